@@ -1,0 +1,46 @@
+# Helpers that turn a list of source folders into one library target per layer.
+# Sources are gathered from the named folders (not recursively), so a backend
+# folder such as port/plat/sdl can be given to its own target.
+
+function(kv_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# kv_layer(NAME <target> DIRS <folders...> DEPS <targets...> [PRIVATE_DEPS <targets...>])
+function(kv_layer)
+  cmake_parse_arguments(L "" "NAME" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  kv_sources(srcs ${L_DIRS})
+  if(srcs)
+    add_library(${L_NAME} STATIC ${srcs})
+    target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${L_NAME} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+  else()
+    add_library(${L_NAME} INTERFACE)
+    target_include_directories(${L_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${L_NAME} INTERFACE ${L_DEPS})
+  endif()
+endfunction()
+
+# kv_tests(NAME <executable> DIRS <folders...> LIBS <targets...>)
+# One GoogleTest executable per layer; each test case becomes a CTest test.
+function(kv_tests)
+  cmake_parse_arguments(T "" "NAME" "DIRS;LIBS" ${ARGN})
+  kv_sources(srcs ${T_DIRS})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${T_NAME} ${srcs})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
