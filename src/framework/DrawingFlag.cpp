@@ -1,0 +1,3 @@
+#include "framework/DrawingFlag.h"
+
+int gDrawingEnabled = 1;

@@ -1,0 +1,31 @@
+#include "framework/Failure.h"
+
+#include <cstdio>
+
+#include "framework/DrawingFlag.h"
+#include "port/plat/MessageBox.h"
+
+bool gLogAssertions = false;
+
+void Failure(std::int16_t code, std::int32_t message, const char* file, int line) {
+    char text[512];
+    std::snprintf(text, sizeof text, "Failure code %d, message %d\nin file %s, line %d",
+                  static_cast<int>(code), static_cast<int>(message), file ? file : "", line);
+    plat::ShowMessageBox(text, "Failure", plat::MbIcon::Warning);
+    throw TFailure(code, message);
+}
+
+void FailAssertion(const char* file, int line) {
+    if (gLogAssertions) {
+        std::fprintf(stderr, "Assertion failed in file %s, line %d\n", file ? file : "", line);
+    }
+    // The routine has no lasting effect: drawing is switched off and on again at once.
+    const int saved = gDrawingEnabled;
+    gDrawingEnabled = 0;
+    gDrawingEnabled = saved;
+}
+
+void ReportNilPointer(const char* file, int line) {
+    plat::ShowMessageBox("Nil Pointer", "Failure", plat::MbIcon::Warning);
+    FailAssertion(file, line);
+}
