@@ -1,0 +1,92 @@
+#pragma once
+// The map manager: owner of the 6480 tiles and 384 provinces of the world.
+//
+// The simulation manager creates one per game (ClearWorld and a saved game's
+// ReadFrom, or a new world) and keeps it in gMapMgr.
+
+#include "framework/Object.h"
+#include "map/HexGeometry.h"
+#include "map/MapRecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TStream;
+
+class TMapMgr : public TObject {
+    KV_DECLARE_CLASS(TMapMgr)
+
+public:
+    // Bytes of one tile and of the fixed part of one province in the saved game.
+    static constexpr int kSavedTileSize = 40;
+    static constexpr int kSavedProvinceSize = 168;
+    static constexpr int kSavedTileBlockSize = HexGrid::kTiles * kSavedTileSize; // 259,200
+    // Bytes of the province name field of the "scenario" dump.
+    static constexpr int kScenarioNameSize = 32;
+    static constexpr int kScenarioFileSize =
+        kSavedTileBlockSize + kProvinceCount * (kSavedProvinceSize + kScenarioNameSize); // 336,000
+
+    std::int32_t fMiniMapDrawn = 0; // the sprite-strip manager has drawn the world mini-map
+    std::int16_t fViewTile = 0;     // top-left tile of the close-up map view
+    std::int32_t fWorldMade = 0;    // a world has been created or loaded
+    std::int32_t fMaskActive = 1;   // the tiles' fOrderMask holds a mask
+    std::vector<TileRec> fTiles;          // the 6480 tiles, empty until ClearWorld
+    std::vector<ProvinceRec> fProvinces;  // the 384 provinces, empty until ClearWorld
+    std::int32_t fAverageValue = 0; // average fValue of all provinces
+    std::string fWorldName;         // the name the world was generated from
+    std::int32_t fFixedMap = 0;     // the fixed political map: no east-west wrap
+    std::int32_t fMapOpened = 0;    // the close-up map view has opened once
+
+    TMapMgr() = default;
+    TMapMgr(const TMapMgr&) = default;
+    ~TMapMgr() override;
+
+    // Called right after construction.
+    void Init();
+
+    // The saved record: header fields, the 6480 x 40-byte tile block, then each
+    // province's 168 bytes and name. Pointer slots are written as 0.
+    void WriteTo(TStream& stream) override;
+    // Reads the saved record. Every count and index in it is checked; a bad record
+    // stops with a stream failure (kStreamParameterError) and a short one with the
+    // stream's own failure. Nothing of this map manager changes unless the whole
+    // record was read and found good.
+    void ReadFrom(TStream& stream) override;
+    void Free() override;
+
+    // Allocates the tiles and provinces when needed and gives every record its reset
+    // values.
+    virtual void ClearWorld();
+
+    // The tile or province record, null for an index outside the map or before
+    // ClearWorld.
+    TileRec* GetTile(int tile);
+    const TileRec* GetTile(int tile) const;
+    ProvinceRec* GetProvince(int province);
+    const ProvinceRec* GetProvince(int province) const;
+
+    // The province name, empty for a province outside 0..383.
+    void GetProvinceName(int province, std::string& name) const;
+    void SetProvinceName(int province, const std::string& name);
+
+    // The province record of a tile; null for a sea tile or a tile outside the map.
+    ProvinceRec* TileProvince(int tile);
+    // Head of the province's list of military units; null outside 0..383.
+    TMilitaryUnit* FirstUnitInProvince(int province);
+
+    // Writes the tile block and each province's 168 bytes with a 32-byte name field
+    // to the file "scenario" in the working folder (or the given path), replacing it
+    // only when the whole dump was written. False when the file cannot be written.
+    bool WriteScenarioFile(const std::string& path = "scenario") const;
+    // Does nothing: the dump is never read back.
+    void ReadScenarioFile();
+
+private:
+    // Map-tile art is built by the sprite-strip manager, which does not exist yet;
+    // Init asks for it through here.
+    void RequestMapTileArt();
+};
+
+// The one map manager, null when no game exists.
+extern TMapMgr* gMapMgr;
