@@ -1,0 +1,27 @@
+#pragma once
+// Where the game's texts come from. The string library is addressed by 32-bit ids; the
+// game counts the entries of a list from 0 and asks for id list * 100 + entry + 1.
+// The program installs one source (the resource manager); until it does, or when the
+// source has no such string, a lookup gives an empty text.
+
+#include <cstdint>
+#include <string>
+
+class IStringSource {
+public:
+    virtual ~IStringSource() = default;
+    // Fills `out` and returns true when the source has the string; false otherwise.
+    virtual bool GetString(int32_t id, std::string& out) = 0;
+};
+
+// The program-wide source (not owned); null when none is installed.
+IStringSource* GetStringSource();
+void SetStringSource(IStringSource* source);
+
+// The string id of entry `entry` (counted from 0) of string list `list`.
+constexpr int32_t GameStringId(int16_t list, int16_t entry) {
+    return int32_t{list} * 100 + int32_t{entry} + 1;
+}
+
+// Entry `entry` (counted from 0) of string list `list`; empty when missing.
+std::string GetGameString(int16_t list, int16_t entry);
