@@ -1,7 +1,5 @@
 #include "port/pixel/Palette.h"
 
-#include <cstring>
-
 namespace pixel {
 
 Palette::Palette() : entries_(kMaxEntries) {}
@@ -18,12 +16,14 @@ void Palette::set(int index, Rgb colour) {
     cache_.clear();
 }
 
-std::uint8_t Palette::nearest(Rgb colour) const {
-    const std::uint32_t key = RgbValue(colour);
+std::uint8_t Palette::nearest(Rgb colour, int skip) const {
+    if (skip < 0 || skip > 255 || size() < 2) skip = -1;
+    const std::uint32_t key = RgbValue(colour) | static_cast<std::uint32_t>(skip + 1) << 24;
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    int best = 0;
+    int best = skip == 0 ? 1 : 0;
     int bestDistance = 1 << 30;
     for (int i = 0; i < size(); ++i) {
+        if (i == skip) continue;
         const Rgb& e = entries_[static_cast<std::size_t>(i)];
         const int dr = e.r - colour.r, dg = e.g - colour.g, db = e.b - colour.b;
         const int d = dr * dr + dg * dg + db * db;

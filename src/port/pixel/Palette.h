@@ -52,8 +52,9 @@ public:
     void set(int index, Rgb colour);
 
     // The index whose colour is nearest (smallest squared distance; the lowest index on a
-    // tie). Answers are cached until the palette changes.
-    std::uint8_t nearest(Rgb colour) const;
+    // tie), never `skip` when that is 0..255 (so an opaque colour need not become the
+    // transparent key). Answers are cached until the palette changes.
+    std::uint8_t nearest(Rgb colour, int skip = -1) const;
     // The index a colour value stands for on an 8-bit surface: the named index for the
     // palette-index form, else the nearest entry to the RGB colour.
     std::uint8_t indexOf(std::uint32_t colourValue) const;

@@ -62,6 +62,8 @@ TEST(PaletteTest, NearestIndexAndColourValues) {
     EXPECT_EQ(p.nearest({255, 255, 255}), 0);
     EXPECT_EQ(p.nearest({190, 10, 5}), 5);
     EXPECT_EQ(p.nearest({0, 0, 0}), 255);
+    EXPECT_EQ(p.nearest({200, 0, 0}, 5), 6) << "an index can be kept out";
+    EXPECT_EQ(p.nearest({200, 0, 0}), 5) << "without spoiling the plain answer";
     EXPECT_EQ(p.indexOf(0x0000FFu), 5) << "0x00BBGGRR: pure red";
     EXPECT_EQ(p.indexOf(PaletteIndexValue(16)), 16) << "the index form names the index";
     EXPECT_EQ(p.indexOf(0x02FFFFFFu), 0) << "palette-matched RGB";
