@@ -74,9 +74,13 @@ void CopyRow(std::uint8_t* d, const std::uint8_t* s, int count, int key) {
         std::memcpy(d, s, static_cast<std::size_t>(count));
         return;
     }
+    // Written as a select of every byte (a key byte rewrites the destination's own value)
+    // so that the compiler can do a row in vector steps.
     const auto k = static_cast<std::uint8_t>(key);
-    for (int i = 0; i < count; ++i)
-        if (s[i] != k) d[i] = s[i];
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t v = s[i];
+        d[i] = v == k ? d[i] : v;
+    }
 }
 
 bool CopyableSurfaces(const Surface& dst, const Surface& src) {
