@@ -1,0 +1,195 @@
+#include "port/plat/Settings.h"
+
+#include "port/plat/File.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    const char* blanks = " \t\r\f\v";
+    std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    std::size_t last = s.find_last_not_of(blanks);
+    return s.substr(first, last - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// Line breaks would split an entry; a NUL byte makes the line unreadable.
+bool HasBreak(const std::string& s) { return s.find_first_of("\r\n\0", 0, 3) != std::string::npos; }
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+} // namespace
+
+std::string Settings::DefaultPath() {
+    std::string base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    // The base-directory convention says a relative value is to be ignored.
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        base = HomeFolder() + "/.config";
+    }
+    return base + "/kalvenor/settings.ini";
+}
+
+Settings::Settings(std::string path) : path_(std::move(path)) {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return; // no file yet: all defaults
+    File file;
+    if (!file.open(path_, File::Mode::Read)) {
+        error_ = file.error();
+        readable_ = false;
+        return;
+    }
+    std::int64_t length = file.length();
+    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxFileSize) {
+        error_ = "settings file " + path_ + " is too large to be a settings file; left as it is";
+        readable_ = false;
+        return;
+    }
+    std::string text(static_cast<std::size_t>(length), '\0');
+    text.resize(file.read(text.data(), text.size()));
+    if (!file.error().empty()) {
+        error_ = file.error();
+        readable_ = false;
+        return;
+    }
+    parse(text);
+}
+
+void Settings::parse(const std::string& text) {
+    Section* current = nullptr;
+    std::size_t pos = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = Trim(text.substr(pos, end - pos));
+        pos = end + 1;
+
+        if (line.empty() || line[0] == ';' || line[0] == '#' || HasBreak(line)) continue;
+        if (line[0] == '[') {
+            // Keys under a malformed section name belong nowhere until the next good one.
+            current = nullptr;
+            std::size_t close = line.find(']');
+            if (close == std::string::npos) continue;
+            std::string name = Trim(line.substr(1, close - 1));
+            if (name.empty()) continue;
+            for (Section& s : sections_) {
+                if (SameName(s.name, name)) current = &s;
+            }
+            if (!current) current = &sections_.emplace_back(Section{name, {}});
+            continue;
+        }
+        std::size_t eq = line.find('=');
+        if (!current || eq == std::string::npos) continue;
+        std::string key = Trim(line.substr(0, eq));
+        if (key.empty()) continue;
+        bool known = false;
+        for (const Entry& e : current->entries) known = known || SameName(e.key, key);
+        if (!known) current->entries.push_back(Entry{key, Trim(line.substr(eq + 1))});
+    }
+}
+
+const std::string* Settings::find(const std::string& section, const std::string& key) const {
+    for (const Section& s : sections_) {
+        if (!SameName(s.name, section)) continue;
+        for (const Entry& e : s.entries) {
+            if (SameName(e.key, key)) return &e.value;
+        }
+    }
+    return nullptr;
+}
+
+std::int32_t Settings::getInt(const std::string& section, const std::string& key,
+                              std::int32_t def) const {
+    const std::string* text = find(section, key);
+    if (!text || text->empty()) return def;
+    const char* first = text->data();
+    const char* last = first + text->size();
+    if (*first == '+') ++first;
+    std::int32_t value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last) return def;
+    return value;
+}
+
+std::string Settings::getString(const std::string& section, const std::string& key,
+                                const std::string& def) const {
+    const std::string* text = find(section, key);
+    return text ? *text : def;
+}
+
+bool Settings::setInt(const std::string& section, const std::string& key, std::int32_t value) {
+    return setString(section, key, std::to_string(value));
+}
+
+bool Settings::setString(const std::string& section, const std::string& key,
+                         const std::string& value) {
+    std::string name = Trim(section);
+    std::string k = Trim(key);
+    if (name.empty() || k.empty() || HasBreak(name) || HasBreak(k) ||
+        HasBreak(value) || name.find(']') != std::string::npos ||
+        k.find('=') != std::string::npos || k[0] == ';' || k[0] == '#' || k[0] == '[') {
+        return false;
+    }
+    if (!readable_) return false;
+
+    std::vector<Section> before = sections_;
+    Section* target = nullptr;
+    for (Section& s : sections_) {
+        if (SameName(s.name, name)) target = &s;
+    }
+    if (!target) target = &sections_.emplace_back(Section{name, {}});
+    Entry* entry = nullptr;
+    for (Entry& e : target->entries) {
+        if (SameName(e.key, k)) entry = &e;
+    }
+    if (entry) {
+        entry->value = Trim(value);
+    } else {
+        target->entries.push_back(Entry{k, Trim(value)});
+    }
+    if (!save()) {
+        sections_ = std::move(before);
+        return false;
+    }
+    return true;
+}
+
+bool Settings::save() {
+    std::string text;
+    for (const Section& s : sections_) {
+        if (!text.empty()) text += '\n';
+        text += '[' + s.name + "]\n";
+        for (const Entry& e : s.entries) text += e.key + '=' + e.value + '\n';
+    }
+    std::size_t slash = path_.rfind('/');
+    if (slash != std::string::npos && slash > 0) MakeFolders(path_.substr(0, slash));
+    if (!WriteFileAtomically(path_, text.data(), text.size())) {
+        error_ = "cannot write settings file " + path_;
+        return false;
+    }
+    error_.clear();
+    return true;
+}
+
+} // namespace plat

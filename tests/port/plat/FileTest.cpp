@@ -1,0 +1,117 @@
+#include "port/plat/ByteBuffer.h"
+#include "port/plat/File.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace plat {
+namespace {
+
+class FileTest : public ::testing::Test {
+protected:
+    void make(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(WriteFileAtomically(dir.file(name), text.data(), text.size()));
+    }
+    test::TempDir dir;
+};
+
+TEST_F(FileTest, ReadReturnsAShortCountAtTheEnd) {
+    make("a.bin", "abcdef");
+    File f;
+    ASSERT_TRUE(f.open(dir.file("a.bin"), File::Mode::Read));
+    EXPECT_EQ(f.length(), 6);
+    char buf[8] = {};
+    EXPECT_EQ(f.read(buf, 4), 4u);
+    EXPECT_EQ(f.position(), 4);
+    EXPECT_EQ(f.read(buf, 8), 2u);
+    EXPECT_EQ(std::string(buf, 2), "ef");
+    EXPECT_EQ(f.read(buf, 8), 0u);
+    EXPECT_TRUE(f.error().empty()); // the end of a file is no error
+}
+
+TEST_F(FileTest, WriteSeekAndResizeInPlace) {
+    File f;
+    ASSERT_TRUE(f.open(dir.file("b.bin"), File::Mode::Create));
+    EXPECT_EQ(f.write("0123456789", 10), 10u);
+    ASSERT_TRUE(f.seek(2));
+    EXPECT_EQ(f.write("xy", 2), 2u);
+    EXPECT_TRUE(f.setLength(6));
+    EXPECT_FALSE(f.seek(-1));
+    f.close();
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(f.read(nullptr, 1), 0u); // closed: nothing happens
+
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(dir.file("b.bin"), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "01xy45");
+}
+
+TEST_F(FileTest, OpeningWhatIsNotThereOrNotAFileFailsWithAReason) {
+    File f;
+    EXPECT_FALSE(f.open(dir.file("missing"), File::Mode::Read));
+    EXPECT_NE(f.error().find("missing"), std::string::npos);
+    EXPECT_FALSE(f.open(dir.path(), File::Mode::Read));
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_FALSE(FileExists(dir.path()));
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(ReadWholeFile(dir.file("missing"), bytes));
+}
+
+TEST_F(FileTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    make("c.txt", "a long old content");
+    make("c.txt", "new");
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(dir.file("c.txt"), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
+    EXPECT_FALSE(FileExists(dir.file("c.txt.tmp")));
+    EXPECT_FALSE(WriteFileAtomically(dir.file("no/such/folder/c.txt"), "x", 1));
+}
+
+TEST_F(FileTest, ListFilesMatchesTheSuffixWithoutCaseAndSorts) {
+    for (const char* name : {"b.klb", "A.KLB", "c.klb.bak", "d.txt"}) make(name, "x");
+    ASSERT_TRUE(MakeFolders(dir.file("folder.klb")));
+    EXPECT_EQ(ListFiles(dir.path(), ".klb"), (std::vector<std::string>{"A.KLB", "b.klb"}));
+    EXPECT_TRUE(ListFiles(dir.file("absent"), ".klb").empty());
+}
+
+TEST_F(FileTest, MakeFoldersCreatesParentsAndRenameMoves) {
+    ASSERT_TRUE(MakeFolders(dir.file("x/y/z")));
+    EXPECT_TRUE(MakeFolders(dir.file("x/y/z"))); // already there
+    make("x/y/z/f", "1");
+    EXPECT_TRUE(RenameFile(dir.file("x/y/z/f"), dir.file("g")));
+    EXPECT_TRUE(FileExists(dir.file("g")));
+    EXPECT_TRUE(RemoveFile(dir.file("g")));
+    EXPECT_FALSE(FileExists(dir.file("g")));
+    EXPECT_FALSE(MakeFolders(""));
+}
+
+TEST(ByteBufferTest, ResizeKeepsTheBufferAndItsBytesAndZeroesNewOnes) {
+    ByteBuffer buffer(3);
+    ByteBuffer* holder = &buffer; // what a stream would keep
+    std::memcpy(buffer.data(), "abc", 3);
+    ASSERT_TRUE(holder->resize(6));
+    EXPECT_EQ(buffer.size(), 6u);
+    EXPECT_EQ(buffer.bytes(), (std::vector<std::uint8_t>{'a', 'b', 'c', 0, 0, 0}));
+    ASSERT_TRUE(buffer.resize(2));
+    EXPECT_EQ(buffer.bytes(), (std::vector<std::uint8_t>{'a', 'b'}));
+}
+
+TEST(ByteBufferTest, ResizeOverTheLimitIsRefusedAndChangesNothing) {
+    ByteBuffer buffer(4);
+    buffer.data()[0] = 7;
+    buffer.setLimit(8);
+    EXPECT_TRUE(buffer.resize(8));
+    EXPECT_FALSE(buffer.resize(9));
+    EXPECT_EQ(buffer.size(), 8u);
+    EXPECT_EQ(buffer.data()[0], 7);
+    ByteBuffer unlimited;
+    EXPECT_FALSE(unlimited.resize(ByteBuffer::kDefaultLimit + 1));
+    EXPECT_EQ(unlimited.size(), 0u);
+}
+
+} // namespace
+} // namespace plat
