@@ -1,0 +1,206 @@
+#include "gfx/Pack.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace gfx {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Largest pack we accept; the format's 32-bit offsets could address 4 GiB, but no pack of
+// ours comes near this and refusing early keeps a bad size field from costing memory.
+constexpr std::uint64_t kMaxPackSize = std::uint64_t{1} << 31;
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& why) {
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        why = "cannot be opened";
+        return false;
+    }
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) {
+        why = "cannot be read";
+        return false;
+    }
+    const long length = std::ftell(f.get());
+    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxPackSize) {
+        why = length < 0 ? "cannot be read" : "is too large to be a pack";
+        return false;
+    }
+    std::rewind(f.get());
+    out.resize(static_cast<std::size_t>(length));
+    if (!out.empty() && std::fread(out.data(), 1, out.size(), f.get()) != out.size()) {
+        why = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string DescribePackEntry(const PackEntry& entry) {
+    return PackTypeName(entry.type) + " " + (entry.named ? entry.name : std::to_string(entry.number));
+}
+
+std::string Pack::NameKey(std::uint32_t type, std::string_view name) {
+    std::string key(reinterpret_cast<const char*>(&type), sizeof type);
+    for (char c : name) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return key;
+}
+
+bool Pack::open(const std::string& path) {
+    close();
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ReadFile(path, bytes, why)) {
+        path_ = path;
+        return fail(why);
+    }
+    return openBytes(std::move(bytes), path);
+}
+
+bool Pack::openBytes(std::vector<std::uint8_t> bytes, const std::string& label) {
+    close();
+    path_ = label;
+    bytes_ = std::move(bytes);
+    if (!check()) {
+        const std::string message = error_;
+        close();
+        error_ = message;
+        path_ = label;
+        return false;
+    }
+    open_ = true;
+    return true;
+}
+
+void Pack::close() {
+    open_ = false;
+    path_.clear();
+    error_.clear();
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    entries_.clear();
+    byNumber_.clear();
+    byName_.clear();
+}
+
+bool Pack::fail(const std::string& message) {
+    error_ = path_ + ": " + message;
+    return false;
+}
+
+bool Pack::check() {
+    const std::uint64_t fileSize = bytes_.size();
+    const std::uint8_t* p = bytes_.data();
+    if (fileSize < kPackHeaderSize) {
+        if (fileSize >= 4 && ReadLE32(p) != kPackMagic) return fail("not a resource pack (wrong magic)");
+        return fail("truncated: " + std::to_string(fileSize) + " bytes is shorter than the pack header");
+    }
+    if (ReadLE32(p) != kPackMagic) return fail("not a resource pack (wrong magic)");
+    const std::uint32_t version = ReadLE32(p + 4);
+    if (version != kPackVersion)
+        return fail("pack format version " + std::to_string(version) + " is not supported (this program reads version " +
+                    std::to_string(kPackVersion) + ")");
+    const std::uint64_t declaredSize = ReadLE32(p + 8);
+    if (declaredSize > fileSize)
+        return fail("truncated: the header says " + std::to_string(declaredSize) + " bytes but the file has " +
+                    std::to_string(fileSize));
+    if (declaredSize < fileSize)
+        return fail("the header says " + std::to_string(declaredSize) + " bytes but the file has " +
+                    std::to_string(fileSize) + " (extra bytes at the end)");
+    const std::uint64_t count = ReadLE32(p + 12);
+    const std::uint64_t dirOffset = ReadLE32(p + 16);
+    const std::uint64_t namesOffset = ReadLE32(p + 20);
+    const std::uint64_t namesSize = ReadLE32(p + 24);
+    const std::uint64_t dataOffset = ReadLE32(p + 28);
+    const std::uint64_t dirEnd = dirOffset + count * kPackEntrySize;
+    if (dirOffset < kPackHeaderSize || dirEnd > fileSize)
+        return fail("the directory of " + std::to_string(count) + " entries at offset " + std::to_string(dirOffset) +
+                    " lies outside the file");
+    if (namesOffset < dirEnd || namesOffset + namesSize > fileSize)
+        return fail("the name area lies outside the file or overlaps the directory");
+    if (dataOffset < namesOffset + namesSize || dataOffset > fileSize || dataOffset % kPackAlignment != 0)
+        return fail("the data area offset " + std::to_string(dataOffset) + " is out of place");
+    if (namesSize > 0 && p[namesOffset + namesSize - 1] != 0) return fail("the name area is not terminated");
+
+    entries_.reserve(static_cast<std::size_t>(count));
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint8_t* e = p + dirOffset + i * kPackEntrySize;
+        PackEntry entry;
+        entry.type = ReadLE32(e);
+        const std::uint32_t flags = ReadLE32(e + 4);
+        const std::uint32_t key = ReadLE32(e + 8);
+        entry.offset = ReadLE32(e + 12);
+        entry.size = ReadLE32(e + 16);
+        const std::string where = "entry " + std::to_string(i);
+        if (!IsKnownPackType(entry.type)) return fail(where + " has an unknown type " + PackTypeName(entry.type));
+        if ((flags & ~kPackNamedKey) != 0) return fail(where + " has unknown flags");
+        entry.named = (flags & kPackNamedKey) != 0;
+        if (entry.named) {
+            if (key >= namesSize) return fail(where + " names a key outside the name area");
+            const char* name = reinterpret_cast<const char*>(p + namesOffset + key);
+            // The area ends with a NUL (checked above), so the name is terminated.
+            entry.name.assign(name);
+            if (entry.name.empty() || entry.name.size() > kPackMaxNameLength)
+                return fail(where + " has an empty or over-long name");
+        } else {
+            entry.number = key;
+        }
+        const std::string what = where + " (" + DescribePackEntry(entry) + ")";
+        const std::uint64_t begin = entry.offset, end = begin + entry.size;
+        if (begin < dataOffset || end > fileSize)
+            return fail(what + " lies outside the data area (offset " + std::to_string(begin) + ", size " +
+                        std::to_string(entry.size) + ")");
+        if (begin % kPackAlignment != 0) return fail(what + " is not aligned to 4 bytes");
+        const std::string bad = CheckPackBlob(static_cast<PackType>(entry.type), p + begin, entry.size);
+        if (!bad.empty()) return fail(what + ": " + bad);
+        const bool fresh = entry.named
+                               ? byName_.emplace(NameKey(entry.type, entry.name), entries_.size()).second
+                               : byNumber_.emplace(NumberKey(entry.type, entry.number), entries_.size()).second;
+        if (!fresh) return fail(what + " appears twice");
+        entries_.push_back(std::move(entry));
+    }
+
+    // No two blobs may share bytes.
+    std::vector<std::size_t> order(entries_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return entries_[a].offset < entries_[b].offset; });
+    std::uint64_t reached = 0;
+    std::size_t last = 0;
+    bool any = false;
+    for (std::size_t i : order) {
+        const PackEntry& e = entries_[i];
+        if (e.size == 0) continue;
+        if (any && e.offset < reached)
+            return fail("entries " + std::to_string(last) + " (" + DescribePackEntry(entries_[last]) + ") and " +
+                        std::to_string(i) + " (" + DescribePackEntry(e) + ") overlap");
+        reached = std::uint64_t{e.offset} + e.size;
+        last = i;
+        any = true;
+    }
+    return true;
+}
+
+std::span<const std::uint8_t> Pack::blob(const PackEntry& entry) const {
+    return {bytes_.data() + entry.offset, entry.size};
+}
+
+std::span<const std::uint8_t> Pack::find(PackType type, std::uint32_t number) const {
+    if (!open_) return {};
+    const auto it = byNumber_.find(NumberKey(static_cast<std::uint32_t>(type), number));
+    return it == byNumber_.end() ? std::span<const std::uint8_t>{} : blob(entries_[it->second]);
+}
+
+std::span<const std::uint8_t> Pack::find(PackType type, std::string_view name) const {
+    if (!open_) return {};
+    const auto it = byName_.find(NameKey(static_cast<std::uint32_t>(type), name));
+    return it == byName_.end() ? std::span<const std::uint8_t>{} : blob(entries_[it->second]);
+}
+
+} // namespace gfx

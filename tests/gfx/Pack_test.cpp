@@ -1,0 +1,170 @@
+#include "gfx/Pack.h"
+#include "gfx/PackWriter.h"
+
+#include "PackTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace gfx;
+
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::string Text(std::span<const std::uint8_t> blob) {
+    return std::string(reinterpret_cast<const char*>(blob.data()), blob.size());
+}
+
+std::vector<std::uint8_t> PaletteBlob() {
+    std::vector<std::uint8_t> b(4 + 2 * 4, 0);
+    WriteLE16(b.data(), 0x300);
+    WriteLE16(b.data() + 2, 2);
+    b[4] = 255;
+    return b;
+}
+
+std::vector<std::uint8_t> CursorBlob() {
+    std::vector<std::uint8_t> b(kCursorHeaderSize + 4 * 3, 16);
+    WriteLE16(b.data(), 4);
+    WriteLE16(b.data() + 2, 3);
+    WriteLE16(b.data() + 4, 1);
+    WriteLE16(b.data() + 6, 2);
+    return b;
+}
+
+// A pack with one resource of every type, some keyed by number and some by name.
+std::vector<std::uint8_t> SamplePack() {
+    PackWriter w;
+    EXPECT_TRUE(w.add(PackType::Bitmap, 950, packtest::MakeBitmap(5, 3, 7)));
+    EXPECT_TRUE(w.add(PackType::Bitmap, "1234.BMP", packtest::MakeBitmap(2, 2, 9)));
+    EXPECT_TRUE(w.addString(4503, "Fourth entry of list 45"));
+    EXPECT_TRUE(w.addString(7, "")); // a present, empty string
+    EXPECT_TRUE(w.add(PackType::Table, "data/001.tab", Bytes("abc")));
+    EXPECT_TRUE(w.add(PackType::Wave, 7000, Bytes(std::string("RIFF\0\0\0\0WAVE", 12))));
+    EXPECT_TRUE(w.add(PackType::Palette, "GAME", PaletteBlob()));
+    EXPECT_TRUE(w.add(PackType::Cursor, 1000, CursorBlob()));
+    return w.finish();
+}
+
+} // namespace
+
+TEST(PackTest, WrittenPackReadsBackEveryEntryInPlace) {
+    Pack pack;
+    ASSERT_TRUE(pack.openBytes(SamplePack(), "sample.kpk")) << pack.error();
+    EXPECT_EQ(pack.entries().size(), 8u);
+
+    const auto bmp = pack.find(PackType::Bitmap, 950);
+    ASSERT_EQ(bmp.size(), packtest::MakeBitmap(5, 3, 7).size());
+    EXPECT_EQ(ReadLE32(bmp.data() + 4), 5u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bmp.data()) % 4, 0u) << "bitmaps must be usable in place";
+    EXPECT_EQ(Text(pack.find(PackType::String, 4503)), "Fourth entry of list 45");
+    EXPECT_EQ(Text(pack.find(PackType::Table, "data/001.tab")), "abc");
+    EXPECT_EQ(pack.find(PackType::Cursor, 1000).size(), kCursorHeaderSize + 12);
+
+    // Names compare without case; a name and a number never stand for each other.
+    EXPECT_NE(pack.find(PackType::Bitmap, "1234.bmp").data(), nullptr);
+    EXPECT_EQ(pack.find(PackType::Bitmap, 1234).data(), nullptr);
+    // A type is part of the key.
+    EXPECT_EQ(pack.find(PackType::String, 950).data(), nullptr);
+    // Present but empty differs from missing.
+    EXPECT_NE(pack.find(PackType::String, 7).data(), nullptr);
+    EXPECT_EQ(pack.find(PackType::String, 7).size(), 0u);
+    EXPECT_EQ(pack.find(PackType::String, 8).data(), nullptr);
+}
+
+TEST(PackTest, OpensFromFileAndReportsMissingFile) {
+    packtest::Scratch dir;
+    Pack pack;
+    ASSERT_TRUE(pack.open(dir.write("ok.kpk", SamplePack()))) << pack.error();
+    EXPECT_TRUE(pack.contains(PackType::Bitmap, 950));
+
+    Pack missing;
+    EXPECT_FALSE(missing.open(dir.file("nothing.kpk")));
+    EXPECT_NE(missing.error().find("nothing.kpk"), std::string::npos);
+    EXPECT_FALSE(missing.contains(PackType::Bitmap, 950));
+}
+
+TEST(PackTest, EmptyPackIsValid) {
+    Pack pack;
+    ASSERT_TRUE(pack.openBytes(PackWriter().finish(), "empty")) << pack.error();
+    EXPECT_TRUE(pack.entries().empty());
+}
+
+// Each damage is applied to a good pack; every damaged pack is refused with a message
+// naming what is wrong, and the refused pack answers no lookups.
+TEST(PackTest, DamagedPacksAreRefused) {
+    const std::vector<std::uint8_t> good = SamplePack();
+    const std::uint32_t dataOffset = ReadLE32(good.data() + 28);
+    auto entry = [](std::vector<std::uint8_t>& b, int i) { return b.data() + kPackHeaderSize + i * kPackEntrySize; };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        const char* expect;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", [](auto& b) { b.clear(); }, "truncated"},
+        {"cut inside the header", [](auto& b) { b.resize(20); }, "truncated"},
+        {"cut inside the data", [](auto& b) { b.resize(b.size() - 8); }, "truncated"},
+        {"extra bytes", [](auto& b) { b.insert(b.end(), 4, 0); }, "extra bytes"},
+        {"wrong magic", [](auto& b) { b[0] = 'X'; }, "wrong magic"},
+        {"unknown version", [](auto& b) { WriteLE32(b.data() + 4, 2); }, "version 2"},
+        {"huge entry count", [](auto& b) { WriteLE32(b.data() + 12, 0x10000000); }, "outside the file"},
+        {"blob past the end", [&](auto& b) { WriteLE32(entry(b, 0) + 16, static_cast<std::uint32_t>(b.size())); },
+         "outside the data area"},
+        {"blob before the data area", [&](auto& b) { WriteLE32(entry(b, 2) + 12, dataOffset - 4); },
+         "outside the data area"},
+        {"offset overflow", [&](auto& b) { WriteLE32(entry(b, 2) + 12, 0xFFFFFFFC); }, "outside the data area"},
+        {"overlapping blobs",
+         [&](auto& b) {
+             WriteLE32(entry(b, 4) + 12, ReadLE32(entry(b, 2) + 12));
+         },
+         "overlap"},
+        {"misaligned blob", [&](auto& b) { WriteLE32(entry(b, 4) + 12, ReadLE32(entry(b, 4) + 12) + 1); },
+         "aligned"},
+        {"unknown type", [&](auto& b) { WriteLE32(entry(b, 2), FourCC('J', 'U', 'N', 'K')); }, "unknown type 'JUNK'"},
+        {"unknown flag", [&](auto& b) { WriteLE32(entry(b, 2) + 4, 2); }, "unknown flags"},
+        {"name outside the name area", [&](auto& b) { WriteLE32(entry(b, 1) + 8, 0x7FFF); }, "outside the name area"},
+        {"duplicate key", [&](auto& b) { WriteLE32(entry(b, 3) + 8, 4503); }, "twice"},
+        {"bitmap bigger than its blob", [&](auto& b) { WriteLE32(b.data() + ReadLE32(entry(b, 0) + 12) + 8, 300); },
+         "bitmap needs"},
+        {"bitmap of 24 bits", [&](auto& b) { WriteLE16(b.data() + ReadLE32(entry(b, 0) + 12) + 14, 24); },
+         "depth 24"},
+        {"cursor hot spot outside", [&](auto& b) { WriteLE16(b.data() + ReadLE32(entry(b, 7) + 12) + 4, 9); },
+         "hot spot"},
+        {"palette of no entries", [&](auto& b) { WriteLE16(b.data() + ReadLE32(entry(b, 6) + 12) + 2, 0); },
+         "0 entries"},
+        {"wave without RIFF", [&](auto& b) { b[ReadLE32(entry(b, 5) + 12)] = 'X'; }, "not a RIFF WAVE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bytes = good;
+        c.damage(bytes);
+        Pack pack;
+        EXPECT_FALSE(pack.openBytes(bytes, "bad.kpk"));
+        EXPECT_NE(pack.error().find("bad.kpk: "), std::string::npos) << pack.error();
+        EXPECT_NE(pack.error().find(c.expect), std::string::npos) << pack.error();
+        EXPECT_FALSE(pack.isOpen());
+        EXPECT_EQ(pack.find(PackType::Bitmap, 950).data(), nullptr);
+    }
+}
+
+TEST(PackWriterTest, RefusesMalformedBlobsAndTakenKeys) {
+    PackWriter w;
+    EXPECT_TRUE(w.addString(1, "one"));
+    EXPECT_FALSE(w.addString(1, "again"));
+    EXPECT_NE(w.error().find("string 1"), std::string::npos);
+    EXPECT_TRUE(w.add(PackType::Table, "News.tab", Bytes("x")));
+    EXPECT_FALSE(w.add(PackType::Table, "news.TAB", Bytes("y"))) << "names differ only in case";
+    EXPECT_FALSE(w.add(PackType::Table, "", Bytes("z")));
+    EXPECT_FALSE(w.add(PackType::Table, std::string(256, 'n'), Bytes("z")));
+    std::vector<std::uint8_t> shortBitmap = packtest::MakeBitmap(4, 4, 0);
+    shortBitmap.resize(shortBitmap.size() - 1);
+    EXPECT_FALSE(w.add(PackType::Bitmap, 5, shortBitmap));
+    EXPECT_EQ(w.count(), 2u);
+}

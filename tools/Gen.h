@@ -1,0 +1,51 @@
+#pragma once
+// The asset generators behind kvgen: placeholder pictures, cursors and sound effects.
+// Each writes its files into an output folder together with a pack manifest (pack.txt)
+// naming them, for kvpack to build from.
+
+#include "Canvas.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kvtools {
+
+struct GenError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The rows of a tab-separated file after its header line; blank and '#' lines skipped.
+// Each row has at least `columns` fields, else GenError names the file and line.
+std::vector<std::vector<std::string>> ReadTsv(const std::string& path, std::size_t columns);
+int ToInt(const std::string& s, const std::string& where);
+
+// The manifest a generator writes into its output folder (pack.txt), written aside and
+// renamed into place by commit(), so an interrupted run leaves no half manifest.
+class ManifestFile {
+public:
+    ManifestFile(const std::string& outFolder, const std::string& source);
+    // Writes a generated file into the folder; returns its absolute path.
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    std::ofstream& out() { return out_; }
+    void commit();
+
+private:
+    std::string path_;
+    std::ofstream out_;
+};
+
+// The index of the palette entry with that name; GenError when there is none.
+std::uint8_t Named(const gfx::PaletteTable& palette, const std::string& name);
+
+void GeneratePictures(const std::string& palettePath, const std::string& listPath, const std::string& handFolder,
+                      const std::string& outFolder);
+void GenerateCursors(const std::string& palettePath, const std::string& listPath, const std::string& outFolder);
+void GenerateSounds(const std::string& listPath, const std::string& outFolder);
+
+// Draws one placeholder picture of the given kind (see GenPictures.cpp).
+Canvas DrawPlaceholder(const gfx::PaletteTable& palette, int number, int width, int height, const std::string& kind,
+                       const std::string& label);
+
+} // namespace kvtools

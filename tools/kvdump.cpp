@@ -1,0 +1,66 @@
+// kvdump: lists what resource packs hold, one line per entry (type, key, offset, size and
+// a short description), after the same checks the program makes when it opens a pack.
+//   kvdump [--text] <pack>...     --text prints strings and tables whole
+
+#include "gfx/Pack.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Describe(const gfx::PackEntry& e, std::span<const std::uint8_t> b, bool whole) {
+    using gfx::ReadLE16;
+    using gfx::ReadLE32;
+    switch (static_cast<gfx::PackType>(e.type)) {
+    case gfx::PackType::Bitmap: {
+        const auto h = static_cast<std::int32_t>(ReadLE32(b.data() + 8));
+        return std::to_string(ReadLE32(b.data() + 4)) + "x" + std::to_string(h < 0 ? -h : h) + ", " +
+               std::to_string(ReadLE16(b.data() + 14)) + "-bit" + (h < 0 ? ", top-down" : "");
+    }
+    case gfx::PackType::Cursor:
+        return std::to_string(ReadLE16(b.data())) + "x" + std::to_string(ReadLE16(b.data() + 2)) + ", hot spot " +
+               std::to_string(ReadLE16(b.data() + 4)) + "," + std::to_string(ReadLE16(b.data() + 6));
+    case gfx::PackType::Palette: return std::to_string(ReadLE16(b.data() + 2)) + " colours";
+    case gfx::PackType::Wave: return std::to_string(b.size()) + " bytes of RIFF WAVE";
+    case gfx::PackType::String:
+    case gfx::PackType::Table: {
+        std::string s(reinterpret_cast<const char*>(b.data()), b.size());
+        if (!whole && s.size() > 60) s = s.substr(0, 57) + "...";
+        std::string shown = "\"";
+        for (char c : s) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+        return shown + "\"";
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool whole = false;
+    int status = 0, packs = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--text") {
+            whole = true;
+            continue;
+        }
+        ++packs;
+        gfx::Pack pack;
+        if (!pack.open(arg)) {
+            std::fprintf(stderr, "kvdump: %s\n", pack.error().c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("%s: %zu entries\n", arg.c_str(), pack.entries().size());
+        for (const gfx::PackEntry& e : pack.entries())
+            std::printf("  %-24s offset %9u  size %8u  %s\n", gfx::DescribePackEntry(e).c_str(), e.offset, e.size,
+                        Describe(e, pack.blob(e), whole).c_str());
+    }
+    if (packs == 0) {
+        std::fprintf(stderr, "usage: kvdump [--text] <pack>...\n");
+        return 2;
+    }
+    return status;
+}
