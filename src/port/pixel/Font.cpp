@@ -45,27 +45,24 @@ struct Candidate {
     int weight;
 };
 
-// The faces the program names, in order of preference; the last entry is a generic family
-// whose match is taken whatever it is.
+// The faces the program names, in order of preference; the last candidate is a generic
+// family whose match is taken whatever it is.
 struct FaceChoice {
     const char* name;
     const char* ownFile;  // a file in the font folder that wins when present
     bool bold;            // the face itself is bold
-    std::vector<Candidate> candidates;
+    Candidate candidates[3];
 };
 
-const std::vector<FaceChoice>& KnownFaces() {
-    static const std::vector<FaceChoice> faces = {
-        {"system", nullptr, false, {{"DejaVu Sans", FC_WEIGHT_REGULAR}, {"sans-serif", FC_WEIGHT_REGULAR}}},
-        {"belwe", "Belwbb__.ttf", true,
-         {{"URW Bookman", FC_WEIGHT_DEMIBOLD}, {"TeX Gyre Bonum", FC_WEIGHT_BOLD}, {"serif", FC_WEIGHT_BOLD}}},
-        {"book antiqua", nullptr, false,
-         {{"P052", FC_WEIGHT_REGULAR}, {"TeX Gyre Pagella", FC_WEIGHT_REGULAR}, {"serif", FC_WEIGHT_REGULAR}}},
-        {"lightwe", "Lightwe_.ttf", false,
-         {{"URW Bookman", FC_WEIGHT_LIGHT}, {"Linux Libertine O", FC_WEIGHT_REGULAR}, {"serif", FC_WEIGHT_REGULAR}}},
-    };
-    return faces;
-}
+constexpr FaceChoice kKnownFaces[] = {
+    {"system", nullptr, false, {{"DejaVu Sans", FC_WEIGHT_REGULAR}, {"sans-serif", FC_WEIGHT_REGULAR}, {}}},
+    {"belwe", "Belwbb__.ttf", true,
+     {{"URW Bookman", FC_WEIGHT_DEMIBOLD}, {"TeX Gyre Bonum", FC_WEIGHT_BOLD}, {"serif", FC_WEIGHT_BOLD}}},
+    {"book antiqua", nullptr, false,
+     {{"P052", FC_WEIGHT_REGULAR}, {"TeX Gyre Pagella", FC_WEIGHT_REGULAR}, {"serif", FC_WEIGHT_REGULAR}}},
+    {"lightwe", "Lightwe_.ttf", false,
+     {{"URW Bookman", FC_WEIGHT_LIGHT}, {"Linux Libertine O", FC_WEIGHT_REGULAR}, {"serif", FC_WEIGHT_REGULAR}}},
+};
 
 } // namespace
 
@@ -204,7 +201,7 @@ FontLibrary::~FontLibrary() {
 FontLibrary::Choice FontLibrary::choose(std::string_view face, FontStyle style) {
     const std::string name = Lower(face);
     const FaceChoice* known = nullptr;
-    for (const FaceChoice& f : KnownFaces())
+    for (const FaceChoice& f : kKnownFaces)
         if (name == f.name) known = &f;
 
     Choice choice;
@@ -219,8 +216,12 @@ FontLibrary::Choice FontLibrary::choose(std::string_view face, FontStyle style) 
     if (!engine_->config) return choice;
 
     std::vector<Candidate> candidates;
-    if (known) candidates = known->candidates;
-    else candidates = {{nullptr, FC_WEIGHT_REGULAR}, {"sans-serif", FC_WEIGHT_REGULAR}};
+    if (known) {
+        for (const Candidate& c : known->candidates)
+            if (c.family) candidates.push_back(c);
+    } else {
+        candidates = {{nullptr, FC_WEIGHT_REGULAR}, {"sans-serif", FC_WEIGHT_REGULAR}};
+    }
     const bool wantBold = style.bold || (known && known->bold);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const bool last = i + 1 == candidates.size();
