@@ -1,8 +1,8 @@
-#include "framework/Failure.h"
+#include "port/plat/Failure.h"
 
 #include <cstdio>
 
-#include "framework/DrawingFlag.h"
+#include "port/plat/DrawingFlag.h"
 #include "port/plat/MessageBox.h"
 
 bool gLogAssertions = false;

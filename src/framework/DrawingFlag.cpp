@@ -1,3 +1,0 @@
-#include "framework/DrawingFlag.h"
-
-int gDrawingEnabled = 1;

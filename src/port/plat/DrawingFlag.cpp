@@ -1,0 +1,3 @@
+#include "port/plat/DrawingFlag.h"
+
+int gDrawingEnabled = 1;
