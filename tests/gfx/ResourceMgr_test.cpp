@@ -1,0 +1,242 @@
+#include "gfx/ResourceMgr.h"
+
+#include "gfx/Dib.h"
+#include "gfx/PackWriter.h"
+
+#include "PackTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using gfx::PackType;
+
+namespace {
+
+const std::string kLong300 = std::string(150, 'a') + std::string(150, 'b');
+const std::string kLong5000(5000, 'z');
+
+// A picture pack and a string pack in a scratch folder, opened by a manager that is also
+// installed as gResourceMgr for the free functions.
+class ResourceMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gfx::PackWriter pictures;
+        ASSERT_TRUE(pictures.add(PackType::Bitmap, 950, packtest::MakeBitmap(8, 4, 1)));
+        ASSERT_TRUE(pictures.add(PackType::Bitmap, 1234, packtest::MakeBitmap(12, 3, 2)));
+        ASSERT_TRUE(pictures.add(PackType::Bitmap, "77.BMP", packtest::MakeBitmap(7, 7, 3)));
+        ASSERT_TRUE(pictures.add(PackType::Bitmap, 77, packtest::MakeBitmap(5, 5, 4)));
+        ASSERT_TRUE(pictures.add(PackType::Bitmap, 0xFFFF, packtest::MakeBitmap(2, 2, 5))); // picture -1
+        gfx::PackWriter strings;
+        ASSERT_TRUE(strings.addString(4503, "list 45, index 3"));
+        ASSERT_TRUE(strings.addString(4504, "list 45, index 4"));
+        ASSERT_TRUE(strings.addString(4600, "[1] trades [2] with [1]"));
+        ASSERT_TRUE(strings.addString(12345, kLong300));
+        ASSERT_TRUE(strings.addString(700000, kLong5000));
+        picturePath = dir.write("pictures.kpk", pictures.finish());
+        stringPath = dir.write("strings.kpk", strings.finish());
+        ASSERT_NE(mgr.OpenPictureLibrary(picturePath), nullptr) << mgr.LastError();
+        ASSERT_NE(mgr.OpenStringLibrary(stringPath), nullptr) << mgr.LastError();
+        previous = gResourceMgr;
+        gResourceMgr = &mgr;
+    }
+    void TearDown() override { gResourceMgr = previous; }
+
+    std::string Ind(std::int16_t list, std::int16_t index) {
+        std::string s = "stale";
+        EXPECT_EQ(mgr.GetIndString(s, list, index), 1);
+        return s;
+    }
+    std::string Str(std::int32_t id) {
+        std::string s = "stale";
+        EXPECT_EQ(mgr.GetString(s, id), 1);
+        return s;
+    }
+
+    packtest::Scratch dir;
+    std::string picturePath, stringPath;
+    TResourceMgr mgr;
+    TResourceMgr* previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(ResourceMgrTest, PictureStaysCachedExactlyWhileReferenced) {
+    CDib* first = mgr.GetPicture(950);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Width(), 8);
+    EXPECT_EQ(mgr.GetPicture(950), first);
+    EXPECT_EQ(mgr.ReferenceCount(950), 2);
+
+    mgr.ReleasePictureById(950);
+    EXPECT_EQ(mgr.ReferenceCount(950), 1) << "one holder is left";
+    mgr.ReleasePictureById(950);
+    EXPECT_EQ(mgr.ReferenceCount(950), 0);
+    EXPECT_EQ(mgr.CachedCount(), 0u);
+
+    CDib* fresh = mgr.GetPicture(950);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->Width(), 8);
+    EXPECT_EQ(mgr.ReferenceCount(950), 1);
+}
+
+TEST_F(ResourceMgrTest, RetainAndReleaseByBitmapOrIdIgnoreWhatIsNotCached) {
+    CDib* dib = mgr.GetPicture(1234);
+    ASSERT_NE(dib, nullptr);
+    mgr.RetainPictureByDib(dib);
+    mgr.RetainPicture(1234);
+    EXPECT_EQ(mgr.ReferenceCount(1234), 3);
+    mgr.ReleasePictureByDib(dib);
+    mgr.ReleasePictureByDib(dib);
+    EXPECT_EQ(mgr.ReferenceCount(1234), 1);
+
+    CDib stranger;
+    mgr.RetainPicture(4242);
+    mgr.ReleasePictureById(4242);
+    mgr.RetainPictureByDib(&stranger);
+    mgr.ReleasePictureByDib(&stranger);
+    mgr.ReleasePictureByDib(nullptr);
+    EXPECT_EQ(mgr.CachedCount(), 1u);
+    mgr.ReleasePictureByDib(dib);
+    EXPECT_EQ(mgr.CachedCount(), 0u);
+}
+
+TEST_F(ResourceMgrTest, NamedPictureComesBeforeNumberedOne) {
+    struct Case {
+        std::int16_t id;
+        int width; // 0: no such picture
+    } const cases[] = {
+        {77, 7},   // both "77.BMP" and number 77: the named one
+        {1234, 12}, // only by number
+        {-1, 2},   // looked up as the unsigned number 65535
+        {4242, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CDib* dib = mgr.GetPicture(c.id);
+        if (c.width == 0) {
+            EXPECT_EQ(dib, nullptr);
+            EXPECT_EQ(mgr.ReferenceCount(c.id), 0) << "a missing picture is not cached";
+        } else {
+            ASSERT_NE(dib, nullptr);
+            EXPECT_EQ(dib->Width(), c.width);
+        }
+    }
+}
+
+TEST_F(ResourceMgrTest, GamePaletteIsBuiltOnceAndLeavesPicture950Uncached) {
+    CDibPalette* palette = mgr.GetGamePalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(mgr.GetGamePalette(), palette);
+    EXPECT_EQ(mgr.ReferenceCount(950), 0);
+    ASSERT_EQ(palette->GetEntryCount(), 256);
+    const PaletteEntry e = palette->Entries()[200];
+    EXPECT_EQ(e.red, 200);
+    EXPECT_EQ(e.green, 55);
+    EXPECT_EQ(e.blue, 100);
+    ASSERT_NE(mgr.GetGamePaletteEntries(), nullptr);
+    EXPECT_EQ(mgr.GetGamePaletteEntries()->size(), 256u);
+}
+
+TEST_F(ResourceMgrTest, GamePaletteLeavesAHeldPicture950AsItWas) {
+    CDib* held = mgr.GetPicture(950);
+    ASSERT_NE(mgr.GetGamePalette(), nullptr);
+    EXPECT_EQ(mgr.ReferenceCount(950), 1);
+    EXPECT_EQ(mgr.GetPicture(950), held);
+}
+
+TEST_F(ResourceMgrTest, StringsByListAndIndexAndByNumberWithTheirLimits) {
+    EXPECT_EQ(Ind(45, 3), "list 45, index 3");
+    EXPECT_EQ(Ind(45, 4), "list 45, index 4");
+    EXPECT_EQ(Ind(123, 45), kLong300.substr(0, 255)) << "a list lookup is cut to 255 characters";
+    EXPECT_EQ(Str(12345), kLong300) << "a lookup by number is not";
+    EXPECT_EQ(Str(700000), kLong5000.substr(0, 4095));
+    EXPECT_EQ(Ind(45, 9), "") << "a missing entry is empty";
+    EXPECT_EQ(Ind(-45, 3), "");
+    EXPECT_EQ(Str(-1), "");
+}
+
+TEST_F(ResourceMgrTest, PackedIdsAndTemplates) {
+    std::string s;
+    GetIndStringPacked(s, 45 << 8 | 3);
+    EXPECT_EQ(s, "list 45, index 3");
+
+    const std::vector<std::string> args = {"Ruthenia", "coal"};
+    struct Case {
+        const char* templ;
+        const char* expect;
+    } const cases[] = {
+        {"[1] sells [2].", "Ruthenia sells coal."},
+        {"[2][1]", "coalRuthenia"},
+        {"[0] and [3] name no argument", " and  name no argument"},
+        {"[x] [12] [1", "[x] [12] [1"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        ExpandTemplate(s, c.templ, args);
+        EXPECT_EQ(s, c.expect) << c.templ;
+    }
+
+    const std::uint16_t argIds[] = {45 << 8 | 3, 45 << 8 | 4};
+    ExpandTemplateFromStrings(s, 46 << 8 | 0, argIds);
+    EXPECT_EQ(s, "list 45, index 3 trades list 45, index 4 with list 45, index 3");
+}
+
+TEST_F(ResourceMgrTest, PaletteIndexColoursBecomeRgbOnceThePaletteExists) {
+    EXPECT_EQ(PaletteIndexToRGB(0x01000000u | 200), 0x01000000u | 200) << "no palette yet";
+    ASSERT_NE(mgr.GetGamePalette(), nullptr);
+    EXPECT_EQ(PaletteIndexToRGB(0x01000000u | 200), 0x02643700u | 200);
+    EXPECT_EQ(PaletteIndexToRGB(0x00123456u), 0x00123456u) << "an RGB value stays";
+    EXPECT_EQ(PaletteIndexToRGB(0x02123456u), 0x02123456u);
+}
+
+TEST_F(ResourceMgrTest, NewPaletteDibIsCachedWithTheGamePalette) {
+    CDib* dib = NewPaletteDib(-5, 30, 10, false);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(mgr.ReferenceCount(-5), 1);
+    EXPECT_EQ(dib->Width(), 30);
+    EXPECT_EQ(dib->ImageSize(), 320u);
+    const std::uint8_t* bits = static_cast<const CDib*>(dib)->Bits();
+    EXPECT_EQ(bits[0], 0);
+    EXPECT_EQ(bits[255], 255);
+    EXPECT_EQ(bits[300], 300 % 256);
+    EXPECT_EQ(dib->ColorTable()[200].green, 55) << "colours of the game palette";
+
+    CDib* pattern = NewPaletteDib(-6, 9, 9, true);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(*pattern->PixelAddress(4, 2), 16) << "background is the transparent key";
+    EXPECT_EQ(*pattern->PixelAddress(4, 4), 8) << "the diagonals cross in the middle";
+
+    EXPECT_EQ(NewPaletteDib(-7, 0, 5, false), nullptr);
+    mgr.ReleasePictureByDib(dib);
+    mgr.ReleasePictureByDib(pattern);
+    EXPECT_EQ(mgr.CachedCount(), 0u);
+}
+
+TEST_F(ResourceMgrTest, AddPictureToATakenIdAddsAReferenceAndDropsTheOffer) {
+    CDib* cached = mgr.GetPicture(1234);
+    // The offered bitmap is deleted (a leak or double delete would show under the sanitizer).
+    EXPECT_EQ(AddPicture(1234, new CDib(4, 4, 8)), cached);
+    EXPECT_EQ(mgr.ReferenceCount(1234), 2);
+    EXPECT_EQ(AddPicture(1234, cached), cached);
+    EXPECT_EQ(mgr.ReferenceCount(1234), 3);
+    CDib* own = new CDib(3, 3, 8);
+    EXPECT_EQ(AddPicture(600, own), own);
+    EXPECT_EQ(mgr.ReferenceCount(600), 1);
+}
+
+TEST(ResourceMgrLibraryTest, WithoutLibrariesEveryLookupFindsNothing) {
+    packtest::Scratch dir;
+    TResourceMgr mgr;
+    EXPECT_EQ(mgr.GetPicture(950), nullptr);
+    EXPECT_EQ(mgr.GetGamePalette(), nullptr);
+    std::string s = "stale";
+    mgr.GetIndString(s, 45, 3);
+    EXPECT_EQ(s, "");
+
+    EXPECT_EQ(mgr.OpenPictureLibrary(dir.write("bad.kpk", std::string("not a pack at all, not at all"))), nullptr);
+    EXPECT_NE(mgr.LastError().find("bad.kpk"), std::string::npos) << mgr.LastError();
+    EXPECT_EQ(mgr.OpenStringLibrary(dir.file("none.kpk")), nullptr);
+    EXPECT_EQ(mgr.GetPicture(950), nullptr);
+}
