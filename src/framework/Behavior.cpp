@@ -1,0 +1,3 @@
+#include "framework/Behavior.h"
+
+KV_IMPLEMENT_CLASS(TBehavior, TObject)
