@@ -1,0 +1,198 @@
+#pragma once
+// What the phase machine asks of the other managers and of the screens, as one small
+// interface per manager. The real managers implement these; a test installs recording
+// stand-ins. Every pointer of the registry may be null: a step whose service is missing
+// is skipped and the phase goes on with the rest of its work.
+//
+// Screen numbers and arguments are the view manager's; great powers are 0..6.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// One great power, as the turn engine sees it.
+class IGreatPower {
+public:
+    virtual ~IGreatPower() = default;
+
+    virtual std::string GetName() const = 0;          // display name
+    virtual int16_t GetCapitalProvince() const = 0;   // -1 when it has none
+    virtual int32_t OverlordCode() const = 0;         // -1, 100 + g colony, 200 + g empire
+    virtual int32_t ProvinceCount() const = 0;
+    virtual int32_t ReceivedOfferCount() const = 0;   // diplomatic offers waiting
+    virtual bool IsHuman() const = 0;                 // the human flag
+    virtual bool IsOusted() const = 0;                // the ruler lost power this turn
+    virtual bool IsTurnDone() const = 0;
+    virtual void SetTurnDone(bool done) = 0;
+
+    virtual void EstablishCapital(int16_t site, int16_t flag) = 0;
+    virtual void EndOfTurnEconomy() = 0;
+    virtual void SetTradeOrders() = 0;
+    virtual void CommitRewards() = 0;
+    virtual void ClearDiplomacyNotices() = 0;
+    virtual void FireTurnStartEvents() = 0;
+    virtual void AnswerOffers() = 0;
+    virtual void UpdateMissions(int32_t argument) = 0;
+    virtual void SettleTrades() = 0;
+    // May end the game (and so replace the simulation manager).
+    virtual void CheckStillInPower() = 0;
+    // May end the game (and so replace the simulation manager).
+    virtual void DoMoneyLenders() = 0;
+    virtual void ComputeTransportSupply() = 0;
+};
+
+// A great power reduced to a colony of another (overlord code 100..199).
+inline bool IsDecapitated(const IGreatPower& power) {
+    const int32_t code = power.OverlordCode();
+    return code >= 100 && code <= 199;
+}
+
+class IViewMgr {
+public:
+    virtual ~IViewMgr() = default;
+    // Builds and shows screen `screen`; `argument` is the power shown for, or the
+    // screen's own value (the technology of the new-advance screen).
+    virtual void ShowScreen(int16_t screen, int16_t argument) = 0;
+    // Shows the screen after the current message (a request posted to the main frame).
+    virtual void PostShowScreen(int16_t screen) = 0;
+    virtual void ShowNotice(int16_t kind, std::string_view title, std::string_view text) = 0;
+    // One line in the message window.
+    virtual void ShowMessage(std::string_view text) = 0;
+    virtual void RefreshMapToolbar(int16_t power) = 0;
+    // Puts the trade offer desk into its waiting state (request kind 22, no offer).
+    virtual void SetTradeDeskWaiting() = 0;
+    // Asks the player a war question on the diplomacy desk; true for yes. Callers go
+    // through AskWarQuestion, which answers for the player during automated turns.
+    virtual bool AskProposal(int16_t power, int16_t minor, int16_t aggressor,
+                             int16_t question) = 0;
+};
+
+class IMapMgr {
+public:
+    virtual ~IMapMgr() = default;
+    virtual void OpenMapScreen() = 0;
+    virtual void SetProvinceName(int province, const std::string& name) = 0;
+    virtual void ComputeProvinceValues() = 0;
+};
+
+class ITechMgr {
+public:
+    virtual ~ITechMgr() = default;
+    virtual void ReleaseTechs() = 0;
+    // Applies the power's next bought technology and returns its id; -1 when none is left.
+    virtual int16_t ApplyNextPurchasedTech(int16_t power) = 0;
+    virtual bool IsTechAvailable(int16_t tech) const = 0;
+};
+
+class INewsMgr {
+public:
+    virtual ~INewsMgr() = default;
+    virtual void BuildPapers() = 0;
+};
+
+class IDiplomacyMgr {
+public:
+    virtual ~IDiplomacyMgr() = default;
+    virtual void ResolveTurn() = 0;
+    // Posts the command that carries out the pending declarations of war one at a time
+    // and posts the next phase step when none is left.
+    virtual void PostNextDiplomation() = 0;
+    virtual void UpdateMinorPreferences() = 0;
+    virtual void HoldCouncilVote() = 0;
+    // The great power the council chose, -1 when the vote chose nobody.
+    virtual int16_t CouncilWinner() const = 0;
+    // Remembers the turn at which the player last opened diplomacy.
+    virtual void RecordTurn() = 0;
+};
+
+class IArmyMgr {
+public:
+    virtual ~IArmyMgr() = default;
+    // The land-battle phase; it posts the next phase step itself when its battles are done.
+    virtual void DoLandBattlePhase() = 0;
+    // A finished battle report involves the local power.
+    virtual bool HasNewBattleReport() const = 0;
+};
+
+class IHelpMgr {
+public:
+    virtual ~IHelpMgr() = default;
+    // Non-zero when the advisor showed its end-of-turn advice and holds the turn.
+    virtual int32_t CheckEndOfTurn() = 0;
+};
+
+class IAssetMgr {
+public:
+    virtual ~IAssetMgr() = default;
+    virtual void SelectAssetGroup(int16_t group) = 0;
+};
+
+class ISoundPlayer {
+public:
+    virtual ~ISoundPlayer() = default;
+    virtual void PlayMusic(int16_t track) = 0;
+    virtual void StopMusic() = 0;
+};
+
+class IMultiplayerMgr {
+public:
+    virtual ~IMultiplayerMgr() = default;
+    // Records the synchronising phase and the phase that follows it.
+    virtual void BeginPhase(int32_t phase, int32_t nextPhase) = 0;
+    // The phase recorded by the last BeginPhase to follow the synchronisation.
+    virtual int32_t ResumePhase() const = 0;
+    // This machine reports its part of the synchronising phase.
+    virtual void FinishPhase() = 0;
+    virtual void PumpMessages() = 0;
+    // A host tells every player that a new game starts (game control 'newg').
+    virtual void SendNewGame() = 0;
+};
+
+// The simulation manager's own work that lives beside the phase machine: the country
+// table, the creation of a game, the per-turn steps and the restart.
+class ISimSteps {
+public:
+    virtual ~ISimSteps() = default;
+    // Great power `power` (0..6); null when its country object does not exist.
+    virtual IGreatPower* GreatPower(int16_t power) = 0;
+
+    virtual void CreateManagers(bool newGame) = 0;
+    virtual void CreateWorld(bool newGame, const std::string& worldName) = 0;
+    virtual void CreateCountries(bool newGame) = 0;
+    virtual void DoTrade() = 0; // posts the next phase step when the market is resolved
+    virtual void DoCivilians() = 0;
+    virtual void DoMilitary() = 0;
+    virtual void DoCityProduction() = 0;
+    virtual void RemoveCountry(int16_t power) = 0;
+    // Army and navy strength ratings of every great power.
+    virtual void RateMilitaryStrength() = 0;
+    // Ends the running game and starts a new one: a host sends 'newg' to every player,
+    // the simulation manager is replaced by a fresh one and the next step is posted.
+    // The old simulation manager may be gone when this returns.
+    virtual void StartNewGame() = 0;
+};
+
+// The program-wide registry (pointers not owned).
+struct GameServices {
+    IViewMgr* viewMgr = nullptr;
+    IMapMgr* mapMgr = nullptr;
+    ITechMgr* techMgr = nullptr;
+    INewsMgr* newsMgr = nullptr;
+    IDiplomacyMgr* diplomacyMgr = nullptr;
+    IArmyMgr* armyMgr = nullptr;
+    IHelpMgr* helpMgr = nullptr;
+    IAssetMgr* assetMgr = nullptr;
+    ISoundPlayer* soundPlayer = nullptr;
+    IMultiplayerMgr* multiplayerMgr = nullptr;
+    ISimSteps* simSteps = nullptr;
+};
+
+GameServices& Services();
+
+// Great power `power` when it is 0..6 and its country object exists; null otherwise.
+IGreatPower* GreatPowerAt(int power);
+
+// Asks the local player a war question (questions 10, 11 and 20 + side). During
+// automated turns nobody is asked and the answer is no, as for every other offer then;
+// with no view manager the answer is no as well.
+bool AskWarQuestion(int16_t power, int16_t minor, int16_t aggressor, int16_t question);

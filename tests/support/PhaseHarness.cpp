@@ -1,0 +1,58 @@
+#include "PhaseHarness.h"
+
+#include "engine/PhaseStep.h"
+
+PhaseHarness::PhaseHarness() : fSavedLogTurnStart(gLogTurnStart) {
+    FreeObject(gSimMgr);
+    gSimMgr = new TSimMgr();
+    gAutoTurnCount = 0;
+    gStreamVersion = -1;
+    gRestoringGame = false;
+    gDeveloperMode = false;
+    gLogTurnStart = false;
+    SetPhaseStepTarget(this);
+}
+
+PhaseHarness::~PhaseHarness() {
+    headless.loop().cancelPosted(this);
+    SetPhaseStepTarget(nullptr);
+    FreeObject(gSimMgr);
+    gSimMgr = nullptr;
+    gAutoTurnCount = 0;
+    gStreamVersion = -1;
+    gRestoringGame = false;
+    gDeveloperMode = false;
+    gLogTurnStart = fSavedLogTurnStart;
+}
+
+void PhaseHarness::onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
+    if (!IsPhaseStepMessage(message, wParam)) {
+        return;
+    }
+    ++fPosted;
+    if (fRunning && gSimMgr != nullptr) {
+        fPhasesRun.push_back(gSimMgr->fPhase);
+        RunPhaseStep();
+    }
+}
+
+int PhaseHarness::Step() {
+    fRunning = false;
+    fPosted = 0;
+    Sim().DoPhase();
+    headless.drain();
+    return fPosted;
+}
+
+std::vector<int32_t> PhaseHarness::Run(std::size_t maxSteps) {
+    Sim().PostNextPhase();
+    return RunPosted(maxSteps);
+}
+
+std::vector<int32_t> PhaseHarness::RunPosted(std::size_t maxSteps) {
+    fRunning = true;
+    fPhasesRun.clear();
+    headless.loop().drain(maxSteps);
+    fRunning = false;
+    return fPhasesRun;
+}

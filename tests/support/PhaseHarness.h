@@ -1,0 +1,43 @@
+#pragma once
+// A turn engine on a headless platform with recording services: a fresh simulation manager
+// in gSimMgr, the engine's globals at their start values, and a phase-step target that
+// counts the steps posted and, while running, takes each one as the program would.
+// Nothing waits on a clock: posted steps are handled by draining the loop.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "RecordingServices.h"
+#include "engine/SimMgr.h"
+#include "port/plat/headless/HeadlessBackend.h"
+
+class PhaseHarness : public plat::MessageTarget {
+public:
+    PhaseHarness();
+    ~PhaseHarness() override;
+    PhaseHarness(const PhaseHarness&) = delete;
+    PhaseHarness& operator=(const PhaseHarness&) = delete;
+
+    TSimMgr& Sim() { return *gSimMgr; }
+
+    // Runs one step of the current phase and handles what it posted without running any
+    // further step. Returns the number of phase steps posted meanwhile.
+    int Step();
+    // Posts a step and runs steps as they are posted until the machine waits (or `maxSteps`
+    // ran). Returns the phases run, in order.
+    std::vector<int32_t> Run(std::size_t maxSteps = 500);
+    // Runs the steps already posted (as Run, without posting one first).
+    std::vector<int32_t> RunPosted(std::size_t maxSteps = 500);
+
+    plat::ScopedHeadless headless;
+    RecordingServices services;
+
+    void onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+
+private:
+    bool fRunning = false;
+    int fPosted = 0;
+    std::vector<int32_t> fPhasesRun;
+    bool fSavedLogTurnStart;
+};

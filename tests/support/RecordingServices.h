@@ -1,0 +1,181 @@
+#pragma once
+// Recording stand-ins for the managers and screens the turn engine calls (engine/Services.h).
+// Every call that does something is appended to one ordered log as a line such as
+// "ShowScreen 8451 0" or "CommitRewards 3"; queries (HasNewBattleReport, CouncilWinner,
+// IsTechAvailable, the great powers' flags) answer from settable values and are not logged.
+// The object installs itself as the program's services for its lifetime.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Services.h"
+
+using CallLog = std::vector<std::string>;
+
+class RecordingGreatPower : public IGreatPower {
+public:
+    RecordingGreatPower(int16_t id, CallLog& log) : fId(id), fLog(log) {}
+
+    // Answers.
+    std::string name;
+    int16_t capitalProvince = -1;
+    int32_t overlordCode = -1;
+    int32_t provinceCount = 1;
+    int32_t receivedOffers = 0;
+    bool human = false;
+    bool ousted = false;
+    bool turnDone = false;
+    // Runs inside CheckStillInPower and DoMoneyLenders (a game can end there).
+    std::function<void()> onCheckStillInPower;
+    std::function<void()> onMoneyLenders;
+
+    int16_t Id() const { return fId; }
+
+    std::string GetName() const override { return name; }
+    int16_t GetCapitalProvince() const override { return capitalProvince; }
+    int32_t OverlordCode() const override { return overlordCode; }
+    int32_t ProvinceCount() const override { return provinceCount; }
+    int32_t ReceivedOfferCount() const override { return receivedOffers; }
+    bool IsHuman() const override { return human; }
+    bool IsOusted() const override { return ousted; }
+    bool IsTurnDone() const override { return turnDone; }
+    void SetTurnDone(bool done) override;
+
+    void EstablishCapital(int16_t site, int16_t flag) override;
+    void EndOfTurnEconomy() override { Record("EndOfTurnEconomy"); }
+    void SetTradeOrders() override { Record("SetTradeOrders"); }
+    void CommitRewards() override { Record("CommitRewards"); }
+    void ClearDiplomacyNotices() override { Record("ClearDiplomacyNotices"); }
+    void FireTurnStartEvents() override { Record("FireTurnStartEvents"); }
+    void AnswerOffers() override { Record("AnswerOffers"); }
+    void UpdateMissions(int32_t argument) override;
+    void SettleTrades() override { Record("SettleTrades"); }
+    void CheckStillInPower() override;
+    void DoMoneyLenders() override;
+    void ComputeTransportSupply() override { Record("ComputeTransportSupply"); }
+
+private:
+    void Record(std::string_view call, std::string_view extra = {});
+
+    int16_t fId;
+    CallLog& fLog;
+};
+
+class RecordingServices : public IViewMgr,
+                          public IMapMgr,
+                          public ITechMgr,
+                          public INewsMgr,
+                          public IDiplomacyMgr,
+                          public IArmyMgr,
+                          public IHelpMgr,
+                          public IAssetMgr,
+                          public ISoundPlayer,
+                          public IMultiplayerMgr,
+                          public ISimSteps {
+public:
+    RecordingServices();
+    ~RecordingServices() override;
+    RecordingServices(const RecordingServices&) = delete;
+    RecordingServices& operator=(const RecordingServices&) = delete;
+
+    CallLog log;
+
+    // Answers.
+    int32_t endOfTurnHeld = 0;
+    bool newBattleReport = false;
+    int16_t councilWinner = -1;
+    bool proposalAnswer = true;
+    std::set<int16_t> availableTechs;
+    std::map<int16_t, std::deque<int16_t>> boughtTechs; // by power, applied in order
+    // The steps that end with a posted phase step in the real managers (the diplomacy
+    // command chain, the trade resolution, the land battles) post it here too when set.
+    bool continueChains = false;
+    // Runs inside StartNewGame (a test can replace the simulation manager there).
+    std::function<void()> onStartNewGame;
+
+    // Gives great power `id` a country object (replacing any earlier one).
+    RecordingGreatPower& AddPower(int16_t id);
+    void RemovePower(int16_t id);
+    RecordingGreatPower* Power(int16_t id);
+
+    // The log so far, which is then emptied.
+    CallLog TakeLog();
+
+    // Formats a log line: the call's name and its arguments separated by spaces.
+    template <typename... Args> void Record(std::string_view call, const Args&... args) {
+        std::ostringstream line;
+        line << call;
+        ((line << ' ' << args), ...);
+        log.push_back(line.str());
+    }
+
+    // IViewMgr
+    void ShowScreen(int16_t screen, int16_t argument) override { Record("ShowScreen", screen, argument); }
+    void PostShowScreen(int16_t screen) override { Record("PostShowScreen", screen); }
+    void ShowNotice(int16_t kind, std::string_view title, std::string_view text) override;
+    void ShowMessage(std::string_view text) override;
+    void RefreshMapToolbar(int16_t power) override { Record("RefreshMapToolbar", power); }
+    void SetTradeDeskWaiting() override { Record("SetTradeDeskWaiting"); }
+    bool AskProposal(int16_t power, int16_t minor, int16_t aggressor, int16_t question) override;
+    // IMapMgr
+    void OpenMapScreen() override { Record("OpenMapScreen"); }
+    void SetProvinceName(int province, const std::string& name) override;
+    void ComputeProvinceValues() override { Record("ComputeProvinceValues"); }
+    // ITechMgr
+    void ReleaseTechs() override { Record("ReleaseTechs"); }
+    int16_t ApplyNextPurchasedTech(int16_t power) override;
+    bool IsTechAvailable(int16_t tech) const override { return availableTechs.count(tech) != 0; }
+    // INewsMgr
+    void BuildPapers() override { Record("BuildPapers"); }
+    // IDiplomacyMgr
+    void ResolveTurn() override { Record("ResolveTurn"); }
+    void PostNextDiplomation() override;
+    void UpdateMinorPreferences() override { Record("UpdateMinorPreferences"); }
+    void HoldCouncilVote() override { Record("HoldCouncilVote"); }
+    int16_t CouncilWinner() const override { return councilWinner; }
+    void RecordTurn() override { Record("RecordTurn"); }
+    // IArmyMgr
+    void DoLandBattlePhase() override;
+    bool HasNewBattleReport() const override { return newBattleReport; }
+    // IHelpMgr
+    int32_t CheckEndOfTurn() override;
+    // IAssetMgr
+    void SelectAssetGroup(int16_t group) override { Record("SelectAssetGroup", group); }
+    // ISoundPlayer
+    void PlayMusic(int16_t track) override { Record("PlayMusic", track); }
+    void StopMusic() override { Record("StopMusic"); }
+    // IMultiplayerMgr
+    void BeginPhase(int32_t phase, int32_t nextPhase) override;
+    int32_t ResumePhase() const override { return fResumePhase; }
+    void FinishPhase() override { Record("FinishPhase"); }
+    void PumpMessages() override { Record("PumpMessages"); }
+    void SendNewGame() override { Record("SendNewGame"); }
+    // ISimSteps
+    IGreatPower* GreatPower(int16_t power) override { return Power(power); }
+    void CreateManagers(bool newGame) override { Record("CreateManagers", newGame); }
+    void CreateWorld(bool newGame, const std::string& worldName) override;
+    void CreateCountries(bool newGame) override { Record("CreateCountries", newGame); }
+    void DoTrade() override;
+    void DoCivilians() override { Record("DoCivilians"); }
+    void DoMilitary() override { Record("DoMilitary"); }
+    void DoCityProduction() override { Record("DoCityProduction"); }
+    void RemoveCountry(int16_t power) override;
+    void RateMilitaryStrength() override { Record("RateMilitaryStrength"); }
+    void StartNewGame() override;
+
+private:
+    void ContinueChain();
+
+    std::array<std::unique_ptr<RecordingGreatPower>, 7> fPowers;
+    int32_t fResumePhase = -1;
+    GameServices fPrevious;
+};
