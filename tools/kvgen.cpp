@@ -51,6 +51,14 @@ ManifestFile::ManifestFile(const std::string& outFolder, const std::string& sour
 
 std::string ManifestFile::write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::string file = std::filesystem::absolute(std::filesystem::path(path_).parent_path() / name).string();
+    // An unchanged file is left alone: rewriting a thousand pictures costs more than reading them.
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) == bytes.size() && !ec) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::uint8_t> old(bytes.size());
+        if (in.read(reinterpret_cast<char*>(old.data()), static_cast<std::streamsize>(old.size())) && old == bytes)
+            return file;
+    }
     if (!WriteFile(file, bytes)) throw GenError(file + ": cannot be written");
     return file;
 }
