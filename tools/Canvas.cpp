@@ -193,7 +193,7 @@ bool Canvas::centredText(const Box& b, std::string_view s, std::uint8_t c, int m
     return false;
 }
 
-void Canvas::wrappedText(const Box& b, std::string_view s, std::uint8_t c) {
+void Canvas::wrappedText(const Box& b, std::string_view s, std::uint8_t c, int scale) {
     std::vector<std::string> lines;
     std::string current;
     std::size_t at = 0;
@@ -202,7 +202,7 @@ void Canvas::wrappedText(const Box& b, std::string_view s, std::uint8_t c) {
         if (end == std::string_view::npos) end = s.size();
         const std::string word(s.substr(at, end - at));
         const std::string tryLine = current.empty() ? word : current + " " + word;
-        if (TextWidth(tryLine) <= b.w || current.empty()) current = tryLine;
+        if (TextWidth(tryLine, scale) <= b.w || current.empty()) current = tryLine;
         else {
             lines.push_back(current);
             current = word;
@@ -212,9 +212,9 @@ void Canvas::wrappedText(const Box& b, std::string_view s, std::uint8_t c) {
     if (!current.empty()) lines.push_back(current);
     int y = b.y;
     for (const std::string& l : lines) {
-        if (y + 7 > b.y + b.h || TextWidth(l) > b.w) break;
-        text(b.x + (b.w - TextWidth(l)) / 2, y, l, c);
-        y += 9;
+        if (y + TextHeight(scale) > b.y + b.h || TextWidth(l, scale) > b.w) break;
+        text(b.x + (b.w - TextWidth(l, scale)) / 2, y, l, c, scale);
+        y += 9 * scale;
     }
 }
 

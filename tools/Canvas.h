@@ -43,8 +43,8 @@ public:
     // The number centred in the box at the largest scale (up to maxScale) that fits; false
     // when not even scale 1 fits.
     bool centredText(const Box& b, std::string_view s, std::uint8_t c, int maxScale);
-    // Words wrapped into the box at scale 1, centred line by line; stops at the box's bottom.
-    void wrappedText(const Box& b, std::string_view s, std::uint8_t c);
+    // Words wrapped into the box, centred line by line; stops at the box's bottom.
+    void wrappedText(const Box& b, std::string_view s, std::uint8_t c, int scale = 1);
 
 private:
     int w_, h_;

@@ -81,8 +81,13 @@ void Caption(Canvas& c, const Box& b, int number, const std::string& label, std:
     const int maxScale = std::max(1, std::min(6, b.h / 24));
     const bool withLabel = !label.empty() && b.h >= 7 * maxScale + 14 && b.w >= 40;
     const Box numberBox = withLabel ? Box{b.x, b.y, b.w, b.h / 2 + 2} : b;
-    if (!c.centredText(numberBox, Number(number), colour, maxScale)) return;
-    if (withLabel) c.wrappedText({b.x + 2, b.y + b.h / 2 + 4, b.w - 4, b.h / 2 - 4}, label, colour);
+    // A small picture may give up its margin to show its whole number.
+    const Box wider{std::max(0, numberBox.x - 2), numberBox.y, std::min(c.width(), numberBox.w + 4), numberBox.h};
+    if (!c.centredText(numberBox, Number(number), colour, maxScale) &&
+        !c.centredText(wider, Number(number), colour, 1))
+        return;
+    if (withLabel)
+        c.wrappedText({b.x + 2, b.y + b.h / 2 + 4, b.w - 4, b.h / 2 - 4}, label, colour, b.h >= 160 && b.w >= 240 ? 2 : 1);
 }
 
 void DrawOpaque(Canvas& c, const Colours& k, int n, const std::string& label, std::uint8_t face) {
