@@ -1,0 +1,69 @@
+#include "gfx/PortDC.h"
+
+#include "gfx/QDState.h"
+
+CDC::CDC(const pixel::Surface& surface, pixel::Point origin) : fTarget(surface), fOrigin(origin) {}
+
+void CDC::SelectClipRgn(const pixel::Region* region) {
+    if (!region) {
+        fClip.reset();
+        fTarget.clearClip();
+        return;
+    }
+    fClip = *region;
+    pixel::Region moved(*region);
+    moved.offset(fOrigin.x, fOrigin.y);
+    fTarget.setClip(moved);
+}
+
+void CDC::IntersectClipRect(const Rect& rect) {
+    pixel::Region clip = fClip ? *fClip : pixel::Region(GetSurface().bounds().offset(-fOrigin.x, -fOrigin.y));
+    clip.intersect(rect);
+    SelectClipRgn(&clip);
+}
+
+void CDC::FillRect(const Rect& rect, std::uint8_t index) const { fTarget.fillRect(ToSurface(rect), index); }
+
+void CDC::FrameRect(const Rect& rect, std::uint8_t index) const { fTarget.frameRect(ToSurface(rect), index); }
+
+void CDC::FillRegion(const pixel::Region& region, std::uint8_t index) const {
+    pixel::Region moved(region);
+    moved.offset(fOrigin.x, fOrigin.y);
+    fTarget.fillRegion(moved, index);
+}
+
+void CDC::FrameRegion(const pixel::Region& region, std::uint8_t index) const {
+    FillRegion(region.frame(1, 1), index);
+}
+
+void CDC::FillEllipse(const Rect& rect, std::uint8_t index) const { fTarget.fillEllipse(ToSurface(rect), index); }
+
+void CDC::FrameEllipse(const Rect& rect, int penWidth, std::uint8_t index) const {
+    fTarget.frameEllipse(ToSurface(rect), penWidth, index);
+}
+
+void CDC::Line(Point from, Point to, int width, std::uint8_t index) const {
+    fTarget.line(pixel::Point{from.h + fOrigin.x, from.v + fOrigin.y}, pixel::Point{to.h + fOrigin.x, to.v + fOrigin.y},
+                 width, index);
+}
+
+void CDC::DrawRun(const pixel::Font& font, int x, int baseline, std::string_view text, std::uint8_t index) const {
+    font.drawRun(fTarget, x + fOrigin.x, baseline + fOrigin.y, text, index);
+}
+
+int CDC::DrawTextBox(const pixel::Font& font, std::string_view text, const Rect& box, unsigned flags,
+                     std::uint8_t index) const {
+    return pixel::DrawTextInBox(fTarget, font, text, ToSurface(box), flags, index);
+}
+
+void CDC::Blit(int x, int y, const pixel::Surface& src, const Rect& srcRect, int key) const {
+    fTarget.blit(x + fOrigin.x, y + fOrigin.y, src, srcRect, key);
+}
+
+CPortDC::CPortDC(const void* view, const CDC& hostContext, const Rect& viewFrame)
+    : fDC(hostContext), fPreviousView(view), fPreviousDC(&fDC) {
+    fDC.IntersectClipRect(viewFrame);
+    qd::SwapWindowContext(fPreviousView, fPreviousDC);
+}
+
+CPortDC::~CPortDC() { qd::SwapWindowContext(fPreviousView, fPreviousDC); }
