@@ -29,6 +29,8 @@ function(kv_layer)
 endfunction()
 
 # kv_tests(NAME <executable> DIRS <folders...> LIBS <targets...>)
+# Lower layers' tests link only their own layer, so unfinished game code never stops them
+# building; the game's tests name kv_test_support (the headless game harness) in LIBS.
 # One GoogleTest executable per layer; each test case becomes a CTest test.
 function(kv_tests)
   cmake_parse_arguments(T "" "NAME" "DIRS;LIBS" ${ARGN})
@@ -37,7 +39,7 @@ function(kv_tests)
     return()
   endif()
   add_executable(${T_NAME} ${srcs})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KV_GAME_DIR="${KV_GAME_DIR}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
