@@ -2,7 +2,10 @@
 // What the platform needs from a machine. The SDL backend serves a real screen and
 // keyboard; the headless backend (headless/HeadlessBackend.h) serves tests.
 
+#include "port/plat/Audio.h"
 #include "port/plat/Clock.h"
+#include "port/plat/Cursor.h"
+#include "port/plat/Display.h"
 #include "port/plat/Input.h"
 #include "port/plat/MessageBox.h"
 
@@ -39,6 +42,11 @@ public:
 
     // The standard alert sound.
     virtual void beep() = 0;
+
+    // The screen, the mouse cursor and the effect channels (Display.h, Cursor.h, Audio.h).
+    virtual Display& display() = 0;
+    virtual Cursors& cursors() = 0;
+    virtual Audio& audio() = 0;
 };
 
 } // namespace plat

@@ -20,10 +20,15 @@ public:
     Backend& backend() { return *backend_; }
     EventLoop& loop() { return loop_; }
     Clock& clock() { return backend_->clock(); }
+    Display& display() { return backend_->display(); }
+    Cursors& cursors() { return backend_->cursors(); }
+    Audio& audio() { return backend_->audio(); }
+    Music& music() { return music_; }
 
 private:
     std::unique_ptr<Backend> backend_;
     EventLoop loop_;
+    Music music_;
 };
 
 // The platform in use. Until one is installed, a headless platform made on first use.

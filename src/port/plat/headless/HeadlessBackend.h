@@ -1,10 +1,12 @@
 #pragma once
 // The backend of tests and headless runs: a virtual clock, an input queue the test
-// fills, key state the test sets, message boxes recorded and answered from presets, and
-// beeps counted. Nothing here waits on the machine.
+// fills, key state the test sets, message boxes recorded and answered from presets, beeps
+// counted, and a display, cursors and sound that record what was asked of them
+// (HeadlessDevices.h). Nothing here waits on the machine.
 
 #include "port/plat/Backend.h"
 #include "port/plat/Platform.h"
+#include "port/plat/headless/HeadlessDevices.h"
 
 #include <bitset>
 #include <cstddef>
@@ -23,6 +25,9 @@ public:
     bool isKeyDown(VirtualKey key) const override;
     MessageBoxService& messageBoxes() override { return boxes_; }
     void beep() override { ++beeps_; }
+    HeadlessDisplay& display() override { return display_; }
+    HeadlessCursors& cursors() override { return cursors_; }
+    HeadlessAudio& audio() override { return audio_; }
 
     VirtualClock& virtualClock() { return clock_; }
     RecordingMessageBoxes& recorder() { return boxes_; }
@@ -39,6 +44,9 @@ private:
     std::bitset<256> keys_;
     RecordingMessageBoxes boxes_;
     int beeps_ = 0;
+    HeadlessDisplay display_;
+    HeadlessCursors cursors_;
+    HeadlessAudio audio_;
 };
 
 // Moves the virtual clock `ms` forward, stopping at each timer that falls due on the way
@@ -59,6 +67,9 @@ public:
     EventLoop& loop() { return platform_.loop(); }
     VirtualClock& clock() { return backend_->virtualClock(); }
     RecordingMessageBoxes& boxes() { return backend_->recorder(); }
+    HeadlessDisplay& display() { return backend_->display(); }
+    HeadlessCursors& cursors() { return backend_->cursors(); }
+    HeadlessAudio& audio() { return backend_->audio(); }
 
     std::size_t drain() { return loop().drain(); }
     void advance(std::uint64_t ms) { AdvanceBy(loop(), clock(), ms); }

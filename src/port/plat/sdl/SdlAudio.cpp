@@ -1,0 +1,122 @@
+#include "port/plat/sdl/SdlDevices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace plat::sdl {
+
+namespace {
+
+constexpr int kDeviceRate = 22050;
+
+// 120 ms of a soft 880 Hz tone, 16-bit mono at the device rate.
+const std::vector<std::uint8_t>& BeepSamples() {
+    static const std::vector<std::uint8_t> samples = [] {
+        const int count = kDeviceRate * 120 / 1000;
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(static_cast<std::size_t>(count) * 2);
+        for (int i = 0; i < count; ++i) {
+            const double fade = std::min(1.0, (count - i) / 200.0); // no click at the end
+            const double v = 6000.0 * fade * std::sin(2.0 * std::numbers::pi * 880.0 * i / kDeviceRate);
+            const auto s = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+            bytes.push_back(static_cast<std::uint8_t>(s));
+            bytes.push_back(static_cast<std::uint8_t>(s >> 8));
+        }
+        return bytes;
+    }();
+    return samples;
+}
+
+} // namespace
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    for (int slot = 0; slot < static_cast<int>(slots_.size()); ++slot) release(slot);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::open() {
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // The channels' own format; SDL converts to whatever the device really takes.
+    if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(static_cast<int>(slots_.size()));
+    open_ = true;
+    applyAttenuation(attenuation());
+    return true;
+}
+
+void SdlAudio::release(int slot) {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    Mix_HaltChannel(slot); // the mixer lets go of the chunk before it is freed
+    if (s.chunk) Mix_FreeChunk(s.chunk);
+    s.chunk = nullptr;
+    s.samples.clear();
+}
+
+bool SdlAudio::load(int slot, const WaveFormat& format, const std::uint8_t* data, std::size_t size) {
+    release(slot);
+    int rate = 0, channels = 0;
+    Uint16 deviceFormat = 0;
+    if (!Mix_QuerySpec(&rate, &deviceFormat, &channels)) return false;
+    SDL_AudioCVT cvt;
+    const SDL_AudioFormat from = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.channels),
+                          static_cast<int>(format.samplesPerSec), deviceFormat,
+                          static_cast<Uint8>(channels), rate) < 0)
+        return false;
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    s.samples.assign(size * static_cast<std::size_t>(std::max(1, cvt.len_mult)), 0);
+    std::memcpy(s.samples.data(), data, size);
+    std::size_t length = size;
+    if (cvt.needed) {
+        cvt.buf = s.samples.data();
+        cvt.len = static_cast<int>(size);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            s.samples.clear();
+            return false;
+        }
+        length = static_cast<std::size_t>(cvt.len_cvt);
+    }
+    s.chunk = Mix_QuickLoad_RAW(s.samples.data(), static_cast<Uint32>(length));
+    if (!s.chunk) {
+        s.samples.clear();
+        return false;
+    }
+    return Mix_PlayChannel(slot, s.chunk, 0) == slot;
+}
+
+bool SdlAudio::startChannel(int channel, const Wave& sound) {
+    return load(channel, sound.format, sound.data.data(), sound.data.size());
+}
+
+void SdlAudio::stopChannel(int channel) {
+    if (open_) release(channel);
+}
+
+void SdlAudio::applyAttenuation(std::int32_t hundredthsOfDb) {
+    mixVolume_ = static_cast<int>(std::lround(AttenuationGain(hundredthsOfDb) * MIX_MAX_VOLUME));
+    if (!open_) return;
+    for (int channel = 0; channel < kChannels; ++channel) Mix_Volume(channel, mixVolume_);
+}
+
+void SdlAudio::beep() {
+    if (!open_) return;
+    WaveFormat format;
+    format.formatTag = kWaveFormatPcm;
+    format.channels = 1;
+    format.samplesPerSec = kDeviceRate;
+    format.bitsPerSample = 16;
+    format.blockAlign = 2;
+    format.avgBytesPerSec = kDeviceRate * 2;
+    const std::vector<std::uint8_t>& samples = BeepSamples();
+    load(kBeepChannel, format, samples.data(), samples.size());
+}
+
+} // namespace plat::sdl

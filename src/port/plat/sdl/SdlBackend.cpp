@@ -1,0 +1,199 @@
+#include "port/plat/sdl/SdlPlatform.h"
+
+#include "port/plat/sdl/KeyMap.h"
+#include "port/plat/sdl/SdlDevices.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace plat {
+
+using namespace plat::sdl;
+
+namespace {
+
+bool gSdlInUse = false;
+
+// SDL itself, from SDL_Init to SDL_Quit; declared first in the backend so it goes last.
+struct SdlSession {
+    SdlSession() { gSdlInUse = true; }
+    ~SdlSession() {
+        SDL_Quit();
+        gSdlInUse = false;
+    }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+MouseButton ButtonOf(Uint8 sdlButton, bool& known) {
+    known = true;
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: known = false; return MouseButton::Left;
+    }
+}
+
+} // namespace
+
+// Members are destroyed in reverse order: sound, cursors, display, renderer, window, SDL.
+struct SdlBackend::Impl {
+    SdlSession session;
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<SdlDisplay> display;
+    std::unique_ptr<SdlCursors> cursors;
+    SdlAudio audio;
+    SdlMessageBoxes boxes;
+    SystemClock clock;
+
+    // Turns one SDL event into an input event; false for events the game does not take.
+    bool translate(const SDL_Event& e, InputEvent& out);
+    pixel::Point canvasPoint(Sint32 x, Sint32 y) const {
+        return display->toCanvas(display->windowToOutput(pixel::Point{x, y})).point;
+    }
+};
+
+bool SdlBackend::Impl::translate(const SDL_Event& e, InputEvent& out) {
+    switch (e.type) {
+    case SDL_MOUSEMOTION: {
+        const pixel::Point p = canvasPoint(e.motion.x, e.motion.y);
+        out = InputEvent::Mouse(InputKind::MouseMove, p.x, p.y);
+        out.mods = KeyModsOf(static_cast<std::uint16_t>(SDL_GetModState()));
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool known = false;
+        const MouseButton button = ButtonOf(e.button.button, known);
+        if (!known) return false;
+        const pixel::Point p = canvasPoint(e.button.x, e.button.y);
+        out = InputEvent::Mouse(e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp,
+                                p.x, p.y, button);
+        out.mods = KeyModsOf(static_cast<std::uint16_t>(SDL_GetModState()));
+        return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const VirtualKey key = VirtualKeyOf(e.key.keysym.scancode, e.key.keysym.sym);
+        if (key == 0) return false;
+        out = InputEvent::Key(e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp, key,
+                              KeyModsOf(e.key.keysym.mod));
+        return true;
+    }
+    case SDL_TEXTINPUT:
+        out = InputEvent::TextTyped(e.text.text);
+        return !out.text.empty();
+    case SDL_QUIT:
+        out = InputEvent::Close();
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: display->redraw(); break;
+        default: break;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlBackend::~SdlBackend() = default;
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::string& error) {
+    if (gSdlInUse) {
+        error = "The screen is already open.";
+        return nullptr;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("Unable to open the display: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    const int w = std::max(1, options.windowWidth);
+    const int h = std::max(1, options.windowHeight);
+    impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        w, h, SDL_WINDOW_RESIZABLE));
+    if (!impl->window) {
+        error = std::string("Unable to open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, 0));
+    if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!impl->renderer) {
+        error = std::string("Unable to draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->display = std::make_unique<SdlDisplay>(impl->window.get(), impl->renderer.get());
+    if (!impl->display->init(error)) return nullptr;
+    impl->display->setTitle(options.title);
+    impl->cursors = std::make_unique<SdlCursors>(impl->window.get(), *impl->display);
+    impl->boxes.setParent(impl->window.get());
+    impl->audio.open(); // without a sound device the channels stay silent
+    SDL_StartTextInput();
+    if (options.fullScreen) impl->display->setFullScreen(true);
+    impl->display->redraw();
+    return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
+}
+
+Clock& SdlBackend::clock() { return impl_->clock; }
+
+bool SdlBackend::pollInput(InputEvent& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (impl_->translate(e, out)) return true;
+    }
+    return false;
+}
+
+WaitResult SdlBackend::waitInput(std::optional<std::uint64_t> deadlineMs) {
+    if (!deadlineMs) {
+        SDL_WaitEvent(nullptr);
+        return WaitResult::Ready;
+    }
+    const std::uint64_t now = impl_->clock.nowMs();
+    if (*deadlineMs <= now) return SDL_PollEvent(nullptr) ? WaitResult::Ready : WaitResult::Timeout;
+    const int timeout = static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX));
+    return SDL_WaitEventTimeout(nullptr, timeout) ? WaitResult::Ready : WaitResult::Timeout;
+}
+
+bool SdlBackend::isKeyDown(VirtualKey key) const {
+    if (key == 0) return false;
+    SDL_PumpEvents(); // the state of the keys now, not as of the last event taken
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; scancode < count; ++scancode) {
+        if (state[scancode] &&
+            VirtualKeyOf(scancode, SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode))) == key)
+            return true;
+    }
+    return false;
+}
+
+MessageBoxService& SdlBackend::messageBoxes() { return impl_->boxes; }
+void SdlBackend::beep() { impl_->audio.beep(); }
+Display& SdlBackend::display() { return *impl_->display; }
+Cursors& SdlBackend::cursors() { return *impl_->cursors; }
+Audio& SdlBackend::audio() { return impl_->audio; }
+
+std::vector<std::uint32_t> SdlBackend::readWindowPixels(const pixel::Rect& rect) {
+    return impl_->display->readPixels(rect);
+}
+
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options, std::string& error) {
+    std::unique_ptr<SdlBackend> backend = SdlBackend::Create(options, error);
+    if (!backend) return nullptr;
+    return std::make_unique<Platform>(std::move(backend));
+}
+
+} // namespace plat

@@ -1,0 +1,126 @@
+#pragma once
+// The SDL backend's display, cursors, effect channels and message boxes. Internal to the
+// backend (SdlPlatform.h is its public face); only src/port/plat/sdl includes this.
+
+#include "port/plat/Audio.h"
+#include "port/plat/Cursor.h"
+#include "port/plat/Display.h"
+#include "port/plat/MessageBox.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plat::sdl {
+
+// The canvas in an SDL window: a streaming texture of 640 x 480 shown at a whole scale
+// over the background tile, drawn by the window's renderer (not owned).
+class SdlDisplay : public Display {
+public:
+    SdlDisplay(SDL_Window* window, SDL_Renderer* renderer);
+    ~SdlDisplay() override;
+
+    // Makes the textures. False (with the reason) when the renderer refuses.
+    bool init(std::string& error);
+
+    // The renderer's output size, which window events and the layout are measured in.
+    pixel::Point windowSize() const override;
+    // Window coordinates (as mouse events give them) to output pixels; they differ where
+    // the window system scales windows.
+    pixel::Point windowToOutput(pixel::Point window) const;
+    // Shows the last frame again (the window was uncovered or resized).
+    void redraw();
+    // The pixels of a rectangle of the window as the next frame would show them,
+    // 0x00RRGGBB, row by row; empty when the renderer cannot read back.
+    std::vector<std::uint32_t> readPixels(const pixel::Rect& rect);
+
+protected:
+    void doPresent() override;
+    void doSetTitle(const std::string& title) override;
+    bool doSetFullScreen(bool on) override;
+    void backgroundChanged() override;
+
+private:
+    // Converts the canvas through the palette into the texture.
+    void upload();
+    // Draws the background and the canvas texture (not yet shown).
+    void render();
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* canvasTexture_ = nullptr;
+    SDL_Texture* tileTexture_ = nullptr;
+};
+
+// Colour cursors as SDL cursors; a cursor SDL cannot make shows as the arrow.
+class SdlCursors : public Cursors {
+public:
+    SdlCursors(SDL_Window* window, const SdlDisplay& display);
+    ~SdlCursors() override;
+
+    pixel::Point position() const override;
+
+protected:
+    void made(CursorId id, const CursorImage& image) override;
+    void released(CursorId id) override;
+    void apply(CursorId id) override;
+    void applyVisible(bool visible) override;
+
+private:
+    SDL_Window* window_;
+    const SdlDisplay& display_;
+    SDL_Cursor* arrow_;
+    SDL_Cursor* wait_;
+    std::map<CursorId, SDL_Cursor*> cursors_;
+};
+
+// Two effect channels (and a third for the alert sound) on SDL_mixer. The device plays
+// 22050 samples a second, 16 bits, mono; sounds in other PCM formats are converted.
+class SdlAudio : public Audio {
+public:
+    SdlAudio() = default;
+    ~SdlAudio() override;
+
+    // Opens the sound device; false (the channels stay silent) when there is none.
+    bool open();
+    bool available() const override { return open_; }
+    // A short tone on the alert channel.
+    void beep();
+
+protected:
+    bool startChannel(int channel, const Wave& sound) override;
+    void stopChannel(int channel) override;
+    void applyAttenuation(std::int32_t hundredthsOfDb) override;
+
+private:
+    static constexpr int kBeepChannel = kChannels;
+    struct Slot {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<std::uint8_t> samples; // the chunk plays from here
+    };
+
+    bool load(int slot, const WaveFormat& format, const std::uint8_t* data, std::size_t size);
+    void release(int slot);
+
+    bool open_ = false;
+    int mixVolume_ = MIX_MAX_VOLUME;
+    std::array<Slot, kChannels + 1> slots_;
+};
+
+// Message boxes shown by SDL over the window (or on their own before it exists). When SDL
+// cannot show one, the box goes to stderr and answers its default.
+class SdlMessageBoxes : public MessageBoxService {
+public:
+    void setParent(SDL_Window* parent) { parent_ = parent; }
+    MbAnswer show(const MessageBoxRequest& request) override;
+
+private:
+    SDL_Window* parent_ = nullptr;
+};
+
+} // namespace plat::sdl

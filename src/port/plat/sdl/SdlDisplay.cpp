@@ -1,0 +1,110 @@
+#include "port/plat/sdl/SdlDevices.h"
+
+namespace plat::sdl {
+
+SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), renderer_(renderer) {}
+
+SdlDisplay::~SdlDisplay() {
+    if (tileTexture_) SDL_DestroyTexture(tileTexture_);
+    if (canvasTexture_) SDL_DestroyTexture(canvasTexture_);
+}
+
+bool SdlDisplay::init(std::string& error) {
+    // Whole-factor scaling with square pixels: sample the nearest texel.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    canvasTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       kWidth, kHeight);
+    if (!canvasTexture_) {
+        error = std::string("Unable to make the screen's texture: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureBlendMode(canvasTexture_, SDL_BLENDMODE_NONE);
+    upload(); // the texture starts with the blank canvas, not with whatever memory held
+    return true;
+}
+
+pixel::Point SdlDisplay::windowSize() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+    return pixel::Point{w, h};
+}
+
+pixel::Point SdlDisplay::windowToOutput(pixel::Point window) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const pixel::Point out = windowSize();
+    if (ww <= 0 || wh <= 0 || (ww == out.x && wh == out.y)) return window;
+    return pixel::Point{static_cast<int>(static_cast<std::int64_t>(window.x) * out.x / ww),
+                        static_cast<int>(static_cast<std::int64_t>(window.y) * out.y / wh)};
+}
+
+void SdlDisplay::render() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const pixel::Point size = windowSize();
+    if (tileTexture_) {
+        for (int y = 0; y < size.y; y += tileHeight())
+            for (int x = 0; x < size.x; x += tileWidth()) {
+                const SDL_Rect to{x, y, tileWidth(), tileHeight()};
+                SDL_RenderCopy(renderer_, tileTexture_, nullptr, &to);
+            }
+    }
+    const pixel::Rect c = layout().canvas;
+    const SDL_Rect to{c.left, c.top, c.width(), c.height()};
+    SDL_RenderCopy(renderer_, canvasTexture_, nullptr, &to);
+}
+
+void SdlDisplay::upload() {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(canvasTexture_, nullptr, &pixels, &pitch) != 0) return;
+    pixel::ConvertToXrgb(canvas(), colourTable(), static_cast<std::uint32_t*>(pixels),
+                         static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
+    SDL_UnlockTexture(canvasTexture_);
+}
+
+void SdlDisplay::doPresent() {
+    upload();
+    render();
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::redraw() {
+    render();
+    SDL_RenderPresent(renderer_);
+}
+
+std::vector<std::uint32_t> SdlDisplay::readPixels(const pixel::Rect& rect) {
+    if (rect.isEmpty()) return {};
+    render();
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height()));
+    const SDL_Rect from{rect.left, rect.top, rect.width(), rect.height()};
+    if (SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_RGB888, out.data(),
+                             rect.width() * static_cast<int>(sizeof(std::uint32_t))) != 0)
+        return {};
+    for (std::uint32_t& p : out) p &= 0x00FFFFFFu;
+    return out;
+}
+
+void SdlDisplay::doSetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+bool SdlDisplay::doSetFullScreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    redraw();
+    return true;
+}
+
+void SdlDisplay::backgroundChanged() {
+    if (tileTexture_) SDL_DestroyTexture(tileTexture_);
+    tileTexture_ = nullptr;
+    if (!hasBackground()) return;
+    tileTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
+                                     tileWidth(), tileHeight());
+    if (!tileTexture_) return; // the window shows black around the canvas
+    SDL_SetTextureBlendMode(tileTexture_, SDL_BLENDMODE_NONE);
+    SDL_UpdateTexture(tileTexture_, nullptr, tilePixels().data(),
+                      tileWidth() * static_cast<int>(sizeof(std::uint32_t)));
+}
+
+} // namespace plat::sdl

@@ -1,0 +1,150 @@
+#include "port/plat/Display.h"
+#include "port/plat/Platform.h"
+#include "port/plat/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+namespace plat {
+namespace {
+
+using pixel::Point;
+using pixel::Rect;
+
+TEST(DisplayLayoutTest, LargestWholeScaleCentredNeverAtANegativeOffset) {
+    struct Case {
+        int w, h;
+        int scale;
+        Rect canvas;
+    };
+    const Case cases[] = {
+        {640, 480, 1, Rect{0, 0, 640, 480}},
+        {641, 480, 1, Rect{0, 0, 640, 480}},      // half of 1 truncates to 0
+        {642, 481, 1, Rect{1, 0, 641, 480}},
+        {1279, 959, 1, Rect{319, 239, 959, 719}}, // one short of scale 2 either way
+        {1280, 960, 2, Rect{0, 0, 1280, 960}},
+        {1920, 1080, 2, Rect{320, 60, 1600, 1020}}, // height limits the scale
+        {1280, 1440, 2, Rect{0, 240, 1280, 1200}},  // width limits the scale
+        {2560, 1440, 3, Rect{320, 0, 2240, 1440}},
+        {3840, 2160, 4, Rect{640, 120, 3200, 2040}},
+        {320, 200, 1, Rect{0, 0, 640, 480}},       // smaller than the canvas: top-left part
+        {800, 200, 1, Rect{80, 0, 720, 480}},
+        {0, 0, 1, Rect{0, 0, 640, 480}},
+    };
+    for (const Case& c : cases) {
+        const DisplayLayout layout = LayoutCanvas(c.w, c.h, 640, 480);
+        EXPECT_EQ(layout.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_EQ(layout.canvas, c.canvas) << c.w << "x" << c.h;
+    }
+}
+
+TEST(DisplayLayoutTest, WindowPixelsMapBackToCanvasPointsAndOutsideIsReported) {
+    const DisplayLayout layout = LayoutCanvas(1920, 1080, 640, 480); // scale 2 at (320, 60)
+    struct Case {
+        Point window;
+        Point canvas;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{320, 60}, {0, 0}, true},
+        {{321, 61}, {0, 0}, true}, // both window pixels of a canvas pixel
+        {{322, 63}, {1, 1}, true},
+        {{1599, 1019}, {639, 479}, true},
+        {{1600, 1019}, {640, 479}, false},
+        {{1599, 1020}, {639, 480}, false},
+        {{319, 60}, {-1, 0}, false}, // just left of the canvas: -1, not 0
+        {{318, 59}, {-1, -1}, false},
+        {{317, 57}, {-2, -2}, false},
+        {{0, 0}, {-160, -30}, false},
+        {{1919, 1079}, {799, 509}, false},
+    };
+    for (const Case& c : cases) {
+        const CanvasPoint p = WindowToCanvas(layout, c.window);
+        EXPECT_EQ(p.point, c.canvas) << c.window.x << "," << c.window.y;
+        EXPECT_EQ(p.inside, c.inside) << c.window.x << "," << c.window.y;
+    }
+}
+
+class HeadlessDisplayTest : public ::testing::Test {
+protected:
+    static pixel::Palette TestPalette() {
+        pixel::Palette palette;
+        palette.set(0, pixel::Rgb{255, 255, 255});
+        palette.set(7, pixel::Rgb{0x12, 0x34, 0x56});
+        palette.set(255, pixel::Rgb{0, 0, 0});
+        return palette;
+    }
+
+    ScopedHeadless h;
+    HeadlessDisplay& display = h.display();
+};
+
+TEST_F(HeadlessDisplayTest, ThePlatformReachesTheCanvasOf640By480) {
+    Display& d = Current().display();
+    EXPECT_EQ(&d, &display);
+    EXPECT_EQ(d.canvas().width(), 640);
+    EXPECT_EQ(d.canvas().height(), 480);
+    EXPECT_EQ(d.canvas().depth(), 8);
+    EXPECT_FALSE(d.canvas().topDown());
+}
+
+TEST_F(HeadlessDisplayTest, PresentShowsTheCanvasAsItWasThroughThePalette) {
+    display.setPalette(TestPalette());
+    display.canvas().setPixel(0, 0, 7);
+    display.canvas().setPixel(639, 479, 255);
+    display.present();
+    EXPECT_EQ(display.framesPresented(), 1);
+    EXPECT_EQ(display.lastFrameColour(0, 0), 0x123456u);
+    EXPECT_EQ(display.lastFrameColour(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(display.lastFrameColour(639, 479), 0x000000u);
+
+    // Drawing after the frame, and a new palette, change nothing shown until the next one.
+    display.canvas().setPixel(1, 0, 7);
+    display.setPalette(pixel::Palette());
+    EXPECT_EQ(display.lastFrameColour(1, 0), 0xFFFFFFu);
+    display.present();
+    EXPECT_EQ(display.framesPresented(), 2);
+    EXPECT_EQ(display.lastFrameColour(1, 0), 0x000000u);
+}
+
+TEST_F(HeadlessDisplayTest, BackgroundTileIsConvertedTopRowFirst) {
+    pixel::SurfaceBuffer tile(3, 2, 8); // bottom-up, as pictures are
+    tile.surface().setPixel(0, 0, 7);   // top-left as seen
+    tile.surface().setPixel(2, 1, 255); // bottom-right
+    display.setBackground(tile.surface(), TestPalette());
+    ASSERT_TRUE(display.hasBackground());
+    EXPECT_EQ(display.tileWidth(), 3);
+    EXPECT_EQ(display.tileHeight(), 2);
+    EXPECT_EQ(display.tilePixels(),
+              (std::vector<std::uint32_t>{0x123456, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x000000}));
+
+    pixel::SurfaceBuffer mask(8, 8, 1);
+    display.setBackground(mask.surface(), TestPalette());
+    EXPECT_FALSE(display.hasBackground());
+    EXPECT_TRUE(display.tilePixels().empty());
+}
+
+TEST_F(HeadlessDisplayTest, MapsWindowPixelsForTheWindowSizeOfTheMoment) {
+    EXPECT_EQ(display.toCanvas(Point{10, 10}), (CanvasPoint{Point{10, 10}, true}));
+    display.setWindowSize(1300, 1000); // scale 2 at (10, 20)
+    EXPECT_EQ(display.layout().scale, 2);
+    EXPECT_EQ(display.toCanvas(Point{10, 20}), (CanvasPoint{Point{0, 0}, true}));
+    EXPECT_EQ(display.toCanvas(Point{9, 20}), (CanvasPoint{Point{-1, 0}, false}));
+}
+
+TEST_F(HeadlessDisplayTest, TitleAndFullScreenSwitch) {
+    display.setTitle("KALVENOR");
+    EXPECT_EQ(display.title(), "KALVENOR");
+
+    display.refuseNextFullScreenSwitch();
+    EXPECT_FALSE(display.setFullScreen(true));
+    EXPECT_FALSE(display.isFullScreen());
+    EXPECT_TRUE(display.setFullScreen(true));
+    EXPECT_TRUE(display.isFullScreen());
+    EXPECT_TRUE(display.setFullScreen(true)); // already there: nothing asked
+    EXPECT_EQ(display.fullScreenSwitches(), 2);
+    EXPECT_TRUE(display.setFullScreen(false));
+    EXPECT_FALSE(display.isFullScreen());
+}
+
+} // namespace
+} // namespace plat

@@ -1,0 +1,145 @@
+// The SDL backend on SDL's dummy video and audio drivers: no window appears and no sound
+// is heard, but the renderer draws into memory that can be read back. Skipped where SDL
+// cannot start at all.
+
+#include "port/plat/sdl/SdlPlatform.h"
+
+#include "WaveBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace plat {
+namespace {
+
+// Sets an environment variable for the length of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SdlOptions options;
+        options.title = "Kalvenor";
+        options.windowWidth = 1300;
+        options.windowHeight = 1000;
+        std::string error;
+        backend = SdlBackend::Create(options, error);
+        if (!backend) GTEST_SKIP() << "SDL cannot start here: " << error;
+    }
+
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    std::unique_ptr<SdlBackend> backend;
+};
+
+constexpr std::uint32_t kBlue = 0x0000FF, kRed = 0xFF0000, kGreen = 0x00FF00;
+constexpr std::uint32_t kTileA = 0x102030, kTileB = 0x405060;
+
+TEST_F(SdlBackendTest, PresentShowsTheScaledCanvasOverTheTiledBackground) {
+    Display& display = backend->display();
+    const DisplayLayout layout = display.layout();
+    ASSERT_GE(layout.scale, 1);
+    const int s = layout.scale;
+    const pixel::Rect c = layout.canvas;
+
+    pixel::Palette palette;
+    palette.set(0, pixel::Rgb{0, 0, 255});
+    palette.set(1, pixel::Rgb{255, 0, 0});
+    palette.set(2, pixel::Rgb{0, 255, 0});
+    palette.set(3, pixel::Rgb{0x10, 0x20, 0x30});
+    palette.set(4, pixel::Rgb{0x40, 0x50, 0x60});
+    display.setPalette(palette);
+    display.canvas().setPixel(0, 0, 1);
+    display.canvas().setPixel(639, 479, 2);
+    // A 2 x 2 tile, A B on top and B A below.
+    pixel::SurfaceBuffer tile(2, 2, 8);
+    tile.surface().setPixel(0, 0, 3);
+    tile.surface().setPixel(1, 0, 4);
+    tile.surface().setPixel(0, 1, 4);
+    tile.surface().setPixel(1, 1, 3);
+    display.setBackground(tile.surface(), palette);
+    display.present();
+
+    auto at = [&](int x, int y) {
+        const std::vector<std::uint32_t> p = backend->readWindowPixels(pixel::Rect::FromSize(x, y, 1, 1));
+        return p.empty() ? 0xFFFFFFFFu : p[0];
+    };
+    const std::vector<std::uint32_t> corner = backend->readWindowPixels(pixel::Rect::FromSize(c.left, c.top, s + 1, s));
+    ASSERT_EQ(corner.size(), static_cast<std::size_t>((s + 1) * s)) << "the renderer cannot read back";
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) EXPECT_EQ(corner[static_cast<std::size_t>(y * (s + 1) + x)], kRed) << x << "," << y;
+    EXPECT_EQ(corner[static_cast<std::size_t>(s)], kBlue); // canvas pixel (1, 0)
+    EXPECT_EQ(at(c.right - 1, c.bottom - 1), kGreen);
+    EXPECT_EQ(at(c.right - s, c.bottom - s), kGreen);
+    EXPECT_EQ(at(c.right - s - 1, c.bottom - 1), kBlue);
+
+    // The tile repeats from the window's top-left corner wherever the canvas is not.
+    const pixel::Point size = display.windowSize();
+    if (c.left > 0 || c.top > 0) {
+        EXPECT_EQ(at(0, 0), kTileA);
+        EXPECT_EQ(at(1, 0), kTileB);
+        EXPECT_EQ(at(0, 1), kTileB);
+        EXPECT_EQ(at(2, 0), kTileA);
+        EXPECT_EQ(at(3, 3), kTileA);
+    }
+    if (c.right < size.x) {
+        EXPECT_EQ(at(size.x - 1, c.top), (size.x - 1 + c.top) % 2 ? kTileB : kTileA);
+    }
+}
+
+TEST_F(SdlBackendTest, ServicesAnswerWithoutARealScreenOrSoundCard) {
+    std::string error;
+    EXPECT_EQ(SdlBackend::Create(SdlOptions{}, error), nullptr); // one SDL backend at a time
+    EXPECT_FALSE(error.empty());
+
+    backend->display().setTitle("KALVENOR");
+    EXPECT_EQ(backend->display().title(), "KALVENOR");
+    EXPECT_FALSE(backend->isKeyDown(kVkShift));
+
+    pixel::SurfaceBuffer picture(4, 4, 8);
+    const CursorId id = backend->cursors().create(picture.surface(), pixel::Point{1, 1}, pixel::Palette());
+    EXPECT_NE(id, kNoCursor);
+    EXPECT_TRUE(backend->cursors().set(id));
+    EXPECT_TRUE(backend->cursors().set(kWaitCursor));
+    backend->cursors().destroy(id);
+
+    Audio& sound = backend->audio();
+    if (sound.available()) {
+        EXPECT_TRUE(sound.play(0, test::PcmWave(1, 22050, 16, 2000)));
+        EXPECT_TRUE(sound.play(1, test::PcmWave(2, 44100, 8, 2000))); // converted
+        EXPECT_FALSE(sound.play(0, std::vector<std::uint8_t>{1, 2, 3}));
+        sound.setVolume(50);
+        sound.stopAll();
+    }
+    backend->beep();
+
+    // A deadline already passed answers at once.
+    const std::uint64_t now = backend->clock().nowMs();
+    const WaitResult r = backend->waitInput(now);
+    EXPECT_TRUE(r == WaitResult::Timeout || r == WaitResult::Ready);
+    InputEvent event;
+    while (backend->pollInput(event)) {
+    }
+}
+
+} // namespace
+} // namespace plat
