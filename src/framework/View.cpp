@@ -8,6 +8,7 @@
 #include "framework/MouseTracker.h"
 #include "gfx/PortDC.h"
 #include "gfx/QuickDraw.h"
+#include "port/plat/Platform.h"
 
 KV_IMPLEMENT_CLASS(TView, TEventHandler)
 
@@ -261,12 +262,14 @@ void TView::HandleCursor(Point point, RgnHandle region) {
 }
 
 void TView::DoSetCursor(Point, RgnHandle) {
-    // The pointer stays the standard arrow: views name no cursors of their own here.
     if (!fHelpText.empty() && gInfoBar) {
         Rect frame;
         GetGlobalFrame(frame);
         gInfoBar->ShowTextForRect(fHelpText, frame);
     }
+    // The hosts pass no region of their own, and views name no cursors of their own here:
+    // the pointer is the standard arrow.
+    plat::Current().cursors().set(plat::kArrowCursor);
 }
 
 // --- visibility, invalidation and update -------------------------------------------------

@@ -111,8 +111,8 @@ public:
     // SetEnabled, then ForceRedraw with redraw.
     virtual void SetEnable(bool enabled, bool redraw);
     virtual std::int16_t GetCursorId();
-    // Hover help: the info bar shows the help text for the view's global frame. The
-    // pointer shown stays the arrow.
+    // Hover help: the info bar shows the help text for the view's global frame; the
+    // pointer becomes the standard arrow.
     virtual void DoSetCursor(Point point, RgnHandle region);
     virtual void CursorHookReserved(std::int32_t a, std::int32_t b);
     // Sets the region to the global extent.

@@ -322,7 +322,9 @@ TEST_F(ViewTest, HoverShowsTheHelpOfTheFrontMostViewThatWantsTheCursor) {
     TView* quiet = MakeView<TView>(panel, {20, 20}, {30, 30}, 1); // in front, no help
     quiet->SetCursorFlags(false, false);
 
+    fHeadless.platform().cursors().set(plat::kWaitCursor);
     window->HandleCursor({10 + 25, 10 + 25}, nullptr); // over the button, under `quiet`
+    EXPECT_EQ(fHeadless.platform().cursors().current(), plat::kArrowCursor);
     window->HandleCursor({10 + 5, 10 + 5}, nullptr);   // over the panel only
     window->HandleCursor({200, 150}, nullptr);         // over the window only: no help
     gInfoBar = nullptr;
