@@ -59,6 +59,46 @@ public:
     // values.
     virtual void ClearWorld();
 
+    // ---- World creation (MapMgrWorld.cpp) ---------------------------------------------
+    // Builds a new world: the fixed political map when the simulation manager asks for
+    // it, else a world generated from `worldName` (null: a random name). With `skip` set
+    // (and no fixed map) the map is left empty. Completes the world with specials,
+    // provinces, capitals, sea zones (handed to gOcean when there is one) and the bits
+    // the map screens draw from.
+    virtual void NewWorld(bool skip, const char* worldName);
+    // Lays the "political.map" table onto the cleared tiles. A missing table or one that
+    // breaks its rules is reported and refused (Failure); the tiles are then untouched.
+    virtual void ReadPoliticalMap();
+    // The art bits of a tile: surf, decorations, same-variant sides, edges, desert edges
+    // and the river art frame.
+    virtual void ComputeTerrainJoins(int tile);
+    // Border bits of a tile; mode 0 all of them, mode 2 the country borders only.
+    virtual void ComputeBorderBits(int tile, int mode);
+    // The resource specials of a tile, drawn by terrain.
+    virtual void AssignSpecials(int tile);
+    // Gives every great power one coal and one iron special when its land has none.
+    virtual void EnsureCoalAndIron();
+    // Makes an empty world when none exists, and has the map drawing rebuilt when the
+    // mini-map was not drawn.
+    virtual void EnsureWorld();
+    // The two tiles beside the province capital on which its army markers stand.
+    virtual void ChooseMarkerTiles(int province);
+
+    // Lists each province's tiles and neighbours, names it and picks its capital.
+    void BuildProvinces();
+    // Numbers the connected groups of land provinces (fixed map).
+    void NumberLandmasses();
+    void FloodLandmass(int province, int landmass);
+    // The graphic variant 0..14 of a tile from its terrain, first special and site.
+    int TileVariant(int tile) const;
+    // The tile at the middle of a country's (or any owner code's) tiles; mode 0 moves the
+    // tiles of a territory that straddles the seam to one side, mode 1 counts the west
+    // part one world width further east. -1 when the owner has no tile.
+    int CountryCenterTile(int owner, int mode) const;
+    // The art frame of the tile's raw river code (river textures kept continuous with the
+    // tile before it).
+    int RiverArtCode(int tile);
+
     // The tile or province record, null for an index outside the map or before
     // ClearWorld.
     TileRec* GetTile(int tile);

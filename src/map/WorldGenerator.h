@@ -1,0 +1,200 @@
+#pragma once
+// The random world generator.
+//
+// A world name always gives the same world: the name seeds gMapRandomSeed, from which
+// every decision is drawn. The 23 countries are first laid out on a coarse grid of 27 x 15
+// hexagonal cells (each 4 x 4 tiles), then the cells become provinces of tiles, borders
+// are roughened and smoothed, mountains, hills, deserts, forests, swamps, farmland and
+// rivers are raised, the map is turned so that its east-west seam lies in open sea, and
+// the sea is divided into sea zones. A world in which some country has no site for a
+// port is made again.
+//
+// The player types the world name, so no name may hang the generator: every loop that
+// draws until it finds a tile or a placement is bounded, a pass ends when no candidate is
+// left, and the whole world is made again at most kWorldTries times.
+
+#include "framework/Object.h"
+#include "map/MapRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TMapMgr;
+class TOcean;
+
+// A border point or segment between two sea zones while the zones are made: corners in
+// half-tile x (0..215) and rows (0..60), zones `lowZone` < `highZone`.
+struct MakerSegment {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    int lowZone = -1;
+    int highZone = -1;
+};
+
+// The end of a stretch of border between two sea zones: a tile corner where the border
+// meets land, the map's edge or a third zone, with the code of the tile side it ends on.
+struct ZoneBorderPoint {
+    int x = 0;
+    int y = 0;
+    int lowZone = -1;
+    int highZone = -1;
+    int side = 0;
+};
+
+// Claims `start` and every cell reachable from it through `neighbour(cell, d)` (d 0..5,
+// -1 for none) whose `claim(cell)` answers true; claim marks the cell as it answers.
+template <class Neighbour, class Claim> void FloodFrom(int start, Neighbour neighbour, Claim claim) {
+    if (!claim(start))
+        return;
+    std::vector<int> stack{start};
+    while (!stack.empty()) {
+        const int cell = stack.back();
+        stack.pop_back();
+        for (int d = 0; d < 6; ++d) {
+            const int n = neighbour(cell, d);
+            if (n >= 0 && claim(n))
+                stack.push_back(n);
+        }
+    }
+}
+
+class TMapMaker : public TObject {
+public:
+    static constexpr int kCoarseColumns = 27;
+    static constexpr int kCoarseRows = 15;
+    static constexpr int kCoarseCells = kCoarseColumns * kCoarseRows; // 405
+    static constexpr std::uint8_t kCellSea = 255;
+    static constexpr std::uint8_t kCellEnclosedSea = 100;
+    static constexpr std::uint8_t kCellFloodMark = 247;
+    static constexpr int kCountries = 23;
+    static constexpr int kGreatPowerCells = 8;
+    static constexpr int kMinorCells = 4;
+
+    // Bounds of the loops that retry until a random choice works out.
+    static constexpr int kPlacementTries = 500; // placements of one country
+    static constexpr int kLayoutTries = 100;    // coarse layouts of all countries
+    static constexpr int kWorldTries = 20;      // whole worlds, until all have port sites
+    static constexpr int kDrawTries = 65536;    // draws for a tile before searching for one
+    static constexpr int kIdleRuns = 1000;      // mountain ranges in a row that raise nothing
+    static constexpr int kRiverDraws = 5000000;
+    static constexpr int kMaxRiverLength = 200;
+    static constexpr int kExitRedraws = 64;
+
+    // Sea-zone merging: zones below this size join a neighbour.
+    static constexpr int kSmallZone = 32;
+
+    explicit TMapMaker(TMapMgr& map);
+
+    // The maker's own fixed-map flag: 1 while it works on the fixed political map (tile
+    // steps then stop at the east and west edges).
+    std::int32_t fFixedMap = 0;
+
+    // Terrain shares in tiles, rivers and the sea-zone seed grid (set from the name).
+    int fDesertShare = 200;
+    int fMountainShare = 150;
+    int fHillShare = 250;
+    int fForestShare = 250;
+    int fSwampShare = 150;
+    int fShareTotal = 1000;
+    int fRiverCount = 10;
+    int fSeedColumns = 14;
+    int fSeedRows = 8;
+
+    // The coarse grid and the countries' landmass numbers (-1 none).
+    std::array<std::uint8_t, kCoarseCells> fCells{};
+    std::array<std::int8_t, kCountries> fLandmass{};
+    std::array<int, kCountries> fGroupMembers{}; // members recorded per great-power group
+    int fGroupCounter = 0;
+    int fRegionCounter = 0;
+
+    // Sea zones made by BuildSeaZones, and their border segments.
+    int fZoneCount = 0;
+    std::vector<MakerSegment> fSegments;
+    // Whole worlds made by the last MakeWorld.
+    int fWorldsMade = 0;
+
+    // ---- The whole generation ---------------------------------------------------------
+    // Generates terrain, rivers, owners, provinces, landmasses and sea zones into the
+    // map manager's cleared tiles and provinces. Stops with a failure (code 1) only when
+    // no layout of the countries could be found in kWorldTries worlds.
+    void MakeWorld(const std::string& worldName);
+    // The seed of a world name: g = 1851876449, then g = (g >> 16) + 2g + c for each
+    // character (signed), in wrapping 32-bit arithmetic.
+    static std::uint32_t WorldNameSeed(std::string_view name);
+    // Sets the shares from the codes after "@^>" in the name.
+    void ReadNameCodes(std::string_view name);
+    // Replaces most land terrain for the special world names; true when the name is one.
+    bool ApplySpecialWorldName(std::string_view name);
+    // For each country: a tile of open, forest, desert or farmland land beside a sea tile
+    // with no foreign land around it.
+    std::array<bool, kCountries> PortSites();
+    // Hands the sea zones and their border segments to the ocean.
+    void HandOverZones(TOcean& ocean);
+
+    // ---- Passes -----------------------------------------------------------------------
+    virtual void RandomCoarseCell(int& column, int& row);
+    // Lays all countries out on the coarse grid; false when some country found no place
+    // within kPlacementTries.
+    virtual bool PlaceCountries();
+    virtual int GrowCountry(int cell, int count, int country, int blockedDirection);
+    virtual bool JoinGreatPowerGroup(int cell, int country);
+    virtual void ExpandCoarseGrid();
+    virtual void RaiseMountains();
+    virtual bool JoinMinorRegion(int cell, int country);
+    virtual void SmoothBorders();
+    virtual int MountainRange(int tile, int length, int direction);
+    virtual void LayDesertBands();
+    virtual int DesertRow(int row, int chance);
+    virtual int DesertRowWide(int row, int chance);
+    virtual int ForestPatch(int tile, int size);
+    virtual void LayRivers();
+    virtual bool RiverStep(int tile, int baseDirection, int entryDirection, int depth,
+                           bool hillsAllowed);
+    virtual void BuildSeaZones(bool fixedMap);
+    virtual bool EnclosedSeas();
+    virtual void FloodSea(int cell);
+    virtual int CoarseNeighbour(int cell, int direction) const;
+    virtual void RoughenBorders();
+    virtual void RoughenCellBorder(int cell, int own, int east, int southWest, int southEast);
+    virtual int CoarseCellTiles(int cell) const;
+    void RotateSeam();
+
+protected:
+    TMapMgr& fMap;
+
+    TileRec& Tile(int tile);
+    // A tile's neighbour in direction d, -1 off the map (rows never wrap; columns wrap
+    // unless the maker works on the fixed map).
+    int Neighbour(int tile, int d) const;
+    bool IsSea(int tile) const;
+    bool IsOpen(int tile) const;
+    bool HasNeighbourOfTerrain(int tile, int terrain) const;
+    // Draws tiles until one satisfies `accept`; after kDrawTries draws in vain, the first
+    // accepted tile from the last draw on is taken. -1 when no tile is accepted.
+    template <class Accept> int DrawTile(Accept accept);
+
+private:
+    enum class Layout { kFailed, kPlaced, kGood };
+    Layout PlaceCountriesUntilGood();
+    // Calls meet(own number, neighbour's number) for each neighbouring cell of another
+    // country; false as soon as one meeting fails.
+    template <class Meet> bool MeetNeighbours(int cell, int country, Meet meet);
+    bool SomeColumnAllSea() const;
+    bool EveryCountryCoastal() const;
+    void RemoveCountry(int country);
+    int DrawSeaCell();
+    void GiveRegionNumbers();
+
+    // The sea-zone pass, step by step.
+    void SeedAndFloodZones();
+    void RenumberFixedZones();
+    std::vector<ZoneBorderPoint> BorderPoints() const;
+    void JoinSegments(const std::vector<ZoneBorderPoint>& points);
+    void MergeSmallZones();
+    int ZoneOf(int tile) const;
+};

@@ -1,0 +1,16 @@
+#include "map/WorldHooks.h"
+
+#include <ctime>
+
+namespace {
+TWorldHooks gDefaultHooks;
+TWorldHooks* gHooks = &gDefaultHooks;
+} // namespace
+
+std::uint32_t TWorldHooks::CurrentTime() {
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+TWorldHooks& WorldHooks() { return *gHooks; }
+
+void SetWorldHooks(TWorldHooks* hooks) { gHooks = hooks ? hooks : &gDefaultHooks; }
