@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "framework/Application.h" // kWmCommand
 #include "port/plat/EventLoop.h"
 
-inline constexpr std::uint32_t kWmCommand = 0x0111;
 inline constexpr std::uintptr_t kPhaseStepCommand = 100;
 
 // Posts WM_COMMAND with command 100 to the phase-step target.

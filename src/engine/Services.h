@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+class TStream;
+
 // One great power, as the turn engine sees it.
 class IGreatPower {
 public:
@@ -22,6 +24,7 @@ public:
     virtual int32_t ReceivedOfferCount() const = 0;   // diplomatic offers waiting
     virtual bool IsHuman() const = 0;                 // the human flag
     virtual bool IsOusted() const = 0;                // the ruler lost power this turn
+    virtual bool IsRemote() const = 0;                // run from another machine
     virtual bool IsTurnDone() const = 0;
     virtual void SetTurnDone(bool done) = 0;
 
@@ -39,6 +42,17 @@ public:
     // May end the game (and so replace the simulation manager).
     virtual void DoMoneyLenders() = 0;
     virtual void ComputeTransportSupply() = 0;
+
+    // The per-turn steps of the simulation manager.
+    virtual void DoCity() = 0;
+    virtual void CityTurnStep() = 0;
+    virtual void UpdateCityAndRewards() = 0;
+    virtual void DoCivilians() = 0;
+    virtual void ChooseTarget() = 0;
+    virtual void DoMilitary() = 0;
+    virtual void ClearTradeNotices() = 0;
+    // Gives up any war target toward great power `power`.
+    virtual void ClearWarTarget(int16_t power) = 0;
 };
 
 // A great power reduced to a colony of another (overlord code 100..199).
@@ -65,6 +79,13 @@ public:
     // through AskWarQuestion, which answers for the player during automated turns.
     virtual bool AskProposal(int16_t power, int16_t minor, int16_t aggressor,
                              int16_t question) = 0;
+    // The screen shown now (its number), 0 when none.
+    virtual int16_t CurrentScreen() const = 0;
+    // The developer's game set-up dialog; on OK it gives the set-up to the simulation
+    // manager (TSimMgr::SetSetup).
+    virtual void ShowOptionsDialog() = 0;
+    // A new game's countries exist.
+    virtual void NewGame() = 0;
 };
 
 class IMapMgr {
@@ -82,12 +103,16 @@ public:
     // Applies the power's next bought technology and returns its id; -1 when none is left.
     virtual int16_t ApplyNextPurchasedTech(int16_t power) = 0;
     virtual bool IsTechAvailable(int16_t tech) const = 0;
+    // Draws the turns at which the technologies of a new game are released.
+    virtual void DrawReleaseTurns() = 0;
 };
 
 class INewsMgr {
 public:
     virtual ~INewsMgr() = default;
     virtual void BuildPapers() = 0;
+    // Records a miscellaneous news event; `fromNetwork` makes a client record it locally.
+    virtual void RecordMiscEvent(int16_t code, int32_t value, bool fromNetwork) = 0;
 };
 
 class IDiplomacyMgr {
@@ -103,6 +128,11 @@ public:
     virtual int16_t CouncilWinner() const = 0;
     // Remembers the turn at which the player last opened diplomacy.
     virtual void RecordTurn() = 0;
+    // Sets up the relation, treaty and contact tables of a new (or rebuilt) game.
+    virtual void SetUpNewGame() = 0;
+    // Forgets every relation of a country that left the game.
+    virtual void ResetRelations(int16_t country) = 0;
+    virtual void SetRelation(int16_t country, int16_t other, int16_t relation) = 0;
 };
 
 class IArmyMgr {
@@ -112,6 +142,45 @@ public:
     virtual void DoLandBattlePhase() = 0;
     // A finished battle report involves the local power.
     virtual bool HasNewBattleReport() const = 0;
+    // Deletes every stored battle report and clears the new-report flag.
+    virtual void DeleteBattleReports() = 0;
+};
+
+class INavyMgr {
+public:
+    virtual ~INavyMgr() = default;
+    // Mode 1: the per-turn port housekeeping of the task forces.
+    virtual void StartNavalPhase(int16_t mode) = 0;
+    // Starts the battles of hostile task forces that meet in a sea zone.
+    virtual void ResolveEncounters() = 0;
+};
+
+class ICivilianMgr {
+public:
+    virtual ~ICivilianMgr() = default;
+    // Settles competing purchases of the same land.
+    virtual void ResolveLandSales() = 0;
+};
+
+// The world market's turn, in the order the simulation manager runs it.
+class ITradeMgr {
+public:
+    virtual ~ITradeMgr() = default;
+    virtual void ResetCounters() = 0;
+    virtual void CollectOffers() = 0;
+    virtual void CollectMinorRevisions() = 0;
+    virtual void TallyOffers() = 0;
+    virtual void UpdatePrices() = 0;
+    virtual void CalculateDealOrder() = 0;
+    // Resolves the deals until a person must decide; posts the next phase step when done.
+    virtual void BeginDealResolution() = 0;
+};
+
+class IComputerPlayers {
+public:
+    virtual ~IComputerPlayers() = default;
+    // Army and navy strength ratings of every great power.
+    virtual void RateMilitaryStrength() = 0;
 };
 
 class IHelpMgr {
@@ -146,6 +215,20 @@ public:
     virtual void PumpMessages() = 0;
     // A host tells every player that a new game starts (game control 'newg').
     virtual void SendNewGame() = 0;
+    // Sends the whole trade manager to every player.
+    virtual void SendTradeManager() = 0;
+    // The network game's id (0 outside one); saved in every game.
+    virtual int32_t GameId() const = 0;
+    // The player holding great-power slot `slot` (0 none) and the player at this machine.
+    virtual int32_t SlotHolder(int16_t slot) const = 0;
+    virtual int32_t LocalPlayerId() const = 0;
+    // The country name the slot's player chose.
+    virtual std::string SlotPlayerName(int16_t slot) const = 0;
+    // While suspended nothing is sent (the host sets up a human power's starting city).
+    virtual void SetSendingSuspended(bool suspended) = 0;
+    // The manager's record inside the simulation manager's saved record.
+    virtual void WriteRecord(TStream& stream) = 0;
+    virtual void ReadRecord(TStream& stream) = 0;
 };
 
 // The simulation manager's own work that lives beside the phase machine: the country
@@ -168,7 +251,8 @@ public:
     virtual void RateMilitaryStrength() = 0;
     // Ends the running game and starts a new one: a host sends 'newg' to every player,
     // the simulation manager is replaced by a fresh one and the next step is posted.
-    // The old simulation manager may be gone when this returns.
+    // The game's simulation manager stops (TSimMgr::IsEnding) or may be gone when this
+    // returns; the step that called it touches nothing of the game any more.
     virtual void StartNewGame() = 0;
 };
 
@@ -185,6 +269,10 @@ struct GameServices {
     ISoundPlayer* soundPlayer = nullptr;
     IMultiplayerMgr* multiplayerMgr = nullptr;
     ISimSteps* simSteps = nullptr;
+    INavyMgr* navyMgr = nullptr;
+    ICivilianMgr* civilianMgr = nullptr;
+    ITradeMgr* tradeMgr = nullptr;
+    IComputerPlayers* computerPlayers = nullptr;
 };
 
 GameServices& Services();

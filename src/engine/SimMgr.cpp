@@ -69,17 +69,6 @@ constexpr const char* kNoTradeScreenText =
 constexpr const char* kNoCityScreenText =
     "decapitated player autoGP - therefore can't show the city";
 
-// The default set-up of the powers: player type and the computer players' interior,
-// foreign and defence personalities.
-struct DefaultSetup {
-    int16_t playerType, interior, foreign, defense;
-};
-constexpr DefaultSetup kDefaultSetup[kGreatPowerCount] = {
-    {kPlayerHuman, 2, 3, 3},    {kPlayerComputer, 2, 5, 2}, {kPlayerComputer, 1, 4, 1},
-    {kPlayerComputer, 3, 3, 3}, {kPlayerComputer, 3, 2, 4}, {kPlayerComputer, 2, 1, 3},
-    {kPlayerComputer, 0, 4, 0},
-};
-
 void ShowNotice(int16_t kind, std::string_view title, std::string_view text) {
     if (IViewMgr* view = Services().viewMgr) {
         view->ShowNotice(kind, title, text);
@@ -120,7 +109,8 @@ public:
     LifeGuard(const LifeGuard&) = delete;
     LifeGuard& operator=(const LifeGuard&) = delete;
 
-    bool Gone() const { return fGone; }
+    // The manager was freed, or the game is ending and waits to be replaced.
+    bool Gone() const { return fGone || fManager.IsEnding(); }
 
 private:
     TSimMgr& fManager;
@@ -128,14 +118,7 @@ private:
     bool fGone = false;
 };
 
-TSimMgr::TSimMgr() {
-    for (int i = 0; i < kGreatPowerCount; ++i) {
-        fPlayerType[i] = kDefaultSetup[i].playerType;
-        fInteriorPersonality[i] = kDefaultSetup[i].interior;
-        fForeignPersonality[i] = kDefaultSetup[i].foreign;
-        fDefensePersonality[i] = kDefaultSetup[i].defense;
-    }
-}
+TSimMgr::TSimMgr() { static_cast<GameSetup&>(*this) = kDefaultSetup; }
 
 TSimMgr::~TSimMgr() {
     if (fGoneFlag != nullptr) {
@@ -158,7 +141,25 @@ void TSimMgr::AdvanceSeason() {
     }
 }
 
-void TSimMgr::PostNextPhase() { PostPhaseStep(); }
+void TSimMgr::PostNextPhase() {
+    if (fEnding) {
+        return;
+    }
+    if (fHoldPosts) {
+        fPostHeld = true;
+        return;
+    }
+    PostPhaseStep();
+}
+
+void TSimMgr::ReleasePosts() {
+    const bool post = fPostHeld;
+    fHoldPosts = false;
+    fPostHeld = false;
+    if (post) {
+        PostNextPhase();
+    }
+}
 
 void TSimMgr::SetPhase(int32_t phase) {
     fPrevPhase = fPhase;
@@ -241,6 +242,9 @@ void TSimMgr::EndGame() {
 // --- the step ---------------------------------------------------------------------------
 
 void TSimMgr::DoPhase() {
+    if (fEnding) {
+        return; // a new game replaces this one
+    }
     if (fPhase == kPhStartTurn && gAutoTurnCount > 0) {
         --gAutoTurnCount;
     }
@@ -270,7 +274,7 @@ void TSimMgr::DoPhase() {
     case kPhCouncilVoting: DoCouncilVoting(); break;
     case kPhElectionWon: DoElectionWon(); break;
     case kPhElectionLost: DoElectionLost(); break;
-    case kPhMultiSync: DoMultiSync(); break;
+    case kPhMultiSync: DoMultiSync(guard); break;
     default: DoOptionalPhase(fPhase); break;
     }
 }
@@ -344,7 +348,7 @@ void TSimMgr::NameCapitalProvince(int power, IGreatPower& country) {
         map->SetProvinceName(province, GetGameString(static_cast<int16_t>(kFirstCityNameList + id), 0));
     } else {
         map->SetProvinceName(province,
-                             ExpandTextTemplate(GetGameString(kRenamedCapitalList, 0), {name}));
+                             ::ExpandTextTemplate(GetGameString(kRenamedCapitalList, 0), {name}));
     }
 }
 
@@ -661,13 +665,16 @@ void TSimMgr::DoElectionLost() {
     EndGame();
 }
 
-void TSimMgr::DoMultiSync() {
+void TSimMgr::DoMultiSync(const LifeGuard& guard) {
     const int16_t local = fLocalPower;
     if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) {
         fPhase = multiplayer->ResumePhase();
         multiplayer->FinishPhase();
         // Messages handled here may start a new game; nothing of this object is used after.
         multiplayer->PumpMessages();
+        if (guard.Gone()) {
+            return;
+        }
     }
     // The go-ahead message posts the next step.
     if (IViewMgr* view = Services().viewMgr) {

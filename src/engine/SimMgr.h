@@ -11,13 +11,28 @@
 // 9 civilians, 10 military, 20 land battles, 21 after military, 13 battle reports,
 // 8 cities, 11 money lenders, 12 deal book, 14 council result, and 16 again. A new game
 // runs 1, 3, 2 first. In a network game the synchronising phases pass through 19.
+//
+// The simulation manager also owns the game (SimMgrGame.cpp): it creates, replaces and
+// frees the per-game managers, the world and the 23 countries (GameObjects.h, through the
+// game factory of ManagerFactories.h), runs the per-turn city, civilian, military and
+// trade steps, answers country queries, keeps the preferences (Preferences.h) and writes
+// and reads its record in the saved game.
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
+#include "engine/Countries.h"
+#include "engine/Preferences.h"
+#include "engine/Text.h"
 #include "framework/Object.h"
 
 class IGreatPower;
+class ISimSteps;
+class TStream;
 
 inline constexpr int kGreatPowerCount = 7;
 
@@ -85,53 +100,160 @@ inline constexpr int16_t kLastTurn = 40;
 // The calendar year of year index 0.
 inline constexpr int16_t kFirstCalendarYear = 1814;
 
-class TSimMgr : public TObject {
-    KV_DECLARE_CLASS(TSimMgr)
+// Who plays each great power and the computer players' minister personalities; saved as
+// one 64-byte block (the fields in order, 32-bit and 16-bit numbers).
+struct GameSetup {
+    int32_t fNetGame = 0; // non-zero in a network game
+    int16_t fPlayerType[kGreatPowerCount] = {}; // PlayerType; any other value: no power
+    int16_t fInteriorPersonality[kGreatPowerCount] = {};
+    int16_t fForeignPersonality[kGreatPowerCount] = {};
+    int16_t fDefensePersonality[kGreatPowerCount] = {};
+    int32_t fUseFixedMap = 0; // the game is played on the fixed political map
+};
+inline constexpr int kGameSetupSize = 64;
 
-public:
+// Great power 0 is played here, the others by the computer.
+inline constexpr GameSetup kDefaultSetup = {
+    0,
+    {kPlayerHuman, kPlayerComputer, kPlayerComputer, kPlayerComputer, kPlayerComputer,
+     kPlayerComputer, kPlayerComputer},
+    {2, 2, 1, 3, 3, 2, 0},
+    {3, 5, 4, 3, 2, 1, 4},
+    {3, 2, 1, 3, 4, 3, 0},
+    0,
+};
+
+// The simulation manager's data: what its saved record holds and the rest of its state.
+struct TSimMgrState : GameSetup {
     // Phase state.
     int32_t fPhase = kPhInitializeGame;        // the phase the next step runs
     int32_t fPhaseRunning = kPhInitializeGame; // the phase the current or last step runs
     int32_t fPrevPhase = kPhInitializeGame;    // fPhase before the last SetPhase
     int32_t fPrevPhaseRunning = kPhInitializeGame;
+    int32_t fReserved = 0; // always 0; kept in the saved record
+
+    // Non-zero while the country of that id takes part in the game.
+    std::array<int32_t, kCountryCount> fCountryAlive = AllCountriesAlive();
 
     // Calendar: a turn is two seasons; the year shown is kFirstCalendarYear + fYear.
     int16_t fSeason = 3; // 0..3
     int16_t fYear = 0;
     int16_t fLocalPower = -1; // the great power played at this machine, -1 none
 
+    int32_t fNumPowers = kGreatPowerCount; // great powers still independent
+    int32_t fNumMinors = kMinorCount;
     int32_t fEndTurnHeld = 0; // the last end-of-turn check held the turn
     int32_t fFlags = 0;       // bits set during a turn (SetFlag), cleared at its start
     int32_t fDifficulty = 0;  // 0 introductory .. 4
     int32_t fNetMode = kNetSingle;
+    PreferenceWords fPrefs = DefaultPreferences();
 
-    // The set-up of the game's powers.
-    int32_t fNetGame = 0;
-    int16_t fPlayerType[kGreatPowerCount] = {};
-    int16_t fInteriorPersonality[kGreatPowerCount] = {};
-    int16_t fForeignPersonality[kGreatPowerCount] = {};
-    int16_t fDefensePersonality[kGreatPowerCount] = {};
-    int32_t fUseFixedMap = 0; // the game is played on the fixed political map
+    static std::array<int32_t, kCountryCount> AllCountriesAlive() {
+        std::array<int32_t, kCountryCount> alive{};
+        alive.fill(1);
+        return alive;
+    }
+};
 
+// A diplomacy or supply notice: its kind (negative when an offer was rejected) and the
+// country it concerns.
+struct DiplomacyNotice {
+    int16_t code = 0;
+    int16_t country = 0;
+};
+
+class TSimMgr : public TObject, public TSimMgrState {
+    KV_DECLARE_CLASS(TSimMgr)
+
+public:
     // Season 3 of year 0 (so the first turn is year 1, season 1), phase 1, no local
-    // power, the default set-up of the powers.
+    // power, the default set-up of the powers, every country alive.
     TSimMgr();
     TSimMgr(const TSimMgr&) = delete;
     TSimMgr& operator=(const TSimMgr&) = delete;
     ~TSimMgr() override;
 
+    // --- life -------------------------------------------------------------------------
+    // Season 3, year 0, no local power, phase 1, no flags, difficulty 0; reads the
+    // preferences, leaves developer mode and seeds the game's random numbers.
+    void Reset();
+    // Frees the running game's per-game managers and countries when this is the running
+    // simulation manager (gSimMgr, which is then cleared), then itself.
+    void Free() override;
+    // The saved record; reading it rebuilds the game's managers, world and countries in
+    // restore mode and resumes on the map (see SimMgrGame.cpp).
+    void WriteTo(TStream& stream) override;
+    void ReadFrom(TStream& stream) override;
+    // Takes over all the data of another simulation manager (not its game objects).
+    void TakeStateOf(const TSimMgr& other) { static_cast<TSimMgrState&>(*this) = other; }
+
+    // Reads (false) or writes (true) the preferences file; a write that fails is ignored.
+    void Preferences(bool write);
+    // Seeds the game's random numbers with the time in seconds.
+    virtual void SeedRandom();
+    void SetDifficulty(int32_t difficulty) { fDifficulty = difficulty; }
+    // Takes the player types and personalities and the network flag of the set-up; the
+    // fixed map is turned on when the set-up asks for it (never off).
+    virtual void SetSetup(const GameSetup& setup);
+    // Creates the view manager of the game.
+    virtual void CreateViewMgr();
+
+    // --- creation of a game ---------------------------------------------------------------
+    // Each of these runs only when `newGame` and gRestoringGame differ: while a new game
+    // starts (true) or a saved or network game is rebuilt (false).
+    void CreateManagers(bool newGame);
+    void CreateWorld(bool newGame, const std::string& worldName);
+    void CreateCountries(bool newGame);
+    // Great power 0..6 by its player type; none for a type other than 1..4.
+    virtual void CreateGreatPower(int16_t power, bool newGame);
+    // Minor nation 7..22; nothing for a great power's id.
+    virtual void CreateMinor(int16_t country);
+    // Takes great power 0..6 out of the game.
+    void RemoveCountry(int16_t power);
+
+    // --- per-turn steps ----------------------------------------------------------------------
+    virtual void DoCityProduction();
+    virtual void DoCivilians();
+    virtual void DoMilitary();
+    // Shows the trade resolution and starts the world market; its resolution posts the
+    // next phase step.
+    virtual void DoTrade();
+
+    // --- country queries --------------------------------------------------------------------
+    int32_t GreatPowerCount() const { return fNumPowers; }
+    void DecrementGreatPowerCount() { --fNumPowers; }
+    int32_t MinorCount() const { return fNumMinors; }
+    int32_t CountryCount() const { return fNumPowers + fNumMinors; }
+    // The country object exists and, for a great power, it is not a colony.
+    bool IsCountryAlive(int16_t country) const;
+
+    // --- text ------------------------------------------------------------------------------
+    // Entry `entry` (counted from 0) of string list `list`.
+    virtual void GetString(int16_t list, int16_t entry, std::string& text) const;
+    virtual void FormatMoney(int32_t amount, std::string& text) const;
+    virtual void FormatOrdinal(int32_t number, std::string& text) const;
+    virtual void GetCommodityName(int16_t commodity, std::string& name) const;
+    void ExpandTextTemplate(std::string& text, std::string_view templ,
+                            std::initializer_list<std::string_view> args) const;
+    void ExpandListTemplate(std::string& text, int16_t list, int16_t entry,
+                            std::initializer_list<StringRef> args) const;
+    virtual void BuildDiplomacyNotice(std::string& text, const DiplomacyNotice& notice) const;
+
+    // --- calendar and phases --------------------------------------------------------------
     // Entry fSeason of the season names.
     virtual void GetSeasonName(std::string& name) const;
     // 2 x year - 1 in the first half of a year (seasons 0 and 1), else 2 x year.
     virtual int16_t TurnNumber() const;
     // One season on; after season 3 comes season 0 of the next year.
     virtual void AdvanceSeason();
-    // Posts the next phase step; it runs when the loop delivers it.
+    // Posts the next phase step; it runs when the loop delivers it. Nothing while the game
+    // is ending; kept back while posts are held.
     virtual void PostNextPhase();
     // Remembers the current phases, makes `phase` the next and posts the step: how a
     // screen asks for an optional phase or returns to the map (4).
     virtual void SetPhase(int32_t phase);
-    // One step of the machine. An unknown phase does nothing and posts nothing.
+    // One step of the machine. An unknown phase does nothing and posts nothing; nothing
+    // runs once the game is ending.
     virtual void DoPhase();
     // False while the map is the place of play (phases 4 and 5).
     virtual bool IsOutsideMapPhase() const;
@@ -145,6 +267,17 @@ public:
     // In a network game: the phase just run and the one to follow go to the multiplayer
     // manager and the next step waits in phase 19. Nothing in single play.
     void NotifyPhaseDone();
+
+    // A new game has been asked for (StartNewGame): this game's steps stop and post
+    // nothing until it is replaced.
+    bool IsEnding() const { return fEnding; }
+    void MarkEnding() { fEnding = true; }
+    // While held, PostNextPhase only remembers that a step was asked for (a game being
+    // loaded beside the running one must not post before it replaces it).
+    void HoldPosts() { fHoldPosts = true; }
+    bool PostIsHeld() const { return fPostHeld; }
+    // Stops holding and posts the step that was asked for meanwhile, if any.
+    void ReleasePosts();
 
     int16_t CalendarYear() const { return static_cast<int16_t>(kFirstCalendarYear + fYear); }
     bool IsNetworkGame() const { return fNetMode != kNetSingle; }
@@ -187,14 +320,25 @@ private:
     void DoCouncilVoting();
     void DoElectionWon();
     void DoElectionLost();
-    void DoMultiSync();
+    void DoMultiSync(const LifeGuard& guard);
     void DoOptionalPhase(int32_t phase);
     // The local power is played by a person at this machine.
     bool IsLocalHumanRun() const;
 
+    // Rebuilds the game's objects after the record was read.
+    void Restore();
+    // The name a power run by a person takes: the one entered for a new game in single
+    // play, the one its player chose in a network game.
+    std::string ChosenName(int16_t power) const;
+    // The player types of a network game from the multiplayer manager's slots.
+    void TakePlayerTypesFromSlots();
+
     // Set by the destructor: a step that calls out to code that may end the game checks
     // it before touching this object again.
     bool* fGoneFlag = nullptr;
+    bool fEnding = false;
+    bool fHoldPosts = false;
+    bool fPostHeld = false;
 };
 
 // The one simulation manager; null before start-up.
@@ -211,6 +355,28 @@ extern bool gRestoringGame;
 extern bool gDeveloperMode;
 // Writes the start of each turn to standard error while set.
 extern bool gLogTurnStart;
+// The country name entered on the new-game screen for the power played here.
+extern std::string gLocalCountryName;
 
 // True while automated turns run; otherwise clears gAutoTurnCount and answers false.
 bool ShouldAutoAdvance();
+
+// Ends the running game and starts a new one, through one posted request: the game is
+// marked as ending at once (its steps stop and post nothing) and automated turns end;
+// when the request runs, a host tells every player, the simulation manager and every
+// per-game object are freed, and a fresh simulation manager is reset, gets its view
+// manager and posts its first step (the title screen). Asking again before the request
+// has run changes nothing.
+void StartNewGame();
+
+// Recomputes the province values and the military ratings, then updates the missions of
+// every existing great power that is not a colony.
+void UpdateAllMissions(int32_t argument);
+
+// The simulation manager's steps as the phase machine reaches them (Services.h), always on
+// the running simulation manager.
+ISimSteps& SimMgrSteps();
+
+// The time in seconds that seeds the game's random numbers; time(nullptr) unless a test
+// installs its own (an empty function puts the clock back).
+void SetSecondsSource(std::function<uint32_t()> source);

@@ -1,6 +1,7 @@
 #include "PhaseHarness.h"
 
 #include "engine/PhaseStep.h"
+#include "engine/Preferences.h"
 
 PhaseHarness::PhaseHarness() : fSavedLogTurnStart(gLogTurnStart) {
     FreeObject(gSimMgr);
@@ -10,6 +11,9 @@ PhaseHarness::PhaseHarness() : fSavedLogTurnStart(gLogTurnStart) {
     gRestoringGame = false;
     gDeveloperMode = false;
     gLogTurnStart = false;
+    gLocalCountryName.clear();
+    SetSecondsSource([] { return kSeconds; });
+    SetPreferencesPath(folder.File("norla.ini"));
     SetPhaseStepTarget(this);
 }
 
@@ -23,6 +27,9 @@ PhaseHarness::~PhaseHarness() {
     gRestoringGame = false;
     gDeveloperMode = false;
     gLogTurnStart = fSavedLogTurnStart;
+    gLocalCountryName.clear();
+    SetSecondsSource({});
+    SetPreferencesPath({});
 }
 
 void PhaseHarness::onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {

@@ -2,12 +2,15 @@
 // A turn engine on a headless platform with recording services: a fresh simulation manager
 // in gSimMgr, the engine's globals at their start values, and a phase-step target that
 // counts the steps posted and, while running, takes each one as the program would.
-// Nothing waits on a clock: posted steps are handled by draining the loop.
+// Nothing waits on a clock: posted steps are handled by draining the loop, and the
+// seconds that seed the game's random numbers are a fixed value. The preferences file
+// lives in a temporary folder of the harness.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "GameSpies.h"
 #include "RecordingServices.h"
 #include "engine/SimMgr.h"
 #include "port/plat/headless/HeadlessBackend.h"
@@ -32,6 +35,9 @@ public:
 
     plat::ScopedHeadless headless;
     RecordingServices services;
+    TempFolder folder;
+    // The seconds the harness's clock reads.
+    static constexpr uint32_t kSeconds = 1'000'000;
 
     void onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
 

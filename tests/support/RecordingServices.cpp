@@ -1,6 +1,7 @@
 #include "RecordingServices.h"
 
 #include "engine/SimMgr.h"
+#include "framework/Stream.h"
 
 void RecordingGreatPower::Record(std::string_view call, std::string_view extra) {
     std::string line(call);
@@ -24,6 +25,10 @@ void RecordingGreatPower::EstablishCapital(int16_t site, int16_t flag) {
 
 void RecordingGreatPower::UpdateMissions(int32_t argument) {
     Record("UpdateMissions", std::to_string(argument));
+}
+
+void RecordingGreatPower::ClearWarTarget(int16_t power) {
+    Record("ClearWarTarget", std::to_string(power));
 }
 
 void RecordingGreatPower::CheckStillInPower() {
@@ -53,6 +58,39 @@ RecordingServices::RecordingServices() : fPrevious(Services()) {
     services.soundPlayer = this;
     services.multiplayerMgr = this;
     services.simSteps = this;
+    services.navyMgr = this;
+    services.civilianMgr = this;
+    services.tradeMgr = this;
+    services.computerPlayers = this;
+}
+
+void RecordingServices::UseRealSimSteps() { Services().simSteps = &SimMgrSteps(); }
+
+void RecordingServices::ShowOptionsDialog() {
+    Record("ShowOptionsDialog");
+    if (onOptionsDialog) {
+        onOptionsDialog();
+    }
+}
+
+void RecordingServices::DeleteBattleReports() {
+    Record("DeleteBattleReports");
+    newBattleReport = false;
+}
+
+void RecordingServices::WriteRecord(TStream& stream) {
+    Record("WriteRecord");
+    stream.WriteLong(multiplayerRecord);
+}
+
+void RecordingServices::ReadRecord(TStream& stream) {
+    multiplayerRecord = stream.ReadLong();
+    Record("ReadRecord", multiplayerRecord);
+}
+
+void RecordingServices::BeginDealResolution() {
+    Record("BeginDealResolution");
+    ContinueChain();
 }
 
 RecordingServices::~RecordingServices() { Services() = fPrevious; }

@@ -33,6 +33,7 @@ public:
     int32_t receivedOffers = 0;
     bool human = false;
     bool ousted = false;
+    bool remote = false;
     bool turnDone = false;
     // Runs inside CheckStillInPower and DoMoneyLenders (a game can end there).
     std::function<void()> onCheckStillInPower;
@@ -47,6 +48,7 @@ public:
     int32_t ReceivedOfferCount() const override { return receivedOffers; }
     bool IsHuman() const override { return human; }
     bool IsOusted() const override { return ousted; }
+    bool IsRemote() const override { return remote; }
     bool IsTurnDone() const override { return turnDone; }
     void SetTurnDone(bool done) override;
 
@@ -62,10 +64,21 @@ public:
     void CheckStillInPower() override;
     void DoMoneyLenders() override;
     void ComputeTransportSupply() override { Record("ComputeTransportSupply"); }
+    void DoCity() override { Record("DoCity"); }
+    void CityTurnStep() override { Record("CityTurnStep"); }
+    void UpdateCityAndRewards() override { Record("UpdateCityAndRewards"); }
+    void DoCivilians() override { Record("DoCivilians"); }
+    void ChooseTarget() override { Record("ChooseTarget"); }
+    void DoMilitary() override { Record("DoMilitary"); }
+    void ClearTradeNotices() override { Record("ClearTradeNotices"); }
+    void ClearWarTarget(int16_t power) override;
+
+protected:
+    // Logs "call id extra".
+    void Record(std::string_view call, std::string_view extra = {});
+    void SetId(int16_t id) { fId = id; }
 
 private:
-    void Record(std::string_view call, std::string_view extra = {});
-
     int16_t fId;
     CallLog& fLog;
 };
@@ -80,7 +93,11 @@ class RecordingServices : public IViewMgr,
                           public IAssetMgr,
                           public ISoundPlayer,
                           public IMultiplayerMgr,
-                          public ISimSteps {
+                          public ISimSteps,
+                          public INavyMgr,
+                          public ICivilianMgr,
+                          public ITradeMgr,
+                          public IComputerPlayers {
 public:
     RecordingServices();
     ~RecordingServices() override;
@@ -101,6 +118,20 @@ public:
     bool continueChains = false;
     // Runs inside StartNewGame (a test can replace the simulation manager there).
     std::function<void()> onStartNewGame;
+    // Runs inside ShowOptionsDialog (the developer's set-up dialog).
+    std::function<void()> onOptionsDialog;
+    int16_t currentScreen = 0;
+    // The multiplayer manager: game id, slot holders and names, and the value its saved
+    // record carries (written as one 32-bit number).
+    int32_t gameId = 0;
+    int32_t localPlayerId = 0;
+    std::array<int32_t, 7> slotHolders{};
+    std::array<std::string, 7> slotNames{};
+    int32_t multiplayerRecord = 0;
+
+    // The phase machine reaches the simulation manager's own steps (SimMgrSteps) instead
+    // of this object's; great powers are then the country objects of the running game.
+    void UseRealSimSteps();
 
     // Gives great power `id` a country object (replacing any earlier one).
     RecordingGreatPower& AddPower(int16_t id);
@@ -126,6 +157,9 @@ public:
     void RefreshMapToolbar(int16_t power) override { Record("RefreshMapToolbar", power); }
     void SetTradeDeskWaiting() override { Record("SetTradeDeskWaiting"); }
     bool AskProposal(int16_t power, int16_t minor, int16_t aggressor, int16_t question) override;
+    int16_t CurrentScreen() const override { return currentScreen; }
+    void ShowOptionsDialog() override;
+    void NewGame() override { Record("NewGame"); }
     // IMapMgr
     void OpenMapScreen() override { Record("OpenMapScreen"); }
     void SetProvinceName(int province, const std::string& name) override;
@@ -134,8 +168,12 @@ public:
     void ReleaseTechs() override { Record("ReleaseTechs"); }
     int16_t ApplyNextPurchasedTech(int16_t power) override;
     bool IsTechAvailable(int16_t tech) const override { return availableTechs.count(tech) != 0; }
+    void DrawReleaseTurns() override { Record("DrawReleaseTurns"); }
     // INewsMgr
     void BuildPapers() override { Record("BuildPapers"); }
+    void RecordMiscEvent(int16_t code, int32_t value, bool fromNetwork) override {
+        Record("RecordMiscEvent", code, value, fromNetwork);
+    }
     // IDiplomacyMgr
     void ResolveTurn() override { Record("ResolveTurn"); }
     void PostNextDiplomation() override;
@@ -143,9 +181,15 @@ public:
     void HoldCouncilVote() override { Record("HoldCouncilVote"); }
     int16_t CouncilWinner() const override { return councilWinner; }
     void RecordTurn() override { Record("RecordTurn"); }
+    void SetUpNewGame() override { Record("SetUpNewGame"); }
+    void ResetRelations(int16_t country) override { Record("ResetRelations", country); }
+    void SetRelation(int16_t country, int16_t other, int16_t relation) override {
+        Record("SetRelation", country, other, relation);
+    }
     // IArmyMgr
     void DoLandBattlePhase() override;
     bool HasNewBattleReport() const override { return newBattleReport; }
+    void DeleteBattleReports() override;
     // IHelpMgr
     int32_t CheckEndOfTurn() override;
     // IAssetMgr
@@ -159,6 +203,14 @@ public:
     void FinishPhase() override { Record("FinishPhase"); }
     void PumpMessages() override { Record("PumpMessages"); }
     void SendNewGame() override { Record("SendNewGame"); }
+    void SendTradeManager() override { Record("SendTradeManager"); }
+    int32_t GameId() const override { return gameId; }
+    int32_t SlotHolder(int16_t slot) const override { return slotHolders.at(static_cast<size_t>(slot)); }
+    int32_t LocalPlayerId() const override { return localPlayerId; }
+    std::string SlotPlayerName(int16_t slot) const override { return slotNames.at(static_cast<size_t>(slot)); }
+    void SetSendingSuspended(bool suspended) override { Record("SetSendingSuspended", suspended); }
+    void WriteRecord(TStream& stream) override;
+    void ReadRecord(TStream& stream) override;
     // ISimSteps
     IGreatPower* GreatPower(int16_t power) override { return Power(power); }
     void CreateManagers(bool newGame) override { Record("CreateManagers", newGame); }
@@ -171,6 +223,20 @@ public:
     void RemoveCountry(int16_t power) override;
     void RateMilitaryStrength() override { Record("RateMilitaryStrength"); }
     void StartNewGame() override;
+    // INavyMgr
+    void StartNavalPhase(int16_t mode) override { Record("StartNavalPhase", mode); }
+    void ResolveEncounters() override { Record("ResolveEncounters"); }
+    // ICivilianMgr
+    void ResolveLandSales() override { Record("ResolveLandSales"); }
+    // ITradeMgr
+    void ResetCounters() override { Record("ResetCounters"); }
+    void CollectOffers() override { Record("CollectOffers"); }
+    void CollectMinorRevisions() override { Record("CollectMinorRevisions"); }
+    void TallyOffers() override { Record("TallyOffers"); }
+    void UpdatePrices() override { Record("UpdatePrices"); }
+    void CalculateDealOrder() override { Record("CalculateDealOrder"); }
+    void BeginDealResolution() override;
+    // IComputerPlayers: RateMilitaryStrength (shared with ISimSteps)
 
 private:
     void ContinueChain();

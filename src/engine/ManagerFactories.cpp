@@ -1,0 +1,52 @@
+#include "engine/ManagerFactories.h"
+
+#include <string>
+
+#include "map/MapMgr.h"
+#include "map/Ocean.h"
+
+KV_IMPLEMENT_CLASS(TStandInManager, TObject)
+
+namespace {
+
+TGameFactory gDefaultFactory;
+TGameFactory* gInstalledFactory = nullptr;
+
+} // namespace
+
+TObject* TGameFactory::CreateManager(GameManagerKind kind) {
+    switch (kind) {
+    case GameManagerKind::kMap: {
+        auto* map = new TMapMgr();
+        map->Init();
+        return map;
+    }
+    case GameManagerKind::kOcean: {
+        auto* ocean = new TOcean();
+        ResetZoneGlobals();
+        return ocean;
+    }
+    default:
+        return new TStandInManager(static_cast<int32_t>(kind));
+    }
+}
+
+TObject* TGameFactory::CreateProgramManager(ProgramManagerKind kind, int32_t /*languageCode*/) {
+    return new TStandInManager(100 + static_cast<int32_t>(kind));
+}
+
+TObject* TGameFactory::CreateCountry(std::string_view className) {
+    return CreateObjectByName(className);
+}
+
+void TGameFactory::BuildWorld(TMapMgr& map, const std::string& worldName) {
+    map.NewWorld(false, worldName.c_str());
+}
+
+TGameFactory& GameFactory() { return gInstalledFactory != nullptr ? *gInstalledFactory : gDefaultFactory; }
+
+TGameFactory* SetGameFactory(TGameFactory* factory) {
+    TGameFactory* previous = gInstalledFactory;
+    gInstalledFactory = factory;
+    return previous;
+}

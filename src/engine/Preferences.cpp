@@ -1,0 +1,99 @@
+#include "engine/Preferences.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "port/plat/File.h"
+
+namespace {
+
+constexpr const char* kDefaultPreferencesPath = "norla.ini";
+
+// The value a word takes with no file, and the range it is kept in. The value the file
+// format leaves in a word it never set is 257 (two bytes of 1); for the volume and the
+// flags that comes out as "full" and "on".
+struct WordRule {
+    int16_t fallback;
+    int16_t min;
+    int16_t max;
+};
+constexpr int16_t kUnset = 257;
+constexpr int16_t kAny = std::numeric_limits<int16_t>::max();
+constexpr int16_t kAnyMin = std::numeric_limits<int16_t>::min();
+constexpr WordRule kRules[kPreferenceWordCount] = {
+    {0, 0, 1},            // 0 tactical land battles
+    {0, 0, 0},            // 1 tactical naval battles (forced)
+    {kUnset, 0, 100},     // 2 sound volume
+    {0, 0, 255},          // 3 music volume
+    {kUnset, kAnyMin, kAny}, // 4 no reader
+    {kUnset, 0, 1},       // 5 animated battle moves
+    {kUnset, kAnyMin, kAny}, // 6 no reader
+    {kUnset, kAnyMin, kAny}, // 7 no reader
+    {kUnset, 0, 1},       // 8 end-of-turn advisor
+    {kUnset, kAnyMin, kAny}, // 9 no reader
+    {0, 0, 1},            // 10 briefings
+    {kUnset, kAnyMin, kAny}, // 11 no reader
+    {0, 0, 0},            // 12 fine scrolling (forced)
+    {1, 1, 1},            // 13 historical names (forced)
+};
+
+std::string& InstalledPath() {
+    static std::string path = kDefaultPreferencesPath;
+    return path;
+}
+
+} // namespace
+
+PreferenceWords DefaultPreferences() {
+    PreferenceWords words{};
+    for (int i = 0; i < kPreferenceWordCount; ++i) {
+        words[i] = kRules[i].fallback;
+    }
+    ClampPreferences(words);
+    ForcePreferenceWords(words);
+    return words;
+}
+
+void ClampPreferences(PreferenceWords& words) {
+    for (int i = 0; i < kPreferenceWordCount; ++i) {
+        words[i] = std::clamp(words[i], kRules[i].min, kRules[i].max);
+    }
+}
+
+void ForcePreferenceWords(PreferenceWords& words) {
+    words[kPrefTacticalNavalBattles] = 0;
+    words[kPrefFineScrolling] = 0;
+    words[kPrefHistoricalNames] = 1;
+}
+
+PreferenceWords ReadPreferencesFile(const std::string& path) {
+    PreferenceWords words = DefaultPreferences();
+    plat::File file;
+    if (file.open(path, plat::File::Mode::Read)) {
+        uint8_t bytes[kPreferencesFileSize] = {};
+        const std::size_t got = file.read(bytes, sizeof bytes);
+        for (std::size_t i = 0; i + 1 < got; i += 2) {
+            words[i / 2] = static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8));
+        }
+    }
+    ClampPreferences(words);
+    ForcePreferenceWords(words);
+    return words;
+}
+
+bool WritePreferencesFile(const std::string& path, const PreferenceWords& words) {
+    uint8_t bytes[kPreferencesFileSize];
+    for (int i = 0; i < kPreferenceWordCount; ++i) {
+        const auto value = static_cast<uint16_t>(words[i]);
+        bytes[2 * i] = static_cast<uint8_t>(value & 0xFF);
+        bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
+    }
+    return plat::WriteFileAtomically(path, bytes, sizeof bytes);
+}
+
+const std::string& PreferencesPath() { return InstalledPath(); }
+
+void SetPreferencesPath(std::string path) {
+    InstalledPath() = path.empty() ? std::string(kDefaultPreferencesPath) : std::move(path);
+}
