@@ -2,6 +2,7 @@
 
 #include "engine/PhaseStep.h"
 #include "engine/Preferences.h"
+#include "engine/SavedGame.h"
 
 PhaseHarness::PhaseHarness() : fSavedLogTurnStart(gLogTurnStart) {
     FreeObject(gSimMgr);
@@ -12,8 +13,10 @@ PhaseHarness::PhaseHarness() : fSavedLogTurnStart(gLogTurnStart) {
     gDeveloperMode = false;
     gLogTurnStart = false;
     gLocalCountryName.clear();
+    gSaveGameName.clear();
     SetSecondsSource([] { return kSeconds; });
     SetPreferencesPath(folder.File("norla.ini"));
+    SetSaveFolder(folder.Path());
     SetPhaseStepTarget(this);
 }
 
@@ -28,8 +31,10 @@ PhaseHarness::~PhaseHarness() {
     gDeveloperMode = false;
     gLogTurnStart = fSavedLogTurnStart;
     gLocalCountryName.clear();
+    gSaveGameName.clear();
     SetSecondsSource({});
     SetPreferencesPath({});
+    SetSaveFolder({});
 }
 
 void PhaseHarness::onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {

@@ -3,8 +3,8 @@
 // in gSimMgr, the engine's globals at their start values, and a phase-step target that
 // counts the steps posted and, while running, takes each one as the program would.
 // Nothing waits on a clock: posted steps are handled by draining the loop, and the
-// seconds that seed the game's random numbers are a fixed value. The preferences file
-// lives in a temporary folder of the harness.
+// seconds that seed the game's random numbers are a fixed value. The preferences file and
+// the save slots live in a temporary folder of the harness.
 
 #include <cstddef>
 #include <cstdint>

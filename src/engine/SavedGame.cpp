@@ -1,0 +1,375 @@
+#include "engine/SavedGame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "engine/GameObjects.h"
+#include "engine/NorlaApplication.h"
+#include "engine/Services.h"
+#include "engine/SimMgr.h"
+#include "engine/StringSource.h"
+#include "framework/Archive.h"
+#include "framework/Failure.h"
+#include "framework/FileStream.h"
+#include "framework/Stream.h"
+#include "map/MapMgr.h"
+#include "port/plat/ByteBuffer.h"
+#include "port/plat/File.h"
+
+KV_IMPLEMENT_CLASS(TNorlaFileBasedDocument, TFileBasedDocument)
+
+std::string gSaveGameName;
+
+namespace {
+
+// What follows the preview in the header: year, difficulty, local power and its name.
+constexpr int kPreviewFactsSize = kSaveHeaderSize - kSavePreviewOffset - kSavePreviewSize;
+
+std::string& InstalledSaveFolder() {
+    static std::string folder = ".";
+    return folder;
+}
+
+// A text in a fixed field: its first `size` bytes, the rest zero.
+void WriteFixedText(TStream& stream, std::string_view text, int size) {
+    char field[kSaveNameSize] = {};
+    std::memcpy(field, text.data(), std::min<std::size_t>(text.size(), static_cast<std::size_t>(size)));
+    stream.WriteBytes(field, size);
+}
+
+// A fixed field as text: up to its first NUL, at most the whole field.
+std::string ReadFixedText(TStream& stream) {
+    char field[kSaveNameSize];
+    stream.ReadBytes(field, kSaveNameSize);
+    return std::string(field, strnlen(field, kSaveNameSize));
+}
+
+void ShowLoadMessage(int16_t entry) {
+    if (IViewMgr* view = Services().viewMgr) {
+        view->ShowMessage(GetGameString(kLoadMessageList, entry));
+    }
+}
+
+// The records in file order, the application's first. Absent objects contribute nothing.
+template <typename Visit> void ForEachRecord(Visit&& visit) {
+    using K = GameManagerKind;
+    visit(static_cast<TObject*>(gSimMgr));
+    for (K kind : {K::kAnimator, K::kTrade, K::kDiplomacy, K::kTech, K::kMap, K::kOcean, K::kNavy,
+                   K::kArmy}) {
+        visit(GameManager(kind));
+    }
+    for (int id = 0; id < kCountryCount; ++id) {
+        visit(CountryObject(id));
+    }
+    visit(GameManager(K::kView));
+    visit(ProgramManager(ProgramManagerKind::kMacView));
+    visit(GameManager(K::kNews));
+    visit(GameManager(K::kHelp));
+}
+
+void WriteApplicationRecord(TStream& stream) {
+    if (gNorlaApplication != nullptr) {
+        gNorlaApplication->WriteTo(stream);
+    } else {
+        stream.WriteLong(kLanguageDefault);
+    }
+}
+
+void ReadApplicationRecord(TStream& stream) {
+    if (gNorlaApplication != nullptr) {
+        gNorlaApplication->ReadFrom(stream);
+    } else if (gStreamVersion >= kFullLanguageCodeVersion) {
+        stream.ReadLong();
+    } else {
+        stream.ReadShort();
+    }
+}
+
+// The saved record of an object that a load reads in place (it lives beside the game or
+// outlives it), kept so that a load that fails can put it back.
+class RecordSnapshot {
+public:
+    RecordSnapshot() = default;
+    explicit RecordSnapshot(TObject* object) : fObject(object) {
+        if (object != nullptr) {
+            Take([object](TStream& stream) { object->WriteTo(stream); });
+        }
+    }
+    // The multiplayer manager's record.
+    explicit RecordSnapshot(IMultiplayerMgr* multiplayer) : fMultiplayer(multiplayer) {
+        if (multiplayer != nullptr) {
+            Take([multiplayer](TStream& stream) { multiplayer->WriteRecord(stream); });
+        }
+    }
+
+    void Restore() {
+        if (fObject == nullptr && fMultiplayer == nullptr) {
+            return;
+        }
+        THandleStream stream;
+        stream.SetHandle(&fBytes, 1);
+        const int32_t version = gStreamVersion;
+        gStreamVersion = kSavedGameVersion; // the snapshot is in the newest form
+        try {
+            if (fObject != nullptr) {
+                fObject->ReadFrom(stream);
+            } else {
+                fMultiplayer->ReadRecord(stream);
+            }
+        } catch (const TFailure&) {
+            KV_FAIL_ASSERTION(); // a record that cannot read back its own snapshot
+        }
+        gStreamVersion = version;
+    }
+
+private:
+    template <typename Write> void Take(Write&& write) {
+        THandleStream stream;
+        stream.SetHandle(&fBytes, 256);
+        write(stream);
+        fBytes.resize(static_cast<std::size_t>(stream.GetPosition()));
+    }
+
+    TObject* fObject = nullptr;
+    IMultiplayerMgr* fMultiplayer = nullptr;
+    plat::ByteBuffer fBytes;
+};
+
+// Reads the records after the header into a new game beside the running one. The view
+// manager and the objects that outlive a game (the application, the sprite-strip manager
+// and, in a network game, the multiplayer manager) are read in place; their records are
+// kept first so that a failure can put them back.
+bool ReadRecordsAside(TStream& stream) {
+    const bool networkGame = gSimMgr != nullptr && gSimMgr->IsNetworkGame();
+    RecordSnapshot application(gNorlaApplication);
+    RecordSnapshot view(GameManager(GameManagerKind::kView));
+    RecordSnapshot sprites(ProgramManager(ProgramManagerKind::kMacView));
+    RecordSnapshot multiplayer(networkGame ? Services().multiplayerMgr : nullptr);
+
+    TGameSet running = TakeRunningGame();
+    auto* fresh = new TSimMgr();
+    if (running.simMgr != nullptr) {
+        fresh->TakeStateOf(*running.simMgr); // the running game's role and preferences
+    }
+    fresh->HoldPosts();
+    TGameSet loading;
+    loading.simMgr = fresh;
+    loading.Manager(GameManagerKind::kView) = std::exchange(running.Manager(GameManagerKind::kView), nullptr);
+    InstallGame(std::move(loading));
+
+    bool read = false;
+    try {
+        ReadApplicationRecord(stream);
+        // The simulation manager's record creates the managers and countries that the
+        // records after it fill.
+        ForEachRecord([&stream](TObject* object) {
+            if (object != nullptr) {
+                object->ReadFrom(stream);
+            }
+        });
+        read = true;
+    } catch (const TFailure&) {
+    } catch (const std::exception&) {
+    }
+
+    if (!read) {
+        TGameSet failed = TakeRunningGame();
+        running.Manager(GameManagerKind::kView) =
+            std::exchange(failed.Manager(GameManagerKind::kView), nullptr);
+        FreeGame(std::move(failed));
+        InstallGame(std::move(running));
+        application.Restore();
+        view.Restore();
+        sprites.Restore();
+        multiplayer.Restore();
+        ShowLoadMessage(kNotThisKindMessage);
+        return false;
+    }
+    FreeGame(std::move(running));
+    gSimMgr->ReleasePosts(); // resume on the map
+    return true;
+}
+
+} // namespace
+
+// --- writing -------------------------------------------------------------------------------
+
+void WriteSavedGame(TStream& stream) {
+    if (gSimMgr == nullptr) {
+        KV_NIL_POINTER();
+        KV_STREAM_FAILURE(kStreamParameterError);
+    }
+    const IMultiplayerMgr* multiplayer = Services().multiplayerMgr;
+    stream.WriteLong(kSavedGameMagic);
+    stream.WriteLong(kSavedGameVersion);
+    stream.WriteLong(multiplayer != nullptr ? multiplayer->GameId() : 0);
+    WriteFixedText(stream, gSaveGameName, kSaveNameSize);
+
+    std::vector<uint8_t> preview;
+    try {
+        preview.assign(kSavePreviewSize, kOwnerNone);
+    } catch (const std::bad_alloc&) {
+        KV_NIL_POINTER();
+        throw;
+    }
+    if (gMapMgr != nullptr && static_cast<int>(gMapMgr->fTiles.size()) == kSavePreviewSize) {
+        for (int i = 0; i < kSavePreviewSize; ++i) {
+            preview[i] = gMapMgr->fTiles[i].fOwner;
+        }
+    }
+    stream.WriteBytes(preview.data(), kSavePreviewSize);
+    stream.WriteShort(gSimMgr->fYear);
+    stream.WriteByte(static_cast<uint8_t>(gSimMgr->fDifficulty));
+    stream.WriteByte(static_cast<uint8_t>(static_cast<int8_t>(gSimMgr->fLocalPower)));
+    WriteFixedText(stream, CountryDisplayName(gSimMgr->fLocalPower), kSaveNameSize);
+
+    WriteApplicationRecord(stream);
+    ForEachRecord([&stream](TObject* object) {
+        if (object != nullptr) {
+            object->WriteTo(stream);
+        }
+    });
+}
+
+void TNorlaFileBasedDocument::WriteToFile(TArchiveHolder* holder, int32_t /*reserved*/) {
+    TFileStream stream;
+    stream.SetArchiveHolder(holder);
+    WriteSavedGame(stream);
+}
+
+// --- reading -------------------------------------------------------------------------------
+
+bool ReadSavedGame(TStream& stream) {
+    struct LoadEnd {
+        ~LoadEnd() {
+            gStreamVersion = -1;
+            gRestoringGame = false;
+        }
+    } loadEnd;
+    gRestoringGame = true;
+
+    int32_t magic = 0;
+    int32_t version = 0;
+    int32_t gameId = 0;
+    std::string name;
+    try {
+        magic = stream.ReadLong();
+        version = stream.ReadLong();
+        gameId = stream.ReadLong();
+        name = ReadFixedText(stream);
+    } catch (const TFailure&) {
+        ShowLoadMessage(kNotThisKindMessage);
+        return false;
+    }
+    if (magic != kSavedGameMagic) {
+        ShowLoadMessage(kNotThisKindMessage);
+        return false;
+    }
+    if (version < kOldestSavedGameVersion) {
+        ShowLoadMessage(kTooOldMessage);
+        return false;
+    }
+    if (version > kSavedGameVersion) {
+        ShowLoadMessage(kNotThisKindMessage); // written by a newer program
+        return false;
+    }
+    if (gSimMgr != nullptr && gSimMgr->IsClient()) {
+        const IMultiplayerMgr* multiplayer = Services().multiplayerMgr;
+        if (multiplayer == nullptr || gameId != multiplayer->GameId()) {
+            ShowLoadMessage(kNotThisKindMessage); // another network game's
+            return false;
+        }
+    }
+    gStreamVersion = version;
+
+    try {
+        std::vector<uint8_t> skipped(kSavePreviewSize + kPreviewFactsSize);
+        stream.ReadBytes(skipped.data(), static_cast<int32_t>(skipped.size()));
+    } catch (const std::bad_alloc&) {
+        KV_NIL_POINTER();
+        return false;
+    } catch (const TFailure&) {
+        ShowLoadMessage(kNotThisKindMessage);
+        return false;
+    }
+
+    if (!ReadRecordsAside(stream)) {
+        return false;
+    }
+    gSaveGameName = name;
+    return true;
+}
+
+void TNorlaFileBasedDocument::ReadFromFile(TArchiveHolder* holder, int32_t /*reserved*/) {
+    TFileStream stream;
+    stream.SetArchiveHolder(holder);
+    ReadSavedGame(stream);
+}
+
+// --- files and slots -----------------------------------------------------------------------
+
+const std::string& SaveFolder() { return InstalledSaveFolder(); }
+
+void SetSaveFolder(std::string folder) {
+    InstalledSaveFolder() = folder.empty() ? std::string(".") : std::move(folder);
+}
+
+std::string SlotFileName(int slot, std::string_view prefix) {
+    const bool plainName = !prefix.empty() && std::all_of(prefix.begin(), prefix.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (slot < 0 || !plainName) {
+        return {};
+    }
+    return SaveFolder() + '/' + std::string(prefix) + std::to_string(slot) + std::string(kSavedGameExtension);
+}
+
+bool SaveGameFile(const std::string& path) {
+    if (path.empty() || gSimMgr == nullptr) {
+        return false;
+    }
+    const std::string temporary = path + ".tmp";
+    bool written = false;
+    {
+        plat::File file;
+        if (!file.open(temporary, plat::File::Mode::Write)) {
+            return false;
+        }
+        TArchive archive(file, TArchive::kStore);
+        TArchiveHolder holder(&archive);
+        TNorlaFileBasedDocument document;
+        try {
+            document.WriteToFile(&holder, 0);
+            written = file.flush();
+        } catch (const TFailure&) {
+        } catch (const std::exception&) {
+        }
+    }
+    if (!written || !plat::RenameFile(temporary, path)) {
+        plat::RemoveFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool LoadGameFile(const std::string& path) {
+    plat::File file;
+    if (path.empty() || !file.open(path, plat::File::Mode::Read)) {
+        gRestoringGame = false;
+        ShowLoadMessage(kNotThisKindMessage);
+        return false;
+    }
+    TArchive archive(file, TArchive::kLoad);
+    TArchiveHolder holder(&archive);
+    TFileStream stream;
+    stream.SetArchiveHolder(&holder);
+    return ReadSavedGame(stream);
+}
+
+bool SaveGameToSlot(int slot, std::string_view prefix) { return SaveGameFile(SlotFileName(slot, prefix)); }
+
+bool LoadGameFromSlot(int slot, std::string_view prefix) { return LoadGameFile(SlotFileName(slot, prefix)); }

@@ -1,0 +1,374 @@
+#include "engine/SavedGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/GameSpies.h"
+#include "../support/PhaseHarness.h"
+#include "EngineTestSupport.h"
+#include "engine/GameObjects.h"
+#include "engine/NorlaApplication.h"
+#include "engine/SimMgr.h"
+#include "map/MapMgr.h"
+#include "map/Ocean.h"
+#include "port/plat/File.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+int32_t LittleLong(const Bytes& b, size_t at) {
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+}
+void PutLittleLong(Bytes& b, size_t at, int32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    }
+}
+std::string Field(const Bytes& b, size_t at, size_t size) { return std::string(b.begin() + at, b.begin() + at + size); }
+
+constexpr size_t kSimRecordStart = kSaveHeaderSize + 4; // after the application record
+constexpr size_t kSingleSimRecordSize = 193;
+
+// A whole game of spy managers and countries with a real map, an application object and the
+// load messages, saved and loaded in the harness's folder.
+class SavedGameFile : public ::testing::Test {
+protected:
+    SavedGameFile() {
+        s.UseRealSimSteps();
+        spy.ownersOnBuild = true;
+        spy.diplomacyService = true;
+    }
+    ~SavedGameFile() override { FreeProgramManager(ProgramManagerKind::kMacView); }
+
+    TSimMgr& Sim() { return h.Sim(); }
+    SpyCountry* Country(int id) { return dynamic_cast<SpyCountry*>(CountryObject(id)); }
+    SpyManager* Manager(GameManagerKind kind) { return dynamic_cast<SpyManager*>(GameManager(kind)); }
+    SpyManager* Sprites() { return dynamic_cast<SpyManager*>(ProgramManager(ProgramManagerKind::kMacView)); }
+    void SetRole(TNetRole role) {
+        Sim().fNetMode = role;
+        Sim().fNetGame = role != kNetSingle;
+    }
+
+    void BuildGame() {
+        gLocalCountryName = "Ruritania";
+        Sim().CreateManagers(true);
+        Sim().CreateWorld(true, "Terra");
+        Sim().CreateCountries(true);
+        Sim().CreateViewMgr();
+        Sim().fSeason = 1;
+        Sim().fYear = 7;
+        Sim().fDifficulty = 3;
+        Sim().fFlags = 0x11;
+        Sim().fPhase = kPhMap;
+        Sim().fPrefs[kPrefBriefings] = 1;
+        Country(3)->provinceCount = 12;
+        Country(9)->name = "Valdor";
+        SetProgramManager(ProgramManagerKind::kMacView, new SpyManager("macview", s.log, 500));
+        app->fLanguageCode = kLanguageGerman;
+        gSaveGameName = "My game";
+        s.gameId = 0x01020304;
+        s.TakeLog();
+    }
+    Bytes Save(const std::string& name) {
+        EXPECT_TRUE(SaveGameFile(h.folder.File(name)));
+        Bytes bytes;
+        EXPECT_TRUE(plat::ReadWholeFile(h.folder.File(name), bytes));
+        return bytes;
+    }
+    bool Load(const Bytes& bytes) {
+        const std::string path = h.folder.File("load.kvn");
+        EXPECT_TRUE(plat::WriteFileAtomically(path, bytes.data(), bytes.size()));
+        return LoadGameFile(path);
+    }
+
+    PhaseHarness h;
+    RecordingServices& s = h.services;
+    SpyGameFactory spy{s.log};
+    TestStrings strings{{{GameStringId(10039, 7), "Not a saved game of this kind."},
+                         {GameStringId(10039, 8), "Too old."}}};
+    std::unique_ptr<TNorlaApplication> app = std::make_unique<TNorlaApplication>();
+};
+
+TEST_F(SavedGameFile, HeaderFieldsLieAtTheirOffsets) {
+    BuildGame();
+    const Bytes b = Save("slot0.kvn");
+    ASSERT_GT(b.size(), static_cast<size_t>(kSaveHeaderSize));
+    EXPECT_EQ(Field(b, 0, 4), "LRON");
+    EXPECT_EQ(LittleLong(b, 4), 43);
+    EXPECT_EQ(LittleLong(b, 8), 0x01020304);
+    EXPECT_EQ(Field(b, 12, 32), std::string("My game") + std::string(25, '\0'));
+    for (const int tile : {0, 1, 22, 23, 25, 26, 3000, 6479}) {
+        EXPECT_EQ(b[44 + tile], tile % SpyGameFactory::kOwnerCycle) << tile; // the owner of every tile
+    }
+    EXPECT_EQ(b[6524] | b[6525] << 8, 7);
+    EXPECT_EQ(b[6526], 3);
+    EXPECT_EQ(b[6527], 0);
+    EXPECT_EQ(Field(b, 6528, 32), std::string("Ruritania") + std::string(23, '\0'));
+    EXPECT_EQ(LittleLong(b, 6560), kLanguageGerman); // the application's record
+    EXPECT_EQ(b[kSimRecordStart], 1);                  // the simulation manager's season
+    EXPECT_EQ(b[kSimRecordStart + 2], 7);              // and year
+
+    // Long names keep their first 32 characters; no local power is -1 with no name.
+    gSaveGameName = std::string(40, 'n');
+    Sim().fLocalPower = -1;
+    const Bytes c = Save("slot1.kvn");
+    EXPECT_EQ(Field(c, 12, 32), std::string(32, 'n'));
+    EXPECT_EQ(c[44 + 32], 32 % SpyGameFactory::kOwnerCycle); // the preview follows unharmed
+    EXPECT_EQ(c[6527], 0xFF);
+    EXPECT_EQ(Field(c, 6528, 32), std::string(32, '\0'));
+}
+
+TEST_F(SavedGameFile, AGameSavedAndLoadedIsTheSameRecordByRecord) {
+    BuildGame();
+    const Bytes first = Save("slot0.kvn");
+
+    // The running game moves on before the load.
+    Sim().fYear = 1;
+    Country(3)->provinceCount = 1;
+    Sprites()->value = 1;
+    Manager(GameManagerKind::kView)->value = 2;
+    app->fLanguageCode = kLanguageFrench;
+    gSaveGameName = "Other";
+    TSimMgr* before = gSimMgr;
+    ASSERT_TRUE(Load(first));
+    EXPECT_NE(gSimMgr, before);
+    EXPECT_EQ(gStreamVersion, -1);
+    EXPECT_FALSE(gRestoringGame);
+    EXPECT_EQ(gSaveGameName, "My game");
+    EXPECT_EQ(Sim().fPhase, kPhMap);
+    EXPECT_EQ(h.headless.drain(), 1u); // the step that resumes on the map
+
+    // Each record is read in order, into the new game; the old one goes after.
+    CallLog reads;
+    CallLog log = s.TakeLog();
+    for (const std::string& line : log) {
+        if (line.rfind("read ", 0) == 0 || line.rfind("Read ", 0) == 0) {
+            reads.push_back(line.substr(0, line.find(' ', 5)));
+        }
+    }
+    CallLog expected = {"read animator", "read trade", "read diplomacy", "read tech", "read navy",
+                        "read army"};
+    for (int id = 0; id < kCountryCount; ++id) {
+        expected.push_back("Read " + std::to_string(id));
+    }
+    expected.insert(expected.end(), {"read view", "read macview", "read news", "read help"});
+    EXPECT_EQ(reads, expected);
+    const auto lastRead = std::find(log.begin(), log.end(), "read help " + std::to_string(Manager(GameManagerKind::kHelp)->value));
+    const auto firstFree = std::find_if(log.begin(), log.end(), [](const std::string& l) {
+        return l.rfind("free ", 0) == 0 || l.rfind("Free ", 0) == 0;
+    });
+    EXPECT_LT(lastRead, firstFree);
+    EXPECT_EQ(Country(3)->provinceCount, 12);
+    EXPECT_EQ(Sim().fYear, 7);
+    EXPECT_EQ(app->fLanguageCode, kLanguageGerman);
+    ASSERT_NE(gOcean, nullptr);
+    EXPECT_EQ(gOcean->fZoneCount, 3);
+    EXPECT_EQ(gOcean->GetZoneAt(2), FindZone(gOcean->GetZoneAt(2)->fId)); // on the zone list
+
+    EXPECT_EQ(Save("slot1.kvn"), first);
+}
+
+struct Refusal {
+    const char* what;
+    Bytes file;
+    std::string message;
+};
+
+TEST_F(SavedGameFile, BadFilesAreRefusedWithTheirMessagesAndTheRunningGameGoesOn) {
+    BuildGame();
+    const Bytes good = Save("slot0.kvn");
+    const std::string notThisKind = "ShowMessage \"Not a saved game of this kind.\"";
+    const auto with = [&good](size_t at, int32_t value) {
+        Bytes b = good;
+        PutLittleLong(b, at, value);
+        return b;
+    };
+    const auto cut = [&good](size_t size) { return Bytes(good.begin(), good.begin() + static_cast<long>(size)); };
+    Bytes badSeason = good;
+    badSeason[kSimRecordStart] = 9;
+    const Refusal refusals[] = {
+        {"wrong magic", with(0, 0x4C524F4E), notThisKind},
+        {"version 34", with(4, 34), "ShowMessage \"Too old.\""},
+        {"version 44", with(4, 44), notThisKind},
+        {"cut in the header", cut(20), notThisKind},
+        {"cut in the preview", cut(3000), notThisKind},
+        {"cut in the simulation manager", cut(kSimRecordStart + 50), notThisKind},
+        {"cut in the last record", cut(good.size() - 5), notThisKind},
+        {"bad simulation manager", badSeason, notThisKind},
+    };
+
+    TSimMgr* running = gSimMgr;
+    TZone* const zones = gZoneList;
+    const int16_t nextZoneId = gNextZoneId;
+    std::vector<TObject*> objects;
+    for (int k = 0; k < kGameManagerKinds; ++k) {
+        objects.push_back(GameManager(static_cast<GameManagerKind>(k)));
+    }
+    for (int id = 0; id < kCountryCount; ++id) {
+        objects.push_back(CountryObject(id));
+    }
+    auto* diplomacy = dynamic_cast<IDiplomacyMgr*>(GameManager(GameManagerKind::kDiplomacy));
+    const std::string oldDiplomacy = " @" + std::to_string(Manager(GameManagerKind::kDiplomacy)->value);
+    // The running game differs from the file.
+    Sim().fYear = 5;
+    Manager(GameManagerKind::kView)->value = 4242;
+    Sprites()->value = 4343;
+    app->fLanguageCode = kLanguageFrench;
+    gSaveGameName = "Running";
+
+    for (const Refusal& r : refusals) {
+        EXPECT_FALSE(Load(r.file)) << r.what;
+        const CallLog log = s.TakeLog();
+        EXPECT_NE(std::find(log.begin(), log.end(), r.message), log.end()) << r.what;
+        for (const std::string& line : log) {
+            const bool oldGameCalled = line.size() > oldDiplomacy.size() &&
+                                       line.compare(line.size() - oldDiplomacy.size(), oldDiplomacy.size(),
+                                                    oldDiplomacy) == 0;
+            EXPECT_FALSE(oldGameCalled) << r.what << ": " << line;
+        }
+        EXPECT_EQ(gSimMgr, running) << r.what;
+        std::vector<TObject*> now;
+        for (int k = 0; k < kGameManagerKinds; ++k) {
+            now.push_back(GameManager(static_cast<GameManagerKind>(k)));
+        }
+        for (int id = 0; id < kCountryCount; ++id) {
+            now.push_back(CountryObject(id));
+        }
+        EXPECT_EQ(now, objects) << r.what;
+        EXPECT_EQ(Services().diplomacyMgr, diplomacy) << r.what;
+        EXPECT_EQ(gMapMgr, GameManager(GameManagerKind::kMap)) << r.what;
+        EXPECT_EQ(gOcean, GameManager(GameManagerKind::kOcean)) << r.what;
+        EXPECT_EQ(gZoneList, zones) << r.what;
+        EXPECT_EQ(gNextZoneId, nextZoneId) << r.what;
+        EXPECT_EQ(Sim().fYear, 5) << r.what;
+        EXPECT_EQ(Sim().fPhase, kPhMap) << r.what;
+        EXPECT_EQ(Manager(GameManagerKind::kView)->value, 4242) << r.what; // read, then put back
+        EXPECT_EQ(Sprites()->value, 4343) << r.what;
+        EXPECT_EQ(app->fLanguageCode, kLanguageFrench) << r.what;
+        EXPECT_EQ(gSaveGameName, "Running") << r.what;
+        EXPECT_EQ(gStreamVersion, -1) << r.what;
+        EXPECT_FALSE(gRestoringGame) << r.what;
+        EXPECT_EQ(h.headless.drain(), 0u) << r.what; // the new game's step was never posted
+    }
+
+    // The running game plays on.
+    Sim().fPhase = kPhEverybodyDoCivilians;
+    EXPECT_EQ(h.Step(), 1);
+    EXPECT_EQ(s.TakeLog().front(), "DoCivilians 0");
+}
+
+TEST_F(SavedGameFile, VersionsThirtyFiveToFortyThreeLoad) {
+    BuildGame();
+    Bytes newest = Save("slot0.kvn");
+    std::fill(newest.begin() + 12 + 8, newest.begin() + 44, 'Z'); // bytes after the name's end
+    for (const int32_t version : {35, 36, 41, 42, 43}) {
+        Bytes b = newest;
+        PutLittleLong(b, 4, version);
+        size_t simStart = kSimRecordStart;
+        if (version < kFullLanguageCodeVersion) {
+            b.erase(b.begin() + kSaveHeaderSize, b.begin() + kSaveHeaderSize + 2); // two bytes of code
+            b[kSaveHeaderSize] = 'x';
+            b[kSaveHeaderSize + 1] = 'y';
+            simStart -= 2;
+        }
+        if (version < 36) {
+            const auto word = b.begin() + static_cast<long>(simStart + kSingleSimRecordSize - 2);
+            b.erase(word, word + 2); // no briefing word at the end of the record
+        }
+        app->fLanguageCode = kLanguageFrench;
+        Sim().fPrefs[kPrefBriefings] = 0;
+        ASSERT_TRUE(Load(b)) << version;
+        EXPECT_EQ(app->fLanguageCode, version >= 42 ? kLanguageGerman : kLanguageDefault) << version;
+        EXPECT_EQ(Sim().fPrefs[kPrefBriefings], version >= 36 ? 1 : 0) << version;
+        EXPECT_EQ(Sim().fYear, 7) << version;
+        EXPECT_EQ(Country(3)->provinceCount, 12) << version;
+        EXPECT_EQ(gSaveGameName, "My game") << version;
+        h.headless.drain();
+        s.TakeLog();
+    }
+}
+
+TEST_F(SavedGameFile, TheMultiplayerRecordFollowsTheStoredGameAndMustMatchTheRunningOne) {
+    BuildGame();
+    const Bytes single = Save("slot0.kvn");
+    // The host's own player holds slot 0; the computer plays the rest.
+    SetRole(kNetHost);
+    s.localPlayerId = 5;
+    s.slotHolders = {5, 0, 0, 0, 0, 0, 0};
+    Sim().CreateCountries(true);
+    s.multiplayerRecord = 1234;
+    const Bytes network = Save("mult0.kvn");
+    s.TakeLog();
+
+    // A host's game in a host's game: the multiplayer manager reads its record.
+    s.multiplayerRecord = 0;
+    ASSERT_TRUE(Load(network));
+    CallLog log = s.TakeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "ReadRecord 1234"), log.end());
+    EXPECT_EQ(s.multiplayerRecord, 1234);
+    EXPECT_EQ(Sim().fNetMode, kNetHost); // the running game's role stays
+
+    // A single-player game in a network game and the other way round are refused; the
+    // multiplayer manager's record is put back as it was.
+    s.multiplayerRecord = 99;
+    EXPECT_FALSE(Load(single));
+    EXPECT_EQ(s.multiplayerRecord, 99);
+    SetRole(kNetSingle);
+    EXPECT_FALSE(Load(network));
+    log = s.TakeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ShowMessage \"Not a saved game of this kind.\""), 2);
+
+    // A client loads only its own network game.
+    SetRole(kNetClient);
+    s.gameId = 77;
+    EXPECT_FALSE(Load(network));
+    log = s.TakeLog();
+    EXPECT_EQ(log, (CallLog{"ShowMessage \"Not a saved game of this kind.\""}));
+    EXPECT_FALSE(gRestoringGame);
+}
+
+TEST_F(SavedGameFile, SavingWritesASideFileAndKeepsTheSlotWhenItFails) {
+    BuildGame();
+    const std::string slot = SlotFileName(4, kSlotPrefix);
+    ASSERT_TRUE(plat::WriteFileAtomically(slot, "old", 3));
+    Manager(GameManagerKind::kNews)->failOnWrite = true;
+    EXPECT_FALSE(SaveGameToSlot(4));
+    Bytes bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(slot, bytes));
+    EXPECT_EQ(bytes, (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(plat::ListFiles(h.folder.Path(), ".tmp"), std::vector<std::string>{});
+
+    Manager(GameManagerKind::kNews)->failOnWrite = false;
+    EXPECT_TRUE(SaveGameToSlot(4));
+    ASSERT_TRUE(plat::ReadWholeFile(slot, bytes));
+    EXPECT_EQ(Field(bytes, 0, 4), "LRON");
+    EXPECT_FALSE(SaveGameFile(h.folder.File("missing/slot0.kvn")));
+}
+
+TEST_F(SavedGameFile, SlotsAreNamedFilesOfTheSaveFolder) {
+    const std::string folder = h.folder.Path();
+    EXPECT_EQ(SlotFileName(3, kSlotPrefix), folder + "/slot3.kvn");
+    EXPECT_EQ(SlotFileName(7, kNetworkSlotPrefix), folder + "/mult7.kvn");
+    EXPECT_EQ(SlotFileName(123456, "cli_"), folder + "/cli_123456.kvn");
+    EXPECT_EQ(SlotFileName(-1, kSlotPrefix), "");
+    EXPECT_EQ(SlotFileName(1, "../slot"), "");
+    EXPECT_EQ(SlotFileName(1, ""), "");
+
+    BuildGame();
+    ASSERT_TRUE(SaveGameToSlot(2));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/slot2.kvn"));
+    EXPECT_TRUE(LoadGameFromSlot(2));
+    h.headless.drain();
+    s.TakeLog();
+    EXPECT_FALSE(LoadGameFromSlot(5)); // no such file
+    EXPECT_EQ(s.TakeLog(), (CallLog{"ShowMessage \"Not a saved game of this kind.\""}));
+    EXPECT_FALSE(gRestoringGame);
+}
+
+} // namespace
