@@ -3,10 +3,13 @@
 #include <map>
 #include <utility>
 
+#include "engine/AssetService.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
 #include "framework/Object.h"
+#include "host/AssetMgr.h"
+#include "host/DisplayMgr.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 
@@ -97,11 +100,29 @@ void PutZoneState(std::any&& state) {
 
 void WireProgramManager(ProgramManagerKind kind, TObject* previous, TObject* next) {
     switch (kind) {
-    case ProgramManagerKind::kAsset: Rewire(&GameServices::assetMgr, previous, next); break;
+    case ProgramManagerKind::kAsset:
+        Rewire(&GameServices::assetMgr, previous, next);
+        // The asset manager serves the phase machine through the asset service.
+        if (previous != nullptr && gAssetMgr == previous) {
+            gAssetMgr = nullptr;
+            RemoveAssetService();
+        }
+        if (auto* assets = dynamic_cast<TAssetMgr*>(next)) {
+            gAssetMgr = assets;
+            InstallAssetService();
+        }
+        break;
+    case ProgramManagerKind::kDisplay:
+        if (previous != nullptr && gDisplayMgr == previous) {
+            gDisplayMgr = nullptr;
+        }
+        if (auto* display = dynamic_cast<TDisplayMgr*>(next)) {
+            gDisplayMgr = display;
+        }
+        break;
     case ProgramManagerKind::kMultiplayer:
         Rewire(&GameServices::multiplayerMgr, previous, next);
         break;
-    case ProgramManagerKind::kDisplay:
     case ProgramManagerKind::kMacView:
         break;
     }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "host/AssetMgr.h"
+#include "host/DisplayMgr.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 
@@ -31,8 +33,21 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
     }
 }
 
-TObject* TGameFactory::CreateProgramManager(ProgramManagerKind kind, int32_t /*languageCode*/) {
-    return new TStandInManager(100 + static_cast<int32_t>(kind));
+TObject* TGameFactory::CreateProgramManager(ProgramManagerKind kind, int32_t languageCode) {
+    switch (kind) {
+    case ProgramManagerKind::kAsset: {
+        auto* assets = new TAssetMgr();
+        assets->SetLanguage(languageCode);
+        return assets;
+    }
+    case ProgramManagerKind::kDisplay: {
+        auto* display = new TDisplayMgr();
+        display->Init();
+        return display;
+    }
+    default:
+        return new TStandInManager(100 + static_cast<int32_t>(kind));
+    }
 }
 
 TObject* TGameFactory::CreateCountry(std::string_view className) {

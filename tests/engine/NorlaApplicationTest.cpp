@@ -8,11 +8,14 @@
 #include "../support/GameSpies.h"
 #include "../support/PhaseHarness.h"
 #include "EngineTestSupport.h"
+#include "engine/AssetService.h"
 #include "engine/GameObjects.h"
 #include "engine/LanguageMgr.h"
+#include "engine/ManagerFactories.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "framework/Random.h"
+#include "host/AssetMgr.h"
 
 namespace {
 
@@ -70,6 +73,39 @@ TEST_F(Application, StartsTheProgramsManagersInOrderAndFreesThemAtTheEnd) {
     EXPECT_EQ(gSimMgr, nullptr);
     EXPECT_EQ(gNorlaApplication, nullptr);
     EXPECT_EQ(ProgramManager(ProgramManagerKind::kMultiplayer), nullptr);
+}
+
+// The program's own factory, but for a display manager that would need the screens.
+class NoDisplayFactory : public TGameFactory {
+public:
+    NoDisplayFactory() : fPrevious(SetGameFactory(this)) {}
+    ~NoDisplayFactory() override { SetGameFactory(fPrevious); }
+    TObject* CreateProgramManager(ProgramManagerKind kind, int32_t languageCode) override {
+        return kind == ProgramManagerKind::kDisplay ? new TStandInManager()
+                                                    : TGameFactory::CreateProgramManager(kind, languageCode);
+    }
+
+private:
+    TGameFactory* fPrevious;
+};
+
+TEST(ApplicationManagers, TheAssetManagerTakesTheLanguageAndServesThePhaseMachine) {
+    PhaseHarness h;
+    NoDisplayFactory factory;
+    TestStrings strings({{GameStringId(kLanguageNameList, 0), "French"}});
+    TLanguageMgr* savedWordTable = std::exchange(gLanguageMgr, nullptr);
+    auto* app = new TNorlaApplication();
+    app->StartManagers();
+    ASSERT_NE(gAssetMgr, nullptr);
+    EXPECT_EQ(gAssetMgr, ProgramManager(ProgramManagerKind::kAsset));
+    EXPECT_EQ(gAssetMgr->GetLanguage(), kLanguageFrench);
+    EXPECT_EQ(Services().assetMgr, InstallAssetService());
+    EXPECT_NE(GameManager(GameManagerKind::kView), nullptr);
+
+    app->Free();
+    EXPECT_EQ(gAssetMgr, nullptr);
+    EXPECT_EQ(Services().assetMgr, nullptr);
+    gLanguageMgr = savedWordTable;
 }
 
 struct ScrollRecorder : IEdgeScrollTarget {
