@@ -52,6 +52,8 @@ void CHostWindow::ReleaseCapture() {
     if (plat::Hosts().capture() == fHostId) plat::Hosts().releaseCapture();
 }
 
+void CHostWindow::SendMessage(std::uint32_t, std::uintptr_t, std::intptr_t) {}
+
 void CHostWindow::onHostPaint(plat::HostId, const pixel::Region& clip) {
     const Rect client = GetClientRect();
     CDC dc(GetScreenSurface(), pixel::Point{client.left, client.top});

@@ -8,6 +8,7 @@
 // canvas (the drawing layer's screen surface) with its origin at the client area's
 // top-left and clipped to what may be painted, handed to OnPaint with the clip box.
 
+#include <cstdint>
 #include <string>
 
 #include "gfx/QDTypes.h"
@@ -38,6 +39,9 @@ public:
     void UpdateWindow();
     void SetCapture();
     void ReleaseCapture();
+    // A window message for the host (a framework window's commands, the include view's
+    // notice kIncludeViewMessage); a plain host ignores them.
+    virtual void SendMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
     // HostSink: a paint becomes OnPaint (see the top of this file).
     void onHostPaint(plat::HostId host, const pixel::Region& clip) override;

@@ -1,6 +1,7 @@
 #include "framework/McWindow.h"
 
 #include "framework/Behaviors.h"
+#include "framework/EditWidget.h"
 #include "framework/Failure.h"
 #include "framework/MouseTracker.h"
 #include "framework/Window.h"
@@ -233,10 +234,13 @@ void CMcWindow::onHostInput(const plat::InputEvent& event) {
     case plat::InputKind::MouseDown:
     case plat::InputKind::MouseUp:
     case plat::InputKind::MouseMove: OnMouse(event); break;
-    case plat::InputKind::KeyDown: OnKeyDown(event); break;
+    case plat::InputKind::KeyDown:
+        // The focused edit field of this window takes its editing keys first.
+        if (!RouteInputToEditWidget(this, event)) OnKeyDown(event);
+        break;
+    case plat::InputKind::Text: RouteInputToEditWidget(this, event); break;
     case plat::InputKind::CloseRequest: OnClose(); break;
-    case plat::InputKind::KeyUp:
-    case plat::InputKind::Text: break;
+    case plat::InputKind::KeyUp: break;
     }
 }
 

@@ -16,7 +16,8 @@
 // It paints the decoration and the window's tree, turns mouse events in the client area
 // into the window's HandleMouseDown / HandleMouseUp and the mouse tracker's calls, a
 // press and release on the close box (or a close request) into the window's
-// CloseAndFree, and key presses into key events for the window's dialog behaviour.
+// CloseAndFree, and key presses into key events for the window's dialog behaviour (after
+// the window's focused edit field, framework/EditWidget.h, had the keys and typed text).
 //
 // The host closes its window exactly once and goes itself exactly once: Free tells the
 // host to go (kWindowDestroy), and the host forgets the window before it destroys its
@@ -62,7 +63,7 @@ public:
     // The window messages: kWindowCommandMessage (show, hide, destroy; opened and closed
     // do nothing; other codes are reported); kIncludeViewMessage is not a host's and is
     // ignored.
-    void SendMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    void SendMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
     // Centres the host (its frame) on the canvas; the window's location follows.
     void CenterOnCanvas();
     void SetWindowText(const std::string& text);
