@@ -15,6 +15,16 @@ KV_IMPLEMENT_CLASS(TView, TEventHandler)
 TInfoBar* gInfoBar = nullptr;
 TView* gFocusedView = nullptr;
 
+namespace {
+TViewLifetimeObserver* gViewLifetimeObserver = nullptr;
+} // namespace
+
+TViewLifetimeObserver* SetViewLifetimeObserver(TViewLifetimeObserver* observer) {
+    TViewLifetimeObserver* previous = gViewLifetimeObserver;
+    gViewLifetimeObserver = observer;
+    return previous;
+}
+
 int SetDrawingEnabled(int enabled) {
     const int previous = gDrawingEnabled;
     gDrawingEnabled = enabled;
@@ -43,7 +53,9 @@ Point Minus(Point p, Point q) { return Point{p.h - q.h, p.v - q.v}; }
 
 // --- construction ------------------------------------------------------------------------
 
-TView::TView() = default;
+TView::TView() {
+    if (gViewLifetimeObserver) gViewLifetimeObserver->ViewMade(this);
+}
 
 TView::TView(const TView& other)
     : TEventHandler(other),
@@ -57,9 +69,12 @@ TView::TView(const TView& other)
       fHostWindow(other.fHostWindow),
       fReservedFlag(other.fReservedFlag),
       fHelpText(other.fHelpText),
-      fHasHelp(other.fHasHelp) {}
+      fHasHelp(other.fHasHelp) {
+    if (gViewLifetimeObserver) gViewLifetimeObserver->ViewMade(this);
+}
 
 TView::~TView() {
+    if (gViewLifetimeObserver) gViewLifetimeObserver->ViewGone(this);
     gMouseTracker.Forget(this);
     if (gFocusedView == this) gFocusedView = nullptr;
 }

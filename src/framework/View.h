@@ -67,6 +67,18 @@ class TView;
 // The view whose global origin is the drawing origin (null at first).
 extern TView* gFocusedView;
 
+// Told of every view made (constructed, copies included) and every view destroyed while it
+// is installed. The view factory installs one while it builds a tree, so that it can free
+// what a failed build left behind.
+class TViewLifetimeObserver {
+public:
+    virtual ~TViewLifetimeObserver() = default;
+    virtual void ViewMade(TView* view) = 0;
+    virtual void ViewGone(TView* view) = 0;
+};
+// Installs the observer (null: none) and answers the one installed before.
+TViewLifetimeObserver* SetViewLifetimeObserver(TViewLifetimeObserver* observer);
+
 class TView : public TEventHandler {
     KV_DECLARE_CLASS(TView)
 
