@@ -1,5 +1,6 @@
 #pragma once
-// The asset generators behind kvgen: placeholder pictures, cursors and sound effects.
+// The asset generators behind kvgen: placeholder pictures, cursors, sound effects and the
+// data tables compiled from text.
 // Each writes its files into an output folder together with a pack manifest (pack.txt)
 // naming them, for kvpack to build from.
 
@@ -43,6 +44,9 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
                       const std::string& outFolder);
 void GenerateCursors(const std::string& palettePath, const std::string& listPath, const std::string& outFolder);
 void GenerateSounds(const std::string& listPath, const std::string& outFolder);
+// Compiles the data tables written as text in the data folder (the political map source
+// "political.map" into its 6480-byte table "political.map").
+void GenerateTables(const std::string& dataFolder, const std::string& outFolder);
 
 // Draws one placeholder picture of the given kind (see GenPictures.cpp).
 Canvas DrawPlaceholder(const gfx::PaletteTable& palette, int number, int width, int height, const std::string& kind,

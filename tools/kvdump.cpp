@@ -23,8 +23,12 @@ std::string Describe(const gfx::PackEntry& e, std::span<const std::uint8_t> b, b
                std::to_string(ReadLE16(b.data() + 4)) + "," + std::to_string(ReadLE16(b.data() + 6));
     case gfx::PackType::Palette: return std::to_string(ReadLE16(b.data() + 2)) + " colours";
     case gfx::PackType::Wave: return std::to_string(b.size()) + " bytes of RIFF WAVE";
-    case gfx::PackType::String:
-    case gfx::PackType::Table: {
+    case gfx::PackType::Table:
+        // A table of binary records (the political map) is described by its size alone.
+        for (std::uint8_t c : b)
+            if (c < 0x20 && c != '\n' && c != '\r' && c != '\t') return std::to_string(b.size()) + " bytes";
+        [[fallthrough]];
+    case gfx::PackType::String: {
         std::string s(reinterpret_cast<const char*>(b.data()), b.size());
         if (!whole && s.size() > 60) s = s.substr(0, 57) + "...";
         std::string shown = "\"";

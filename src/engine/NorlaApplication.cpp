@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObjects.h"
+#include "engine/GameWorldHooks.h"
 #include "engine/LanguageMgr.h"
 #include "engine/ManagerFactories.h"
 #include "engine/Services.h"
@@ -73,6 +74,7 @@ void TNorlaApplication::StartManagers() {
     RenewProgramManager(ProgramManagerKind::kMacView, fLanguageCode);
     RenewProgramManager(ProgramManagerKind::kMultiplayer, fLanguageCode);
     gSimMgr->CreateViewMgr();
+    InstallGameWorldHooks();
 }
 
 void TNorlaApplication::WriteTo(TStream& stream) { stream.WriteLong(fLanguageCode); }
@@ -98,6 +100,7 @@ void TNorlaApplication::Free() {
     if (Services().simSteps == &SimMgrSteps()) {
         Services().simSteps = nullptr;
     }
+    RemoveGameWorldHooks();
     TApplication::Free();
 }
 

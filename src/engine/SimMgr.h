@@ -380,3 +380,5 @@ ISimSteps& SimMgrSteps();
 // The time in seconds that seeds the game's random numbers; time(nullptr) unless a test
 // installs its own (an empty function puts the clock back).
 void SetSecondsSource(std::function<uint32_t()> source);
+// The time in seconds from that source.
+uint32_t CurrentSeconds();

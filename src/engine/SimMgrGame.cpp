@@ -36,13 +36,6 @@ std::function<uint32_t()>& SecondsSource() {
     return source;
 }
 
-uint32_t CurrentSeconds() {
-    if (const auto& source = SecondsSource()) {
-        return source();
-    }
-    return static_cast<uint32_t>(std::time(nullptr));
-}
-
 // A new country object not yet stored in the tables; freed if its set-up fails.
 struct ObjectDeleter {
     void operator()(TObject* object) const { FreeObject(object); }
@@ -97,6 +90,13 @@ void ReadSetupBlock(TStream& stream, GameSetup& setup) {
 } // namespace
 
 void SetSecondsSource(std::function<uint32_t()> source) { SecondsSource() = std::move(source); }
+
+uint32_t CurrentSeconds() {
+    if (const auto& source = SecondsSource()) {
+        return source();
+    }
+    return static_cast<uint32_t>(std::time(nullptr));
+}
 
 // --- life --------------------------------------------------------------------------------
 

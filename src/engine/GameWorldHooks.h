@@ -1,0 +1,45 @@
+#pragma once
+// The world hooks of the running game: what world creation, the ocean and the map's saved
+// records ask of the rest of the program, answered by the simulation manager (gSimMgr), the
+// asset manager (gAssetMgr) and the saved-game reader (gStreamVersion).
+//
+//   UseFixedMap        the simulation manager's set-up asks for the fixed political map
+//   HistoricalNames    preference word 13 of the simulation manager
+//   ReseedGameRandom   the simulation manager seeds the game's random numbers again
+//   CurrentTime        the seconds the simulation manager seeds from (SetSecondsSource)
+//   LoadDataTable      a "TABLE" resource of the data library, read whole
+//   StreamVersion      the version of the saved game being read
+//
+// Without a simulation manager or an asset manager the answers are the do-nothing ones
+// of TWorldHooks (no fixed map, no historical names, no table). The services that need
+// screens, drawing, countries, diplomacy or the navy keep their do-nothing defaults
+// until those parts exist.
+//
+// The application installs the hooks when it starts its managers and removes them when it
+// frees them; a test or the headless harness installs them the same way.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "map/WorldHooks.h"
+
+class TGameWorldHooks : public TWorldHooks {
+public:
+    bool UseFixedMap() override;
+    bool HistoricalNames() override;
+    void ReseedGameRandom() override;
+    std::uint32_t CurrentTime() override;
+    // False when there is no asset manager, the data library lacks the table, or the
+    // table cannot be read whole; the map reports the missing table itself.
+    bool LoadDataTable(const std::string& name, std::vector<std::uint8_t>& bytes) override;
+    // gStreamVersion while a saved game is read (0 or more). Outside a load that variable
+    // holds -1 or -2, which are not versions: a record read then is one this program wrote
+    // (a snapshot or a network transfer), so the newest version is answered.
+    std::int32_t StreamVersion() override;
+};
+
+// Makes the program's one TGameWorldHooks the hooks in use.
+void InstallGameWorldHooks();
+// Puts the do-nothing hooks back when the game's are in use; other hooks stay.
+void RemoveGameWorldHooks();

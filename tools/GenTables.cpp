@@ -1,0 +1,17 @@
+#include "Gen.h"
+
+#include "map/PoliticalMap.h"
+
+namespace kvtools {
+
+void GenerateTables(const std::string& dataFolder, const std::string& outFolder) {
+    const std::string source = dataFolder + "/political.map";
+    ManifestFile manifest(outFolder, source);
+    std::vector<std::uint8_t> table;
+    std::string error;
+    if (!ReadPoliticalMapSourceFile(source, table, error)) throw GenError(source + ": " + error);
+    manifest.out() << "table political.map " << manifest.write("political.map", table) << "\n";
+    manifest.commit();
+}
+
+} // namespace kvtools
