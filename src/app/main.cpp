@@ -1,10 +1,92 @@
 // Entry point of the program.
+//
+//   kalvenor [--headless] [--screenshot FILE] [program parameters]
+//
+// The program runs in a window (SDL). With --headless (or KV_HEADLESS=1 in the
+// environment) it runs without one, on a virtual clock, for tests and scripted runs: it
+// starts, lets one second of virtual time pass (the splash window goes and the first screen
+// comes) and ends; message boxes are answered with their first button and written to
+// standard error. --screenshot writes the canvas as a PNG file when the run ends, before
+// shut-down.
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/NorlaApp.h"
+#include "app/Screenshot.h"
+#include "port/plat/MessageBox.h"
+#include "port/plat/Platform.h"
+#include "port/plat/headless/HeadlessBackend.h"
+#include "port/plat/sdl/SdlPlatform.h"
+
+namespace {
+
+constexpr std::uint64_t kHeadlessRunMs = 1000;
+
+void TakeScreenshot(const std::string& path) {
+    if (path.empty()) return;
+    const plat::Display& display = plat::Current().display();
+    if (!WritePng(path, display.canvas(), display.colourTable()))
+        std::fprintf(stderr, "kalvenor: could not write %s\n", path.c_str());
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::printf("Kalvenor: a turn-based grand-strategy game of the nineteenth century.\n"
-                "This build holds the foundation only; the game itself cannot be played yet.\n");
-    return 0;
+    const char* headlessVariable = std::getenv("KV_HEADLESS");
+    bool headless = headlessVariable && std::strcmp(headlessVariable, "1") == 0;
+    std::string screenshot;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            screenshot = argv[++i];
+        } else {
+            args.push_back(arg);
+        }
+    }
+
+    std::unique_ptr<plat::Platform> platform;
+    plat::HeadlessBackend* headlessBackend = nullptr;
+    if (headless) {
+        auto backend = std::make_unique<plat::HeadlessBackend>();
+        headlessBackend = backend.get();
+        platform = std::make_unique<plat::Platform>(std::move(backend));
+    } else {
+        plat::SdlOptions options;
+        options.title = "Kalvenor";
+        std::string error;
+        platform = plat::CreateSdlPlatform(options, error);
+        if (!platform) {
+            std::fprintf(stderr, "kalvenor: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    plat::Install(platform.get());
+    plat::RecordingMessageBoxes echoingBoxes(true);
+    if (headless) plat::SetMessageBoxService(&echoingBoxes);
+
+    int exitCode = 0;
+    {
+        CNorlaApp app;
+        if (app.InitInstance(args)) {
+            plat::EventLoop& loop = plat::Loop();
+            if (headlessBackend) {
+                plat::AdvanceBy(loop, headlessBackend->virtualClock(), kHeadlessRunMs);
+                exitCode = loop.exitCode();
+            } else {
+                exitCode = loop.run().value_or(0);
+            }
+        }
+        TakeScreenshot(screenshot);
+        exitCode = app.ExitInstance(exitCode);
+    }
+    plat::Install(nullptr);
+    return exitCode;
 }

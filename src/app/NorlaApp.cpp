@@ -1,0 +1,350 @@
+#include "app/NorlaApp.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <strings.h>
+
+#include "app/Accelerators.h"
+#include "app/CommandLine.h"
+#include "app/GameView.h"
+#include "app/LanguageLibraries.h"
+#include "app/MainFrame.h"
+#include "app/NorlaDocument.h"
+#include "app/PlaceholderScreens.h"
+#include "app/ProgramResources.h"
+#include "app/Splash.h"
+#include "app/WaitCursor.h"
+#include "engine/AssetService.h"
+#include "engine/GameObjects.h"
+#include "engine/ManagerFactories.h"
+#include "engine/Names.h"
+#include "engine/NorlaApplication.h"
+#include "engine/PhaseStep.h"
+#include "engine/ResourceStringSource.h"
+#include "engine/Services.h"
+#include "engine/SimMgr.h"
+#include "engine/StringSource.h"
+#include "framework/Application.h"
+#include "framework/Failure.h"
+#include "framework/Window.h"
+#include "gfx/QuickDraw.h"
+#include "gfx/ResourceMgr.h"
+#include "host/AssetMgr.h"
+#include "host/DisplayMgr.h"
+#include "port/pixel/Draw.h"
+#include "port/plat/Hosts.h"
+#include "port/plat/MessageBox.h"
+#include "port/plat/Platform.h"
+#include "port/plat/Settings.h"
+
+CNorlaApp* gNorlaApp = nullptr;
+std::int32_t gAutoRes = kAutoResNeverAsked;
+
+namespace {
+
+constexpr const char* kProgramTitle = "Kalvenor";
+constexpr const char* kAutoResKey = "AutoRes";
+constexpr const char* kLanguageKey = "Language";
+constexpr const char* kSwitchFailedText =
+    "Unable to switch to 640x480 resolution graphics mode.  Please do so manually.\n"
+    "(The display driver failed to set the specified graphics mode.)\n"
+    "Disable resolution auto-switching?";
+constexpr int kMaxRunOffTurns = 999;
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; }
+
+bool BeginsIgnoringCase(const std::string& text, const std::string& start) {
+    return text.size() >= start.size() && ::strncasecmp(text.c_str(), start.c_str(), start.size()) == 0;
+}
+
+void AfterModalPose() {
+    if (gNorlaApp) gNorlaApp->RestoreWaitCursorInPhase();
+}
+
+} // namespace
+
+[[noreturn]] void OutOfMemoryHandler() {
+    // Said first where it costs nothing, then in a box; the program cannot go on.
+    std::fputs(kOutOfMemoryText, stderr);
+    std::fputc('\n', stderr);
+    std::set_new_handler(nullptr);
+    plat::ShowMessageBox(kOutOfMemoryText, kOutOfMemoryCaption, plat::MbIcon::Warning, plat::MbButtons::Ok);
+    std::abort();
+}
+
+void QuitGame() {
+    if (plat::MessageTarget* frame = GetMainWindowTarget()) plat::Loop().post(frame, kWmClose);
+}
+
+void PostShowScreen(std::int16_t screen) {
+    if (plat::MessageTarget* frame = GetMainWindowTarget())
+        plat::Loop().post(frame, kShowScreenMessage, static_cast<std::uintptr_t>(static_cast<std::intptr_t>(screen)));
+}
+
+CNorlaApp::CNorlaApp() = default;
+
+CNorlaApp::~CNorlaApp() {
+    if (gNorlaApp == this) gNorlaApp = nullptr;
+}
+
+// --- start-up ------------------------------------------------------------------------------
+
+void CNorlaApp::InstallLoopHooks() {
+    plat::Platform& platform = plat::Current();
+    SetScreenSurface(platform.display().canvas());
+    platform.loop().setInputSink(this);
+    platform.loop().setIdle([this](long count) { return OnIdle(count); });
+    gAfterModalPoseHook = AfterModalPose;
+    fLoopHooks = true;
+}
+
+bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
+    std::set_new_handler(OutOfMemoryHandler);
+    InstallLoopHooks();
+    // Until the game palette is read (with the picture library), what is drawn (the language
+    // dialog) is drawn and shown in the drawing layer's stand-in colours, on black.
+    plat::Display& display = plat::Current().display();
+    display.setPalette(GamePaletteColors());
+    pixel::DrawContext(display.canvas()).fillRect(display.canvas().bounds(), pixel::kBlackIndex);
+
+    delete gResourceMgr;
+    gResourceMgr = new TResourceMgr();
+    fResources = std::make_unique<CProgramResources>();
+    fResources->Open(fFolder);
+    gProgramResources = fResources.get();
+
+    fSettings = std::make_unique<plat::Settings>(plat::Settings::DefaultPath());
+
+    if (!ChooseLanguage(args) || plat::Loop().quitRequested()) return false;
+    if (gAutoRes != 0) SwitchDisplay();
+    OpenLibraries();
+    fPreviousStringSource = GetStringSource();
+    UseResourceStrings();
+
+    // The command line once more, for the splash and the title; the language and the
+    // display flags were taken already. A document named on it is not opened: the game's
+    // managers do not exist yet.
+    std::string scratch;
+    CNorlaCommandLineInfo info;
+    info.fLanguageOut = &scratch;
+    info.Parse(args);
+    CSplashWnd::EnableSplashScreen(info.fShowSplash);
+    fWindowTitle = info.fWindowTitle;
+    fDocument = std::make_unique<CNorlaDocument>(*this);
+    fDocument->OnNewDocument();
+    fMainFrame = std::make_unique<CMainFrame>(*this, *fDocument);
+    fMainFrame->Create();
+
+    gNorlaApp = this;
+    fGameFactory = std::make_unique<TProgramGameFactory>(GameFactory());
+    fPreviousGameFactory = SetGameFactory(fGameFactory.get());
+    auto* application = new TNorlaApplication();
+    application->StartManagers();
+    InstallAssetService();
+    gNameRandomSeed = plat::TickCount();
+
+    fSoundPlayer = CreateSoundPlayer();
+    if (fSoundPlayer) fSoundPlayer->Open(kSoundPlayerIdleFrequency);
+
+    if (CIncludeView* view = fMainFrame->GetActiveView())
+        view->AttachRootView(gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr);
+    if (!fWindowTitle.empty()) plat::Current().display().setTitle(fWindowTitle);
+    PostPhaseStep();
+    return true;
+}
+
+bool CNorlaApp::ChooseLanguage(const std::vector<std::string>& args) {
+    gAutoRes = fSettings->getInt(kSettingsSection, kAutoResKey, kAutoResNeverAsked);
+    std::string language = fSettings->getString(kSettingsSection, kLanguageKey, "");
+    CNorlaCommandLineInfo info;
+    info.fLanguageOut = &language;
+    info.Parse(args);
+    if (info.fNoResolutionSwitch) gAutoRes = 0;
+    if (info.fSwitchResolution) gAutoRes = 1;
+
+    const std::vector<LanguageLibrary> libraries = FindLanguageLibraries(fFolder);
+    if (libraries.empty()) {
+        plat::ShowMessageBox(kNoLanguageText, kProgramTitle, plat::MbIcon::None, plat::MbButtons::Ok);
+        return false;
+    }
+    LanguageDialogState dialog;
+    bool match = false;
+    for (const LanguageLibrary& library : libraries) {
+        dialog.languages.push_back(library.languageName);
+        if (UpperCase(library.languageName) == language) match = true;
+    }
+    // The list keeps its entries sorted.
+    std::stable_sort(dialog.languages.begin(), dialog.languages.end(), LessIgnoringCase);
+
+    if (info.fForceLanguageDialog || !match || gAutoRes == kAutoResNeverAsked) {
+        dialog.selected = 0;
+        if (match) {
+            const auto found = std::find_if(dialog.languages.begin(), dialog.languages.end(),
+                                            [&](const std::string& entry) { return BeginsIgnoringCase(entry, language); });
+            if (found != dialog.languages.end()) dialog.selected = static_cast<int>(found - dialog.languages.begin());
+        }
+        // The check box knows cleared, checked and undecided; anything else shows cleared.
+        dialog.autoRes = gAutoRes >= 0 && gAutoRes <= 2 ? gAutoRes : 0;
+        RunLanguageDialog(dialog);
+        const int count = static_cast<int>(dialog.languages.size());
+        const int selected = dialog.selected >= 0 && dialog.selected < count ? dialog.selected : 0;
+        language = dialog.languages[static_cast<std::size_t>(selected)];
+        gAutoRes = dialog.autoRes;
+    }
+
+    language = UpperCase(language);
+    for (const LanguageLibrary& library : libraries) {
+        if (UpperCase(library.languageName) != language) continue;
+        fSettings->setString(kSettingsSection, kLanguageKey, language);
+        fSettings->setInt(kSettingsSection, kAutoResKey, gAutoRes);
+        fLanguageName = library.languageName;
+        fPictureLibraryName = library.pictureLibrary;
+        fDataLibraryName = library.dataLibrary;
+        fStringLibraryName = library.stringLibrary;
+        fSoundLibraryName = library.soundLibrary;
+    }
+    return !info.fChooseLanguageOnly;
+}
+
+void CNorlaApp::SwitchDisplay() {
+    if (plat::Current().display().setFullScreen(true)) return;
+    const plat::MbAnswer answer =
+        plat::ShowMessageBox(kSwitchFailedText, kProgramTitle, plat::MbIcon::Warning, plat::MbButtons::YesNo);
+    if (answer == plat::MbAnswer::Yes) fSettings->setInt(kSettingsSection, kAutoResKey, 0);
+}
+
+void CNorlaApp::OpenLibraries() {
+    // The language library names the packs; only plain file names in the program's folder
+    // are taken. A pack that cannot be opened shows itself as missing pictures and texts.
+    if (IsPlainFileName(fStringLibraryName, kMaxLibraryString))
+        gResourceMgr->OpenStringLibrary(PathInFolder(fFolder, fStringLibraryName));
+    if (IsPlainFileName(fPictureLibraryName, kMaxLibraryString))
+        gResourceMgr->OpenPictureLibrary(PathInFolder(fFolder, fPictureLibraryName));
+}
+
+// --- running -------------------------------------------------------------------------------
+
+int CNorlaApp::Run(const std::vector<std::string>& args) {
+    int exitCode = 0;
+    if (InitInstance(args)) exitCode = plat::Loop().run().value_or(0);
+    return ExitInstance(exitCode);
+}
+
+void CNorlaApp::RunPhaseStep() {
+    struct InPhaseStep {
+        explicit InPhaseStep(bool& flag) : fFlag(flag) { fFlag = true; }
+        ~InPhaseStep() { fFlag = false; }
+        bool& fFlag;
+    };
+    CWaitCursor wait;
+    InPhaseStep step(fInPhaseStep);
+    ::RunPhaseStep();
+}
+
+void CNorlaApp::PostPhaseStep() { ::PostPhaseStep(); }
+
+void CNorlaApp::RestoreWaitCursorInPhase() {
+    if (fInPhaseStep) RestoreWaitCursor();
+}
+
+bool CNorlaApp::OnIdle(long count) {
+    const bool more = ApplicationIdle(count);
+    // What the windows painted since the last pass is shown.
+    if (count == 0) plat::Current().display().present();
+    return more;
+}
+
+void CNorlaApp::onInput(const plat::InputEvent& event) {
+    // Before the main frame exists (the language dialog) the window's close box ends the
+    // program.
+    if (event.kind == plat::InputKind::CloseRequest && !fMainFrame) {
+        plat::Loop().quit(0);
+        return;
+    }
+    CSplashWnd::CloseSplashOnInput(event);
+    if (event.kind == plat::InputKind::KeyDown && fMainFrame && !IsModalDialogActive() &&
+        plat::Hosts().modal() == plat::kNoHost) {
+        if (const std::optional<std::uintptr_t> command = TranslateAccelerator(event)) {
+            fMainFrame->onMessage(kWmCommand, *command, 0);
+            return;
+        }
+    }
+    plat::Hosts().onInput(event);
+}
+
+void CNorlaApp::OnCommand(std::uintptr_t command) {
+    switch (command) {
+    case kIdAppAbout:
+    case kCommandTestFeature: RunAboutDialog(); break;
+    case kCommandSwitchIdentity: OnSwitchIdentity(); break;
+    case kCommandRunOffTurns: OnRunOffTurns(); break;
+    case kCommandHuman: KV_FAIL_ASSERTION(); break;
+    default: break;
+    }
+}
+
+void CNorlaApp::OnSwitchIdentity() {
+    if (!gSimMgr) return;
+    std::int16_t power = gSimMgr->fLocalPower >= 0 && gSimMgr->fLocalPower < kGreatPowerCount ? gSimMgr->fLocalPower : 0;
+    if (RunSwitchIdentityDialog(power) != kDialogOk || !gSimMgr) return;
+    if (power < 0 || power >= kGreatPowerCount) return;
+    gSimMgr->fLocalPower = power;
+    if (gSimMgr->fPhaseRunning == kPhTechnology)
+        if (IGreatPower* great = GreatPowerAt(power)) great->ComputeTransportSupply();
+    if (IViewMgr* view = Services().viewMgr) view->ShowScreen(view->CurrentScreen(), power);
+}
+
+void CNorlaApp::OnRunOffTurns() {
+    std::int32_t turns = gAutoTurnCount;
+    if (RunRunOffTurnsDialog(turns) != kDialogOk) return;
+    if (turns < 0 || turns > kMaxRunOffTurns) return;
+    gAutoTurnCount = static_cast<std::int16_t>(turns);
+    PostPhaseStep();
+}
+
+void CNorlaApp::OnCloseMainFrame() { plat::Loop().quit(0); }
+
+// --- shut-down -----------------------------------------------------------------------------
+
+int CNorlaApp::ExitInstance(int exitCode) {
+    CSplashWnd::HideSplash();
+    fMainFrame.reset();
+    fDocument.reset();
+
+    if (gAutoRes != 0) plat::Current().display().setFullScreen(false);
+    FreeProgramManager(ProgramManagerKind::kDisplay);
+    delete gResourceMgr;
+    gResourceMgr = nullptr;
+    FreeProgramManager(ProgramManagerKind::kMacView);
+    FreeProgramManager(ProgramManagerKind::kAsset);
+    fSoundPlayer.reset();
+    if (gNorlaApplication) gNorlaApplication->Free();
+    FreeSpareRgn();
+
+    // What start-up installed.
+    if (fGameFactory) {
+        SetGameFactory(fPreviousGameFactory);
+        fGameFactory.reset();
+        fPreviousGameFactory = nullptr;
+    }
+    RemoveAssetService();
+    if (fPreviousStringSource) {
+        SetStringSource(*fPreviousStringSource);
+        fPreviousStringSource.reset();
+    }
+    gProgramResources = nullptr;
+    fResources.reset();
+    fSettings.reset();
+    if (fLoopHooks) {
+        plat::Loop().setIdle({});
+        plat::Loop().setInputSink(&plat::Hosts());
+        gAfterModalPoseHook = nullptr;
+        fLoopHooks = false;
+    }
+    ShutDownDrawing();
+    std::set_new_handler(nullptr);
+    if (gNorlaApp == this) gNorlaApp = nullptr;
+    return exitCode;
+}

@@ -1,0 +1,171 @@
+#pragma once
+// CNorlaApp: the program. It brings the program from its start to the first step of the
+// phase machine, turns each posted phase step into one step, feeds the framework's idle
+// processing, sees every input event first, handles the program's own commands and undoes
+// everything at the end.
+//
+// Start-up (InitInstance), in order:
+//  1. the out-of-memory handler (a failed allocation is fatal, with its message);
+//  2. the resource manager (no library open yet) and the program's own resources;
+//  3. the settings ("Setup": "AutoRes", 666 when absent; "Language", empty when absent);
+//  4. the language (ChooseLanguage); when it answers false, or the window was closed
+//     meanwhile, start-up ends there;
+//  5. with "AutoRes" other than 0, the display goes to desktop full screen;
+//  6. the string library, then the picture library named by the language library (plain
+//     file names in the program's folder only), and the game's texts from them;
+//  7. the fonts (the drawing layer finds the program's own in its folder);
+//  8. the splash window is enabled unless "nologo" was given;
+//  9. the document (with the view factory), the main frame (with the splash window and the
+//     palette) and the game view; a document named on the command line is not opened;
+// 10. the game application object and its managers, with the placeholder view manager
+//     while the real one is missing; the asset service; the name generator's seed;
+// 11. the sound player; the display manager's main window becomes the game view's root;
+// 12. the title given with /T; the first phase step is posted.
+// Shut-down (ExitInstance), in order: the splash and the main frame go (the game view frees
+// its tree); the display goes back from full screen when "AutoRes" is not 0; the display
+// manager; the resource manager; the sprite-strip manager, the asset manager, the sound
+// player and the game application object; the drawing layer's spare region; then what
+// start-up installed.
+//
+// Language choice (ChooseLanguage): the stored language, or the one given with /L<name>,
+// is looked for among the language libraries (display names upper-cased, compared with
+// the name exactly as it stands). The language dialog is shown when /L or /L! was given,
+// when no library matches, or when "AutoRes" is 666 (never asked); afterwards the name is
+// the entry left selected and "AutoRes" the check box. The name, upper-cased, and
+// "AutoRes" are stored for every library with that name, whose pack names are kept (the
+// last such library wins). /S makes "AutoRes" 0 and /R 1 (/R wins). With /L! the program
+// ends after storing the choice. Without any language library the program says so and
+// ends.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppDialogs.h"
+#include "app/SoundPlayerHook.h"
+#include "port/plat/Input.h"
+
+class CMainFrame;
+class CNorlaDocument;
+class CProgramResources;
+class IStringSource;
+class TGameFactory;
+class TProgramGameFactory;
+namespace plat {
+class Settings;
+}
+
+// The text of the out-of-memory report and its caption.
+inline constexpr const char* kOutOfMemoryText = "Out of Memory!!!";
+inline constexpr const char* kOutOfMemoryCaption = "Error!!!!!";
+inline constexpr const char* kNoLanguageText = "No language files are present. Unable to start Kalvenor.";
+inline constexpr const char* kSettingsSection = "Setup";
+inline constexpr std::int32_t kAutoResNeverAsked = 666;
+
+// The allocation-failure handler: reports "Out of Memory!!!" (on standard error and in a
+// message box) and ends the program.
+[[noreturn]] void OutOfMemoryHandler();
+
+class CNorlaApp : public plat::InputSink {
+public:
+    CNorlaApp();
+    ~CNorlaApp() override;
+    CNorlaApp(const CNorlaApp&) = delete;
+    CNorlaApp& operator=(const CNorlaApp&) = delete;
+
+    // The folder of the packs, the language libraries and the program's resources ("": the
+    // working folder).
+    void SetFolder(std::string folder) { fFolder = std::move(folder); }
+    const std::string& Folder() const { return fFolder; }
+
+    // Start-up with the command-line parameters (the program's name not included). False
+    // ends the program at once (ExitInstance must still run).
+    bool InitInstance(const std::vector<std::string>& args);
+    // Shut-down; answers the exit code.
+    int ExitInstance(int exitCode = 0);
+    // InitInstance, the event loop while it returned true, then ExitInstance.
+    int Run(const std::vector<std::string>& args);
+
+    bool ChooseLanguage(const std::vector<std::string>& args);
+
+    // One step of the phase machine under the wait cursor (command 100).
+    void RunPhaseStep();
+    // Posts command 100 to the main window.
+    void PostPhaseStep();
+    bool IsInPhaseStep() const { return fInPhaseStep; }
+    // While a phase step runs, shows the wait cursor again.
+    void RestoreWaitCursorInPhase();
+
+    // The loop's idle callback.
+    bool OnIdle(long count);
+    // Every input event comes here first: before the main frame exists the window's close
+    // box ends the program; a key or button press closes the splash; an accelerator key
+    // becomes its command (unless a modal window is up); everything else goes on to the
+    // hosts.
+    void onInput(const plat::InputEvent& event) override;
+
+    // The application's commands (About, switch identity, run off turns, ...).
+    void OnCommand(std::uintptr_t command);
+    // The main frame was asked to close: the program ends.
+    void OnCloseMainFrame();
+
+    CMainFrame* GetMainFrame() const { return fMainFrame.get(); }
+    CNorlaDocument* GetDocument() const { return fDocument.get(); }
+    plat::Settings* GetSettings() const { return fSettings.get(); }
+
+    const std::string& LanguageName() const { return fLanguageName; }
+    const std::string& PictureLibraryName() const { return fPictureLibraryName; }
+    const std::string& DataLibraryName() const { return fDataLibraryName; }
+    const std::string& StringLibraryName() const { return fStringLibraryName; }
+    const std::string& SoundLibraryName() const { return fSoundLibraryName; }
+
+    // The program's dialogs (AppDialogs.h) and its sound player (SoundPlayerHook.h).
+    virtual int RunLanguageDialog(LanguageDialogState& state) { return ::RunLanguageDialog(state); }
+    virtual int RunAboutDialog() { return ::RunAboutDialog(); }
+    virtual int RunSwitchIdentityDialog(std::int16_t& power) { return ::RunSwitchIdentityDialog(power); }
+    virtual int RunRunOffTurnsDialog(std::int32_t& turns) { return ::RunRunOffTurnsDialog(turns); }
+    virtual int RunWarpDialog(ListDialogState& state) { return ::RunWarpDialog(state); }
+    virtual int RunPickNationDialog(ListDialogState& state) { return ::RunPickNationDialog(state); }
+    virtual bool ChooseSavedGameFile(bool forSaving, std::string& path) {
+        return ::ChooseSavedGameFile(forSaving, path);
+    }
+    virtual std::unique_ptr<IProgramSoundPlayer> CreateSoundPlayer() { return MakeSoundPlayer(); }
+
+private:
+    void InstallLoopHooks();
+    void SwitchDisplay();
+    void OpenLibraries();
+    void OnSwitchIdentity();
+    void OnRunOffTurns();
+
+    std::string fFolder;
+    bool fInPhaseStep = false;
+    bool fLoopHooks = false;
+    std::string fLanguageName;
+    std::string fPictureLibraryName;
+    std::string fDataLibraryName;
+    std::string fStringLibraryName;
+    std::string fSoundLibraryName;
+    std::string fWindowTitle;
+    std::unique_ptr<plat::Settings> fSettings;
+    std::unique_ptr<CProgramResources> fResources;
+    std::unique_ptr<CNorlaDocument> fDocument;
+    std::unique_ptr<CMainFrame> fMainFrame;
+    std::unique_ptr<TProgramGameFactory> fGameFactory;
+    TGameFactory* fPreviousGameFactory = nullptr;
+    // The game's string source before start-up installed the resource manager's.
+    std::optional<IStringSource*> fPreviousStringSource;
+    std::unique_ptr<IProgramSoundPlayer> fSoundPlayer;
+};
+
+// The program while it runs (from start-up step 10 to the end of shut-down).
+extern CNorlaApp* gNorlaApp;
+// The display setting of this run: 666 never asked, 0 no switch, any other value switch.
+extern std::int32_t gAutoRes;
+
+// Posts the close request to the main window: the program ends.
+void QuitGame();
+// Posts kShowScreenMessage with the screen number (sign-extended) to the main window.
+void PostShowScreen(std::int16_t screen);

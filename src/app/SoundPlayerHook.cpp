@@ -1,0 +1,3 @@
+#include "app/SoundPlayerHook.h"
+
+std::unique_ptr<IProgramSoundPlayer> MakeSoundPlayer() { return nullptr; }

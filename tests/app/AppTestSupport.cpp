@@ -1,0 +1,180 @@
+#include "AppTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameView.h"
+#include "app/PlaceholderScreens.h"
+#include "engine/Preferences.h"
+#include "engine/SavedGame.h"
+#include "engine/Services.h"
+#include "gfx/PackWriter.h"
+#include "port/plat/File.h"
+
+namespace {
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void WritePack(const std::string& path, const gfx::PackWriter& writer) {
+    const std::vector<std::uint8_t> bytes = writer.finish();
+    ASSERT_TRUE(plat::WriteFileAtomically(path, bytes.data(), bytes.size())) << path;
+}
+
+class RecordingSoundPlayer : public IProgramSoundPlayer {
+public:
+    explicit RecordingSoundPlayer(TestApp& app) : fApp(app) {}
+    ~RecordingSoundPlayer() override {
+        if (fApp.onSoundPlayerFreed) fApp.onSoundPlayerFreed();
+    }
+    void Open(std::int16_t idleFrequency) override { fApp.soundPlayerOpened = idleFrequency; }
+
+private:
+    TestApp& fApp;
+};
+
+} // namespace
+
+std::uint8_t SplashPixel(int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 13) % 256); }
+
+std::vector<std::uint8_t> BitmapBlob(int width, int height, const std::function<std::uint8_t(int, int)>& pixel) {
+    const int stride = (width + 3) / 4 * 4;
+    std::vector<std::uint8_t> blob;
+    PutU32(blob, 40);
+    PutU32(blob, static_cast<std::uint32_t>(width));
+    PutU32(blob, static_cast<std::uint32_t>(height));
+    PutU16(blob, 1);
+    PutU16(blob, 8);
+    PutU32(blob, 0);
+    PutU32(blob, static_cast<std::uint32_t>(stride * height));
+    PutU32(blob, 0);
+    PutU32(blob, 0);
+    PutU32(blob, 256);
+    PutU32(blob, 0);
+    for (int i = 0; i < 256; ++i) {
+        blob.push_back(static_cast<std::uint8_t>(i / 2));       // blue
+        blob.push_back(static_cast<std::uint8_t>(255 - i));     // green
+        blob.push_back(static_cast<std::uint8_t>(i));           // red
+        blob.push_back(0);
+    }
+    for (int row = height - 1; row >= 0; --row) { // bottom-up
+        for (int x = 0; x < stride; ++x) blob.push_back(x < width ? pixel(x, row) : 0);
+    }
+    return blob;
+}
+
+// --- the dialogs and the sound player -------------------------------------------------------
+
+int TestApp::RunLanguageDialog(LanguageDialogState& state) {
+    languageDialogs.push_back(state);
+    if (onLanguageDialog) onLanguageDialog(state);
+    return kDialogOk;
+}
+
+int TestApp::RunSwitchIdentityDialog(std::int16_t& power) {
+    if (answer == kDialogOk) power = identityChoice;
+    return answer;
+}
+
+int TestApp::RunRunOffTurnsDialog(std::int32_t& turns) {
+    if (answer == kDialogOk) turns = turnsChoice;
+    return answer;
+}
+
+int TestApp::RunWarpDialog(ListDialogState& state) {
+    listDialogs.push_back(state);
+    if (answer == kDialogOk) state.selected = listChoice;
+    return answer;
+}
+
+int TestApp::RunPickNationDialog(ListDialogState& state) {
+    listDialogs.push_back(state);
+    // OK brings the dialog back: the second showing is cancelled.
+    return ++pickNationShowings == 1 ? answer : kDialogCancel;
+}
+
+std::unique_ptr<IProgramSoundPlayer> TestApp::CreateSoundPlayer() { return std::make_unique<RecordingSoundPlayer>(*this); }
+
+// --- the fixture ----------------------------------------------------------------------------
+
+TestProgram::TestProgram() {
+    if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
+        fHadConfig = true;
+        fPreviousConfig = previous;
+    }
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    SetPreferencesPath(saves.File("norla.ini"));
+    SetSaveFolder(saves.Path());
+    app.SetFolder(game.Path());
+}
+
+TestProgram::~TestProgram() {
+    Stop();
+    SetSaveFolder("");
+    SetPreferencesPath("");
+    if (fHadConfig) {
+        ::setenv("XDG_CONFIG_HOME", fPreviousConfig.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+void TestProgram::AddLanguage(const TestLanguage& language, bool withPictures) {
+    gfx::PackWriter writer;
+    writer.addString(kLanguageNameString, language.name);
+    writer.addString(kPictureLibraryString, language.pictures);
+    writer.addString(kDataLibraryString, language.data);
+    writer.addString(kStringLibraryString, language.strings.empty() ? language.file : language.strings);
+    writer.addString(kSoundLibraryString, language.sounds);
+    WritePack(game.File(language.file), writer);
+    if (!withPictures) return;
+    gfx::PackWriter pictures;
+    ASSERT_TRUE(pictures.add(gfx::PackType::Bitmap, 950, BitmapBlob(kTestSplashWidth, kTestSplashHeight, SplashPixel)))
+        << pictures.error();
+    WritePack(game.File(language.pictures), pictures);
+}
+
+void TestProgram::AddProgramResources() {
+    std::filesystem::copy_file(std::string(KV_GAME_DIR) + "/" + kProgramResourceFile, game.File(kProgramResourceFile),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+void TestProgram::Store(const std::string& language, std::int32_t autoRes) {
+    plat::Settings settings(plat::Settings::DefaultPath());
+    ASSERT_TRUE(settings.setString("Setup", "Language", language));
+    ASSERT_TRUE(settings.setInt("Setup", "AutoRes", autoRes));
+}
+
+std::string TestProgram::StoredLanguage() const {
+    return plat::Settings(plat::Settings::DefaultPath()).getString("Setup", "Language", "<none>");
+}
+
+std::int32_t TestProgram::StoredAutoRes() const {
+    return plat::Settings(plat::Settings::DefaultPath()).getInt("Setup", "AutoRes", -12345);
+}
+
+bool TestProgram::Start(const std::vector<std::string>& args) {
+    fStarted = true;
+    return app.InitInstance(args);
+}
+
+int TestProgram::Stop() {
+    if (!fStarted || fStopped) return 0;
+    fStopped = true;
+    return app.ExitInstance(0);
+}
+
+std::vector<std::int16_t> TestProgram::ScreensShown() const {
+    const auto* view = dynamic_cast<const TPlaceholderViewMgr*>(Services().viewMgr);
+    return view ? view->ScreensShown() : std::vector<std::int16_t>{};
+}
+
+TView* TestProgram::Root() const {
+    CIncludeView* view = GetGameView();
+    return view ? view->GetRootView() : nullptr;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The program started on a headless platform in a folder of its own: language libraries
+// and picture packs written for the test, settings in a temporary XDG_CONFIG_HOME, the
+// preferences file and the save slots in a temporary folder, and the program's dialogs
+// and sound player replaced by recorders.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/GameSpies.h"
+#include "app/LanguageLibraries.h"
+#include "app/NorlaApp.h"
+#include "app/ProgramResources.h"
+#include "framework/View.h"
+#include "port/plat/Hosts.h"
+#include "port/plat/Settings.h"
+#include "port/plat/headless/HeadlessBackend.h"
+
+// A language library: its display name and the packs it names.
+struct TestLanguage {
+    std::string file = "english.klb";
+    std::string name = "English";
+    std::string pictures = "pictures.kpk";
+    std::string data = "data.kpk";
+    std::string strings; // empty: the language library itself
+    std::string sounds = "sounds.kpk";
+};
+
+inline TestLanguage Lang(std::string file, std::string name, std::string pictures, std::string data = "data.kpk") {
+    TestLanguage language;
+    language.file = std::move(file);
+    language.name = std::move(name);
+    language.pictures = std::move(pictures);
+    language.data = std::move(data);
+    return language;
+}
+
+// The colour of picture 950's pixel (x, y) in the packs the tests write.
+std::uint8_t SplashPixel(int x, int y);
+inline constexpr int kTestSplashWidth = 60;
+inline constexpr int kTestSplashHeight = 40;
+
+// An 8-bit bitmap blob (info header, 256 colours, rows) of that size and pixel rule.
+std::vector<std::uint8_t> BitmapBlob(int width, int height, const std::function<std::uint8_t(int, int)>& pixel);
+
+class TestApp : public CNorlaApp {
+public:
+    int RunLanguageDialog(LanguageDialogState& state) override;
+    int RunAboutDialog() override { return Count(about), kNoDialog; }
+    int RunSwitchIdentityDialog(std::int16_t& power) override;
+    int RunRunOffTurnsDialog(std::int32_t& turns) override;
+    int RunWarpDialog(ListDialogState& state) override;
+    int RunPickNationDialog(ListDialogState& state) override;
+    std::unique_ptr<IProgramSoundPlayer> CreateSoundPlayer() override;
+
+    // What the language dialog was shown with (one entry per showing), and what it does.
+    std::vector<LanguageDialogState> languageDialogs;
+    std::function<void(LanguageDialogState&)> onLanguageDialog;
+    int about = 0;
+    // The answers of the developer dialogs and what they were shown with.
+    int answer = kDialogOk;
+    std::int16_t identityChoice = 0;
+    std::int32_t turnsChoice = 0;
+    int listChoice = -1;
+    std::vector<ListDialogState> listDialogs;
+    int pickNationShowings = 0;
+    // Called when the sound player is freed.
+    std::function<void()> onSoundPlayerFreed;
+    int soundPlayerOpened = -1;
+
+private:
+    static int Count(int& counter) { return ++counter; }
+};
+
+// One program under test with its own platform, folders and settings.
+class TestProgram {
+public:
+    TestProgram();
+    virtual ~TestProgram();
+    TestProgram(const TestProgram&) = delete;
+    TestProgram& operator=(const TestProgram&) = delete;
+
+    // Writes a language library (and, unless told otherwise, the picture pack it names,
+    // with picture 950) into the program's folder.
+    void AddLanguage(const TestLanguage& language, bool withPictures = true);
+    // Copies the program's own resources (cursors, background tile) from the built game.
+    void AddProgramResources();
+    // The stored settings, before start-up.
+    void Store(const std::string& language, std::int32_t autoRes);
+    // The settings as stored now.
+    std::string StoredLanguage() const;
+    std::int32_t StoredAutoRes() const;
+
+    bool Start(const std::vector<std::string>& args = {});
+    // Shut-down, once.
+    int Stop();
+
+    const std::vector<plat::MessageBoxRequest>& Boxes() { return headless.boxes().shown(); }
+    std::vector<std::int16_t> ScreensShown() const;
+    // The game view's root: the main window.
+    TView* Root() const;
+
+    plat::ScopedHeadless headless;
+    plat::ScopedHosts hosts{headless.loop()};
+    TempFolder config;
+    TempFolder game;
+    TempFolder saves;
+    TestApp app;
+
+private:
+    std::string fPreviousConfig;
+    bool fHadConfig = false;
+    bool fStarted = false;
+    bool fStopped = false;
+};
+
+class AppTest : public ::testing::Test, public TestProgram {};

@@ -1,0 +1,387 @@
+// The running program: the splash window, the main frame's messages and commands, the game
+// view's input and heartbeat, and shut-down.
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/Accelerators.h"
+#include "app/GameView.h"
+#include "app/MainFrame.h"
+#include "app/PlaceholderScreens.h"
+#include "app/ProgramResources.h"
+#include "app/Splash.h"
+#include "engine/AssetService.h"
+#include "engine/NorlaApplication.h"
+#include "engine/Services.h"
+#include "engine/SimMgr.h"
+#include "framework/Application.h"
+#include "framework/Command.h"
+#include "framework/ViewFactory.h"
+#include "framework/Window.h"
+#include "gfx/ResourceMgr.h"
+#include "host/AssetMgr.h"
+#include "host/DisplayMgr.h"
+#include "port/plat/Platform.h"
+
+namespace {
+
+using plat::InputEvent;
+using plat::InputKind;
+
+// A program started with a stored language (no dialog) and drained up to its first screen.
+class Running : public AppTest {
+protected:
+    void StartRunning(const std::vector<std::string>& args = {}, bool withPictures = true) {
+        AddLanguage({}, withPictures);
+        Store("ENGLISH", 0);
+        ASSERT_TRUE(Start(args));
+        headless.drain();
+    }
+    void Push(InputEvent event) { headless.backend().pushInput(std::move(event)); }
+    void Press(plat::VirtualKey key, std::uint16_t mods = plat::kModNone) {
+        Push(InputEvent::Key(InputKind::KeyDown, key, mods));
+    }
+    void Click(int x, int y, plat::MouseButton button = plat::MouseButton::Left) {
+        Push(InputEvent::Mouse(InputKind::MouseDown, x, y, button));
+        Push(InputEvent::Mouse(InputKind::MouseUp, x, y, button));
+    }
+    std::uint8_t Canvas(int x, int y) { return headless.display().canvas().pixel(x, y); }
+    TPlaceholderScreen* Panel() {
+        return Root() ? dynamic_cast<TPlaceholderScreen*>(Root()->FindSubView(kPlaceholderScreenId)) : nullptr;
+    }
+};
+
+// --- the splash window --------------------------------------------------------------------------
+
+TEST_F(Running, TheSplashShowsPicture950For750MsUnderTheWaitCursorThenTheFrameComesOnScreen) {
+    StartRunning();
+    ASSERT_NE(gSplashWnd, nullptr);
+    const Rect splash = plat::Hosts().clientRect(gSplashWnd->GetHostId());
+    EXPECT_EQ(splash, Rect::FromSize(290, 220, kTestSplashWidth, kTestSplashHeight)); // centred
+    for (const auto& [x, y] : {std::pair{0, 0}, {59, 0}, {0, 39}, {31, 17}, {59, 39}})
+        EXPECT_EQ(Canvas(splash.left + x, splash.top + y), SplashPixel(x, y)) << x << "," << y;
+    EXPECT_FALSE(gMainFrame->IsOnScreen());
+    EXPECT_EQ(headless.cursors().current(), plat::kWaitCursor);
+    EXPECT_EQ(gResourceMgr->ReferenceCount(950), 1);
+
+    headless.advance(749);
+    EXPECT_NE(gSplashWnd, nullptr);
+    headless.advance(1);
+    EXPECT_EQ(gSplashWnd, nullptr);
+    EXPECT_TRUE(gMainFrame->IsOnScreen());
+    EXPECT_EQ(headless.cursors().current(), plat::kArrowCursor);
+    EXPECT_EQ(gResourceMgr->ReferenceCount(950), 0);
+    // The title screen's panel is painted and shown where the splash was.
+    EXPECT_EQ(Canvas(splash.left, splash.top), 15);
+    EXPECT_EQ(headless.display().lastFrameColour(splash.left, splash.top), headless.display().colourTable()[15]);
+}
+
+TEST_F(Running, AKeyPressDuringTheSplashClosesItAndStillReachesTheGame) {
+    StartRunning();
+    ASSERT_NE(gSplashWnd, nullptr);
+    const std::int32_t phase = gSimMgr->fPhase;
+    Press('P', plat::kModControl); // one phase step
+    headless.drain();
+    EXPECT_EQ(gSplashWnd, nullptr);
+    EXPECT_TRUE(gMainFrame->IsOnScreen());
+    EXPECT_NE(gSimMgr->fPhaseRunning, kPhInitializeGame);
+    EXPECT_NE(gSimMgr->fPhase, phase);
+}
+
+TEST_F(Running, WithoutASplashTheFrameComesOnScreenAtOnce) {
+    struct Case {
+        std::vector<std::string> args;
+        bool pictures;
+    };
+    for (const Case& c : {Case{{"/nologo"}, true}, Case{{}, false}}) {
+        TestProgram test;
+        test.AddLanguage({}, c.pictures);
+        test.Store("ENGLISH", 0);
+        ASSERT_TRUE(test.Start(c.args));
+        test.headless.drain();
+        EXPECT_EQ(gSplashWnd, nullptr);
+        ASSERT_NE(gMainFrame, nullptr);
+        EXPECT_TRUE(gMainFrame->IsOnScreen());
+        EXPECT_EQ(test.headless.display().canvas().pixel(5, 5), 17); // the title screen is shown
+    }
+}
+
+// --- the main frame's messages and commands ----------------------------------------------
+
+TEST_F(Running, ShowScreenRequestsArePostedWithTheScreenSignExtended) {
+    StartRunning({"/nologo"});
+    PostShowScreen(-5);
+    PostShowScreen(2013);
+    EXPECT_EQ(ScreensShown().back(), 1500); // not before the request is delivered
+    headless.drain();
+    EXPECT_EQ(ScreensShown(), (std::vector<std::int16_t>{1500, -5, 2013}));
+}
+
+TEST_F(Running, APhaseStepRunsUnderTheWaitCursorAndBothStepMessagesRunOne) {
+    // A view manager that notes the pointer and the step while a screen is shown.
+    struct Spy : IViewMgr {
+        void ShowScreen(std::int16_t screen, std::int16_t) override {
+            shown.push_back(screen);
+            cursors.push_back(plat::Current().cursors().current());
+            inStep.push_back(gNorlaApp->IsInPhaseStep());
+        }
+        void PostShowScreen(std::int16_t) override {}
+        void ShowNotice(std::int16_t, std::string_view, std::string_view) override {}
+        void ShowMessage(std::string_view) override {}
+        void RefreshMapToolbar(std::int16_t) override {}
+        void SetTradeDeskWaiting() override {}
+        bool AskProposal(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override { return false; }
+        std::int16_t CurrentScreen() const override { return 0; }
+        void ShowOptionsDialog() override {}
+        void NewGame() override {}
+        std::vector<std::int16_t> shown;
+        std::vector<plat::CursorId> cursors;
+        std::vector<bool> inStep;
+    } spy;
+    AddLanguage({});
+    Store("ENGLISH", 0);
+    ASSERT_TRUE(Start({"/nologo"}));
+    IViewMgr* placeholder = std::exchange(Services().viewMgr, &spy);
+    headless.drain(); // the first step: the title screen
+    gSimMgr->fPhase = kPhInitializeGame;
+    plat::Loop().post(gMainFrame, kPhaseStepMessage);
+    headless.drain();
+    Services().viewMgr = placeholder;
+    EXPECT_EQ(spy.shown, (std::vector<std::int16_t>{1500, 1500}));
+    EXPECT_EQ(spy.cursors, (std::vector<plat::CursorId>{plat::kWaitCursor, plat::kWaitCursor}));
+    EXPECT_EQ(spy.inStep, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(app.IsInPhaseStep());
+    EXPECT_EQ(headless.cursors().current(), plat::kArrowCursor);
+}
+
+TEST_F(Running, TheWarpCommandShowsTheChosenScreenForTheChosenCountry) {
+    StartRunning({"/nologo"});
+    app.listChoice = 8; // "TerrainMapView"
+    Press('W', plat::kModControl);
+    headless.drain();
+    ASSERT_EQ(app.listDialogs.size(), 1u);
+    const ListDialogState& shown = app.listDialogs[0];
+    ASSERT_EQ(shown.entries.size(), 10u);
+    EXPECT_EQ(shown.entries[0], (std::pair<std::string, std::int16_t>{"DEFUNCT CityCreationView", 952}));
+    EXPECT_EQ(shown.entries[9], (std::pair<std::string, std::int16_t>{"TransportScreenView", 2014}));
+    EXPECT_EQ(shown.selected, 4);
+    EXPECT_EQ(ScreensShown().back(), 2013);
+
+    app.answer = kDialogCancel;
+    Press('W', plat::kModControl);
+    headless.drain();
+    EXPECT_EQ(app.listDialogs.size(), 2u);
+    EXPECT_EQ(ScreensShown().size(), 2u);
+}
+
+TEST_F(Running, CtrlCIsTheCopyEntryAndOpensNothing) {
+    StartRunning({"/nologo"});
+    Press('C', plat::kModControl);
+    headless.drain();
+    EXPECT_TRUE(app.listDialogs.empty());
+}
+
+TEST_F(Running, PickingANationComesBackOnOkAndCancelPostsTheNextStep) {
+    StartRunning({"/nologo"});
+    gSimMgr->fLocalPower = 2;
+    const std::int32_t phase = gSimMgr->fPhase;
+    plat::Loop().post(gMainFrame, kWmCommand, 32787);
+    headless.drain();
+    ASSERT_EQ(app.pickNationShowings, 2);
+    ASSERT_EQ(app.listDialogs[0].entries.size(), 22u); // the local power is left out
+    EXPECT_EQ(app.listDialogs[0].entries[1].second, 1);
+    EXPECT_EQ(app.listDialogs[0].entries[2].second, 3);
+    EXPECT_EQ(app.listDialogs[0].entries[6].first.rfind("Minor Nation  7, ", 0), 0u);
+    EXPECT_NE(gSimMgr->fPhase, phase); // the step that cancel posted ran
+}
+
+TEST_F(Running, RunningOffTurnsSetsTheCountAndStepsOn) {
+    StartRunning({"/nologo"});
+    app.turnsChoice = 5;
+    Press('T', plat::kModControl);
+    EXPECT_EQ(headless.loop().drain(1), 1u); // the key: the dialog, the count, the step posted
+    EXPECT_EQ(gAutoTurnCount, 5);
+    EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld);
+    headless.loop().drain(1);
+    EXPECT_NE(gSimMgr->fPhaseRunning, kPhInitializeGame);
+
+    app.turnsChoice = 1000; // outside 0..999: refused
+    gAutoTurnCount = 0;
+    Press('T', plat::kModControl);
+    headless.drain();
+    EXPECT_EQ(gAutoTurnCount, 0);
+}
+
+TEST_F(Running, AcceleratorsAreNotTranslatedWhileAModalWindowIsUp) {
+    StartRunning({"/nologo"});
+    SetModalDialogActive(true);
+    Press('W', plat::kModControl);
+    headless.drain();
+    SetModalDialogActive(false);
+    EXPECT_TRUE(app.listDialogs.empty());
+}
+
+// --- the game view -------------------------------------------------------------------------------
+
+TEST_F(Running, AClickOnTheTitleScreenContinuesOnceAndOnlyWhileInputIsOn) {
+    StartRunning({"/nologo"});
+    ASSERT_NE(Panel(), nullptr);
+    CIncludeView* view = GetGameView();
+
+    view->EnableInput(false);
+    Click(320, 240);
+    headless.drain();
+    SetModalDialogActive(true);
+    EXPECT_FALSE(view->EnableInput(true));
+    Click(320, 240);
+    headless.drain();
+    SetModalDialogActive(false);
+    EXPECT_TRUE(Panel()->CanContinue());
+    EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld);
+
+    Click(320, 240);
+    headless.drain();
+    EXPECT_NE(gSimMgr->fPhaseRunning, kPhInitializeGame); // the next step ran
+}
+
+TEST_F(Running, MousePressesReachTheRootViewWithTheirButton) {
+    struct Probe : TView {
+        void DoMouseCommand(Point p, InputEventRecord* event, std::int32_t, std::int32_t) override {
+            presses.push_back(std::to_string(event ? event->fMouseButton : -1) + "@" + std::to_string(p.h) + "," +
+                              std::to_string(p.v));
+        }
+        void DoMouseUp(Point, InputEventRecord*, std::int32_t, std::int32_t) override { ++releases; }
+        std::vector<std::string> presses;
+        int releases = 0;
+    };
+    StartRunning({"/nologo"});
+    auto* probe = new Probe();
+    probe->IView(0, Root(), Point{100, 50}, Point{200, 100});
+    probe->SetEnabled(true);
+    Click(110, 60);
+    Click(120, 70, plat::MouseButton::Right);
+    Click(130, 80, plat::MouseButton::Middle);
+    headless.drain();
+    EXPECT_EQ(probe->presses, (std::vector<std::string>{"0@10,10", "1@20,20"}));
+}
+
+TEST_F(Running, TheIncludeViewNoticeRehostsOrForgetsTheRoot) {
+    StartRunning({"/nologo"});
+    CIncludeView* view = GetGameView();
+    TView* root = view->GetRootView();
+    auto* added = new TView();
+    added->IView(0, root, Point{0, 0}, Point{10, 10});
+    added->SetHostWindow(nullptr);
+    view->SendMessage(kIncludeViewMessage, 0x101, 0); // low byte 1
+    EXPECT_EQ(added->GetHostWindow(), view);
+    view->SendMessage(kIncludeViewMessage, 7, 0); // reported, nothing else
+    EXPECT_EQ(view->GetRootView(), root);
+    view->SendMessage(kIncludeViewMessage, 0, MakeId("MAIN"));
+    EXPECT_EQ(view->GetRootView(), nullptr);
+    root->Free();
+}
+
+TEST_F(Running, TheHeartbeatScrollsTheMapOnlyWhileThePointerIsInsideTheWindow) {
+    struct Target : IEdgeScrollTarget {
+        void EdgeScroll(std::int32_t flags) override { scrolled.push_back(flags); }
+        std::vector<std::int32_t> scrolled;
+    } target;
+    struct Case {
+        pixel::Point window;
+        pixel::Point pointer;
+        std::vector<std::int32_t> scrolled;
+    };
+    const Case cases[] = {
+        {{640, 480}, {3, 240}, {kEdgeScrollLeft}},
+        {{640, 480}, {636, 2}, {kEdgeScrollRight | kEdgeScrollUp}},
+        {{640, 480}, {320, 240}, {}},
+        {{640, 480}, {-5, 240}, {}},         // off the window, though within reach
+        {{700, 480}, {-5, 240}, {kEdgeScrollLeft}}, // the window is wider than the canvas
+        {{640, 480}, {320, 485}, {}},
+    };
+    StartRunning({"/nologo"});
+    Services().viewMgr->ShowScreen(2013, 0);
+    gNorlaApplication->fScrollTarget = &target;
+    for (const Case& c : cases) {
+        target.scrolled.clear();
+        headless.display().setWindowSize(c.window.x, c.window.y);
+        headless.cursors().setPosition(c.pointer);
+        headless.advance(kHeartbeatMs);
+        EXPECT_EQ(target.scrolled, c.scrolled) << c.pointer.x << "," << c.pointer.y << " in " << c.window.x;
+    }
+    gNorlaApplication->fScrollTarget = nullptr;
+}
+
+TEST_F(Running, IdlePresentsTheCanvasOnItsFirstPass) {
+    StartRunning({"/nologo"});
+    const int frames = headless.display().framesPresented();
+    app.OnIdle(1);
+    EXPECT_EQ(headless.display().framesPresented(), frames);
+    app.OnIdle(0);
+    EXPECT_EQ(headless.display().framesPresented(), frames + 1);
+}
+
+TEST_F(Running, TheProgramsCursorsAndBackgroundComeFromItsOwnPack) {
+    AddProgramResources();
+    StartRunning({"/nologo"});
+    ASSERT_NE(gProgramResources, nullptr);
+    EXPECT_EQ(gProgramResources->CursorCount(), 28u);
+    const plat::CursorId hand = ProgramCursor(228);
+    ASSERT_NE(hand, plat::kNoCursor);
+    ASSERT_NE(headless.cursors().image(hand), nullptr);
+    EXPECT_EQ(headless.cursors().image(hand)->hotSpot, (pixel::Point{1, 1}));
+    EXPECT_EQ(ProgramCursor(999), plat::kNoCursor);
+    EXPECT_TRUE(headless.display().hasBackground());
+    EXPECT_EQ(headless.display().tileWidth(), 128);
+    Stop();
+    EXPECT_FALSE(headless.cursors().exists(hand));
+}
+
+// --- quitting and shut-down -------------------------------------------------------------------
+
+TEST_F(Running, QuitGameEndsTheLoop) {
+    StartRunning({"/nologo"});
+    QuitGame();
+    EXPECT_FALSE(headless.loop().quitRequested());
+    headless.drain();
+    EXPECT_TRUE(headless.loop().quitRequested());
+}
+
+TEST_F(Running, TheCloseBoxEndsTheProgram) {
+    AddLanguage({});
+    Store("ENGLISH", 0);
+    headless.backend().pushInput(InputEvent::Close());
+    EXPECT_EQ(app.Run({"/nologo"}), 0);
+    EXPECT_EQ(ScreensShown(), (std::vector<std::int16_t>{})); // the view manager is gone
+    EXPECT_EQ(gMainFrame, nullptr);
+    EXPECT_EQ(gNorlaApplication, nullptr);
+}
+
+TEST_F(Running, ShutDownFreesInItsOrder) {
+    std::vector<std::string> seen;
+    app.onSoundPlayerFreed = [&] {
+        seen.push_back(gMainFrame ? "frame" : "no frame");
+        seen.push_back(gDisplayMgr ? "display" : "no display");
+        seen.push_back(gResourceMgr ? "resources" : "no resources");
+        seen.push_back(gAssetMgr ? "assets" : "no assets");
+        seen.push_back(gNorlaApplication ? "application" : "no application");
+        seen.push_back(gSimMgr ? "simulation" : "no simulation");
+    };
+    AddLanguage({});
+    Store("ENGLISH", 1);
+    ASSERT_TRUE(Start());
+    headless.drain();
+    EXPECT_TRUE(headless.display().isFullScreen());
+    Stop();
+    EXPECT_EQ(seen, (std::vector<std::string>{"no frame", "no display", "no resources", "no assets", "application",
+                                              "simulation"}));
+    EXPECT_EQ(gNorlaApplication, nullptr);
+    EXPECT_EQ(gSimMgr, nullptr);
+    EXPECT_EQ(gViewFactory, nullptr);
+    EXPECT_EQ(gNorlaApp, nullptr);
+    EXPECT_EQ(Services().assetMgr, nullptr);
+    EXPECT_FALSE(headless.display().isFullScreen());
+    EXPECT_FALSE(headless.loop().nextTimerDue().has_value());
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// The real start-up in a window of SDL's dummy video driver, from the built game folder:
+// the splash picture is drawn on the canvas and shown in the window.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../support/GameSpies.h"
+#include "app/NorlaApp.h"
+#include "app/Screenshot.h"
+#include "app/Splash.h"
+#include "engine/Preferences.h"
+#include "engine/SavedGame.h"
+#include "gfx/Dib.h"
+#include "gfx/ResourceMgr.h"
+#include "port/plat/Hosts.h"
+#include "port/plat/Platform.h"
+#include "port/plat/Settings.h"
+#include "port/plat/sdl/SdlPlatform.h"
+
+namespace {
+
+TEST(SdlStartUp, TheSplashPictureIsDrawnOnTheCanvasAndShownInTheWindow) {
+    // The dummy driver needs no display and no GL.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    std::unique_ptr<plat::Platform> platform = plat::CreateSdlPlatform(plat::SdlOptions{}, error);
+    if (!platform) GTEST_SKIP() << "SDL cannot start here: " << error;
+    plat::Platform* previous = plat::Install(platform.get());
+    TempFolder config;
+    TempFolder saves;
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    SetPreferencesPath(saves.File("norla.ini"));
+    SetSaveFolder(saves.Path());
+    {
+        plat::Settings settings(plat::Settings::DefaultPath());
+        settings.setString("Setup", "Language", "ENGLISH");
+        settings.setInt("Setup", "AutoRes", 0);
+    }
+    {
+        plat::ScopedHosts hosts(platform->loop());
+        CNorlaApp app;
+        app.SetFolder(KV_GAME_DIR);
+        ASSERT_TRUE(app.InitInstance({}));
+        ASSERT_NE(gSplashWnd, nullptr);
+
+        CDib* picture = gResourceMgr->GetPicture(950);
+        ASSERT_NE(picture, nullptr);
+        const pixel::Surface source = picture->SourceSurface();
+        const pixel::Rect at = plat::Hosts().clientRect(gSplashWnd->GetHostId());
+        EXPECT_EQ(at, pixel::Rect::FromSize((640 - source.width()) / 2, (480 - source.height()) / 2, source.width(),
+                                     source.height()));
+        const plat::Display& display = platform->display();
+        auto& sdl = dynamic_cast<plat::SdlBackend&>(platform->backend());
+        for (const auto& [x, y] : {std::pair{0, 0}, {source.width() - 1, 0}, {0, source.height() - 1},
+                                   {source.width() / 2, source.height() / 3}, {source.width() - 1, source.height() - 1}}) {
+            const std::uint8_t index = source.pixel(x, y);
+            EXPECT_EQ(display.canvas().pixel(at.left + x, at.top + y), index) << x << "," << y;
+            const std::vector<std::uint32_t> shown = sdl.readWindowPixels(pixel::Rect::FromSize(at.left + x, at.top + y, 1, 1));
+            if (!shown.empty()) {
+                EXPECT_EQ(shown[0] & 0xFFFFFF, display.colourTable()[index]) << x << "," << y;
+            }
+        }
+        gResourceMgr->ReleasePictureByDib(picture);
+        if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+            WritePng(std::string(folder) + "/splash.png", display.canvas(), display.colourTable());
+        app.ExitInstance();
+    }
+    SetSaveFolder("");
+    SetPreferencesPath("");
+    plat::Install(previous);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// Start-up: the language choice, the display switch, the libraries and the command line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <new>
+
+#include "AppTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/Splash.h"
+#include "engine/SavedGame.h"
+#include "engine/SimMgr.h"
+#include "gfx/ResourceMgr.h"
+#include "host/DisplayMgr.h"
+#include "port/plat/File.h"
+#include "port/plat/Platform.h"
+
+namespace {
+
+using StartUp = AppTest;
+
+TEST_F(StartUp, FirstStartShowsTheLanguageDialogAndStoresTheChoiceWithoutSwitching) {
+    AddLanguage({});
+    ASSERT_TRUE(Start());
+
+    ASSERT_EQ(app.languageDialogs.size(), 1u);
+    EXPECT_EQ(app.languageDialogs[0].languages, (std::vector<std::string>{"English"}));
+    EXPECT_EQ(app.languageDialogs[0].selected, 0);
+    EXPECT_EQ(app.languageDialogs[0].autoRes, 0); // "never asked" shows the box cleared
+    EXPECT_EQ(StoredLanguage(), "ENGLISH");
+    EXPECT_EQ(StoredAutoRes(), 0);
+    EXPECT_EQ(gAutoRes, 0);
+    EXPECT_EQ(headless.display().fullScreenSwitches(), 0);
+    EXPECT_EQ(app.LanguageName(), "English");
+    EXPECT_EQ(app.PictureLibraryName(), "pictures.kpk");
+    EXPECT_EQ(app.DataLibraryName(), "data.kpk");
+    EXPECT_EQ(app.StringLibraryName(), "english.klb");
+    EXPECT_EQ(app.SoundLibraryName(), "sounds.kpk");
+}
+
+TEST_F(StartUp, AStoredLanguageIsTakenWithoutTheDialogAndAutoResDecidesTheSwitch) {
+    for (const std::int32_t autoRes : {0, 1}) {
+        TestProgram test; // a fresh program for each stored value
+        test.AddLanguage({});
+        test.Store("ENGLISH", autoRes);
+        ASSERT_TRUE(test.Start());
+        EXPECT_TRUE(test.app.languageDialogs.empty()) << autoRes;
+        EXPECT_EQ(test.headless.display().isFullScreen(), autoRes != 0) << autoRes;
+        test.Stop();
+        // Shut-down puts the display back.
+        EXPECT_FALSE(test.headless.display().isFullScreen()) << autoRes;
+    }
+}
+
+TEST_F(StartUp, SlashLForcesTheDialogWithTheStoredLanguageSelected) {
+    AddLanguage(Lang("a.klb", "Deutsch", "pa.kpk"));
+    AddLanguage(Lang("b.klb", "English", "pb.kpk"));
+    Store("ENGLISH", 0);
+    ASSERT_TRUE(Start({"/l"}));
+    ASSERT_EQ(app.languageDialogs.size(), 1u);
+    EXPECT_EQ(app.languageDialogs[0].languages, (std::vector<std::string>{"Deutsch", "English"}));
+    EXPECT_EQ(app.languageDialogs[0].selected, 1);
+}
+
+TEST_F(StartUp, SlashLBangStoresTheChoiceAndEndsWithoutOpeningTheWindow) {
+    AddLanguage(Lang("a.klb", "Deutsch", "pa.kpk"));
+    AddLanguage(Lang("b.klb", "English", "pb.kpk"));
+    Store("ENGLISH", 0);
+    app.onLanguageDialog = [](LanguageDialogState& state) {
+        state.selected = 0;
+        state.autoRes = 1;
+    };
+    EXPECT_FALSE(Start({"/L!"}));
+    EXPECT_EQ(app.languageDialogs.size(), 1u);
+    EXPECT_EQ(StoredLanguage(), "DEUTSCH");
+    EXPECT_EQ(StoredAutoRes(), 1);
+    EXPECT_EQ(gMainFrame, nullptr);
+    EXPECT_EQ(headless.display().fullScreenSwitches(), 0);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(StartUp, ClosingTheWindowDuringTheLanguageDialogEndsTheProgram) {
+    AddLanguage({});
+    app.onLanguageDialog = [this](LanguageDialogState&) {
+        headless.backend().pushInput(plat::InputEvent::Close());
+        headless.loop().pumpOne();
+    };
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(app.languageDialogs.size(), 1u);
+    EXPECT_TRUE(headless.loop().quitRequested());
+    EXPECT_EQ(gMainFrame, nullptr);
+}
+
+TEST_F(StartUp, ANameAfterSlashLIsComparedAsTyped) {
+    struct Case {
+        const char* arg;
+        bool dialog;
+        std::string language; // stored afterwards
+    };
+    const Case cases[] = {
+        {"/Lfrench", true, "ENGLISH"}, // no match: the first entry is taken
+        {"/LFRENCH", false, "FRENCH"},
+    };
+    for (const Case& c : cases) {
+        TestProgram test;
+        test.AddLanguage(Lang("en.klb", "English", "pe.kpk"));
+        test.AddLanguage(Lang("fr.klb", "French", "pf.kpk"));
+        test.Store("ENGLISH", 0);
+        ASSERT_TRUE(test.Start({c.arg}));
+        EXPECT_EQ(test.app.languageDialogs.size(), c.dialog ? 1u : 0u) << c.arg;
+        if (c.dialog) {
+            EXPECT_EQ(test.app.languageDialogs[0].selected, 0) << c.arg;
+        }
+        EXPECT_EQ(test.StoredLanguage(), c.language) << c.arg;
+    }
+}
+
+TEST_F(StartUp, SlashRAndSlashSChangeTheStoredAutoResAndRWins) {
+    struct Case {
+        std::vector<std::string> args;
+        std::int32_t stored;
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {{"/R"}, 0, 1},
+        {{"/S"}, 1, 0},
+        {{"/S", "/R"}, 0, 1},
+        {{"/R", "/S"}, 0, 1},
+        {{}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        TestProgram test;
+        test.AddLanguage({});
+        test.Store("ENGLISH", c.stored);
+        ASSERT_TRUE(test.Start(c.args));
+        EXPECT_EQ(test.StoredAutoRes(), c.after);
+        EXPECT_EQ(test.headless.display().isFullScreen(), c.after != 0);
+    }
+}
+
+TEST_F(StartUp, TheListIsSortedAndTheLastOfTwoEqualNamesGivesTheLibraries) {
+    AddLanguage(Lang("a.klb", "Zulu", "pa.kpk"));
+    AddLanguage(Lang("b.klb", "alpha", "pb.kpk"));
+    AddLanguage(Lang("c.klb", "Zulu", "pc.kpk", "dc.kpk"));
+    ASSERT_TRUE(Start({"/LZULU"})); // a match, but "AutoRes" was never asked: the dialog comes
+    ASSERT_EQ(app.languageDialogs.size(), 1u);
+    EXPECT_EQ(app.languageDialogs[0].languages, (std::vector<std::string>{"alpha", "Zulu", "Zulu"}));
+    EXPECT_EQ(app.languageDialogs[0].selected, 1);
+    EXPECT_EQ(app.PictureLibraryName(), "pc.kpk");
+    EXPECT_EQ(app.DataLibraryName(), "dc.kpk");
+}
+
+TEST_F(StartUp, WithoutLanguageLibrariesTheProgramSaysSoAndEnds) {
+    plat::WriteFileAtomically(game.File("notes.txt"), "x", 1);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "No language files are present. Unable to start Kalvenor.");
+    EXPECT_EQ(Boxes()[0].buttons, plat::MbButtons::Ok);
+    EXPECT_EQ(gMainFrame, nullptr);
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_EQ(gResourceMgr, nullptr);
+}
+
+TEST_F(StartUp, AFailedSwitchAsksWhetherToStopTryingAndYesStoresNoSwitch) {
+    for (const plat::MbAnswer answer : {plat::MbAnswer::Yes, plat::MbAnswer::No}) {
+        TestProgram test;
+        test.AddLanguage({});
+        test.Store("ENGLISH", 1);
+        test.headless.display().refuseNextFullScreenSwitch();
+        test.headless.boxes().presetAnswer(answer);
+        ASSERT_TRUE(test.Start());
+        ASSERT_EQ(test.Boxes().size(), 1u);
+        EXPECT_EQ(test.Boxes()[0].text,
+                  "Unable to switch to 640x480 resolution graphics mode.  Please do so manually.\n"
+                  "(The display driver failed to set the specified graphics mode.)\n"
+                  "Disable resolution auto-switching?");
+        EXPECT_EQ(test.Boxes()[0].caption, "Kalvenor");
+        EXPECT_EQ(test.Boxes()[0].buttons, plat::MbButtons::YesNo);
+        EXPECT_EQ(test.StoredAutoRes(), answer == plat::MbAnswer::Yes ? 0 : 1);
+        EXPECT_EQ(gAutoRes, 1); // this run keeps its value
+    }
+}
+
+TEST_F(StartUp, OnlyPlainFileNamesInTheFolderAreOpenedAsLibraries) {
+    // A picture pack outside the program's folder, named with a folder part.
+    AddLanguage(Lang("english.klb", "English", "../outside.kpk"), false);
+    const std::string outside = std::filesystem::path(game.Path()).parent_path() / "outside.kpk";
+    AddLanguage(Lang("spare.klb", "Spare", "inside.kpk"));
+    std::filesystem::copy_file(game.File("inside.kpk"), outside, std::filesystem::copy_options::overwrite_existing);
+    Store("ENGLISH", 0);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app.PictureLibraryName(), "../outside.kpk");
+    EXPECT_EQ(gResourceMgr->GetPicture(950), nullptr);
+    std::filesystem::remove(outside);
+}
+
+TEST_F(StartUp, TheTitleGivenWithSlashTIsShownInCapitals) {
+    AddLanguage({});
+    Store("ENGLISH", 0);
+    ASSERT_TRUE(Start({"/Tthe great game"}));
+    EXPECT_EQ(headless.display().title(), "THE GREAT GAME");
+}
+
+TEST_F(StartUp, ADocumentNamedOnTheCommandLineIsNotOpened) {
+    // A real saved game, taken from a program at its title screen that was then told to
+    // go on to the map.
+    const std::string saved = saves.File("slot0.kvn");
+    {
+        TestProgram before;
+        before.AddLanguage({});
+        before.Store("ENGLISH", 0);
+        ASSERT_TRUE(before.Start());
+        before.headless.drain();
+        gSimMgr->fPhase = kPhMap;
+        gSaveGameName = "Saved Game";
+        ASSERT_TRUE(SaveGameFile(saved));
+    }
+    gSaveGameName.clear();
+    AddLanguage({});
+    Store("ENGLISH", 0);
+    ASSERT_TRUE(Start({saved}));
+    headless.drain();
+    // A new game: the title screen, not the loaded game's map.
+    EXPECT_FALSE(gRestoringGame);
+    EXPECT_EQ(gSaveGameName, "");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(ScreensShown(), (std::vector<std::int16_t>{1500}));
+    EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld);
+}
+
+TEST_F(StartUp, TheFirstPhaseStepIsPostedOnceAndShowsTheTitleScreen) {
+    AddLanguage({});
+    Store("ENGLISH", 0);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(gSimMgr, nullptr);
+    EXPECT_EQ(gSimMgr->fPhase, kPhInitializeGame);
+    headless.drain();
+    EXPECT_EQ(ScreensShown(), (std::vector<std::int16_t>{1500}));
+    EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld);
+    EXPECT_EQ(app.soundPlayerOpened, 15);
+}
+
+TEST_F(StartUp, AFailedAllocationIsFatalWithItsMessage) {
+    AddLanguage({});
+    Store("ENGLISH", 0);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(std::get_new_handler(), &OutOfMemoryHandler);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::get_new_handler()(), "Out of Memory!!!");
+    Stop();
+    EXPECT_EQ(std::get_new_handler(), nullptr);
+}
+
+} // namespace
