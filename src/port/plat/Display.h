@@ -19,6 +19,7 @@
 #include "port/pixel/Geometry.h"
 #include "port/pixel/Palette.h"
 #include "port/pixel/Surface.h"
+#include "port/plat/Canvas.h"
 
 #include <array>
 #include <cstdint>
@@ -50,8 +51,8 @@ CanvasPoint WindowToCanvas(const DisplayLayout& layout, pixel::Point window);
 
 class Display {
 public:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 480;
+    static constexpr int kWidth = kCanvasWidth;
+    static constexpr int kHeight = kCanvasHeight;
 
     Display();
     virtual ~Display() = default;

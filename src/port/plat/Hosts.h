@@ -42,6 +42,7 @@
 
 #include "port/pixel/Geometry.h"
 #include "port/pixel/Region.h"
+#include "port/plat/Canvas.h"
 #include "port/plat/EventLoop.h"
 #include "port/plat/Input.h"
 
@@ -50,9 +51,6 @@
 #include <vector>
 
 namespace plat {
-
-inline constexpr int kCanvasWidth = 640;
-inline constexpr int kCanvasHeight = 480;
 
 // The game view: the whole canvas, behind every host.
 inline constexpr HostId kMainHost = 0;
