@@ -39,8 +39,7 @@ function(kv_tests)
     return()
   endif()
   add_executable(${T_NAME} ${srcs})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${T_NAME} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KV_GAME_DIR="${KV_GAME_DIR}")
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kv_test_paths GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -10,6 +10,7 @@
 #include "engine/Services.h"
 #include "gfx/PackWriter.h"
 #include "port/plat/File.h"
+#include "support/paths/TestPaths.h"
 
 namespace {
 

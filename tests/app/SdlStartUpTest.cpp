@@ -17,6 +17,7 @@
 #include "port/plat/Platform.h"
 #include "port/plat/Settings.h"
 #include "port/plat/sdl/SdlPlatform.h"
+#include "support/paths/TestPaths.h"
 
 namespace {
 

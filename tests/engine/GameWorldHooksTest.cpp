@@ -29,6 +29,7 @@
 #include "map/Ocean.h"
 #include "map/PoliticalMap.h"
 #include "port/plat/ByteBuffer.h"
+#include "support/paths/TestPaths.h"
 
 namespace {
 

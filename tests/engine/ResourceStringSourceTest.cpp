@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/ResourceMgr.h"
+#include "support/paths/TestPaths.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "support/paths/TestPaths.h"
 
 using gfx::PackType;
 

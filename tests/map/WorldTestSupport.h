@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "support/paths/TestPaths.h"
 
 // World hooks whose answers a test sets; installed for the life of the object.
 class TestWorldHooks : public TWorldHooks {
