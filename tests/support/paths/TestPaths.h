@@ -1,7 +1,7 @@
 #pragma once
 // Where the tests find the project's sources and the built game folder. The paths are
-// compiled into one small file of their own, so that every other test file compiles to
-// the same object in any clone and the compiler cache can serve it.
+// found at run time rather than compiled in, so every test file compiles to the same
+// object in any clone and the compiler cache can serve it.
 
 namespace kvtest {
 
