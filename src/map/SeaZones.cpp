@@ -25,10 +25,11 @@ constexpr int kDoubled = HexGrid::kDoubledColumns; // 216
 constexpr int kLand = -2;
 constexpr int kUnassigned = -1;
 
-// The walk from a seed: its six neighbours NE, E, SE, SW, W, NW, then the twelve tiles two
-// steps away, clockwise from the one west of the NW neighbour.
+// The steps of the walk from a seed: they visit its six neighbours NW, NE, E, SE, SW, W,
+// then the twelve tiles two steps away, clockwise from the W neighbour's NW neighbour
+// (W+NW, 2 NW, NW+NE, 2 NE, NE+E, 2 E, E+SE, 2 SE, SE+SW, 2 SW, SW+W, 2 W).
 constexpr std::array<int, 18> kSeedWalk = {
-    kHexNE, kHexSE, kHexSW, kHexW,  kHexNW, kHexNE, kHexW,  kHexNE, kHexE,
+    kHexNW, kHexE,  kHexSE, kHexSW, kHexW,  kHexNW, kHexNW, kHexNE, kHexE,
     kHexE,  kHexSE, kHexSE, kHexSW, kHexSW, kHexW,  kHexW,  kHexNW, kHexNW};
 
 // |dx x dy| between two corners: dy in rows, dx the x difference modulo 216, counted as
@@ -74,32 +75,44 @@ void TMapMaker::BuildSeaZones(bool fixedMap) {
     MergeSmallZones();
 }
 
-void TMapMaker::SeedAndFloodZones() {
+std::vector<ZoneSeed> TMapMaker::ZoneSeeds() {
+    // A grid of fSeedColumns x fSeedRows, the column drawn before the row. Rows are spaced
+    // over 108 as well, so seed rows can lie below the map; their walks find no tile there.
+    std::vector<ZoneSeed> seeds;
+    for (int i = 0; i < fSeedColumns; ++i) {
+        for (int j = 0; j < fSeedRows; ++j) {
+            int column = kColumns * i / fSeedColumns + MapRandomMod(5) + 2;
+            const int row = kColumns * j / fSeedRows + MapRandomMod(5) + 2;
+            if (j & 1)
+                column += fSeedColumns / 2;
+            seeds.push_back({row, column % kColumns});
+        }
+    }
+    return seeds;
+}
+
+void TMapMaker::SeedAndFloodZones() { ZonesFromSeeds(ZoneSeeds()); }
+
+void TMapMaker::ZonesFromSeeds(const std::vector<ZoneSeed>& seeds) {
     std::vector<int> zone(kTiles, kLand);
     for (int tile = 0; tile < kTiles; ++tile)
         if (IsSea(tile))
             zone[static_cast<std::size_t>(tile)] = kUnassigned;
 
-    // Seeds on a grid of fSeedColumns x fSeedRows, each giving its zone to the first
-    // unassigned sea tile on a walk around it. Seed rows can lie below the map; a walk
-    // passes over positions off the map.
+    // Each seed gives its zone to the first unassigned sea tile on the walk around it; a
+    // walk passes over positions off the map.
     int count = 0;
-    for (int i = 0; i < fSeedColumns; ++i) {
-        for (int j = 0; j < fSeedRows; ++j) {
-            int column = kColumns * i / fSeedColumns + MapRandomMod(5) + 2;
-            int row = kColumns * j / fSeedRows + MapRandomMod(5) + 2;
-            if (j & 1)
-                column += fSeedColumns / 2;
-            column %= kColumns;
-            for (int d : kSeedWalk) {
-                HexStepRowColumn(row, column, d, fFixedMap != 0);
-                if (row < 0 || row >= HexGrid::kRows || column < 0 || column >= kColumns)
-                    continue;
-                int& z = zone[static_cast<std::size_t>(TileIndex(column, row))];
-                if (z == kUnassigned && count < kMaxSeaZones) {
-                    z = count++;
-                    break;
-                }
+    for (const ZoneSeed& seed : seeds) {
+        int row = seed.row;
+        int column = seed.column;
+        for (int d : kSeedWalk) {
+            HexStepRowColumn(row, column, d, fFixedMap != 0);
+            if (row < 0 || row >= HexGrid::kRows || column < 0 || column >= kColumns)
+                continue;
+            int& z = zone[static_cast<std::size_t>(TileIndex(column, row))];
+            if (z == kUnassigned && count < kMaxSeaZones) {
+                z = count++;
+                break;
             }
         }
     }

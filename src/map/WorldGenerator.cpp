@@ -732,18 +732,16 @@ void TMapMaker::LayDesertBands() {
         if (budget <= 0)
             return;
     }
+    // The bands: the budget is looked at only before each sweep over k = 0..10, and a sweep
+    // once begun lays all its rows, so the last sweep may go over the budget.
     while (budget > 0) {
         int turned = 0;
-        for (int k = 0; k <= 10 && budget > 0; ++k) {
+        for (int k = 0; k <= 10; ++k) {
             const int chance = 5 * (std::abs(5 + 2 * k - 7) + 12);
-            for (int row : {25 - 2 * k, 35 + 2 * k}) {
-                if (budget <= 0)
-                    break;
-                const int n = DesertRowWide(row, chance);
-                turned += n;
-                budget -= n;
-            }
+            for (int row : {25 - 2 * k, 35 + 2 * k})
+                turned += DesertRowWide(row, chance);
         }
+        budget -= turned;
         if (turned == 0) // nothing left to turn into desert
             break;
     }
@@ -753,6 +751,10 @@ namespace {
 
 // Tiles of a row walked east from the one after its first sea tile, round to the tile
 // before it; empty when the row has no sea.
+// One trial of a desert chance in percent: a chance of 100 or more always succeeds and
+// takes no draw.
+bool DesertChance(int chance) { return chance >= 100 || MapRandomMod(100) < chance; }
+
 template <class Visit> void WalkRowFromSea(const std::vector<TileRec>& tiles, int row, Visit visit) {
     int firstSea = -1;
     for (int c = 0; c < kColumns && firstSea < 0; ++c)
@@ -769,7 +771,7 @@ template <class Visit> void WalkRowFromSea(const std::vector<TileRec>& tiles, in
 int TMapMaker::DesertRow(int row, int chance) {
     int turned = 0;
     WalkRowFromSea(fMap.fTiles, row, [&](int tile) {
-        if (IsOpen(tile) && MapRandomMod(100) < chance) {
+        if (IsOpen(tile) && DesertChance(chance)) {
             Tile(tile).fTerrain = kTerrainDesert;
             ++turned;
         }
@@ -780,13 +782,13 @@ int TMapMaker::DesertRow(int row, int chance) {
 int TMapMaker::DesertRowWide(int row, int chance) {
     int turned = 0;
     WalkRowFromSea(fMap.fTiles, row, [&](int tile) {
-        if (!IsOpen(tile) || MapRandomMod(100) >= chance)
+        if (!IsOpen(tile) || !DesertChance(chance))
             return;
         Tile(tile).fTerrain = kTerrainDesert;
         ++turned;
         for (int d : {kHexNW, kHexSW}) {
             const int n = Neighbour(tile, d);
-            if (IsOpen(n) && MapRandomMod(100) < chance) {
+            if (IsOpen(n) && DesertChance(chance)) {
                 Tile(n).fTerrain = kTerrainDesert;
                 ++turned;
             }

@@ -46,6 +46,12 @@ struct ZoneBorderPoint {
     int side = 0;
 };
 
+// Where a sea zone is seeded: a tile position that may lie off the map.
+struct ZoneSeed {
+    int row = 0;
+    int column = 0;
+};
+
 // Claims `start` and every cell reachable from it through `neighbour(cell, d)` (d 0..5,
 // -1 for none) whose `claim(cell)` answers true; claim marks the cell as it answers.
 template <class Neighbour, class Claim> void FloodFrom(int start, Neighbour neighbour, Claim claim) {
@@ -135,6 +141,13 @@ public:
     std::array<bool, kCountries> PortSites();
     // Hands the sea zones and their border segments to the ocean.
     void HandOverZones(TOcean& ocean);
+    // The first step of the sea-zone pass of a generated world: the seeds drawn on the
+    // grid of fSeedColumns x fSeedRows.
+    std::vector<ZoneSeed> ZoneSeeds();
+    // The zones of a generated world from its seeds: each seed that finds an unassigned sea
+    // tile on its walk numbers a zone there, the zones flood the sea, and sea that no zone
+    // reached becomes a zone of its own; sets the sea tiles' owner codes and fZoneCount.
+    void ZonesFromSeeds(const std::vector<ZoneSeed>& seeds);
 
     // ---- Passes -----------------------------------------------------------------------
     virtual void RandomCoarseCell(int& column, int& row);
@@ -148,8 +161,16 @@ public:
     virtual bool JoinMinorRegion(int cell, int country);
     virtual void SmoothBorders();
     virtual int MountainRange(int tile, int length, int direction);
+    // Deserts: the polar rows while their chance is above 90, then sweeps of the bands
+    // while the budget of 250 tiles lasts (a sweep begun is finished).
     virtual void LayDesertBands();
+    // Walks the row east from the tile after its first sea tile, round to the tile before
+    // it, and turns each open tile into desert with the chance in percent (one draw per
+    // open tile; a chance of 100 or more always turns it and draws nothing). Nothing when
+    // the row has no sea. Answers the tiles turned.
     virtual int DesertRow(int row, int chance);
+    // DesertRow, and each tile turned also turns its open NW and SW neighbours with the
+    // same chance.
     virtual int DesertRowWide(int row, int chance);
     virtual int ForestPatch(int tile, int size);
     virtual void LayRivers();

@@ -146,6 +146,35 @@ TEST(WorldCreation, CoalAndIronAreGuaranteedOnce) {
     EXPECT_EQ(CountSpecial(map, full, kGold), 3);
 }
 
+// Without hills or mountains the guaranteed coal goes to a drawn tile, and so would the
+// iron, the coal tile included; iron never replaces that coal.
+TEST(WorldCreation, IronNeverReplacesTheGuaranteedCoal) {
+    // One open tile: the coal takes it and no tile is left for iron.
+    {
+        TestWorldHooks hooks;
+        WorldFixture world;
+        gMapRandomSeed = 1;
+        const std::vector<int> single = MakeProvince(world.fMap, 0, 0, 10, 10, 1, kTerrainOpen, kNoSpecial);
+        world.fMap.EnsureCoalAndIron();
+        EXPECT_EQ(world.fMap.fTiles[static_cast<std::size_t>(single[0])].fSpecials[0], kCoal);
+        EXPECT_EQ(CountSpecial(world.fMap, single, kIron), 0);
+    }
+    // Two open tiles: coal on one and iron on the other. For 10 of these 16 seeds the
+    // iron's first draw (draw mod 2, right after the coal's) picks the coal tile again.
+    for (std::uint32_t seed = 0; seed < 16; ++seed) {
+        SCOPED_TRACE(seed);
+        TestWorldHooks hooks;
+        WorldFixture world;
+        gMapRandomSeed = seed;
+        const std::vector<int> pair = MakeProvince(world.fMap, 0, 0, 10, 10, 2, kTerrainOpen, kNoSpecial);
+        world.fMap.EnsureCoalAndIron();
+        const TileRec& a = world.fMap.fTiles[static_cast<std::size_t>(pair[0])];
+        const TileRec& b = world.fMap.fTiles[static_cast<std::size_t>(pair[1])];
+        EXPECT_TRUE((a.fSpecials[0] == kCoal && b.fSpecials[0] == kIron) ||
+                    (a.fSpecials[0] == kIron && b.fSpecials[0] == kCoal));
+    }
+}
+
 TEST(WorldCreation, ProvincesListTilesNeighboursAndCapitals) {
     TestWorldHooks hooks;
     WorldFixture world;

@@ -164,16 +164,18 @@ std::vector<std::string> WorldProblems(TMapMgr& map, TOcean& ocean, const std::s
 
 } // namespace
 
-// The tile block of three worlds, pinned after the invariants were checked on them.
+// The tile block of three worlds, pinned after the invariants were checked on them; the
+// passes they depend on are checked against results worked out by hand below and in
+// WorldCreationTest.cpp.
 TEST(WorldGeneratorGolden, TileBlocksHashToFixedValues) {
     struct Case {
         const char* name;
         std::uint64_t hash;
     };
     const Case cases[] = {
-        {"Aldermere", 0x6767b24d30bcac32ull},
-        {"Tidewater", 0x3747d81290812d31ull},
-        {"x@^>MRc", 0x7f82de1213cdca62ull},
+        {"Aldermere", 0x1036f2009735ea82ull},
+        {"Tidewater", 0x8c0a92ef887d439dull},
+        {"x@^>MRc", 0x7673dbda5dc1fa1full},
     };
     for (const Case& c : cases) {
         GeneratedWorld world(c.name);
@@ -311,6 +313,164 @@ TEST(WorldGeneratorBounds, TerrainPassesEndWhenNoTileIsLeft) {
     maker.LayDesertBands();
     for (int c = 0; c < 50; ++c)
         EXPECT_EQ(map.fTiles[static_cast<std::size_t>(TileIndex(c, 40))].fTerrain, kTerrainOpen);
+}
+
+// ---- Sea zones and deserts, worked out by hand -------------------------------------------------
+
+namespace {
+
+// A generator step of the world's random numbers, written out again for the tests.
+std::uint32_t NextDraw(std::uint32_t& seed) {
+    seed = seed * 22695477u + 1u;
+    return (seed >> 12) & 0x7FFF;
+}
+
+// Rows 9..15, columns 20..30 of a world that is land everywhere else (but for one sea tile,
+// row 59 column 48). A digit is a sea tile and the zone it must end in; odd rows are drawn
+// half a tile to the right, as they lie.
+constexpr int kSeaTop = 9;
+constexpr int kSeaLeft = 20;
+const char* const kSeaZonePicture[] = {
+    " .  .  .  .  .  .  .  .  .  .  .", // row 9
+    ".  .  0  0  1  1  .  .  .  .  .",  // row 10
+    " .  .  .  0  .  .  .  .  .  .  .", // row 11
+    ".  .  .  .  .  .  .  .  .  .  .",  // row 12
+    " .  .  .  .  .  .  .  .  .  2  2", // row 13
+    ".  .  .  .  .  .  .  .  .  2  .",  // row 14
+    " .  .  .  .  .  .  .  .  .  .  .", // row 15
+};
+constexpr int kLoneSeaRow = 59, kLoneSeaColumn = 48, kLoneSeaZone = 3;
+
+// The zone each tile must end in (-1 land), from the picture.
+std::vector<int> ExpectedSeaZones() {
+    std::vector<int> zones(HexGrid::kTiles, -1);
+    for (std::size_t r = 0; r < std::size(kSeaZonePicture); ++r) {
+        int column = kSeaLeft;
+        for (const char* p = kSeaZonePicture[r]; *p; ++p) {
+            if (*p == ' ')
+                continue;
+            if (*p != '.')
+                zones[static_cast<std::size_t>(TileIndex(column, kSeaTop + static_cast<int>(r)))] = *p - '0';
+            ++column;
+        }
+    }
+    zones[static_cast<std::size_t>(TileIndex(kLoneSeaColumn, kLoneSeaRow))] = kLoneSeaZone;
+    return zones;
+}
+
+} // namespace
+
+// Each seed tests the six tiles around it in the order NW, NE, E, SE, SW, W, then the twelve
+// two steps away clockwise from the W neighbour's NW neighbour; the first unassigned sea
+// tile takes the next zone number. Then in passes every unassigned sea tile takes the zone of
+// the last of its neighbours (in the order NE, E, SE, SW, W, NW) that had one before the pass.
+TEST(WorldGeneratorSeaZones, SeedsWalkTheirRingsAndZonesFloodTheSea) {
+    TestWorldHooks hooks;
+    WorldFixture world;
+    TMapMgr& map = world.fMap;
+    PassMaker maker(map);
+    const std::vector<int> expected = ExpectedSeaZones();
+    PaintLand(map, 0, 0, HexGrid::kRows, HexGrid::kColumns, 0, 0);
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile)
+        if (expected[static_cast<std::size_t>(tile)] >= 0)
+            PaintSea(map, tile / HexGrid::kColumns, tile % HexGrid::kColumns, tile / HexGrid::kColumns + 1,
+                     tile % HexGrid::kColumns + 1, kOwnerNone);
+
+    const std::vector<ZoneSeed> seeds = {
+        // (11, 22): its NW (10, 22) and NE (10, 23) are both sea; NW is tested first: zone 0.
+        {11, 22},
+        // (14, 24): no sea within two steps; it gives no zone and the numbers go on.
+        {14, 24},
+        // (11, 25): its NW (10, 25): zone 1.
+        {11, 25},
+        // (13, 27): land all round; of the ring two steps away, W+NW (12, 26), 2 NW, NW+NE and
+        // 2 NE (row 11) and NE+E (12, 29) are land, and 2 E (13, 29) is the first sea: zone 2.
+        {13, 27},
+        // (60, 50), a row below the map: NW (59, 49) and NE (59, 50) are land, E, SE, SW and W
+        // lie off the map and are passed over, and W+NW (59, 48) is sea: zone 3.
+        {60, 50},
+    };
+    // The flood, pass 1: (10, 23) takes zone 0 from its W; (10, 24) takes zone 1 from its E,
+    // its W being unassigned when the pass began; (11, 23) has no assigned neighbour yet;
+    // (14, 29) takes zone 2 from its NE and (13, 30) from its W. Pass 2: (11, 23) sees zone 1
+    // at its NE and zone 0 at its NW; NW comes last: zone 0.
+    maker.ZonesFromSeeds(seeds);
+
+    EXPECT_EQ(maker.fZoneCount, 4);
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec& t = map.fTiles[static_cast<std::size_t>(tile)];
+        const int zone = expected[static_cast<std::size_t>(tile)];
+        if (zone < 0) {
+            ASSERT_EQ(t.fOwner, 0) << "land tile " << tile;
+        } else {
+            EXPECT_EQ(t.fOwner, kFirstSeaOwnerCode + zone)
+                << "row " << tile / HexGrid::kColumns << ", column " << tile % HexGrid::kColumns;
+        }
+    }
+}
+
+// A world of sea on which the desert passes run one by one.
+class WorldGeneratorDeserts : public ::testing::Test {
+protected:
+    void SetUp() override { PaintSea(map, 0, 0, HexGrid::kRows, HexGrid::kColumns, 23); }
+    TestWorldHooks hooks;
+    WorldFixture world;
+    TMapMgr& map = world.fMap;
+    PassMaker maker{map};
+};
+
+// Open land lies only in rows whose chance is 100 or more, so every open tile there turns and
+// no draw is taken. The polar row 0 (chance 120) takes 100 of the 250 tiles. The band sweep
+// then lays rows 15 and 45 (k = 5, chance 100: 60 each, 30 left), row 13 (k = 6, chance 110:
+// 60 and (12, 40), the open NW neighbour of (13, 40); the budget is used up) and still the
+// rest of that sweep: row 47 (k = 6) and row 11 (k = 7, chance 120) with (10, 40), the open
+// NW neighbour of (11, 40). The budget is then below 0, so no second sweep follows.
+TEST_F(WorldGeneratorDeserts, TheBudgetIsLookedAtOnlyBetweenSweeps) {
+    PaintLand(map, 0, 1, 1, 101, 0, 0);
+    for (int row : {15, 45, 13, 47, 11})
+        PaintLand(map, row, 10, row + 1, 70, 0, 0);
+    PaintLand(map, 10, 40, 11, 41, 0, 0);
+    PaintLand(map, 12, 40, 13, 41, 0, 0);
+    gMapRandomSeed = 77;
+
+    maker.LayDesertBands();
+
+    int desert = 0, open = 0;
+    for (const TileRec& t : map.fTiles) {
+        desert += t.fTerrain == kTerrainDesert ? 1 : 0;
+        open += t.fTerrain == kTerrainOpen ? 1 : 0;
+    }
+    EXPECT_EQ(desert, 100 + 5 * 60 + 2);
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(gMapRandomSeed, 77u); // no draw at a chance of 100 or more
+}
+
+// Below 100 each open tile of the walk takes one draw, turning when the draw mod 100 is below
+// the chance; the walk starts after the row's first sea tile and wraps round to it.
+TEST_F(WorldGeneratorDeserts, ARowBelowACertainChanceDrawsOncePerOpenTile) {
+    PaintLand(map, 30, 0, 31, HexGrid::kColumns, 0, 0);
+    PaintSea(map, 30, 100, 31, 101, 23); // the first sea tile of the row
+    map.fTiles[static_cast<std::size_t>(TileIndex(5, 30))].fTerrain = kTerrainHills; // not open
+    std::uint32_t reference = 12345;
+    gMapRandomSeed = reference;
+    std::vector<int> turned;
+    for (int k = 1; k < HexGrid::kColumns; ++k) {
+        const int column = (100 + k) % HexGrid::kColumns;
+        if (column != 5 && NextDraw(reference) % 100 < 60)
+            turned.push_back(column);
+    }
+
+    EXPECT_EQ(maker.DesertRow(30, 60), static_cast<int>(turned.size()));
+    EXPECT_EQ(gMapRandomSeed, reference);
+    std::vector<int> deserts;
+    for (int k = 1; k < HexGrid::kColumns; ++k) {
+        const int column = (100 + k) % HexGrid::kColumns;
+        if (map.fTiles[static_cast<std::size_t>(TileIndex(column, 30))].fTerrain == kTerrainDesert)
+            deserts.push_back(column);
+    }
+    EXPECT_EQ(deserts, turned);
+    EXPECT_GT(turned.size(), 30u);
+    EXPECT_LT(turned.size(), 90u);
 }
 
 TEST(WorldGeneratorBounds, RiversRunFromMountainsToTheSea) {
