@@ -118,7 +118,16 @@ private:
     bool fGone = false;
 };
 
-TSimMgr::TSimMgr() { static_cast<GameSetup&>(*this) = kDefaultSetup; }
+namespace {
+
+uint32_t NextGameSerial() {
+    static uint32_t serial = 0;
+    return ++serial;
+}
+
+} // namespace
+
+TSimMgr::TSimMgr() : fGameSerial(NextGameSerial()) { static_cast<GameSetup&>(*this) = kDefaultSetup; }
 
 TSimMgr::~TSimMgr() {
     if (fGoneFlag != nullptr) {

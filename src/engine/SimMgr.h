@@ -279,6 +279,11 @@ public:
     // Stops holding and posts the step that was asked for meanwhile, if any.
     void ReleasePosts();
 
+    // The serial number of this game: every simulation manager made, for a new game or a
+    // loaded one, takes the next number, so a game that replaced another can be told from
+    // it. Not saved.
+    uint32_t GameSerial() const { return fGameSerial; }
+
     int16_t CalendarYear() const { return static_cast<int16_t>(kFirstCalendarYear + fYear); }
     bool IsNetworkGame() const { return fNetMode != kNetSingle; }
     bool IsHost() const { return fNetMode == kNetHost; }
@@ -336,6 +341,7 @@ private:
     // Set by the destructor: a step that calls out to code that may end the game checks
     // it before touching this object again.
     bool* fGoneFlag = nullptr;
+    const uint32_t fGameSerial;
     bool fEnding = false;
     bool fHoldPosts = false;
     bool fPostHeld = false;

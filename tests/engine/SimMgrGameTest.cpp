@@ -368,13 +368,13 @@ TEST_F(SimGame, GameOverInsideAStepEndsTheGameThroughOnePostedRequest) {
     for (const TNetRole role : {kNetSingle, kNetHost}) {
         SetRole(role);
         NewGame();
-        TSimMgr* ending = gSimMgr;
+        const uint32_t endingSerial = Sim().GameSerial();
         SpyCountry* bankrupt = Country(3);
         bool stillThere = false;
         bankrupt->onMoneyLenders = [&] {
             StartNewGame();
             StartNewGame(); // asked twice: one restart
-            stillThere = CountryObject(3) == bankrupt && gSimMgr == ending && GameManager(GameManagerKind::kTrade);
+            stillThere = CountryObject(3) == bankrupt && Sim().GameSerial() == endingSerial && GameManager(GameManagerKind::kTrade);
         };
         gAutoTurnCount = 3;
         Sim().fPhase = kPhMoneyLenders;
@@ -390,7 +390,7 @@ TEST_F(SimGame, GameOverInsideAStepEndsTheGameThroughOnePostedRequest) {
         EXPECT_EQ(at("SendNewGame") != log.end(), role == kNetHost);
         EXPECT_EQ(log.back(), "create view");
         EXPECT_EQ(std::count(log.begin(), log.end(), "create view"), 1);
-        EXPECT_NE(gSimMgr, ending);
+        EXPECT_GT(Sim().GameSerial(), endingSerial); // a new game, wherever it was allocated
         EXPECT_EQ(Sim().fPhase, kPhInitializeGame);
         EXPECT_EQ(Sim().fNetMode, kNetSingle);
         EXPECT_EQ(CountryObject(3), nullptr);
