@@ -93,8 +93,9 @@ void CMainFrame::ShowBackground() {
 }
 
 void CMainFrame::onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
-    // A failure has been shown by the failure routine; the program goes on with the next
-    // message.
+    // A failure that no step caught has shown its box; what it interrupted is left half
+    // done, so the program ends: its text goes to standard error and every loop is asked
+    // to end with a non-zero exit code, so that shut-down runs in its usual order.
     try {
         switch (message) {
         case kWmCommand: OnCommand(wParam); break;
@@ -106,7 +107,9 @@ void CMainFrame::onMessage(std::uint32_t message, std::uintptr_t wParam, std::in
         case kWmClose: fApp.OnCloseMainFrame(); break;
         default: break;
         }
-    } catch (const TFailure&) {
+    } catch (const TFailure& failure) {
+        std::fprintf(stderr, "kalvenor: %s\n", failure.Text());
+        plat::Loop().quit(kFailureExitCode);
     }
 }
 

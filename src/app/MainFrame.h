@@ -8,6 +8,9 @@
 //   kShowScreenMessage 0x2420         the view manager shows screen wParam (sign-extended)
 //                                     for the local power
 //   kWmClose                          the program ends
+// A failure (TFailure) raised while the frame handles a message and caught by no step on
+// the way ends the program: after the failure's box its text goes to standard error and
+// the event loop quits with kFailureExitCode.
 // Deferred framework commands (0xBC0) are delivered by the framework to its own receiver,
 // which runs only commands it still holds; the frame takes no command pointer from a
 // message.
@@ -27,6 +30,8 @@ class CNorlaDocument;
 
 inline constexpr std::uint32_t kShowScreenMessage = 0x2420;
 inline constexpr std::uint32_t kPhaseStepMessage = 0x464;
+// The exit code of a program ended by a failure.
+inline constexpr int kFailureExitCode = 3;
 
 class CMainFrame : public plat::MessageTarget {
 public:

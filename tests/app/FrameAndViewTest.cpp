@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "AppTestSupport.h"
 #include "app/Accelerators.h"
 #include "app/GameView.h"
@@ -16,6 +18,7 @@
 #include "engine/SimMgr.h"
 #include "framework/Application.h"
 #include "framework/Command.h"
+#include "framework/Failure.h"
 #include "framework/ViewFactory.h"
 #include "framework/Window.h"
 #include "gfx/ResourceMgr.h"
@@ -49,6 +52,20 @@ protected:
     TPlaceholderScreen* Panel() {
         return Root() ? dynamic_cast<TPlaceholderScreen*>(Root()->FindSubView(kPlaceholderScreenId)) : nullptr;
     }
+};
+
+// A view manager that does nothing; tests override what they watch.
+struct QuietViewMgr : IViewMgr {
+    void ShowScreen(std::int16_t, std::int16_t) override {}
+    void PostShowScreen(std::int16_t) override {}
+    void ShowNotice(std::int16_t, std::string_view, std::string_view) override {}
+    void ShowMessage(std::string_view) override {}
+    void RefreshMapToolbar(std::int16_t) override {}
+    void SetTradeDeskWaiting() override {}
+    bool AskProposal(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override { return false; }
+    std::int16_t CurrentScreen() const override { return 0; }
+    void ShowOptionsDialog() override {}
+    void NewGame() override {}
 };
 
 // --- the splash window --------------------------------------------------------------------------
@@ -119,21 +136,12 @@ TEST_F(Running, ShowScreenRequestsArePostedWithTheScreenSignExtended) {
 
 TEST_F(Running, APhaseStepRunsUnderTheWaitCursorAndBothStepMessagesRunOne) {
     // A view manager that notes the pointer and the step while a screen is shown.
-    struct Spy : IViewMgr {
+    struct Spy : QuietViewMgr {
         void ShowScreen(std::int16_t screen, std::int16_t) override {
             shown.push_back(screen);
             cursors.push_back(plat::Current().cursors().current());
             inStep.push_back(gNorlaApp->IsInPhaseStep());
         }
-        void PostShowScreen(std::int16_t) override {}
-        void ShowNotice(std::int16_t, std::string_view, std::string_view) override {}
-        void ShowMessage(std::string_view) override {}
-        void RefreshMapToolbar(std::int16_t) override {}
-        void SetTradeDeskWaiting() override {}
-        bool AskProposal(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override { return false; }
-        std::int16_t CurrentScreen() const override { return 0; }
-        void ShowOptionsDialog() override {}
-        void NewGame() override {}
         std::vector<std::int16_t> shown;
         std::vector<plat::CursorId> cursors;
         std::vector<bool> inStep;
@@ -335,6 +343,40 @@ TEST_F(Running, TheProgramsCursorsAndBackgroundComeFromItsOwnPack) {
     EXPECT_EQ(headless.display().tileWidth(), 128);
     Stop();
     EXPECT_FALSE(headless.cursors().exists(hand));
+}
+
+// --- failures -------------------------------------------------------------------------------
+
+TEST_F(Running, AFailureInAPhaseStepEndsTheProgramWithItsTextAfterItsBox) {
+    // Every screen shown fails, as a step that finds its data broken would.
+    struct Failing : QuietViewMgr {
+        void ShowScreen(std::int16_t, std::int16_t) override { ::Failure(7, 9, "UFailingStep", 42); }
+    } failing;
+    StartRunning({"/nologo"});
+    const std::size_t boxesBefore = Boxes().size();
+    IViewMgr* placeholder = std::exchange(Services().viewMgr, &failing);
+    gSimMgr->fPhase = kPhInitializeGame;
+    plat::Loop().post(gMainFrame, kPhaseStepMessage);
+    plat::Loop().post(gMainFrame, kShowScreenMessage, 2013); // would fail again if it ran
+
+    testing::internal::CaptureStderr();
+    headless.advance(1000); // as a headless run of the program does
+    const std::string errors = testing::internal::GetCapturedStderr();
+    Services().viewMgr = placeholder;
+
+    EXPECT_TRUE(headless.loop().quitRequested());
+    EXPECT_EQ(headless.loop().exitCode(), kFailureExitCode);
+    EXPECT_NE(kFailureExitCode, 0);
+    const char* text = "Failure code 7, message 9\nin file UFailingStep, line 42";
+    ASSERT_EQ(Boxes().size(), boxesBefore + 1); // one box: nothing ran after the failure
+    EXPECT_EQ(Boxes().back().caption, "Failure");
+    EXPECT_EQ(Boxes().back().text, text);
+    EXPECT_NE(errors.find(text), std::string::npos) << errors;
+    EXPECT_FALSE(app.IsInPhaseStep());
+    // Shut-down still runs in its order.
+    Stop();
+    EXPECT_EQ(gMainFrame, nullptr);
+    EXPECT_EQ(gNorlaApplication, nullptr);
 }
 
 // --- quitting and shut-down -------------------------------------------------------------------

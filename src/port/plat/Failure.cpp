@@ -7,12 +7,16 @@
 
 bool gLogAssertions = false;
 
+TFailure::TFailure(std::int16_t code, std::int32_t message, const char* text) : fCode(code), fMessage(message) {
+    std::snprintf(fText, sizeof fText, "%s", text ? text : "");
+}
+
 void Failure(std::int16_t code, std::int32_t message, const char* file, int line) {
     char text[512];
     std::snprintf(text, sizeof text, "Failure code %d, message %d\nin file %s, line %d",
                   static_cast<int>(code), static_cast<int>(message), file ? file : "", line);
     plat::ShowMessageBox(text, "Failure", plat::MbIcon::Warning);
-    throw TFailure(code, message);
+    throw TFailure(code, message, text);
 }
 
 void FailAssertion(const char* file, int line) {

@@ -15,21 +15,24 @@ inline constexpr std::int16_t kStreamEndError = -39;       // fewer bytes than a
 inline constexpr std::int16_t kStreamPositionError = -40;  // bad position
 inline constexpr std::int16_t kStreamParameterError = -50; // bad argument or bad record
 
-// What Failure throws. what() is "Failure!"; the code and message are kept for catchers.
+// What Failure throws. what() is "Failure!"; the code and message are kept for catchers,
+// and so is the text the failure box showed (cut to fit).
 class TFailure : public std::exception {
 public:
-    TFailure(std::int16_t code, std::int32_t message) : fCode(code), fMessage(message) {}
+    TFailure(std::int16_t code, std::int32_t message, const char* text = nullptr);
     const char* what() const noexcept override { return "Failure!"; }
     std::int16_t Code() const { return fCode; }
     std::int32_t Message() const { return fMessage; }
+    const char* Text() const { return fText; }
 
 private:
     std::int16_t fCode;
     std::int32_t fMessage;
+    char fText[512];
 };
 
 // Shows "Failure code %d, message %d\nin file %s, line %d" in a box captioned "Failure"
-// with the warning icon, then throws TFailure(code, message).
+// with the warning icon, then throws TFailure(code, message) carrying that text.
 [[noreturn]] void Failure(std::int16_t code, std::int32_t message, const char* file, int line);
 
 // A stream error: the code serves as both code and message.
