@@ -234,7 +234,6 @@ void THandleStream::SetSize(std::int32_t size) {
 }
 
 void THandleStream::ReadBytes(void* buffer, std::int32_t count) {
-    if (count < 0) KV_STREAM_FAILURE(kStreamParameterError);
     // The block is the caller's: never read beyond what it holds now.
     const std::int64_t end =
         fBlock ? std::min<std::int64_t>(fSize, static_cast<std::int64_t>(fBlock->size())) : 0;
@@ -244,7 +243,11 @@ void THandleStream::ReadBytes(void* buffer, std::int32_t count) {
         std::memcpy(buffer, fBlock->data() + fPosition, static_cast<std::size_t>(n));
         fPosition += static_cast<std::int32_t>(n);
     }
+    // What was there has been delivered. Too little data is reported before a bad count,
+    // so a negative count at a position beyond the end fails with kStreamEndError when
+    // what is available is below even that count.
     if (available < count) KV_STREAM_FAILURE(kStreamEndError);
+    if (n < 0) KV_STREAM_FAILURE(kStreamParameterError);
 }
 
 void THandleStream::WriteBytes(const void* buffer, std::int32_t count) {

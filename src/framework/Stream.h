@@ -133,7 +133,8 @@ public:
     std::int32_t GetSize() override { return fSize; }
     // Resizes the block in place; a block that cannot take the size is a failure.
     void SetSize(std::int32_t size) override;
-    // Delivers what is there, then fails with kStreamEndError when it was less than asked.
+    // Delivers what is there, then fails with kStreamEndError when it was less than asked;
+    // else a negative count fails with kStreamParameterError.
     void ReadBytes(void* buffer, std::int32_t count) override;
     void WriteBytes(const void* buffer, std::int32_t count) override;
 

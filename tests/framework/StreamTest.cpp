@@ -235,6 +235,37 @@ TEST_F(MemoryStreamTest, BadCountsAndPositionsAreRefused) {
     EXPECT_EQ(fBlock.size(), 3u);
 }
 
+// Too little data is reported before a bad count: only a negative count with at least as
+// much available as it asks fails as a bad parameter.
+TEST_F(MemoryStreamTest, ReadsReportTooLittleDataBeforeABadCount) {
+    struct Case {
+        std::int32_t position;
+        std::int32_t count;
+        std::int16_t failure; // 0: none
+    };
+    const Case cases[] = {
+        {1, -1, kStreamParameterError},   // 2 available
+        {3, -1, kStreamParameterError},   // at the end: 0 available
+        {20, 1, kStreamEndError},         // beyond the end: -17 available
+        {20, -1, kStreamEndError},        // -17 available is less than -1 asked
+        {20, -17, kStreamParameterError}, // -17 available is not less than -17 asked
+        {3, 0, 0},
+    };
+    Open({1, 2, 3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "position " << c.position << ", count " << c.count);
+        fStream.SetPosition(c.position);
+        std::uint8_t b[4] = {};
+        if (c.failure != 0) {
+            ExpectStreamFailure(c.failure, [&] { fStream.ReadBytes(b, c.count); });
+        } else {
+            fStream.ReadBytes(b, c.count);
+        }
+        EXPECT_EQ(fStream.GetPosition(), c.position);
+        EXPECT_EQ(b[0], 0);
+    }
+}
+
 TEST_F(MemoryStreamTest, WritingGrowsTheBlockByTheIncrementAndFreeTrimsIt) {
     auto* stream = new THandleStream;
     stream->SetHandle(&fBlock, 16);
@@ -309,11 +340,18 @@ TEST(CountingStream, CountsWhatIsWrittenAndStoresNothing) {
     EXPECT_EQ(stream.GetPosition(), 3);
 }
 
-TEST(CountingStream, NegativeCountIsRefused) {
+TEST(CountingStream, NegativeCountsPositionsAndSizesAreRefused) {
     RecordedBoxes boxes;
     TCountingStream stream;
+    stream.WriteLong(1);
+    stream.SetPosition(2);
     ExpectStreamFailure(kStreamParameterError, [&] { stream.WriteBytes(nullptr, -4); });
-    EXPECT_EQ(stream.GetPosition(), 0);
+    ExpectStreamFailure(kStreamPositionError, [&] { stream.SetPosition(-1); });
+    ExpectStreamFailure(kStreamParameterError, [&] { stream.SetSize(-1); });
+    // Nothing moved: a clamp would have left position or size at 0.
+    EXPECT_EQ(stream.GetPosition(), 2);
+    EXPECT_EQ(stream.GetSize(), 4);
+    EXPECT_EQ(boxes.Shown().size(), 3u);
 }
 
 TEST(BaseStream, UnsupportedOperationsReportAndCarryOn) {
