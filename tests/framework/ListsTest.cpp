@@ -466,14 +466,26 @@ TEST_F(PtrListStreamTest, AListTooLongToReadBackIsNotWritten) {
     EXPECT_EQ(fStream.GetPosition(), 0);
 }
 
-TEST(SortedPtrList, FreeWithItemsReleasesEverything) {
-    auto* list = new TTopicList;
+TEST(SortedPtrList, FreeWithItemsEmptiesTheListThenDeletesIt) {
+    // Notes, as it goes, how many records it still held.
+    class Watched : public TTopicList {
+    public:
+        explicit Watched(std::vector<std::int32_t>& counts) : fCounts(counts) {}
+        ~Watched() override { fCounts.push_back(GetCount()); }
+
+    private:
+        std::vector<std::int32_t>& fCounts;
+    };
+    std::vector<std::int32_t> countsWhenDeleted;
     const Topic t = T(1, "a");
+    auto* list = new Watched(countsWhenDeleted);
     list->AppendCopy(&t);
-    list->FreeWithItems(); // the sanitizer checks nothing is left
-    auto* other = new TTopicList;
+    list->AppendCopy(&t);
+    list->FreeWithItems();
+    auto* other = new Watched(countsWhenDeleted);
     other->AppendCopy(&t);
     other->Free(); // the records go with the list
+    EXPECT_EQ(countsWhenDeleted, (std::vector<std::int32_t>{0, 1}));
 }
 
 } // namespace

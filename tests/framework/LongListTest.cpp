@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "FrameworkTestSupport.h"
@@ -89,10 +90,23 @@ TEST_F(LongListStreamTest, BadCountsAndShortStreamsKeepTheList) {
     }
 }
 
-TEST(LongList, FreeDeletesTheList) {
-    auto* list = new TLongList;
+TEST(LongList, FreeEmptiesTheListThenDeletesIt) {
+    // Notes each emptying and, as it goes, how many values the list still held.
+    struct Watched : TLongList {
+        explicit Watched(std::vector<std::string>& log) : fLog(log) {}
+        ~Watched() override { fLog.push_back("deleted holding " + std::to_string(Count())); }
+        void RemoveAll() override {
+            fLog.push_back("emptied");
+            TLongList::RemoveAll();
+        }
+        std::vector<std::string>& fLog;
+    };
+    std::vector<std::string> log;
+    auto* list = new Watched(log);
     list->AddTail(1);
-    list->Free(); // the sanitizer checks it is gone
+    list->AddTail(2);
+    list->Free();
+    EXPECT_EQ(log, (std::vector<std::string>{"emptied", "deleted holding 0"}));
 }
 
 } // namespace
