@@ -135,9 +135,9 @@ TEST_F(SavedGameFile, AGameSavedAndLoadedIsTheSameRecordByRecord) {
     Manager(GameManagerKind::kView)->value = 2;
     app->fLanguageCode = kLanguageFrench;
     gSaveGameName = "Other";
-    TSimMgr* before = gSimMgr;
+    const uint32_t before = Sim().GameSerial();
     ASSERT_TRUE(Load(first));
-    EXPECT_NE(gSimMgr, before);
+    EXPECT_GT(Sim().GameSerial(), before); // a new game took the running one's place
     EXPECT_EQ(gStreamVersion, -1);
     EXPECT_FALSE(gRestoringGame);
     EXPECT_EQ(gSaveGameName, "My game");
