@@ -5,7 +5,8 @@
 // game's input held back; app/SplitModalDialog.h) and returns when the player ends it.
 // "OK" means the dialog ended with its OK button (or Return); any other ending (Cancel,
 // Escape, the close box, the program quitting) changes nothing the caller passed in unless
-// said otherwise. The program's own dialog calls answer the modal results of
+// said otherwise. The program's dialog calls (CNorlaApp::RunLanguageDialog and the others,
+// app/NorlaApp.h) keep their values in the states below and answer the modal results of
 // framework/Window.h (kDialogOk, kDialogCancel, kNoDialog).
 //
 // The dialog classes are in SetupDialogs.h, DeveloperDialogs.h and DebugMessages.h; the
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/dialogs/DebugMessages.h"
+#include "framework/Window.h"
 
 class CDib;
 struct GameSetup;
