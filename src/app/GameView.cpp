@@ -48,12 +48,6 @@ void CIncludeView::AttachRootView(TView* root) {
     InvalidateRect(Rect{0, 0, plat::kCanvasWidth, plat::kCanvasHeight});
 }
 
-bool CIncludeView::EnableInput(bool enable) {
-    const bool previous = fInputEnabled;
-    fInputEnabled = enable;
-    return previous;
-}
-
 bool CIncludeView::OnCommand(std::uintptr_t command) {
     switch (command) {
     case 32785: // take some sort of action: the wait cursor, shown and taken away
@@ -110,7 +104,7 @@ void CIncludeView::OnMouse(const plat::InputEvent& event) {
         if (event.button == plat::MouseButton::Left) fLeftDown = down;
         if (event.button == plat::MouseButton::Right) fRightDown = down;
     }
-    if (!fInputEnabled || IsModalDialogActive()) return;
+    if (!IsGameInputEnabled()) return;
     const Point point{event.x, event.y};
     const std::int32_t flags = KeyFlags(event);
     switch (event.kind) {

@@ -6,8 +6,9 @@
 //   Nothing is drawn while the main frame is not yet on screen.
 // - Mouse: moves go to the mouse tracker, the edge scrolling and the root view's cursor
 //   handling; left and right presses to the root view (with an event record naming the
-//   button), releases to the root view and then the mouse tracker. While the view's input
-//   is off (EnableInput(false), or a modal framework window is posed) the mouse is ignored.
+//   button), releases to the root view and then the mouse tracker. While the game's input
+//   is off (EnableGameInput, framework/Application.h: a modal framework window is posed,
+//   or a split-modal dialog is begun) the mouse is ignored.
 //   Keys reach the game only through the accelerators and the framework's windows.
 // - Heartbeat: every 17 ms the pointer's position goes to the game application's edge
 //   scrolling, while the pointer is inside the program's window.
@@ -39,9 +40,6 @@ public:
     void AttachRootView(TView* root);
     TView* GetRootView() const { return fRootView; }
 
-    // Sets the input flag and answers the previous value.
-    bool EnableInput(bool enable);
-    bool IsInputEnabled() const { return fInputEnabled; }
     // The view's own commands (32785 wait-cursor flash, 32786 paint now); false for others.
     bool OnCommand(std::uintptr_t command);
 
@@ -63,7 +61,6 @@ private:
 
     CMainFrame* fFrame;
     TView* fRootView = nullptr;
-    bool fInputEnabled = true;
     bool fHeartbeat = false;
     bool fLeftDown = false;
     bool fRightDown = false;

@@ -304,6 +304,50 @@ void CNorlaApp::OnRunOffTurns() {
     PostPhaseStep();
 }
 
+// --- the dialogs ---------------------------------------------------------------------------
+
+namespace {
+
+int ResultOf(bool ok) { return ok ? kDialogOk : kDialogCancel; }
+
+} // namespace
+
+int CNorlaApp::RunLanguageDialog(LanguageDialogState& state) {
+    const int count = static_cast<int>(state.languages.size());
+    std::string chosen =
+        state.selected >= 0 && state.selected < count ? state.languages[static_cast<std::size_t>(state.selected)] : "";
+    bool autoRes = state.autoRes != 0;
+    const bool ok = ShowLanguageSetupDialog(state.languages, chosen, autoRes);
+    const auto found = std::find(state.languages.begin(), state.languages.end(), chosen);
+    state.selected = found == state.languages.end() ? (count > 0 ? 0 : -1)
+                                                    : static_cast<int>(found - state.languages.begin());
+    state.autoRes = autoRes ? 1 : 0;
+    return ResultOf(ok);
+}
+
+int CNorlaApp::RunAboutDialog() {
+    ShowAboutDialog();
+    return kDialogOk;
+}
+
+int CNorlaApp::RunSwitchIdentityDialog(std::int16_t& power) { return ResultOf(ShowSwitchIdentityDialog(power)); }
+
+int CNorlaApp::RunRunOffTurnsDialog(std::int32_t& turns) { return ResultOf(ShowRunOffTurnsDialog(turns)); }
+
+int CNorlaApp::RunWarpDialog(ListDialogState& state) {
+    std::int32_t selected = state.selected;
+    const bool ok = ShowWarpDialog(state.entries, selected, state.country);
+    if (ok) state.selected = selected;
+    return ResultOf(ok);
+}
+
+int CNorlaApp::RunPickNationDialog(ListDialogState& state) {
+    std::int32_t selected = state.selected;
+    const bool ok = ShowPickNationDialog(state.entries, selected);
+    if (ok) state.selected = selected;
+    return ResultOf(ok);
+}
+
 void CNorlaApp::OnCloseMainFrame() { plat::Loop().quit(0); }
 
 // --- shut-down -----------------------------------------------------------------------------

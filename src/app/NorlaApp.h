@@ -43,7 +43,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDialogs.h"
+#include "app/dialogs/Dialogs.h"
 #include "app/SoundPlayerHook.h"
 #include "port/plat/Input.h"
 
@@ -121,13 +121,18 @@ public:
     const std::string& StringLibraryName() const { return fStringLibraryName; }
     const std::string& SoundLibraryName() const { return fSoundLibraryName; }
 
-    // The program's dialogs (AppDialogs.h) and its sound player (SoundPlayerHook.h).
-    virtual int RunLanguageDialog(LanguageDialogState& state) { return ::RunLanguageDialog(state); }
-    virtual int RunAboutDialog() { return ::RunAboutDialog(); }
-    virtual int RunSwitchIdentityDialog(std::int16_t& power) { return ::RunSwitchIdentityDialog(power); }
-    virtual int RunRunOffTurnsDialog(std::int32_t& turns) { return ::RunRunOffTurnsDialog(turns); }
-    virtual int RunWarpDialog(ListDialogState& state) { return ::RunWarpDialog(state); }
-    virtual int RunPickNationDialog(ListDialogState& state) { return ::RunPickNationDialog(state); }
+    // The program's dialogs (app/dialogs/Dialogs.h) and its sound player
+    // (SoundPlayerHook.h). Each dialog answers its modal result (kDialogOk, kDialogCancel
+    // or kNoDialog); the values it edits hold the player's choice afterwards.
+    // The language dialog: however it ends, the entry left selected (the first when none
+    // is; -1 without entries) and the check box come back, as start-up uses them either way.
+    virtual int RunLanguageDialog(LanguageDialogState& state);
+    virtual int RunAboutDialog();
+    virtual int RunSwitchIdentityDialog(std::int16_t& power);
+    virtual int RunRunOffTurnsDialog(std::int32_t& turns);
+    // The list dialogs change the selection only on OK.
+    virtual int RunWarpDialog(ListDialogState& state);
+    virtual int RunPickNationDialog(ListDialogState& state);
     virtual bool ChooseSavedGameFile(bool forSaving, std::string& path) {
         return ::ChooseSavedGameFile(forSaving, path);
     }

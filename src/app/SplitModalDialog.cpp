@@ -1,9 +1,8 @@
 #include "app/SplitModalDialog.h"
 
 #include "app/GameView.h"
-#include "framework/Ids.h"
+#include "framework/Application.h"
 #include "framework/McWindow.h"
-#include "framework/Window.h"
 #include "port/plat/Hosts.h"
 
 CSplitModalDialog::~CSplitModalDialog() {
@@ -19,11 +18,7 @@ bool CSplitModalDialog::BeginModal() {
     TWindow* window = CreateDialogWindow();
     if (!window) return false;
     fWindow = window;
-    fOwner = GetGameView();
-    if (fOwner && fOwner->IsInputEnabled()) {
-        fOwner->EnableInput(false);
-        fOwnerDisabled = true;
-    }
+    if (EnableGameInput(false)) fOwnerDisabled = true;
     fWindow->Center(1, 1, 0);
     fBegun = true;
     OnInitDialog();
@@ -35,21 +30,10 @@ int CSplitModalDialog::EndModal() {
     bool wasActive = false;
     if (fWindow) {
         if (!fEndRequested) {
-            TDialogBehavior* behavior = fWindow->GetDialogBehavior();
-            const std::int32_t wasModal = behavior->fModal;
-            behavior->fModal = 1;
-            fPosing = true;
-            const TDialogBehavior::PoseResult pose = behavior->RunPose();
-            fPosing = false;
-            if (pose.ownerFreed) {
-                // The window (and its behaviour) went during the loop.
-                fWindow = nullptr;
-                if (!fEndRequested) fModalResult = kDialogCancel;
-            } else {
-                behavior->fModal = wasModal;
-                if (!fEndRequested) fModalResult = ResultOfDismisser(pose.dismisser);
-            }
-            if (gAfterModalPoseHook) gAfterModalPoseHook();
+            const PoseResult pose = fWindow->PoseModally();
+            // A window freed during the pose is gone with its behaviour.
+            if (pose.windowFreed) fWindow = nullptr;
+            if (!fEndRequested) fModalResult = pose.windowFreed ? kDialogCancel : ResultOfDismisser(pose.dismisser);
         }
         if (fWindow) {
             wasActive = fWindow->GetHost() && plat::Hosts().focus() == fWindow->GetHost()->GetHostId();
@@ -58,9 +42,10 @@ int CSplitModalDialog::EndModal() {
     }
     if (fOwnerDisabled) {
         fOwnerDisabled = false;
-        if (fOwner) fOwner->EnableInput(true);
+        EnableGameInput(true);
     }
-    if (fOwner && wasActive) plat::Hosts().setFocus(plat::kMainHost);
+    // The game view becomes the active window again when the dialog was.
+    if (wasActive && GetGameView()) plat::Hosts().setFocus(plat::kMainHost);
     fEnded = true;
     return fModalResult;
 }
@@ -80,7 +65,7 @@ void CSplitModalDialog::DestroyModal() {
 void CSplitModalDialog::EndDialog(int result) {
     fModalResult = result;
     fEndRequested = true;
-    if (fPosing && fWindow) fWindow->Dismiss(kBlankId, 0);
+    if (fWindow && fWindow->IsPosed()) fWindow->Dismiss(kBlankId, 0);
 }
 
 int CSplitModalDialog::ResultOfDismisser(std::int32_t dismisser) {

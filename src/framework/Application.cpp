@@ -73,7 +73,7 @@ PostedCommands& Posted() {
 }
 
 plat::MessageTarget* gMainWindowTarget = nullptr;
-bool gModalDialogActive = false;
+bool gGameInputEnabled = true;
 
 void PostToMainWindow(std::uint32_t message, std::uintptr_t wParam) {
     if (gMainWindowTarget) plat::Loop().post(gMainWindowTarget, message, wParam, 0);
@@ -201,9 +201,15 @@ void SetMainWindowTarget(plat::MessageTarget* target) { gMainWindowTarget = targ
 
 plat::MessageTarget* GetMainWindowTarget() { return gMainWindowTarget; }
 
-bool IsModalDialogActive() { return gModalDialogActive; }
+bool EnableGameInput(bool enable) {
+    const bool previous = gGameInputEnabled;
+    gGameInputEnabled = enable;
+    return previous;
+}
 
-void SetModalDialogActive(bool active) { gModalDialogActive = active; }
+bool IsGameInputEnabled() { return gGameInputEnabled; }
+
+bool IsModalDialogActive() { return !gGameInputEnabled; }
 
 int PumpOneMessage() {
     plat::EventLoop& loop = plat::Loop();

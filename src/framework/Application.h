@@ -131,10 +131,14 @@ void FreePostedCommands();
 void SetMainWindowTarget(plat::MessageTarget* target);
 plat::MessageTarget* GetMainWindowTarget();
 
-// True while a modal framework window is posed (the game view's input is off); the game
-// view sets it.
+// The game's input, on at first: while it is off the game view ignores the mouse,
+// accelerators are not translated and edge scrolling rests. This is the one switch for it:
+// a modal pose turns it off for its duration (TDialogBehavior::PoseModally), a split-modal
+// dialog from its first half on. Answers the previous state.
+bool EnableGameInput(bool enable);
+bool IsGameInputEnabled();
+// True while the game's input is off, as it is while a modal framework window is up.
 bool IsModalDialogActive();
-void SetModalDialogActive(bool active);
 
 // Lets idle run while nothing is waiting, then handles one item of the loop. Answers 1;
 // when the loop is quitting, the exit code of the quit; 0 when a headless loop has nothing

@@ -67,27 +67,24 @@ void TDialogBehavior::DoCancelKey(InputEventRecord* event) {
     PressButton(fCancelId, kEventCancelKey);
 }
 
-TDialogBehavior::PoseResult TDialogBehavior::RunPose() {
+PoseResult TDialogBehavior::PoseModally() {
     PoseResult result;
     TWindow* window = OwnerWindow(fOwner);
     if (!window) return result;
-    // The game view takes no input during the pose; it gets it back only when it had it.
-    const bool inputWasOn = !IsModalDialogActive();
-    SetModalDialogActive(true);
+    // The game takes no input during the pose; it gets it back only when it had it.
+    const bool inputWasOn = EnableGameInput(false);
     window->Open();
     fDismissed = 0;
     fDismisserId = kBlankId;
     if (CMcWindow* host = window->GetHost()) {
         bool freed = false;
         result.dismisser = host->RunModalLoop(freed);
-        result.ownerFreed = freed;
+        result.windowFreed = freed;
     }
-    if (inputWasOn) SetModalDialogActive(false);
-    if (!result.ownerFreed) result.dismisser = fDismisserId;
+    if (inputWasOn) EnableGameInput(true);
+    if (!result.windowFreed) result.dismisser = fDismisserId;
     return result;
 }
-
-std::int32_t TDialogBehavior::PoseModally() { return RunPose().dismisser; }
 
 // --- THotspotBehavior --------------------------------------------------------------------
 

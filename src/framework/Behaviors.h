@@ -4,9 +4,9 @@
 // TDialogBehavior: every window embeds one. It turns Return and Enter into a press of the
 // default button and Escape into a press of the cancel button, ends a modal pose when a
 // button sends the dismiss event (34), and runs that pose: a nested run of the platform
-// loop with the game view's input off (IsModalDialogActive) and the window's host the
-// only one that takes input, until Dismiss ends it. A window freed while it is posed
-// (from its close box, for instance) ends the pose too.
+// loop with the game's input off (EnableGameInput) and the window's host the only one
+// that takes input, until Dismiss ends it. A window freed while it is posed (from its
+// close box, for instance) ends the pose too, and the pose's result says so.
 //
 // THotspotBehavior sends the hotspot event (107) to its dialog; TInfoBarBehavior shows a
 // help text in the info bar; TDropShadowTextBehavior draws its owner's text again one
@@ -31,6 +31,14 @@ inline constexpr std::int16_t kReturnChar = 13;
 inline constexpr std::int16_t kEscapeChar = 27;
 inline constexpr std::int16_t kPeriodChar = '.';
 
+// What ended a modal pose: the id of what dismissed the window (blank when the pose ended
+// without a dismissal), and whether the window was freed during the pose; then the window
+// and its behaviour are gone and must not be touched.
+struct PoseResult {
+    std::int32_t dismisser = kBlankId;
+    bool windowFreed = false;
+};
+
 class TDialogBehavior : public TBehavior {
     KV_DECLARE_CLASS(TDialogBehavior)
 
@@ -54,16 +62,9 @@ public:
     virtual void DoKeyDown(InputEventRecord* event);
     // '.': the cancel path of DoKeyDown.
     virtual void DoCancelKey(InputEventRecord* event);
-    // Runs the modal pose (see the top of this file); answers the dismisser id.
-    virtual std::int32_t PoseModally();
-
-    // The pose's outcome: the dismisser id, and whether the owner window was freed
-    // during the pose (then this behaviour is gone too and must not be touched).
-    struct PoseResult {
-        std::int32_t dismisser = kBlankId;
-        bool ownerFreed = false;
-    };
-    PoseResult RunPose();
+    // Runs the modal pose (see the top of this file). The owner's window is opened; the
+    // game's input is off during the pose and comes back on only when it was on before.
+    virtual PoseResult PoseModally();
 
     std::int32_t fModal = 0;
     std::int32_t fDefaultId = kBlankId;

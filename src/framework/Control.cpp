@@ -40,11 +40,29 @@ bool TControl::ContainsPoint(Point point) {
     return extent.contains(pixel::Point{point.h, point.v});
 }
 
+void TControl::ShowPressed(bool pressed) {
+    if (fEventNumber != kEventCheckBox) {
+        fPressed = pressed;
+        SetValue(pressed ? 1 : 0, true);
+        return;
+    }
+    if (pressed == fPressed) return;
+    fPressed = pressed;
+    ForceRedraw();
+}
+
 void TControl::TrackMouse(std::int32_t phase, TMouseTracker*, Point, Point current, bool) {
     switch (phase) {
-    case 0: SetValue(1, true); break;
-    case 1: SetValue(ContainsPoint(current) ? 1 : 0, true); break;
+    case 0: ShowPressed(true); break;
+    case 1: ShowPressed(ContainsPoint(current)); break;
     case 2: {
+        // A check box's pressed look ends with the release; other controls keep their value
+        // until the settling event takes it off (a release outside leaves it as it is).
+        if (fEventNumber == kEventCheckBox) {
+            ShowPressed(false);
+        } else {
+            fPressed = false;
+        }
         if (!ContainsPoint(current)) break;
         const std::int32_t settle = fEventNumber == kEventCheckBox ? kEventToggle
                                     : fEventNumber == kEventRadio  ? kEventTurnOn

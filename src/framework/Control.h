@@ -2,12 +2,14 @@
 // Controls: the views that react to clicks.
 //
 // A control follows a press with the mouse tracker (framework/MouseTracker.h): the press
-// shows it pressed (value 1), every move or tick while the button is held shows it pressed
-// exactly while the pointer is inside it, and a release inside announces the click: first
-// the control handles the event that settles its own value (33 toggle for a check box,
-// event number 4; 31 on for a radio member, event number 12; 32 off for every other
-// control), then its own event number, which travels up the handler chain. A release
-// outside sends nothing.
+// shows it pressed, every move or tick while the button is held shows it pressed exactly
+// while the pointer is inside it, and a release inside announces the click: first the
+// control handles the event that settles its own value (33 toggle for a check box, event
+// number 4; 31 on for a radio member, event number 12; 32 off for every other control),
+// then its own event number, which travels up the handler chain. A release outside sends
+// nothing. A control's pressed look is its value 1, except for a check box, whose value
+// is its checked state: it keeps its value through the press and shows the press by
+// IsPressed alone, so that one click toggles it once.
 //
 // A control takes clicks whether it is shown or not: its ContainsPoint looks at its extent
 // only, so a hidden but enabled control (a picture button that shows itself only while
@@ -41,8 +43,8 @@ public:
     void DoMouseCommand(Point point, InputEventRecord* event, std::int32_t a, std::int32_t b) override;
     // Inside the extent (right and bottom edges excluded), shown or not.
     bool ContainsPoint(Point point) override;
-    // Phase 0: pressed; 1: pressed while the pointer is inside; 2: a release inside settles
-    // the value and announces the click (see the top of this file).
+    // Phase 0: pressed; 1: pressed while the pointer is inside; 2: no longer pressed, and a
+    // release inside settles the value and announces the click (see the top of this file).
     void TrackMouse(std::int32_t phase, TMouseTracker* tracker, Point previous, Point current, bool down) override;
 
     // --- the control's operations ----------------------------------------------------
@@ -62,6 +64,8 @@ public:
 
     // --- plain operations ------------------------------------------------------------
     std::int32_t GetValue() const { return fValue; }
+    // True while a press on the control is held with the pointer inside it.
+    bool IsPressed() const { return fPressed; }
     void SetEventNumber(std::int32_t eventNumber) { fEventNumber = eventNumber; }
     const TextStyle& GetTextStyle() const { return fTextStyle; }
     // Left, top, right and bottom margins inside the view.
@@ -73,6 +77,13 @@ protected:
     std::int32_t fValue = 0;
     Rect fTextInset{0, 0, 0, 0};
     TextStyle fTextStyle;
+
+private:
+    // Shows or ends the pressed look: the value for most controls, the flag alone (redrawn)
+    // for a check box.
+    void ShowPressed(bool pressed);
+
+    bool fPressed = false;
 };
 
 // --- the native control classes ------------------------------------------------------

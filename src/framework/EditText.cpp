@@ -2,6 +2,7 @@
 
 #include "framework/Failure.h"
 #include "framework/MouseTracker.h"
+#include "framework/WidgetPainter.h"
 #include "gfx/QuickDraw.h"
 
 KV_IMPLEMENT_CLASS(TEditText, TStaticText)
@@ -21,7 +22,8 @@ TEditText::TEditText() {
 }
 
 TEditText::TEditText(const TEditText& other)
-    : TStaticText(other), TEditWidgetClient(), fMaxLength(other.fMaxLength) {
+    : TStaticText(other), TEditWidgetClient(), fMaxLength(other.fMaxLength), fSingleLine(other.fSingleLine),
+      fOpaque(other.fOpaque) {
     if (other.fWidget) fText = other.fWidget->GetText();
 }
 
@@ -45,7 +47,7 @@ void TEditText::EnsureEditControl() {
     Rect frame;
     GetGlobalFrame(frame);
     CEditWidget::Options options;
-    options.multiLine = true;
+    options.multiLine = !fSingleLine;
     options.justification = fJustification;
     options.shown = true;
     options.enabled = true;
@@ -76,8 +78,29 @@ void TEditText::Close() {
 
 // --- drawing and state -------------------------------------------------------------------
 
+void TEditText::SetSingleLine(bool singleLine) {
+    fSingleLine = singleLine;
+    if (fWidget) fWidget->SetMultiLine(!singleLine);
+}
+
+void TEditText::SetOpaque(bool opaque) {
+    if (opaque == fOpaque) return;
+    fOpaque = opaque;
+    ForceRedraw();
+}
+
+std::string TEditText::CurrentText() {
+    std::string text;
+    GetEditText(text);
+    return text;
+}
+
 void TEditText::Draw(const Rect& area) {
     EnsureEditControl();
+    if (fOpaque) {
+        const WidgetColours c = GetWidgetColours();
+        TWidgetPainter(this).Fill(Rect{0, 0, fSize.h, fSize.v}, IsEnabled() ? c.light : c.face);
+    }
     if (!fWidget) {
         TStaticText::Draw(area);
         return;

@@ -8,10 +8,13 @@
 // widget exists it holds the text: GetEditText reads it and SetEditText writes it. When it
 // goes, its text becomes the field's stored text, so what was typed is not lost.
 //
-// The widget is multi-line (word wrap, Return starts a line), aligned by the field's
-// justification when it is made (it keeps that alignment), in the font of the field's text style, with a border; its
-// limit is the field's maximum length. Each change of its text repaints the field at once
-// (EditTextChanged).
+// The widget is multi-line (word wrap, Return starts a line) unless the field is set to a
+// single line (Return is then left to the window, for its default button), aligned by the
+// field's justification when it is made (it keeps that alignment), in the font of the
+// field's text style, with a border; its limit is the field's maximum length. Each change
+// of its text repaints the field at once (EditTextChanged). An opaque field fills its frame
+// before the text is drawn (white while enabled, the widgets' face colour while disabled);
+// a field is transparent otherwise, and the views behind it show through.
 
 #include <cstdint>
 #include <memory>
@@ -81,6 +84,14 @@ public:
 
     // Makes the widget when there is none and the field is shown, enabled and has a host.
     void EnsureEditControl();
+    // One line or several (the default); a widget that exists follows at once.
+    void SetSingleLine(bool singleLine);
+    bool IsSingleLine() const { return fSingleLine; }
+    // Filled behind the text or transparent (the default).
+    void SetOpaque(bool opaque);
+    bool IsOpaque() const { return fOpaque; }
+    // The text as GetEditText gives it.
+    std::string CurrentText();
     CEditWidget* GetEditWidget() const { return fWidget.get(); }
     std::int16_t GetMaxLength() const { return fMaxLength; }
     void SetMaxLength(std::int16_t maxLength);
@@ -92,4 +103,6 @@ protected:
 
     std::unique_ptr<CEditWidget> fWidget;
     std::int16_t fMaxLength = 255;
+    bool fSingleLine = false;
+    bool fOpaque = false;
 };

@@ -181,6 +181,14 @@ void CEditWidget::SetStyle(const TextStyle& style) {
     LookChanged();
 }
 
+void CEditWidget::SetMultiLine(bool multiLine) {
+    if (multiLine == fOptions.multiLine) return;
+    fOptions.multiLine = multiLine;
+    fTopLine = 0;
+    ScrollCaretIntoView();
+    LookChanged();
+}
+
 void CEditWidget::SetEnabled(bool enabled) {
     if (enabled == fEnabled) return;
     fEnabled = enabled;

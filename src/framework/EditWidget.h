@@ -6,8 +6,9 @@
 //
 // Geometry. The widget lives in one host window (CHostWindow) and its frame is given in
 // that host's client coordinates, the global space of the field's tree. It has a
-// one-pixel border; the text inside wraps between words (multi-line), each line aligned
-// left, centred or right; line breaks are "\n". When the text is taller than the frame,
+// one-pixel border; the text inside wraps between words (multi-line, the default) or stays
+// on one line (single-line), each line aligned left, centred or right; line breaks are
+// "\n". When the text is taller than the frame,
 // the lines scroll so that the caret stays in view.
 //
 // Drawing. The field calls Paint while its tree is drawn: the widget draws no background
@@ -97,6 +98,8 @@ public:
     // --- look and place ----------------------------------------------------------------
     void SetStyle(const TextStyle& style);
     const TextStyle& GetStyle() const { return fStyle; }
+    // Wrapped lines that Return adds to, or one line (Return is left to the host).
+    void SetMultiLine(bool multiLine);
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return fEnabled; }
     void SetShown(bool shown);

@@ -19,6 +19,9 @@
 // none), except that a number beyond the 32-bit range gives the nearest limit instead of
 // overflowing: "12ab" gives 12, thirty nines give 2147483647.
 std::int32_t ParseDecimalLong(std::string_view text);
+// The whole text as an integer: blanks around an optional sign and decimal digits, within
+// the 32-bit range. False (and `out` unchanged) for anything else: "12ab", "", "1 2".
+bool ParseWholeInteger(std::string_view text, std::int32_t& out);
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
@@ -45,6 +48,9 @@ public:
     // With a widget, its text read by ParseDecimalLong becomes the number; answers the
     // number.
     virtual std::int32_t GetValue();
+    // The text as it stands read by ParseWholeInteger, for a field whose whole text must
+    // be a number: false when it is not one.
+    bool GetWholeNumber(std::int32_t& out);
 
     std::int32_t GetMinimum() const { return fMinimum; }
     std::int32_t GetMaximum() const { return fMaximum; }

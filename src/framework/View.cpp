@@ -373,9 +373,9 @@ bool TView::Focus() {
 
 void TView::Unfocus() {}
 
-bool TView::BeginDrawing(CDC* dc) { return SetPortDC(this, dc) != 0; }
+bool TView::BeginDrawing(CDC* dc) { return SetPortDC(dc) != 0; }
 
-void TView::EndDrawing(CDC*) { ReleasePortDC(this, 0); }
+void TView::EndDrawing(CDC*) { ReleasePortDC(); }
 
 void TView::Draw(const Rect&) {}
 

@@ -116,18 +116,18 @@ void TWindow::SetDefaultAndCancel(std::int32_t defaultId, std::int32_t cancelId)
 
 std::int32_t TWindow::IsModal() { return fDialogBehavior.fModal; }
 
-std::int32_t TWindow::PoseModally() {
+PoseResult TWindow::PoseModally() {
     const bool wasModal = fDialogBehavior.fModal != 0;
     if (!wasModal) fDialogBehavior.fModal = 1;
-    const TDialogBehavior::PoseResult result = fDialogBehavior.RunPose();
-    std::int32_t dismisser = result.dismisser;
+    ++fPoseDepth;
+    const PoseResult result = fDialogBehavior.PoseModally();
     // A window freed during its pose is gone with its behaviour: nothing of it is touched.
-    if (!result.ownerFreed) {
+    if (!result.windowFreed) {
+        --fPoseDepth;
         if (!wasModal) fDialogBehavior.fModal = 0;
-        dismisser = fDialogBehavior.fDismisserId;
     }
     if (gAfterModalPoseHook) gAfterModalPoseHook();
-    return dismisser;
+    return result;
 }
 
 std::int32_t TWindow::IsDismissed() { return fDialogBehavior.fDismissed; }

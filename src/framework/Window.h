@@ -34,6 +34,14 @@ enum WindowCommand : std::uintptr_t {
 
 inline constexpr std::int32_t kFloatWindowKind = MakeId("fwnd");
 
+// The results of a dialog's modal run as its callers see them. OK and Cancel are also the
+// ids of the buttons that end a dialog so.
+enum DialogResult : std::int32_t {
+    kNoDialog = -1, // the dialog could not be made: nothing was shown
+    kDialogOk = 1,
+    kDialogCancel = 2,
+};
+
 // Called after every modal pose of a window: the program puts the wait cursor back when a
 // phase step is running. Null: nothing.
 extern void (*gAfterModalPoseHook)();
@@ -96,11 +104,14 @@ public:
     virtual void SetModal(std::int32_t modal);
     virtual void SetDefaultAndCancel(std::int32_t defaultId, std::int32_t cancelId);
     virtual std::int32_t IsModal();
-    // Poses the window modally (modal for the pose when it was not), then calls
-    // gAfterModalPoseHook, and answers the id of what dismissed it: a button's id, the
-    // window's own id for a key, blank when the pose ended without a dismissal (the window
-    // was freed, the program quits).
-    virtual std::int32_t PoseModally();
+    // The program's one modal runner. Poses the window modally (modal for the pose when it
+    // was not; see TDialogBehavior), then calls gAfterModalPoseHook, and answers what
+    // dismissed it (a button's id, the window's own id for a key, blank when the pose ended
+    // without a dismissal: the window was freed, the program quits) and whether the window
+    // was freed meanwhile.
+    virtual PoseResult PoseModally();
+    // True while the window is posed.
+    bool IsPosed() const { return fPoseDepth > 0; }
     virtual std::int32_t IsDismissed();
     virtual void Dismiss(std::int32_t id, std::int32_t flag);
     virtual TDialogBehavior* GetDialogBehavior();
@@ -124,6 +135,7 @@ protected:
     TDialogBehavior fDialogBehavior;
     std::int32_t fOpened = 0;
     CMcWindow* fHost = nullptr;
+    int fPoseDepth = 0;
 };
 
 class TFloatWindow : public TWindow {

@@ -6,10 +6,6 @@
 
 #include <bit>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 int gTopDownDibDepth = 0;
@@ -106,9 +102,6 @@ CDib::CDib(const CDib& other)
 CDib::~CDib() { Release(); }
 
 void CDib::Release() {
-    if (fView) ::munmap(fView, fViewSize);
-    fView = nullptr;
-    fViewSize = 0;
     fHeader = DibInfoHeader{};
     fHeader.planes = 1;
     fColors.clear();
@@ -157,17 +150,12 @@ bool CDib::UseMemoryBlock(std::vector<std::uint8_t> block) {
 bool CDib::MapBitmapFile(const std::string& path, bool share) {
     (void)share;  // reading never locks others out here
     Release();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-        if (fd >= 0) ::close(fd);
-        return Fail("Empty bitmap file: " + path, true);
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (view == MAP_FAILED) return Fail("Empty bitmap file: " + path, true);
-    const auto* p = static_cast<const std::uint8_t*>(view);
+    // The file is read whole through the platform's file service: bitmaps are small, and a
+    // copy cannot go away under the pixels as a mapping would when the file is cut short.
+    std::vector<std::uint8_t> bytes;
+    if (!plat::ReadWholeFile(path, bytes) || bytes.empty()) return Fail("Empty bitmap file: " + path, true);
+    const std::size_t size = bytes.size();
+    const std::uint8_t* p = bytes.data();
     ParsedDib parsed;
     std::string why = "the file does not start with BM";
     bool ok = size >= kFileHeaderSize && Read16(p) == kBitmapFileType;
@@ -182,17 +170,13 @@ bool CDib::MapBitmapFile(const std::string& path, bool share) {
         ok = false;
         why = "the pixels run past the end of the file";
     }
-    if (!ok) {
-        ::munmap(view, size);
-        return Fail("Invalid bitmap file: " + why, true);
-    }
+    if (!ok) return Fail("Invalid bitmap file: " + why, true);
     fError.clear();
-    fView = view;
-    fViewSize = size;
     fHeader = parsed.header;
     fColors = std::move(parsed.colours);
     fImageSize = parsed.imageSize;
-    fBits = static_cast<std::uint8_t*>(view) + offset;
+    fOwnedBlock = std::move(bytes);  // the move keeps the bytes where they are
+    fBits = fOwnedBlock.data() + offset;
     BuildPalette();
     return true;
 }

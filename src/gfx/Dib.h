@@ -1,8 +1,8 @@
 #pragma once
 // CDib: the program's one bitmap class, a device-independent bitmap (an info header, a
 // colour table and pixel rows) at 8 bits per pixel, or 1 bit for masks. Its pixels are
-// either owned, or borrowed from a resource pack blob (read-only; a change copies them
-// first) or from a mapped file.
+// either owned (a bitmap file is read whole) or borrowed from a resource pack blob
+// (read-only; a change copies them first).
 //
 // Drawing goes into a pixel::DrawContext (a surface and its clip). The source rectangles
 // of the Draw operations count rows the way the stretching copy of device-independent
@@ -74,7 +74,8 @@ public:
     bool UsePackBlob(const void* data, std::size_t size);
     // The same block handed over to the bitmap, which keeps it.
     bool UseMemoryBlock(std::vector<std::uint8_t> block);
-    // A BMP file mapped into memory (a private mapping: changes never reach the file).
+    // A BMP file read whole into memory through the platform's file service (changes never
+    // reach the file).
     // Failures show "Empty bitmap file" or "Invalid bitmap file".
     bool MapBitmapFile(const std::string& path, bool share = true);
     // Writes a BMP file, then attaches to it as MapBitmapFile does.
@@ -163,9 +164,7 @@ private:
     std::uint8_t* fBits = nullptr;
     bool fBitsReadOnly = false;
     std::vector<std::uint8_t> fOwnedBits;
-    std::vector<std::uint8_t> fOwnedBlock;  // a memory block handed over whole
-    void* fView = nullptr;                  // a mapped file
-    std::size_t fViewSize = 0;
+    std::vector<std::uint8_t> fOwnedBlock;  // a memory block handed over whole, or a file read
     std::optional<pixel::Palette> fPalette;
     std::string fError;
 };

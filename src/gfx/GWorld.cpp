@@ -184,10 +184,6 @@ void HSetState(PicHandle picture, std::uint8_t state) {
 
 short LoadResource(PicHandle) { return 0; }
 
-short HNoPurge(PicHandle) { return 0; }
-
-short HPurge(PicHandle) { return 0; }
-
 // ---- CopyBits ---------------------------------------------------------------------------
 
 void CopyBits(const PixMapRecord* src, const PixMapRecord* dst, const Rect* srcRect, const Rect* dstRect,

@@ -60,10 +60,9 @@ void CDC::Blit(int x, int y, const pixel::Surface& src, const Rect& srcRect, int
     fTarget.blit(x + fOrigin.x, y + fOrigin.y, src, srcRect, key);
 }
 
-CPortDC::CPortDC(const void* view, const CDC& hostContext, const Rect& viewFrame)
-    : fDC(hostContext), fPreviousView(view), fPreviousDC(&fDC) {
+CPortDC::CPortDC(const CDC& hostContext, const Rect& viewFrame) : fDC(hostContext), fPreviousDC(&fDC) {
     fDC.IntersectClipRect(viewFrame);
-    qd::SwapWindowContext(fPreviousView, fPreviousDC);
+    qd::SwapWindowContext(fPreviousDC);
 }
 
-CPortDC::~CPortDC() { qd::SwapWindowContext(fPreviousView, fPreviousDC); }
+CPortDC::~CPortDC() { qd::SwapWindowContext(fPreviousDC); }

@@ -64,10 +64,10 @@ private:
 // The caller focuses the view first (so that the port origin is the view's global
 // origin) and passes the context of the host's client area and the view's global frame;
 // the scope's context is that context clipped to the frame. While the scope lasts it is
-// the window context, with `view` as the port's view; the previous ones come back after.
+// the window context; the previous one comes back after.
 class CPortDC {
 public:
-    CPortDC(const void* view, const CDC& hostContext, const Rect& viewFrame);
+    CPortDC(const CDC& hostContext, const Rect& viewFrame);
     ~CPortDC();
     CPortDC(const CPortDC&) = delete;
     CPortDC& operator=(const CPortDC&) = delete;
@@ -76,7 +76,6 @@ public:
 
 private:
     CDC fDC;
-    const void* fPreviousView;
     CDC* fPreviousDC;
 };
 

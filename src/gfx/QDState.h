@@ -21,8 +21,8 @@ bool RecordShape(const pixel::Region& shape);
 CDib* AcquirePicture(std::int16_t id);
 void ReleasePictureReference(std::int16_t id);
 
-// Exchanges the window context and the port's view with the two given (CPortDC scopes).
-void SwapWindowContext(const void*& view, CDC*& dc);
+// Exchanges the window context with the one given (CPortDC scopes).
+void SwapWindowContext(CDC*& dc);
 
 // Forget the state kept by the text and region files (part of ShutDownDrawing).
 void ResetTextState();

@@ -5,7 +5,6 @@
 #include "gfx/Dib.h"
 #include "gfx/QDState.h"
 #include "port/pixel/Palette.h"
-#include "port/plat/DrawingFlag.h"
 #include "port/plat/Failure.h"
 
 #include <algorithm>
@@ -24,7 +23,7 @@ GWorldRecord gScreenPort;
 pixel::Surface gScreenSurface;
 GWorldPtr gCurrentPort = &gScreenPort;
 GDHandle gCurrentDevice = nullptr;
-const void* gPortView = nullptr;
+const int* gPenDrawingFlag = nullptr;
 CDC* gWindowDC = nullptr;
 std::optional<CDC> gOffscreenDC;
 GDevice gMainDevice;
@@ -45,10 +44,7 @@ bool OnScreenPort() { return gCurrentPort == &gScreenPort; }
 
 Rect PortRect(const Rect& r) { return OnScreenPort() ? r.offset(gPortOrigin.h, gPortOrigin.v) : r; }
 
-void SwapWindowContext(const void*& view, CDC*& dc) {
-    std::swap(view, gPortView);
-    std::swap(dc, gWindowDC);
-}
+void SwapWindowContext(CDC*& dc) { std::swap(dc, gWindowDC); }
 
 } // namespace qd
 
@@ -56,7 +52,6 @@ void ShutDownDrawing() {
     SetGWorld(&gScreenPort, nullptr);
     gCurrentDevice = nullptr;
     gWindowDC = nullptr;
-    gPortView = nullptr;
     gScreenPort = GWorldRecord{};
     gScreenSurface = pixel::Surface{};
     gForeColor = kInitialForeColor;
@@ -85,24 +80,20 @@ const pixel::Surface& GetScreenSurface() { return gScreenSurface; }
 
 GWorldPtr GetScreenPort() { return &gScreenPort; }
 
-int SetPortDC(const void* view, CDC* dc) {
-    gPortView = view;
+int SetPortDC(CDC* dc) {
     gWindowDC = dc;
     return GetCurrentDC() != nullptr;
 }
 
-void ReleasePortDC(const void*, int) {
-    gWindowDC = nullptr;
-    gPortView = nullptr;
-}
-
-const void* GetPortView() { return gPortView; }
+void ReleasePortDC() { gWindowDC = nullptr; }
 
 CDC* GetCurrentDC() { return gOffscreenDC ? &*gOffscreenDC : gWindowDC; }
 
 CDib* GetCurrentGWorldDib() { return qd::OnScreenPort() ? nullptr : gCurrentPort->dib; }
 
 void SetOrigin(short h, short v) { gPortOrigin = Point{h, v}; }
+
+void SetPenDrawingFlag(const int* flag) { gPenDrawingFlag = flag; }
 
 void SetGWorld(GWorldPtr port, GDHandle device) {
     if (!port) port = &gScreenPort;
@@ -206,6 +197,8 @@ Point PortPoint(short h, short v) {
     return p;
 }
 
+bool PenEnabled() { return !gPenDrawingFlag || *gPenDrawingFlag != 0; }
+
 // The pen's drawing point: its location shifted by half its size.
 Point PenCentre(Point at) {
     return Point{at.h + (gPenState.pnSize.h >> 1), at.v + (gPenState.pnSize.v >> 1)};
@@ -214,12 +207,12 @@ Point PenCentre(Point at) {
 } // namespace
 
 void MoveTo(short h, short v) {
-    if (!gDrawingEnabled) return;
+    if (!PenEnabled()) return;
     gPenState.pnLoc = PortPoint(h, v);
 }
 
 void LineTo(short h, short v) {
-    if (!gDrawingEnabled) return;
+    if (!PenEnabled()) return;
     const Point from = PenCentre(gPenState.pnLoc);
     gPenState.pnLoc = PortPoint(h, v);
     if (const CDC* dc = GetCurrentDC()) {

@@ -50,19 +50,19 @@ void SetScreenSurface(const pixel::Surface& surface);
 const pixel::Surface& GetScreenSurface();
 GWorldPtr GetScreenPort();
 
-// Makes `dc` (owned by the caller, kept until ReleasePortDC) the window context, with
-// `view` the port's view; null means the view has no host to draw into. Answers non-zero
-// when a context is current.
-int SetPortDC(const void* view, CDC* dc);
-// Clears the window context and the port's view. `keep` is accepted for the callers that
-// keep their context; contexts are values here, nothing is returned to a window.
-void ReleasePortDC(const void* view, int keep);
-const void* GetPortView();
+// Makes `dc` (owned by the caller, kept until ReleasePortDC) the window context; null means
+// the view being drawn has no host to draw into. Answers non-zero when a context is current.
+int SetPortDC(CDC* dc);
+// Clears the window context.
+void ReleasePortDC();
 // The world's context when a world is current, else the window context; null when none.
 CDC* GetCurrentDC();
 // The bitmap of the current world; null on the screen port.
 CDib* GetCurrentGWorldDib();
 void SetOrigin(short h, short v);
+// The pen calls (MoveTo, LineTo) do nothing while the flag named here is 0: the view layer
+// names its drawing-enabled flag. With none named the pen always works.
+void SetPenDrawingFlag(const int* flag);
 
 // ---- Colours ----------------------------------------------------------------------------
 
@@ -218,8 +218,6 @@ std::uint8_t HGetState(PicHandle picture);
 // Stores the state; going from locked to 0 unlocks the picture.
 void HSetState(PicHandle picture, std::uint8_t state);
 short LoadResource(PicHandle picture);
-short HNoPurge(PicHandle picture);
-short HPurge(PicHandle picture);
 
 // ---- Offscreen worlds and CopyBits -------------------------------------------------------
 

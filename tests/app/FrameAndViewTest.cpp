@@ -222,10 +222,10 @@ TEST_F(Running, RunningOffTurnsSetsTheCountAndStepsOn) {
 
 TEST_F(Running, AcceleratorsAreNotTranslatedWhileAModalWindowIsUp) {
     StartRunning({"/nologo"});
-    SetModalDialogActive(true);
+    EnableGameInput(false);
     Press('W', plat::kModControl);
     headless.drain();
-    SetModalDialogActive(false);
+    EnableGameInput(true);
     EXPECT_TRUE(app.listDialogs.empty());
 }
 
@@ -234,16 +234,14 @@ TEST_F(Running, AcceleratorsAreNotTranslatedWhileAModalWindowIsUp) {
 TEST_F(Running, AClickOnTheTitleScreenContinuesOnceAndOnlyWhileInputIsOn) {
     StartRunning({"/nologo"});
     ASSERT_NE(Panel(), nullptr);
-    CIncludeView* view = GetGameView();
 
-    view->EnableInput(false);
+    EXPECT_TRUE(EnableGameInput(false));
     Click(320, 240);
     headless.drain();
-    SetModalDialogActive(true);
-    EXPECT_FALSE(view->EnableInput(true));
+    EXPECT_FALSE(EnableGameInput(false)) << "already off";
     Click(320, 240);
     headless.drain();
-    SetModalDialogActive(false);
+    EXPECT_FALSE(EnableGameInput(true));
     EXPECT_TRUE(Panel()->CanContinue());
     EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld);
 

@@ -1,4 +1,4 @@
-// Dialogs run modally in two halves, owned by the game view.
+// Dialogs run modally in two halves over the game.
 
 #include "app/SplitModalDialog.h"
 
@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "AppTestSupport.h"
-#include "app/GameView.h"
+#include "framework/Application.h"
 #include "framework/Ids.h"
 #include "framework/McWindow.h"
 #include "framework/Window.h"
@@ -60,12 +60,10 @@ protected:
         Store("ENGLISH", 0);
         EXPECT_TRUE(Start({"/nologo"}));
         headless.drain();
-        view = GetGameView();
     }
     static bool Exists(const TWindow* window) {
         return std::find(gWindowList.begin(), gWindowList.end(), window) != gWindowList.end();
     }
-    CIncludeView* view = nullptr;
 };
 
 TEST_F(SplitModal, TheCallerFillsTheControlsBetweenTheHalvesAndReadsThemAfterTheLoop) {
@@ -80,14 +78,14 @@ TEST_F(SplitModal, TheCallerFillsTheControlsBetweenTheHalvesAndReadsThemAfterThe
     TWindow* window = dialog.GetDialogWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->IsVisible());
-    EXPECT_FALSE(view->IsInputEnabled());
+    EXPECT_FALSE(IsGameInputEnabled());
     dialog.control->fRefCon = 7;
 
     EXPECT_EQ(dialog.EndModal(), kDialogOk);
     EXPECT_EQ(dialog.GetDialogWindow(), window);
     EXPECT_FALSE(window->IsVisible());
     EXPECT_EQ(dialog.control->fRefCon, 12);
-    EXPECT_TRUE(view->IsInputEnabled());
+    EXPECT_TRUE(IsGameInputEnabled());
 
     dialog.DestroyModal();
     EXPECT_FALSE(Exists(window));
@@ -114,7 +112,7 @@ TEST_F(SplitModal, TheModalResultFollowsWhatEndedTheDialog) {
         dialog.endWhileMade = c.endWhileMade;
         EXPECT_EQ(dialog.EndModal(), c.result) << c.result; // begins by itself
         EXPECT_TRUE(dialog.IsEnded());
-        EXPECT_TRUE(view->IsInputEnabled());
+        EXPECT_TRUE(IsGameInputEnabled());
     }
 }
 
@@ -123,7 +121,7 @@ TEST_F(SplitModal, ADialogWithoutATemplateShowsNothingAndAnswersItsInitialResult
     EXPECT_FALSE(dialog.BeginModal());
     EXPECT_EQ(dialog.EndModal(), kNoDialog);
     EXPECT_FALSE(dialog.IsCreated());
-    EXPECT_TRUE(view->IsInputEnabled());
+    EXPECT_TRUE(IsGameInputEnabled());
 }
 
 TEST_F(SplitModal, ABegunDialogDestroyedUnendedLeavesTheOwnersInputOff) {
@@ -134,19 +132,19 @@ TEST_F(SplitModal, ABegunDialogDestroyedUnendedLeavesTheOwnersInputOff) {
         window = dialog.GetDialogWindow();
     }
     EXPECT_FALSE(Exists(window));
-    EXPECT_FALSE(view->IsInputEnabled());
-    view->EnableInput(true);
+    EXPECT_FALSE(IsGameInputEnabled());
+    EnableGameInput(true);
 }
 
 TEST_F(SplitModal, AnOwnerWhoseInputWasOffStaysOff) {
-    view->EnableInput(false);
+    EnableGameInput(false);
     TestDialog dialog;
     dialog.duringPose = [](TWindow& w) { w.Dismiss(kOk, 0); };
     ASSERT_TRUE(dialog.BeginModal());
     EXPECT_FALSE(dialog.OwnerDisabled());
     EXPECT_EQ(dialog.EndModal(), kDialogOk);
-    EXPECT_FALSE(view->IsInputEnabled());
-    view->EnableInput(true);
+    EXPECT_FALSE(IsGameInputEnabled());
+    EnableGameInput(true);
 }
 
 } // namespace

@@ -159,9 +159,9 @@ TEST_F(Application, CursorNearTheEdgeOfAScrollingScreenScrollsThatWay) {
     }
     s.currentScreen = 2013;
     target.flags.clear();
-    SetModalDialogActive(true);
+    EnableGameInput(false);
     app->EdgeScrollFlags(15, 220, 0);
-    SetModalDialogActive(false);
+    EnableGameInput(true);
     app->SetRootView(nullptr);
     app->EdgeScrollFlags(15, 220, 0);
     EXPECT_TRUE(target.flags.empty());

@@ -304,9 +304,11 @@ TEST(Application, OneApplicationAndTheModalFlag) {
     EXPECT_FALSE(ApplicationIdle(0));
 
     EXPECT_FALSE(IsModalDialogActive());
-    SetModalDialogActive(true);
+    EXPECT_TRUE(EnableGameInput(false));
+    EXPECT_FALSE(IsGameInputEnabled());
     EXPECT_TRUE(IsModalDialogActive());
-    SetModalDialogActive(false);
+    EXPECT_FALSE(EnableGameInput(true));
+    EXPECT_TRUE(IsGameInputEnabled());
 }
 
 } // namespace

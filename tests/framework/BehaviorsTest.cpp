@@ -83,7 +83,7 @@ TEST_P(DialogKeyTest, KeysPressTheDefaultAndCancelButtonsOfAPosedWindow) {
     if (c.blankCancel) fWindow->SetDefaultAndCancel(kOkay, kBlankId);
     for (plat::VirtualKey key : c.keys) Key(key);
 
-    const std::int32_t result = fWindow->PoseModally();
+    const std::int32_t result = fWindow->PoseModally().dismisser;
 
     EXPECT_EQ(result, c.expected ? c.expected : kDlog);
     EXPECT_EQ(fWindow->IsDismissed(), 1);
@@ -147,7 +147,10 @@ TEST_F(DialogTest, ClickingADismissButtonEndsThePoseWithItsId) {
     gPosesEnded = 0;
     gAfterModalPoseHook = [] { ++gPosesEnded; };
     Click(200 + 120, 150 + 70); // on 'canc'
-    EXPECT_EQ(fWindow->PoseModally(), kCanc);
+    const PoseResult result = fWindow->PoseModally();
+    EXPECT_EQ(result.dismisser, kCanc);
+    EXPECT_FALSE(result.windowFreed);
+    EXPECT_FALSE(fWindow->IsPosed());
     gAfterModalPoseHook = nullptr;
     EXPECT_EQ(gPosesEnded, 1);
     EXPECT_EQ(fWindow->IsDismissed(), 1);
@@ -168,7 +171,7 @@ TEST_F(DialogTest, ThePoseKeepsInputFromTheGameViewAndOtherWindows) {
     Click(50, 50);              // the other window
     Key(plat::kVkReturn);       // the posed window, whatever had the focus
     fHosts.manager().setFocus(other->GetHost()->GetHostId());
-    EXPECT_EQ(fWindow->PoseModally(), kDlog);
+    EXPECT_EQ(fWindow->PoseModally().dismisser, kDlog);
     EXPECT_TRUE(game.inputs.empty());
     EXPECT_TRUE(otherLog.empty());
 
@@ -179,7 +182,7 @@ TEST_F(DialogTest, ThePoseKeepsInputFromTheGameViewAndOtherWindows) {
 }
 
 TEST_F(DialogTest, PosingWhileInputIsAlreadyOffLeavesItOff) {
-    SetModalDialogActive(true);
+    EnableGameInput(false);
     Key(plat::kVkReturn);
     fWindow->PoseModally();
     EXPECT_TRUE(IsModalDialogActive());
@@ -187,7 +190,7 @@ TEST_F(DialogTest, PosingWhileInputIsAlreadyOffLeavesItOff) {
 
 TEST_F(DialogTest, APoseWithNothingToEndItReturnsWhenTheLoopStarves) {
     // Headless only: with no input and no timer nothing could ever end the pose.
-    EXPECT_EQ(fWindow->PoseModally(), kBlankId);
+    EXPECT_EQ(fWindow->PoseModally().dismisser, kBlankId);
     EXPECT_EQ(fWindow->IsDismissed(), 0);
     EXPECT_FALSE(IsModalDialogActive());
 }
@@ -208,7 +211,9 @@ TEST_F(DialogTest, WindowFreedFromItsCloseBoxDuringThePoseEndsIt) {
     const Rect box = CloseBoxRect(window->GetHost()->GetDecoration(), fHosts.manager().insets(host), client.width());
     Click(client.left + box.left + 2, client.top + box.top + 2);
 
-    EXPECT_EQ(window->PoseModally(), kBlankId);
+    const PoseResult result = window->PoseModally();
+    EXPECT_EQ(result.dismisser, kBlankId);
+    EXPECT_TRUE(result.windowFreed);
     EXPECT_EQ(frees, 1);
     EXPECT_FALSE(fHosts.manager().exists(host));
     EXPECT_FALSE(IsModalDialogActive());

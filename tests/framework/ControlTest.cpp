@@ -31,9 +31,9 @@ TEST_F(ControlTest, ACompletedClickSettlesTheValueThenAnnouncesTheEventNumber) {
         std::int32_t settle;
         std::int32_t valueAfter;
     };
-    // A check box toggles its pressed value (1 -> 0), a radio member turns on, any other
-    // control turns its pressed look off.
-    const Case cases[] = {{kEventCheckBox, kEventToggle, 0}, {kEventRadio, kEventTurnOn, 1}, {1, kEventTurnOff, 0},
+    // A check box toggles its value (0 -> 1), a radio member turns on, any other control
+    // turns its pressed look off.
+    const Case cases[] = {{kEventCheckBox, kEventToggle, 1}, {kEventRadio, kEventTurnOn, 1}, {1, kEventTurnOff, 0},
                           {kEventPicture, kEventTurnOff, 0}};
     for (const Case& c : cases) {
         fLog.clear();
@@ -45,6 +45,32 @@ TEST_F(ControlTest, ACompletedClickSettlesTheValueThenAnnouncesTheEventNumber) {
         EXPECT_EQ(control->GetValue(), c.valueAfter) << c.eventNumber;
         control->Free();
     }
+}
+
+TEST_F(ControlTest, ACheckBoxKeepsItsValueThroughThePressAndOneClickTogglesItOnce) {
+    TLoggedControl* box = LoggedControl(fWindow, &fLog, "chek", {10, 10}, {40, 30}, kEventCheckBox);
+    Down({20, 20});
+    fHeadless.drain();
+    EXPECT_TRUE(box->IsPressed());
+    EXPECT_EQ(box->GetValue(), 0) << "the press shows apart from the value";
+    Move({80, 80});
+    fHeadless.drain();
+    EXPECT_FALSE(box->IsPressed()) << "dragged out";
+    Move({20, 20});
+    Up({20, 20});
+    fHeadless.drain();
+    EXPECT_FALSE(box->IsPressed());
+    EXPECT_EQ(box->GetValue(), 1) << "one click checks it";
+    ClickAt({20, 20});
+    EXPECT_EQ(box->GetValue(), 0) << "a second click clears it";
+
+    // A release outside leaves the value and ends the pressed look.
+    Down({20, 20});
+    Move({80, 80});
+    Up({80, 80});
+    fHeadless.drain();
+    EXPECT_FALSE(box->IsPressed());
+    EXPECT_EQ(box->GetValue(), 0);
 }
 
 TEST_F(ControlTest, PressShowsPressedAndTheLookFollowsThePointerUntilARelease) {

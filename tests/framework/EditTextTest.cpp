@@ -10,6 +10,7 @@
 #include "FrameworkTestSupport.h"
 #include "framework/Cluster.h"
 #include "framework/EditWidget.h"
+#include "framework/WidgetPainter.h"
 
 namespace {
 
@@ -376,6 +377,93 @@ TEST_F(NumberTextTest, TheControlValueAndTheNumberStayApart) {
     EXPECT_EQ(static_cast<TControl*>(number)->GetValue(), 1);
     EXPECT_EQ(number->GetValue(), 42);
     EXPECT_EQ(TextOf(number), "42");
+}
+
+TEST(WholeIntegerTest, TakesOnlyWholeIntegersInThe32BitRange) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"999", true, 999},
+        {"  12  ", true, 12},
+        {"-5", true, -5},
+        {"+7", true, 7},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"-", false, 0},
+        {"12ab", false, 0},
+        {"abc", false, 0},
+        {"1 2", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::int32_t value = -77;
+        EXPECT_EQ(ParseWholeInteger(c.text, value), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.ok ? c.value : -77) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(NumberTextTest, TheWholeNumberIsTheWholeTextOrNone) {
+    TNumberText* number = MakeNumber(12, 0, 999);
+    std::int32_t value = 0;
+    EXPECT_TRUE(number->GetWholeNumber(value));
+    EXPECT_EQ(value, 12);
+    number->SetEditText("12ab", false);
+    EXPECT_FALSE(number->GetWholeNumber(value));
+    EXPECT_EQ(number->GetValue(), 12) << "the lenient reading still takes the digits";
+}
+
+// --- single-line and opaque fields ---------------------------------------------------------
+
+TEST_F(EditTextTest, ASingleLineFieldLeavesReturnToTheWindowAndSwitchesInPlace) {
+    fField->BecomeTarget();
+    CEditWidget* widget = fField->GetEditWidget();
+    ASSERT_NE(widget, nullptr);
+    fField->SetSingleLine(true);
+    EXPECT_EQ(fField->GetEditWidget(), widget) << "the same widget, now on one line";
+    EXPECT_TRUE(widget->HasFocus());
+    Type("one");
+    Press(plat::kVkReturn);
+    Type("two");
+    EXPECT_EQ(TextOf(fField), "onetwo");
+    EXPECT_EQ(fLog, (Log{"window:22"})) << "Return went to the window's default button";
+
+    // A field set to one line before it has a widget makes a single-line one.
+    TEditText* other = MakeField({10, 60}, {100, 20}, 10);
+    other->Close();
+    other->SetSingleLine(true);
+    other->Open();
+    ASSERT_NE(other->GetEditWidget(), nullptr);
+    EXPECT_FALSE(other->GetEditWidget()->GetOptions().multiLine);
+}
+
+TEST_F(EditTextTest, AnOpaqueFieldFillsItsFrameAndATransparentOneShowsWhatIsBehind) {
+    constexpr std::uint8_t kBehind = 7;
+    const WidgetColours colours = GetWidgetColours();
+    ASSERT_NE(colours.light, kBehind);
+    ASSERT_NE(colours.face, kBehind);
+    struct Case {
+        bool opaque;
+        bool enabled;
+        std::uint8_t inside;
+    };
+    const Case cases[] = {{false, true, kBehind}, {true, true, colours.light}, {true, false, colours.face}};
+    for (const Case& c : cases) {
+        fField->SetOpaque(c.opaque);
+        fField->SetEnabled(c.enabled);
+        fHeadless.drain();
+        fCanvas.bytes().assign(fCanvas.bytes().size(), kBehind);
+        fWindow->ForceRedraw();
+        fHeadless.drain();
+        // Inside the field, clear of its border and its (empty) text.
+        EXPECT_EQ(Pixel(100 + 150, 50 + 35), c.inside) << c.opaque << c.enabled;
+    }
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "FrameworkTestSupport.h"
 #include "framework/HostWindow.h"
 #include "framework/IncludeView.h"
-#include "framework/ViewStubs.h"
 
 namespace {
 
@@ -324,37 +323,6 @@ TEST_F(IncludeViewTest, AnIncludeWithoutASuperviewIsANilPointer) {
     ASSERT_EQ(fBoxes.Shown().size(), 1u);
     EXPECT_EQ(fBoxes.Shown()[0].text, "Nil Pointer");
     EXPECT_EQ(loose.GetTemplateNumber(), -1);
-}
-
-// --- the stubs ---------------------------------------------------------------------------
-
-TEST(ViewStubsTest, MakingAStubIsReportedAndItWorksAsItsBase) {
-    {
-        AssertionCount reports;
-        TDialogView dialog;
-        dialog.EnsureColorRecord();
-        EXPECT_EQ(dialog.GetColorRecord(), nullptr);
-        EXPECT_EQ(reports.Stop(), 2);
-    }
-    {
-        AssertionCount reports;
-        TObject* adorner = CreateObjectByName("TAdorner");
-        ASSERT_NE(adorner, nullptr);
-        EXPECT_EQ(reports.Stop(), 1);
-        adorner->Free();
-    }
-    TView super;
-    super.IView(12, nullptr, {0, 0}, {50, 50}, 0, 0, 1);
-    TView* front = new TView;
-    front->IView(0, &super, {0, 0}, {5, 5}, 0, 0, 1);
-    auto* scroller = new TScroller;
-    scroller->IScroller(&super, {1, 2}, {10, 10});
-    EXPECT_EQ(scroller->GetCreationContext(), 12);
-    EXPECT_EQ(scroller->GetLocation(), (Point{1, 2}));
-    TSubViewIterator it(&super);
-    EXPECT_EQ(it.First(), scroller) << "at the back";
-    scroller->Free();
-    front->Free();
 }
 
 } // namespace

@@ -240,6 +240,10 @@ TEST_F(ViewTest, NothingDrawsOrInvalidatesWhileDrawingIsDisabled) {
     fHeadless.drain();
     EXPECT_TRUE(fLog.empty());
     EXPECT_EQ(Pixel(115, 65), 0);
+    // The drawing layer's pen follows the flag too.
+    const Point pen = gPenState.pnLoc;
+    MoveTo(static_cast<short>(pen.h + 7), static_cast<short>(pen.v + 7));
+    EXPECT_EQ(gPenState.pnLoc, pen);
 
     EXPECT_EQ(SetDrawingEnabled(previous), 0);
     probe->ForceRedraw();

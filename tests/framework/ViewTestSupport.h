@@ -120,14 +120,14 @@ protected:
     ViewFixture() : fCanvas(plat::kCanvasWidth, plat::kCanvasHeight, 8, true) {
         SetScreenSurface(fCanvas.surface());
         gDrawingEnabled = 1;
-        SetModalDialogActive(false);
+        EnableGameInput(true);
     }
     ~ViewFixture() override {
         gMouseTracker.Forget(gMouseTracker.GetTrackedControl());
         while (!gWindowList.empty()) gWindowList.front()->Free();
         SetScreenSurface(pixel::Surface{});
         gDrawingEnabled = 1;
-        SetModalDialogActive(false);
+        EnableGameInput(true);
     }
 
     // A window of that place, kind 2 (no decoration) unless asked otherwise.

@@ -114,6 +114,9 @@ TEST_F(DibTest, SavedAndLoadedBitmapsAreIdentical) {
         CDib mapped;
         ASSERT_TRUE(mapped.MapBitmapFile(path, true));
         ExpectSame(original, mapped);
+        // The file cut short (or gone) afterwards leaves the loaded pixels as they were.
+        std::filesystem::resize_file(path, CDib::kFileHeaderSize);
+        ExpectSame(original, mapped);
 
         CDib saved(original);
         ASSERT_TRUE(saved.SaveToMappedFile(Path("b.bmp")));

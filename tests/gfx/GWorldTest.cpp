@@ -103,7 +103,7 @@ TEST_F(DrawingTest, TopDownRequestsMakeTopDownWorlds) {
 
 TEST_F(DrawingTest, DisposingTheCurrentWorldFallsBackToTheScreenPort) {
     CDC window(screen.surface());
-    SetPortDC(this, &window);
+    SetPortDC(&window);
     GWorldPtr world = MakeWorld(8, 8);
     GDHandle device = GetMainDevice();
     SetGWorld(world, device);
@@ -135,7 +135,7 @@ TEST_F(DrawingTest, DisposingTheCurrentWorldFallsBackToTheScreenPort) {
     DisposeGWorld(nullptr);
     DisposeGWorld(GetScreenPort());
     DisposeGWorld(a);
-    ReleasePortDC(this, 0);
+    ReleasePortDC();
 }
 
 TEST_F(DrawingTest, SetGWorldToTheCurrentPortChangesNothingAndNullIsTheScreen) {
@@ -206,13 +206,13 @@ class ScreenCopyTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        SetPortDC(this, &window);
+        SetPortDC(&window);
         SetOrigin(5, 3);
         src = PatternWorld(8, 6);
     }
     void TearDown() override {
         DisposeGWorld(src);
-        ReleasePortDC(this, 0);
+        ReleasePortDC();
         DrawingTest::TearDown();
     }
     const PixMapRecord* Screen() const { return &GetScreenPort()->portBits; }
@@ -323,7 +323,7 @@ TEST_F(DrawingTest, APictureHoldsOneCacheReferenceUntilUnlocked) {
     EXPECT_EQ(mgr.ReferenceCount(700), 2);
 
     CDC window(screen.surface());
-    SetPortDC(this, &window);
+    SetPortDC(&window);
     SetOrigin(9, 9);  // pictures take no origin
     const Rect small{3, 2, 4, 3};
     PenSize(4, 4);
@@ -338,7 +338,7 @@ TEST_F(DrawingTest, APictureHoldsOneCacheReferenceUntilUnlocked) {
     EXPECT_EQ((*pic)->dib, nullptr);
     DisposePicture(pic);
     EXPECT_EQ(mgr.ReferenceCount(700), 1) << "already released";
-    ReleasePortDC(this, 0);
+    ReleasePortDC();
 }
 
 TEST_F(DrawingTest, AMissingPictureHasAnEmptyFrameAndDrawsNothing) {
@@ -347,12 +347,12 @@ TEST_F(DrawingTest, AMissingPictureHasAnEmptyFrameAndDrawsNothing) {
     EXPECT_EQ((*pic)->dib, nullptr);
     EXPECT_EQ((*pic)->picFrame, Rect{});
     CDC window(screen.surface());
-    SetPortDC(this, &window);
+    SetPortDC(&window);
     const Rect r{0, 0, 10, 10};
     DrawPicture(pic, &r);
     EXPECT_EQ(Inked(screen.surface()), Rect{});
     DisposePicture(pic);
-    ReleasePortDC(this, 0);
+    ReleasePortDC();
 }
 
 TEST_F(DrawingTest, HSetStateUnlocksOnlyWhenALockedPictureGoesToZero) {
@@ -401,13 +401,13 @@ TEST_F(DrawingTest, AOneBitPictureDrawnIntoAOneBitWorldGivesItsOutline) {
 
     // The same 1-bit picture onto an 8-bit context takes the palette's nearest colours.
     CDC window(screen.surface());
-    SetPortDC(this, &window);
+    SetPortDC(&window);
     PicHandle again = GetPicture(4003);
     DrawPicture(again, &(*again)->picFrame);
     EXPECT_EQ(screen.surface().pixel(10, 5), 0) << "white";
     EXPECT_EQ(screen.surface().pixel(1, 1), 255) << "black";
     DisposePicture(again);
-    ReleasePortDC(this, 0);
+    ReleasePortDC();
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(DrawingTest, PtInRgnIsFalseForMissingOrEmptyRegions) {
 
 TEST_F(DrawingTest, RecordingCollectsFramesAndOvalsWithoutDrawingOrOrigin) {
     CDC window(screen.surface());
-    SetPortDC(this, &window);
+    SetPortDC(&window);
     SetOrigin(10, 10);
     const Rect frame{0, 0, 4, 4}, oval{20, 0, 30, 10}, painted{0, 20, 2, 22}, paintedOval{0, 12, 4, 16};
     OpenRgn();
@@ -97,14 +97,14 @@ TEST_F(DrawingTest, RecordingCollectsFramesAndOvalsWithoutDrawingOrOrigin) {
     EXPECT_TRUE(EmptyRgn(recorded));
     FrameRect(&frame);
     EXPECT_EQ(screen.surface().pixel(10, 10), 255);
-    ReleasePortDC(this, 0);
+    ReleasePortDC();
 }
 
 TEST_F(DrawingTest, RegionsPaintAndFrameInTheContextWithoutOriginAndWithinItsClip) {
     CDC window(screen.surface(), pixel::Point{2, 0});
     const pixel::Region clip(Rect{0, 0, 6, 32});
     window.SelectClipRgn(&clip);
-    SetPortDC(this, &window);
+    SetPortDC(&window);
     SetOrigin(20, 20);
     RGBForeColor(pixel::PaletteIndexValue(41));
     Rgn r(Rect{1, 1, 12, 4});
@@ -115,7 +115,7 @@ TEST_F(DrawingTest, RegionsPaintAndFrameInTheContextWithoutOriginAndWithinItsCli
     FrameRgn(r);
     EXPECT_EQ(Inked(screen.surface()), (Rect{3, 1, 14, 4}));
     EXPECT_EQ(screen.surface().pixel(5, 2), kBackground) << "the frame is hollow";
-    ReleasePortDC(this, 0);
+    ReleasePortDC();
     FillRgn(r);  // no context: nothing happens
 }
 
@@ -126,7 +126,7 @@ TEST_F(DrawingTest, GetClipPrefersTheContextsClipAndSetClipChangesNoContext) {
     EXPECT_EQ(RegionOf(got), RegionOf(portClip)) << "no context: the port clip";
 
     CDC window(screen.surface());
-    SetPortDC(this, &window);
+    SetPortDC(&window);
     GetClip(got);
     EXPECT_EQ(RegionOf(got), RegionOf(portClip)) << "a context without a clip: the port clip";
 
@@ -143,25 +143,22 @@ TEST_F(DrawingTest, GetClipPrefersTheContextsClipAndSetClipChangesNoContext) {
     ClipRect(&small);
     PaintRect(&all);
     EXPECT_EQ(Inked(screen.surface()), (Rect{10, 10, 20, 20}));
-    ReleasePortDC(this, 0);
+    ReleasePortDC();
 }
 
 TEST_F(DrawingTest, CPortDCClipsToTheViewAndRestoresTheEnclosingContext) {
     CDC outer(screen.surface());
-    int outerView = 0, innerView = 0;
-    SetPortDC(&outerView, &outer);
+    SetPortDC(&outer);
     const CDC host(screen.surface(), pixel::Point{4, 4});
     {
-        CPortDC scope(&innerView, host, Rect{2, 2, 6, 5});
+        CPortDC scope(host, Rect{2, 2, 6, 5});
         EXPECT_EQ(GetCurrentDC(), &scope.Context());
-        EXPECT_EQ(GetPortView(), &innerView);
         const Rect all{-10, -10, 40, 40};
         PaintRect(&all);
         EXPECT_EQ(Inked(screen.surface()), (Rect{6, 6, 10, 9})) << "clipped to the view's frame";
     }
     EXPECT_EQ(GetCurrentDC(), &outer) << "the drawing around the scope goes on";
-    EXPECT_EQ(GetPortView(), &outerView);
-    ReleasePortDC(&outerView, 0);
+    ReleasePortDC();
     EXPECT_EQ(host.GetClipRgn(), nullptr) << "the host's context is not changed";
 }
 

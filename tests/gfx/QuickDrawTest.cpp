@@ -3,7 +3,6 @@
 #include "QDTestSupport.h"
 #include "port/pixel/Font.h"
 #include "port/pixel/Palette.h"
-#include "port/plat/DrawingFlag.h"
 
 #include <gtest/gtest.h>
 
@@ -114,12 +113,15 @@ TEST_F(DrawingTest, MoveToAddsThePortOriginOnlyOnTheScreenPort) {
     SetGWorld(GetScreenPort(), nullptr);
     DisposeGWorld(world);
 
-    const int previous = gDrawingEnabled;
-    gDrawingEnabled = 0;
+    int drawing = 0;
+    SetPenDrawingFlag(&drawing);
     MoveTo(1, 1);
     LineTo(2, 2);
-    gDrawingEnabled = previous;
     EXPECT_EQ(gPenState.pnLoc, (Point{10, 20})) << "the pen stays while drawing is disabled";
+    drawing = 1;
+    MoveTo(1, 1);
+    SetPenDrawingFlag(nullptr);
+    EXPECT_EQ(gPenState.pnLoc, (Point{101, 51})) << "and moves again once it is enabled";
 }
 
 TEST_F(DrawingTest, PenSizeWidensAndShiftsLinesAndTheEndPixelIsLeftOutOfThinOnes) {
@@ -156,25 +158,24 @@ TEST_F(DrawingTest, PenSizeWidensAndShiftsLinesAndTheEndPixelIsLeftOutOfThinOnes
 TEST_F(DrawingTest, ScreenDrawingGoesThroughTheWindowContextWithBothOrigins) {
     // The host's client area starts at (8, 4) of the screen; the view at (3, 2) of it.
     CDC window(screen.surface(), pixel::Point{8, 4});
-    EXPECT_EQ(SetPortDC(this, &window), 1);
+    EXPECT_EQ(SetPortDC(&window), 1);
     EXPECT_EQ(GetCurrentDC(), &window);
-    EXPECT_EQ(GetPortView(), this);
     SetOrigin(3, 2);
     RGBForeColor(Index(40));
     const Rect r{0, 0, 2, 1};
     PaintRect(&r);
     EXPECT_EQ(Inked(screen.surface()), (Rect{11, 6, 13, 7}));
 
-    ReleasePortDC(this, 0);
+    ReleasePortDC();
     EXPECT_EQ(GetCurrentDC(), nullptr);
-    EXPECT_EQ(SetPortDC(this, nullptr), 0) << "no host to draw into";
+    EXPECT_EQ(SetPortDC(nullptr), 0) << "no host to draw into";
     PaintRect(&r);  // nothing to draw into: no effect
     EXPECT_EQ(Inked(screen.surface()), (Rect{11, 6, 13, 7}));
 }
 
 TEST_F(DrawingTest, AWorldTakesPrecedenceOverTheWindowContext) {
     CDC window(screen.surface());
-    SetPortDC(this, &window);
+    SetPortDC(&window);
     GWorldPtr world = MakeWorld(8, 8);
     SetGWorld(world, nullptr);
     EXPECT_NE(GetCurrentDC(), &window);
@@ -276,20 +277,20 @@ TEST_F(DrawingTest, WidthsAreMeasuredInTheTextStyleFontWithOrWithoutAContext) {
     const int expected = belwe.textWidth("Council of ministers");
     EXPECT_EQ(StringWidth("Council of ministers"), expected);
     CDC window(screen.surface());
-    SetPortDC(this, &window);
+    SetPortDC(&window);
     EXPECT_EQ(StringWidth("Council of ministers"), expected);
     EXPECT_EQ(TextWidth("Council of ministers", 8, 3), belwe.textWidth("of "));
     EXPECT_EQ(TextWidth("Council", 5, 100), belwe.textWidth("il")) << "cut to the text";
     EXPECT_EQ(TextWidth("Council", 50, 2), 0);
     EXPECT_EQ(TextWidth("Council", -4, -2), 0);
-    ReleasePortDC(this, 0);
+    ReleasePortDC();
 }
 
 TEST_F(DrawingTest, DrawStringSitsOnThePenBaselineAndLeavesThePen) {
     pixel::SurfaceBuffer wide(160, 40, 8);
     Fill(wide.surface(), kBackground);
     CDC window(wide.surface());
-    SetPortDC(this, &window);
+    SetPortDC(&window);
     TextFont(kSystemFont);
     TextSize(12);
     RGBForeColor(Index(41));
@@ -303,7 +304,7 @@ TEST_F(DrawingTest, DrawStringSitsOnThePenBaselineAndLeavesThePen) {
     EXPECT_GE(ink.top, 20 - font.ascent());
     EXPECT_EQ(wide.surface().pixel(ink.left, ink.bottom - 1), 41);
     EXPECT_EQ(gPenState.pnLoc, (Point{10, 20}));
-    ReleasePortDC(this, 0);
+    ReleasePortDC();
 }
 
 TEST_F(DrawingTest, TETextBoxAlignsOneLineAtTheTopOfTheBox) {
@@ -317,7 +318,7 @@ TEST_F(DrawingTest, TETextBoxAlignsOneLineAtTheTopOfTheBox) {
         pixel::SurfaceBuffer wide(160, 40, 8);
         Fill(wide.surface(), kBackground);
         CDC window(wide.surface());
-        SetPortDC(this, &window);
+        SetPortDC(&window);
         SetOrigin(50, 50);  // boxes take no origin
         TETextBox("Mill Town", &box, c.just);
         const Rect ink = Inked(wide.surface());
@@ -333,7 +334,7 @@ TEST_F(DrawingTest, TETextBoxAlignsOneLineAtTheTopOfTheBox) {
         }
         EXPECT_LE(ink.right - ink.left, width);
         EXPECT_LT(ink.bottom, box.top + 16) << "one line at the top";
-        ReleasePortDC(this, 0);
+        ReleasePortDC();
     }
 }
 

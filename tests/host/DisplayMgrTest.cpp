@@ -234,7 +234,7 @@ TEST_F(DisplayMgrTest, DismissingTaggedWindowsClosesExactlyTheVisibleOnesTagged9
 
     std::int32_t answer = -1;
     fHeadless.loop().post([&] { answer = fMgr->DismissKind99Windows(); });
-    EXPECT_EQ(modal->PoseModally(), MakeId("okok"));
+    EXPECT_EQ(modal->PoseModally().dismisser, MakeId("okok"));
     EXPECT_EQ(answer, 0);
 
     for (int i = 0; i < 5; ++i) {

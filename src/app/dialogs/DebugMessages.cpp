@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/dialogs/ListBox.h"
+#include "framework/ListBox.h"
 #include "gfx/QuickDraw.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/dialogs/DialogKit.h"
+#include "app/dialogs/DialogWindow.h"
 
 class TListBox;
 

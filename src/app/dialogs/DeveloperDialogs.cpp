@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
-#include "app/dialogs/ListBox.h"
+#include "framework/ListBox.h"
 #include "framework/McWindow.h"
+#include "framework/NumberText.h"
+#include "framework/PushButton.h"
+#include "framework/Slider.h"
+#include "framework/UpDown.h"
+#include "framework/WidgetPainter.h"
 #include "gfx/Dib.h"
 #include "gfx/PortDC.h"
 #include "port/pixel/Palette.h"
@@ -20,8 +25,8 @@ constexpr std::int32_t kMaxAmount = 9999;
 
 void AddOkCancel(TDialogWindow* dialog, std::int32_t okLeft, std::int32_t cancelLeft, std::int32_t top,
                  std::int32_t width = 50) {
-    dialog->AddButton(kIdOk, "OK", DialogRect{okLeft, top, width, 14});
-    dialog->AddButton(kIdCancel, "Cancel", DialogRect{cancelLeft, top, width, 14});
+    dialog->AddButton(kDialogOk, "OK", DialogRect{okLeft, top, width, 14});
+    dialog->AddButton(kDialogCancel, "Cancel", DialogRect{cancelLeft, top, width, 14});
 }
 
 // A slider over the great powers with "0" and "6" beneath its ends.
@@ -62,50 +67,50 @@ CSwitchIdentityDialog::CSwitchIdentityDialog() : TDialogWindow(kTemplate, "Switc
 
 CRunOffTurnsDialog::CRunOffTurnsDialog() : TDialogWindow(kTemplate, "Run Off Turns", 136, 46) {
     AddLabel("How Many?", DialogRect{7, 9, 40, 9});
-    TDialogEditField* field = AddNumberField(kTurnsField, DialogRect{46, 7, 30, 12});
+    TNumberText* field = AddNumberField(kTurnsField, DialogRect{46, 7, 30, 12});
     AddUpDown(kTurnsUpDown, DialogRect{76, 7, 9, 12}, field)->SetRange(0, kMaxTurns);
     RequireInteger(field, true, 0, kMaxTurns);
     AddOkCancel(this, 92, 92, 6, 38);
     // The two buttons stand one above the other.
-    Control<TDialogButton>(kIdCancel)->SetLocation(
+    Control<TPushButton>(kDialogCancel)->SetLocation(
         Point{DluToPixelsH(92), DluToPixelsV(24)}, false);
-    field->SetNumber(0);
+    field->SetValue(0, 1);
 }
 
-void CRunOffTurnsDialog::SetTurns(std::int32_t turns) { Control<TDialogEditField>(kTurnsField)->SetNumber(turns); }
+void CRunOffTurnsDialog::SetTurns(std::int32_t turns) { Control<TNumberText>(kTurnsField)->SetValue(turns, 1); }
 
 std::int32_t CRunOffTurnsDialog::GetTurns() {
     std::int32_t turns = 0;
-    return Control<TDialogEditField>(kTurnsField)->GetNumber(turns) ? turns : 0;
+    return Control<TNumberText>(kTurnsField)->GetWholeNumber(turns) ? turns : 0;
 }
 
-void CRunOffTurnsDialog::OnOpened() { FocusField(Control<TDialogEditField>(kTurnsField)); }
+void CRunOffTurnsDialog::OnOpened() { FocusField(Control<TNumberText>(kTurnsField)); }
 
 // --- CBequeathDialog ---------------------------------------------------------------------
 
 CBequeathDialog::CBequeathDialog() : TDialogWindow(kTemplate, "Pennies From Heaven", 187, 119) {
     AddLabel("Let there be given...", DialogRect{7, 7, 173, 9});
-    TDialogEditField* labour = AddNumberField(kLabourField, DialogRect{7, 18, 40, 12});
+    TNumberText* labour = AddNumberField(kLabourField, DialogRect{7, 18, 40, 12});
     AddUpDown(kLabourUpDown, DialogRect{47, 18, 9, 12}, labour)->SetRange(0, kMaxAmount);
     AddLabel("...labor, and...", DialogRect{61, 20, 119, 9});
-    TDialogEditField* goods = AddNumberField(kGoodsField, DialogRect{7, 34, 40, 12});
+    TNumberText* goods = AddNumberField(kGoodsField, DialogRect{7, 34, 40, 12});
     AddUpDown(kGoodsUpDown, DialogRect{47, 34, 9, 12}, goods)->SetRange(0, kMaxAmount);
     AddLabel("...of everything, to the benefit of GP number...", DialogRect{61, 34, 119, 18});
     AddPowerSlider(this, kPowerSlider, DialogRect{7, 56, 173, 20});
     AddOkCancel(this, 40, 97, 98);
-    labour->SetNumber(0);
-    goods->SetNumber(0);
+    labour->SetValue(0, 1);
+    goods->SetValue(0, 1);
     RequireInteger(labour, false);
     RequireInteger(goods, false);
 }
 
-void CBequeathDialog::OnOpened() { FocusField(Control<TDialogEditField>(kLabourField)); }
+void CBequeathDialog::OnOpened() { FocusField(Control<TNumberText>(kLabourField)); }
 
 // --- CPeekDibDialog ----------------------------------------------------------------------
 
 CPeekDibDialog::CPeekDibDialog() : TDialogWindow(kTemplate, "Pick-a-Peek", 144, 93) {
     AddLabel("Resource ID or address of the DIB:", DialogRect{7, 7, 130, 9});
-    TDialogEditField* field = AddNumberField(kNumberField, DialogRect{7, 18, 60, 12});
+    TNumberText* field = AddNumberField(kNumberField, DialogRect{7, 18, 60, 12});
     const struct {
         std::int32_t id;
         const char* text;
@@ -120,12 +125,12 @@ CPeekDibDialog::CPeekDibDialog() : TDialogWindow(kTemplate, "Pick-a-Peek", 144, 
         top += 11;
     }
     AddOkCancel(this, 87, 87, 35);
-    Control<TDialogButton>(kIdCancel)->SetLocation(Point{DluToPixelsH(87), DluToPixelsV(53)}, false);
-    field->SetNumber(0);
+    Control<TPushButton>(kDialogCancel)->SetLocation(Point{DluToPixelsH(87), DluToPixelsV(53)}, false);
+    field->SetValue(0, 1);
     RequireInteger(field, false);
 }
 
-void CPeekDibDialog::OnOpened() { FocusField(Control<TDialogEditField>(kNumberField)); }
+void CPeekDibDialog::OnOpened() { FocusField(Control<TNumberText>(kNumberField)); }
 
 // --- CDibPeekDialog ----------------------------------------------------------------------
 
@@ -148,7 +153,7 @@ CDibPeekDialog::CDibPeekDialog(CDib* dib, const std::string& caption, const DibP
 
 void CDibPeekDialog::Draw(const Rect& area) {
     TDialogWindow::Draw(area);
-    DialogPainter p(this);
+    TWidgetPainter p(this);
     const CDC* dc = p.Context();
     if (!dc || !fDib) return;
     const pixel::Point at{dc->GetOrigin().x + p.Origin().h, dc->GetOrigin().y + p.Origin().v};
@@ -159,7 +164,7 @@ void CDibPeekDialog::Draw(const Rect& area) {
     } else {
         fDib->Draw(dc->Target(), at);
     }
-    const std::uint8_t red = Colours().red;
+    const std::uint8_t red = GetWidgetColours().red;
     if (fOptions.outline) {
         for (std::size_t i = 1; i < fOutline.size(); ++i) {
             p.Line(Point{fOutline[i - 1].x, fOutline[i - 1].y}, Point{fOutline[i].x, fOutline[i].y}, red);

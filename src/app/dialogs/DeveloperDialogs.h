@@ -2,14 +2,14 @@
 // The developer dialogs behind the developer commands: warp to a screen, pick a nation,
 // switch identity, run off turns, bequeath goods and labour, peek at a bitmap (the request
 // and the bitmap shown), and peek at an offscreen world. Each is built in code from its
-// template's controls (see DialogKit.h for how a dialog runs); the entry points in
+// template's controls (see DialogWindow.h for how a dialog runs); the entry points in
 // Dialogs.h run them.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/dialogs/DialogKit.h"
+#include "app/dialogs/DialogWindow.h"
 #include "port/pixel/Geometry.h"
 
 class CDib;

@@ -1,8 +1,12 @@
 #include "app/dialogs/Dialogs.h"
 
+#include "app/SplitModalDialog.h"
 #include "app/dialogs/DeveloperDialogs.h"
-#include "app/dialogs/ListBox.h"
 #include "app/dialogs/SetupDialogs.h"
+#include "framework/ListBox.h"
+#include "framework/NumberText.h"
+#include "framework/Slider.h"
+#include "framework/TextCheckBox.h"
 #include "gfx/Dib.h"
 
 namespace {
@@ -13,7 +17,7 @@ template <class D>
 bool RunListDialog(DialogHandle<D>& dialog, TListBox* list, const DialogListEntries& entries, std::int32_t& selected) {
     for (const auto& [text, value] : entries) list->AddString(text, value);
     list->SetCurSel(selected);
-    if (dialog.Run() != kIdOk || list->GetCurSel() < 0) return false;
+    if (dialog.Run() != kDialogOk || list->GetCurSel() < 0) return false;
     selected = list->GetCurSel();
     return true;
 }
@@ -34,13 +38,13 @@ bool ShowLanguageSetupDialog(const std::vector<std::string>& names, std::string&
     if (!dialog.Alive()) return false;
     chosen = dialog->GetChosenLanguage();
     autoRes = dialog->GetAutoRes();
-    return result == kIdOk;
+    return result == kDialogOk;
 }
 
 bool ShowGameSetupDialog(GameSetup& setup) {
     DialogHandle<CGameSetupDialog> dialog;
     dialog->SetPlayerRecord(&setup);
-    if (dialog.Run() != kIdOk) return false;
+    if (dialog.Run() != kDialogOk) return false;
     dialog->ApplyToRecord();
     return true;
 }
@@ -77,7 +81,7 @@ bool ShowSwitchIdentityDialog(std::int16_t& power) {
     DialogHandle<CSwitchIdentityDialog> dialog;
     TSlider* slider = dialog->Control<TSlider>(CSwitchIdentityDialog::kPowerSlider);
     slider->SetPosition(power, false);
-    if (dialog.Run() != kIdOk) return false;
+    if (dialog.Run() != kDialogOk) return false;
     power = static_cast<std::int16_t>(slider->GetPosition());
     return true;
 }
@@ -85,7 +89,7 @@ bool ShowSwitchIdentityDialog(std::int16_t& power) {
 bool ShowRunOffTurnsDialog(std::int32_t& turns) {
     DialogHandle<CRunOffTurnsDialog> dialog;
     dialog->SetTurns(turns);
-    if (dialog.Run() != kIdOk) return false;
+    if (dialog.Run() != kDialogOk) return false;
     turns = dialog->GetTurns();
     return true;
 }
@@ -94,11 +98,11 @@ bool ShowBequeathDialog(std::int16_t localPower, BequeathRequest& request) {
     DialogHandle<CBequeathDialog> dialog;
     TSlider* slider = dialog->Control<TSlider>(CBequeathDialog::kPowerSlider);
     slider->SetPosition(localPower, false);
-    if (dialog.Run() != kIdOk) return false;
+    if (dialog.Run() != kDialogOk) return false;
     std::int32_t labour = 0;
     std::int32_t goods = 0;
-    dialog->Control<TDialogEditField>(CBequeathDialog::kLabourField)->GetNumber(labour);
-    dialog->Control<TDialogEditField>(CBequeathDialog::kGoodsField)->GetNumber(goods);
+    dialog->Control<TNumberText>(CBequeathDialog::kLabourField)->GetWholeNumber(labour);
+    dialog->Control<TNumberText>(CBequeathDialog::kGoodsField)->GetWholeNumber(goods);
     request.power = static_cast<std::int16_t>(slider->GetPosition());
     request.labour = labour;
     request.goods = goods;
@@ -107,10 +111,10 @@ bool ShowBequeathDialog(std::int16_t localPower, BequeathRequest& request) {
 
 bool ShowPeekDibDialog(PeekDibRequest& request) {
     DialogHandle<CPeekDibDialog> dialog;
-    if (dialog.Run() != kIdOk) return false;
+    if (dialog.Run() != kDialogOk) return false;
     std::int32_t number = 0;
-    dialog->Control<TDialogEditField>(CPeekDibDialog::kNumberField)->GetNumber(number);
-    auto checked = [&](std::int32_t id) { return dialog->Control<TDialogCheckBox>(id)->IsChecked(); };
+    dialog->Control<TNumberText>(CPeekDibDialog::kNumberField)->GetWholeNumber(number);
+    auto checked = [&](std::int32_t id) { return dialog->Control<TTextCheckBox>(id)->IsChecked(); };
     request.number = number;
     request.detectEdges = checked(CPeekDibDialog::kDetectEdges);
     request.outline = checked(CPeekDibDialog::kOutline);
@@ -127,6 +131,10 @@ void ShowDibPeekDialog(CDib* dib, const std::string& caption, bool outline, bool
 }
 
 void ShowDibDialog(CDib* dib, const std::string& caption) { ShowDibPeekDialog(dib, caption, false, false, false); }
+
+// There is no file dialog: games are opened and saved from the game's own load and save
+// screen.
+bool ChooseSavedGameFile(bool, std::string&) { return false; }
 
 bool ShowPeekGWorldDialog(const DialogListEntries& entries, std::int32_t& selected) {
     DialogHandle<CPeekGWorldDialog> dialog;

@@ -1,9 +1,13 @@
 #pragma once
-// The entry points of the set-up and developer dialogs, for the start-up, main-frame and
-// application commands. Each shows its dialog modally over the canvas (centred, input to
-// the rest of the program held back) and returns when the player ends it. "OK" means the
-// dialog ended with its OK button (or Return); any other ending (Cancel, Escape, the close
-// box, the program quitting) changes nothing the caller passed in unless said otherwise.
+// The program's dialogs: the entry points of the set-up and developer dialogs, for the
+// start-up, main-frame and application commands, and what the program keeps of the dialogs
+// it shows. Each entry point shows its dialog split-modally over the canvas (centred, the
+// game's input held back; app/SplitModalDialog.h) and returns when the player ends it.
+// "OK" means the dialog ended with its OK button (or Return); any other ending (Cancel,
+// Escape, the close box, the program quitting) changes nothing the caller passed in unless
+// said otherwise. The program's dialog calls (CNorlaApp::RunLanguageDialog and the others,
+// app/NorlaApp.h) keep their values in the states below and answer the modal results of
+// framework/Window.h (kDialogOk, kDialogCancel, kNoDialog).
 //
 // The dialog classes are in SetupDialogs.h, DeveloperDialogs.h and DebugMessages.h; the
 // debug message window's DebugLogPrintf and DebugLogPrintf2 are in DebugMessages.h.
@@ -15,9 +19,29 @@
 #include <vector>
 
 #include "app/dialogs/DebugMessages.h"
+#include "framework/Window.h"
 
 class CDib;
 struct GameSetup;
+
+// --- what the program keeps of its dialogs ------------------------------------------------
+
+// The language set-up dialog as start-up shows it: the list of languages (kept sorted, as
+// the list box keeps it), the entry selected (-1: none) and the check box "Switch to
+// 640x480 resolution when starting game" (0 cleared, 1 checked).
+struct LanguageDialogState {
+    std::vector<std::string> languages;
+    int selected = -1;
+    std::int32_t autoRes = 0;
+};
+
+// A list of labelled entries with a number each (screen or country), one selected (-1:
+// none), and, for the warp dialog, the country slider (0..6).
+struct ListDialogState {
+    std::vector<std::pair<std::string, std::int16_t>> entries;
+    int selected = -1;
+    std::int16_t country = 0;
+};
 
 // --- start-up and the About box ----------------------------------------------------------
 
@@ -110,3 +134,9 @@ void ShowDibDialog(CDib* dib, const std::string& caption);
 // Peek at a world (template 250): the entries listed, entry `selected` selected at first.
 // On OK with an entry selected: `selected` = its index; false otherwise.
 bool ShowPeekGWorldDialog(const DialogListEntries& entries, std::int32_t& selected);
+
+// --- files -------------------------------------------------------------------------------
+
+// The saved game to open, or the file to save the game as (with the filter "Kalvenor
+// Saved Games (*.kvn)"); false when none was chosen. There is no file dialog: always false.
+bool ChooseSavedGameFile(bool forSaving, std::string& path);

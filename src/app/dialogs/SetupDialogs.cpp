@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-#include "app/dialogs/ListBox.h"
 #include "engine/SimMgr.h"
+#include "framework/ListBox.h"
+#include "framework/Slider.h"
+#include "framework/TextCheckBox.h"
+#include "framework/WidgetPainter.h"
 #include "gfx/QuickDraw.h"
 #include "port/pixel/Font.h"
 
@@ -14,14 +17,14 @@ namespace {
 class TAboutEmblem : public TView {
 public:
     void Draw(const Rect&) override {
-        DialogPainter p(this);
+        TWidgetPainter p(this);
         if (!p.Ready()) return;
-        const DialogColours c = Colours();
+        const WidgetColours c = GetWidgetColours();
         const Rect all{0, 0, fSize.h, fSize.v};
         p.Fill(all, c.highlight);
         p.Frame(all, c.dark);
         p.Frame(Rect{2, 2, fSize.h - 2, fSize.v - 2}, c.light);
-        TextStyle style = DialogTextStyle();
+        TextStyle style = WidgetTextStyle();
         style.face = kFaceBold;
         style.size = 18;
         const pixel::Font& font = GetStyleFont(&style);
@@ -42,7 +45,7 @@ CAboutDialog::CAboutDialog() : TDialogWindow(kTemplate, "About Kalvenor", 243, 1
     view->SetEnabled(false);
     AddLabel("Kalvenor Version 1.0", DialogRect{40, 17, 195, 9});
     AddLabel("Grand strategy among the great powers of the nineteenth century.", DialogRect{40, 30, 195, 18});
-    AddButton(kIdOk, "OK", DialogRect{186, 114, 50, 14});
+    AddButton(kDialogOk, "OK", DialogRect{186, 114, 50, 14});
 }
 
 // --- CGameSetupDialog --------------------------------------------------------------------
@@ -60,15 +63,15 @@ CGameSetupDialog::CGameSetupDialog() : TDialogWindow(kTemplate, "Set Up Game", 1
         AddLabel(row.label, DialogRect{14, row.top + 6, 40, 9});
         AddSlider(row.id, DialogRect{56, row.top, 126, 20})->SetRange(0, 5, false);
     }
-    AddButton(kIdOk, "OK", DialogRect{139, 7, 50, 14});
-    AddButton(kIdCancel, "Cancel", DialogRect{139, 24, 50, 14});
+    AddButton(kDialogOk, "OK", DialogRect{139, 7, 50, 14});
+    AddButton(kDialogCancel, "Cancel", DialogRect{139, 24, 50, 14});
 }
 
 void CGameSetupDialog::SetPlayerRecord(GameSetup* record) {
     fRecord = record;
     if (!record) return;
-    Control<TDialogCheckBox>(kHumanCheck)->SetChecked(record->fPlayerType[0] == kPlayerHuman);
-    Control<TDialogCheckBox>(kRealCityCheck)->SetChecked(false);
+    Control<TTextCheckBox>(kHumanCheck)->SetChecked(record->fPlayerType[0] == kPlayerHuman);
+    Control<TTextCheckBox>(kRealCityCheck)->SetChecked(false);
     Control<TSlider>(kInteriorSlider)->SetPosition(record->fInteriorPersonality[0], true);
     Control<TSlider>(kForeignSlider)->SetPosition(record->fForeignPersonality[0], true);
     Control<TSlider>(kDefenseSlider)->SetPosition(record->fDefensePersonality[0], true);
@@ -76,7 +79,7 @@ void CGameSetupDialog::SetPlayerRecord(GameSetup* record) {
 
 void CGameSetupDialog::ApplyToRecord() {
     if (!fRecord) return;
-    const bool human = Control<TDialogCheckBox>(kHumanCheck)->IsChecked();
+    const bool human = Control<TTextCheckBox>(kHumanCheck)->IsChecked();
     fRecord->fPlayerType[0] = static_cast<std::int16_t>(human ? kPlayerHuman : kPlayerComputer);
     fRecord->fInteriorPersonality[0] = static_cast<std::int16_t>(Control<TSlider>(kInteriorSlider)->GetPosition());
     fRecord->fForeignPersonality[0] = static_cast<std::int16_t>(Control<TSlider>(kForeignSlider)->GetPosition());
@@ -89,7 +92,7 @@ CLanguageSetupDialog::CLanguageSetupDialog() : TDialogWindow(kTemplate, "Kalveno
     AddLabel("Language", DialogRect{7, 6, 60, 9});
     AddListBox(kLanguageList, DialogRect{7, 16, 126, 46}, true);
     AddCheckBox(kAutoResCheck, "Switch to 640x480 resolution when starting game", DialogRect{7, 64, 126, 16});
-    AddButton(kIdOk, "OK", DialogRect{45, 82, 50, 14});
+    AddButton(kDialogOk, "OK", DialogRect{45, 82, 50, 14});
 }
 
 void CLanguageSetupDialog::AddLanguage(const std::string& name) {
@@ -106,9 +109,9 @@ std::string CLanguageSetupDialog::GetChosenLanguage() {
     return list->GetText(std::max(0, list->GetCurSel()));
 }
 
-void CLanguageSetupDialog::SetAutoRes(bool on) { Control<TDialogCheckBox>(kAutoResCheck)->SetChecked(on); }
+void CLanguageSetupDialog::SetAutoRes(bool on) { Control<TTextCheckBox>(kAutoResCheck)->SetChecked(on); }
 
-bool CLanguageSetupDialog::GetAutoRes() { return Control<TDialogCheckBox>(kAutoResCheck)->IsChecked(); }
+bool CLanguageSetupDialog::GetAutoRes() { return Control<TTextCheckBox>(kAutoResCheck)->IsChecked(); }
 
 // --- CGameMenuDialog ---------------------------------------------------------------------
 

@@ -1,14 +1,14 @@
 #pragma once
 // The dialogs a player meets: the About box, the language set-up shown at start-up, the
 // developer's game set-up (who plays great power 0 and its ministers) and the game menu.
-// Each is built in code from its template's controls (see DialogKit.h for how a dialog
+// Each is built in code from its template's controls (see DialogWindow.h for how a dialog
 // runs); the entry points in Dialogs.h run them.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/dialogs/DialogKit.h"
+#include "app/dialogs/DialogWindow.h"
 
 struct GameSetup;
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "port/plat/DrawingFlag.h"
 #include "port/plat/MessageBox.h"
 
 bool gLogAssertions = false;
@@ -23,10 +22,6 @@ void FailAssertion(const char* file, int line) {
     if (gLogAssertions) {
         std::fprintf(stderr, "Assertion failed in file %s, line %d\n", file ? file : "", line);
     }
-    // The routine has no lasting effect: drawing is switched off and on again at once.
-    const int saved = gDrawingEnabled;
-    gDrawingEnabled = 0;
-    gDrawingEnabled = saved;
 }
 
 void ReportNilPointer(const char* file, int line) {

@@ -9,6 +9,7 @@
 
 #include "DialogTestSupport.h"
 #include "app/dialogs/Dialogs.h"
+#include "framework/WidgetPainter.h"
 #include "gfx/Dib.h"
 #include "port/pixel/Palette.h"
 
@@ -55,7 +56,7 @@ TEST_F(DeveloperDialogsTest, RunOffTurnsTakesTheBoundsAndCancelKeepsTheCount) {
     for (const char* typed : {"0", "999", " 42 "}) {
         std::int32_t turns = 5;
         Type(typed);
-        ClickAt(ControlPointOf<CRunOffTurnsDialog>(kIdOk));
+        ClickAt(ControlPointOf<CRunOffTurnsDialog>(kDialogOk));
         EXPECT_TRUE(ShowRunOffTurnsDialog(turns));
         EXPECT_EQ(turns, std::stoi(typed));
     }
@@ -76,7 +77,7 @@ TEST_F(DeveloperDialogsTest, RunOffTurnsArrowsStopAt999) {
     const Point up = CanvasPoint(dialog.Get(), arrows, Point{3, 2});
     for (int i = 0; i < 4; ++i) ClickAt(up);
     Key(plat::kVkReturn);
-    EXPECT_EQ(dialog.Run(), kIdOk);
+    EXPECT_EQ(dialog.Run(), kDialogOk);
     EXPECT_EQ(dialog->GetTurns(), 999);
 }
 
@@ -138,7 +139,7 @@ TEST_F(DeveloperDialogsTest, PickNationGivesTheChosenEntry) {
 
     const Point second = RowPointOf<CPickNationDialog>(CPickNationDialog::kNationList, 1);
     ClickAt(second);
-    ClickAt(ControlPointOf<CPickNationDialog>(kIdOk));
+    ClickAt(ControlPointOf<CPickNationDialog>(kDialogOk));
     EXPECT_TRUE(ShowPickNationDialog(nations, selected));
     EXPECT_EQ(selected, 1);
 
@@ -272,8 +273,8 @@ TEST_F(DibPeekTest, WindowIsThirtyWiderAndFiftyHigherThanTheBitmap) {
 }
 
 TEST_F(DibPeekTest, DrawsTheBitmapWithTheAskedOptions) {
-    const std::uint8_t face = Colours().face;
-    const std::uint8_t red = Colours().red;
+    const std::uint8_t face = GetWidgetColours().face;
+    const std::uint8_t red = GetWidgetColours().red;
     struct Case {
         const char* name;
         DibPeekOptions options;

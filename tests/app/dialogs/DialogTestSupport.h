@@ -12,9 +12,15 @@
 
 #include "../../framework/ViewTestSupport.h"
 #include "app/dialogs/DebugMessages.h"
-#include "app/dialogs/DialogKit.h"
-#include "app/dialogs/ListBox.h"
+#include "app/SplitModalDialog.h"
+#include "app/dialogs/DialogWindow.h"
+#include "framework/ListBox.h"
 #include "framework/McWindow.h"
+#include "framework/NumberText.h"
+#include "framework/PushButton.h"
+#include "framework/Slider.h"
+#include "framework/TextCheckBox.h"
+#include "framework/UpDown.h"
 
 class DialogFixture : public ViewFixture {
 protected:

@@ -45,8 +45,8 @@ TEST_F(SetupDialogsTest, LanguageOkGivesTheSelectionAndTheCheckBox) {
     dialog->SetAutoRes(false);
     ClickAt(RowPoint(dialog.Get(), dialog->Control<TListBox>(CLanguageSetupDialog::kLanguageList), 2));
     ClickAt(ControlPoint(dialog.Get(), CLanguageSetupDialog::kAutoResCheck));
-    ClickAt(ControlPoint(dialog.Get(), kIdOk));
-    EXPECT_EQ(dialog.Run(), kIdOk);
+    ClickAt(ControlPoint(dialog.Get(), kDialogOk));
+    EXPECT_EQ(dialog.Run(), kDialogOk);
     EXPECT_EQ(dialog->GetChosenLanguage(), "Norsk");
     EXPECT_TRUE(dialog->GetAutoRes());
 }
@@ -114,8 +114,8 @@ TEST_F(SetupDialogsTest, GameSetupReadsOnlyGreatPowerZero) {
     setup.fDefensePersonality[0] = 9; // beyond the sliders: shown at 5
     DialogHandle<CGameSetupDialog> dialog;
     dialog->SetPlayerRecord(&setup);
-    EXPECT_FALSE(dialog->Control<TDialogCheckBox>(CGameSetupDialog::kHumanCheck)->IsChecked());
-    EXPECT_FALSE(dialog->Control<TDialogCheckBox>(CGameSetupDialog::kRealCityCheck)->IsChecked());
+    EXPECT_FALSE(dialog->Control<TTextCheckBox>(CGameSetupDialog::kHumanCheck)->IsChecked());
+    EXPECT_FALSE(dialog->Control<TTextCheckBox>(CGameSetupDialog::kRealCityCheck)->IsChecked());
     EXPECT_EQ(dialog->Control<TSlider>(CGameSetupDialog::kInteriorSlider)->GetPosition(), 1);
     EXPECT_EQ(dialog->Control<TSlider>(CGameSetupDialog::kForeignSlider)->GetPosition(), 4);
     EXPECT_EQ(dialog->Control<TSlider>(CGameSetupDialog::kDefenseSlider)->GetPosition(), 5);
@@ -127,7 +127,7 @@ TEST_F(SetupDialogsTest, GameSetupReadsOnlyGreatPowerZero) {
 
     setup.fPlayerType[0] = kPlayerHuman;
     dialog->SetPlayerRecord(&setup);
-    EXPECT_TRUE(dialog->Control<TDialogCheckBox>(CGameSetupDialog::kHumanCheck)->IsChecked());
+    EXPECT_TRUE(dialog->Control<TTextCheckBox>(CGameSetupDialog::kHumanCheck)->IsChecked());
 }
 
 TEST_F(SetupDialogsTest, GameSetupOkWritesOnlyGreatPowerZero) {
@@ -161,7 +161,7 @@ TEST_F(SetupDialogsTest, GameSetupCancelLeavesTheRecord) {
     const GameSetup before = setup;
     ClickAt(ControlPointOf<CGameSetupDialog>(CGameSetupDialog::kHumanCheck));
     Keys({plat::kVkEnd});
-    ClickAt(ControlPointOf<CGameSetupDialog>(kIdCancel));
+    ClickAt(ControlPointOf<CGameSetupDialog>(kDialogCancel));
     EXPECT_FALSE(ShowGameSetupDialog(setup));
     EXPECT_TRUE(SameSetup(setup, before));
 }
@@ -205,9 +205,9 @@ TEST_F(SetupDialogsTest, DialogsShowTheirCaptionsAndButtonTexts) {
     std::string title;
     menu->GetTitle(title);
     EXPECT_EQ(title, "Kalvenor");
-    EXPECT_EQ(menu->Control<TDialogButton>(2)->GetText(), "Keep Playing");
-    EXPECT_TRUE(menu->Control<TDialogButton>(2)->IsDefault());
-    EXPECT_FALSE(menu->Control<TDialogButton>(3)->IsDefault());
+    EXPECT_EQ(menu->Control<TPushButton>(2)->GetText(), "Keep Playing");
+    EXPECT_TRUE(menu->Control<TPushButton>(2)->IsDefault());
+    EXPECT_FALSE(menu->Control<TPushButton>(3)->IsDefault());
 
     DialogHandle<CAboutDialog> about;
     about->Open();

@@ -8,18 +8,19 @@
 // scroll bar on the right while there are more entries than rows. A press on a row
 // selects it (a drag follows the pointer); the scroll bar's arrows scroll one row, its
 // track one page, and its thumb follows a drag. Up, Down, PageUp, PageDown, Home and End
-// move the selection while the list is its dialog's key control. A change of the selection
-// by the user announces the list's event number (its superview hears of it); the
-// selection always stays in view.
+// move the selection while the list is its window's key control (a press on it makes it
+// so). A change of the selection by the user announces the list's event number (its
+// superview hears of it); the selection always stays in view.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/dialogs/DialogKit.h"
+#include "framework/Control.h"
+#include "framework/KeyControl.h"
 
-class TListBox : public TControl, public TDialogKeyTaker {
+class TListBox : public TControl, public TKeyTaker {
 public:
     explicit TListBox(bool sorted);
 
@@ -54,7 +55,7 @@ public:
     void Draw(const Rect& area) override;
     void DoMouseCommand(Point point, InputEventRecord* event, std::int32_t a, std::int32_t b) override;
     void TrackMouse(std::int32_t phase, TMouseTracker* tracker, Point previous, Point current, bool down) override;
-    bool DialogKey(plat::VirtualKey key) override;
+    bool TakeKey(plat::VirtualKey key) override;
 
 private:
     struct Entry {

@@ -1,9 +1,10 @@
-#include "app/dialogs/ListBox.h"
+#include "framework/ListBox.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "framework/MouseTracker.h"
+#include "framework/WidgetPainter.h"
 #include "gfx/QuickDraw.h"
 #include "port/pixel/Font.h"
 
@@ -21,7 +22,7 @@ bool LessIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-TListBox::TListBox(bool sorted) : fSorted(sorted) { fTextStyle = DialogTextStyle(); }
+TListBox::TListBox(bool sorted) : fSorted(sorted) { fTextStyle = WidgetTextStyle(); }
 
 // --- entries -----------------------------------------------------------------------------
 
@@ -86,7 +87,7 @@ std::int32_t TListBox::FindPrefix(std::string_view prefix) const {
 // --- geometry ----------------------------------------------------------------------------
 
 std::int32_t TListBox::RowHeight() const {
-    const TextStyle style = DialogTextStyle();
+    const TextStyle style = WidgetTextStyle();
     return GetStyleFont(&style).height() + 2;
 }
 
@@ -161,9 +162,9 @@ void TListBox::ScrollIntoView(std::int32_t index) {
 // --- drawing -----------------------------------------------------------------------------
 
 void TListBox::Draw(const Rect&) {
-    DialogPainter p(this);
+    TWidgetPainter p(this);
     if (!p.Ready()) return;
-    const DialogColours c = Colours();
+    const WidgetColours c = GetWidgetColours();
     const Rect all{0, 0, fSize.h, fSize.v};
     p.Fill(all, c.light);
     p.Frame(all, c.shadow);
@@ -196,7 +197,7 @@ void TListBox::Draw(const Rect&) {
 // --- mouse and keys ----------------------------------------------------------------------
 
 void TListBox::DoMouseCommand(Point point, InputEventRecord*, std::int32_t, std::int32_t) {
-    if (auto* dialog = dynamic_cast<TDialogWindow*>(GetWindow())) dialog->SetKeyControl(this);
+    ClaimKeyControl(this);
     fTracking = PartAt(point);
     fSelectionChanged = false;
     BeginTracking(point, this);
@@ -266,7 +267,7 @@ void TListBox::UserSelect(std::int32_t index) {
     HandleEvent(fEventNumber, this, nullptr);
 }
 
-bool TListBox::DialogKey(plat::VirtualKey key) {
+bool TListBox::TakeKey(plat::VirtualKey key) {
     const std::int32_t page = std::max(1, VisibleRows() - 1);
     const std::int32_t from = fSelected;
     switch (key) {

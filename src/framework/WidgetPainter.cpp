@@ -1,0 +1,91 @@
+#include "framework/WidgetPainter.h"
+
+#include <algorithm>
+
+#include "framework/View.h"
+#include "gfx/PortDC.h"
+#include "gfx/QuickDraw.h"
+#include "port/pixel/Font.h"
+
+TextStyle WidgetTextStyle() {
+    TextStyle style;
+    style.font = kSystemFont;
+    style.face = 0;
+    style.size = 9;
+    style.colour = 0x01000000u | 255u;
+    return style;
+}
+
+WidgetColours GetWidgetColours() {
+    WidgetColours c{};
+    c.face = ColorIndex(0x00C0C0C0u);
+    c.light = ColorIndex(0x00FFFFFFu);
+    c.shadow = ColorIndex(0x00808080u);
+    c.dark = ColorIndex(0x00000000u);
+    c.highlight = ColorIndex(0x00800000u);
+    c.highlightText = c.light;
+    c.red = ColorIndex(0x000000FFu);
+    return c;
+}
+
+TWidgetPainter::TWidgetPainter(TView* view) : fDC(GetCurrentDC()) {
+    if (view) view->GetGlobalOrigin(fOrigin);
+}
+
+const pixel::Font& TWidgetPainter::Font() const {
+    const TextStyle style = WidgetTextStyle();
+    return GetStyleFont(&style);
+}
+
+void TWidgetPainter::Fill(const Rect& local, std::uint8_t index) const {
+    if (fDC) fDC->FillRect(ToContext(local), index);
+}
+
+void TWidgetPainter::Frame(const Rect& local, std::uint8_t index) const {
+    if (fDC) fDC->FrameRect(ToContext(local), index);
+}
+
+void TWidgetPainter::Line(Point from, Point to, std::uint8_t index) const {
+    if (!fDC) return;
+    fDC->Line(Point{from.h + fOrigin.h, from.v + fOrigin.v}, Point{to.h + fOrigin.h, to.v + fOrigin.v}, 1, index);
+}
+
+void TWidgetPainter::Edges(const Rect& r, std::uint8_t topLeft, std::uint8_t bottomRight) const {
+    Fill(Rect{r.left, r.top, r.right - 1, r.top + 1}, topLeft);
+    Fill(Rect{r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
+    Fill(Rect{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+    Fill(Rect{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+}
+
+void TWidgetPainter::Raised(const Rect& r) const {
+    const WidgetColours c = GetWidgetColours();
+    Edges(r, c.light, c.dark);
+    Edges(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, c.face, c.shadow);
+}
+
+void TWidgetPainter::Sunken(const Rect& r) const {
+    const WidgetColours c = GetWidgetColours();
+    Edges(r, c.shadow, c.light);
+    Edges(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, c.dark, c.face);
+}
+
+void TWidgetPainter::Text(std::string_view text, const Rect& local, unsigned flags, std::uint8_t index) const {
+    if (!fDC || local.isEmpty()) return;
+    CDC dc = *fDC;
+    const Rect box = ToContext(local);
+    dc.IntersectClipRect(box);
+    dc.DrawTextBox(Font(), text, box, flags, index);
+}
+
+void TWidgetPainter::CentredText(std::string_view text, const Rect& local, std::uint8_t index) const {
+    const std::int32_t top = local.top + std::max(0, (local.height() - Font().height()) / 2);
+    Text(text, Rect{local.left, top, local.right, local.bottom}, pixel::kTextCenter | pixel::kTextSingleLine, index);
+}
+
+void TWidgetPainter::Arrow(Point centre, bool up, std::uint8_t index) const {
+    for (std::int32_t row = 0; row < 4; ++row) {
+        const std::int32_t half = up ? row : 3 - row;
+        const std::int32_t v = centre.v - 2 + row;
+        Fill(Rect{centre.h - half, v, centre.h + half + 1, v + 1}, index);
+    }
+}

@@ -1,3 +1,0 @@
-#include "port/plat/DrawingFlag.h"
-
-int gDrawingEnabled = 1;
