@@ -16,7 +16,7 @@
 #include "framework/Failure.h"
 #include "gfx/PackWriter.h"
 #include "gfx/ResourceMgr.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "port/plat/Hosts.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
+#include "support/plat/ScopedHosts.h"
 
 #include <gtest/gtest.h>
 
