@@ -58,14 +58,14 @@ HostManager::Host* HostManager::find(HostId id) const {
 
 // --- lifetime and geometry ---------------------------------------------------------------
 
-HostId HostManager::create(const HostSpec& spec) {
+HostId HostManager::create(const HostOptions& options) {
     auto host = std::make_unique<Host>(*this, nextId_++);
     if (nextId_ == kNoHost) nextId_ = 1; // after four thousand million hosts
-    host->client = spec.client;
-    host->insets = spec.insets;
-    host->kind = spec.kind;
-    host->onTop = spec.alwaysOnTop;
-    host->sink = spec.sink;
+    host->client = options.client;
+    host->insets = options.insets;
+    host->kind = options.kind;
+    host->onTop = options.alwaysOnTop;
+    host->sink = options.sink;
     Host* raw = host.get();
     hosts_.push_back(std::move(host));
     placeAtFront(raw);

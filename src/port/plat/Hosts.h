@@ -79,7 +79,7 @@ public:
     virtual void onHostDestroyed(HostId host) { (void)host; }
 };
 
-struct HostSpec {
+struct HostOptions {
     pixel::Rect client;      // the client area in canvas coordinates
     FrameInsets insets;      // the decoration around it
     std::int32_t kind = 0;   // the window kind, kept for the sink
@@ -102,7 +102,7 @@ public:
 
     // --- lifetime and geometry ------------------------------------------------------
     // A new host, hidden, at the front of its class. Its id is never 0 or kNoHost.
-    HostId create(const HostSpec& spec);
+    HostId create(const HostOptions& options);
     // Destroys the host (see the top of this file). False when there is no such host;
     // the game view cannot be destroyed.
     bool destroy(HostId id);
