@@ -1,5 +1,5 @@
 #include "gfx/Pack.h"
-#include "gfx/PackBuilder.h"
+#include "pack/PackBuilder.h"
 
 #include "PackTestSupport.h"
 

@@ -14,7 +14,7 @@
 
 #include "../gfx/PackTestSupport.h"
 #include "framework/Failure.h"
-#include "gfx/PackWriter.h"
+#include "pack/PackWriter.h"
 #include "gfx/ResourceMgr.h"
 #include "support/plat/ScopedHeadless.h"
 
