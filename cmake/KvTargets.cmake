@@ -13,10 +13,16 @@ function(kv_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# kv_layer(NAME <target> DIRS <folders...> DEPS <targets...> [PRIVATE_DEPS <targets...>])
+# kv_layer(NAME <target> DIRS <folders...> DEPS <targets...> [PRIVATE_DEPS <targets...>]
+#          [EXCLUDE <files...>])
+# EXCLUDE names sources of the folders (relative to the current folder) that another
+# target compiles, so that no source is compiled twice.
 function(kv_layer)
-  cmake_parse_arguments(L "" "NAME" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "NAME" "DIRS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   kv_sources(srcs ${L_DIRS})
+  foreach(file IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(srcs)
     add_library(${L_NAME} STATIC ${srcs})
     target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -2,7 +2,7 @@
 // An 8-bit drawing surface for the asset generators (top row first in memory), with the
 // few shapes placeholders need, a tiny built-in 5x7 font, and BMP output.
 
-#include "gfx/PackBuilder.h"
+#include "pack/PackBuilder.h"
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "Gen.h"
 
+#include <algorithm>
 
 namespace kvtools {
 
@@ -21,12 +22,12 @@ void Arrow(Canvas& c) {
 }
 
 std::vector<std::uint8_t> CursorBlob(const Canvas& c, int hotX, int hotY) {
-    std::vector<std::uint8_t> blob(gfx::kCursorHeaderSize, 0);
+    std::vector<std::uint8_t> blob(gfx::kCursorHeaderSize + c.pixels().size(), 0);
     gfx::WriteLE16(blob.data(), static_cast<std::uint16_t>(c.width()));
     gfx::WriteLE16(blob.data() + 2, static_cast<std::uint16_t>(c.height()));
     gfx::WriteLE16(blob.data() + 4, static_cast<std::uint16_t>(hotX));
     gfx::WriteLE16(blob.data() + 6, static_cast<std::uint16_t>(hotY));
-    blob.insert(blob.end(), c.pixels().begin(), c.pixels().end());
+    std::copy(c.pixels().begin(), c.pixels().end(), blob.begin() + gfx::kCursorHeaderSize);
     return blob;
 }
 

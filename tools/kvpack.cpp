@@ -4,7 +4,7 @@
 //   kvpack <out.kpk> <manifest>...
 
 #include "gfx/Pack.h"
-#include "gfx/PackBuilder.h"
+#include "pack/PackBuilder.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -35,11 +35,11 @@ bool CSplashWnd::ShowSplash(CMainFrame* frame) {
 CSplashWnd::CSplashWnd(CMainFrame* frame, CDib* picture) : fFrame(frame), fPicture(picture) {
     const int width = picture->Width();
     const int height = picture->Height();
-    plat::HostSpec spec;
-    spec.client = Rect::FromSize((plat::kCanvasWidth - width) / 2, (plat::kCanvasHeight - height) / 2, width, height);
-    spec.alwaysOnTop = true;
-    spec.sink = this;
-    fHost = plat::Hosts().create(spec);
+    plat::HostOptions options;
+    options.client = Rect::FromSize((plat::kCanvasWidth - width) / 2, (plat::kCanvasHeight - height) / 2, width, height);
+    options.alwaysOnTop = true;
+    options.sink = this;
+    fHost = plat::Hosts().create(options);
     plat::Hosts().show(fHost, true);
     plat::Loop().setTimer(this, kSplashTimerId, kSplashMs);
     gSplashWaitCursor.reset();

@@ -18,20 +18,31 @@
 
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
-#include "port/plat/MessageBox.h"
 #include "port/plat/Platform.h"
 #include "port/plat/headless/HeadlessBackend.h"
 #include "port/plat/sdl/SdlPlatform.h"
 
 namespace {
 
-constexpr std::uint64_t kHeadlessRunMs = 1000;
-
 void TakeScreenshot(const std::string& path) {
     if (path.empty()) return;
     const plat::Display& display = plat::Current().display();
     if (!WritePng(path, display.canvas(), display.colourTable()))
         std::fprintf(stderr, "kalvenor: could not write %s\n", path.c_str());
+}
+
+// The platform of the run: a window, or headless for one second of virtual time with every
+// message box answered by its first button and written to stderr.
+std::unique_ptr<plat::Platform> CreatePlatform(bool headless, std::string& error) {
+    if (headless) {
+        plat::HeadlessOptions options;
+        options.runMs = 1000;
+        options.echoBoxes = true;
+        return std::make_unique<plat::Platform>(std::make_unique<plat::HeadlessBackend>(options));
+    }
+    plat::SdlOptions options;
+    options.title = "Kalvenor";
+    return plat::CreateSdlPlatform(options, error);
 }
 
 } // namespace
@@ -52,38 +63,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::unique_ptr<plat::Platform> platform;
-    plat::HeadlessBackend* headlessBackend = nullptr;
-    if (headless) {
-        auto backend = std::make_unique<plat::HeadlessBackend>();
-        headlessBackend = backend.get();
-        platform = std::make_unique<plat::Platform>(std::move(backend));
-    } else {
-        plat::SdlOptions options;
-        options.title = "Kalvenor";
-        std::string error;
-        platform = plat::CreateSdlPlatform(options, error);
-        if (!platform) {
-            std::fprintf(stderr, "kalvenor: %s\n", error.c_str());
-            return 1;
-        }
+    std::string error;
+    std::unique_ptr<plat::Platform> platform = CreatePlatform(headless, error);
+    if (!platform) {
+        std::fprintf(stderr, "kalvenor: %s\n", error.c_str());
+        return 1;
     }
     plat::Install(platform.get());
-    plat::RecordingMessageBoxes echoingBoxes(true);
-    if (headless) plat::SetMessageBoxService(&echoingBoxes);
 
     int exitCode = 0;
     {
         CNorlaApp app;
-        if (app.InitInstance(args)) {
-            plat::EventLoop& loop = plat::Loop();
-            if (headlessBackend) {
-                plat::AdvanceBy(loop, headlessBackend->virtualClock(), kHeadlessRunMs);
-                exitCode = loop.exitCode();
-            } else {
-                exitCode = loop.run().value_or(0);
-            }
-        }
+        if (app.InitInstance(args)) exitCode = platform->run();
         TakeScreenshot(screenshot);
         exitCode = app.ExitInstance(exitCode);
     }

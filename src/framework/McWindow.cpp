@@ -120,13 +120,13 @@ CMcWindow* CMcWindow::Create(TWindow* window) {
     if (!host->fDecoration.supported) KV_FAIL_ASSERTION();
     const Point location = window->GetLocation();
     const Point size = window->GetSize();
-    plat::HostSpec spec;
-    spec.client = Rect::FromSize(location.h, location.v, size.h, size.v);
-    spec.insets = InsetsOf(host->fDecoration);
-    spec.kind = window->fWindowKind;
-    spec.alwaysOnTop = window->fFloating != 0;
-    spec.sink = host;
-    host->AttachHost(plat::Hosts().create(spec));
+    plat::HostOptions options;
+    options.client = Rect::FromSize(location.h, location.v, size.h, size.v);
+    options.insets = InsetsOf(host->fDecoration);
+    options.kind = window->fWindowKind;
+    options.alwaysOnTop = window->fFloating != 0;
+    options.sink = host;
+    host->AttachHost(plat::Hosts().create(options));
     return host;
 }
 

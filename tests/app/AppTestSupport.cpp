@@ -8,7 +8,7 @@
 #include "engine/Preferences.h"
 #include "engine/SavedGame.h"
 #include "engine/Services.h"
-#include "gfx/PackWriter.h"
+#include "pack/PackWriter.h"
 #include "port/plat/File.h"
 #include "support/paths/TestPaths.h"
 

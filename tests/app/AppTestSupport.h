@@ -20,7 +20,8 @@
 #include "framework/View.h"
 #include "port/plat/Hosts.h"
 #include "port/plat/Settings.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
+#include "support/plat/ScopedHosts.h"
 
 // A language library: its display name and the packs it names.
 struct TestLanguage {

@@ -207,10 +207,10 @@ TEST_F(Running, RunningOffTurnsSetsTheCountAndStepsOn) {
     StartRunning({"/nologo"});
     app.turnsChoice = 5;
     Press('T', plat::kModControl);
-    EXPECT_EQ(headless.loop().drain(1), 1u); // the key: the dialog, the count, the step posted
+    EXPECT_EQ(headless.drain(1), 1u); // the key: the dialog, the count, the step posted
     EXPECT_EQ(gAutoTurnCount, 5);
     EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld);
-    headless.loop().drain(1);
+    headless.drain(1);
     EXPECT_NE(gSimMgr->fPhaseRunning, kPhInitializeGame);
 
     app.turnsChoice = 1000; // outside 0..999: refused

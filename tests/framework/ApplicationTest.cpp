@@ -38,11 +38,11 @@ TEST_F(PostedCommandTest, CommandsRunLaterOnceInOrderAndAreFreed) {
         EXPECT_TRUE(log.ran.empty()) << "a posted command must not run inside the step that posts it";
         stepReturned = true;
     });
-    Loop().drain();
+    plat::Drain(Loop());
     EXPECT_TRUE(stepReturned);
     EXPECT_EQ(log.ran, (std::vector<int>{1, 2}));
     EXPECT_EQ(log.freed, 2);
-    EXPECT_EQ(Loop().drain(), 0u) << "nothing left over";
+    EXPECT_EQ(plat::Drain(Loop()), 0u) << "nothing left over";
 }
 
 TEST_F(PostedCommandTest, ACommandPostedByACommandRunsAfterThoseAlreadyQueued) {
@@ -59,7 +59,7 @@ TEST_F(PostedCommandTest, ACommandPostedByACommandRunsAfterThoseAlreadyQueued) {
     };
     fApp.PostCommand(new TChaining(log, fApp));
     fApp.PostCommand(new TLoggedCommand(log, 2));
-    Loop().drain();
+    plat::Drain(Loop());
     EXPECT_EQ(log.ran, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(log.freed, 3);
 }
@@ -69,7 +69,7 @@ TEST_F(PostedCommandTest, PostingTheSameCommandTwiceRunsItOnce) {
     auto* command = new TLoggedCommand(log, 1);
     fApp.PostCommand(command);
     fApp.PostCommand(command);
-    Loop().drain();
+    plat::Drain(Loop());
     EXPECT_EQ(log.ran, std::vector<int>{1});
     EXPECT_EQ(log.freed, 1);
 }
@@ -79,7 +79,7 @@ TEST_F(PostedCommandTest, ACommandWithoutContextIsFreedUnrun) {
     auto* command = new TLoggedCommand(log, 1);
     command->fContext = nullptr;
     fApp.PostCommand(command);
-    Loop().drain();
+    plat::Drain(Loop());
     EXPECT_TRUE(log.ran.empty());
     EXPECT_EQ(log.freed, 1);
 }
@@ -90,7 +90,7 @@ TEST_F(PostedCommandTest, FreePostedCommandsWithdrawsThem) {
     fApp.PostCommand(new TLoggedCommand(log, 2));
     FreePostedCommands();
     EXPECT_EQ(log.freed, 2);
-    EXPECT_EQ(Loop().drain(), 0u);
+    EXPECT_EQ(plat::Drain(Loop()), 0u);
     EXPECT_TRUE(log.ran.empty());
 }
 
@@ -137,7 +137,7 @@ TEST_F(MenuCommandTest, StandardNumbersPostTheMainWindowsCommand) {
         fWindow.fMessages.clear();
         fApp.DoMenuCommand(c.number);
         EXPECT_TRUE(fWindow.fMessages.empty()) << "posted, not sent";
-        Loop().drain();
+        plat::Drain(Loop());
         if (c.posted) {
             EXPECT_EQ(fWindow.fMessages, std::vector<Message>{*c.posted});
         } else {
@@ -158,7 +158,7 @@ TEST_F(MenuCommandTest, WithoutAMainWindowTheyAreDropped) {
     SetMainWindowTarget(nullptr);
     fApp.DoMenuCommand(15);
     fApp.DoMenuCommand(36);
-    EXPECT_EQ(Loop().drain(), 0u);
+    EXPECT_EQ(plat::Drain(Loop()), 0u);
 }
 
 using CohandlerTest = ApplicationFixture;

@@ -12,7 +12,7 @@
 #include "framework/Command.h"
 #include "framework/EventHandler.h"
 #include "port/plat/Platform.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
 
 struct EventRecord {
     std::int32_t eventNumber;

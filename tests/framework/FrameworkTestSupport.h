@@ -18,7 +18,7 @@
 // Installs a recorder for message boxes and puts the previous service back afterwards.
 class RecordedBoxes {
 public:
-    RecordedBoxes() : fPrevious(&plat::MessageBoxes()) { plat::SetMessageBoxService(&fBoxes); }
+    RecordedBoxes() : fPrevious(plat::SetMessageBoxService(&fBoxes)) {}
     ~RecordedBoxes() { plat::SetMessageBoxService(fPrevious); }
     RecordedBoxes(const RecordedBoxes&) = delete;
     RecordedBoxes& operator=(const RecordedBoxes&) = delete;

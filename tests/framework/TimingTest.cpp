@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "port/plat/Platform.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
 
 namespace {
 

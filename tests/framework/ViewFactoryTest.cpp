@@ -50,13 +50,13 @@ std::string Asked(const char* creator, TView* superview, TemplateNumber number) 
 TView* CreatorA(TView* superview, TemplateNumber number) {
     Note(Asked("A", superview, number));
     if (number != 100 && number != 200) return nullptr;
-    return Built(nullptr, "A" + std::to_string(number));
+    return Built(nullptr, std::string("A").append(std::to_string(number)));
 }
 
 TView* CreatorB(TView* superview, TemplateNumber number) {
     Note(Asked("B", superview, number));
     if (number != 100 && number != 300) return nullptr;
-    return Built(nullptr, "B" + std::to_string(number));
+    return Built(nullptr, std::string("B").append(std::to_string(number)));
 }
 
 // 400: a tree of three levels at (3, 4); 450: a root whose leaf throws when finished;

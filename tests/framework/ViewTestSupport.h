@@ -17,7 +17,8 @@
 #include "gfx/QuickDraw.h"
 #include "port/pixel/Surface.h"
 #include "port/plat/Hosts.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
+#include "support/plat/ScopedHosts.h"
 
 using Log = std::vector<std::string>;
 

@@ -2,7 +2,7 @@
 // size in the game palette, every cursor and sound, and the strings the program needs first.
 
 #include "gfx/Pack.h"
-#include "gfx/PackBuilder.h"
+#include "pack/PackBuilder.h"
 
 #include <gtest/gtest.h>
 

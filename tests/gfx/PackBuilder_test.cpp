@@ -1,10 +1,11 @@
 #include "gfx/Pack.h"
-#include "gfx/PackBuilder.h"
+#include "pack/PackBuilder.h"
 
 #include "PackTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,12 @@ std::string PaletteSource() {
 }
 
 std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& blob) {
-    std::vector<std::uint8_t> file(14, 0);
+    std::vector<std::uint8_t> file(14 + blob.size(), 0);
     file[0] = 'B';
     file[1] = 'M';
     WriteLE32(file.data() + 2, static_cast<std::uint32_t>(14 + blob.size()));
     WriteLE32(file.data() + 10, 14 + 40 + 1024);
-    file.insert(file.end(), blob.begin(), blob.end());
+    std::copy(blob.begin(), blob.end(), file.begin() + 14);
     return file;
 }
 

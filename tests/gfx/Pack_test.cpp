@@ -1,5 +1,5 @@
 #include "gfx/Pack.h"
-#include "gfx/PackWriter.h"
+#include "pack/PackWriter.h"
 
 #include "PackTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "gfx/ResourceMgr.h"
 
 #include "gfx/Dib.h"
-#include "gfx/PackWriter.h"
+#include "pack/PackWriter.h"
 
 #include "PackTestSupport.h"
 

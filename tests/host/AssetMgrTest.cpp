@@ -14,9 +14,9 @@
 
 #include "../gfx/PackTestSupport.h"
 #include "framework/Failure.h"
-#include "gfx/PackWriter.h"
+#include "pack/PackWriter.h"
 #include "gfx/ResourceMgr.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
 
 namespace {
 

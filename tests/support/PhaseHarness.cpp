@@ -64,7 +64,7 @@ std::vector<int32_t> PhaseHarness::Run(std::size_t maxSteps) {
 std::vector<int32_t> PhaseHarness::RunPosted(std::size_t maxSteps) {
     fRunning = true;
     fPhasesRun.clear();
-    headless.loop().drain(maxSteps);
+    headless.drain(maxSteps);
     fRunning = false;
     return fPhasesRun;
 }

@@ -13,7 +13,7 @@
 #include "GameSpies.h"
 #include "RecordingServices.h"
 #include "engine/SimMgr.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "plat/ScopedHeadless.h"
 
 class PhaseHarness : public plat::MessageTarget {
 public:

@@ -20,6 +20,8 @@ enum class WaitResult {
     Starved, // nothing can ever arrive: no deadline and no source of input (headless)
 };
 
+class EventLoop;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -47,6 +49,10 @@ public:
     virtual Display& display() = 0;
     virtual Cursors& cursors() = 0;
     virtual Audio& audio() = 0;
+
+    // Runs the program's outermost loop as this backend runs a program, and answers the
+    // exit code: on screen until quit; headless for a fixed span of virtual time.
+    virtual int run(EventLoop& loop) = 0;
 };
 
 } // namespace plat

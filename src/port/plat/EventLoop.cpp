@@ -107,12 +107,12 @@ bool EventLoop::handleTimer() {
     return true;
 }
 
-bool EventLoop::handleOne() {
+bool EventLoop::handleWaiting() {
     return handlePosted() || handleInput() || handlePaint() || handleTimer();
 }
 
 EventLoop::Step EventLoop::step() {
-    if (handleOne()) return Step::Handled;
+    if (handleWaiting()) return Step::Handled;
     if (idleWanted_ && idle_) {
         if (!idle_(idleCount_++)) idleWanted_ = false;
         return Step::Idled;
@@ -148,12 +148,6 @@ LoopStatus EventLoop::pumpOne() {
 std::optional<int> EventLoop::run() {
     if (runUntil([] { return false; }) == LoopStatus::Starved) return std::nullopt;
     return exitCode_;
-}
-
-std::size_t EventLoop::drain(std::size_t maxItems) {
-    std::size_t handled = 0;
-    while (handled < maxItems && !quit_ && handleOne()) ++handled;
-    return handled;
 }
 
 } // namespace plat

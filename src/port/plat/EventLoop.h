@@ -26,11 +26,9 @@
 
 #include "port/plat/Backend.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -111,11 +109,9 @@ public:
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
 
-    // --- tests ---------------------------------------------------------------------
-    // Handles posted items, input, paints and due timers until none is left (or
-    // `maxItems` were handled), without idling or moving the clock. Stops on quit.
-    // Returns how many items were handled.
-    std::size_t drain(std::size_t maxItems = std::numeric_limits<std::size_t>::max());
+    // Handles the first item waiting (a posted item, input, a paint or a due timer, in
+    // that order) without idling, waiting or moving the clock. False when none was waiting.
+    bool handleWaiting();
 
     Backend& backend() { return backend_; }
 
@@ -138,7 +134,6 @@ private:
     };
 
     Step step();
-    bool handleOne();
     bool handlePosted();
     bool handleInput();
     bool handlePaint();

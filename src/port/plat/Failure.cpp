@@ -14,7 +14,7 @@ void Failure(std::int16_t code, std::int32_t message, const char* file, int line
     char text[512];
     std::snprintf(text, sizeof text, "Failure code %d, message %d\nin file %s, line %d",
                   static_cast<int>(code), static_cast<int>(message), file ? file : "", line);
-    plat::ShowMessageBox(text, "Failure", plat::MbIcon::Warning);
+    plat::ShowFailureBox(text);
     throw TFailure(code, message, text);
 }
 
@@ -25,6 +25,6 @@ void FailAssertion(const char* file, int line) {
 }
 
 void ReportNilPointer(const char* file, int line) {
-    plat::ShowMessageBox("Nil Pointer", "Failure", plat::MbIcon::Warning);
+    plat::ShowFailureBox("Nil Pointer");
     FailAssertion(file, line);
 }

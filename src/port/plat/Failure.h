@@ -14,6 +14,9 @@ inline constexpr std::int16_t kStreamIOError = -36;        // the medium refused
 inline constexpr std::int16_t kStreamEndError = -39;       // fewer bytes than asked for
 inline constexpr std::int16_t kStreamPositionError = -40;  // bad position
 inline constexpr std::int16_t kStreamParameterError = -50; // bad argument or bad record
+// A platform service (the platform, the message boxes) was asked for before one was
+// installed; passed as both code and message.
+inline constexpr std::int16_t kNotInstalledError = 1;
 
 // What Failure throws. what() is "Failure!"; the code and message are kept for catchers,
 // and so is the text the failure box showed (cut to fit).
@@ -32,7 +35,8 @@ private:
 };
 
 // Shows "Failure code %d, message %d\nin file %s, line %d" in a box captioned "Failure"
-// with the warning icon, then throws TFailure(code, message) carrying that text.
+// with the warning icon, then throws TFailure(code, message) carrying that text. With no
+// message-box service installed the box goes to standard error.
 [[noreturn]] void Failure(std::int16_t code, std::int32_t message, const char* file, int line);
 
 // A stream error: the code serves as both code and message.
@@ -44,7 +48,8 @@ private:
 // With gLogAssertions set it also writes the place to standard error.
 void FailAssertion(const char* file, int line);
 
-// Shows "Nil Pointer" in a box captioned "Failure" (warning icon), then FailAssertion.
+// Shows "Nil Pointer" in a box captioned "Failure" (warning icon; standard error when no
+// message-box service is installed), then FailAssertion.
 void ReportNilPointer(const char* file, int line);
 
 // Debug switch: FailAssertion writes a line to standard error while it is set (off).

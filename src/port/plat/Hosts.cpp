@@ -34,20 +34,15 @@ struct HostManager::Host : PaintTarget {
     pixel::Region update; // canvas coordinates
 };
 
-HostManager::HostManager() : main_(std::make_unique<Host>(*this, kMainHost)) {
+HostManager::HostManager(EventLoop& loop) : loop_(loop), main_(std::make_unique<Host>(*this, kMainHost)) {
     main_->client = kCanvas;
     main_->visible = true;
 }
 
-HostManager::HostManager(EventLoop& loop) : HostManager() { loop_ = &loop; }
-
 HostManager::~HostManager() {
-    EventLoop& l = loop();
-    l.cancelPaint(main_.get());
-    for (const auto& h : hosts_) l.cancelPaint(h.get());
+    loop_.cancelPaint(main_.get());
+    for (const auto& h : hosts_) loop_.cancelPaint(h.get());
 }
-
-EventLoop& HostManager::loop() const { return loop_ ? *loop_ : Loop(); }
 
 void HostManager::setMainSink(HostSink* sink) { main_->sink = sink; }
 
@@ -63,14 +58,14 @@ HostManager::Host* HostManager::find(HostId id) const {
 
 // --- lifetime and geometry ---------------------------------------------------------------
 
-HostId HostManager::create(const HostSpec& spec) {
+HostId HostManager::create(const HostOptions& options) {
     auto host = std::make_unique<Host>(*this, nextId_++);
     if (nextId_ == kNoHost) nextId_ = 1; // after four thousand million hosts
-    host->client = spec.client;
-    host->insets = spec.insets;
-    host->kind = spec.kind;
-    host->onTop = spec.alwaysOnTop;
-    host->sink = spec.sink;
+    host->client = options.client;
+    host->insets = options.insets;
+    host->kind = options.kind;
+    host->onTop = options.alwaysOnTop;
+    host->sink = options.sink;
     Host* raw = host.get();
     hosts_.push_back(std::move(host));
     placeAtFront(raw);
@@ -83,7 +78,7 @@ bool HostManager::destroy(HostId id) {
     if (it == hosts_.end()) return false;
     std::unique_ptr<Host> host = std::move(*it);
     hosts_.erase(it);
-    loop().cancelPaint(host.get());
+    loop_.cancelPaint(host.get());
     if (host->visible) exposeBehind(host.get(), host->frame());
     removeFromOrder(host.get());
     if (capture_ == id) capture_ = kNoHost;
@@ -106,7 +101,7 @@ void HostManager::show(HostId id, bool visible) {
         invalidateFrame(id);
     } else {
         host->update.setEmpty();
-        loop().cancelPaint(host);
+        loop_.cancelPaint(host);
         exposeBehind(host, host->frame());
         refocusIfGone(id);
     }
@@ -220,7 +215,7 @@ void HostManager::addToUpdate(Host& host, const pixel::Region& canvasArea) {
     area.intersect(host.frame());
     if (area.isEmpty()) return;
     host.update.unite(area);
-    loop().invalidate(&host);
+    loop_.invalidate(&host);
 }
 
 void HostManager::exposeBehind(const Host* host, const pixel::Rect& area) {
@@ -247,13 +242,13 @@ void HostManager::validate(HostId id, const pixel::Rect& client) {
     Host* host = find(id);
     if (!host) return;
     host->update.subtract(pixel::Region(client.offset(host->client.left, host->client.top)));
-    if (host->update.isEmpty()) loop().cancelPaint(host);
+    if (host->update.isEmpty()) loop_.cancelPaint(host);
 }
 
 void HostManager::update(HostId id) {
     Host* host = find(id);
     if (!host || host->update.isEmpty()) return;
-    loop().cancelPaint(host);
+    loop_.cancelPaint(host);
     paint(*host);
 }
 
@@ -353,25 +348,12 @@ namespace {
 HostManager* gInstalled = nullptr;
 } // namespace
 
-HostManager& Hosts() {
-    if (gInstalled) return *gInstalled;
-    static HostManager fallback;
-    return fallback;
-}
+HostManager& Hosts() { return gInstalled ? *gInstalled : Current().hosts(); }
 
 HostManager* InstallHosts(HostManager* manager) {
     HostManager* previous = gInstalled;
     gInstalled = manager;
     return previous;
-}
-
-ScopedHosts::ScopedHosts(EventLoop& loop) : loop_(loop), manager_(loop), previous_(InstallHosts(&manager_)) {
-    loop_.setInputSink(&manager_);
-}
-
-ScopedHosts::~ScopedHosts() {
-    loop_.setInputSink(nullptr);
-    InstallHosts(previous_);
 }
 
 } // namespace plat

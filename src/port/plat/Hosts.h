@@ -79,7 +79,7 @@ public:
     virtual void onHostDestroyed(HostId host) { (void)host; }
 };
 
-struct HostSpec {
+struct HostOptions {
     pixel::Rect client;      // the client area in canvas coordinates
     FrameInsets insets;      // the decoration around it
     std::int32_t kind = 0;   // the window kind, kept for the sink
@@ -89,8 +89,6 @@ struct HostSpec {
 
 class HostManager : public InputSink {
 public:
-    // Works with the loop of whichever platform is current at each call.
-    HostManager();
     // Works with this loop.
     explicit HostManager(EventLoop& loop);
     HostManager(const HostManager&) = delete;
@@ -104,7 +102,7 @@ public:
 
     // --- lifetime and geometry ------------------------------------------------------
     // A new host, hidden, at the front of its class. Its id is never 0 or kNoHost.
-    HostId create(const HostSpec& spec);
+    HostId create(const HostOptions& options);
     // Destroys the host (see the top of this file). False when there is no such host;
     // the game view cannot be destroyed.
     bool destroy(HostId id);
@@ -165,7 +163,6 @@ private:
     struct Host;
     class MainPaint;
 
-    EventLoop& loop() const;
     Host* find(HostId id) const;
     void paint(Host& host);
     void addToUpdate(Host& host, const pixel::Region& canvasArea);
@@ -176,7 +173,7 @@ private:
     HostId frontMostVisible() const;
     void deliver(HostId id, InputEvent event);
 
-    EventLoop* loop_ = nullptr; // null: the current platform's loop
+    EventLoop& loop_;
     std::unique_ptr<Host> main_;
     std::vector<std::unique_ptr<Host>> hosts_;
     std::vector<Host*> order_; // back to front
@@ -186,28 +183,10 @@ private:
     std::vector<HostId> modal_;
 };
 
-// The manager in use: the one installed, else one made on first use that works with
-// the current platform's loop.
+// The manager in use: the one installed, else the current platform's (Platform.h).
 HostManager& Hosts();
-// Makes `manager` the one in use (not owned; null goes back to the default). Returns the
-// one installed before.
+// Makes `manager` the one in use (not owned; null goes back to the current platform's).
+// Returns the one installed before.
 HostManager* InstallHosts(HostManager* manager);
-
-// For the length of a test: a fresh manager over the loop is in use and is the loop's
-// input sink; the previous manager and sink come back afterwards.
-class ScopedHosts {
-public:
-    explicit ScopedHosts(EventLoop& loop);
-    ~ScopedHosts();
-    ScopedHosts(const ScopedHosts&) = delete;
-    ScopedHosts& operator=(const ScopedHosts&) = delete;
-
-    HostManager& manager() { return manager_; }
-
-private:
-    EventLoop& loop_;
-    HostManager manager_;
-    HostManager* previous_;
-};
 
 } // namespace plat

@@ -2,7 +2,15 @@
 
 #include <cstdio>
 
+#include "port/plat/Failure.h"
+
 namespace plat {
+
+namespace {
+void Print(const MessageBoxRequest& request) {
+    std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
+}
+} // namespace
 
 MbAnswer DefaultAnswer(MbButtons buttons) {
     switch (buttons) {
@@ -17,9 +25,7 @@ MbAnswer DefaultAnswer(MbButtons buttons) {
 
 MbAnswer RecordingMessageBoxes::show(const MessageBoxRequest& request) {
     shown_.push_back(request);
-    if (echo_) {
-        std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
-    }
+    if (echo_) Print(request);
     if (!preset_.empty()) {
         MbAnswer a = preset_.front();
         preset_.pop_front();
@@ -29,20 +35,32 @@ MbAnswer RecordingMessageBoxes::show(const MessageBoxRequest& request) {
 }
 
 namespace {
-RecordingMessageBoxes& BuiltIn() {
-    static RecordingMessageBoxes recorder(true);
-    return recorder;
-}
 MessageBoxService* gService = nullptr;
 } // namespace
 
-MessageBoxService& MessageBoxes() { return gService ? *gService : BuiltIn(); }
+MessageBoxService& MessageBoxes() {
+    if (!gService) KV_FAILURE(kNotInstalledError, kNotInstalledError);
+    return *gService;
+}
 
-void SetMessageBoxService(MessageBoxService* service) { gService = service; }
+MessageBoxService* SetMessageBoxService(MessageBoxService* service) {
+    MessageBoxService* previous = gService;
+    gService = service;
+    return previous;
+}
 
 MbAnswer ShowMessageBox(const std::string& text, const std::string& caption, MbIcon icon,
                         MbButtons buttons) {
     return MessageBoxes().show(MessageBoxRequest{text, caption, icon, buttons});
+}
+
+void ShowFailureBox(const std::string& text) {
+    const MessageBoxRequest request{text, "Failure", MbIcon::Warning, MbButtons::Ok};
+    if (gService) {
+        gService->show(request);
+    } else {
+        Print(request);
+    }
 }
 
 } // namespace plat

@@ -47,13 +47,18 @@ private:
     std::deque<MbAnswer> preset_;
 };
 
-// The service in use. Until a backend installs one, boxes are recorded and echoed to
-// stderr, so a failure in a program without a screen is still seen.
+// The service in use (installing a platform installs its backend's). Asking for it
+// before one is installed is a failure (Failure.h).
 MessageBoxService& MessageBoxes();
-// Installs a service (not owned); null restores the built-in recorder.
-void SetMessageBoxService(MessageBoxService* service);
+// Installs a service (not owned; null: none). Returns the one installed before.
+MessageBoxService* SetMessageBoxService(MessageBoxService* service);
 
 MbAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                         MbIcon icon = MbIcon::None, MbButtons buttons = MbButtons::Ok);
+
+// The box of the failure report: captioned "Failure" with the warning icon, shown by the
+// service in use, or written to stderr when none is installed (so that reporting a missing
+// service cannot ask for it again).
+void ShowFailureBox(const std::string& text);
 
 } // namespace plat

@@ -1,22 +1,20 @@
 #include "port/plat/Platform.h"
 
-#include "port/plat/headless/HeadlessBackend.h"
+#include "port/plat/Failure.h"
 
 namespace plat {
 
 Platform::Platform(std::unique_ptr<Backend> backend)
-    : backend_(std::move(backend)), loop_(*backend_) {}
+    : backend_(std::move(backend)), loop_(*backend_), hosts_(loop_) {}
 
 namespace {
 Platform* gCurrent = nullptr;
-
-Platform& Fallback() {
-    static Platform fallback(std::make_unique<HeadlessBackend>());
-    return fallback;
-}
 } // namespace
 
-Platform& Current() { return gCurrent ? *gCurrent : Fallback(); }
+Platform& Current() {
+    if (!gCurrent) KV_FAILURE(kNotInstalledError, kNotInstalledError);
+    return *gCurrent;
+}
 
 Platform* Install(Platform* platform) {
     Platform* previous = gCurrent;

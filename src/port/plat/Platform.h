@@ -1,10 +1,11 @@
 #pragma once
-// The process-wide platform: one backend and the event loop over it. Upper layers reach
-// it through Current() and the helpers below; main() installs the real one, a test
-// installs a headless one for its duration (headless/HeadlessBackend.h: ScopedHeadless).
+// The process-wide platform: one backend, the event loop over it and the hosts (windows)
+// of the canvas. Upper layers reach it through Current() and the helpers below; main()
+// installs the program's, a test installs a headless one for its duration.
 
 #include "port/plat/Backend.h"
 #include "port/plat/EventLoop.h"
+#include "port/plat/Hosts.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,22 +20,28 @@ public:
 
     Backend& backend() { return *backend_; }
     EventLoop& loop() { return loop_; }
+    HostManager& hosts() { return hosts_; }
     Clock& clock() { return backend_->clock(); }
     Display& display() { return backend_->display(); }
     Cursors& cursors() { return backend_->cursors(); }
     Audio& audio() { return backend_->audio(); }
     Music& music() { return music_; }
 
+    // Runs the program's outermost loop as the backend runs it (Backend::run) and answers
+    // the exit code.
+    int run() { return backend_->run(loop_); }
+
 private:
     std::unique_ptr<Backend> backend_;
     EventLoop loop_;
+    HostManager hosts_; // after the loop: its paints are withdrawn from the loop first
     Music music_;
 };
 
-// The platform in use. Until one is installed, a headless platform made on first use.
+// The platform in use. Asking for it before one is installed is a failure (Failure.h).
 Platform& Current();
 // Makes `platform` current (not owned) and its backend's message boxes the service in
-// use; null goes back to the default. Returns the platform that was installed before.
+// use; null leaves none. Returns the platform that was installed before.
 Platform* Install(Platform* platform);
 
 // Shorthands for the current platform.

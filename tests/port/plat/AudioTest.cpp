@@ -1,7 +1,7 @@
 #include "port/plat/Audio.h"
 #include "port/plat/Platform.h"
 #include "port/plat/Wave.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
 
 #include "WaveBytes.h"
 

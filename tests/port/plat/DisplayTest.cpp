@@ -1,6 +1,6 @@
 #include "port/plat/Display.h"
 #include "port/plat/Platform.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
 
 #include <gtest/gtest.h>
 

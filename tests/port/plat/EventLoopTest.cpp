@@ -1,5 +1,5 @@
 #include "port/plat/EventLoop.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST_F(LoopTest, PostedItemsRunInPostingOrderIncludingThosePostedOnTheWay) {
     loop.post(&b, 3, 30, -3);
     loop.post([&] { note("closure:4"); });
 
-    EXPECT_EQ(loop.drain(), 5u);
+    EXPECT_EQ(Drain(loop), 5u);
     EXPECT_EQ(log, (Log{"msg:a:1:10:-1", "closure:2", "msg:b:3:30:-3", "closure:4", "msg:b:5:0:0"}));
 }
 
@@ -105,12 +105,12 @@ TEST_F(LoopTest, InputReachesTheSinkWithItsDataAndIsDroppedWithoutSink) {
     backend.pushInput(InputEvent::Key(InputKind::KeyDown, kVkReturn, kModShift));
     backend.pushInput(InputEvent::TextTyped("\xC3\xA9"));
     backend.pushInput(InputEvent::Close(2));
-    EXPECT_EQ(loop.drain(), 3u);
+    EXPECT_EQ(Drain(loop), 3u);
     EXPECT_EQ(log, (Log{"input:3:0,0:13:", "input:5:0,0:0:\xC3\xA9", "input:6:0,0:0:"}));
 
     loop.setInputSink(nullptr);
     backend.pushInput(InputEvent::Mouse(InputKind::MouseUp, 1, 1));
-    EXPECT_EQ(loop.drain(), 1u);
+    EXPECT_EQ(Drain(loop), 1u);
     EXPECT_EQ(backend.pendingInput(), 0u);
     EXPECT_EQ(log.size(), 3u);
 }
@@ -119,7 +119,7 @@ TEST_F(LoopTest, PaintOncePerInvalidationInOrderAsked) {
     loop.invalidate(&b);
     loop.invalidate(&a);
     loop.invalidate(&b);
-    loop.drain();
+    Drain(loop);
     EXPECT_EQ(log, (Log{"paint:b", "paint:a"}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(LoopTest, CancelledMessagesAndPaintsNeverArrive) {
     loop.invalidate(&b);
     loop.cancelPosted(&a);
     loop.cancelPaint(&b);
-    loop.drain();
+    Drain(loop);
     EXPECT_EQ(log, (Log{"msg:b:2:0:0", "closure", "paint:a"}));
 }
 
@@ -189,7 +189,7 @@ TEST_F(LoopTest, RunningLoopJumpsTheVirtualClockToEachTimer) {
 TEST_F(LoopTest, LateTimerFiresOnceAndRearmsFromTheFiringTime) {
     loop.setTimer(&a, 1, 17);
     headless.clock().advance(100);
-    loop.drain();
+    Drain(loop);
     EXPECT_EQ(log, (Log{"timer:a:1@100"}));
     EXPECT_EQ(loop.nextTimerDue(), 117u);
 }
@@ -254,7 +254,7 @@ TEST_F(LoopTest, ZeroPeriodTimerCountsAsOneMsSoDrainFinishes) {
     loop.setTimer(&a, 1, 0);
     EXPECT_EQ(loop.nextTimerDue(), 1u);
     headless.clock().advance(1);
-    EXPECT_EQ(loop.drain(100), 1u);
+    EXPECT_EQ(Drain(loop, 100), 1u);
     EXPECT_EQ(loop.nextTimerDue(), 2u);
 }
 
@@ -349,7 +349,7 @@ TEST_F(LoopTest, DrainLeavesClockAndIdleAloneAndHonoursItsLimit) {
     loop.setTimer(&a, 1, 10);
     std::function<void()> again = [&] { loop.post(again); };
     loop.post(again);
-    EXPECT_EQ(loop.drain(50), 50u);
+    EXPECT_EQ(Drain(loop, 50), 50u);
     EXPECT_TRUE(log.empty()); // no idle, no timer
     EXPECT_EQ(headless.clock().nowMs(), 0u);
 }

@@ -1,5 +1,6 @@
 #include "port/plat/Hosts.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
+#include "support/plat/ScopedHosts.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,12 @@ protected:
     HostsTest() { hosts.setMainSink(&mainSink); }
 
     HostId Make(Rect client, bool onTop = false, FrameInsets insets = {}, RecordingSink* sink = nullptr) {
-        HostSpec spec;
-        spec.client = client;
-        spec.insets = insets;
-        spec.alwaysOnTop = onTop;
-        spec.sink = sink ? sink : &sink_;
-        return hosts.create(spec);
+        HostOptions options;
+        options.client = client;
+        options.insets = insets;
+        options.alwaysOnTop = onTop;
+        options.sink = sink ? sink : &sink_;
+        return hosts.create(options);
     }
     HostId MakeShown(Rect client, bool onTop = false, FrameInsets insets = {}, RecordingSink* sink = nullptr) {
         HostId id = Make(client, onTop, insets, sink);

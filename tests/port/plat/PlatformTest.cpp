@@ -1,32 +1,84 @@
+#include "port/plat/Failure.h"
 #include "port/plat/Platform.h"
-#include "port/plat/headless/HeadlessBackend.h"
+#include "support/plat/ScopedHeadless.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace plat {
 namespace {
 
 TEST(PlatformTest, ScopedHeadlessInstallsAFreshPlatformAndRestoresThePrevious) {
-    Platform* before = &Current();
     {
         ScopedHeadless outer;
         EXPECT_EQ(&Current(), &outer.platform());
         EXPECT_EQ(&MessageBoxes(), &outer.boxes());
+        EXPECT_EQ(&Hosts(), &outer.platform().hosts());
         outer.clock().advance(160);
         {
             ScopedHeadless inner;
             EXPECT_EQ(&Current(), &inner.platform());
             EXPECT_EQ(&MessageBoxes(), &inner.boxes());
+            EXPECT_EQ(&Hosts(), &inner.platform().hosts());
             EXPECT_EQ(NowMs(), 0u); // fresh clock
         }
         EXPECT_EQ(&Current(), &outer.platform());
         EXPECT_EQ(&MessageBoxes(), &outer.boxes());
+        EXPECT_EQ(&Hosts(), &outer.platform().hosts());
         EXPECT_EQ(TickCount(), 10u);
     }
-    EXPECT_EQ(&Current(), before);
-    EXPECT_NE(&MessageBoxes(), nullptr);
+    EXPECT_EQ(Install(nullptr), nullptr) << "nothing was installed before";
+}
+
+// Nothing falls back to a headless platform of its own: what needs the platform before
+// one is installed is a failure, reported on stderr since there are no message boxes.
+TEST(PlatformTest, ServicesAskedForBeforeAPlatformIsInstalledAreFailures) {
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+    } cases[] = {
+        {"the platform", [] { (void)Current(); }},
+        {"the clock", [] { (void)TickCount(); }},
+        {"the message boxes", [] { (void)MessageBoxes(); }},
+        {"a message box", [] { ShowMessageBox("Go on?", "Kalvenor", MbIcon::Question, MbButtons::YesNo); }},
+        {"the hosts", [] { (void)Hosts(); }},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        try {
+            c.ask();
+            ADD_FAILURE() << c.what << ": answered";
+        } catch (const TFailure& failure) {
+            EXPECT_EQ(failure.Code(), kNotInstalledError) << c.what;
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("[Failure] Failure code 1, message 1"), std::string::npos) << c.what << ": " << said;
+    }
+}
+
+// The program's run: a headless backend lets its span of virtual time pass, handling the
+// timers that fall due on the way, and answers the exit code the loop was given.
+TEST(PlatformTest, HeadlessRunLetsItsSpanOfVirtualTimePass) {
+    HeadlessOptions options;
+    options.runMs = 100;
+    Platform platform(std::make_unique<HeadlessBackend>(options));
+    struct Ticker : TimerTarget {
+        void onTimer(std::uint32_t) override { ++fired; }
+        int fired = 0;
+    } ticker;
+    platform.loop().setTimer(&ticker, 1, 30);
+    EXPECT_EQ(platform.run(), 0);
+    EXPECT_EQ(platform.clock().nowMs(), 100u);
+    EXPECT_EQ(ticker.fired, 3);
+
+    platform.loop().post([&] { platform.loop().quit(7); });
+    EXPECT_EQ(platform.run(), 7);
+    EXPECT_EQ(platform.clock().nowMs(), 200u);
+    EXPECT_EQ(ticker.fired, 3) << "no timer after quit";
 }
 
 TEST(PlatformTest, TickCountIsMillisecondsOverSixteen) {

@@ -2,6 +2,9 @@
 
 namespace plat {
 
+HeadlessBackend::HeadlessBackend(const HeadlessOptions& options)
+    : runMs_(options.runMs), boxes_(options.echoBoxes) {}
+
 bool HeadlessBackend::pollInput(InputEvent& out) {
     if (input_.empty()) return false;
     out = std::move(input_.front());
@@ -22,30 +25,28 @@ void HeadlessBackend::setKeyDown(VirtualKey key, bool down) {
     if (key < keys_.size()) keys_[key] = down;
 }
 
+int HeadlessBackend::run(EventLoop& loop) {
+    AdvanceBy(loop, clock_, runMs_);
+    return loop.exitCode();
+}
+
+std::size_t Drain(EventLoop& loop, std::size_t maxItems) {
+    std::size_t handled = 0;
+    while (handled < maxItems && !loop.quitRequested() && loop.handleWaiting()) ++handled;
+    return handled;
+}
+
 void AdvanceBy(EventLoop& loop, VirtualClock& clock, std::uint64_t ms) {
     const std::uint64_t target = clock.nowMs() + ms;
-    loop.drain();
+    Drain(loop);
     while (!loop.quitRequested()) {
         std::optional<std::uint64_t> due = loop.nextTimerDue();
         if (!due || *due > target) break;
         clock.set(*due);
-        loop.drain();
+        Drain(loop);
     }
     clock.set(target);
-    loop.drain();
+    Drain(loop);
 }
-
-namespace {
-std::unique_ptr<HeadlessBackend> MakeBackend(HeadlessBackend*& out) {
-    auto backend = std::make_unique<HeadlessBackend>();
-    out = backend.get();
-    return backend;
-}
-} // namespace
-
-ScopedHeadless::ScopedHeadless()
-    : backend_(nullptr), platform_(MakeBackend(backend_)), previous_(Install(&platform_)) {}
-
-ScopedHeadless::~ScopedHeadless() { Install(previous_); }
 
 } // namespace plat

@@ -5,18 +5,29 @@
 // (HeadlessDevices.h). Nothing here waits on the machine.
 
 #include "port/plat/Backend.h"
-#include "port/plat/Platform.h"
+#include "port/plat/EventLoop.h"
 #include "port/plat/headless/HeadlessDevices.h"
 
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 
 namespace plat {
 
+struct HeadlessOptions {
+    // How much virtual time run() lets pass.
+    std::uint64_t runMs = 1000;
+    // Message boxes are also written to stderr.
+    bool echoBoxes = false;
+};
+
 class HeadlessBackend : public Backend {
 public:
+    HeadlessBackend() = default;
+    explicit HeadlessBackend(const HeadlessOptions& options);
+
     Clock& clock() override { return clock_; }
     bool pollInput(InputEvent& out) override;
     // Input waiting: Ready. Else with a deadline the clock jumps to it (Timeout); without
@@ -28,6 +39,9 @@ public:
     HeadlessDisplay& display() override { return display_; }
     HeadlessCursors& cursors() override { return cursors_; }
     HeadlessAudio& audio() override { return audio_; }
+    // Lets the span of virtual time of the options pass (AdvanceBy) and answers the loop's
+    // exit code.
+    int run(EventLoop& loop) override;
 
     VirtualClock& virtualClock() { return clock_; }
     RecordingMessageBoxes& recorder() { return boxes_; }
@@ -39,6 +53,7 @@ public:
     int beeps() const { return beeps_; }
 
 private:
+    std::uint64_t runMs_ = HeadlessOptions{}.runMs;
     VirtualClock clock_;
     std::deque<InputEvent> input_;
     std::bitset<256> keys_;
@@ -49,35 +64,13 @@ private:
     HeadlessAudio audio_;
 };
 
+// Handles posted items, input, paints and due timers until none is left (or `maxItems`
+// were handled), without idling or moving the clock. Stops on quit. Returns how many
+// items were handled.
+std::size_t Drain(EventLoop& loop, std::size_t maxItems = std::numeric_limits<std::size_t>::max());
+
 // Moves the virtual clock `ms` forward, stopping at each timer that falls due on the way
 // (in due order) and draining the loop there; drains once more at the end.
 void AdvanceBy(EventLoop& loop, VirtualClock& clock, std::uint64_t ms);
-
-// For the length of a test: a fresh headless platform is current (with its recorder as
-// the message-box service); the previous platform comes back when this goes away.
-class ScopedHeadless {
-public:
-    ScopedHeadless();
-    ~ScopedHeadless();
-    ScopedHeadless(const ScopedHeadless&) = delete;
-    ScopedHeadless& operator=(const ScopedHeadless&) = delete;
-
-    Platform& platform() { return platform_; }
-    HeadlessBackend& backend() { return *backend_; }
-    EventLoop& loop() { return platform_.loop(); }
-    VirtualClock& clock() { return backend_->virtualClock(); }
-    RecordingMessageBoxes& boxes() { return backend_->recorder(); }
-    HeadlessDisplay& display() { return backend_->display(); }
-    HeadlessCursors& cursors() { return backend_->cursors(); }
-    HeadlessAudio& audio() { return backend_->audio(); }
-
-    std::size_t drain() { return loop().drain(); }
-    void advance(std::uint64_t ms) { AdvanceBy(loop(), clock(), ms); }
-
-private:
-    HeadlessBackend* backend_;
-    Platform platform_;
-    Platform* previous_;
-};
 
 } // namespace plat

@@ -186,9 +186,7 @@ Display& SdlBackend::display() { return *impl_->display; }
 Cursors& SdlBackend::cursors() { return *impl_->cursors; }
 Audio& SdlBackend::audio() { return impl_->audio; }
 
-std::vector<std::uint32_t> SdlBackend::readWindowPixels(const pixel::Rect& rect) {
-    return impl_->display->readPixels(rect);
-}
+int SdlBackend::run(EventLoop& loop) { return loop.run().value_or(0); }
 
 std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options, std::string& error) {
     std::unique_ptr<SdlBackend> backend = SdlBackend::Create(options, error);

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL backend's display, cursors, effect channels and message boxes. Internal to the
-// backend (SdlPlatform.h is its public face); only src/port/plat/sdl includes this.
+// backend (SdlPlatform.h is its public face); only src/port/plat/sdl and the backend's
+// test support (tests/support/sdl) include this.
 
 #include "port/plat/Audio.h"
 #include "port/plat/Cursor.h"
@@ -35,9 +36,9 @@ public:
     pixel::Point windowToOutput(pixel::Point window) const;
     // Shows the last frame again (the window was uncovered or resized).
     void redraw();
-    // The pixels of a rectangle of the window as the next frame would show them,
-    // 0x00RRGGBB, row by row; empty when the renderer cannot read back.
-    std::vector<std::uint32_t> readPixels(const pixel::Rect& rect);
+    // Draws the background and the canvas texture into the renderer, without showing them.
+    void render();
+    SDL_Renderer* renderer() const { return renderer_; }
 
 protected:
     void doPresent() override;
@@ -48,8 +49,6 @@ protected:
 private:
     // Converts the canvas through the palette into the texture.
     void upload();
-    // Draws the background and the canvas texture (not yet shown).
-    void render();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;

@@ -75,18 +75,6 @@ void SdlDisplay::redraw() {
     SDL_RenderPresent(renderer_);
 }
 
-std::vector<std::uint32_t> SdlDisplay::readPixels(const pixel::Rect& rect) {
-    if (rect.isEmpty()) return {};
-    render();
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height()));
-    const SDL_Rect from{rect.left, rect.top, rect.width(), rect.height()};
-    if (SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_RGB888, out.data(),
-                             rect.width() * static_cast<int>(sizeof(std::uint32_t))) != 0)
-        return {};
-    for (std::uint32_t& p : out) p &= 0x00FFFFFFu;
-    return out;
-}
-
 void SdlDisplay::doSetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 bool SdlDisplay::doSetFullScreen(bool on) {

@@ -13,10 +13,8 @@
 #include "port/plat/Backend.h"
 #include "port/plat/Platform.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace plat {
 
@@ -46,10 +44,8 @@ public:
     Display& display() override;
     Cursors& cursors() override;
     Audio& audio() override;
-
-    // The window's pixels in a rectangle, as the next frame shows them: 0x00RRGGBB, row by
-    // row. Empty when the renderer cannot read back. For checks and screenshots.
-    std::vector<std::uint32_t> readWindowPixels(const pixel::Rect& rect);
+    // Runs the loop until quit.
+    int run(EventLoop& loop) override;
 
 private:
     struct Impl;

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "../support/GameSpies.h"
+#include "../../support/GameSpies.h"
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
 #include "app/Splash.h"
@@ -18,6 +18,8 @@
 #include "port/plat/Settings.h"
 #include "port/plat/sdl/SdlPlatform.h"
 #include "support/paths/TestPaths.h"
+#include "support/plat/ScopedHosts.h"
+#include "support/sdl/WindowPixels.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST(SdlStartUp, TheSplashPictureIsDrawnOnTheCanvasAndShownInTheWindow) {
                                    {source.width() / 2, source.height() / 3}, {source.width() - 1, source.height() - 1}}) {
             const std::uint8_t index = source.pixel(x, y);
             EXPECT_EQ(display.canvas().pixel(at.left + x, at.top + y), index) << x << "," << y;
-            const std::vector<std::uint32_t> shown = sdl.readWindowPixels(pixel::Rect::FromSize(at.left + x, at.top + y, 1, 1));
+            const std::vector<std::uint32_t> shown = plat::ReadWindowPixels(sdl, pixel::Rect::FromSize(at.left + x, at.top + y, 1, 1));
             if (!shown.empty()) {
                 EXPECT_EQ(shown[0] & 0xFFFFFF, display.colourTable()[index]) << x << "," << y;
             }

@@ -4,7 +4,8 @@
 
 #include "port/plat/sdl/SdlPlatform.h"
 
-#include "WaveBytes.h"
+#include "../WaveBytes.h"
+#include "support/sdl/WindowPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,10 @@ TEST_F(SdlBackendTest, PresentShowsTheScaledCanvasOverTheTiledBackground) {
     display.present();
 
     auto at = [&](int x, int y) {
-        const std::vector<std::uint32_t> p = backend->readWindowPixels(pixel::Rect::FromSize(x, y, 1, 1));
+        const std::vector<std::uint32_t> p = ReadWindowPixels(*backend, pixel::Rect::FromSize(x, y, 1, 1));
         return p.empty() ? 0xFFFFFFFFu : p[0];
     };
-    const std::vector<std::uint32_t> corner = backend->readWindowPixels(pixel::Rect::FromSize(c.left, c.top, s + 1, s));
+    const std::vector<std::uint32_t> corner = ReadWindowPixels(*backend, pixel::Rect::FromSize(c.left, c.top, s + 1, s));
     ASSERT_EQ(corner.size(), static_cast<std::size_t>((s + 1) * s)) << "the renderer cannot read back";
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x) EXPECT_EQ(corner[static_cast<std::size_t>(y * (s + 1) + x)], kRed) << x << "," << y;

@@ -1,4 +1,4 @@
-#include "gfx/PackWriter.h"
+#include "pack/PackWriter.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Turning asset sources into a pack: the engine of the pack builder tool, kept here beside
-// the reader so the two are tested together.
+// Turning asset sources into a pack: the engine of the pack builder tool. Its tests read
+// what it builds with the program's own reader (gfx/Pack.h).
 //
 // A manifest is a text file, one resource per line, fields separated by blanks; '#' starts
 // a comment line. File names are relative to the manifest's folder.
@@ -21,7 +21,7 @@
 // A palette source (palette.tsv) has a header line, then one line per index 0..255:
 // index, red, green, blue, name, separated by tabs.
 
-#include "gfx/PackWriter.h"
+#include "pack/PackWriter.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "gfx/PackBuilder.h"
+#include "pack/PackBuilder.h"
 
 #include <algorithm>
 #include <cstdio>

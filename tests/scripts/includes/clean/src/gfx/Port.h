@@ -1,0 +1,2 @@
+#pragma once
+#include "port/plat/Platform.h"

@@ -1,0 +1,2 @@
+#include "port/plat/Platform.h"
+#include "Sdl.h"

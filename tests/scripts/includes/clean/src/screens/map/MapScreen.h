@@ -1,0 +1,3 @@
+#pragma once
+#include "map/World.h"
+#include "../../templates/Builder.h"

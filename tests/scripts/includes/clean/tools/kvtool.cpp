@@ -1,0 +1,2 @@
+#include "Gen.h"
+#include "app/Tune.h"

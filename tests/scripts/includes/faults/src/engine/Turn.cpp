@@ -1,0 +1,2 @@
+#include "map/World.h"
+#include "pack/Writer.h"

@@ -1,0 +1,2 @@
+#include "gfx/Port.h"
+#include "gfx/Gone.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "port/plat/Platform.h"
+
+#include "framework/View.h"

@@ -1,0 +1,2 @@
+#include "World.h"
+#include "../screens/map/MapScreen.h"

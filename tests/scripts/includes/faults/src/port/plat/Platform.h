@@ -1,0 +1,3 @@
+#pragma once
+#include "port/pixel/Surface.h"
+#include "headless/Headless.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "port/plat/Platform.h"
+  #  include "port/plat/headless/Headless.h"
