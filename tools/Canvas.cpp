@@ -55,19 +55,19 @@ std::vector<std::uint8_t> BmpHeader(int width, int height, int bits, int colours
     const auto off = static_cast<std::uint32_t>(f.size());
     f[0] = 'B';
     f[1] = 'M';
-    gfx::WriteLE32(f.data() + 2, static_cast<std::uint32_t>(off + image));
-    gfx::WriteLE32(f.data() + 10, off);
+    byteorder::StoreLE32(f.data() + 2, static_cast<std::uint32_t>(off + image));
+    byteorder::StoreLE32(f.data() + 10, off);
     std::uint8_t* i = f.data() + 14;
-    gfx::WriteLE32(i, 40);
-    gfx::WriteLE32(i + 4, static_cast<std::uint32_t>(width));
-    gfx::WriteLE32(i + 8, static_cast<std::uint32_t>(height));
-    gfx::WriteLE16(i + 12, 1);
-    gfx::WriteLE16(i + 14, static_cast<std::uint16_t>(bits));
-    gfx::WriteLE32(i + 20, static_cast<std::uint32_t>(image));
-    gfx::WriteLE32(i + 24, 2835);
-    gfx::WriteLE32(i + 28, 2835);
-    gfx::WriteLE32(i + 32, static_cast<std::uint32_t>(colours));
-    gfx::WriteLE32(i + 36, static_cast<std::uint32_t>(colours));
+    byteorder::StoreLE32(i, 40);
+    byteorder::StoreLE32(i + 4, static_cast<std::uint32_t>(width));
+    byteorder::StoreLE32(i + 8, static_cast<std::uint32_t>(height));
+    byteorder::StoreLE16(i + 12, 1);
+    byteorder::StoreLE16(i + 14, static_cast<std::uint16_t>(bits));
+    byteorder::StoreLE32(i + 20, static_cast<std::uint32_t>(image));
+    byteorder::StoreLE32(i + 24, 2835);
+    byteorder::StoreLE32(i + 28, 2835);
+    byteorder::StoreLE32(i + 32, static_cast<std::uint32_t>(colours));
+    byteorder::StoreLE32(i + 36, static_cast<std::uint32_t>(colours));
     return f;
 }
 

@@ -23,10 +23,10 @@ void Arrow(Canvas& c) {
 
 std::vector<std::uint8_t> CursorBlob(const Canvas& c, int hotX, int hotY) {
     std::vector<std::uint8_t> blob(gfx::kCursorHeaderSize + c.pixels().size(), 0);
-    gfx::WriteLE16(blob.data(), static_cast<std::uint16_t>(c.width()));
-    gfx::WriteLE16(blob.data() + 2, static_cast<std::uint16_t>(c.height()));
-    gfx::WriteLE16(blob.data() + 4, static_cast<std::uint16_t>(hotX));
-    gfx::WriteLE16(blob.data() + 6, static_cast<std::uint16_t>(hotY));
+    byteorder::StoreLE16(blob.data(), static_cast<std::uint16_t>(c.width()));
+    byteorder::StoreLE16(blob.data() + 2, static_cast<std::uint16_t>(c.height()));
+    byteorder::StoreLE16(blob.data() + 4, static_cast<std::uint16_t>(hotX));
+    byteorder::StoreLE16(blob.data() + 6, static_cast<std::uint16_t>(hotY));
     std::copy(c.pixels().begin(), c.pixels().end(), blob.begin() + gfx::kCursorHeaderSize);
     return blob;
 }

@@ -333,7 +333,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 std::uint32_t BmpDimension(const std::vector<std::uint8_t>& f, int at) {
-    return f.size() >= 26 ? gfx::ReadLE32(f.data() + at) : 0;
+    return f.size() >= 26 ? byteorder::LoadLE32(f.data() + at) : 0;
 }
 
 } // namespace

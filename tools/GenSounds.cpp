@@ -75,22 +75,22 @@ std::vector<std::uint8_t> Wave(const std::vector<double>& samples) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> w(44 + dataBytes, 0);
     std::uint8_t* p = w.data();
-    gfx::WriteLE32(p, gfx::FourCC('R', 'I', 'F', 'F'));
-    gfx::WriteLE32(p + 4, 36 + dataBytes);
-    gfx::WriteLE32(p + 8, gfx::FourCC('W', 'A', 'V', 'E'));
-    gfx::WriteLE32(p + 12, gfx::FourCC('f', 'm', 't', ' '));
-    gfx::WriteLE32(p + 16, 16);
-    gfx::WriteLE16(p + 20, 1);          // PCM
-    gfx::WriteLE16(p + 22, 1);          // mono
-    gfx::WriteLE32(p + 24, kRate);
-    gfx::WriteLE32(p + 28, kRate * 2);
-    gfx::WriteLE16(p + 32, 2);
-    gfx::WriteLE16(p + 34, 16);
-    gfx::WriteLE32(p + 36, gfx::FourCC('d', 'a', 't', 'a'));
-    gfx::WriteLE32(p + 40, dataBytes);
+    byteorder::StoreLE32(p, gfx::FourCC('R', 'I', 'F', 'F'));
+    byteorder::StoreLE32(p + 4, 36 + dataBytes);
+    byteorder::StoreLE32(p + 8, gfx::FourCC('W', 'A', 'V', 'E'));
+    byteorder::StoreLE32(p + 12, gfx::FourCC('f', 'm', 't', ' '));
+    byteorder::StoreLE32(p + 16, 16);
+    byteorder::StoreLE16(p + 20, 1);          // PCM
+    byteorder::StoreLE16(p + 22, 1);          // mono
+    byteorder::StoreLE32(p + 24, kRate);
+    byteorder::StoreLE32(p + 28, kRate * 2);
+    byteorder::StoreLE16(p + 32, 2);
+    byteorder::StoreLE16(p + 34, 16);
+    byteorder::StoreLE32(p + 36, gfx::FourCC('d', 'a', 't', 'a'));
+    byteorder::StoreLE32(p + 40, dataBytes);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double v = std::max(-1.0, std::min(1.0, samples[i])) * 0.8;
-        gfx::WriteLE16(p + 44 + i * 2, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
+        byteorder::StoreLE16(p + 44 + i * 2, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
     }
     return w;
 }

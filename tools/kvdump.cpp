@@ -10,18 +10,18 @@
 namespace {
 
 std::string Describe(const gfx::PackEntry& e, std::span<const std::uint8_t> b, bool whole) {
-    using gfx::ReadLE16;
-    using gfx::ReadLE32;
+    using byteorder::LoadLE16;
+    using byteorder::LoadLE32;
     switch (static_cast<gfx::PackType>(e.type)) {
     case gfx::PackType::Bitmap: {
-        const auto h = static_cast<std::int32_t>(ReadLE32(b.data() + 8));
-        return std::to_string(ReadLE32(b.data() + 4)) + "x" + std::to_string(h < 0 ? -h : h) + ", " +
-               std::to_string(ReadLE16(b.data() + 14)) + "-bit" + (h < 0 ? ", top-down" : "");
+        const auto h = static_cast<std::int32_t>(byteorder::LoadLE32(b.data() + 8));
+        return std::to_string(byteorder::LoadLE32(b.data() + 4)) + "x" + std::to_string(h < 0 ? -h : h) + ", " +
+               std::to_string(byteorder::LoadLE16(b.data() + 14)) + "-bit" + (h < 0 ? ", top-down" : "");
     }
     case gfx::PackType::Cursor:
-        return std::to_string(ReadLE16(b.data())) + "x" + std::to_string(ReadLE16(b.data() + 2)) + ", hot spot " +
-               std::to_string(ReadLE16(b.data() + 4)) + "," + std::to_string(ReadLE16(b.data() + 6));
-    case gfx::PackType::Palette: return std::to_string(ReadLE16(b.data() + 2)) + " colours";
+        return std::to_string(byteorder::LoadLE16(b.data())) + "x" + std::to_string(byteorder::LoadLE16(b.data() + 2)) + ", hot spot " +
+               std::to_string(byteorder::LoadLE16(b.data() + 4)) + "," + std::to_string(byteorder::LoadLE16(b.data() + 6));
+    case gfx::PackType::Palette: return std::to_string(byteorder::LoadLE16(b.data() + 2)) + " colours";
     case gfx::PackType::Wave: return std::to_string(b.size()) + " bytes of RIFF WAVE";
     case gfx::PackType::Table:
         // A table of binary records (the political map) is described by its size alone.

@@ -1,22 +1,14 @@
 #pragma once
 // Language libraries: every "*.klb" pack in the working folder is one language. Its strings
-// name the language and the packs that go with it:
-//   7734  the display name of the language (shown in the language list, stored in the
-//         settings, compared upper-cased)
-//   710   the picture library      2112  the data library
-//   663   the string library       128   the sound library
-// Each is read as at most 32 characters (up to a NUL byte, if one comes first).
+// (gfx/ResourceMgr.h) name the language (shown in the language list, stored in the settings,
+// compared upper-cased) and the picture, data, string and sound packs that go with it. Each
+// is read as at most 32 characters (up to a NUL byte, if one comes first).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-inline constexpr std::int32_t kLanguageNameString = 7734;
-inline constexpr std::int32_t kPictureLibraryString = 710;
-inline constexpr std::int32_t kDataLibraryString = 2112;
-inline constexpr std::int32_t kStringLibraryString = 663;
-inline constexpr std::int32_t kSoundLibraryString = 128;
-inline constexpr std::size_t kMaxLibraryString = 32;
+#include "gfx/ResourceMgr.h"
 
 inline constexpr const char* kLanguageLibrarySuffix = ".klb";
 

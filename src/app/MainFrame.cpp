@@ -92,6 +92,8 @@ void CMainFrame::ShowBackground() {
     plat::Current().display().setBackground(tile->SourceSurface(), gProgramResources->BackgroundPalette());
 }
 
+void ReportEndingFailure(const TFailure& failure) { std::fprintf(stderr, "kalvenor: %s\n", failure.Text()); }
+
 void CMainFrame::onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
     // A failure that no step caught has shown its box; what it interrupted is left half
     // done, so the program ends: its text goes to standard error and every loop is asked
@@ -108,7 +110,7 @@ void CMainFrame::onMessage(std::uint32_t message, std::uintptr_t wParam, std::in
         default: break;
         }
     } catch (const TFailure& failure) {
-        std::fprintf(stderr, "kalvenor: %s\n", failure.Text());
+        ReportEndingFailure(failure);
         plat::Loop().quit(kFailureExitCode);
     }
 }

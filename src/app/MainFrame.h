@@ -33,6 +33,10 @@ inline constexpr std::uint32_t kPhaseStepMessage = 0x464;
 // The exit code of a program ended by a failure.
 inline constexpr int kFailureExitCode = 3;
 
+class TFailure;
+// Writes the text of a failure that nothing caught to standard error, as the program ends.
+void ReportEndingFailure(const TFailure& failure);
+
 class CMainFrame : public plat::MessageTarget {
 public:
     CMainFrame(CNorlaApp& app, CNorlaDocument& document);

@@ -19,7 +19,6 @@ KV_IMPLEMENT_CLASS(TPlaceholderViewMgr, TObject)
 
 namespace {
 
-constexpr std::int32_t kMainViewId = MakeId("main");
 constexpr Point kScreenSize{plat::kCanvasWidth, plat::kCanvasHeight};
 
 // The panel's colours (game-palette indexes).

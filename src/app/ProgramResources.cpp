@@ -7,18 +7,17 @@
 #include "gfx/PackFormat.h"
 #include "gfx/QuickDraw.h"
 #include "port/plat/Platform.h"
+#include "port/pixel/ByteOrder.h"
 
 CProgramResources* gProgramResources = nullptr;
 
 namespace {
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
 // The game palette kept in the pack (a logical-palette record); false when absent or bad.
 bool ReadPalette(const gfx::Pack& pack, pixel::Palette& out) {
     const std::span<const std::uint8_t> blob = pack.find(gfx::PackType::Palette, "GAME");
-    if (blob.size() < 4 || U16(blob.data()) != gfx::kLogPaletteVersion) return false;
-    const std::size_t count = U16(blob.data() + 2);
+    if (blob.size() < 4 || byteorder::LoadLE16(blob.data()) != gfx::kLogPaletteVersion) return false;
+    const std::size_t count = byteorder::LoadLE16(blob.data() + 2);
     if (count == 0 || count > 256 || blob.size() < 4 + count * 4) return false;
     std::vector<pixel::Rgb> colours;
     for (std::size_t i = 0; i < count; ++i) {
@@ -57,9 +56,9 @@ void CProgramResources::MakeCursors(const pixel::Palette& palette) {
             continue;
         const std::span<const std::uint8_t> blob = fPack.blob(entry);
         if (blob.size() < gfx::kCursorHeaderSize) continue;
-        const int width = U16(blob.data());
-        const int height = U16(blob.data() + 2);
-        const pixel::Point hot{U16(blob.data() + 4), U16(blob.data() + 6)};
+        const int width = byteorder::LoadLE16(blob.data());
+        const int height = byteorder::LoadLE16(blob.data() + 2);
+        const pixel::Point hot{byteorder::LoadLE16(blob.data() + 4), byteorder::LoadLE16(blob.data() + 6)};
         if (width <= 0 || height <= 0 || width > gfx::kCursorMaxSize || height > gfx::kCursorMaxSize ||
             blob.size() < gfx::kCursorHeaderSize + static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
             continue;

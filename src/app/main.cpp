@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "app/MainFrame.h"
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
+#include "port/plat/Failure.h"
 #include "port/plat/Platform.h"
 #include "port/plat/headless/HeadlessBackend.h"
 #include "port/plat/sdl/SdlPlatform.h"
@@ -74,7 +76,14 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         CNorlaApp app;
-        if (app.InitInstance(args)) exitCode = platform->run();
+        try {
+            if (app.InitInstance(args)) exitCode = platform->run();
+        } catch (const TFailure& failure) {
+            // Raised outside the frame's messages (start-up, input, timers, idle) and caught
+            // by nothing: its box has been shown, and what it interrupted is half done.
+            ReportEndingFailure(failure);
+            exitCode = kFailureExitCode;
+        }
         TakeScreenshot(screenshot);
         exitCode = app.ExitInstance(exitCode);
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "port/plat/File.h"
+#include "port/pixel/ByteOrder.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ PreferenceWords ReadPreferencesFile(const std::string& path) {
         uint8_t bytes[kPreferencesFileSize] = {};
         const std::size_t got = file.read(bytes, sizeof bytes);
         for (std::size_t i = 0; i + 1 < got; i += 2) {
-            words[i / 2] = static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8));
+            words[i / 2] = static_cast<int16_t>(byteorder::LoadLE16(bytes + i));
         }
     }
     ClampPreferences(words);
@@ -85,9 +86,7 @@ PreferenceWords ReadPreferencesFile(const std::string& path) {
 bool WritePreferencesFile(const std::string& path, const PreferenceWords& words) {
     uint8_t bytes[kPreferencesFileSize];
     for (int i = 0; i < kPreferenceWordCount; ++i) {
-        const auto value = static_cast<uint16_t>(words[i]);
-        bytes[2 * i] = static_cast<uint8_t>(value & 0xFF);
-        bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
+        byteorder::StoreLE16(bytes + 2 * i, static_cast<uint16_t>(words[i]));
     }
     return plat::WriteFileAtomically(path, bytes, sizeof bytes);
 }

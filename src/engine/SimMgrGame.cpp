@@ -8,6 +8,7 @@
 
 #include "engine/GameObjects.h"
 #include "engine/ManagerFactories.h"
+#include "engine/ScreenNumbers.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
@@ -16,12 +17,12 @@
 #include "framework/Stream.h"
 #include "map/MapMgr.h"
 #include "port/plat/Platform.h"
+#include "port/pixel/ByteOrder.h"
 
 std::string gLocalCountryName;
 
 namespace {
 
-constexpr int16_t kScreenTradeResolution = 8500;
 constexpr int16_t kRestoredAssetGroup = 1;
 constexpr int16_t kSelfRelation = 256;         // a proxy power's relation to itself
 constexpr int16_t kMinorGarrisonUnit = 2;      // the two extra units of a new minor
@@ -51,16 +52,15 @@ void GiveNames(ICountry* country, const std::string& name) {
 
 // The countries-alive table is stored big-endian.
 void WriteBigLong(TStream& stream, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
-                              static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+    uint8_t bytes[4];
+    byteorder::StoreBE32(bytes, static_cast<uint32_t>(value));
     stream.WriteBytes(bytes, 4);
 }
 
 int32_t ReadBigLong(TStream& stream) {
     uint8_t b[4] = {};
     stream.ReadBytes(b, 4);
-    return static_cast<int32_t>(uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]);
+    return static_cast<int32_t>(byteorder::LoadBE32(b));
 }
 
 [[noreturn]] void RefuseRecord() { KV_STREAM_FAILURE(kStreamParameterError); }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "framework/ByteOrder.h"
+#include "port/pixel/ByteOrder.h"
 #include "framework/Failure.h"
 #include "port/plat/File.h"
 

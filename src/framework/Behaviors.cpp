@@ -5,6 +5,7 @@
 #include "framework/View.h"
 #include "framework/Window.h"
 #include "gfx/QuickDraw.h"
+#include "port/plat/Canvas.h"
 
 KV_IMPLEMENT_CLASS(TDialogBehavior, TBehavior)
 KV_IMPLEMENT_CLASS(THotspotBehavior, TBehavior)
@@ -124,7 +125,7 @@ void TInfoBarBehavior::AttachTo(const std::string& text, TView* view) {
 void TInfoBarBehavior::ShowHelp(std::int32_t, RgnHandle region) {
     if (gInfoBar) gInfoBar->ShowTextForRect(fHelpText, fArea);
     if (auto* owner = dynamic_cast<TView*>(fOwner)) owner->Focus();
-    if (region && EmptyRgn(region)) SetRectRgn(region, 0, 0, 640, 480);
+    if (region && EmptyRgn(region)) SetRectRgn(region, 0, 0, plat::kCanvasWidth, plat::kCanvasHeight);
 }
 
 // --- TDropShadowTextBehavior -------------------------------------------------------------

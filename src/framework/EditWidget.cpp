@@ -6,6 +6,7 @@
 #include "gfx/PortDC.h"
 #include "gfx/QuickDraw.h"
 #include "port/plat/Hosts.h"
+#include "port/pixel/Palette.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ constexpr std::int32_t kBorder = 1;
 constexpr std::int32_t kMargin = 1;
 
 // Colours (palette indexes, or RGB values drawn in the nearest index).
-constexpr std::uint8_t kBlack = 255;
-constexpr std::uint8_t kWhite = 0;
+constexpr std::uint8_t kBlack = pixel::kBlackIndex;
+constexpr std::uint8_t kWhite = pixel::kWhiteIndex;
 constexpr std::uint32_t kGreyText = 0x00808080;
 constexpr std::uint32_t kHighlight = 0x00800000; // dark blue
 

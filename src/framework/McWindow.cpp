@@ -8,6 +8,7 @@
 #include "gfx/PortDC.h"
 #include "gfx/QuickDraw.h"
 #include "port/plat/Platform.h"
+#include "port/pixel/Palette.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ constexpr std::int32_t kScrollBar = 16;
 // Colours of the decoration (RGB values, drawn in the nearest palette index).
 constexpr std::uint32_t kFaceColour = 0x00C0C0C0;    // light grey
 constexpr std::uint32_t kCaptionColour = 0x00800000; // dark blue
-constexpr std::uint8_t kBlack = 255;
-constexpr std::uint8_t kWhite = 0;
+constexpr std::uint8_t kBlack = pixel::kBlackIndex;
+constexpr std::uint8_t kWhite = pixel::kWhiteIndex;
 
 std::int32_t SideOf(const WindowDecoration& d) {
     if (d.sizingFrame) return kSizingFrame;

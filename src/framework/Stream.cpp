@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "framework/ByteOrder.h"
+#include "port/pixel/ByteOrder.h"
 #include "framework/Failure.h"
 #include "port/plat/ByteBuffer.h"
 

@@ -3,6 +3,7 @@
 #include "gfx/DibPalette.h"
 #include "port/plat/File.h"
 #include "port/plat/MessageBox.h"
+#include "port/pixel/ByteOrder.h"
 
 #include <bit>
 #include <cstring>
@@ -15,19 +16,6 @@ namespace {
 constexpr const char* kCaption = "Kalvenor";
 constexpr std::uint16_t kBitmapFileType = 0x4D42;  // "BM"
 
-std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t Read32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFFu);
-    Put16(out, v >> 16);
-}
 
 // A checked info header with its colour table.
 struct ParsedDib {
@@ -41,20 +29,20 @@ struct ParsedDib {
 // depths 1 and 8 without compression are taken.
 bool ParseInfo(const std::uint8_t* p, std::size_t available, ParsedDib& out, std::string& why) {
     if (available < CDib::kInfoHeaderSize) return why = "the header is cut short", false;
-    const std::uint32_t headerSize = Read32(p);
+    const std::uint32_t headerSize = byteorder::LoadLE32(p);
     if (headerSize < CDib::kInfoHeaderSize || headerSize > available)
         return why = "the header size does not fit the data", false;
     DibInfoHeader& h = out.header;
-    h.width = static_cast<std::int32_t>(Read32(p + 4));
-    h.height = static_cast<std::int32_t>(Read32(p + 8));
-    h.planes = Read16(p + 12);
-    h.bitCount = Read16(p + 14);
-    h.compression = Read32(p + 16);
-    h.sizeImage = Read32(p + 20);
-    h.xPelsPerMeter = static_cast<std::int32_t>(Read32(p + 24));
-    h.yPelsPerMeter = static_cast<std::int32_t>(Read32(p + 28));
-    h.clrUsed = Read32(p + 32);
-    h.clrImportant = Read32(p + 36);
+    h.width = static_cast<std::int32_t>(byteorder::LoadLE32(p + 4));
+    h.height = static_cast<std::int32_t>(byteorder::LoadLE32(p + 8));
+    h.planes = byteorder::LoadLE16(p + 12);
+    h.bitCount = byteorder::LoadLE16(p + 14);
+    h.compression = byteorder::LoadLE32(p + 16);
+    h.sizeImage = byteorder::LoadLE32(p + 20);
+    h.xPelsPerMeter = static_cast<std::int32_t>(byteorder::LoadLE32(p + 24));
+    h.yPelsPerMeter = static_cast<std::int32_t>(byteorder::LoadLE32(p + 28));
+    h.clrUsed = byteorder::LoadLE32(p + 32);
+    h.clrImportant = byteorder::LoadLE32(p + 36);
     if (h.planes != 1) return why = "the plane count is not 1", false;
     if (h.bitCount != 1 && h.bitCount != 8) return why = "only 1-bit and 8-bit bitmaps are read", false;
     if (h.compression != 0) return why = "compressed bitmaps are not read", false;
@@ -158,10 +146,10 @@ bool CDib::MapBitmapFile(const std::string& path, bool share) {
     const std::uint8_t* p = bytes.data();
     ParsedDib parsed;
     std::string why = "the file does not start with BM";
-    bool ok = size >= kFileHeaderSize && Read16(p) == kBitmapFileType;
+    bool ok = size >= kFileHeaderSize && byteorder::LoadLE16(p) == kBitmapFileType;
     std::size_t offset = 0;
     if (ok) {
-        offset = Read32(p + 10);
+        offset = byteorder::LoadLE32(p + 10);
         ok = offset >= kFileHeaderSize + kInfoHeaderSize && offset <= size;
         if (!ok) why = "the pixel offset lies outside the file";
     }
@@ -186,21 +174,21 @@ std::vector<std::uint8_t> CDib::FileBytes() const {
     if (IsEmpty() || !fBits) return out;
     const std::size_t table = 4 * fColors.size();
     out.reserve(kFileHeaderSize + kInfoHeaderSize + table + fImageSize);
-    Put16(out, kBitmapFileType);
-    Put32(out, static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize + table + fImageSize));
-    Put32(out, 0);
-    Put32(out, static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize + table));
-    Put32(out, kInfoHeaderSize);
-    Put32(out, static_cast<std::uint32_t>(fHeader.width));
-    Put32(out, static_cast<std::uint32_t>(fHeader.height));
-    Put16(out, fHeader.planes);
-    Put16(out, fHeader.bitCount);
-    Put32(out, fHeader.compression);
-    Put32(out, fHeader.sizeImage);
-    Put32(out, static_cast<std::uint32_t>(fHeader.xPelsPerMeter));
-    Put32(out, static_cast<std::uint32_t>(fHeader.yPelsPerMeter));
-    Put32(out, fHeader.clrUsed);
-    Put32(out, fHeader.clrImportant);
+    byteorder::AppendLE16(out, kBitmapFileType);
+    byteorder::AppendLE32(out, static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize + table + fImageSize));
+    byteorder::AppendLE32(out, 0);
+    byteorder::AppendLE32(out, static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize + table));
+    byteorder::AppendLE32(out, kInfoHeaderSize);
+    byteorder::AppendLE32(out, static_cast<std::uint32_t>(fHeader.width));
+    byteorder::AppendLE32(out, static_cast<std::uint32_t>(fHeader.height));
+    byteorder::AppendLE16(out, fHeader.planes);
+    byteorder::AppendLE16(out, fHeader.bitCount);
+    byteorder::AppendLE32(out, fHeader.compression);
+    byteorder::AppendLE32(out, fHeader.sizeImage);
+    byteorder::AppendLE32(out, static_cast<std::uint32_t>(fHeader.xPelsPerMeter));
+    byteorder::AppendLE32(out, static_cast<std::uint32_t>(fHeader.yPelsPerMeter));
+    byteorder::AppendLE32(out, fHeader.clrUsed);
+    byteorder::AppendLE32(out, fHeader.clrImportant);
     for (const RgbQuad& c : fColors) out.insert(out.end(), {c.blue, c.green, c.red, c.reserved});
     out.insert(out.end(), fBits, fBits + fImageSize);
     return out;
@@ -222,9 +210,9 @@ bool CDib::ReadFromFile(plat::File& file) {
     const std::int64_t start = file.position();
     if (start < 0 || file.read(fileHeader, sizeof fileHeader) != sizeof fileHeader)
         return Fail("read error 1: the file header is cut short", true);
-    if (Read16(fileHeader) != kBitmapFileType) return Fail("Invalid bitmap file: it does not start with BM", true);
+    if (byteorder::LoadLE16(fileHeader) != kBitmapFileType) return Fail("Invalid bitmap file: it does not start with BM", true);
     const std::int64_t length = file.length() - start;
-    const std::uint32_t offset = Read32(fileHeader + 10);
+    const std::uint32_t offset = byteorder::LoadLE32(fileHeader + 10);
     if (offset < kFileHeaderSize + kInfoHeaderSize || offset > length)
         return Fail("Invalid bitmap file: the pixel offset lies outside the file", true);
     std::vector<std::uint8_t> info(offset - kFileHeaderSize);

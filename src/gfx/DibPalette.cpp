@@ -3,6 +3,7 @@
 #include "gfx/Dib.h"
 #include "port/plat/File.h"
 #include "port/plat/MessageBox.h"
+#include "port/pixel/ByteOrder.h"
 
 #include <cstring>
 
@@ -10,13 +11,6 @@ namespace {
 
 constexpr const char* kCaption = "Kalvenor";
 
-std::uint32_t Read32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
 bool IsTag(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
 } // namespace
@@ -69,14 +63,14 @@ bool CDibPalette::LoadFromOpenFile(plat::File& file) {
     if (start < 0 || available < 12 || file.read(head, sizeof head) != sizeof head) return false;
     if (!IsTag(head, "RIFF") || !IsTag(head + 8, "PAL ")) return false;
     // The form's size counts the form type and the chunks; it must lie inside the file.
-    const std::uint64_t formSize = Read32(head + 4);
+    const std::uint64_t formSize = byteorder::LoadLE32(head + 4);
     if (formSize < 4 || formSize > static_cast<std::uint64_t>(available - 8)) return false;
     std::uint64_t left = formSize - 4;
     while (left >= 8) {
         std::uint8_t chunk[8];
         if (file.read(chunk, sizeof chunk) != sizeof chunk) return false;
         left -= 8;
-        const std::uint64_t size = Read32(chunk + 4);
+        const std::uint64_t size = byteorder::LoadLE32(chunk + 4);
         if (size > left) return false;
         if (!IsTag(chunk, "data")) {
             const std::uint64_t skip = size + (size & 1);
@@ -87,8 +81,8 @@ bool CDibPalette::LoadFromOpenFile(plat::File& file) {
         if (size < 4 || size > 4 + 4 * pixel::Palette::kMaxEntries) return false;
         std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
         if (file.read(data.data(), data.size()) != data.size()) return false;
-        const unsigned version = data[0] | data[1] << 8;
-        const std::size_t count = data[2] | data[3] << 8;
+        const unsigned version = byteorder::LoadLE16(data.data());
+        const std::size_t count = byteorder::LoadLE16(data.data() + 2);
         if (version != kVersion || count == 0 || 4 + 4 * count > data.size()) return false;
         std::vector<PaletteEntry> entries(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -105,13 +99,11 @@ bool CDibPalette::SaveToOpenFile(plat::File& file) const {
     const std::uint32_t dataSize = static_cast<std::uint32_t>(4 + 4 * fEntries.size());
     std::vector<std::uint8_t> out;
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 4 + 8 + dataSize);
+    byteorder::AppendLE32(out, 4 + 8 + dataSize);
     out.insert(out.end(), {'P', 'A', 'L', ' ', 'd', 'a', 't', 'a'});
-    Put32(out, dataSize);
-    out.push_back(static_cast<std::uint8_t>(kVersion & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(kVersion >> 8));
-    out.push_back(static_cast<std::uint8_t>(fEntries.size() & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(fEntries.size() >> 8));
+    byteorder::AppendLE32(out, dataSize);
+    byteorder::AppendLE16(out, kVersion);
+    byteorder::AppendLE16(out, static_cast<std::uint16_t>(fEntries.size()));
     for (const PaletteEntry& e : fEntries) out.insert(out.end(), {e.red, e.green, e.blue, e.flags});
     return file.write(out.data(), out.size()) == out.size();
 }

@@ -98,26 +98,26 @@ bool Pack::check() {
     const std::uint64_t fileSize = bytes_.size();
     const std::uint8_t* p = bytes_.data();
     if (fileSize < kPackHeaderSize) {
-        if (fileSize >= 4 && ReadLE32(p) != kPackMagic) return fail("not a resource pack (wrong magic)");
+        if (fileSize >= 4 && byteorder::LoadLE32(p) != kPackMagic) return fail("not a resource pack (wrong magic)");
         return fail("truncated: " + std::to_string(fileSize) + " bytes is shorter than the pack header");
     }
-    if (ReadLE32(p) != kPackMagic) return fail("not a resource pack (wrong magic)");
-    const std::uint32_t version = ReadLE32(p + 4);
+    if (byteorder::LoadLE32(p) != kPackMagic) return fail("not a resource pack (wrong magic)");
+    const std::uint32_t version = byteorder::LoadLE32(p + 4);
     if (version != kPackVersion)
         return fail("pack format version " + std::to_string(version) + " is not supported (this program reads version " +
                     std::to_string(kPackVersion) + ")");
-    const std::uint64_t declaredSize = ReadLE32(p + 8);
+    const std::uint64_t declaredSize = byteorder::LoadLE32(p + 8);
     if (declaredSize > fileSize)
         return fail("truncated: the header says " + std::to_string(declaredSize) + " bytes but the file has " +
                     std::to_string(fileSize));
     if (declaredSize < fileSize)
         return fail("the header says " + std::to_string(declaredSize) + " bytes but the file has " +
                     std::to_string(fileSize) + " (extra bytes at the end)");
-    const std::uint64_t count = ReadLE32(p + 12);
-    const std::uint64_t dirOffset = ReadLE32(p + 16);
-    const std::uint64_t namesOffset = ReadLE32(p + 20);
-    const std::uint64_t namesSize = ReadLE32(p + 24);
-    const std::uint64_t dataOffset = ReadLE32(p + 28);
+    const std::uint64_t count = byteorder::LoadLE32(p + 12);
+    const std::uint64_t dirOffset = byteorder::LoadLE32(p + 16);
+    const std::uint64_t namesOffset = byteorder::LoadLE32(p + 20);
+    const std::uint64_t namesSize = byteorder::LoadLE32(p + 24);
+    const std::uint64_t dataOffset = byteorder::LoadLE32(p + 28);
     const std::uint64_t dirEnd = dirOffset + count * kPackEntrySize;
     if (dirOffset < kPackHeaderSize || dirEnd > fileSize)
         return fail("the directory of " + std::to_string(count) + " entries at offset " + std::to_string(dirOffset) +
@@ -132,11 +132,11 @@ bool Pack::check() {
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint8_t* e = p + dirOffset + i * kPackEntrySize;
         PackEntry entry;
-        entry.type = ReadLE32(e);
-        const std::uint32_t flags = ReadLE32(e + 4);
-        const std::uint32_t key = ReadLE32(e + 8);
-        entry.offset = ReadLE32(e + 12);
-        entry.size = ReadLE32(e + 16);
+        entry.type = byteorder::LoadLE32(e);
+        const std::uint32_t flags = byteorder::LoadLE32(e + 4);
+        const std::uint32_t key = byteorder::LoadLE32(e + 8);
+        entry.offset = byteorder::LoadLE32(e + 12);
+        entry.size = byteorder::LoadLE32(e + 16);
         const std::string where = "entry " + std::to_string(i);
         if (!IsKnownPackType(entry.type)) return fail(where + " has an unknown type " + PackTypeName(entry.type));
         if ((flags & ~kPackNamedKey) != 0) return fail(where + " has unknown flags");

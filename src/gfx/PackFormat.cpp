@@ -20,14 +20,14 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 std::string CheckBitmap(const std::uint8_t* p, std::size_t size) {
     if (size < kBitmapInfoHeaderSize) return "bitmap is shorter than its info header";
-    const std::uint32_t headerSize = ReadLE32(p);
-    const auto width = static_cast<std::int32_t>(ReadLE32(p + 4));
-    const auto height = static_cast<std::int32_t>(ReadLE32(p + 8));
-    const std::uint16_t planes = ReadLE16(p + 12);
-    const std::uint16_t bitCount = ReadLE16(p + 14);
-    const std::uint32_t compression = ReadLE32(p + 16);
-    const std::uint32_t sizeImage = ReadLE32(p + 20);
-    const std::uint32_t clrUsed = ReadLE32(p + 32);
+    const std::uint32_t headerSize = byteorder::LoadLE32(p);
+    const auto width = static_cast<std::int32_t>(byteorder::LoadLE32(p + 4));
+    const auto height = static_cast<std::int32_t>(byteorder::LoadLE32(p + 8));
+    const std::uint16_t planes = byteorder::LoadLE16(p + 12);
+    const std::uint16_t bitCount = byteorder::LoadLE16(p + 14);
+    const std::uint32_t compression = byteorder::LoadLE32(p + 16);
+    const std::uint32_t sizeImage = byteorder::LoadLE32(p + 20);
+    const std::uint32_t clrUsed = byteorder::LoadLE32(p + 32);
     if (headerSize < kBitmapInfoHeaderSize || headerSize > size)
         return "bitmap info header size " + std::to_string(headerSize) + " is wrong";
     if (width <= 0 || width > 32767 || height == 0 || height > 32767 || height < -32767)
@@ -51,8 +51,8 @@ std::string CheckBitmap(const std::uint8_t* p, std::size_t size) {
 
 std::string CheckPalette(const std::uint8_t* p, std::size_t size) {
     if (size < 4) return "palette is shorter than its header";
-    if (ReadLE16(p) != kLogPaletteVersion) return "palette version is not 0x300";
-    const std::uint16_t count = ReadLE16(p + 2);
+    if (byteorder::LoadLE16(p) != kLogPaletteVersion) return "palette version is not 0x300";
+    const std::uint16_t count = byteorder::LoadLE16(p + 2);
     if (count == 0 || count > 256) return "palette has " + std::to_string(count) + " entries";
     if (4 + std::size_t{count} * 4 > size) return "palette is shorter than its entries";
     return {};
@@ -60,7 +60,7 @@ std::string CheckPalette(const std::uint8_t* p, std::size_t size) {
 
 std::string CheckCursor(const std::uint8_t* p, std::size_t size) {
     if (size < kCursorHeaderSize) return "cursor is shorter than its header";
-    const int w = ReadLE16(p), h = ReadLE16(p + 2), hx = ReadLE16(p + 4), hy = ReadLE16(p + 6);
+    const int w = byteorder::LoadLE16(p), h = byteorder::LoadLE16(p + 2), hx = byteorder::LoadLE16(p + 4), hy = byteorder::LoadLE16(p + 6);
     if (w <= 0 || h <= 0 || w > kCursorMaxSize || h > kCursorMaxSize)
         return "cursor size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range";
     if (hx >= w || hy >= h) return "cursor hot spot lies outside the cursor";
@@ -70,7 +70,7 @@ std::string CheckCursor(const std::uint8_t* p, std::size_t size) {
 }
 
 std::string CheckWave(const std::uint8_t* p, std::size_t size) {
-    if (size < 12 || ReadLE32(p) != FourCC('R', 'I', 'F', 'F') || ReadLE32(p + 8) != FourCC('W', 'A', 'V', 'E'))
+    if (size < 12 || byteorder::LoadLE32(p) != FourCC('R', 'I', 'F', 'F') || byteorder::LoadLE32(p + 8) != FourCC('W', 'A', 'V', 'E'))
         return "wave is not a RIFF WAVE file";
     return {};
 }

@@ -34,6 +34,8 @@
 #include <string>
 #include <string_view>
 
+#include "port/pixel/ByteOrder.h"
+
 namespace gfx {
 
 constexpr std::uint32_t FourCC(char a, char b, char c, char d) {
@@ -79,24 +81,6 @@ bool PackTypeFromName(std::string_view word, PackType& out);
 // Names compare without regard to ASCII case, as resource names do.
 bool PackNamesEqual(std::string_view a, std::string_view b);
 
-// Little-endian field access on byte buffers.
-inline std::uint16_t ReadLE16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-inline std::uint32_t ReadLE32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-inline void WriteLE16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void WriteLE32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
 // Checks a blob's contents against its type's layout. Returns an empty string when the
 // blob is sound, else what is wrong with it. Strings and tables accept any bytes.

@@ -6,6 +6,7 @@
 #include "gfx/QDState.h"
 #include "port/pixel/Palette.h"
 #include "port/plat/Failure.h"
+#include "port/plat/Canvas.h"
 
 #include <algorithm>
 #include <optional>
@@ -113,7 +114,7 @@ void GetGWorld(GWorldPtr* port, GDHandle* device) {
 }
 
 GDHandle GetMainDevice() {
-    gMainDevice.gdRect = Rect{0, 0, 640, 480};
+    gMainDevice.gdRect = Rect{0, 0, plat::kCanvasWidth, plat::kCanvasHeight};
     return &gMainDevice;
 }
 

@@ -21,6 +21,15 @@
 
 class CDib;
 
+// A language library names the language and the packs that go with it by these strings,
+// each read as at most kMaxLibraryString characters.
+inline constexpr std::int32_t kLanguageNameString = 7734;
+inline constexpr std::int32_t kPictureLibraryString = 710;
+inline constexpr std::int32_t kDataLibraryString = 2112;
+inline constexpr std::int32_t kStringLibraryString = 663;
+inline constexpr std::int32_t kSoundLibraryString = 128;
+inline constexpr std::size_t kMaxLibraryString = 32;
+
 class TResourceMgr {
 public:
     // The longest text a lookup hands back: by number 4095 characters, by list 255.

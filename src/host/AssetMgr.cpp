@@ -77,7 +77,7 @@ bool TAssetMgr::Fail(std::string message) {
 }
 
 bool TAssetMgr::OpenDataLibrary(const std::string& folder, std::string_view fileName) {
-    if (!IsPlainFileName(fileName, kMaxLibraryName)) {
+    if (!IsPlainFileName(fileName, kMaxLibraryString)) {
         return Fail("The data library name \"" + std::string(fileName) +
                     "\" is not a plain file name of at most 32 characters.");
     }

@@ -63,10 +63,6 @@ class TAssetMgr : public TObject {
     KV_DECLARE_CLASS(TAssetMgr)
 
 public:
-    // The language pack's string that names the data library, and the longest name.
-    static constexpr std::int32_t kDataLibraryString = 2112;
-    static constexpr std::size_t kMaxLibraryName = 32;
-
     TAssetMgr();
     TAssetMgr(const TAssetMgr&) = delete;
     TAssetMgr& operator=(const TAssetMgr&) = delete;

@@ -8,6 +8,7 @@
 #include "framework/Window.h"
 #include "gfx/QuickDraw.h"
 #include "host/TemplateViews.h"
+#include "port/plat/Canvas.h"
 
 GWorldPtr gMainWorld = nullptr;
 TDisplayMgr* gDisplayMgr = nullptr;
@@ -17,7 +18,6 @@ KV_IMPLEMENT_CLASS(TGWorldPeeker, TView)
 
 namespace {
 
-inline constexpr std::int32_t kMainViewId = MakeId("main");
 inline constexpr std::int32_t kOkokId = MakeId("okok");
 
 // Keeps the current port, device, port origin and clip of the drawing layer for a scope
@@ -47,7 +47,7 @@ private:
 
 void TDisplayMgr::Init() {
     const Rect& device = GetMainDevice()->gdRect;
-    fMainTemplate = device.width() > 640 || device.height() > 480 ? kLargeMainTemplate : kMainTemplate;
+    fMainTemplate = device.width() > plat::kCanvasWidth || device.height() > plat::kCanvasHeight ? kLargeMainTemplate : kMainTemplate;
     SetUpdating(0);
 
     TView* built = BuildTemplateView(fMainTemplate);

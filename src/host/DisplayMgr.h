@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/Ids.h"
 #include "framework/Object.h"
 #include "framework/View.h"
 #include "gfx/QDTypes.h"
@@ -28,6 +29,9 @@ extern GWorldPtr gMainWorld;
 // The error a world creation reports when no pixels could be made for the world (too
 // large, empty, or a depth other than 1 or 8): the code and message of the failure report.
 inline constexpr std::int16_t kWorldNotCreatedError = -108;
+
+// The view of the main window that the game draws in.
+inline constexpr std::int32_t kMainViewId = MakeId("main");
 
 class TDisplayMgr : public TObject {
     KV_DECLARE_CLASS(TDisplayMgr)

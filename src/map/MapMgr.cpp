@@ -1,6 +1,6 @@
 #include "map/MapMgr.h"
 
-#include "framework/ByteOrder.h"
+#include "port/pixel/ByteOrder.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "port/plat/File.h"

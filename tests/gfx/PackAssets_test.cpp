@@ -79,19 +79,19 @@ TEST_F(PackAssetsTest, EveryListedPictureIsThereAtItsSizeInTheGamePalette) {
         SCOPED_TRACE("picture " + row[0]);
         const auto blob = pictures.find(PackType::Bitmap, static_cast<std::uint32_t>(std::stoul(row[0])));
         ASSERT_NE(blob.data(), nullptr);
-        const auto height = static_cast<std::int32_t>(gfx::ReadLE32(blob.data() + 8));
-        EXPECT_EQ(gfx::ReadLE32(blob.data() + 4), std::stoul(row[1]));
+        const auto height = static_cast<std::int32_t>(byteorder::LoadLE32(blob.data() + 8));
+        EXPECT_EQ(byteorder::LoadLE32(blob.data() + 4), std::stoul(row[1]));
         EXPECT_EQ(height < 0 ? -height : height, std::stoi(row[2]));
-        if (gfx::ReadLE16(blob.data() + 14) != 8) continue;
-        const std::uint8_t* table = blob.data() + gfx::ReadLE32(blob.data());
+        if (byteorder::LoadLE16(blob.data() + 14) != 8) continue;
+        const std::uint8_t* table = blob.data() + byteorder::LoadLE32(blob.data());
         for (int i = 0; i < 256; ++i)
             ASSERT_TRUE(table[i * 4 + 2] == palette[i].r && table[i * 4 + 1] == palette[i].g &&
                         table[i * 4] == palette[i].b)
                 << "colour " << i;
     }
     // The commodity icons and the flag strip are where every user expects them.
-    for (std::uint32_t n = 700; n <= 722; ++n) EXPECT_EQ(gfx::ReadLE32(pictures.find(PackType::Bitmap, n).data() + 4), 32u);
-    EXPECT_EQ(gfx::ReadLE32(pictures.find(PackType::Bitmap, 8699).data() + 4), 736u);
+    for (std::uint32_t n = 700; n <= 722; ++n) EXPECT_EQ(byteorder::LoadLE32(pictures.find(PackType::Bitmap, n).data() + 4), 32u);
+    EXPECT_EQ(byteorder::LoadLE32(pictures.find(PackType::Bitmap, 8699).data() + 4), 736u);
 }
 
 TEST_F(PackAssetsTest, ProgramAndSoundPacksHoldEveryListedCursorAndSound) {

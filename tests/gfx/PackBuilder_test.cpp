@@ -26,8 +26,8 @@ std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& blob) {
     std::vector<std::uint8_t> file(14 + blob.size(), 0);
     file[0] = 'B';
     file[1] = 'M';
-    WriteLE32(file.data() + 2, static_cast<std::uint32_t>(14 + blob.size()));
-    WriteLE32(file.data() + 10, 14 + 40 + 1024);
+    byteorder::StoreLE32(file.data() + 2, static_cast<std::uint32_t>(14 + blob.size()));
+    byteorder::StoreLE32(file.data() + 10, 14 + 40 + 1024);
     std::copy(blob.begin(), blob.end(), file.begin() + 14);
     return file;
 }
@@ -35,19 +35,19 @@ std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& blob) {
 std::vector<std::uint8_t> WaveFile(std::uint32_t rate, std::uint32_t dataBytes) {
     std::vector<std::uint8_t> w(44 + dataBytes, 0);
     std::uint8_t* p = w.data();
-    WriteLE32(p, FourCC('R', 'I', 'F', 'F'));
-    WriteLE32(p + 4, 36 + dataBytes);
-    WriteLE32(p + 8, FourCC('W', 'A', 'V', 'E'));
-    WriteLE32(p + 12, FourCC('f', 'm', 't', ' '));
-    WriteLE32(p + 16, 16);
-    WriteLE16(p + 20, 1);
-    WriteLE16(p + 22, 1);
-    WriteLE32(p + 24, rate);
-    WriteLE32(p + 28, rate * 2);
-    WriteLE16(p + 32, 2);
-    WriteLE16(p + 34, 16);
-    WriteLE32(p + 36, FourCC('d', 'a', 't', 'a'));
-    WriteLE32(p + 40, dataBytes);
+    byteorder::StoreLE32(p, FourCC('R', 'I', 'F', 'F'));
+    byteorder::StoreLE32(p + 4, 36 + dataBytes);
+    byteorder::StoreLE32(p + 8, FourCC('W', 'A', 'V', 'E'));
+    byteorder::StoreLE32(p + 12, FourCC('f', 'm', 't', ' '));
+    byteorder::StoreLE32(p + 16, 16);
+    byteorder::StoreLE16(p + 20, 1);
+    byteorder::StoreLE16(p + 22, 1);
+    byteorder::StoreLE32(p + 24, rate);
+    byteorder::StoreLE32(p + 28, rate * 2);
+    byteorder::StoreLE16(p + 32, 2);
+    byteorder::StoreLE16(p + 34, 16);
+    byteorder::StoreLE32(p + 36, FourCC('d', 'a', 't', 'a'));
+    byteorder::StoreLE32(p + 40, dataBytes);
     return w;
 }
 
@@ -77,10 +77,10 @@ TEST_F(PackBuilderTest, ManifestRoundTripsThroughBuilderAndReader) {
     dir.write("click.wav", WaveFile(22050, 100));
     dir.write("news.tab", "table bytes");
     std::vector<std::uint8_t> cursor(kCursorHeaderSize + 4, 16);
-    WriteLE16(cursor.data(), 2);
-    WriteLE16(cursor.data() + 2, 2);
-    WriteLE16(cursor.data() + 4, 0);
-    WriteLE16(cursor.data() + 6, 0);
+    byteorder::StoreLE16(cursor.data(), 2);
+    byteorder::StoreLE16(cursor.data() + 2, 2);
+    byteorder::StoreLE16(cursor.data() + 4, 0);
+    byteorder::StoreLE16(cursor.data() + 6, 0);
     dir.write("arrow.kcur", cursor);
 
     Pack pack;

@@ -21,14 +21,14 @@ inline std::vector<std::uint8_t> MakeBitmap(int width, int height, std::uint8_t 
                                             const std::vector<std::uint8_t>* palette = nullptr) {
     const int stride = (width + 3) & ~3;
     std::vector<std::uint8_t> b(gfx::kBitmapInfoHeaderSize + 256 * 4 + static_cast<std::size_t>(stride) * height, 0);
-    gfx::WriteLE32(b.data(), 40);
-    gfx::WriteLE32(b.data() + 4, static_cast<std::uint32_t>(width));
-    gfx::WriteLE32(b.data() + 8, static_cast<std::uint32_t>(height));
-    gfx::WriteLE16(b.data() + 12, 1);
-    gfx::WriteLE16(b.data() + 14, 8);
-    gfx::WriteLE32(b.data() + 20, static_cast<std::uint32_t>(stride * height));
-    gfx::WriteLE32(b.data() + 32, 256);
-    gfx::WriteLE32(b.data() + 36, 256);
+    byteorder::StoreLE32(b.data(), 40);
+    byteorder::StoreLE32(b.data() + 4, static_cast<std::uint32_t>(width));
+    byteorder::StoreLE32(b.data() + 8, static_cast<std::uint32_t>(height));
+    byteorder::StoreLE16(b.data() + 12, 1);
+    byteorder::StoreLE16(b.data() + 14, 8);
+    byteorder::StoreLE32(b.data() + 20, static_cast<std::uint32_t>(stride * height));
+    byteorder::StoreLE32(b.data() + 32, 256);
+    byteorder::StoreLE32(b.data() + 36, 256);
     std::uint8_t* table = b.data() + 40;
     for (int i = 0; i < 256; ++i) {
         if (palette) {

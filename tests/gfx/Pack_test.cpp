@@ -23,18 +23,18 @@ std::string Text(std::span<const std::uint8_t> blob) {
 
 std::vector<std::uint8_t> PaletteBlob() {
     std::vector<std::uint8_t> b(4 + 2 * 4, 0);
-    WriteLE16(b.data(), 0x300);
-    WriteLE16(b.data() + 2, 2);
+    byteorder::StoreLE16(b.data(), 0x300);
+    byteorder::StoreLE16(b.data() + 2, 2);
     b[4] = 255;
     return b;
 }
 
 std::vector<std::uint8_t> CursorBlob() {
     std::vector<std::uint8_t> b(kCursorHeaderSize + 4 * 3, 16);
-    WriteLE16(b.data(), 4);
-    WriteLE16(b.data() + 2, 3);
-    WriteLE16(b.data() + 4, 1);
-    WriteLE16(b.data() + 6, 2);
+    byteorder::StoreLE16(b.data(), 4);
+    byteorder::StoreLE16(b.data() + 2, 3);
+    byteorder::StoreLE16(b.data() + 4, 1);
+    byteorder::StoreLE16(b.data() + 6, 2);
     return b;
 }
 
@@ -61,7 +61,7 @@ TEST(PackTest, WrittenPackReadsBackEveryEntryInPlace) {
 
     const auto bmp = pack.find(PackType::Bitmap, 950);
     ASSERT_EQ(bmp.size(), packtest::MakeBitmap(5, 3, 7).size());
-    EXPECT_EQ(ReadLE32(bmp.data() + 4), 5u);
+    EXPECT_EQ(byteorder::LoadLE32(bmp.data() + 4), 5u);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bmp.data()) % 4, 0u) << "bitmaps must be usable in place";
     EXPECT_EQ(Text(pack.find(PackType::String, 4503)), "Fourth entry of list 45");
     EXPECT_EQ(Text(pack.find(PackType::Table, "data/001.tab")), "abc");
@@ -100,7 +100,7 @@ TEST(PackTest, EmptyPackIsValid) {
 // naming what is wrong, and the refused pack answers no lookups.
 TEST(PackTest, DamagedPacksAreRefused) {
     const std::vector<std::uint8_t> good = SamplePack();
-    const std::uint32_t dataOffset = ReadLE32(good.data() + 28);
+    const std::uint32_t dataOffset = byteorder::LoadLE32(good.data() + 28);
     auto entry = [](std::vector<std::uint8_t>& b, int i) { return b.data() + kPackHeaderSize + i * kPackEntrySize; };
     struct Case {
         const char* what;
@@ -113,33 +113,33 @@ TEST(PackTest, DamagedPacksAreRefused) {
         {"cut inside the data", [](auto& b) { b.resize(b.size() - 8); }, "truncated"},
         {"extra bytes", [](auto& b) { b.insert(b.end(), 4, 0); }, "extra bytes"},
         {"wrong magic", [](auto& b) { b[0] = 'X'; }, "wrong magic"},
-        {"unknown version", [](auto& b) { WriteLE32(b.data() + 4, 2); }, "version 2"},
-        {"huge entry count", [](auto& b) { WriteLE32(b.data() + 12, 0x10000000); }, "outside the file"},
-        {"blob past the end", [&](auto& b) { WriteLE32(entry(b, 0) + 16, static_cast<std::uint32_t>(b.size())); },
+        {"unknown version", [](auto& b) { byteorder::StoreLE32(b.data() + 4, 2); }, "version 2"},
+        {"huge entry count", [](auto& b) { byteorder::StoreLE32(b.data() + 12, 0x10000000); }, "outside the file"},
+        {"blob past the end", [&](auto& b) { byteorder::StoreLE32(entry(b, 0) + 16, static_cast<std::uint32_t>(b.size())); },
          "outside the data area"},
-        {"blob before the data area", [&](auto& b) { WriteLE32(entry(b, 2) + 12, dataOffset - 4); },
+        {"blob before the data area", [&](auto& b) { byteorder::StoreLE32(entry(b, 2) + 12, dataOffset - 4); },
          "outside the data area"},
-        {"offset overflow", [&](auto& b) { WriteLE32(entry(b, 2) + 12, 0xFFFFFFFC); }, "outside the data area"},
+        {"offset overflow", [&](auto& b) { byteorder::StoreLE32(entry(b, 2) + 12, 0xFFFFFFFC); }, "outside the data area"},
         {"overlapping blobs",
          [&](auto& b) {
-             WriteLE32(entry(b, 4) + 12, ReadLE32(entry(b, 2) + 12));
+             byteorder::StoreLE32(entry(b, 4) + 12, byteorder::LoadLE32(entry(b, 2) + 12));
          },
          "overlap"},
-        {"misaligned blob", [&](auto& b) { WriteLE32(entry(b, 4) + 12, ReadLE32(entry(b, 4) + 12) + 1); },
+        {"misaligned blob", [&](auto& b) { byteorder::StoreLE32(entry(b, 4) + 12, byteorder::LoadLE32(entry(b, 4) + 12) + 1); },
          "aligned"},
-        {"unknown type", [&](auto& b) { WriteLE32(entry(b, 2), FourCC('J', 'U', 'N', 'K')); }, "unknown type 'JUNK'"},
-        {"unknown flag", [&](auto& b) { WriteLE32(entry(b, 2) + 4, 2); }, "unknown flags"},
-        {"name outside the name area", [&](auto& b) { WriteLE32(entry(b, 1) + 8, 0x7FFF); }, "outside the name area"},
-        {"duplicate key", [&](auto& b) { WriteLE32(entry(b, 3) + 8, 4503); }, "twice"},
-        {"bitmap bigger than its blob", [&](auto& b) { WriteLE32(b.data() + ReadLE32(entry(b, 0) + 12) + 8, 300); },
+        {"unknown type", [&](auto& b) { byteorder::StoreLE32(entry(b, 2), FourCC('J', 'U', 'N', 'K')); }, "unknown type 'JUNK'"},
+        {"unknown flag", [&](auto& b) { byteorder::StoreLE32(entry(b, 2) + 4, 2); }, "unknown flags"},
+        {"name outside the name area", [&](auto& b) { byteorder::StoreLE32(entry(b, 1) + 8, 0x7FFF); }, "outside the name area"},
+        {"duplicate key", [&](auto& b) { byteorder::StoreLE32(entry(b, 3) + 8, 4503); }, "twice"},
+        {"bitmap bigger than its blob", [&](auto& b) { byteorder::StoreLE32(b.data() + byteorder::LoadLE32(entry(b, 0) + 12) + 8, 300); },
          "bitmap needs"},
-        {"bitmap of 24 bits", [&](auto& b) { WriteLE16(b.data() + ReadLE32(entry(b, 0) + 12) + 14, 24); },
+        {"bitmap of 24 bits", [&](auto& b) { byteorder::StoreLE16(b.data() + byteorder::LoadLE32(entry(b, 0) + 12) + 14, 24); },
          "depth 24"},
-        {"cursor hot spot outside", [&](auto& b) { WriteLE16(b.data() + ReadLE32(entry(b, 7) + 12) + 4, 9); },
+        {"cursor hot spot outside", [&](auto& b) { byteorder::StoreLE16(b.data() + byteorder::LoadLE32(entry(b, 7) + 12) + 4, 9); },
          "hot spot"},
-        {"palette of no entries", [&](auto& b) { WriteLE16(b.data() + ReadLE32(entry(b, 6) + 12) + 2, 0); },
+        {"palette of no entries", [&](auto& b) { byteorder::StoreLE16(b.data() + byteorder::LoadLE32(entry(b, 6) + 12) + 2, 0); },
          "0 entries"},
-        {"wave without RIFF", [&](auto& b) { b[ReadLE32(entry(b, 5) + 12)] = 'X'; }, "not a RIFF WAVE"},
+        {"wave without RIFF", [&](auto& b) { b[byteorder::LoadLE32(entry(b, 5) + 12)] = 'X'; }, "not a RIFF WAVE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -181,7 +181,7 @@ TEST_F(AssetMgrTest, DataLibraryNamesThatAreNotPlainFileNamesAreRefused) {
         EXPECT_FALSE(fMgr->OpenDataLibrary(fDir.file(""), name));
         EXPECT_NE(fMgr->LastError().find("not a plain file name"), std::string::npos) << fMgr->LastError();
     }
-    EXPECT_TRUE(IsPlainFileName(std::string(32, 'd'), TAssetMgr::kMaxLibraryName));
+    EXPECT_TRUE(IsPlainFileName(std::string(32, 'd'), kMaxLibraryString));
 
     // Neither a refused name nor a pack that cannot be opened replaces the open library.
     fDir.write("bad.kpk", std::string("not a pack"));
@@ -223,7 +223,7 @@ TEST_F(AssetMgrTest, TheLanguagePackNamesTheDataLibraryInTheWorkingFolder) {
         SCOPED_TRACE(c.name);
         gfx::PackWriter strings;
         if (*c.name) {
-            ASSERT_TRUE(strings.addString(TAssetMgr::kDataLibraryString, c.name));
+            ASSERT_TRUE(strings.addString(kDataLibraryString, c.name));
         }
         ASSERT_TRUE(strings.addString(7734, "English"));
         TResourceMgr resources;

@@ -210,9 +210,9 @@ bool BitmapBlobFromBmp(const std::vector<std::uint8_t>& file, const PaletteTable
         return false;
     }
     const std::uint8_t* info = file.data() + kFileHeader;
-    const std::uint32_t headerSize = ReadLE32(info);
-    const std::uint32_t pixelOffset = ReadLE32(file.data() + 10);
-    const std::uint16_t bitCount = ReadLE16(info + 14);
+    const std::uint32_t headerSize = byteorder::LoadLE32(info);
+    const std::uint32_t pixelOffset = byteorder::LoadLE32(file.data() + 10);
+    const std::uint16_t bitCount = byteorder::LoadLE16(info + 14);
     if (headerSize < kBitmapInfoHeaderSize || kFileHeader + std::uint64_t{headerSize} > file.size()) {
         error = "BMP info header is malformed";
         return false;
@@ -221,7 +221,7 @@ bool BitmapBlobFromBmp(const std::vector<std::uint8_t>& file, const PaletteTable
         error = "BMP has " + std::to_string(bitCount) + " bits per pixel; pictures are 8-bit (or 1-bit masks)";
         return false;
     }
-    const std::uint32_t clrUsed = ReadLE32(info + 32);
+    const std::uint32_t clrUsed = byteorder::LoadLE32(info + 32);
     const std::uint64_t colours = clrUsed != 0 ? clrUsed : (1u << bitCount);
     const std::uint64_t tableOffset = kFileHeader + std::uint64_t{headerSize};
     if (colours > (1u << bitCount) || tableOffset + colours * 4 > pixelOffset || pixelOffset > file.size()) {
@@ -229,12 +229,12 @@ bool BitmapBlobFromBmp(const std::vector<std::uint8_t>& file, const PaletteTable
         return false;
     }
     blob.assign(info, info + kBitmapInfoHeaderSize);
-    WriteLE32(blob.data(), static_cast<std::uint32_t>(kBitmapInfoHeaderSize));
+    byteorder::StoreLE32(blob.data(), static_cast<std::uint32_t>(kBitmapInfoHeaderSize));
     blob.insert(blob.end(), file.begin() + static_cast<std::ptrdiff_t>(tableOffset),
                 file.begin() + static_cast<std::ptrdiff_t>(tableOffset + colours * 4));
     // The pixel rows; the blob check below tells whether the file held enough of them.
-    const auto width = static_cast<std::int32_t>(ReadLE32(info + 4));
-    const auto height = static_cast<std::int32_t>(ReadLE32(info + 8));
+    const auto width = static_cast<std::int32_t>(byteorder::LoadLE32(info + 4));
+    const auto height = static_cast<std::int32_t>(byteorder::LoadLE32(info + 8));
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
     const std::uint64_t stride = width > 0 ? (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4 : 0;
     const std::uint64_t image = stride * rows;
@@ -243,7 +243,7 @@ bool BitmapBlobFromBmp(const std::vector<std::uint8_t>& file, const PaletteTable
         return false;
     }
     blob.insert(blob.end(), file.begin() + pixelOffset, file.begin() + static_cast<std::ptrdiff_t>(pixelOffset + image));
-    WriteLE32(blob.data() + 20, static_cast<std::uint32_t>(image));
+    byteorder::StoreLE32(blob.data() + 20, static_cast<std::uint32_t>(image));
     error = CheckPackBlob(PackType::Bitmap, blob.data(), blob.size());
     if (!error.empty()) return false;
     if (palette && bitCount == 8) {
@@ -265,17 +265,17 @@ bool BitmapBlobFromBmp(const std::vector<std::uint8_t>& file, const PaletteTable
 
 bool CheckWaveFile(const std::vector<std::uint8_t>& file, std::string& error) {
     const std::uint8_t* p = file.data();
-    if (file.size() < 12 || ReadLE32(p) != FourCC('R', 'I', 'F', 'F') || ReadLE32(p + 8) != FourCC('W', 'A', 'V', 'E')) {
+    if (file.size() < 12 || byteorder::LoadLE32(p) != FourCC('R', 'I', 'F', 'F') || byteorder::LoadLE32(p + 8) != FourCC('W', 'A', 'V', 'E')) {
         error = "not a RIFF WAVE file";
         return false;
     }
-    const std::uint64_t riffEnd = std::min<std::uint64_t>(file.size(), 8 + std::uint64_t{ReadLE32(p + 4)});
+    const std::uint64_t riffEnd = std::min<std::uint64_t>(file.size(), 8 + std::uint64_t{byteorder::LoadLE32(p + 4)});
     bool haveFormat = false;
     std::uint64_t dataSize = 0;
     bool haveData = false;
     for (std::uint64_t at = 12; at + 8 <= riffEnd;) {
-        const std::uint32_t id = ReadLE32(p + at);
-        const std::uint64_t size = ReadLE32(p + at + 4);
+        const std::uint32_t id = byteorder::LoadLE32(p + at);
+        const std::uint64_t size = byteorder::LoadLE32(p + at + 4);
         if (at + 8 + size > riffEnd) {
             error = "a chunk runs past the end of the file";
             return false;
@@ -286,7 +286,7 @@ bool CheckWaveFile(const std::vector<std::uint8_t>& file, std::string& error) {
                 return false;
             }
             const std::uint8_t* f = p + at + 8;
-            if (ReadLE16(f) != 1 || ReadLE16(f + 2) != 1 || ReadLE32(f + 4) != 22050 || ReadLE16(f + 14) != 16) {
+            if (byteorder::LoadLE16(f) != 1 || byteorder::LoadLE16(f + 2) != 1 || byteorder::LoadLE32(f + 4) != 22050 || byteorder::LoadLE16(f + 14) != 16) {
                 error = "sound must be PCM, mono, 22050 Hz, 16-bit";
                 return false;
             }
@@ -310,8 +310,8 @@ bool CheckWaveFile(const std::vector<std::uint8_t>& file, std::string& error) {
 
 std::vector<std::uint8_t> PaletteBlob(const PaletteTable& palette) {
     std::vector<std::uint8_t> blob(4 + 256 * 4, 0);
-    WriteLE16(blob.data(), kLogPaletteVersion);
-    WriteLE16(blob.data() + 2, 256);
+    byteorder::StoreLE16(blob.data(), kLogPaletteVersion);
+    byteorder::StoreLE16(blob.data() + 2, 256);
     for (std::size_t i = 0; i < 256; ++i) {
         blob[4 + i * 4] = palette[i].r;
         blob[4 + i * 4 + 1] = palette[i].g;

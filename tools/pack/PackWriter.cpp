@@ -74,22 +74,22 @@ std::vector<std::uint8_t> PackWriter::finish() const {
 
     std::vector<std::uint8_t> out(end, 0);
     std::uint8_t* p = out.data();
-    WriteLE32(p, kPackMagic);
-    WriteLE32(p + 4, kPackVersion);
-    WriteLE32(p + 8, static_cast<std::uint32_t>(end));
-    WriteLE32(p + 12, static_cast<std::uint32_t>(items_.size()));
-    WriteLE32(p + 16, static_cast<std::uint32_t>(dirOffset));
-    WriteLE32(p + 20, static_cast<std::uint32_t>(namesOffset));
-    WriteLE32(p + 24, static_cast<std::uint32_t>(names.size()));
-    WriteLE32(p + 28, static_cast<std::uint32_t>(dataOffset));
+    byteorder::StoreLE32(p, kPackMagic);
+    byteorder::StoreLE32(p + 4, kPackVersion);
+    byteorder::StoreLE32(p + 8, static_cast<std::uint32_t>(end));
+    byteorder::StoreLE32(p + 12, static_cast<std::uint32_t>(items_.size()));
+    byteorder::StoreLE32(p + 16, static_cast<std::uint32_t>(dirOffset));
+    byteorder::StoreLE32(p + 20, static_cast<std::uint32_t>(namesOffset));
+    byteorder::StoreLE32(p + 24, static_cast<std::uint32_t>(names.size()));
+    byteorder::StoreLE32(p + 28, static_cast<std::uint32_t>(dataOffset));
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
         std::uint8_t* e = p + dirOffset + i * kPackEntrySize;
-        WriteLE32(e, item.type);
-        WriteLE32(e + 4, item.named ? kPackNamedKey : 0);
-        WriteLE32(e + 8, item.named ? nameOffsets[i] : item.number);
-        WriteLE32(e + 12, offsets[i]);
-        WriteLE32(e + 16, static_cast<std::uint32_t>(item.blob.size()));
+        byteorder::StoreLE32(e, item.type);
+        byteorder::StoreLE32(e + 4, item.named ? kPackNamedKey : 0);
+        byteorder::StoreLE32(e + 8, item.named ? nameOffsets[i] : item.number);
+        byteorder::StoreLE32(e + 12, offsets[i]);
+        byteorder::StoreLE32(e + 16, static_cast<std::uint32_t>(item.blob.size()));
         std::copy(item.blob.begin(), item.blob.end(), p + offsets[i]);
     }
     std::copy(names.begin(), names.end(), p + namesOffset);

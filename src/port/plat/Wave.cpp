@@ -1,4 +1,5 @@
 #include "port/plat/Wave.h"
+#include "port/pixel/ByteOrder.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,11 +8,8 @@ namespace plat {
 
 namespace {
 
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t Le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
+using byteorder::LoadLE16;
+using byteorder::LoadLE32;
 bool IsId(const std::uint8_t* p, const char (&id)[5]) {
     return p[0] == id[0] && p[1] == id[1] && p[2] == id[2] && p[3] == id[3];
 }
@@ -30,13 +28,13 @@ WaveResult ParseWave(std::span<const std::uint8_t> image, Wave& out) {
     if (image.size() < 12 || !IsId(p, "RIFF") || !IsId(p + 8, "WAVE"))
         return Fail(kWaveErrNotWaveFile, "not a RIFF WAVE file");
     // The form's contents end where the RIFF chunk says, or where the image ends.
-    const std::uint64_t riffEnd = std::min<std::uint64_t>(8 + std::uint64_t{Le32(p + 4)}, image.size());
+    const std::uint64_t riffEnd = std::min<std::uint64_t>(8 + std::uint64_t{LoadLE32(p + 4)}, image.size());
 
     std::optional<Chunk> fmt;
     std::optional<Chunk> data;
     std::uint64_t at = 12;
     while (at + 8 <= riffEnd && !(fmt && data)) {
-        const Chunk chunk{static_cast<std::size_t>(at + 8), Le32(p + at + 4)};
+        const Chunk chunk{static_cast<std::size_t>(at + 8), LoadLE32(p + at + 4)};
         if (!fmt && IsId(p + at, "fmt ")) fmt = chunk;
         else if (!data && IsId(p + at, "data")) data = chunk;
         at += 8 + std::uint64_t{chunk.size} + (chunk.size & 1u); // chunks are padded to even sizes
@@ -48,14 +46,14 @@ WaveResult ParseWave(std::span<const std::uint8_t> image, Wave& out) {
 
     const std::uint8_t* f = p + fmt->offset;
     WaveFormat format;
-    format.formatTag = Le16(f);
-    format.channels = Le16(f + 2);
-    format.samplesPerSec = Le32(f + 4);
-    format.avgBytesPerSec = Le32(f + 8);
-    format.blockAlign = Le16(f + 12);
-    format.bitsPerSample = Le16(f + 14);
+    format.formatTag = LoadLE16(f);
+    format.channels = LoadLE16(f + 2);
+    format.samplesPerSec = LoadLE32(f + 4);
+    format.avgBytesPerSec = LoadLE32(f + 8);
+    format.blockAlign = LoadLE16(f + 12);
+    format.bitsPerSample = LoadLE16(f + 14);
     if (format.formatTag != kWaveFormatPcm) {
-        if (fmt->size < 18 || 18 + std::uint32_t{Le16(f + 16)} > fmt->size)
+        if (fmt->size < 18 || 18 + std::uint32_t{LoadLE16(f + 16)} > fmt->size)
             return Fail(kWaveErrNotWaveFile, "the \"fmt \" chunk lacks its extra bytes");
     }
 

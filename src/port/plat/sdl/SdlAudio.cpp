@@ -1,4 +1,5 @@
 #include "port/plat/sdl/SdlDevices.h"
+#include "port/pixel/ByteOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +21,7 @@ const std::vector<std::uint8_t>& BeepSamples() {
         for (int i = 0; i < count; ++i) {
             const double fade = std::min(1.0, (count - i) / 200.0); // no click at the end
             const double v = 6000.0 * fade * std::sin(2.0 * std::numbers::pi * 880.0 * i / kDeviceRate);
-            const auto s = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-            bytes.push_back(static_cast<std::uint8_t>(s));
-            bytes.push_back(static_cast<std::uint8_t>(s >> 8));
+            byteorder::AppendLE16(bytes, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
         }
         return bytes;
     }();

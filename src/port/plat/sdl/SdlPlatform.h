@@ -11,6 +11,7 @@
 // Only one SDL backend exists at a time. No SDL header is needed to use it.
 
 #include "port/plat/Backend.h"
+#include "port/plat/Canvas.h"
 #include "port/plat/Platform.h"
 
 #include <memory>
@@ -21,8 +22,8 @@ namespace plat {
 struct SdlOptions {
     std::string title;
     // The window's drawing area to begin with.
-    int windowWidth = 640;
-    int windowHeight = 480;
+    int windowWidth = kCanvasWidth;
+    int windowHeight = kCanvasHeight;
     // Start in desktop full screen (the "switch to 640 x 480").
     bool fullScreen = false;
 };
