@@ -39,15 +39,13 @@ inline void StoreLE64(std::uint8_t* p, std::uint64_t v) {
 
 // Appends the value's bytes, lowest first.
 inline void AppendLE16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    std::uint8_t b[2];
-    StoreLE16(b, v);
-    out.insert(out.end(), b, b + 2);
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
 inline void AppendLE32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    std::uint8_t b[4];
-    StoreLE32(b, v);
-    out.insert(out.end(), b, b + 4);
+    AppendLE16(out, static_cast<std::uint16_t>(v));
+    AppendLE16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
 inline std::uint32_t LoadBE32(const std::uint8_t* p) {
