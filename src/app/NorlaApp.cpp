@@ -316,12 +316,10 @@ int CNorlaApp::RunLanguageDialog(LanguageDialogState& state) {
     const int count = static_cast<int>(state.languages.size());
     std::string chosen =
         state.selected >= 0 && state.selected < count ? state.languages[static_cast<std::size_t>(state.selected)] : "";
-    bool autoRes = state.autoRes != 0;
-    const bool ok = ShowLanguageSetupDialog(state.languages, chosen, autoRes);
+    const bool ok = ShowLanguageSetupDialog(state.languages, chosen, state.autoRes);
     const auto found = std::find(state.languages.begin(), state.languages.end(), chosen);
     state.selected = found == state.languages.end() ? (count > 0 ? 0 : -1)
                                                     : static_cast<int>(found - state.languages.begin());
-    state.autoRes = autoRes ? 1 : 0;
     return ResultOf(ok);
 }
 

@@ -124,8 +124,9 @@ public:
     // The program's dialogs (app/dialogs/Dialogs.h) and its sound player
     // (SoundPlayerHook.h). Each dialog answers its modal result (kDialogOk, kDialogCancel
     // or kNoDialog); the values it edits hold the player's choice afterwards.
-    // The language dialog: however it ends, the entry left selected (the first when none
-    // is; -1 without entries) and the check box come back, as start-up uses them either way.
+    // The language dialog: however it ends, the entry left selected comes back (the first
+    // when none is; -1 without entries), as start-up uses it either way; the check box's
+    // value comes back only when it ended with OK.
     virtual int RunLanguageDialog(LanguageDialogState& state);
     virtual int RunAboutDialog();
     virtual int RunSwitchIdentityDialog(std::int16_t& power);

@@ -74,7 +74,7 @@ std::vector<std::uint8_t> BitmapBlob(int width, int height, const std::function<
 int TestApp::RunLanguageDialog(LanguageDialogState& state) {
     languageDialogs.push_back(state);
     if (onLanguageDialog) onLanguageDialog(state);
-    return kDialogOk;
+    return realLanguageDialog ? CNorlaApp::RunLanguageDialog(state) : kDialogOk;
 }
 
 int TestApp::RunSwitchIdentityDialog(std::int16_t& power) {

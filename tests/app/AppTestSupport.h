@@ -61,8 +61,11 @@ public:
     std::unique_ptr<IProgramSoundPlayer> CreateSoundPlayer() override;
 
     // What the language dialog was shown with (one entry per showing), and what it does.
+    // With realLanguageDialog the program's own dialog runs after onLanguageDialog, which
+    // can then queue the input that the dialog takes.
     std::vector<LanguageDialogState> languageDialogs;
     std::function<void(LanguageDialogState&)> onLanguageDialog;
+    bool realLanguageDialog = false;
     int about = 0;
     // The answers of the developer dialogs and what they were shown with.
     int answer = kDialogOk;

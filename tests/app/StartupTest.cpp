@@ -4,8 +4,13 @@
 
 #include <filesystem>
 #include <new>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
+#include "app/dialogs/SetupDialogs.h"
+#include "dialogs/DialogPoints.h"
 #include "app/MainFrame.h"
 #include "app/Splash.h"
 #include "engine/SavedGame.h"
@@ -77,6 +82,64 @@ TEST_F(StartUp, SlashLBangStoresTheChoiceAndEndsWithoutOpeningTheWindow) {
     EXPECT_EQ(gMainFrame, nullptr);
     EXPECT_EQ(headless.display().fullScreenSwitches(), 0);
     EXPECT_EQ(Stop(), 0);
+}
+
+// The program's own language dialog: the check box is taken only when OK ends it, the
+// selected language whatever ends it.
+TEST_F(StartUp, TheLanguageDialogKeepsTheStoredAutoResUnlessConfirmed) {
+    enum Step { kTick, kUp, kOk, kEscape, kCloseBox };
+    struct Case {
+        const char* name;
+        std::optional<std::int32_t> stored; // none: never asked
+        std::vector<Step> steps;
+        std::int32_t after;
+        const char* language; // stored afterwards
+    };
+    const Case cases[] = {
+        // Nothing stored: the first entry is selected.
+        {"first start, tick, OK", {}, {kTick, kOk}, 1, "DEUTSCH"},
+        {"first start, tick, Escape", {}, {kTick, kEscape}, 0, "DEUTSCH"},
+        {"first start, tick, close box", {}, {kTick, kCloseBox}, 0, "DEUTSCH"},
+        {"switching, untick, Escape", 1, {kTick, kEscape}, 1, "ENGLISH"},
+        {"switching, untick, close box", 1, {kTick, kCloseBox}, 1, "ENGLISH"},
+        {"switching, untick, OK", 1, {kTick, kOk}, 0, "ENGLISH"},
+        {"undecided, OK", 2, {kOk}, 2, "ENGLISH"},
+        {"undecided, Escape", 2, {kTick, kEscape}, 2, "ENGLISH"},
+        {"another language, Escape", 0, {kUp, kEscape}, 0, "DEUTSCH"},
+        {"another language, close box", 0, {kUp, kCloseBox}, 0, "DEUTSCH"},
+    };
+    for (const Case& c : cases) {
+        TestProgram test;
+        test.AddLanguage(Lang("a.klb", "Deutsch", "pa.kpk"));
+        test.AddLanguage(Lang("b.klb", "English", "pb.kpk"));
+        if (c.stored) test.Store("ENGLISH", *c.stored);
+        test.app.realLanguageDialog = true;
+        test.app.onLanguageDialog = [&](LanguageDialogState&) {
+            const Point box = ControlPointOf<CLanguageSetupDialog>(CLanguageSetupDialog::kAutoResCheck);
+            const Point closeBox = CloseBoxPointOf<CLanguageSetupDialog>();
+            auto push = [&](const plat::InputEvent& e) { test.headless.backend().pushInput(e); };
+            auto click = [&](Point p) {
+                push(plat::InputEvent::Mouse(plat::InputKind::MouseDown, p.h, p.v));
+                push(plat::InputEvent::Mouse(plat::InputKind::MouseUp, p.h, p.v));
+            };
+            for (const Step step : c.steps) {
+                switch (step) {
+                case kTick: click(box); break;
+                case kUp: push(plat::InputEvent::Key(plat::InputKind::KeyDown, plat::kVkUp)); break;
+                case kOk: push(plat::InputEvent::Key(plat::InputKind::KeyDown, plat::kVkReturn)); break;
+                case kEscape: push(plat::InputEvent::Key(plat::InputKind::KeyDown, plat::kVkEscape)); break;
+                case kCloseBox: click(closeBox); break;
+                }
+            }
+        };
+        ASSERT_TRUE(test.Start(c.stored ? std::vector<std::string>{"/L"} : std::vector<std::string>{})) << c.name;
+        ASSERT_EQ(test.app.languageDialogs.size(), 1u) << c.name;
+        EXPECT_EQ(test.headless.backend().pendingInput(), 0u) << c.name;
+        EXPECT_EQ(test.StoredAutoRes(), c.after) << c.name;
+        EXPECT_EQ(gAutoRes, c.after) << c.name;
+        EXPECT_EQ(test.headless.display().isFullScreen(), c.after != 0) << c.name;
+        EXPECT_EQ(test.StoredLanguage(), c.language) << c.name;
+    }
 }
 
 TEST_F(StartUp, ClosingTheWindowDuringTheLanguageDialogEndsTheProgram) {

@@ -29,16 +29,18 @@ void ShowAboutDialog() {
     dialog.Run();
 }
 
-bool ShowLanguageSetupDialog(const std::vector<std::string>& names, std::string& chosen, bool& autoRes) {
+bool ShowLanguageSetupDialog(const std::vector<std::string>& names, std::string& chosen, std::int32_t& autoRes) {
     DialogHandle<CLanguageSetupDialog> dialog;
     for (const std::string& name : names) dialog->AddLanguage(name);
     dialog->SelectLanguage(chosen);
     dialog->SetAutoRes(autoRes);
+    autoRes = dialog->GetAutoRes(); // what is shown is what stays when the dialog is not confirmed
     const std::int32_t result = dialog.Run();
     if (!dialog.Alive()) return false;
     chosen = dialog->GetChosenLanguage();
+    if (result != kDialogOk) return false;
     autoRes = dialog->GetAutoRes();
-    return result == kDialogOk;
+    return true;
 }
 
 bool ShowGameSetupDialog(GameSetup& setup) {

@@ -27,8 +27,8 @@ struct GameSetup;
 // --- what the program keeps of its dialogs ------------------------------------------------
 
 // The language set-up dialog as start-up shows it: the list of languages (kept sorted, as
-// the list box keeps it), the entry selected (-1: none) and the check box "Switch to
-// 640x480 resolution when starting game" (0 cleared, 1 checked).
+// the list box keeps it), the entry selected (-1: none) and the value of the check box
+// "Switch to 640x480 resolution when starting game" (0 cleared, 1 checked, 2 undecided).
 struct LanguageDialogState {
     std::vector<std::string> languages;
     int selected = -1;
@@ -51,11 +51,13 @@ void ShowAboutDialog();
 // The language set-up (template 251). `names` are the display names of the language
 // libraries, listed sorted whatever their order. On entry `chosen` picks the entry that is
 // selected at first (the first entry that begins with it, without regard to case, else the
-// first entry) and `autoRes` the state of the resolution check box. However the dialog
-// ends, `chosen` becomes the selected entry's text (the first entry's when none is
-// selected; empty without names) and `autoRes` the check box's state, as start-up uses
-// them either way. True when it ended with OK, false for Escape or the close box.
-bool ShowLanguageSetupDialog(const std::vector<std::string>& names, std::string& chosen, bool& autoRes);
+// first entry) and `autoRes` the value of the resolution check box (see
+// CLanguageSetupDialog::SetAutoRes; a value outside 0..2 is shown cleared and becomes 0).
+// However the dialog ends, `chosen` becomes the selected entry's text (the first entry's
+// when none is selected; empty without names), as start-up uses it either way. The check
+// box's value goes into `autoRes` only on OK: Escape and the close box leave the value
+// that was shown. True when it ended with OK, false for Escape or the close box.
+bool ShowLanguageSetupDialog(const std::vector<std::string>& names, std::string& chosen, std::int32_t& autoRes);
 
 // --- game set-up and the game menu -------------------------------------------------------
 

@@ -109,9 +109,11 @@ std::string CLanguageSetupDialog::GetChosenLanguage() {
     return list->GetText(std::max(0, list->GetCurSel()));
 }
 
-void CLanguageSetupDialog::SetAutoRes(bool on) { Control<TTextCheckBox>(kAutoResCheck)->SetChecked(on); }
+void CLanguageSetupDialog::SetAutoRes(std::int32_t value) {
+    Control<TTextCheckBox>(kAutoResCheck)->SetValue(value >= 0 && value <= 2 ? value : 0, true);
+}
 
-bool CLanguageSetupDialog::GetAutoRes() { return Control<TTextCheckBox>(kAutoResCheck)->IsChecked(); }
+std::int32_t CLanguageSetupDialog::GetAutoRes() { return Control<TTextCheckBox>(kAutoResCheck)->GetValue(); }
 
 // --- CGameMenuDialog ---------------------------------------------------------------------
 

@@ -45,7 +45,7 @@ private:
 };
 
 // Template 251 "Kalvenor Setup": the sorted list of language display names and the
-// resolution switch; only OK (Escape ends it as Cancel).
+// resolution switch; only OK (Escape and the close box end it as Cancel).
 class CLanguageSetupDialog : public TDialogWindow {
 public:
     static constexpr std::int16_t kTemplate = 251;
@@ -61,8 +61,11 @@ public:
     // The selected entry's text; the first entry's when none is selected; empty for an
     // empty list.
     std::string GetChosenLanguage();
-    void SetAutoRes(bool on);
-    bool GetAutoRes();
+    // The resolution check box's value: 0 cleared, 1 checked, 2 undecided (shown checked;
+    // it stays 2 until the box is clicked, which clears it). Any other value shows the box
+    // cleared, at 0.
+    void SetAutoRes(std::int32_t value);
+    std::int32_t GetAutoRes();
 };
 
 // Template 247 "Kalvenor": "Keep Playing" (2, the default and cancel button), "Load..."

@@ -42,37 +42,62 @@ TEST_F(SetupDialogsTest, LanguageOkGivesTheSelectionAndTheCheckBox) {
     DialogHandle<CLanguageSetupDialog> dialog;
     for (const char* name : {"Norsk", "English", "Deutsch"}) dialog->AddLanguage(name);
     dialog->SelectLanguage("ENGLISH");
-    dialog->SetAutoRes(false);
+    dialog->SetAutoRes(0);
     ClickAt(RowPoint(dialog.Get(), dialog->Control<TListBox>(CLanguageSetupDialog::kLanguageList), 2));
     ClickAt(ControlPoint(dialog.Get(), CLanguageSetupDialog::kAutoResCheck));
     ClickAt(ControlPoint(dialog.Get(), kDialogOk));
     EXPECT_EQ(dialog.Run(), kDialogOk);
     EXPECT_EQ(dialog->GetChosenLanguage(), "Norsk");
-    EXPECT_TRUE(dialog->GetAutoRes());
+    EXPECT_EQ(dialog->GetAutoRes(), 1);
 }
 
-TEST_F(SetupDialogsTest, LanguageEntryPointReturnsWhatWasChosen) {
+// The check box's value comes back only on OK; the selection comes back however the
+// dialog ends, as start-up takes it either way.
+TEST_F(SetupDialogsTest, LanguageCheckBoxIsTakenOnlyOnOk) {
+    const Point box = ControlPointOf<CLanguageSetupDialog>(CLanguageSetupDialog::kAutoResCheck);
+    const Point closeBox = CloseBoxPointOf<CLanguageSetupDialog>();
+    const auto tick = [&] { ClickAt(box); };
+    const auto ok = [&] { Key(plat::kVkReturn); };
+    const auto escape = [&] { Key(plat::kVkEscape); };
+    const auto close = [&] { ClickAt(closeBox); };
+    struct Case {
+        const char* name;
+        std::int32_t before;
+        std::vector<std::function<void()>> input;
+        bool confirmed;
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {"tick, OK", 0, {tick, ok}, true, 1},
+        {"tick, Escape", 0, {tick, escape}, false, 0},
+        {"tick, close box", 0, {tick, close}, false, 0},
+        {"untick, Escape", 1, {tick, escape}, false, 1},
+        {"untick, close box", 1, {tick, close}, false, 1},
+        {"untick, OK", 1, {tick, ok}, true, 0},
+        {"undecided, OK", 2, {ok}, true, 2},
+        {"undecided, clicked, OK", 2, {tick, ok}, true, 0},
+        {"undecided, clicked, Escape", 2, {tick, escape}, false, 2},
+        {"never asked, Escape", 666, {escape}, false, 0},
+        {"never asked, tick, close box", 666, {tick, close}, false, 0},
+        {"never asked, OK", 666, {ok}, true, 0},
+    };
     const std::vector<std::string> names{"Italiano", "English", "Deutsch"};
-    std::string chosen = "eng";
-    bool autoRes = false;
-    Keys({plat::kVkDown, plat::kVkReturn});
-    EXPECT_TRUE(ShowLanguageSetupDialog(names, chosen, autoRes));
-    EXPECT_EQ(chosen, "Italiano");
-    EXPECT_FALSE(autoRes);
-
-    // Escape cancels; start-up still reads the dialog's state, so both are filled in.
-    chosen = "ital";
-    autoRes = true;
-    Keys({plat::kVkUp, plat::kVkEscape});
-    EXPECT_FALSE(ShowLanguageSetupDialog(names, chosen, autoRes));
-    EXPECT_EQ(chosen, "English");
-    EXPECT_TRUE(autoRes);
-    EXPECT_TRUE(gWindowList.empty());
+    for (const Case& c : cases) {
+        std::string chosen = "eng";
+        std::int32_t autoRes = c.before;
+        Key(plat::kVkDown); // the selection moves whatever ends the dialog
+        for (const auto& step : c.input) step();
+        EXPECT_EQ(ShowLanguageSetupDialog(names, chosen, autoRes), c.confirmed) << c.name;
+        EXPECT_EQ(autoRes, c.after) << c.name;
+        EXPECT_EQ(chosen, "Italiano") << c.name;
+        EXPECT_EQ(fHeadless.backend().pendingInput(), 0u) << c.name;
+        EXPECT_TRUE(gWindowList.empty()) << c.name;
+    }
 }
 
 TEST_F(SetupDialogsTest, LanguageDialogWithoutNamesChoosesNothing) {
     std::string chosen = "x";
-    bool autoRes = false;
+    std::int32_t autoRes = 0;
     Key(plat::kVkReturn);
     EXPECT_TRUE(ShowLanguageSetupDialog({}, chosen, autoRes));
     EXPECT_EQ(chosen, "");
