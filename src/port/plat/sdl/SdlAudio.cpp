@@ -1,10 +1,13 @@
 #include "port/plat/sdl/SdlDevices.h"
 #include "port/pixel/ByteOrder.h"
+#include "port/plat/DebugLog.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <string>
 
 namespace plat::sdl {
 
@@ -28,6 +31,11 @@ const std::vector<std::uint8_t>& BeepSamples() {
     return samples;
 }
 
+// Without a sound device the game plays silently; the debug log says why, in one line.
+void SoundOff(const std::string& reason) {
+    if (DebugLogOn()) std::fprintf(stderr, "kalvenor: sound is off: %s\n", reason.c_str());
+}
+
 } // namespace
 
 SdlAudio::~SdlAudio() {
@@ -39,9 +47,23 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::open() {
     if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SoundOff(SDL_GetError());
+        return false;
+    }
+    // A driver that lists no output device has nothing to play on. Asking it for its
+    // default device all the same is what makes ALSA without a sound card print a screenful
+    // of its own errors, so the device is not asked for. (A driver that cannot list its
+    // devices answers below 0 and is asked.)
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        SoundOff(std::string("no sound device (audio driver ") + (driver ? driver : "?") + ")");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     // The channels' own format; SDL converts to whatever the device really takes.
     if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+        SoundOff(Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

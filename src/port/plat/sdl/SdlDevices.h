@@ -85,7 +85,8 @@ public:
     SdlAudio() = default;
     ~SdlAudio() override;
 
-    // Opens the sound device; false (the channels stay silent) when there is none.
+    // Opens the sound device; false (the channels stay silent) when there is none. A
+    // machine without one gets no message, but one line in the debug log (DebugLog.h).
     bool open();
     bool available() const override { return open_; }
     // A short tone on the alert channel.

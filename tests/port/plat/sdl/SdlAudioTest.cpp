@@ -1,0 +1,96 @@
+// Opening sound on a machine that may have no sound card: the game goes on silently and
+// nothing but the debug log's one line reaches standard error.
+
+#include "port/plat/sdl/SdlPlatform.h"
+
+#include "ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+// What the process writes to its standard error (file descriptor 2, where C libraries
+// write too) while it lives.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = ::dup(2);
+        if (file_ && saved_ >= 0) ::dup2(::fileno(file_), 2);
+    }
+    ~StderrCapture() { restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // Ends the capture and answers what was written.
+    std::string text() {
+        restore();
+        std::string out;
+        if (!file_) return out;
+        std::rewind(file_);
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) out.append(buffer, n);
+        std::fclose(file_);
+        file_ = nullptr;
+        return out;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
+std::size_t Lines(const std::string& text) {
+    std::size_t n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+// Every audio driver SDL would pick by itself, and ALSA alone (which, without a sound
+// card, prints its errors when a device is opened), with the debug log off and on.
+TEST(SdlAudioTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnlyInTheDebugLog) {
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    for (const char* driver : {static_cast<const char*>(nullptr), "alsa"}) {
+        for (const char* log : {"0", "1"}) {
+            ScopedEnv audio{"SDL_AUDIODRIVER", driver};
+            ScopedEnv debug{"KV_DEBUG_LOG", log};
+            const std::string what = std::string("driver ") + (driver ? driver : "of SDL's choice") + ", debug log " + log;
+            StderrCapture capture;
+            std::string error;
+            std::unique_ptr<SdlBackend> backend = SdlBackend::Create(SdlOptions{}, error);
+            if (backend) {
+                backend->beep();
+                backend->audio().play(0, {}); // refused, quietly
+            }
+            const bool silent = backend && !backend->audio().available();
+            backend.reset();
+            const std::string printed = capture.text();
+            if (!error.empty()) GTEST_SKIP() << "SDL cannot start here: " << error;
+            EXPECT_EQ(printed.find("ALSA"), std::string::npos) << what << ":\n" << printed;
+            if (!silent || log[0] == '0') {
+                EXPECT_EQ(printed, "") << what;
+            } else {
+                EXPECT_EQ(Lines(printed), 1u) << what << ":\n" << printed;
+                EXPECT_EQ(printed.rfind("kalvenor: sound is off: ", 0), 0u) << what << ":\n" << printed;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace plat
