@@ -22,6 +22,7 @@ TEST(DisplayLayoutTest, LargestWholeScaleCentredNeverAtANegativeOffset) {
         {642, 481, 1, Rect{1, 0, 641, 480}},
         {1279, 959, 1, Rect{319, 239, 959, 719}}, // one short of scale 2 either way
         {1280, 960, 2, Rect{0, 0, 1280, 960}},
+        {1280, 1024, 2, Rect{0, 32, 1280, 992}},    // a 1280 x 1024 desktop
         {1920, 1080, 2, Rect{320, 60, 1600, 1020}}, // height limits the scale
         {1280, 1440, 2, Rect{0, 240, 1280, 1200}},  // width limits the scale
         {2560, 1440, 3, Rect{320, 0, 2240, 1440}},
@@ -123,12 +124,34 @@ TEST_F(HeadlessDisplayTest, BackgroundTileIsConvertedTopRowFirst) {
     EXPECT_TRUE(display.tilePixels().empty());
 }
 
+// Full screen is a window as large as the desktop: the same layout and the same mapping
+// of window pixels, whatever the size of the moment.
 TEST_F(HeadlessDisplayTest, MapsWindowPixelsForTheWindowSizeOfTheMoment) {
-    EXPECT_EQ(display.toCanvas(Point{10, 10}), (CanvasPoint{Point{10, 10}, true}));
-    display.setWindowSize(1300, 1000); // scale 2 at (10, 20)
-    EXPECT_EQ(display.layout().scale, 2);
-    EXPECT_EQ(display.toCanvas(Point{10, 20}), (CanvasPoint{Point{0, 0}, true}));
-    EXPECT_EQ(display.toCanvas(Point{9, 20}), (CanvasPoint{Point{-1, 0}, false}));
+    struct Case {
+        const char* name;
+        Point size;
+        int scale;
+        Point origin; // where canvas point (0, 0) is shown
+    };
+    const Case cases[] = {
+        {"the window as opened", {640, 480}, 1, {0, 0}},
+        {"a resized window", {1300, 1000}, 2, {10, 20}},
+        {"full screen on 1280 x 1024", {1280, 1024}, 2, {0, 32}},
+        {"full screen on 1920 x 1080", {1920, 1080}, 2, {320, 60}},
+    };
+    for (const Case& c : cases) {
+        display.setWindowSize(c.size.x, c.size.y);
+        const int s = c.scale;
+        const Point o = c.origin;
+        EXPECT_EQ(display.layout(), (DisplayLayout{s, Rect{o.x, o.y, o.x + 640 * s, o.y + 480 * s}})) << c.name;
+        EXPECT_EQ(display.toCanvas(o), (CanvasPoint{Point{0, 0}, true})) << c.name;
+        EXPECT_EQ(display.toCanvas(Point{o.x + 10 * s + s - 1, o.y + 20 * s}), (CanvasPoint{Point{10, 20}, true}))
+            << c.name;
+        EXPECT_EQ(display.toCanvas(Point{o.x + 640 * s - 1, o.y + 480 * s - 1}), (CanvasPoint{Point{639, 479}, true}))
+            << c.name;
+        EXPECT_EQ(display.toCanvas(Point{o.x - 1, o.y}), (CanvasPoint{Point{-1, 0}, false})) << c.name;
+        EXPECT_EQ(display.toCanvas(Point{o.x, o.y + 480 * s}), (CanvasPoint{Point{0, 480}, false})) << c.name;
+    }
 }
 
 TEST_F(HeadlessDisplayTest, TitleAndFullScreenSwitch) {

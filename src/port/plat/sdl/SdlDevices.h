@@ -49,11 +49,14 @@ protected:
 private:
     // Converts the canvas through the palette into the texture.
     void upload();
+    // Puts the window back where and as large as it was before full screen.
+    void restoreWindowed();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* canvasTexture_ = nullptr;
     SDL_Texture* tileTexture_ = nullptr;
+    SDL_Rect windowed_{}; // the window before full screen
 };
 
 // Colour cursors as SDL cursors; a cursor SDL cannot make shows as the arrow.
@@ -112,14 +115,18 @@ private:
     std::array<Slot, kChannels + 1> slots_;
 };
 
-// Message boxes shown by SDL over the window (or on their own before it exists). When SDL
-// cannot show one, the box goes to stderr and answers its default.
+// Message boxes shown by SDL, centred on the game window (or on the screen before it
+// exists). When SDL cannot show one, the box goes to stderr and answers its default.
 class SdlMessageBoxes : public MessageBoxService {
 public:
     void setParent(SDL_Window* parent) { parent_ = parent; }
     MbAnswer show(const MessageBoxRequest& request) override;
 
 private:
+    // The parent SDL is given: the game window where SDL centres the box on it, else none
+    // (the box is centred on the screen).
+    SDL_Window* placingParent() const;
+
     SDL_Window* parent_ = nullptr;
 };
 

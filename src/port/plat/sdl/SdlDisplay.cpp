@@ -78,9 +78,34 @@ void SdlDisplay::redraw() {
 void SdlDisplay::doSetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 bool SdlDisplay::doSetFullScreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (on) {
+        // SDL takes a full-screen window for as large as the desktop at once, but the
+        // window system may leave it as it was (no window manager acts on the request):
+        // the canvas would then be laid out for a size the window does not have, scaled up
+        // and cut off. So the window is first made to cover the desktop itself.
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect desktop;
+        const int index = SDL_GetWindowDisplayIndex(window_);
+        if (index >= 0 && SDL_GetDisplayBounds(index, &desktop) == 0) {
+            SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+            SDL_SetWindowSize(window_, desktop.w, desktop.h);
+        }
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            restoreWindowed();
+            return false;
+        }
+    } else {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;
+        restoreWindowed();
+    }
     redraw();
     return true;
+}
+
+void SdlDisplay::restoreWindowed() {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
 
 void SdlDisplay::backgroundChanged() {

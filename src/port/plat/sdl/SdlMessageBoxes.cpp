@@ -1,6 +1,7 @@
 #include "port/plat/sdl/SdlDevices.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace plat::sdl {
@@ -45,6 +46,22 @@ Uint32 IconFlags(MbIcon icon) {
 
 } // namespace
 
+SDL_Window* SdlMessageBoxes::placingParent() const {
+    if (!parent_) return nullptr;
+    // On X11, SDL (2.26) places a box that has a parent window at the parent's offset from
+    // the screen's corner taken twice: a window away from the corner gets its box further
+    // away still, past the window's edge or off the screen. Only a window at the corner
+    // (full screen) is centred on there; elsewhere the box is centred on the screen, where
+    // the window opens.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(parent_, &x, &y);
+        if (x != 0 || y != 0) return nullptr;
+    }
+    return parent_;
+}
+
 MbAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
     const std::vector<Button> buttons = ButtonsOf(request.buttons);
     const MbAnswer escape = EscapeAnswer(buttons);
@@ -56,7 +73,7 @@ MbAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
         data.push_back(SDL_MessageBoxButtonData{flags, static_cast<int>(buttons[i].answer), buttons[i].label});
     }
     const SDL_MessageBoxData box{IconFlags(request.icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                 parent_,
+                                 placingParent(),
                                  request.caption.c_str(),
                                  request.text.c_str(),
                                  static_cast<int>(data.size()),
