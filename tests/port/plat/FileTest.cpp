@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -87,6 +91,66 @@ TEST_F(FileTest, MakeFoldersCreatesParentsAndRenameMoves) {
     EXPECT_TRUE(RemoveFile(dir.file("g")));
     EXPECT_FALSE(FileExists(dir.file("g")));
     EXPECT_FALSE(MakeFolders(""));
+}
+
+TEST(PathInFolderTest, JoinsWithOneSlashAndLeavesTheCurrentFolderOut) {
+    const struct {
+        const char* folder;
+        const char* expected;
+    } cases[] = {{"", "a.kpk"}, {".", "a.kpk"}, {"/g", "/g/a.kpk"}, {"/g/", "/g/a.kpk"}, {"/", "/a.kpk"}};
+    for (const auto& c : cases) EXPECT_EQ(PathInFolder(c.folder, "a.kpk"), c.expected) << c.folder;
+}
+
+TEST(GameDataFolderTest, IsTheProgramsOwnFolderWhateverTheCurrentFolderUnlessATestSetsOne) {
+    const std::string own = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path("/");
+    EXPECT_EQ(GameDataFolder(), own);
+    SetGameDataFolder("/somewhere/else");
+    EXPECT_EQ(GameDataFolder(), "/somewhere/else");
+    SetGameDataFolder("");
+    EXPECT_EQ(GameDataFolder(), own);
+    std::filesystem::current_path(current);
+}
+
+// XDG_DATA_HOME and HOME as they were before the test.
+class UserDataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* v = std::getenv(name);
+            saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+        }
+    }
+    void TearDown() override {
+        for (auto& [name, value] : saved) {
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    test::TempDir dir;
+};
+
+TEST_F(UserDataFolderTest, FollowsXdgDataHomeElseHomeAndIsMadeOnlyWhenAskedFor) {
+    ::setenv("HOME", "/home/player", 1);
+    ::setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(UserDataFolder(), "/data/kalvenor");
+    ::setenv("XDG_DATA_HOME", "relative/data", 1); // not absolute: ignored
+    EXPECT_EQ(UserDataFolder(), "/home/player/.local/share/kalvenor");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(UserDataFolder(), "/home/player/.local/share/kalvenor");
+
+    ::setenv("XDG_DATA_HOME", dir.file("share").c_str(), 1);
+    EXPECT_EQ(UserDataFolder(), dir.file("share/kalvenor"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("share")));
+    EXPECT_TRUE(MakeUserDataFolder());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("share/kalvenor")));
+    EXPECT_TRUE(MakeUserDataFolder()); // there already
+
+    ASSERT_TRUE(WriteFileAtomically(dir.file("file"), "x", 1));
+    ::setenv("XDG_DATA_HOME", dir.file("file").c_str(), 1); // a file where the folder should be
+    EXPECT_FALSE(MakeUserDataFolder());
 }
 
 TEST(ByteBufferTest, ResizeKeepsTheBufferAndItsBytesAndZeroesNewOnes) {
