@@ -255,7 +255,7 @@ void CNorlaApp::ReadPacksAhead(const std::vector<std::string>& args) {
     info.fLanguageOut = &language;
     info.Parse(args);
     if (language.empty()) return;
-    // The library start-up will take for the stored language: the last with that name.
+    // The library start-up will take for it: the last with that name.
     const std::vector<LanguageLibrary> libraries = FindLanguageLibraries(plat::GameDataFolder());
     const LanguageLibrary* stored = nullptr;
     for (const LanguageLibrary& library : libraries)
@@ -267,7 +267,7 @@ void CNorlaApp::ReadPacksAhead(const std::vector<std::string>& args) {
         auto pack = std::make_unique<gfx::Pack>();
         if (pack->open(path)) fPacksReadAhead[path] = std::move(pack);
     }
-    plat::DebugLogStage("packs of the stored language read ahead");
+    plat::DebugLogStage("packs of the language read ahead");
 }
 
 bool CNorlaApp::OpenLibraries() {
@@ -280,7 +280,7 @@ bool CNorlaApp::OpenLanguagePack(const char* what, const std::string& name, bool
     // are taken.
     if (!IsPlainFileName(name, kMaxLibraryString))
         return Refuse(CannotStartText("the language pack names the " + std::string(what) + " \"" + name +
-                                      "\", which is not a file name"),
+                                      "\", which is not a plain file name"),
                       plat::MbIcon::Error);
     const std::string path = plat::PathInFolder(plat::GameDataFolder(), name);
     const gfx::Pack* pack = nullptr;
@@ -306,7 +306,7 @@ void CNorlaApp::LookAtSoundPack() {
     // Nothing plays sounds yet: the pack is only checked, so that a missing or damaged one
     // is known before sound needs it.
     gfx::Pack pack;
-    std::string reason = "the name is not a file name";
+    std::string reason = "the name is not a plain file name";
     if (IsPlainFileName(fSoundLibraryName, kMaxLibraryString)) {
         if (pack.open(plat::PathInFolder(plat::GameDataFolder(), fSoundLibraryName))) return;
         reason = pack.error();

@@ -312,7 +312,7 @@ TEST_F(StartUp, OnlyPlainFileNamesInTheFolderAreOpenedAsLibraries) {
     EXPECT_EQ(app.PictureLibraryName(), "../outside.kpk");
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "Unable to start Kalvenor: the language pack names the picture pack \"../outside.kpk\", "
-                               "which is not a file name.");
+                               "which is not a plain file name.");
     EXPECT_EQ(app.StartUpExitCode(), kStartUpRefusedExitCode);
     std::filesystem::remove(outside);
 }

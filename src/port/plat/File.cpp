@@ -31,14 +31,14 @@ std::string& GameDataOverride() {
     return folder;
 }
 
+} // namespace
+
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
     return ".";
 }
-
-} // namespace
 
 File::~File() { close(); }
 

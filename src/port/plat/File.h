@@ -76,6 +76,8 @@ std::string PathInFolder(const std::string& folder, const std::string& name);
 //   $XDG_DATA_HOME/kalvenor, or ~/.local/share/kalvenor when XDG_DATA_HOME is unset or not
 //   an absolute path. It is worked out from the environment at each call, so a test moves
 //   it by setting XDG_DATA_HOME. MakeUserDataFolder creates it on first use.
+// The user's home folder: $HOME, else the password database's, else ".".
+std::string HomeFolder();
 const std::string& GameDataFolder();
 void SetGameDataFolder(std::string folder);
 std::string UserDataFolder();

@@ -1,15 +1,14 @@
 #include "port/plat/ByteBuffer.h"
 #include "port/plat/File.h"
 #include "TempDir.h"
+#include "support/plat/ScopedFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace plat {
@@ -113,22 +112,10 @@ TEST(GameDataFolderTest, IsTheProgramsOwnFolderWhateverTheCurrentFolderUnlessATe
     std::filesystem::current_path(current);
 }
 
-// XDG_DATA_HOME and HOME as they were before the test.
 class UserDataFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
-            const char* v = std::getenv(name);
-            saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
-        }
-    }
-    void TearDown() override {
-        for (auto& [name, value] : saved) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
-        }
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    KeptVariable home{"HOME"};
+    KeptVariable data{"XDG_DATA_HOME"};
     test::TempDir dir;
 };
 

@@ -1,23 +1,25 @@
 #include "support/plat/ScopedFolders.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "port/plat/File.h"
 
 namespace plat {
 
-ScopedUserData::ScopedUserData(const std::string& home) {
-    if (const char* value = std::getenv("XDG_DATA_HOME")) previous_ = value;
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+KeptVariable::KeptVariable(std::string name) : name_(std::move(name)) {
+    if (const char* value = std::getenv(name_.c_str())) value_ = value;
 }
 
-ScopedUserData::~ScopedUserData() {
-    if (previous_) {
-        ::setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+KeptVariable::~KeptVariable() {
+    if (value_) {
+        ::setenv(name_.c_str(), value_->c_str(), 1);
     } else {
-        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv(name_.c_str());
     }
 }
+
+ScopedUserData::ScopedUserData(const std::string& home) { ::setenv("XDG_DATA_HOME", home.c_str(), 1); }
 
 ScopedGameData::ScopedGameData(const std::string& folder) : previous_(GameDataFolder()) { SetGameDataFolder(folder); }
 
