@@ -31,6 +31,7 @@
 // a sound device runs silently too): a missing or damaged one is reported once and the
 // program goes on. A "*.klb" file that is not a readable pack is reported the same way
 // while another language library is there, and refused when none is.
+//
 // Shut-down (ExitInstance), in order: the splash and the main frame go (the game view frees
 // its tree); the display goes back from full screen when "AutoRes" is not 0; the display
 // manager; the resource manager; the sprite-strip manager, the asset manager, the sound
