@@ -1,6 +1,5 @@
 #include "app/LanguageLibraries.h"
 
-
 #include "gfx/Pack.h"
 #include "port/plat/File.h"
 
@@ -16,16 +15,14 @@ std::string ReadLibraryString(const gfx::Pack& pack, std::int32_t id) {
 
 } // namespace
 
-std::string PathInFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder == ".") return name;
-    return folder.back() == '/' ? folder + name : folder + '/' + name;
-}
-
-std::vector<LanguageLibrary> FindLanguageLibraries(const std::string& folder) {
+std::vector<LanguageLibrary> FindLanguageLibraries(const std::string& folder, std::vector<RefusedLibrary>* refused) {
     std::vector<LanguageLibrary> found;
     for (const std::string& name : plat::ListFiles(folder.empty() ? "." : folder, kLanguageLibrarySuffix)) {
         gfx::Pack pack;
-        if (!pack.open(PathInFolder(folder, name))) continue;
+        if (!pack.open(plat::PathInFolder(folder, name))) {
+            if (refused) refused->push_back(RefusedLibrary{name, pack.error()});
+            continue;
+        }
         LanguageLibrary library;
         library.fileName = name;
         library.languageName = ReadLibraryString(pack, kLanguageNameString);

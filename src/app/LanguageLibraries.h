@@ -1,8 +1,8 @@
 #pragma once
-// Language libraries: every "*.klb" pack in the working folder is one language. Its strings
-// (gfx/ResourceMgr.h) name the language (shown in the language list, stored in the settings,
-// compared upper-cased) and the picture, data, string and sound packs that go with it. Each
-// is read as at most 32 characters (up to a NUL byte, if one comes first).
+// Language libraries: every "*.klb" pack in the game data folder is one language. Its
+// strings (gfx/ResourceMgr.h) name the language (shown in the language list, stored in the
+// settings, compared upper-cased) and the picture, data, string and sound packs that go
+// with it. Each is read as at most 32 characters (up to a NUL byte, if one comes first).
 
 #include <cstdint>
 #include <string>
@@ -21,9 +21,13 @@ struct LanguageLibrary {
     std::string soundLibrary;
 };
 
-// The language libraries of the folder in the order they are found. A file that is not a
-// readable pack is no language library and is left out.
-std::vector<LanguageLibrary> FindLanguageLibraries(const std::string& folder);
+// A "*.klb" file that is not a readable pack, and why (the pack reader's reason).
+struct RefusedLibrary {
+    std::string fileName;
+    std::string reason;
+};
 
-// `name` joined to the folder ("" or "." is the working folder).
-std::string PathInFolder(const std::string& folder, const std::string& name);
+// The language libraries of the folder in the order they are found. A file that is not a
+// readable pack is no language library: it is left out, and named in `refused` when given.
+std::vector<LanguageLibrary> FindLanguageLibraries(const std::string& folder,
+                                                   std::vector<RefusedLibrary>* refused = nullptr);

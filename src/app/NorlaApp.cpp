@@ -29,11 +29,14 @@
 #include "framework/Application.h"
 #include "framework/Failure.h"
 #include "framework/Window.h"
+#include "gfx/Pack.h"
 #include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
 #include "port/pixel/Draw.h"
+#include "port/plat/DebugLog.h"
+#include "port/plat/File.h"
 #include "port/plat/Hosts.h"
 #include "port/plat/MessageBox.h"
 #include "port/plat/Platform.h"
@@ -61,6 +64,20 @@ bool BeginsIgnoringCase(const std::string& text, const std::string& start) {
 
 void AfterModalPose() {
     if (gNorlaApp) gNorlaApp->RestoreWaitCursorInPhase();
+}
+
+// "the picture pack pictures.kpk cannot be read (<the pack reader's reason>)"
+std::string CannotReadText(const std::string& what, const std::string& file, const std::string& reason) {
+    return "the " + what + " " + file + " cannot be read (" + reason + ")";
+}
+
+std::string CannotStartText(const std::string& why) { return "Unable to start Kalvenor: " + why + "."; }
+
+// The text as one line of standard error.
+void WriteErrorLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::fprintf(stderr, "kalvenor: %s\n", text.c_str());
 }
 
 } // namespace
@@ -112,16 +129,23 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     delete gResourceMgr;
     gResourceMgr = new TResourceMgr();
     fResources = std::make_unique<CProgramResources>();
-    fResources->Open(fFolder);
+    if (!fResources->Open(plat::GameDataFolder()))
+        return Refuse(CannotStartText(CannotReadText("program pack", kProgramResourceFile, fResources->Error())),
+                      plat::MbIcon::Error);
     gProgramResources = fResources.get();
 
     fSettings = std::make_unique<plat::Settings>(plat::Settings::DefaultPath());
 
+    plat::DebugLogStage("program pack and settings read");
     if (!ChooseLanguage(args) || plat::Loop().quitRequested()) return false;
+    plat::DebugLogStage("language chosen");
     if (gAutoRes != 0) SwitchDisplay();
-    OpenLibraries();
+    const bool opened = OpenLibraries();
+    fPacksReadAhead.clear();
+    if (!opened) return false;
     fPreviousStringSource = GetStringSource();
     UseResourceStrings();
+    plat::DebugLogStage("string and picture packs open");
 
     // The command line once more, for the splash and the title; the language and the
     // display flags were taken already. A document named on it is not opened: the game's
@@ -136,6 +160,7 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     fDocument->OnNewDocument();
     fMainFrame = std::make_unique<CMainFrame>(*this, *fDocument);
     fMainFrame->Create();
+    plat::DebugLogStage("main frame made");
 
     gNorlaApp = this;
     fGameFactory = std::make_unique<TProgramGameFactory>(GameFactory());
@@ -150,8 +175,12 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
 
     if (CIncludeView* view = fMainFrame->GetActiveView())
         view->AttachRootView(gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr);
+    // The game view owns the main window now, so a refusal here leaves nothing behind.
+    if (!OpenDataLibrary()) return false;
+    LookAtSoundPack();
     if (!fWindowTitle.empty()) plat::Current().display().setTitle(fWindowTitle);
     PostPhaseStep();
+    plat::DebugLogStage("managers started, first phase step posted");
     return true;
 }
 
@@ -164,11 +193,15 @@ bool CNorlaApp::ChooseLanguage(const std::vector<std::string>& args) {
     if (info.fNoResolutionSwitch) gAutoRes = 0;
     if (info.fSwitchResolution) gAutoRes = 1;
 
-    const std::vector<LanguageLibrary> libraries = FindLanguageLibraries(fFolder);
-    if (libraries.empty()) {
-        plat::ShowMessageBox(kNoLanguageText, kProgramTitle, plat::MbIcon::None, plat::MbButtons::Ok);
-        return false;
-    }
+    std::vector<RefusedLibrary> refused;
+    const std::vector<LanguageLibrary> libraries = FindLanguageLibraries(plat::GameDataFolder(), &refused);
+    if (libraries.empty() && refused.empty()) return Refuse(kNoLanguageText, plat::MbIcon::None);
+    if (libraries.empty())
+        return Refuse(CannotStartText(CannotReadText("language pack", refused[0].fileName, refused[0].reason)),
+                      plat::MbIcon::Error);
+    for (const RefusedLibrary& library : refused)
+        ReportGoingOn("Kalvenor leaves a language out: " +
+                      CannotReadText("language pack", library.fileName, library.reason) + ".");
     LanguageDialogState dialog;
     bool match = false;
     for (const LanguageLibrary& library : libraries) {
@@ -215,20 +248,94 @@ void CNorlaApp::SwitchDisplay() {
     if (answer == plat::MbAnswer::Yes) fSettings->setInt(kSettingsSection, kAutoResKey, 0);
 }
 
-void CNorlaApp::OpenLibraries() {
-    // The language library names the packs; only plain file names in the program's folder
-    // are taken. A pack that cannot be opened shows itself as missing pictures and texts.
-    if (IsPlainFileName(fStringLibraryName, kMaxLibraryString))
-        gResourceMgr->OpenStringLibrary(PathInFolder(fFolder, fStringLibraryName));
-    if (IsPlainFileName(fPictureLibraryName, kMaxLibraryString))
-        gResourceMgr->OpenPictureLibrary(PathInFolder(fFolder, fPictureLibraryName));
+void CNorlaApp::ReadPacksAhead(const std::vector<std::string>& args) {
+    // The language as ChooseLanguage will look for it: stored, or given with /L<name>.
+    std::string language = plat::Settings(plat::Settings::DefaultPath()).getString(kSettingsSection, kLanguageKey, "");
+    CNorlaCommandLineInfo info;
+    info.fLanguageOut = &language;
+    info.Parse(args);
+    if (language.empty()) return;
+    // The library start-up will take for it: the last with that name.
+    const std::vector<LanguageLibrary> libraries = FindLanguageLibraries(plat::GameDataFolder());
+    const LanguageLibrary* stored = nullptr;
+    for (const LanguageLibrary& library : libraries)
+        if (UpperCase(library.languageName) == language) stored = &library;
+    if (!stored) return;
+    for (const std::string& name : {stored->stringLibrary, stored->pictureLibrary}) {
+        const std::string path = plat::PathInFolder(plat::GameDataFolder(), name);
+        if (!IsPlainFileName(name, kMaxLibraryString) || fPacksReadAhead.count(path)) continue;
+        auto pack = std::make_unique<gfx::Pack>();
+        if (pack->open(path)) fPacksReadAhead[path] = std::move(pack);
+    }
+    plat::DebugLogStage("packs of the language read ahead");
+}
+
+bool CNorlaApp::OpenLibraries() {
+    return OpenLanguagePack("string pack", fStringLibraryName, false) &&
+           OpenLanguagePack("picture pack", fPictureLibraryName, true);
+}
+
+bool CNorlaApp::OpenLanguagePack(const char* what, const std::string& name, bool pictures) {
+    // The language library names its packs: only plain file names in the game data folder
+    // are taken.
+    if (!IsPlainFileName(name, kMaxLibraryString))
+        return Refuse(CannotStartText("the language pack names the " + std::string(what) + " \"" + name +
+                                      "\", which is not a plain file name"),
+                      plat::MbIcon::Error);
+    const std::string path = plat::PathInFolder(plat::GameDataFolder(), name);
+    const gfx::Pack* pack = nullptr;
+    if (const auto ahead = fPacksReadAhead.find(path); ahead != fPacksReadAhead.end()) {
+        std::unique_ptr<gfx::Pack> read = std::move(ahead->second);
+        fPacksReadAhead.erase(ahead);
+        pack = pictures ? gResourceMgr->UsePictureLibrary(std::move(read)) : gResourceMgr->UseStringLibrary(std::move(read));
+    } else {
+        pack = pictures ? gResourceMgr->OpenPictureLibrary(path) : gResourceMgr->OpenStringLibrary(path);
+    }
+    if (pack) return true;
+    return Refuse(CannotStartText(CannotReadText(what, name, gResourceMgr->LastError())), plat::MbIcon::Error);
+}
+
+bool CNorlaApp::OpenDataLibrary() {
+    if (!gAssetMgr) return true; // no asset manager, no tables to read
+    if (gAssetMgr->OpenDataLibrary(plat::GameDataFolder(), fDataLibraryName)) return true;
+    return Refuse(CannotStartText(CannotReadText("data pack", fDataLibraryName, gAssetMgr->LastError())),
+                  plat::MbIcon::Error);
+}
+
+void CNorlaApp::LookAtSoundPack() {
+    // Nothing plays sounds yet: the pack is only checked, so that a missing or damaged one
+    // is known before sound needs it.
+    gfx::Pack pack;
+    std::string reason = "the name is not a plain file name";
+    if (IsPlainFileName(fSoundLibraryName, kMaxLibraryString)) {
+        if (pack.open(plat::PathInFolder(plat::GameDataFolder(), fSoundLibraryName))) return;
+        reason = pack.error();
+    }
+    ReportGoingOn("Kalvenor goes on without sound: " + CannotReadText("sound pack", fSoundLibraryName, reason) + ".");
+}
+
+bool CNorlaApp::Refuse(const std::string& text, plat::MbIcon icon) {
+    WriteErrorLine(text);
+    plat::ShowMessageBox(text, kProgramTitle, icon, plat::MbButtons::Ok);
+    fStartUpExitCode = kStartUpRefusedExitCode;
+    plat::DebugLogStage("start-up refused");
+    return false;
+}
+
+void CNorlaApp::ReportGoingOn(const std::string& text) {
+    WriteErrorLine(text);
+    plat::ShowMessageBox(text, kProgramTitle, plat::MbIcon::Warning, plat::MbButtons::Ok);
 }
 
 // --- running -------------------------------------------------------------------------------
 
 int CNorlaApp::Run(const std::vector<std::string>& args) {
     int exitCode = 0;
-    if (InitInstance(args)) exitCode = plat::Loop().run().value_or(0);
+    if (InitInstance(args)) {
+        exitCode = plat::Loop().run().value_or(0);
+    } else {
+        exitCode = StartUpExitCode();
+    }
     return ExitInstance(exitCode);
 }
 
@@ -376,6 +483,7 @@ int CNorlaApp::ExitInstance(int exitCode) {
         SetStringSource(*fPreviousStringSource);
         fPreviousStringSource.reset();
     }
+    fPacksReadAhead.clear();
     gProgramResources = nullptr;
     fResources.reset();
     fSettings.reset();

@@ -12,15 +12,26 @@
 //     meanwhile, start-up ends there;
 //  5. with "AutoRes" other than 0, the display goes to desktop full screen;
 //  6. the string library, then the picture library named by the language library (plain
-//     file names in the program's folder only), and the game's texts from them;
-//  7. the fonts (the drawing layer finds the program's own in its folder);
+//     file names in the game data folder only; what ReadPacksAhead read is taken), and the
+//     game's texts from them;
+//  7. the fonts (the drawing layer finds the program's own in the game data folder);
 //  8. the splash window is enabled unless "nologo" was given;
 //  9. the document (with the view factory), the main frame (with the splash window and the
 //     palette) and the game view; a document named on the command line is not opened;
 // 10. the game application object and its managers, with the placeholder view manager
 //     while the real one is missing; the asset service; the name generator's seed;
 // 11. the sound player; the display manager's main window becomes the game view's root;
+//     the data library is opened and the sound pack looked at;
 // 12. the title given with /T; the first phase step is posted.
+//
+// Every pack is read from the game data folder (plat::GameDataFolder). The program cannot
+// run without its own pack, a language library, or the string, picture and data packs the
+// language library names: when one is missing or damaged, start-up refuses to go on (see
+// Refuse). It can run without the sound pack (there is no sound yet, and a machine without
+// a sound device runs silently too): a missing or damaged one is reported once and the
+// program goes on. A "*.klb" file that is not a readable pack is reported the same way
+// while another language library is there, and refused when none is.
+//
 // Shut-down (ExitInstance), in order: the splash and the main frame go (the game view frees
 // its tree); the display goes back from full screen when "AutoRes" is not 0; the display
 // manager; the resource manager; the sprite-strip manager, the asset manager, the sound
@@ -36,8 +47,13 @@
 // last such library wins). /S makes "AutoRes" 0 and /R 1 (/R wins). With /L! the program
 // ends after storing the choice. Without any language library the program says so and
 // ends.
+//
+// A start-up refusal shows its text in a message box, writes it as one line to standard
+// error, and InitInstance answers false with StartUpExitCode() kStartUpRefusedExitCode.
+// Start-up's stages are written to the debug log with their times (plat/DebugLog.h).
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +62,7 @@
 #include "app/dialogs/Dialogs.h"
 #include "app/SoundPlayerHook.h"
 #include "port/plat/Input.h"
+#include "port/plat/MessageBox.h"
 
 class CMainFrame;
 class CNorlaDocument;
@@ -53,6 +70,9 @@ class CProgramResources;
 class IStringSource;
 class TGameFactory;
 class TProgramGameFactory;
+namespace gfx {
+class Pack;
+}
 namespace plat {
 class Settings;
 }
@@ -61,6 +81,9 @@ class Settings;
 inline constexpr const char* kOutOfMemoryText = "Out of Memory!!!";
 inline constexpr const char* kOutOfMemoryCaption = "Error!!!!!";
 inline constexpr const char* kNoLanguageText = "No language files are present. Unable to start Kalvenor.";
+// The exit code of a start-up refusal (no display, no language library, a pack missing or
+// damaged).
+inline constexpr int kStartUpRefusedExitCode = 1;
 inline constexpr const char* kSettingsSection = "Setup";
 inline constexpr std::int32_t kAutoResNeverAsked = 666;
 
@@ -75,14 +98,19 @@ public:
     CNorlaApp(const CNorlaApp&) = delete;
     CNorlaApp& operator=(const CNorlaApp&) = delete;
 
-    // The folder of the packs, the language libraries and the program's resources ("": the
-    // working folder).
-    void SetFolder(std::string folder) { fFolder = std::move(folder); }
-    const std::string& Folder() const { return fFolder; }
+    // Reads the string and picture packs of the language start-up will look for (the
+    // stored one, or the one given with /L<name>) now, before there is a platform and so a
+    // window: start-up takes them when it opens the same files. The window then shows the
+    // splash at once instead of staying black while the picture pack is read. Nothing is
+    // read without such a language; a pack that cannot be read is left for start-up to
+    // refuse.
+    void ReadPacksAhead(const std::vector<std::string>& args);
 
     // Start-up with the command-line parameters (the program's name not included). False
     // ends the program at once (ExitInstance must still run).
     bool InitInstance(const std::vector<std::string>& args);
+    // kStartUpRefusedExitCode after start-up refused to go on, else 0.
+    int StartUpExitCode() const { return fStartUpExitCode; }
     // Shut-down; answers the exit code.
     int ExitInstance(int exitCode = 0);
     // InitInstance, the event loop while it returned true, then ExitInstance.
@@ -142,12 +170,21 @@ public:
 private:
     void InstallLoopHooks();
     void SwitchDisplay();
-    void OpenLibraries();
+    bool OpenLibraries();
+    bool OpenLanguagePack(const char* what, const std::string& name, bool pictures);
+    bool OpenDataLibrary();
+    void LookAtSoundPack();
+    // A start-up refusal: the text in a box and on standard error; answers false.
+    bool Refuse(const std::string& text, plat::MbIcon icon);
+    // A pack the program goes on without: the text in a box and on standard error.
+    void ReportGoingOn(const std::string& text);
     void OnSwitchIdentity();
     void OnRunOffTurns();
 
-    std::string fFolder;
     bool fInPhaseStep = false;
+    int fStartUpExitCode = 0;
+    // What ReadPacksAhead read, by path, until start-up takes it.
+    std::map<std::string, std::unique_ptr<gfx::Pack>> fPacksReadAhead;
     bool fLoopHooks = false;
     std::string fLanguageName;
     std::string fPictureLibraryName;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/LanguageLibraries.h"
 #include "gfx/PackFormat.h"
 #include "gfx/QuickDraw.h"
+#include "port/plat/File.h"
 #include "port/plat/Platform.h"
 #include "port/pixel/ByteOrder.h"
 
@@ -34,7 +34,7 @@ CProgramResources::~CProgramResources() { Close(); }
 
 bool CProgramResources::Open(const std::string& folder) {
     Close();
-    if (!fPack.open(PathInFolder(folder, kProgramResourceFile))) {
+    if (!fPack.open(plat::PathInFolder(folder, kProgramResourceFile))) {
         fError = fPack.error();
         return false;
     }

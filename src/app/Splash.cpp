@@ -5,6 +5,7 @@
 #include "gfx/Dib.h"
 #include "gfx/ResourceMgr.h"
 #include "port/pixel/Draw.h"
+#include "port/plat/DebugLog.h"
 #include "port/plat/Platform.h"
 
 CSplashWnd* gSplashWnd = nullptr;
@@ -29,6 +30,7 @@ bool CSplashWnd::ShowSplash(CMainFrame* frame) {
         return false;
     }
     gSplashWnd = new CSplashWnd(frame, picture);
+    plat::DebugLogStage("splash on screen");
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "app/MainFrame.h"
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
+#include "port/plat/DebugLog.h"
 #include "port/plat/Failure.h"
 #include "port/plat/Platform.h"
 #include "port/plat/headless/HeadlessBackend.h"
@@ -65,28 +66,37 @@ int main(int argc, char** argv) {
         }
     }
 
+    plat::DebugLogStage("program started");
+    CNorlaApp app;
+    // The big packs are read before the window opens, so that its first picture is the
+    // splash rather than a black window while they are read.
+    app.ReadPacksAhead(args);
+
     std::string error;
+    plat::DebugLogStage("opening the window");
     std::unique_ptr<plat::Platform> platform = CreatePlatform(headless, error);
     if (!platform) {
         std::fprintf(stderr, "kalvenor: %s\n", error.c_str());
-        return 1;
+        return kStartUpRefusedExitCode;
     }
+    plat::DebugLogStage("window open");
     plat::Install(platform.get());
 
     int exitCode = 0;
-    {
-        CNorlaApp app;
-        try {
-            if (app.InitInstance(args)) exitCode = platform->run();
-        } catch (const TFailure& failure) {
-            // Raised outside the frame's messages (start-up, input, timers, idle) and caught
-            // by nothing: its box has been shown, and what it interrupted is half done.
-            ReportEndingFailure(failure);
-            exitCode = kFailureExitCode;
+    try {
+        if (app.InitInstance(args)) {
+            exitCode = platform->run();
+        } else {
+            exitCode = app.StartUpExitCode();
         }
-        TakeScreenshot(screenshot);
-        exitCode = app.ExitInstance(exitCode);
+    } catch (const TFailure& failure) {
+        // Raised outside the frame's messages (start-up, input, timers, idle) and caught by
+        // nothing: its box has been shown, and what it interrupted is half done.
+        ReportEndingFailure(failure);
+        exitCode = kFailureExitCode;
     }
+    TakeScreenshot(screenshot);
+    exitCode = app.ExitInstance(exitCode);
     plat::Install(nullptr);
     return exitCode;
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "port/plat/File.h"
+
 KV_IMPLEMENT_CLASS(TLanguageMgr, TObject)
 
 TLanguageMgr* gLanguageMgr = nullptr;
@@ -45,7 +47,7 @@ bool TLanguageMgr::LoadForLanguage(int32_t languageCode, const std::string& fold
     if (name.empty()) {
         return false;
     }
-    return LoadTable((std::filesystem::path(folder) / name).string());
+    return LoadTable(plat::PathInFolder(folder.empty() ? plat::GameDataFolder() : folder, name));
 }
 
 bool TLanguageMgr::LoadTable(const std::string& path) {

@@ -35,9 +35,10 @@ public:
     // significant first, e.g. "eus"); empty when they are not letters or digits.
     static std::string TableFileName(int32_t languageCode);
 
-    // Empties the table, then loads the table file of the language from `folder`.
-    // Returns false when there is no usable file (the table stays empty).
-    bool LoadForLanguage(int32_t languageCode, const std::string& folder = ".");
+    // Empties the table, then loads the table file of the language from `folder` (empty:
+    // the game data folder, plat::GameDataFolder). Returns false when there is no usable
+    // file (the table stays empty).
+    bool LoadForLanguage(int32_t languageCode, const std::string& folder = {});
     // Empties the table, then reads the file at `path`. Returns false when it cannot be
     // opened as a regular file (the table stays empty), true otherwise.
     bool LoadTable(const std::string& path);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kDefaultPreferencesPath = "norla.ini";
+constexpr const char* kPreferencesFileName = "norla.ini";
 
 // The value a word takes with no file, and the range it is kept in. The value the file
 // format leaves in a word it never set is 257 (two bytes of 1); for the volume and the
@@ -38,11 +38,6 @@ constexpr WordRule kRules[kPreferenceWordCount] = {
     {0, 0, 0},            // 12 fine scrolling (forced)
     {1, 1, 1},            // 13 historical names (forced)
 };
-
-std::string& InstalledPath() {
-    static std::string path = kDefaultPreferencesPath;
-    return path;
-}
 
 } // namespace
 
@@ -88,11 +83,8 @@ bool WritePreferencesFile(const std::string& path, const PreferenceWords& words)
     for (int i = 0; i < kPreferenceWordCount; ++i) {
         byteorder::StoreLE16(bytes + 2 * i, static_cast<uint16_t>(words[i]));
     }
+    plat::MakeUserDataFolder(); // made on first use
     return plat::WriteFileAtomically(path, bytes, sizeof bytes);
 }
 
-const std::string& PreferencesPath() { return InstalledPath(); }
-
-void SetPreferencesPath(std::string path) {
-    InstalledPath() = path.empty() ? std::string(kDefaultPreferencesPath) : std::move(path);
-}
+std::string PreferencesPath() { return plat::PathInFolder(plat::UserDataFolder(), kPreferencesFileName); }

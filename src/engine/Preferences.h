@@ -39,10 +39,9 @@ void ForcePreferenceWords(PreferenceWords& words);
 
 // The words read from the file at `path`, as described above.
 PreferenceWords ReadPreferencesFile(const std::string& path);
-// Writes the words; false when the file could not be written (it is then unchanged).
+// Writes the words; false when the file could not be written (it is then unchanged). The
+// program's user data folder is made first when it is missing.
 bool WritePreferencesFile(const std::string& path, const PreferenceWords& words);
 
-// Where norla.ini lives: "norla.ini" in the working folder unless another path is set
-// (an empty path puts the default back).
-const std::string& PreferencesPath();
-void SetPreferencesPath(std::string path);
+// Where norla.ini lives: in the program's user data folder (plat::UserDataFolder).
+std::string PreferencesPath();

@@ -29,11 +29,6 @@ namespace {
 // What follows the preview in the header: year, difficulty, local power and its name.
 constexpr int kPreviewFactsSize = kSaveHeaderSize - kSavePreviewOffset - kSavePreviewSize;
 
-std::string& InstalledSaveFolder() {
-    static std::string folder = ".";
-    return folder;
-}
-
 // A text in a fixed field: its first `size` bytes, the rest zero.
 void WriteFixedText(TStream& stream, std::string_view text, int size) {
     char field[kSaveNameSize] = {};
@@ -312,12 +307,6 @@ void TNorlaFileBasedDocument::ReadFromFile(TArchiveHolder* holder, int32_t /*res
 
 // --- files and slots -----------------------------------------------------------------------
 
-const std::string& SaveFolder() { return InstalledSaveFolder(); }
-
-void SetSaveFolder(std::string folder) {
-    InstalledSaveFolder() = folder.empty() ? std::string(".") : std::move(folder);
-}
-
 std::string SlotFileName(int slot, std::string_view prefix) {
     const bool plainName = !prefix.empty() && std::all_of(prefix.begin(), prefix.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -325,7 +314,8 @@ std::string SlotFileName(int slot, std::string_view prefix) {
     if (slot < 0 || !plainName) {
         return {};
     }
-    return SaveFolder() + '/' + std::string(prefix) + std::to_string(slot) + std::string(kSavedGameExtension);
+    return plat::PathInFolder(plat::UserDataFolder(),
+                              std::string(prefix) + std::to_string(slot) + std::string(kSavedGameExtension));
 }
 
 bool SaveGameFile(const std::string& path) {
@@ -370,6 +360,9 @@ bool LoadGameFile(const std::string& path) {
     return ReadSavedGame(stream);
 }
 
-bool SaveGameToSlot(int slot, std::string_view prefix) { return SaveGameFile(SlotFileName(slot, prefix)); }
+bool SaveGameToSlot(int slot, std::string_view prefix) {
+    plat::MakeUserDataFolder(); // made on first use
+    return SaveGameFile(SlotFileName(slot, prefix));
+}
 
 bool LoadGameFromSlot(int slot, std::string_view prefix) { return LoadGameFile(SlotFileName(slot, prefix)); }

@@ -83,12 +83,9 @@ void WriteSavedGame(TStream& stream);
 // Loads a saved game from the stream; true when it replaced the running game.
 bool ReadSavedGame(TStream& stream);
 
-// The folder of the save slots: the working folder unless another is set (an empty
-// folder puts the working folder back).
-const std::string& SaveFolder();
-void SetSaveFolder(std::string folder);
-// The slot's file: prefix, the slot number in decimal and ".kvn", in the save folder.
-// Empty for a negative number or a prefix that is not a plain name.
+// The slot's file: prefix, the slot number in decimal and ".kvn", in the program's user
+// data folder (plat::UserDataFolder). Empty for a negative number or a prefix that is not
+// a plain name.
 std::string SlotFileName(int slot, std::string_view prefix);
 
 // Saves the running game as the file at `path`; false (the file untouched) when it could
@@ -97,5 +94,6 @@ bool SaveGameFile(const std::string& path);
 // Loads the saved game at `path` (as a document open does); true when it replaced the
 // running game.
 bool LoadGameFile(const std::string& path);
+// The same with the slot's file; saving makes the user data folder first when it is missing.
 bool SaveGameToSlot(int slot, std::string_view prefix = kSlotPrefix);
 bool LoadGameFromSlot(int slot, std::string_view prefix = kSlotPrefix);

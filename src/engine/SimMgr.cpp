@@ -1,7 +1,5 @@
 #include "engine/SimMgr.h"
 
-#include <cstdio>
-
 #include "engine/Names.h"
 #include "engine/PhaseStep.h"
 #include "engine/ScreenNumbers.h"
@@ -9,6 +7,7 @@
 #include "engine/StringSource.h"
 #include "engine/Text.h"
 #include "framework/Random.h"
+#include "port/plat/DebugLog.h"
 #include "port/plat/Platform.h"
 
 KV_IMPLEMENT_CLASS(TSimMgr, TObject)
@@ -18,7 +17,6 @@ int16_t gAutoTurnCount = 0;
 int32_t gStreamVersion = -1;
 bool gRestoringGame = false;
 bool gDeveloperMode = false;
-bool gLogTurnStart = true;
 
 namespace {
 
@@ -56,13 +54,11 @@ void ShowMessage(std::string_view text) {
     }
 }
 
+// A debug-log line: written only while the debug log is on.
 void LogTurnStart(int16_t year, const std::string& season) {
-    if (!gLogTurnStart) {
-        return;
-    }
     const std::string separator(43, '=');
-    std::fprintf(stderr, "%s\nstarting a new Turn. Year %d, %s \n%s\n", separator.c_str(),
-                 int{year}, season.c_str(), separator.c_str());
+    plat::DebugLog("%s\nstarting a new Turn. Year %d, %s \n%s\n", separator.c_str(), int{year}, season.c_str(),
+                   separator.c_str());
 }
 
 } // namespace

@@ -359,8 +359,6 @@ extern int32_t gStreamVersion;
 // Set while a saved or network game is being rebuilt.
 extern bool gRestoringGame;
 extern bool gDeveloperMode;
-// Writes the start of each turn to standard error while set.
-extern bool gLogTurnStart;
 // The country name entered on the new-game screen for the power played here.
 extern std::string gLocalCountryName;
 

@@ -4,6 +4,7 @@
 #include "gfx/QuickDraw.h"
 
 #include "port/pixel/Font.h"
+#include "port/plat/File.h"
 
 #include <algorithm>
 #include <memory>
@@ -57,7 +58,8 @@ void ResetTextState() {
 } // namespace qd
 
 pixel::FontLibrary& GetFontLibrary() {
-    if (!gFontLibrary) gFontLibrary = std::make_unique<pixel::FontLibrary>(".");
+    // The program's own font files lie with its other game data.
+    if (!gFontLibrary) gFontLibrary = std::make_unique<pixel::FontLibrary>(plat::GameDataFolder());
     return *gFontLibrary;
 }
 

@@ -23,6 +23,14 @@ const gfx::Pack* TResourceMgr::OpenLibrary(const std::string& path, const gfx::P
         fLastError = pack->error();
         return nullptr;
     }
+    return UseLibrary(std::move(pack), slot);
+}
+
+const gfx::Pack* TResourceMgr::UseLibrary(std::unique_ptr<gfx::Pack> pack, const gfx::Pack*& slot) {
+    if (!pack || !pack->isOpen()) {
+        fLastError = "no open pack was given";
+        return nullptr;
+    }
     fLastError.clear();
     slot = pack.get();
     fLibraries.push_back(std::move(pack));
@@ -35,6 +43,14 @@ const gfx::Pack* TResourceMgr::OpenPictureLibrary(const std::string& path) {
 
 const gfx::Pack* TResourceMgr::OpenStringLibrary(const std::string& path) {
     return OpenLibrary(path, fStringLibrary);
+}
+
+const gfx::Pack* TResourceMgr::UsePictureLibrary(std::unique_ptr<gfx::Pack> pack) {
+    return UseLibrary(std::move(pack), fPictureLibrary);
+}
+
+const gfx::Pack* TResourceMgr::UseStringLibrary(std::unique_ptr<gfx::Pack> pack) {
+    return UseLibrary(std::move(pack), fStringLibrary);
 }
 
 TResourceMgr::TPictureEntry* TResourceMgr::FindEntry(std::int16_t id) const {

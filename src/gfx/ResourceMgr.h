@@ -48,6 +48,9 @@ public:
     // replaced pack stays loaded until the manager goes, since cached pictures use its memory.
     const gfx::Pack* OpenPictureLibrary(const std::string& path);
     const gfx::Pack* OpenStringLibrary(const std::string& path);
+    // The same with a pack that is open already (null or closed: refused).
+    const gfx::Pack* UsePictureLibrary(std::unique_ptr<gfx::Pack> pack);
+    const gfx::Pack* UseStringLibrary(std::unique_ptr<gfx::Pack> pack);
     const std::string& LastError() const { return fLastError; }
 
     // Picture id with one more reference: from the cache, else loaded from the picture
@@ -96,6 +99,7 @@ private:
     TPictureEntry* FindEntry(CDib* dib) const;
     void Release(TPictureEntry* entry);
     const gfx::Pack* OpenLibrary(const std::string& path, const gfx::Pack*& slot);
+    const gfx::Pack* UseLibrary(std::unique_ptr<gfx::Pack> pack, const gfx::Pack*& slot);
     std::span<const std::uint8_t> FindString(std::int64_t id) const;
 
     // Cached bitmaps use the packs' memory: the packs are declared first so that they are

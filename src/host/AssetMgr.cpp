@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "gfx/Pack.h"
 #include "gfx/ResourceMgr.h"
 #include "host/TemplateViews.h"
+#include "port/plat/File.h"
 
 TAssetMgr* gAssetMgr = nullptr;
 
@@ -81,10 +81,8 @@ bool TAssetMgr::OpenDataLibrary(const std::string& folder, std::string_view file
         return Fail("The data library name \"" + std::string(fileName) +
                     "\" is not a plain file name of at most 32 characters.");
     }
-    const std::filesystem::path path =
-        folder.empty() ? std::filesystem::path(fileName) : std::filesystem::path(folder) / fileName;
     auto library = std::make_shared<gfx::Pack>();
-    if (!library->open(path.string())) return Fail(library->error());
+    if (!library->open(plat::PathInFolder(folder, std::string(fileName)))) return Fail(library->error());
     fLibrary = std::move(library);
     fLibraryName = std::string(fileName);
     return true;
@@ -95,7 +93,7 @@ bool TAssetMgr::OpenNamedDataLibrary() {
     std::string name;
     gResourceMgr->GetString(name, kDataLibraryString);
     if (name.empty()) return Fail("The language pack does not name a data library.");
-    return OpenDataLibrary("", name);
+    return OpenDataLibrary(plat::GameDataFolder(), name);
 }
 
 TTableStream* TAssetMgr::LoadTableResource(std::string_view name) {

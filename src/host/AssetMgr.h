@@ -5,9 +5,9 @@
 //
 // A data table is a named table resource of the data library ("news.tab", "news.tex",
 // "political.map", "data/%03d.tab" with a number). The data library is the pack named by
-// string 2112 of the language pack, in the working folder, unless the program opens
-// another with OpenDataLibrary. It is opened once, at the first table (or by
-// OpenDataLibrary), and stays open until the manager is freed.
+// string 2112 of the language pack, in the game data folder (plat::GameDataFolder), unless
+// the program opens another with OpenDataLibrary. It is opened once, at the first table
+// (or by OpenDataLibrary), and stays open until the manager is freed.
 //
 // A table is read through a read-only memory stream over the table's bytes in the pack:
 // nothing is copied, nothing can be written, and the stream keeps the library's memory
@@ -81,7 +81,7 @@ public:
     void SetLanguage(std::int32_t code) { fLanguageCode = code; }
     std::int32_t GetLanguage() const { return fLanguageCode; }
 
-    // Opens the pack `fileName` of `folder` ("" is the working folder) as the data
+    // Opens the pack `fileName` of `folder` ("" is the current folder) as the data
     // library, in place of the one open. The name must be a plain file name of at most 32
     // characters (no folder part, not "." or ".."). False with LastError() set when the
     // name is refused or the pack cannot be opened; the library open before stays then.

@@ -363,7 +363,9 @@ bool TMapMgr::WriteScenarioFile(const std::string& path) const {
         std::memcpy(out, p.fName.data(), std::min<std::size_t>(p.fName.size(), kScenarioNameSize));
         out += kScenarioNameSize;
     }
-    return plat::WriteFileAtomically(path, dump.data(), dump.size());
+    if (!path.empty()) return plat::WriteFileAtomically(path, dump.data(), dump.size());
+    plat::MakeUserDataFolder(); // made on first use
+    return plat::WriteFileAtomically(plat::PathInFolder(plat::UserDataFolder(), "scenario"), dump.data(), dump.size());
 }
 
 void TMapMgr::ReadScenarioFile() {}

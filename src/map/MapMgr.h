@@ -116,9 +116,10 @@ public:
     TMilitaryUnit* FirstUnitInProvince(int province);
 
     // Writes the tile block and each province's 168 bytes with a 32-byte name field
-    // to the file "scenario" in the working folder (or the given path), replacing it
-    // only when the whole dump was written. False when the file cannot be written.
-    bool WriteScenarioFile(const std::string& path = "scenario") const;
+    // to the file "scenario" in the program's user data folder (or the given path),
+    // replacing it only when the whole dump was written. False when the file cannot be
+    // written.
+    bool WriteScenarioFile(const std::string& path = {}) const;
     // Does nothing: the dump is never read back.
     void ReadScenarioFile();
 

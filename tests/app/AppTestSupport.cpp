@@ -5,8 +5,6 @@
 
 #include "app/GameView.h"
 #include "app/PlaceholderScreens.h"
-#include "engine/Preferences.h"
-#include "engine/SavedGame.h"
 #include "engine/Services.h"
 #include "pack/PackWriter.h"
 #include "port/plat/File.h"
@@ -109,15 +107,11 @@ TestProgram::TestProgram() {
         fPreviousConfig = previous;
     }
     ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    SetPreferencesPath(saves.File("norla.ini"));
-    SetSaveFolder(saves.Path());
-    app.SetFolder(game.Path());
+    AddEmptyPack(kProgramResourceFile);
 }
 
 TestProgram::~TestProgram() {
     Stop();
-    SetSaveFolder("");
-    SetPreferencesPath("");
     if (fHadConfig) {
         ::setenv("XDG_CONFIG_HOME", fPreviousConfig.c_str(), 1);
     } else {
@@ -125,7 +119,7 @@ TestProgram::~TestProgram() {
     }
 }
 
-void TestProgram::AddLanguage(const TestLanguage& language, bool withPictures) {
+void TestProgram::AddLanguage(const TestLanguage& language, bool withPacks) {
     gfx::PackWriter writer;
     writer.addString(kLanguageNameString, language.name);
     writer.addString(kPictureLibraryString, language.pictures);
@@ -133,12 +127,17 @@ void TestProgram::AddLanguage(const TestLanguage& language, bool withPictures) {
     writer.addString(kStringLibraryString, language.strings.empty() ? language.file : language.strings);
     writer.addString(kSoundLibraryString, language.sounds);
     WritePack(game.File(language.file), writer);
-    if (!withPictures) return;
+    if (!withPacks) return;
+    if (!language.strings.empty()) WritePack(game.File(language.strings), writer);
     gfx::PackWriter pictures;
     ASSERT_TRUE(pictures.add(gfx::PackType::Bitmap, 950, BitmapBlob(kTestSplashWidth, kTestSplashHeight, SplashPixel)))
         << pictures.error();
     WritePack(game.File(language.pictures), pictures);
+    AddEmptyPack(language.data);
+    AddEmptyPack(language.sounds);
 }
+
+void TestProgram::AddEmptyPack(const std::string& name) { WritePack(game.File(name), gfx::PackWriter()); }
 
 void TestProgram::AddProgramResources() {
     std::filesystem::copy_file(std::string(KV_GAME_DIR) + "/" + kProgramResourceFile, game.File(kProgramResourceFile),

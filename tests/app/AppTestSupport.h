@@ -1,8 +1,8 @@
 #pragma once
-// The program started on a headless platform in a folder of its own: language libraries
-// and picture packs written for the test, settings in a temporary XDG_CONFIG_HOME, the
-// preferences file and the save slots in a temporary folder, and the program's dialogs
-// and sound player replaced by recorders.
+// The program started on a headless platform with a game data folder of its own (language
+// libraries and the packs they name written for the test, and a program pack), settings in
+// a temporary XDG_CONFIG_HOME, the preferences file and the save slots in a temporary
+// XDG_DATA_HOME, and the program's dialogs and sound player replaced by recorders.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "framework/View.h"
 #include "port/plat/Hosts.h"
 #include "port/plat/Settings.h"
+#include "support/plat/ScopedFolders.h"
 #include "support/plat/ScopedHeadless.h"
 #include "support/plat/ScopedHosts.h"
 
@@ -90,10 +91,15 @@ public:
     TestProgram(const TestProgram&) = delete;
     TestProgram& operator=(const TestProgram&) = delete;
 
-    // Writes a language library (and, unless told otherwise, the picture pack it names,
-    // with picture 950) into the program's folder.
-    void AddLanguage(const TestLanguage& language, bool withPictures = true);
-    // Copies the program's own resources (cursors, background tile) from the built game.
+    // Writes a language library into the game data folder and, unless told otherwise, the
+    // packs it names: pictures (with picture 950), data and sounds (empty packs), and
+    // strings when they are a pack of their own (the language library's strings).
+    void AddLanguage(const TestLanguage& language, bool withPacks = true);
+    // Writes an empty pack (a valid one with nothing in it) under the name into the game
+    // data folder, in place of what is there.
+    void AddEmptyPack(const std::string& name);
+    // Copies the program's own resources (cursors, background tile) from the built game
+    // over the empty program pack the game data folder starts with.
     void AddProgramResources();
     // The stored settings, before start-up.
     void Store(const std::string& language, std::int32_t autoRes);
@@ -114,7 +120,9 @@ public:
     plat::ScopedHosts hosts{headless.loop()};
     TempFolder config;
     TempFolder game;
-    TempFolder saves;
+    TempFolder saves; // XDG_DATA_HOME: what the program writes goes to saves/kalvenor
+    plat::ScopedUserData userData{saves.Path()};
+    plat::ScopedGameData gameData{game.Path()};
     TestApp app;
 
 private:

@@ -108,11 +108,12 @@ TEST_F(Running, AKeyPressDuringTheSplashClosesItAndStillReachesTheGame) {
 TEST_F(Running, WithoutASplashTheFrameComesOnScreenAtOnce) {
     struct Case {
         std::vector<std::string> args;
-        bool pictures;
+        bool splashPicture;
     };
     for (const Case& c : {Case{{"/nologo"}, true}, Case{{}, false}}) {
         TestProgram test;
-        test.AddLanguage({}, c.pictures);
+        test.AddLanguage({});
+        if (!c.splashPicture) test.AddEmptyPack("pictures.kpk");
         test.Store("ENGLISH", 0);
         ASSERT_TRUE(test.Start(c.args));
         test.headless.drain();

@@ -13,6 +13,7 @@
 #include "dialogs/DialogPoints.h"
 #include "app/MainFrame.h"
 #include "app/Splash.h"
+#include "engine/Preferences.h"
 #include "engine/SavedGame.h"
 #include "engine/SimMgr.h"
 #include "gfx/ResourceMgr.h"
@@ -215,13 +216,132 @@ TEST_F(StartUp, TheListIsSortedAndTheLastOfTwoEqualNamesGivesTheLibraries) {
 
 TEST_F(StartUp, WithoutLanguageLibrariesTheProgramSaysSoAndEnds) {
     plat::WriteFileAtomically(game.File("notes.txt"), "x", 1);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(Start());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "kalvenor: No language files are present. Unable to start Kalvenor.\n");
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "No language files are present. Unable to start Kalvenor.");
     EXPECT_EQ(Boxes()[0].buttons, plat::MbButtons::Ok);
     EXPECT_EQ(gMainFrame, nullptr);
+    EXPECT_EQ(app.StartUpExitCode(), kStartUpRefusedExitCode);
     EXPECT_EQ(Stop(), 0);
     EXPECT_EQ(gResourceMgr, nullptr);
+}
+
+// How a test spoils a pack of the game data folder.
+enum class Damage { Missing, CutShort, NotAPack };
+
+void Spoil(const std::string& path, Damage damage) {
+    switch (damage) {
+    case Damage::Missing: std::filesystem::remove(path); break;
+    case Damage::CutShort: std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2); break;
+    case Damage::NotAPack: plat::WriteFileAtomically(path, "not a pack", 10); break;
+    }
+}
+
+TEST_F(StartUp, APackTheProgramCannotRunWithoutIsARefusalThatNamesIt) {
+    struct Case {
+        const char* file;
+        Damage damage;
+        const char* says; // the start of the text after "Unable to start Kalvenor: "
+    };
+    const Case cases[] = {
+        {"kalvenor.kpk", Damage::Missing, "the program pack kalvenor.kpk cannot be read ("},
+        {"kalvenor.kpk", Damage::CutShort, "the program pack kalvenor.kpk cannot be read ("},
+        {"english.klb", Damage::CutShort, "the language pack english.klb cannot be read ("},
+        {"english.klb", Damage::NotAPack, "the language pack english.klb cannot be read ("},
+        {"strings.kpk", Damage::Missing, "the string pack strings.kpk cannot be read ("},
+        {"strings.kpk", Damage::CutShort, "the string pack strings.kpk cannot be read ("},
+        {"pictures.kpk", Damage::Missing, "the picture pack pictures.kpk cannot be read ("},
+        {"pictures.kpk", Damage::CutShort, "the picture pack pictures.kpk cannot be read ("},
+        {"data.kpk", Damage::Missing, "the data pack data.kpk cannot be read ("},
+        {"data.kpk", Damage::NotAPack, "the data pack data.kpk cannot be read ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestProgram test;
+        TestLanguage language;
+        language.strings = "strings.kpk";
+        test.AddLanguage(language);
+        test.AddProgramResources();
+        test.Store("ENGLISH", 0);
+        Spoil(test.game.File(c.file), c.damage);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(test.Start());
+        const std::string written = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(test.Boxes().size(), 1u);
+        const std::string text = test.Boxes()[0].text;
+        EXPECT_EQ(text.rfind(std::string("Unable to start Kalvenor: ") + c.says, 0), 0u) << text;
+        // The pack reader's reason names the file where it lies.
+        EXPECT_NE(text.find(test.game.File(c.file) + ": "), std::string::npos) << text;
+        EXPECT_EQ(written, "kalvenor: " + text + "\n");
+        EXPECT_EQ(test.app.StartUpExitCode(), kStartUpRefusedExitCode);
+        test.headless.drain();
+        EXPECT_TRUE(test.ScreensShown().empty()); // the game does not go on
+        EXPECT_EQ(test.Stop(), 0);
+        EXPECT_EQ(gMainFrame, nullptr);
+        EXPECT_EQ(gResourceMgr, nullptr);
+    }
+}
+
+TEST_F(StartUp, APackTheProgramCanRunWithoutIsReportedOnceAndTheGameGoesOn) {
+    struct Case {
+        const char* file;
+        Damage damage;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"sounds.kpk", Damage::Missing, "Kalvenor goes on without sound: the sound pack sounds.kpk cannot be read ("},
+        {"sounds.kpk", Damage::CutShort, "Kalvenor goes on without sound: the sound pack sounds.kpk cannot be read ("},
+        // A second language library that is not a pack, beside a good one.
+        {"broken.klb", Damage::NotAPack,
+         "Kalvenor leaves a language out: the language pack broken.klb cannot be read ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestProgram test;
+        test.AddLanguage({});
+        test.Store("ENGLISH", 0);
+        Spoil(test.game.File(c.file), c.damage);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(test.Start());
+        test.headless.drain();
+        const std::string written = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(test.Boxes().size(), 1u);
+        const std::string text = test.Boxes()[0].text;
+        EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+        EXPECT_EQ(test.Boxes()[0].icon, plat::MbIcon::Warning);
+        EXPECT_EQ(written, "kalvenor: " + text + "\n");
+        EXPECT_EQ(test.app.StartUpExitCode(), 0);
+        EXPECT_EQ(test.ScreensShown(), (std::vector<std::int16_t>{1500}));
+    }
+}
+
+TEST_F(StartUp, PacksReadAheadForTheStoredLanguageAreTheOnesStartUpTakes) {
+    struct Case {
+        const char* stored; // "": nothing stored
+        std::vector<std::string> args;
+        bool readAhead;
+    };
+    const Case cases[] = {
+        {"ENGLISH", {}, true},
+        {"", {"/LENGLISH", "/S"}, true},
+        {"", {}, false},
+        {"FRENCH", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TestProgram test;
+        test.AddLanguage({});
+        if (*c.stored) test.Store(c.stored, 0);
+        test.app.ReadPacksAhead(c.args);
+        // Whatever start-up reads from the folder now is gone: only what was read ahead
+        // can give the splash picture.
+        std::filesystem::remove(test.game.File("pictures.kpk"));
+        EXPECT_EQ(test.Start(c.args), c.readAhead);
+        EXPECT_EQ(gResourceMgr->GetPicture(950) != nullptr, c.readAhead);
+    }
 }
 
 TEST_F(StartUp, AFailedSwitchAsksWhetherToStopTryingAndYesStoresNoSwitch) {
@@ -245,16 +365,38 @@ TEST_F(StartUp, AFailedSwitchAsksWhetherToStopTryingAndYesStoresNoSwitch) {
 }
 
 TEST_F(StartUp, OnlyPlainFileNamesInTheFolderAreOpenedAsLibraries) {
-    // A picture pack outside the program's folder, named with a folder part.
+    // A picture pack outside the game data folder, named with a folder part.
     AddLanguage(Lang("english.klb", "English", "../outside.kpk"), false);
     const std::string outside = std::filesystem::path(game.Path()).parent_path() / "outside.kpk";
     AddLanguage(Lang("spare.klb", "Spare", "inside.kpk"));
     std::filesystem::copy_file(game.File("inside.kpk"), outside, std::filesystem::copy_options::overwrite_existing);
     Store("ENGLISH", 0);
-    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Start());
     EXPECT_EQ(app.PictureLibraryName(), "../outside.kpk");
-    EXPECT_EQ(gResourceMgr->GetPicture(950), nullptr);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "Unable to start Kalvenor: the language pack names the picture pack \"../outside.kpk\", "
+                               "which is not a plain file name.");
+    EXPECT_EQ(app.StartUpExitCode(), kStartUpRefusedExitCode);
     std::filesystem::remove(outside);
+}
+
+TEST_F(StartUp, TheProgramWritesItsFilesInTheUserDataFolderWhateverTheCurrentFolder) {
+    AddLanguage({});
+    Store("ENGLISH", 0);
+    TempFolder elsewhere;
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.Path());
+    ASSERT_TRUE(Start());
+    headless.drain();
+    gSimMgr->fPhase = kPhMap;
+    EXPECT_TRUE(SaveGameToSlot(0));
+    gSimMgr->Preferences(true);
+    std::filesystem::current_path(current);
+
+    // XDG_DATA_HOME is the test's "saves" folder; the program's folder in it was made.
+    EXPECT_TRUE(std::filesystem::exists(saves.File("kalvenor/slot0.kvn")));
+    EXPECT_TRUE(std::filesystem::exists(saves.File("kalvenor/norla.ini")));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
 }
 
 TEST_F(StartUp, TheTitleGivenWithSlashTIsShownInCapitals) {
@@ -294,10 +436,13 @@ TEST_F(StartUp, ADocumentNamedOnTheCommandLineIsNotOpened) {
 TEST_F(StartUp, TheFirstPhaseStepIsPostedOnceAndShowsTheTitleScreen) {
     AddLanguage({});
     Store("ENGLISH", 0);
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(Start());
     ASSERT_NE(gSimMgr, nullptr);
     EXPECT_EQ(gSimMgr->fPhase, kPhInitializeGame);
     headless.drain();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // a normal start says nothing
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(ScreensShown(), (std::vector<std::int16_t>{1500}));
     EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld);
     EXPECT_EQ(app.soundPlayerOpened, 15);

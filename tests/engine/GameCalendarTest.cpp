@@ -9,6 +9,7 @@
 #include "../support/PhaseHarness.h"
 #include "EngineTestSupport.h"
 #include "engine/StringSource.h"
+#include "port/plat/DebugLog.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(GameCalendar, ANewManagerStandsBeforeTheFirstTurn) {
 TEST_F(GameCalendar, FirstTurnIsYearOneSeasonOne) {
     Sim().fFlags = 0x1001;
     Sim().fEndTurnHeld = 1;
-    gLogTurnStart = true;
+    plat::SetDebugLog(true); // the harness puts it back
     testing::internal::CaptureStderr();
     StartTurn();
     const std::string logged = testing::internal::GetCapturedStderr();
@@ -71,6 +72,13 @@ TEST_F(GameCalendar, FirstTurnIsYearOneSeasonOne) {
     EXPECT_EQ(Sim().fEndTurnHeld, 0);
     const std::string separator(43, '=');
     EXPECT_EQ(logged, separator + "\nstarting a new Turn. Year 1, Summer \n" + separator + "\n");
+}
+
+TEST_F(GameCalendar, TheTurnIsWrittenToStandardErrorOnlyWhileTheDebugLogIsOn) {
+    testing::internal::CaptureStderr();
+    StartTurn(); // the harness keeps the debug log off
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Sim().TurnNumber(), 1);
 }
 
 TEST_F(GameCalendar, EachTurnIsHalfAYear) {

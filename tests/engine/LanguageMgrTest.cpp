@@ -6,6 +6,7 @@
 
 #include "../framework/FrameworkTestSupport.h"
 #include "EngineTestSupport.h"
+#include "support/plat/ScopedFolders.h"
 
 namespace {
 
@@ -154,6 +155,12 @@ TEST_F(WordTable, TheLanguageCodeNamesTheFile) {
     EXPECT_EQ(fTable.MakePhrase("mare", 'a'), "la are");
     EXPECT_FALSE(fTable.LoadForLanguage(kCode('f', 'r', 'a'), fDir.File("")));
     EXPECT_EQ(fTable.MakePhrase("mare", 'a'), "mare");
+
+    // Without a folder the file is looked for with the game data, not in the current folder.
+    EXPECT_FALSE(fTable.LoadForLanguage(kCode('d', 'e', 'u')));
+    const plat::ScopedGameData gameData(fDir.File(""));
+    EXPECT_TRUE(fTable.LoadForLanguage(kCode('d', 'e', 'u')));
+    EXPECT_EQ(fTable.MakePhrase("mare", 'a'), "la are");
 }
 
 } // namespace

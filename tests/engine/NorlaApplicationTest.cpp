@@ -12,10 +12,12 @@
 #include "engine/GameObjects.h"
 #include "engine/LanguageMgr.h"
 #include "engine/ManagerFactories.h"
+#include "engine/Preferences.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "framework/Random.h"
 #include "host/AssetMgr.h"
+#include "port/plat/File.h"
 
 namespace {
 
@@ -46,7 +48,8 @@ protected:
 
 TEST_F(Application, StartsTheProgramsManagersInOrderAndFreesThemAtTheEnd) {
     TestStrings strings({{GameStringId(kLanguageNameList, 0), "German"}});
-    WriteFile(h.folder.File("norla.ini"), std::string("\0\0\0\0\0\0\x4D\0", 8));
+    ASSERT_TRUE(plat::MakeUserDataFolder());
+    WriteFile(PreferencesPath(), std::string("\0\0\0\0\0\0\x4D\0", 8));
     EXPECT_EQ(gNorlaApplication, app);
     app->StartManagers();
 

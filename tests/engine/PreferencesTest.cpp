@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,17 +11,15 @@
 #include "EngineTestSupport.h"
 #include "engine/SimMgr.h"
 #include "port/plat/File.h"
+#include "support/plat/ScopedFolders.h"
 
 namespace {
 
-// norla.ini in a temporary folder, read and written through a simulation manager.
+// norla.ini in the program's user data folder, under a temporary XDG_DATA_HOME, read and
+// written through a simulation manager.
 class PreferencesFile : public ::testing::Test {
 protected:
-    PreferencesFile() : path(folder.File("norla.ini")) { SetPreferencesPath(path); }
-    ~PreferencesFile() override {
-        SetPreferencesPath({});
-        FreeObject(sim);
-    }
+    ~PreferencesFile() override { FreeObject(sim); }
 
     void WriteWords(const std::vector<int16_t>& words, size_t extraBytes = 0) {
         std::string bytes;
@@ -29,6 +28,7 @@ protected:
             bytes += static_cast<char>(static_cast<uint16_t>(w) >> 8);
         }
         bytes.append(extraBytes, '\x7F');
+        plat::MakeUserDataFolder();
         WriteFile(path, bytes);
     }
     PreferenceWords Read() {
@@ -37,9 +37,22 @@ protected:
     }
 
     TempFolder folder;
-    std::string path;
+    plat::ScopedUserData userData{folder.Path()};
+    std::string path = folder.File("kalvenor/norla.ini");
     TSimMgr* sim = new TSimMgr();
 };
+
+TEST_F(PreferencesFile, TheFileLivesInTheUserDataFolderWhichTheFirstWriteMakes) {
+    EXPECT_EQ(PreferencesPath(), path);
+    EXPECT_EQ(Read(), DefaultPreferences()); // nothing there yet, and nothing made by reading
+    EXPECT_FALSE(std::filesystem::exists(folder.File("kalvenor")));
+    sim->fPrefs[kPrefMusicVolume] = 77;
+    sim->Preferences(true);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes.size(), 28u);
+    EXPECT_EQ(Read()[kPrefMusicVolume], 77);
+}
 
 TEST_F(PreferencesFile, MissingFileGivesDefaultsWithinTheirRanges) {
     // Sound at full volume (not 257 on its 0..100 scale), music off, the advisor and the
@@ -114,7 +127,8 @@ TEST_F(PreferencesFile, OnlyTheFirstTwentyEightBytesOfALongerFileCount) {
 
 TEST_F(PreferencesFile, AFailedWriteIsIgnoredAndLeavesTheOldFile) {
     WriteWords(std::vector<int16_t>(kPreferenceWordCount, 0));
-    SetPreferencesPath(folder.File("missing/norla.ini"));
+    // The side file the new words are written to first cannot be made.
+    std::filesystem::create_directory(path + ".tmp");
     sim->fPrefs[kPrefFineScrolling] = 1;
     sim->Preferences(true);
     EXPECT_EQ(sim->fPrefs[kPrefFineScrolling], 0);

@@ -336,13 +336,14 @@ TEST_F(SavedGameFile, TheMultiplayerRecordFollowsTheStoredGameAndMustMatchTheRun
 TEST_F(SavedGameFile, SavingWritesASideFileAndKeepsTheSlotWhenItFails) {
     BuildGame();
     const std::string slot = SlotFileName(4, kSlotPrefix);
+    ASSERT_TRUE(plat::MakeUserDataFolder());
     ASSERT_TRUE(plat::WriteFileAtomically(slot, "old", 3));
     Manager(GameManagerKind::kNews)->failOnWrite = true;
     EXPECT_FALSE(SaveGameToSlot(4));
     Bytes bytes;
     ASSERT_TRUE(plat::ReadWholeFile(slot, bytes));
     EXPECT_EQ(bytes, (Bytes{'o', 'l', 'd'}));
-    EXPECT_EQ(plat::ListFiles(h.folder.Path(), ".tmp"), std::vector<std::string>{});
+    EXPECT_EQ(plat::ListFiles(plat::UserDataFolder(), ".tmp"), std::vector<std::string>{});
 
     Manager(GameManagerKind::kNews)->failOnWrite = false;
     EXPECT_TRUE(SaveGameToSlot(4));
@@ -351,8 +352,11 @@ TEST_F(SavedGameFile, SavingWritesASideFileAndKeepsTheSlotWhenItFails) {
     EXPECT_FALSE(SaveGameFile(h.folder.File("missing/slot0.kvn")));
 }
 
-TEST_F(SavedGameFile, SlotsAreNamedFilesOfTheSaveFolder) {
-    const std::string folder = h.folder.Path();
+TEST_F(SavedGameFile, SlotsAreNamedFilesOfTheUserDataFolderWhichTheFirstSaveMakes) {
+    // The harness's temporary XDG_DATA_HOME, never the user's own.
+    const std::string folder = h.folder.File("kalvenor");
+    EXPECT_EQ(plat::UserDataFolder(), folder);
+    EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_EQ(SlotFileName(3, kSlotPrefix), folder + "/slot3.kvn");
     EXPECT_EQ(SlotFileName(7, kNetworkSlotPrefix), folder + "/mult7.kvn");
     EXPECT_EQ(SlotFileName(123456, "cli_"), folder + "/cli_123456.kvn");

@@ -12,6 +12,7 @@
 #include "../support/PhaseHarness.h"
 #include "EngineTestSupport.h"
 #include "engine/GameObjects.h"
+#include "engine/Preferences.h"
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
@@ -19,6 +20,7 @@
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 #include "port/plat/ByteBuffer.h"
+#include "port/plat/File.h"
 
 namespace {
 
@@ -410,7 +412,8 @@ TEST_F(SimGame, AnEndingGameRunsAndPostsNoFurtherSteps) {
 }
 
 TEST_F(SimGame, ResetStartsAFreshCalendarAndSeedsFromTheClock) {
-    WriteFile(h.folder.File("norla.ini"), std::string("\x01\x00\x01\x00\x20\x00", 6));
+    ASSERT_TRUE(plat::MakeUserDataFolder());
+    WriteFile(PreferencesPath(), std::string("\x01\x00\x01\x00\x20\x00", 6));
     Sim().fSeason = 1;
     Sim().fYear = 9;
     Sim().fLocalPower = 4;

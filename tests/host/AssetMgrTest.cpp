@@ -16,6 +16,7 @@
 #include "framework/Failure.h"
 #include "pack/PackWriter.h"
 #include "gfx/ResourceMgr.h"
+#include "support/plat/ScopedFolders.h"
 #include "support/plat/ScopedHeadless.h"
 
 namespace {
@@ -214,7 +215,7 @@ TEST_F(AssetMgrTest, TheLibraryIsOpenedOnceAndKeptWhileTablesUseIt) {
     FreeObject(second);
 }
 
-TEST_F(AssetMgrTest, TheLanguagePackNamesTheDataLibraryInTheWorkingFolder) {
+TEST_F(AssetMgrTest, TheLanguagePackNamesTheDataLibraryInTheGameDataFolder) {
     struct Case {
         const char* name;
         bool opens;
@@ -229,8 +230,8 @@ TEST_F(AssetMgrTest, TheLanguagePackNamesTheDataLibraryInTheWorkingFolder) {
         TResourceMgr resources;
         ASSERT_NE(resources.OpenStringLibrary(fDir.write("english.klb", strings.finish())), nullptr);
         TResourceMgr* saved = std::exchange(gResourceMgr, &resources);
-        const std::filesystem::path cwd = std::filesystem::current_path();
-        std::filesystem::current_path(fDir.file(""));
+        // The current folder (the tests' own) holds no data pack.
+        const plat::ScopedGameData gameData(fDir.file(""));
 
         auto* mgr = new TAssetMgr;
         TTableStream* table = mgr->LoadTableResource("news.tab");
@@ -238,8 +239,6 @@ TEST_F(AssetMgrTest, TheLanguagePackNamesTheDataLibraryInTheWorkingFolder) {
         EXPECT_EQ(mgr->HasDataLibrary(), c.opens);
         mgr->CloseTable(table);
         mgr->Free();
-
-        std::filesystem::current_path(cwd);
         gResourceMgr = saved;
     }
 }

@@ -5,6 +5,7 @@
 #include "port/plat/ByteBuffer.h"
 #include "port/plat/File.h"
 #include "port/plat/MessageBox.h"
+#include "support/plat/ScopedFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -544,6 +545,16 @@ TEST_F(ScenarioFileTest, UnwritableFolderIsReported) {
     TMapMgr map;
     map.ClearWorld();
     EXPECT_FALSE(map.WriteScenarioFile((fFolder / "missing" / "scenario").string()));
+}
+
+TEST_F(ScenarioFileTest, WithoutAPathTheDumpGoesToTheUserDataFolderWhichItMakes) {
+    const plat::ScopedUserData userData(fFolder.string());
+    TMapMgr map;
+    map.ClearWorld();
+    ASSERT_TRUE(map.WriteScenarioFile());
+    Bytes dump;
+    ASSERT_TRUE(plat::ReadWholeFile((fFolder / "kalvenor" / "scenario").string(), dump));
+    EXPECT_EQ(dump.size(), 336000u);
 }
 
 } // namespace

@@ -1,22 +1,20 @@
 #include "PhaseHarness.h"
 
 #include "engine/PhaseStep.h"
-#include "engine/Preferences.h"
 #include "engine/SavedGame.h"
+#include "port/plat/DebugLog.h"
 
-PhaseHarness::PhaseHarness() : fSavedLogTurnStart(gLogTurnStart) {
+PhaseHarness::PhaseHarness() : fSavedDebugLog(plat::DebugLogOn()) {
     FreeObject(gSimMgr);
     gSimMgr = new TSimMgr();
     gAutoTurnCount = 0;
     gStreamVersion = -1;
     gRestoringGame = false;
     gDeveloperMode = false;
-    gLogTurnStart = false;
+    plat::SetDebugLog(false);
     gLocalCountryName.clear();
     gSaveGameName.clear();
     SetSecondsSource([] { return kSeconds; });
-    SetPreferencesPath(folder.File("norla.ini"));
-    SetSaveFolder(folder.Path());
     SetPhaseStepTarget(this);
 }
 
@@ -29,12 +27,10 @@ PhaseHarness::~PhaseHarness() {
     gStreamVersion = -1;
     gRestoringGame = false;
     gDeveloperMode = false;
-    gLogTurnStart = fSavedLogTurnStart;
+    plat::SetDebugLog(fSavedDebugLog);
     gLocalCountryName.clear();
     gSaveGameName.clear();
     SetSecondsSource({});
-    SetPreferencesPath({});
-    SetSaveFolder({});
 }
 
 void PhaseHarness::onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {

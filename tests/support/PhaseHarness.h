@@ -4,7 +4,8 @@
 // counts the steps posted and, while running, takes each one as the program would.
 // Nothing waits on a clock: posted steps are handled by draining the loop, and the
 // seconds that seed the game's random numbers are a fixed value. The preferences file and
-// the save slots live in a temporary folder of the harness.
+// the save slots live in the harness's temporary folder (XDG_DATA_HOME), in its "kalvenor"
+// folder (plat::UserDataFolder). The debug log is off.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "GameSpies.h"
 #include "RecordingServices.h"
 #include "engine/SimMgr.h"
+#include "plat/ScopedFolders.h"
 #include "plat/ScopedHeadless.h"
 
 class PhaseHarness : public plat::MessageTarget {
@@ -36,6 +38,7 @@ public:
     plat::ScopedHeadless headless;
     RecordingServices services;
     TempFolder folder;
+    plat::ScopedUserData userData{folder.Path()};
     // The seconds the harness's clock reads.
     static constexpr uint32_t kSeconds = 1'000'000;
 
@@ -45,5 +48,5 @@ private:
     bool fRunning = false;
     int fPosted = 0;
     std::vector<int32_t> fPhasesRun;
-    bool fSavedLogTurnStart;
+    bool fSavedDebugLog;
 };

@@ -2,14 +2,43 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
+
+namespace {
+
+// The folder of the running program: /proc/self/exe without its last part.
+std::string ProgramFolder() {
+    std::string path(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return ".";
+    path.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string& GameDataOverride() {
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
 
 File::~File() { close(); }
 
@@ -204,5 +233,27 @@ bool MakeFolders(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder == ".") return name;
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+const std::string& GameDataFolder() {
+    if (!GameDataOverride().empty()) return GameDataOverride();
+    static const std::string own = ProgramFolder();
+    return own;
+}
+
+void SetGameDataFolder(std::string folder) { GameDataOverride() = std::move(folder); }
+
+std::string UserDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The base-directory convention says a relative value is to be ignored.
+    const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : HomeFolder() + "/.local/share";
+    return PathInFolder(base, "kalvenor");
+}
+
+bool MakeUserDataFolder() { return MakeFolders(UserDataFolder()); }
 
 } // namespace plat

@@ -64,5 +64,24 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& suffix);
 // Creates a folder and its parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);
+// `name` in `folder` ("" or "." is the current folder).
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
+// The program's two folders.
+// - Game data, which the program only reads (the packs, its own font files, loose sounds,
+//   the word table), lies in the program's own folder, found from /proc/self/exe whatever
+//   the current folder is ("." when that cannot be read). A test sets another folder with
+//   SetGameDataFolder (empty puts the program's own back).
+// - The files it writes (the preferences, saved games, dumps) live in
+//   $XDG_DATA_HOME/kalvenor, or ~/.local/share/kalvenor when XDG_DATA_HOME is unset or not
+//   an absolute path. It is worked out from the environment at each call, so a test moves
+//   it by setting XDG_DATA_HOME. MakeUserDataFolder creates it on first use.
+// The user's home folder: $HOME, else the password database's, else ".".
+std::string HomeFolder();
+const std::string& GameDataFolder();
+void SetGameDataFolder(std::string folder);
+std::string UserDataFolder();
+// Creates the user data folder (and its parents) when missing; true when it exists.
+bool MakeUserDataFolder();
 
 } // namespace plat

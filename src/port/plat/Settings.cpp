@@ -29,13 +29,6 @@ bool SameName(const std::string& a, const std::string& b) {
 // Line breaks would split an entry; a NUL byte makes the line unreadable.
 bool HasBreak(const std::string& s) { return s.find_first_of("\r\n\0", 0, 3) != std::string::npos; }
 
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
-    return ".";
-}
-
 } // namespace
 
 std::string Settings::DefaultPath() {

@@ -9,8 +9,6 @@
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
 #include "app/Splash.h"
-#include "engine/Preferences.h"
-#include "engine/SavedGame.h"
 #include "gfx/Dib.h"
 #include "gfx/ResourceMgr.h"
 #include "port/plat/Hosts.h"
@@ -18,6 +16,7 @@
 #include "port/plat/Settings.h"
 #include "port/plat/sdl/SdlPlatform.h"
 #include "support/paths/TestPaths.h"
+#include "support/plat/ScopedFolders.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowPixels.h"
 
@@ -34,8 +33,8 @@ TEST(SdlStartUp, TheSplashPictureIsDrawnOnTheCanvasAndShownInTheWindow) {
     TempFolder config;
     TempFolder saves;
     ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    SetPreferencesPath(saves.File("norla.ini"));
-    SetSaveFolder(saves.Path());
+    const plat::ScopedUserData userData(saves.Path());
+    const plat::ScopedGameData gameData(KV_GAME_DIR);
     {
         plat::Settings settings(plat::Settings::DefaultPath());
         settings.setString("Setup", "Language", "ENGLISH");
@@ -44,7 +43,6 @@ TEST(SdlStartUp, TheSplashPictureIsDrawnOnTheCanvasAndShownInTheWindow) {
     {
         plat::ScopedHosts hosts(platform->loop());
         CNorlaApp app;
-        app.SetFolder(KV_GAME_DIR);
         ASSERT_TRUE(app.InitInstance({}));
         ASSERT_NE(gSplashWnd, nullptr);
 
@@ -70,8 +68,6 @@ TEST(SdlStartUp, TheSplashPictureIsDrawnOnTheCanvasAndShownInTheWindow) {
             WritePng(std::string(folder) + "/splash.png", display.canvas(), display.colourTable());
         app.ExitInstance();
     }
-    SetSaveFolder("");
-    SetPreferencesPath("");
     plat::Install(previous);
 }
 

@@ -1,10 +1,13 @@
 #include "port/plat/ByteBuffer.h"
 #include "port/plat/File.h"
 #include "TempDir.h"
+#include "support/plat/ScopedFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,54 @@ TEST_F(FileTest, MakeFoldersCreatesParentsAndRenameMoves) {
     EXPECT_TRUE(RemoveFile(dir.file("g")));
     EXPECT_FALSE(FileExists(dir.file("g")));
     EXPECT_FALSE(MakeFolders(""));
+}
+
+TEST(PathInFolderTest, JoinsWithOneSlashAndLeavesTheCurrentFolderOut) {
+    const struct {
+        const char* folder;
+        const char* expected;
+    } cases[] = {{"", "a.kpk"}, {".", "a.kpk"}, {"/g", "/g/a.kpk"}, {"/g/", "/g/a.kpk"}, {"/", "/a.kpk"}};
+    for (const auto& c : cases) EXPECT_EQ(PathInFolder(c.folder, "a.kpk"), c.expected) << c.folder;
+}
+
+TEST(GameDataFolderTest, IsTheProgramsOwnFolderWhateverTheCurrentFolderUnlessATestSetsOne) {
+    const std::string own = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path("/");
+    EXPECT_EQ(GameDataFolder(), own);
+    SetGameDataFolder("/somewhere/else");
+    EXPECT_EQ(GameDataFolder(), "/somewhere/else");
+    SetGameDataFolder("");
+    EXPECT_EQ(GameDataFolder(), own);
+    std::filesystem::current_path(current);
+}
+
+class UserDataFolderTest : public ::testing::Test {
+protected:
+    KeptVariable home{"HOME"};
+    KeptVariable data{"XDG_DATA_HOME"};
+    test::TempDir dir;
+};
+
+TEST_F(UserDataFolderTest, FollowsXdgDataHomeElseHomeAndIsMadeOnlyWhenAskedFor) {
+    ::setenv("HOME", "/home/player", 1);
+    ::setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(UserDataFolder(), "/data/kalvenor");
+    ::setenv("XDG_DATA_HOME", "relative/data", 1); // not absolute: ignored
+    EXPECT_EQ(UserDataFolder(), "/home/player/.local/share/kalvenor");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(UserDataFolder(), "/home/player/.local/share/kalvenor");
+
+    ::setenv("XDG_DATA_HOME", dir.file("share").c_str(), 1);
+    EXPECT_EQ(UserDataFolder(), dir.file("share/kalvenor"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("share")));
+    EXPECT_TRUE(MakeUserDataFolder());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("share/kalvenor")));
+    EXPECT_TRUE(MakeUserDataFolder()); // there already
+
+    ASSERT_TRUE(WriteFileAtomically(dir.file("file"), "x", 1));
+    ::setenv("XDG_DATA_HOME", dir.file("file").c_str(), 1); // a file where the folder should be
+    EXPECT_FALSE(MakeUserDataFolder());
 }
 
 TEST(ByteBufferTest, ResizeKeepsTheBufferAndItsBytesAndZeroesNewOnes) {

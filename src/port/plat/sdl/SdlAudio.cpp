@@ -33,7 +33,7 @@ const std::vector<std::uint8_t>& BeepSamples() {
 
 // Without a sound device the game plays silently; the debug log says why, in one line.
 void SoundOff(const std::string& reason) {
-    if (DebugLogOn()) std::fprintf(stderr, "kalvenor: sound is off: %s\n", reason.c_str());
+    DebugLog("kalvenor: sound is off: %s\n", reason.c_str());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Opening sound on a machine that may have no sound card: the game goes on silently and
 // nothing but the debug log's one line reaches standard error.
 
+#include "port/plat/DebugLog.h"
 #include "port/plat/sdl/SdlPlatform.h"
 
 #include "ScopedEnv.h"
@@ -68,7 +69,7 @@ TEST(SdlAudioTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnlyInTheDebugLog)
     for (const char* driver : {static_cast<const char*>(nullptr), "alsa"}) {
         for (const char* log : {"0", "1"}) {
             ScopedEnv audio{"SDL_AUDIODRIVER", driver};
-            ScopedEnv debug{"KV_DEBUG_LOG", log};
+            SetDebugLog(log[0] == '1');
             const std::string what = std::string("driver ") + (driver ? driver : "of SDL's choice") + ", debug log " + log;
             StderrCapture capture;
             std::string error;
@@ -80,6 +81,7 @@ TEST(SdlAudioTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnlyInTheDebugLog)
             const bool silent = backend && !backend->audio().available();
             backend.reset();
             const std::string printed = capture.text();
+            SetDebugLog(false);
             if (!error.empty()) GTEST_SKIP() << "SDL cannot start here: " << error;
             EXPECT_EQ(printed.find("ALSA"), std::string::npos) << what << ":\n" << printed;
             if (!silent || log[0] == '0') {

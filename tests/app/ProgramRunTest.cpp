@@ -1,0 +1,130 @@
+// The built program run as a player runs it: from a folder that is not its own, with its
+// settings and its files in temporary XDG folders, headless unless a case says otherwise.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../support/GameSpies.h"
+#include "support/paths/TestPaths.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors; // what it wrote to standard error
+};
+
+// How many lines of `text` start with `start`.
+int LinesStartingWith(const std::string& text, const std::string& start) {
+    int count = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (text.compare(at, start.size(), start) == 0) ++count;
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return count;
+}
+
+class ProgramRun : public ::testing::Test {
+protected:
+    // Runs `program` in the folder `from` with `args` and the environment of the test
+    // (HOME and the XDG folders in `home`) plus `extra`.
+    Outcome Run(const std::string& program, const std::string& from, const std::vector<std::string>& args,
+                const std::vector<std::pair<std::string, std::string>>& extra = {{"KV_HEADLESS", "1"}}) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return {};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(pipeEnds[1], 2);
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::unsetenv("KV_DEBUG_LOG");
+            ::unsetenv("KV_HEADLESS");
+            ::setenv("HOME", home.Path().c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
+            for (const auto& [name, value] : extra) ::setenv(name.c_str(), value.c_str(), 1);
+            if (::chdir(from.c_str()) != 0) ::_exit(126);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(pipeEnds[1]);
+        Outcome outcome;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            outcome.errors.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(pipeEnds[0]);
+        int status = 0;
+        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+            outcome.exitCode = WEXITSTATUS(status);
+        return outcome;
+    }
+
+    std::string BuiltProgram() const { return std::string(KV_GAME_DIR) + "/kalvenor"; }
+
+    TempFolder home;
+    // No dialog on the way: the language is given and the display is not switched.
+    const std::vector<std::string> fArgs{"/LENGLISH", "/S"};
+};
+
+TEST_F(ProgramRun, StartedFromAnotherFolderItFindsItsPacksAndSaysNothing) {
+    for (const char* from : {"/", "/tmp"}) {
+        SCOPED_TRACE(from);
+        const Outcome run = Run(BuiltProgram(), from, fArgs);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.errors, "");
+    }
+    // Its settings went where the test put XDG_CONFIG_HOME.
+    EXPECT_TRUE(std::filesystem::exists(home.File("config/kalvenor/settings.ini")));
+}
+
+TEST_F(ProgramRun, TheDebugLogGivesTheStagesOfStartUpWithTheirTimes) {
+    const Outcome run = Run(BuiltProgram(), "/", fArgs, {{"KV_HEADLESS", "1"}, {"KV_DEBUG_LOG", "1"}});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* stage : {"window open", "splash on screen", "first phase step posted"})
+        EXPECT_NE(run.errors.find(stage), std::string::npos) << stage << "\n" << run.errors;
+    EXPECT_EQ(LinesStartingWith(run.errors, ""), LinesStartingWith(run.errors, "kalvenor: ")) << run.errors;
+}
+
+TEST_F(ProgramRun, ADamagedPackEndsTheStartWithOneLineNamingItAndANonZeroCode) {
+    // The program and its packs in a folder of their own, the picture pack cut short.
+    TempFolder game;
+    for (const char* file : {"kalvenor", "kalvenor.kpk", "english.klb", "data.kpk", "sounds.kpk"})
+        std::filesystem::copy(std::string(KV_GAME_DIR) + "/" + file, game.File(file));
+    std::filesystem::copy(std::string(KV_GAME_DIR) + "/pictures.kpk", game.File("pictures.kpk"));
+    std::filesystem::resize_file(game.File("pictures.kpk"), 1000);
+
+    const Outcome run = Run(game.File("kalvenor"), "/", fArgs);
+    EXPECT_EQ(run.exitCode, 1);
+    // One line of its own (headless runs also write each message box to standard error).
+    EXPECT_EQ(LinesStartingWith(run.errors, "kalvenor: Unable to start Kalvenor: the picture pack pictures.kpk "
+                                            "cannot be read (" + game.File("pictures.kpk") + ": truncated"),
+              1)
+        << run.errors;
+}
+
+TEST_F(ProgramRun, WithoutADisplayItSaysSoOnOneLineAndEndsWithANonZeroCode) {
+    const Outcome run = Run(BuiltProgram(), "/", fArgs, {{"SDL_VIDEODRIVER", "no-such-driver"}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LinesStartingWith(run.errors, "kalvenor: Unable to open the display: "), 1) << run.errors;
+}
+
+} // namespace
