@@ -18,6 +18,8 @@
 
 #include "Gen.h"
 
+#include "pack/PictureSource.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -332,10 +334,6 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
 }
 
-std::uint32_t BmpDimension(const std::vector<std::uint8_t>& f, int at) {
-    return f.size() >= 26 ? byteorder::LoadLE32(f.data() + at) : 0;
-}
-
 } // namespace
 
 Canvas DrawPlaceholder(const gfx::PaletteTable& palette, int n, int width, int height, const std::string& kind,
@@ -377,26 +375,42 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
     manifest.out() << "game-palette " << std::filesystem::absolute(palettePath).string() << "\n";
     std::map<int, bool> seen;
     for (const auto& row : ReadTsv(listPath, 5)) {
-        const std::string where = listPath + ": picture " + row[0];
+        const std::string where = row.where + ": picture " + row[0];
         const int n = ToInt(row[0], where), w = ToInt(row[1], where), h = ToInt(row[2], where);
         if (n < 0 || n > 32767 || w <= 0 || h <= 0 || w > 4096 || h > 4096)
             throw GenError(where + ": number or size out of range");
         if (seen[n]) throw GenError(where + " is listed twice");
         seen[n] = true;
-        // A hand-made picture replaces the placeholder; it must have the listed size.
-        const std::string hand = handFolder + "/" + Number(n) + ".bmp";
+        // A hand-made picture (BMP or PNG) replaces the placeholder; it must have the listed
+        // size and the builder must take it.
+        std::vector<std::string> hands;
+        for (const char* type : {".bmp", ".png"}) {
+            const std::string hand = handFolder + "/" + Number(n) + type;
+            std::error_code ec;
+            if (!handFolder.empty() && std::filesystem::exists(hand, ec)) hands.push_back(hand);
+        }
+        if (hands.size() > 1) throw GenError(where + ": both " + hands[0] + " and " + hands[1] + " are there");
         std::string file;
-        if (!handFolder.empty() && std::filesystem::exists(hand)) {
-            std::ifstream in(hand, std::ios::binary);
-            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const auto hw = static_cast<std::int32_t>(BmpDimension(bytes, 18));
-            const auto hh = static_cast<std::int32_t>(BmpDimension(bytes, 22));
+        if (!hands.empty()) {
+            const std::string& hand = hands[0];
+            std::vector<std::uint8_t> bytes, blob;
+            std::string why;
+            if (!gfx::ReadSourceFile(hand, bytes, why)) throw GenError(where + ": " + why);
+            if (!gfx::BitmapBlobFromPicture(bytes, &palette, blob, why)) throw GenError(where + ": " + hand + ": " + why);
+            const auto hw = static_cast<std::int32_t>(byteorder::LoadLE32(blob.data() + 4));
+            const auto hh = static_cast<std::int32_t>(byteorder::LoadLE32(blob.data() + 8));
             if (hw != w || std::abs(hh) != h)
-                throw GenError(hand + ": is " + std::to_string(hw) + "x" + std::to_string(std::abs(hh)) +
+                throw GenError(where + ": " + hand + " is " + std::to_string(hw) + "x" + std::to_string(std::abs(hh)) +
                                " but the list says " + std::to_string(w) + "x" + std::to_string(h));
             file = std::filesystem::absolute(hand).string();
         } else {
-            const Canvas c = DrawPlaceholder(palette, n, w, h, row[3], row[4]);
+            const Canvas c = [&] {
+                try {
+                    return DrawPlaceholder(palette, n, w, h, row[3], row[4]);
+                } catch (const GenError& e) {
+                    throw GenError(row.where + ": " + e.what());
+                }
+            }();
             file = manifest.write(Number(n) + ".bmp", row[3] == "mask1" ? Bmp1(c) : Bmp8(c, palette));
         }
         manifest.out() << "bitmap " << n << " " << file << "\n";
