@@ -57,6 +57,9 @@ void GenerateSounds(const std::string& listPath, const std::string& outFolder);
 // "political.map" into its 6480-byte table "political.map").
 void GenerateTables(const std::string& dataFolder, const std::string& outFolder);
 
+// Paints the title picture (GenSplash.cpp) over the whole canvas.
+void DrawTitlePicture(Canvas& c, const gfx::PaletteTable& palette);
+
 // Draws one placeholder picture of the given kind (see GenPictures.cpp).
 Canvas DrawPlaceholder(const gfx::PaletteTable& palette, int number, int width, int height, const std::string& kind,
                        const std::string& label);

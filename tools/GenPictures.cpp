@@ -13,7 +13,7 @@
 //   rail:D, survey:D  a railway (or its surveyed course) from the tile centre toward side D
 //   river:K, spring:K river courses and springs on the key
 //   mask1           a 1-bit mask of an ellipse
-//   splash          the splash picture, which also shows the game palette
+//   splash          the title picture (GenSplash.cpp)
 //   backdrop        the tile of the desktop around the game area
 
 #include "Gen.h"
@@ -295,26 +295,6 @@ void DrawRiver(Canvas& c, const Colours& k, int index, bool spring) {
     toSide(kRiverCourses[index % 16][1], index % 2 ? -3 : 2);
 }
 
-void DrawSplash(Canvas& c, const Colours& k) {
-    const int w = c.width(), h = c.height();
-    for (int y = 0; y < h; ++y) c.fill({0, y, w, 1}, Named(k.p, "sea " + std::to_string(y * 8 / h)));
-    const std::uint8_t cream = Named(k.p, "cream text"), gold = Named(k.p, "gold");
-    const std::string title = "KALVENOR";
-    const int scale = std::max(1, std::min(8, (w - 40) / Canvas::TextWidth(title)));
-    const int tx = (w - Canvas::TextWidth(title, scale)) / 2, ty = h / 6;
-    c.text(tx + scale, ty + scale, title, kBlack, scale);
-    c.text(tx, ty, title, cream, scale);
-    c.fill({w / 6, ty + 7 * scale + scale * 2, w * 2 / 3, std::max(1, scale / 2)}, gold);
-    // The game palette: a 16 x 16 grid of its entries, index 16 r + c at row r, column c.
-    const int cell = std::max(1, std::min(w, h) / 40);
-    const Box grid{w - 16 * cell - 12, h - 16 * cell - 12, 16 * cell, 16 * cell};
-    c.fill(grid.inset(-2), cream);
-    c.frame(grid.inset(-2), kBlack);
-    for (int i = 0; i < 256; ++i)
-        c.fill({grid.x + (i % 16) * cell, grid.y + (i / 16) * cell, cell, cell}, static_cast<std::uint8_t>(i));
-    c.text(12, h - 19, "950", cream, 1);
-}
-
 void DrawBackdrop(Canvas& c, const Colours& k) {
     const std::uint8_t a = Named(k.p, "sea 0"), b = Named(k.p, "sea 1");
     for (int y = 0; y < c.height(); ++y)
@@ -360,7 +340,7 @@ Canvas DrawPlaceholder(const gfx::PaletteTable& palette, int n, int width, int h
     else if (what == "mask1") {
         c.fill({0, 0, width, height}, 0);
         c.fillEllipse({width / 8, height / 8, width * 3 / 4, height * 3 / 4}, 1);
-    } else if (what == "splash") DrawSplash(c, k);
+    } else if (what == "splash") DrawTitlePicture(c, palette);
     else if (what == "backdrop") DrawBackdrop(c, k);
     else throw GenError(where + "unknown kind '" + kind + "'");
     return c;
