@@ -1,5 +1,6 @@
 #include "gfx/Pack.h"
 #include "pack/PackBuilder.h"
+#include "pack/SoundSource.h"
 
 #include "PackTestSupport.h"
 
@@ -34,24 +35,8 @@ std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& blob) {
     return file;
 }
 
-std::vector<std::uint8_t> WaveFile(std::uint32_t rate, std::uint32_t dataBytes) {
-    std::vector<std::uint8_t> w(44 + dataBytes, 0);
-    std::uint8_t* p = w.data();
-    byteorder::StoreLE32(p, FourCC('R', 'I', 'F', 'F'));
-    byteorder::StoreLE32(p + 4, 36 + dataBytes);
-    byteorder::StoreLE32(p + 8, FourCC('W', 'A', 'V', 'E'));
-    byteorder::StoreLE32(p + 12, FourCC('f', 'm', 't', ' '));
-    byteorder::StoreLE32(p + 16, 16);
-    byteorder::StoreLE16(p + 20, 1);
-    byteorder::StoreLE16(p + 22, 1);
-    byteorder::StoreLE32(p + 24, rate);
-    byteorder::StoreLE32(p + 28, rate * 2);
-    byteorder::StoreLE16(p + 32, 2);
-    byteorder::StoreLE16(p + 34, 16);
-    byteorder::StoreLE32(p + 36, FourCC('d', 'a', 't', 'a'));
-    byteorder::StoreLE32(p + 40, dataBytes);
-    return w;
-}
+// A sound in the pack's form of that many silent samples.
+std::vector<std::uint8_t> WaveFile(std::size_t samples) { return PackWaveFile(std::vector<std::int16_t>(samples)); }
 
 class PackBuilderTest : public ::testing::Test {
 protected:
@@ -76,7 +61,7 @@ TEST_F(PackBuilderTest, ManifestRoundTripsThroughBuilderAndReader) {
                              "4503\tTwo lines:\\nsecond \\\\ one\n"
                              "1000501\tK\xC3\xB6nigsberg \xE2\x80\x94 north\n"
                              "12 spaces also separate\n");
-    dir.write("click.wav", WaveFile(22050, 100));
+    dir.write("click.wav", WaveFile(50));
     dir.write("news.tab", "table bytes");
     std::vector<std::uint8_t> cursor(kCursorHeaderSize + 4, 16);
     byteorder::StoreLE16(cursor.data(), 2);
@@ -126,7 +111,7 @@ TEST_F(PackBuilderTest, BadSourcesAreRefusedWithTheirPlace) {
     std::vector<std::uint8_t> shortBmp = BmpFile(packtest::MakeBitmap(8, 8, 0));
     shortBmp.resize(shortBmp.size() - 10);
     dir.write("short.bmp", shortBmp);
-    dir.write("long.wav", WaveFile(22050, 220502));
+    dir.write("long.wav", WaveFile(110251));
     dir.write("dup.txt", "5\tone\n5\ttwo\n");
     dir.write("greek.txt", "5\t\xCE\xB1\n");
     dir.write("escape.txt", "5\tbad \\q\n");

@@ -3,19 +3,22 @@
 # or report it without its place: each must fail with a status of 1 (not a crash) and a
 # message that names the file, and the line where the file has lines.
 #
-# Usage: ToolErrorsTest.sh KVPACK KVGEN KVDUMP PALETTE
+# Usage: ToolErrorsTest.sh KVPACK KVGEN KVDUMP PALETTE PNG
+# (PNG: a small picture whose colours are not the game palette's)
 set -uo pipefail
 
 kvpack=$1
 kvgen=$2
 kvdump=$3
 palette=$4
+png=$5
 failed=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-mkdir folder hand hand/7.bmp data data/political.map
+mkdir folder hand hand/7.bmp hand2 data data/political.map
+cp "$png" hand2/7.png
 printf 'table news.tab news.tab\n' >news.tab
 printf 'number\tname\tms\tpitch\n1\tclick\t30\t800\n5\tkazoo\t30\t800\n' >sounds.tsv
 printf 'number\twidth\theight\tkind\tlabel\n7\t8\t8\topaque\tA\n' >pictures.tsv
@@ -51,6 +54,8 @@ expect "sounds.tsv:3: sound 5: unknown effect 'kazoo'" "$kvgen" sounds sounds.ts
 expect "folder: is a folder, not a file" "$kvgen" sounds folder out
 expect "pictures.tsv:2: picture 7: hand/7.bmp: is a folder, not a file" \
   "$kvgen" pictures "$palette" pictures.tsv hand out
+expect "pictures.tsv:2: picture 7: hand2/7.png: pixel (0, 0) has colour" \
+  "$kvgen" pictures "$palette" pictures.tsv hand2 out
 expect "kinds.tsv:3: picture 8: unknown kind 'wobbly'" "$kvgen" pictures "$palette" kinds.tsv "" out
 expect "cursors.tsv:2: cursor 3: hot spot outside the cursor" "$kvgen" cursors "$palette" cursors.tsv out
 expect "data/political.map: is a folder, not a file" "$kvgen" tables data out
