@@ -60,7 +60,7 @@ const std::vector<std::uint8_t> kOwnGrid = {
 
 std::vector<std::uint8_t> Bmp(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t compression,
                               const std::vector<std::uint8_t>& table, const std::vector<std::uint8_t>& pixels) {
-    std::vector<std::uint8_t> f(54, 0);
+    std::vector<std::uint8_t> f(54 + table.size() + pixels.size(), 0);
     f[0] = 'B';
     f[1] = 'M';
     byteorder::StoreLE32(f.data() + 2, static_cast<std::uint32_t>(54 + table.size() + pixels.size()));
@@ -73,8 +73,8 @@ std::vector<std::uint8_t> Bmp(std::int32_t width, std::int32_t height, std::uint
     byteorder::StoreLE32(f.data() + 30, compression);
     byteorder::StoreLE32(f.data() + 34, static_cast<std::uint32_t>(pixels.size()));
     byteorder::StoreLE32(f.data() + 46, static_cast<std::uint32_t>(table.size() / 4));
-    f.insert(f.end(), table.begin(), table.end());
-    f.insert(f.end(), pixels.begin(), pixels.end());
+    std::copy(table.begin(), table.end(), f.begin() + 54);
+    std::copy(pixels.begin(), pixels.end(), f.begin() + 54 + static_cast<std::ptrdiff_t>(table.size()));
     return f;
 }
 

@@ -430,12 +430,12 @@ std::vector<std::uint8_t> BmpFileFromBlob(const std::vector<std::uint8_t>& blob)
     const std::uint32_t bits = byteorder::LoadLE16(blob.data() + 14);
     const std::uint32_t used = byteorder::LoadLE32(blob.data() + 32);
     const std::uint32_t colours = bits <= 8 && used == 0 ? 1u << bits : used;
-    std::vector<std::uint8_t> file(kFileHeader, 0);
+    std::vector<std::uint8_t> file(kFileHeader + blob.size(), 0);
     file[0] = 'B';
     file[1] = 'M';
-    byteorder::StoreLE32(file.data() + 2, static_cast<std::uint32_t>(kFileHeader + blob.size()));
+    byteorder::StoreLE32(file.data() + 2, static_cast<std::uint32_t>(file.size()));
     byteorder::StoreLE32(file.data() + 10, static_cast<std::uint32_t>(kFileHeader + kBitmapInfoHeaderSize + colours * 4));
-    file.insert(file.end(), blob.begin(), blob.end());
+    std::copy(blob.begin(), blob.end(), file.begin() + kFileHeader);
     return file;
 }
 
