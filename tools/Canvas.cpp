@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "pack/PictureSource.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -48,27 +50,6 @@ const char* GlyphRows(char c) {
     for (const Glyph& g : kGlyphs)
         if (g.ch == c) return g.rows;
     return nullptr;
-}
-
-std::vector<std::uint8_t> BmpHeader(int width, int height, int bits, int colours, std::size_t image) {
-    std::vector<std::uint8_t> f(14 + 40 + static_cast<std::size_t>(colours) * 4, 0);
-    const auto off = static_cast<std::uint32_t>(f.size());
-    f[0] = 'B';
-    f[1] = 'M';
-    byteorder::StoreLE32(f.data() + 2, static_cast<std::uint32_t>(off + image));
-    byteorder::StoreLE32(f.data() + 10, off);
-    std::uint8_t* i = f.data() + 14;
-    byteorder::StoreLE32(i, 40);
-    byteorder::StoreLE32(i + 4, static_cast<std::uint32_t>(width));
-    byteorder::StoreLE32(i + 8, static_cast<std::uint32_t>(height));
-    byteorder::StoreLE16(i + 12, 1);
-    byteorder::StoreLE16(i + 14, static_cast<std::uint16_t>(bits));
-    byteorder::StoreLE32(i + 20, static_cast<std::uint32_t>(image));
-    byteorder::StoreLE32(i + 24, 2835);
-    byteorder::StoreLE32(i + 28, 2835);
-    byteorder::StoreLE32(i + 32, static_cast<std::uint32_t>(colours));
-    byteorder::StoreLE32(i + 36, static_cast<std::uint32_t>(colours));
-    return f;
 }
 
 } // namespace
@@ -219,38 +200,31 @@ void Canvas::wrappedText(const Box& b, std::string_view s, std::uint8_t c, int s
 }
 
 std::vector<std::uint8_t> Bmp8(const Canvas& c, const gfx::PaletteTable& palette) {
-    const int stride = (c.width() + 3) & ~3;
-    const std::size_t image = static_cast<std::size_t>(stride) * static_cast<std::size_t>(c.height());
-    std::vector<std::uint8_t> f = BmpHeader(c.width(), c.height(), 8, 256, image);
-    for (int i = 0; i < 256; ++i) {
-        std::uint8_t* e = f.data() + 54 + i * 4;
-        const gfx::PaletteColour& p = palette[static_cast<std::size_t>(i)];
-        e[0] = p.b;
-        e[1] = p.g;
-        e[2] = p.r;
-    }
-    const std::size_t head = f.size();
-    f.resize(head + image, 0);
-    for (int y = 0; y < c.height(); ++y) {
-        std::uint8_t* row = f.data() + head + static_cast<std::size_t>(c.height() - 1 - y) * static_cast<std::size_t>(stride);
-        for (int x = 0; x < c.width(); ++x) row[x] = c.get(x, y);
-    }
-    return f;
+    return gfx::BmpFileFromBlob(gfx::BitmapBlob8(c.width(), c.height(), c.pixels().data(), palette));
 }
 
 std::vector<std::uint8_t> Bmp1(const Canvas& c) {
-    const int stride = ((c.width() + 31) / 32) * 4;
-    const std::size_t image = static_cast<std::size_t>(stride) * static_cast<std::size_t>(c.height());
-    std::vector<std::uint8_t> f = BmpHeader(c.width(), c.height(), 1, 2, image);
-    f[54 + 4] = f[54 + 5] = f[54 + 6] = 255; // colour 1 white, colour 0 black
-    const std::size_t head = f.size();
-    f.resize(head + image, 0);
+    // The header and two-colour table of an 8-bit blob of no rows, changed to one bit.
+    const std::size_t stride = static_cast<std::size_t>((c.width() + 31) / 32) * 4;
+    const std::size_t image = stride * static_cast<std::size_t>(c.height());
+    const gfx::PaletteTable none{};
+    std::vector<std::uint8_t> blob = gfx::BitmapBlob8(c.width(), 0, nullptr, none);
+    blob.resize(gfx::kBitmapInfoHeaderSize + 2 * 4);
+    std::uint8_t* info = blob.data();
+    byteorder::StoreLE32(info + 8, static_cast<std::uint32_t>(c.height()));
+    byteorder::StoreLE16(info + 14, 1);
+    byteorder::StoreLE32(info + 20, static_cast<std::uint32_t>(image));
+    byteorder::StoreLE32(info + 32, 2);
+    byteorder::StoreLE32(info + 36, 2);
+    info[40 + 4] = info[40 + 5] = info[40 + 6] = 255; // colour 1 white, colour 0 black
+    const std::size_t head = blob.size();
+    blob.resize(head + image, 0);
     for (int y = 0; y < c.height(); ++y) {
-        std::uint8_t* row = f.data() + head + static_cast<std::size_t>(c.height() - 1 - y) * static_cast<std::size_t>(stride);
+        std::uint8_t* row = blob.data() + head + static_cast<std::size_t>(c.height() - 1 - y) * stride;
         for (int x = 0; x < c.width(); ++x)
             if (c.get(x, y) != 0) row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (0x80 >> (x % 8)));
     }
-    return f;
+    return gfx::BmpFileFromBlob(blob);
 }
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

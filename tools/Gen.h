@@ -17,9 +17,18 @@ struct GenError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A row of a tab-separated file, and where it is ("file:line"), for messages.
+struct TsvRow {
+    std::string where;
+    std::vector<std::string> fields;
+    const std::string& operator[](std::size_t i) const { return fields[i]; }
+};
+
 // The rows of a tab-separated file after its header line; blank and '#' lines skipped.
 // Each row has at least `columns` fields, else GenError names the file and line.
-std::vector<std::vector<std::string>> ReadTsv(const std::string& path, std::size_t columns);
+std::vector<TsvRow> ReadTsv(const std::string& path, std::size_t columns);
+// The file's bytes; GenError names the file and why it cannot be read.
+std::vector<std::uint8_t> ReadFile(const std::string& path);
 int ToInt(const std::string& s, const std::string& where);
 
 // The manifest a generator writes into its output folder (pack.txt), written aside and
@@ -47,6 +56,9 @@ void GenerateSounds(const std::string& listPath, const std::string& outFolder);
 // Compiles the data tables written as text in the data folder (the political map source
 // "political.map" into its 6480-byte table "political.map").
 void GenerateTables(const std::string& dataFolder, const std::string& outFolder);
+
+// Paints the title picture (GenSplash.cpp) over the whole canvas.
+void DrawTitlePicture(Canvas& c, const gfx::PaletteTable& palette);
 
 // Draws one placeholder picture of the given kind (see GenPictures.cpp).
 Canvas DrawPlaceholder(const gfx::PaletteTable& palette, int number, int width, int height, const std::string& kind,

@@ -37,10 +37,16 @@ void GenerateCursors(const std::string& palettePath, const std::string& listPath
     gfx::PaletteTable palette;
     std::string error;
     if (!gfx::ReadPaletteSource(palettePath, palette, error)) throw GenError(error);
-    const std::uint8_t red = Named(palette, "red"), tag = Named(palette, "selection");
+    std::uint8_t red = 0, tag = 0;
+    try {
+        red = Named(palette, "red");
+        tag = Named(palette, "selection");
+    } catch (const GenError& e) {
+        throw GenError(palettePath + ": " + e.what());
+    }
     ManifestFile manifest(outFolder, listPath);
     for (const auto& row : ReadTsv(listPath, 4)) {
-        const std::string where = listPath + ": cursor " + row[0];
+        const std::string where = row.where + ": cursor " + row[0];
         const int n = ToInt(row[0], where), hx = ToInt(row[1], where), hy = ToInt(row[2], where);
         if (hx < 0 || hy < 0 || hx >= kSize || hy >= kSize) throw GenError(where + ": hot spot outside the cursor");
         const std::string& shape = row[3];

@@ -13,16 +13,17 @@
 //   rail:D, survey:D  a railway (or its surveyed course) from the tile centre toward side D
 //   river:K, spring:K river courses and springs on the key
 //   mask1           a 1-bit mask of an ellipse
-//   splash          the splash picture, which also shows the game palette
+//   splash          the title picture (GenSplash.cpp)
 //   backdrop        the tile of the desktop around the game area
 
 #include "Gen.h"
+
+#include "pack/PictureSource.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace kvtools {
@@ -293,26 +294,6 @@ void DrawRiver(Canvas& c, const Colours& k, int index, bool spring) {
     toSide(kRiverCourses[index % 16][1], index % 2 ? -3 : 2);
 }
 
-void DrawSplash(Canvas& c, const Colours& k) {
-    const int w = c.width(), h = c.height();
-    for (int y = 0; y < h; ++y) c.fill({0, y, w, 1}, Named(k.p, "sea " + std::to_string(y * 8 / h)));
-    const std::uint8_t cream = Named(k.p, "cream text"), gold = Named(k.p, "gold");
-    const std::string title = "KALVENOR";
-    const int scale = std::max(1, std::min(8, (w - 40) / Canvas::TextWidth(title)));
-    const int tx = (w - Canvas::TextWidth(title, scale)) / 2, ty = h / 6;
-    c.text(tx + scale, ty + scale, title, kBlack, scale);
-    c.text(tx, ty, title, cream, scale);
-    c.fill({w / 6, ty + 7 * scale + scale * 2, w * 2 / 3, std::max(1, scale / 2)}, gold);
-    // The game palette: a 16 x 16 grid of its entries, index 16 r + c at row r, column c.
-    const int cell = std::max(1, std::min(w, h) / 40);
-    const Box grid{w - 16 * cell - 12, h - 16 * cell - 12, 16 * cell, 16 * cell};
-    c.fill(grid.inset(-2), cream);
-    c.frame(grid.inset(-2), kBlack);
-    for (int i = 0; i < 256; ++i)
-        c.fill({grid.x + (i % 16) * cell, grid.y + (i / 16) * cell, cell, cell}, static_cast<std::uint8_t>(i));
-    c.text(12, h - 19, "950", cream, 1);
-}
-
 void DrawBackdrop(Canvas& c, const Colours& k) {
     const std::uint8_t a = Named(k.p, "sea 0"), b = Named(k.p, "sea 1");
     for (int y = 0; y < c.height(); ++y)
@@ -330,10 +311,6 @@ std::pair<std::string, std::string> SplitKind(const std::string& kind) {
 
 bool ParseSize(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
-}
-
-std::uint32_t BmpDimension(const std::vector<std::uint8_t>& f, int at) {
-    return f.size() >= 26 ? byteorder::LoadLE32(f.data() + at) : 0;
 }
 
 } // namespace
@@ -362,7 +339,7 @@ Canvas DrawPlaceholder(const gfx::PaletteTable& palette, int n, int width, int h
     else if (what == "mask1") {
         c.fill({0, 0, width, height}, 0);
         c.fillEllipse({width / 8, height / 8, width * 3 / 4, height * 3 / 4}, 1);
-    } else if (what == "splash") DrawSplash(c, k);
+    } else if (what == "splash") DrawTitlePicture(c, palette);
     else if (what == "backdrop") DrawBackdrop(c, k);
     else throw GenError(where + "unknown kind '" + kind + "'");
     return c;
@@ -377,26 +354,42 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
     manifest.out() << "game-palette " << std::filesystem::absolute(palettePath).string() << "\n";
     std::map<int, bool> seen;
     for (const auto& row : ReadTsv(listPath, 5)) {
-        const std::string where = listPath + ": picture " + row[0];
+        const std::string where = row.where + ": picture " + row[0];
         const int n = ToInt(row[0], where), w = ToInt(row[1], where), h = ToInt(row[2], where);
         if (n < 0 || n > 32767 || w <= 0 || h <= 0 || w > 4096 || h > 4096)
             throw GenError(where + ": number or size out of range");
         if (seen[n]) throw GenError(where + " is listed twice");
         seen[n] = true;
-        // A hand-made picture replaces the placeholder; it must have the listed size.
-        const std::string hand = handFolder + "/" + Number(n) + ".bmp";
+        // A hand-made picture (BMP or PNG) replaces the placeholder; it must have the listed
+        // size and the builder must take it.
+        std::vector<std::string> hands;
+        for (const char* type : {".bmp", ".png"}) {
+            const std::string hand = handFolder + "/" + Number(n) + type;
+            std::error_code ec;
+            if (!handFolder.empty() && std::filesystem::exists(hand, ec)) hands.push_back(hand);
+        }
+        if (hands.size() > 1) throw GenError(where + ": both " + hands[0] + " and " + hands[1] + " are there");
         std::string file;
-        if (!handFolder.empty() && std::filesystem::exists(hand)) {
-            std::ifstream in(hand, std::ios::binary);
-            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const auto hw = static_cast<std::int32_t>(BmpDimension(bytes, 18));
-            const auto hh = static_cast<std::int32_t>(BmpDimension(bytes, 22));
+        if (!hands.empty()) {
+            const std::string& hand = hands[0];
+            std::vector<std::uint8_t> bytes, blob;
+            std::string why;
+            if (!gfx::ReadSourceFile(hand, bytes, why)) throw GenError(where + ": " + why);
+            if (!gfx::BitmapBlobFromPicture(bytes, &palette, blob, why)) throw GenError(where + ": " + hand + ": " + why);
+            const auto hw = static_cast<std::int32_t>(byteorder::LoadLE32(blob.data() + 4));
+            const auto hh = static_cast<std::int32_t>(byteorder::LoadLE32(blob.data() + 8));
             if (hw != w || std::abs(hh) != h)
-                throw GenError(hand + ": is " + std::to_string(hw) + "x" + std::to_string(std::abs(hh)) +
+                throw GenError(where + ": " + hand + " is " + std::to_string(hw) + "x" + std::to_string(std::abs(hh)) +
                                " but the list says " + std::to_string(w) + "x" + std::to_string(h));
             file = std::filesystem::absolute(hand).string();
         } else {
-            const Canvas c = DrawPlaceholder(palette, n, w, h, row[3], row[4]);
+            const Canvas c = [&] {
+                try {
+                    return DrawPlaceholder(palette, n, w, h, row[3], row[4]);
+                } catch (const GenError& e) {
+                    throw GenError(row.where + ": " + e.what());
+                }
+            }();
             file = manifest.write(Number(n) + ".bmp", row[3] == "mask1" ? Bmp1(c) : Bmp8(c, palette));
         }
         manifest.out() << "bitmap " << n << " " << file << "\n";

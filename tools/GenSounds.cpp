@@ -5,6 +5,8 @@
 
 #include "Gen.h"
 
+#include "pack/SoundSource.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,7 @@ namespace kvtools {
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = gfx::kPackSoundRate;
 constexpr double kTwoPi = 6.28318530717958647692;
 
 struct Noise {
@@ -71,28 +73,13 @@ std::vector<double> Synthesize(const std::string& effect, int ms, double pitch, 
     return s;
 }
 
+// The samples at four fifths of full scale, as the pack's WAVE file.
 std::vector<std::uint8_t> Wave(const std::vector<double>& samples) {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> w(44 + dataBytes, 0);
-    std::uint8_t* p = w.data();
-    byteorder::StoreLE32(p, gfx::FourCC('R', 'I', 'F', 'F'));
-    byteorder::StoreLE32(p + 4, 36 + dataBytes);
-    byteorder::StoreLE32(p + 8, gfx::FourCC('W', 'A', 'V', 'E'));
-    byteorder::StoreLE32(p + 12, gfx::FourCC('f', 'm', 't', ' '));
-    byteorder::StoreLE32(p + 16, 16);
-    byteorder::StoreLE16(p + 20, 1);          // PCM
-    byteorder::StoreLE16(p + 22, 1);          // mono
-    byteorder::StoreLE32(p + 24, kRate);
-    byteorder::StoreLE32(p + 28, kRate * 2);
-    byteorder::StoreLE16(p + 32, 2);
-    byteorder::StoreLE16(p + 34, 16);
-    byteorder::StoreLE32(p + 36, gfx::FourCC('d', 'a', 't', 'a'));
-    byteorder::StoreLE32(p + 40, dataBytes);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double v = std::max(-1.0, std::min(1.0, samples[i])) * 0.8;
-        byteorder::StoreLE16(p + 44 + i * 2, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
-    }
-    return w;
+    std::vector<std::int16_t> scaled(samples.size());
+    std::transform(samples.begin(), samples.end(), scaled.begin(), [](double v) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 0.8 * 32767));
+    });
+    return gfx::PackWaveFile(scaled);
 }
 
 } // namespace
@@ -100,7 +87,7 @@ std::vector<std::uint8_t> Wave(const std::vector<double>& samples) {
 void GenerateSounds(const std::string& listPath, const std::string& outFolder) {
     ManifestFile manifest(outFolder, listPath);
     for (const auto& row : ReadTsv(listPath, 4)) {
-        const std::string where = listPath + ": sound " + row[0];
+        const std::string where = row.where + ": sound " + row[0];
         const int n = ToInt(row[0], where), ms = ToInt(row[2], where), pitch = ToInt(row[3], where);
         if (ms <= 0 || ms > 5000 || pitch < 0 || pitch > 8000) throw GenError(where + ": length or pitch out of range");
         const auto samples = Synthesize(row[1], ms, pitch, static_cast<std::uint32_t>(n), where);

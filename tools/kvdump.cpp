@@ -5,6 +5,7 @@
 #include "gfx/Pack.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -52,6 +53,12 @@ int main(int argc, char** argv) {
         }
         ++packs;
         gfx::Pack pack;
+        std::error_code ec;
+        if (std::filesystem::is_directory(arg, ec)) {
+            std::fprintf(stderr, "kvdump: %s: is a folder, not a pack\n", arg.c_str());
+            status = 1;
+            continue;
+        }
         if (!pack.open(arg)) {
             std::fprintf(stderr, "kvdump: %s\n", pack.error().c_str());
             status = 1;

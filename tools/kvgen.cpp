@@ -14,20 +14,25 @@
 
 namespace kvtools {
 
-std::vector<std::vector<std::string>> ReadTsv(const std::string& path, std::size_t columns) {
-    std::ifstream in(path);
-    if (!in) throw GenError(path + ": cannot be opened");
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!gfx::ReadSourceFile(path, bytes, error)) throw GenError(error);
+    return bytes;
+}
+
+std::vector<TsvRow> ReadTsv(const std::string& path, std::size_t columns) {
+    const std::vector<std::uint8_t> bytes = ReadFile(path);
+    std::vector<TsvRow> rows;
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    for (const std::string_view line :
+         gfx::SplitLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (lineNo == 1 || line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields = gfx::SplitTabs(line);
-        if (fields.size() < columns)
-            throw GenError(path + ":" + std::to_string(lineNo) + ": expected " + std::to_string(columns) + " columns");
-        rows.push_back(std::move(fields));
+        TsvRow row{path + ":" + std::to_string(lineNo), gfx::SplitTabs(line)};
+        if (row.fields.size() < columns)
+            throw GenError(row.where + ": expected " + std::to_string(columns) + " columns");
+        rows.push_back(std::move(row));
     }
     return rows;
 }

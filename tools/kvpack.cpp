@@ -1,5 +1,5 @@
 // kvpack: builds one resource pack from one or more manifests (format in
-// src/gfx/PackBuilder.h). The pack is written beside its target and renamed into place,
+// tools/pack/PackBuilder.h). The pack is written beside its target and renamed into place,
 // so a failed build never leaves a half-written pack.
 //   kvpack <out.kpk> <manifest>...
 
@@ -11,11 +11,9 @@
 #include <fstream>
 #include <string>
 
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: kvpack <out.kpk> <manifest>...\n");
-        return 2;
-    }
+namespace {
+
+int Build(int argc, char** argv) {
     const std::string outPath = argv[1];
     gfx::PackWriter writer;
     for (int i = 2; i < argc; ++i) {
@@ -48,4 +46,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: kvpack <out.kpk> <manifest>...\n");
+        return 2;
+    }
+    // The builder reports every fault of a source by its message; anything else that goes
+    // wrong (memory, say) still ends with a message and a failed status.
+    try {
+        return Build(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kvpack: %s\n", e.what());
+        return 1;
+    }
 }

@@ -2,6 +2,7 @@
 // size in the game palette, every cursor and sound, and the strings the program needs first.
 
 #include "gfx/Pack.h"
+#include "gfx/ResourceMgr.h"
 #include "pack/PackBuilder.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,23 @@ TEST_F(PackAssetsTest, EveryListedPictureIsThereAtItsSizeInTheGamePalette) {
     // The commodity icons and the flag strip are where every user expects them.
     for (std::uint32_t n = 700; n <= 722; ++n) EXPECT_EQ(byteorder::LoadLE32(pictures.find(PackType::Bitmap, n).data() + 4), 32u);
     EXPECT_EQ(byteorder::LoadLE32(pictures.find(PackType::Bitmap, 8699).data() + 4), 736u);
+}
+
+TEST_F(PackAssetsTest, TheGamePaletteBuiltFromTheTitlePictureIsThePaletteSource) {
+    gfx::PaletteTable source;
+    std::string error;
+    ASSERT_TRUE(gfx::ReadPaletteSource(Asset("palette.tsv"), source, error)) << error;
+    TResourceMgr mgr;
+    ASSERT_NE(mgr.OpenPictureLibrary(GameDir() + "/pictures.kpk"), nullptr) << mgr.LastError();
+    const std::vector<PaletteEntry>* entries = mgr.GetGamePaletteEntries();
+    ASSERT_NE(entries, nullptr);
+    ASSERT_EQ(entries->size(), 256u);
+    for (std::size_t i = 0; i < 256; ++i) {
+        SCOPED_TRACE("colour " + std::to_string(i));
+        EXPECT_EQ((*entries)[i].red, source[i].r);
+        EXPECT_EQ((*entries)[i].green, source[i].g);
+        EXPECT_EQ((*entries)[i].blue, source[i].b);
+    }
 }
 
 TEST_F(PackAssetsTest, ProgramAndSoundPacksHoldEveryListedCursorAndSound) {

@@ -1,15 +1,18 @@
 #include "gfx/Pack.h"
 #include "pack/PackBuilder.h"
+#include "pack/SoundSource.h"
 
 #include "PackTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 using namespace gfx;
+using namespace std::string_literals;
 
 namespace {
 
@@ -32,24 +35,8 @@ std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& blob) {
     return file;
 }
 
-std::vector<std::uint8_t> WaveFile(std::uint32_t rate, std::uint32_t dataBytes) {
-    std::vector<std::uint8_t> w(44 + dataBytes, 0);
-    std::uint8_t* p = w.data();
-    byteorder::StoreLE32(p, FourCC('R', 'I', 'F', 'F'));
-    byteorder::StoreLE32(p + 4, 36 + dataBytes);
-    byteorder::StoreLE32(p + 8, FourCC('W', 'A', 'V', 'E'));
-    byteorder::StoreLE32(p + 12, FourCC('f', 'm', 't', ' '));
-    byteorder::StoreLE32(p + 16, 16);
-    byteorder::StoreLE16(p + 20, 1);
-    byteorder::StoreLE16(p + 22, 1);
-    byteorder::StoreLE32(p + 24, rate);
-    byteorder::StoreLE32(p + 28, rate * 2);
-    byteorder::StoreLE16(p + 32, 2);
-    byteorder::StoreLE16(p + 34, 16);
-    byteorder::StoreLE32(p + 36, FourCC('d', 'a', 't', 'a'));
-    byteorder::StoreLE32(p + 40, dataBytes);
-    return w;
-}
+// A sound in the pack's form of that many silent samples.
+std::vector<std::uint8_t> WaveFile(std::size_t samples) { return PackWaveFile(std::vector<std::int16_t>(samples)); }
 
 class PackBuilderTest : public ::testing::Test {
 protected:
@@ -74,7 +61,7 @@ TEST_F(PackBuilderTest, ManifestRoundTripsThroughBuilderAndReader) {
                              "4503\tTwo lines:\\nsecond \\\\ one\n"
                              "1000501\tK\xC3\xB6nigsberg \xE2\x80\x94 north\n"
                              "12 spaces also separate\n");
-    dir.write("click.wav", WaveFile(22050, 100));
+    dir.write("click.wav", WaveFile(50));
     dir.write("news.tab", "table bytes");
     std::vector<std::uint8_t> cursor(kCursorHeaderSize + 4, 16);
     byteorder::StoreLE16(cursor.data(), 2);
@@ -118,28 +105,30 @@ TEST_F(PackBuilderTest, ManifestRoundTripsThroughBuilderAndReader) {
 
 TEST_F(PackBuilderTest, BadSourcesAreRefusedWithTheirPlace) {
     dir.write("palette.tsv", PaletteSource());
-    std::vector<std::uint8_t> offPalette = packtest::MakeBitmap(2, 2, 0);
+    std::vector<std::uint8_t> offPalette = packtest::MakeBitmap(2, 2, 5);
     offPalette[40 + 5 * 4] ^= 1; // blue of colour 5
     dir.write("off.bmp", BmpFile(offPalette));
     std::vector<std::uint8_t> shortBmp = BmpFile(packtest::MakeBitmap(8, 8, 0));
     shortBmp.resize(shortBmp.size() - 10);
     dir.write("short.bmp", shortBmp);
-    dir.write("stereo.wav", WaveFile(44100, 10));
-    dir.write("long.wav", WaveFile(22050, 220502));
+    dir.write("long.wav", WaveFile(110251));
     dir.write("dup.txt", "5\tone\n5\ttwo\n");
     dir.write("greek.txt", "5\t\xCE\xB1\n");
     dir.write("escape.txt", "5\tbad \\q\n");
     dir.write("noid.txt", "x5\ttext\n");
+    dir.write("news.tab", "table bytes");
+    std::filesystem::create_directory(dir.file("folder"));
 
     struct Case {
-        const char* manifest;
-        const char* expect;
+        std::string manifest;
+        std::string expect;
     };
     const Case cases[] = {
-        {"game-palette palette.tsv\nbitmap 1 off.bmp\n", "colour 5 differs"},
+        {"game-palette palette.tsv\nbitmap 1 off.bmp\n", "pack.txt:2: " + dir.file("off.bmp") +
+                                                           ": pixel (0, 0) has colour #05FA03 (5, 250, 3), which is "
+                                                           "not in the game palette"},
         {"bitmap 1 short.bmp\n", "shorter than its pixel rows"},
         {"bitmap 1 missing.bmp\n", "cannot be read"},
-        {"wave 1 stereo.wav\n", "22050"},
         {"wave 1 long.wav\n", "five seconds"},
         {"strings dup.txt\n", "dup.txt:2: string 5 is given twice"},
         {"strings greek.txt\n", "U+03B1"},
@@ -148,6 +137,16 @@ TEST_F(PackBuilderTest, BadSourcesAreRefusedWithTheirPlace) {
         {"sprite 1 a.bmp\n", "pack.txt:1: unknown line kind 'sprite'"},
         {"table news.tab\n", "takes a key and a file name"},
         {"table a palette.tsv\ntable A palette.tsv\n", "pack.txt:2: table A is already in the pack"},
+        // A folder where a file belongs: once an uncaught exception from the stream
+        // library, or (for strings) no entries and no complaint.
+        {"table a folder\n", "pack.txt:1: " + dir.file("folder") + ": is a folder, not a file"},
+        {"# strings\nstrings folder\n", "pack.txt:2: " + dir.file("folder") + ": is a folder, not a file"},
+        {"game-palette folder\n", "pack.txt:1: " + dir.file("folder") + ": is a folder, not a file"},
+        {"palette GAME folder\n", "pack.txt:1: " + dir.file("folder") + ": is a folder, not a file"},
+        // A NUL byte cuts a name short where the system sees it: the line is refused.
+        {"table a\0b news.tab\n"s, "pack.txt:1: the line holds a NUL byte"},
+        {"table a folder\0x\n"s, "pack.txt:1: the line holds a NUL byte"},
+        {"table a news.tab\x01\n", "pack.txt:1: the line holds a control character"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.manifest);
@@ -156,6 +155,30 @@ TEST_F(PackBuilderTest, BadSourcesAreRefusedWithTheirPlace) {
         EXPECT_FALSE(Build(c.manifest, pack, error));
         EXPECT_NE(error.find(c.expect), std::string::npos) << error;
     }
+}
+
+TEST(SourceFileTest, WhatIsNotARegularFileIsRefusedByName) {
+    packtest::Scratch dir;
+    std::filesystem::create_directory(dir.file("folder"));
+    struct Case {
+        std::string path;
+        std::string expect;
+    } const cases[] = {
+        {dir.file("folder"), dir.file("folder") + ": is a folder, not a file"},
+        {dir.file("none"), dir.file("none") + ": cannot be read"},
+        {"/dev/null", "/dev/null: is not a regular file"},
+        {dir.file("a") + "\0b"s, dir.file("a") + "\\0b: the name holds a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(ReadSourceFile(c.path, bytes, error));
+        EXPECT_EQ(error.substr(0, c.expect.size()), c.expect);
+    }
+    PackWriter writer;
+    std::string error;
+    EXPECT_FALSE(BuildPackFromManifest(dir.file("folder"), writer, error)) << "a folder given as the manifest";
+    EXPECT_EQ(error, dir.file("folder") + ": is a folder, not a file");
 }
 
 TEST(PaletteSourceTest, EveryIndexMustBeGivenOnce) {

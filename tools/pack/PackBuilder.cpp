@@ -1,23 +1,25 @@
 #include "pack/PackBuilder.h"
 
+#include "pack/PictureSource.h"
+#include "pack/SoundSource.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace gfx {
 
 namespace {
 
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
-bool ParseNumber(const std::string& s, std::uint64_t limit, std::uint64_t& out) {
+std::string At(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+
+bool ParseNumber(std::string_view s, std::uint64_t limit, std::uint64_t& out) {
     if (s.empty() || s.size() > 10) return false;
     std::uint64_t v = 0;
     for (char c : s) {
@@ -27,10 +29,6 @@ bool ParseNumber(const std::string& s, std::uint64_t limit, std::uint64_t& out) 
     if (v > limit) return false;
     out = v;
     return true;
-}
-
-void StripLineEnd(std::string& line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
 // Windows Latin-1 bytes 0x80..0x9F and the characters they stand for.
@@ -54,7 +52,7 @@ bool Latin1Byte(std::uint32_t cp, std::uint8_t& out) {
 }
 
 // Decodes UTF-8 with the escapes of the string source into Latin-1.
-bool EncodeText(const std::string& in, std::string& out, std::string& why) {
+bool EncodeText(std::string_view in, std::string& out, std::string& why) {
     out.clear();
     for (std::size_t i = 0; i < in.size();) {
         const auto c = static_cast<unsigned char>(in[i]);
@@ -116,40 +114,103 @@ std::string Resolve(const std::filesystem::path& base, const std::string& file) 
 
 } // namespace
 
-std::vector<std::string> SplitTabs(const std::string& line) {
+bool ReadSourceFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error) {
+    if (path.find('\0') != std::string::npos) {
+        std::string shown;
+        for (const char c : path) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        error = shown + ": the name holds a NUL byte";
+        return false;
+    }
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        error = path + ": cannot be read: " + (ec ? ec.message() : std::string("there is no such file"));
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        error = path + ": is a folder, not a file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = path + ": is not a regular file";
+        return false;
+    }
+    const std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    out.clear();
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get());
+        out.insert(out.end(), chunk, chunk + n);
+        if (out.size() > kMaxSourceBytes) {
+            error = path + ": is larger than the " + std::to_string(kMaxSourceBytes >> 20) + " MiB a source may have";
+            return false;
+        }
+        if (n < sizeof chunk) break;
+    }
+    if (std::ferror(f.get())) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start && text[end - 1] == '\r') --end;
+        lines.push_back(text.substr(start, end - start));
+        start = next;
+    }
+    return lines;
+}
+
+std::vector<std::string> SplitTabs(std::string_view line) {
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) break;
+        fields.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
     return fields;
 }
 
-bool ReadPaletteSource(const std::string& path, PaletteTable& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be opened";
-        return false;
-    }
+namespace {
+
+// Reads a text source and hands its contents to a parser.
+template <typename Parse>
+bool ReadText(const std::string& path, std::string& error, Parse parse) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadSourceFile(path, bytes, error)) return false;
+    return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+} // namespace
+
+bool ParsePaletteSource(const std::string& name, std::string_view text, PaletteTable& out, std::string& error) {
     std::array<bool, 256> seen{};
-    std::string line;
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    for (const std::string_view line : SplitLines(text)) {
         ++lineNo;
-        StripLineEnd(line);
         if (lineNo == 1 || line.empty() || line[0] == '#') continue; // header, blanks, comments
         const std::vector<std::string> f = SplitTabs(line);
         std::uint64_t index = 0, r = 0, g = 0, b = 0;
         if (f.size() < 4 || !ParseNumber(f[0], 255, index) || !ParseNumber(f[1], 255, r) ||
             !ParseNumber(f[2], 255, g) || !ParseNumber(f[3], 255, b)) {
-            error = path + ":" + std::to_string(lineNo) + ": expected index, red, green, blue (0..255), name";
+            error = At(name, lineNo) + "expected index, red, green, blue (0..255), name";
             return false;
         }
         if (seen[index]) {
-            error = path + ":" + std::to_string(lineNo) + ": index " + std::to_string(index) + " is given twice";
+            error = At(name, lineNo) + "index " + std::to_string(index) + " is given twice";
             return false;
         }
         seen[index] = true;
@@ -158,24 +219,22 @@ bool ReadPaletteSource(const std::string& path, PaletteTable& out, std::string& 
     }
     for (int i = 0; i < 256; ++i)
         if (!seen[static_cast<std::size_t>(i)]) {
-            error = path + ": index " + std::to_string(i) + " is missing";
+            error = name + ": index " + std::to_string(i) + " is missing";
             return false;
         }
     return true;
 }
 
-bool ReadStringSource(const std::string& path, std::map<std::uint32_t, std::string>& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
-        return false;
-    }
-    std::string line;
+bool ReadPaletteSource(const std::string& path, PaletteTable& out, std::string& error) {
+    return ReadText(path, error, [&](std::string_view text) { return ParsePaletteSource(path, text, out, error); });
+}
+
+bool ParseStringSource(const std::string& name, std::string_view text, std::map<std::uint32_t, std::string>& out,
+                       std::string& error) {
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    for (const std::string_view line : SplitLines(text)) {
         ++lineNo;
-        StripLineEnd(line);
-        const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+        const std::string where = At(name, lineNo);
         if (line.empty() || line[0] == '#') continue;
         std::size_t idEnd = 0;
         while (idEnd < line.size() && line[idEnd] >= '0' && line[idEnd] <= '9') ++idEnd;
@@ -189,12 +248,12 @@ bool ReadStringSource(const std::string& path, std::map<std::uint32_t, std::stri
         if (textStart < line.size() && line[textStart] == '\t') ++textStart;
         else
             while (textStart < line.size() && line[textStart] == ' ') ++textStart;
-        std::string text, why;
-        if (!EncodeText(line.substr(textStart), text, why)) {
+        std::string encoded, why;
+        if (!EncodeText(line.substr(textStart), encoded, why)) {
             error = where + why;
             return false;
         }
-        if (!out.emplace(static_cast<std::uint32_t>(id), std::move(text)).second) {
+        if (!out.emplace(static_cast<std::uint32_t>(id), std::move(encoded)).second) {
             error = where + "string " + std::to_string(id) + " is given twice";
             return false;
         }
@@ -202,110 +261,8 @@ bool ReadStringSource(const std::string& path, std::map<std::uint32_t, std::stri
     return true;
 }
 
-bool BitmapBlobFromBmp(const std::vector<std::uint8_t>& file, const PaletteTable* palette,
-                       std::vector<std::uint8_t>& blob, std::string& error) {
-    constexpr std::size_t kFileHeader = 14;
-    if (file.size() < kFileHeader + kBitmapInfoHeaderSize || file[0] != 'B' || file[1] != 'M') {
-        error = "not a BMP file";
-        return false;
-    }
-    const std::uint8_t* info = file.data() + kFileHeader;
-    const std::uint32_t headerSize = byteorder::LoadLE32(info);
-    const std::uint32_t pixelOffset = byteorder::LoadLE32(file.data() + 10);
-    const std::uint16_t bitCount = byteorder::LoadLE16(info + 14);
-    if (headerSize < kBitmapInfoHeaderSize || kFileHeader + std::uint64_t{headerSize} > file.size()) {
-        error = "BMP info header is malformed";
-        return false;
-    }
-    if (bitCount != 8 && bitCount != 1) {
-        error = "BMP has " + std::to_string(bitCount) + " bits per pixel; pictures are 8-bit (or 1-bit masks)";
-        return false;
-    }
-    const std::uint32_t clrUsed = byteorder::LoadLE32(info + 32);
-    const std::uint64_t colours = clrUsed != 0 ? clrUsed : (1u << bitCount);
-    const std::uint64_t tableOffset = kFileHeader + std::uint64_t{headerSize};
-    if (colours > (1u << bitCount) || tableOffset + colours * 4 > pixelOffset || pixelOffset > file.size()) {
-        error = "BMP colour table or pixel offset is malformed";
-        return false;
-    }
-    blob.assign(info, info + kBitmapInfoHeaderSize);
-    byteorder::StoreLE32(blob.data(), static_cast<std::uint32_t>(kBitmapInfoHeaderSize));
-    blob.insert(blob.end(), file.begin() + static_cast<std::ptrdiff_t>(tableOffset),
-                file.begin() + static_cast<std::ptrdiff_t>(tableOffset + colours * 4));
-    // The pixel rows; the blob check below tells whether the file held enough of them.
-    const auto width = static_cast<std::int32_t>(byteorder::LoadLE32(info + 4));
-    const auto height = static_cast<std::int32_t>(byteorder::LoadLE32(info + 8));
-    const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
-    const std::uint64_t stride = width > 0 ? (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4 : 0;
-    const std::uint64_t image = stride * rows;
-    if (image > file.size() - pixelOffset) {
-        error = "BMP file is shorter than its pixel rows";
-        return false;
-    }
-    blob.insert(blob.end(), file.begin() + pixelOffset, file.begin() + static_cast<std::ptrdiff_t>(pixelOffset + image));
-    byteorder::StoreLE32(blob.data() + 20, static_cast<std::uint32_t>(image));
-    error = CheckPackBlob(PackType::Bitmap, blob.data(), blob.size());
-    if (!error.empty()) return false;
-    if (palette && bitCount == 8) {
-        if (colours != 256) {
-            error = "8-bit picture has " + std::to_string(colours) + " colours, not the 256 of the game palette";
-            return false;
-        }
-        const std::uint8_t* table = blob.data() + kBitmapInfoHeaderSize;
-        for (int i = 0; i < 256; ++i) {
-            const PaletteColour& c = (*palette)[static_cast<std::size_t>(i)];
-            if (table[i * 4 + 2] != c.r || table[i * 4 + 1] != c.g || table[i * 4] != c.b) {
-                error = "colour " + std::to_string(i) + " differs from the game palette";
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-bool CheckWaveFile(const std::vector<std::uint8_t>& file, std::string& error) {
-    const std::uint8_t* p = file.data();
-    if (file.size() < 12 || byteorder::LoadLE32(p) != FourCC('R', 'I', 'F', 'F') || byteorder::LoadLE32(p + 8) != FourCC('W', 'A', 'V', 'E')) {
-        error = "not a RIFF WAVE file";
-        return false;
-    }
-    const std::uint64_t riffEnd = std::min<std::uint64_t>(file.size(), 8 + std::uint64_t{byteorder::LoadLE32(p + 4)});
-    bool haveFormat = false;
-    std::uint64_t dataSize = 0;
-    bool haveData = false;
-    for (std::uint64_t at = 12; at + 8 <= riffEnd;) {
-        const std::uint32_t id = byteorder::LoadLE32(p + at);
-        const std::uint64_t size = byteorder::LoadLE32(p + at + 4);
-        if (at + 8 + size > riffEnd) {
-            error = "a chunk runs past the end of the file";
-            return false;
-        }
-        if (id == FourCC('f', 'm', 't', ' ')) {
-            if (size < 16) {
-                error = "format chunk is too short";
-                return false;
-            }
-            const std::uint8_t* f = p + at + 8;
-            if (byteorder::LoadLE16(f) != 1 || byteorder::LoadLE16(f + 2) != 1 || byteorder::LoadLE32(f + 4) != 22050 || byteorder::LoadLE16(f + 14) != 16) {
-                error = "sound must be PCM, mono, 22050 Hz, 16-bit";
-                return false;
-            }
-            haveFormat = true;
-        } else if (id == FourCC('d', 'a', 't', 'a')) {
-            dataSize = size;
-            haveData = true;
-        }
-        at += 8 + size + (size & 1);
-    }
-    if (!haveFormat || !haveData) {
-        error = "WAVE file lacks its format or data chunk";
-        return false;
-    }
-    if (dataSize > 220500) {
-        error = "sound is longer than the five seconds a channel holds";
-        return false;
-    }
-    return true;
+bool ReadStringSource(const std::string& path, std::map<std::uint32_t, std::string>& out, std::string& error) {
+    return ReadText(path, error, [&](std::string_view text) { return ParseStringSource(path, text, out, error); });
 }
 
 std::vector<std::uint8_t> PaletteBlob(const PaletteTable& palette) {
@@ -320,72 +277,99 @@ std::vector<std::uint8_t> PaletteBlob(const PaletteTable& palette) {
     return blob;
 }
 
-bool BuildPackFromManifest(const std::string& manifestPath, PackWriter& writer, std::string& error) {
-    std::ifstream in(manifestPath);
-    if (!in) {
-        error = manifestPath + ": cannot be opened";
+namespace {
+
+// One manifest line: its kind and the two fields after it.
+bool BuildLine(const std::filesystem::path& base, std::string_view line, PackWriter& writer, PaletteTable& gamePalette,
+               bool& haveGamePalette, std::string& why) {
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') {
+            why = c == '\0' ? "the line holds a NUL byte" : "the line holds a control character";
+            return false;
+        }
+    std::istringstream fields{std::string(line)};
+    std::string kind, a, b, extra;
+    fields >> kind >> a >> b >> extra;
+    if (kind.empty() || kind[0] == '#') return true;
+    if (!extra.empty()) {
+        why = "too many fields";
         return false;
     }
+    if (kind == "game-palette" || kind == "strings") {
+        if (a.empty() || !b.empty()) {
+            why = kind + " takes one file name";
+            return false;
+        }
+        const std::string file = Resolve(base, a);
+        if (kind == "game-palette") {
+            haveGamePalette = ReadPaletteSource(file, gamePalette, why);
+            return haveGamePalette;
+        }
+        std::map<std::uint32_t, std::string> strings;
+        if (!ReadStringSource(file, strings, why)) return false;
+        for (const auto& [id, text] : strings)
+            if (!writer.addString(id, text)) {
+                why = writer.error();
+                return false;
+            }
+        return true;
+    }
+    PackType type;
+    if (!PackTypeFromName(kind, type) || type == PackType::String) {
+        why = "unknown line kind '" + kind + "'";
+        return false;
+    }
+    if (a.empty() || b.empty()) {
+        why = kind + " takes a key and a file name";
+        return false;
+    }
+    const std::string file = Resolve(base, b);
+    std::vector<std::uint8_t> bytes, blob;
+    if (type == PackType::Palette) {
+        PaletteTable table;
+        if (!ReadPaletteSource(file, table, why)) return false;
+        blob = PaletteBlob(table);
+    } else {
+        if (!ReadSourceFile(file, bytes, why)) return false;
+        std::string bad;
+        if (type == PackType::Bitmap) {
+            if (!BitmapBlobFromPicture(bytes, haveGamePalette ? &gamePalette : nullptr, blob, bad)) {
+                why = file + ": " + bad;
+                return false;
+            }
+        } else if (type == PackType::Wave) {
+            if (!WaveBlobFromSound(bytes, blob, bad)) {
+                why = file + ": " + bad;
+                return false;
+            }
+        } else {
+            blob = std::move(bytes);
+        }
+    }
+    std::uint64_t number = 0;
+    const bool added = ParseNumber(a, 0xFFFFFFFFu, number) ? writer.add(type, static_cast<std::uint32_t>(number), blob)
+                                                           : writer.add(type, a, blob);
+    if (!added) why = writer.error();
+    return added;
+}
+
+} // namespace
+
+bool BuildPackFromManifest(const std::string& manifestPath, PackWriter& writer, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadSourceFile(manifestPath, bytes, error)) return false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::filesystem::path base = std::filesystem::path(manifestPath).parent_path();
     PaletteTable gamePalette;
     bool haveGamePalette = false;
-    std::string line;
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    for (const std::string_view line : SplitLines(text)) {
         ++lineNo;
-        StripLineEnd(line);
-        const std::string where = manifestPath + ":" + std::to_string(lineNo) + ": ";
-        std::istringstream fields(line);
-        std::string kind, a, b, extra;
-        fields >> kind >> a >> b >> extra;
-        if (kind.empty() || kind[0] == '#') continue;
-        auto fail = [&](const std::string& why) {
-            error = where + why;
-            return false;
-        };
-        if (!extra.empty()) return fail("too many fields");
-        if (kind == "game-palette" || kind == "strings") {
-            if (a.empty() || !b.empty()) return fail(kind + " takes one file name");
-            const std::string file = Resolve(base, a);
-            std::string why;
-            if (kind == "game-palette") {
-                if (!ReadPaletteSource(file, gamePalette, why)) return fail(why);
-                haveGamePalette = true;
-                continue;
-            }
-            std::map<std::uint32_t, std::string> strings;
-            if (!ReadStringSource(file, strings, why)) return fail(why);
-            for (const auto& [id, text] : strings)
-                if (!writer.addString(id, text)) return fail(writer.error());
-            continue;
-        }
-        PackType type;
-        if (!PackTypeFromName(kind, type) || type == PackType::String) return fail("unknown line kind '" + kind + "'");
-        if (a.empty() || b.empty()) return fail(kind + " takes a key and a file name");
-        const std::string file = Resolve(base, b);
-        std::vector<std::uint8_t> bytes, blob;
         std::string why;
-        if (type == PackType::Palette) {
-            PaletteTable table;
-            if (!ReadPaletteSource(file, table, why)) return fail(why);
-            blob = PaletteBlob(table);
-        } else {
-            if (!ReadBytes(file, bytes)) return fail(file + ": cannot be read");
-            if (type == PackType::Bitmap) {
-                if (!BitmapBlobFromBmp(bytes, haveGamePalette ? &gamePalette : nullptr, blob, why))
-                    return fail(file + ": " + why);
-            } else if (type == PackType::Wave) {
-                if (!CheckWaveFile(bytes, why)) return fail(file + ": " + why);
-                blob = std::move(bytes);
-            } else {
-                blob = std::move(bytes);
-            }
+        if (!BuildLine(base, line, writer, gamePalette, haveGamePalette, why)) {
+            error = At(manifestPath, lineNo) + why;
+            return false;
         }
-        std::uint64_t number = 0;
-        const bool added = ParseNumber(a, 0xFFFFFFFFu, number)
-                               ? writer.add(type, static_cast<std::uint32_t>(number), blob)
-                               : writer.add(type, a, blob);
-        if (!added) return fail(writer.error());
     }
     return true;
 }

@@ -4,14 +4,15 @@
 //
 // A manifest is a text file, one resource per line, fields separated by blanks; '#' starts
 // a comment line. File names are relative to the manifest's folder.
-//   game-palette <palette.tsv>    8-bit bitmaps after this line must use that palette exactly
-//   bitmap  <key> <file.bmp>       a BMP file (8-bit, or 1-bit for masks)
+//   game-palette <palette.tsv>    pictures after this line are mapped to that palette
+//   bitmap  <key> <file>           a picture: BMP or PNG (PictureSource.h)
 //   strings <strings.txt>          every entry of a string source
 //   table   <key> <file>           a data table, bytes as they stand
-//   wave    <key> <file.wav>       a RIFF WAVE file: PCM, mono, 16-bit, 22050 Hz, at most 5 s
+//   wave    <key> <file.wav>       a RIFF WAVE sound, converted to the pack's form (SoundSource.h)
 //   palette <key> <palette.tsv>    a palette as a logical-palette record
 //   cursor  <key> <file.kcur>      a cursor blob (PackFormat.h)
-// A key made of decimal digits is a number, anything else a name.
+// A key made of decimal digits is a number, anything else a name. A line holding a control
+// character other than a tab (a NUL byte, say) is refused.
 //
 // A string source has one entry per line: the decimal id, a tab (or blanks), then the text
 // to the end of the line, in UTF-8. "\n", "\t" and "\\" stand for a line break, a tab and
@@ -20,6 +21,8 @@
 //
 // A palette source (palette.tsv) has a header line, then one line per index 0..255:
 // index, red, green, blue, name, separated by tabs.
+//
+// Every error names the file, and the line where there is one: "file:line: why".
 
 #include "pack/PackWriter.h"
 
@@ -27,6 +30,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gfx {
@@ -37,23 +41,28 @@ struct PaletteColour {
 };
 using PaletteTable = std::array<PaletteColour, 256>;
 
-// The fields of a tab-separated line.
-std::vector<std::string> SplitTabs(const std::string& line);
+// The largest source file the builder reads.
+inline constexpr std::uint64_t kMaxSourceBytes = std::uint64_t{64} << 20;
 
-// Reads a palette source; false with `error` set when a line is malformed, an index is
-// missing or repeated.
+// Reads a whole source file. False with `error` ("path: why") when the path holds a NUL
+// byte, names nothing, a folder or anything else that is not a regular file, is larger
+// than kMaxSourceBytes, or cannot be read. Never throws.
+bool ReadSourceFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error);
+
+// The lines of a text, without their line ends ("\n" or "\r\n").
+std::vector<std::string_view> SplitLines(std::string_view text);
+// The fields of a tab-separated line.
+std::vector<std::string> SplitTabs(std::string_view line);
+
+// A palette source held in memory; `name` is the file its messages name. False with
+// `error` when a line is malformed, an index is missing or repeated.
+bool ParsePaletteSource(const std::string& name, std::string_view text, PaletteTable& out, std::string& error);
 bool ReadPaletteSource(const std::string& path, PaletteTable& out, std::string& error);
 
-// Reads a string source into id -> Latin-1 text; false with `error` ("file:line: why").
+// A string source into id -> Latin-1 text; false with `error` ("file:line: why").
+bool ParseStringSource(const std::string& name, std::string_view text, std::map<std::uint32_t, std::string>& out,
+                       std::string& error);
 bool ReadStringSource(const std::string& path, std::map<std::uint32_t, std::string>& out, std::string& error);
-
-// The blob of a BMP file (file header dropped, info header cut to 40 bytes). When
-// `palette` is given, an 8-bit bitmap must carry exactly its 256 colours.
-bool BitmapBlobFromBmp(const std::vector<std::uint8_t>& file, const PaletteTable* palette,
-                       std::vector<std::uint8_t>& blob, std::string& error);
-
-// Checks a RIFF WAVE file against the sound format the program plays.
-bool CheckWaveFile(const std::vector<std::uint8_t>& file, std::string& error);
 
 // The logical-palette record of a palette table.
 std::vector<std::uint8_t> PaletteBlob(const PaletteTable& palette);
