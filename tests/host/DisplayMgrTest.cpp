@@ -204,7 +204,7 @@ TEST_F(DisplayMgrTest, BlitMainWorldWithoutAMainViewReportsNilPointerAndRestores
 // --- dismissing tagged windows -----------------------------------------------------------
 
 TEST_F(DisplayMgrTest, DismissingTaggedWindowsClosesExactlyTheVisibleOnesTagged99) {
-    struct Spec {
+    struct Case {
         const char* name;
         std::int32_t refCon;
         bool open;
@@ -212,7 +212,7 @@ TEST_F(DisplayMgrTest, DismissingTaggedWindowsClosesExactlyTheVisibleOnesTagged9
         bool freed;
     };
     // Modeless windows; the modal one is posed below.
-    const Spec specs[] = {
+    const Case cases[] = {
         {"tagged", 99, true, false, true},
         {"tagged too", 99, true, false, true},
         {"never opened", 99, false, false, false},
@@ -223,10 +223,10 @@ TEST_F(DisplayMgrTest, DismissingTaggedWindowsClosesExactlyTheVisibleOnesTagged9
     std::vector<TWindow*> windows;
     for (int i = 0; i < 5; ++i) {
         auto* w = MakeWindow<TCountedWindow>({10 * i, 10}, {50, 50}, 2, &frees[i]);
-        w->fRefCon = specs[i].refCon;
+        w->fRefCon = cases[i].refCon;
         w->SetModal(0);
-        if (specs[i].open) w->Open();
-        if (specs[i].closedAgain) w->Close();
+        if (cases[i].open) w->Open();
+        if (cases[i].closedAgain) w->Close();
         windows.push_back(w);
     }
     TWindow* modal = MakeWindow({300, 300}, {60, 40});
@@ -238,10 +238,10 @@ TEST_F(DisplayMgrTest, DismissingTaggedWindowsClosesExactlyTheVisibleOnesTagged9
     EXPECT_EQ(answer, 0);
 
     for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(specs[i].name);
-        EXPECT_EQ(frees[i], specs[i].freed ? 1 : 0);
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(frees[i], cases[i].freed ? 1 : 0);
         const bool listed = std::find(gWindowList.begin(), gWindowList.end(), windows[i]) != gWindowList.end();
-        EXPECT_EQ(listed, !specs[i].freed);
+        EXPECT_EQ(listed, !cases[i].freed);
     }
     // The modal window was dismissed, not freed.
     EXPECT_NE(std::find(gWindowList.begin(), gWindowList.end(), modal), gWindowList.end());
