@@ -27,14 +27,21 @@ void ReadEachTime(benchmark::State& state, const std::string& contents) {
 
 void BM_SettingsOfManyKeys(benchmark::State& state) {
     std::string contents = "[Setup]\n";
-    for (int n = 0; n < 200000; ++n) contents += Name(n) + "=\n"; // 1,000,008 bytes
+    for (int n = 0; n < 200000; ++n) { // 1,000,008 bytes
+        contents += Name(n);
+        contents += "=\n";
+    }
     ReadEachTime(state, contents);
 }
 BENCHMARK(BM_SettingsOfManyKeys)->Unit(benchmark::kMillisecond);
 
 void BM_SettingsOfManySections(benchmark::State& state) {
     std::string contents;
-    for (int n = 0; contents.size() + 6 <= plat::Settings::kMaxFileSize; ++n) contents += "[" + Name(n) + "]\n";
+    for (int n = 0; contents.size() + 6 <= plat::Settings::kMaxFileSize; ++n) {
+        contents += '[';
+        contents += Name(n);
+        contents += "]\n";
+    }
     ReadEachTime(state, contents);
 }
 BENCHMARK(BM_SettingsOfManySections)->Unit(benchmark::kMillisecond);

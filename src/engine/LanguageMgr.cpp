@@ -136,8 +136,8 @@ void TLanguageMgr::ReadHeader(std::string_view line) {
     fKeyCount = lastKey - firstKey + 1;
     fFirstExtraKey = firstExtra;
     fExtraKeyCount = extraCount;
-    fRows.assign(static_cast<size_t>(fKeyCount + fExtraKeyCount),
-                 Row(static_cast<size_t>(fColumnCount)));
+    // Every row starts without entries; a row line gives its row the columns.
+    fRows.assign(static_cast<size_t>(fKeyCount + fExtraKeyCount), Row());
 }
 
 void TLanguageMgr::ReadRow(std::string_view line) {
@@ -149,7 +149,7 @@ void TLanguageMgr::ReadRow(std::string_view line) {
         return;
     }
     Row& row = fRows[static_cast<size_t>(rowIndex)];
-    row.assign(row.size(), std::nullopt);
+    row.assign(static_cast<size_t>(fColumnCount), std::nullopt);
     size_t column = 0;
     size_t i = 2;
     while (column < row.size()) {
@@ -186,8 +186,11 @@ std::string TLanguageMgr::MakePhrase(std::string_view word, char formLetter) con
     if (rowIndex < 0 || column < 0 || column >= fColumnCount) {
         return std::string(word);
     }
-    const std::optional<std::string>& entry =
-        fRows[static_cast<size_t>(rowIndex)][static_cast<size_t>(column)];
+    const Row& row = fRows[static_cast<size_t>(rowIndex)];
+    if (static_cast<size_t>(column) >= row.size()) {
+        return std::string(word); // a row no line has given entries
+    }
+    const std::optional<std::string>& entry = row[static_cast<size_t>(column)];
     if (!entry) {
         return std::string(word);
     }

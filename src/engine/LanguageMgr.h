@@ -64,6 +64,7 @@ public:
     int32_t LinesRead() const { return fLinesRead; }
 
 private:
+    // Empty until a row line gives it one entry slot per column.
     using Row = std::vector<std::optional<std::string>>;
 
     // Reads one line; false when the line ends the table.
