@@ -10,7 +10,6 @@
 // how this target's seed was made.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -80,12 +79,7 @@ Game& TheGame() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const Game& game = TheGame();
-    if (const char* path = std::getenv("KV_FUZZ_WRITE_GAME")) {
-        std::FILE* f = std::fopen(path, "wb");
-        if (!f || std::fwrite(game.saved.data(), 1, game.saved.size(), f) != game.saved.size() || std::fclose(f) != 0)
-            std::perror(path);
-    }
+    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_GAME", TheGame().saved);
     return 0;
 }
 

@@ -3,8 +3,6 @@
 // world's own record is written there first: that is how the seed was made.
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "World.h"
@@ -16,11 +14,7 @@ std::vector<std::uint8_t> gSaved;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kvfuzz::TheWorld();
     gSaved = kvfuzz::SavedRecord(*gMapMgr);
-    if (const char* path = std::getenv("KV_FUZZ_WRITE_RECORD")) {
-        std::FILE* f = std::fopen(path, "wb");
-        if (!f || std::fwrite(gSaved.data(), 1, gSaved.size(), f) != gSaved.size() || std::fclose(f) != 0)
-            std::perror(path);
-    }
+    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", gSaved);
     return 0;
 }
 

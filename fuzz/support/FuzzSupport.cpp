@@ -19,8 +19,13 @@ namespace {
 class Scratch {
 public:
     Scratch() {
+        // In memory where the machine has a place for it: readers that write back (the
+        // settings) flush every write, which on a disk costs more than the reading.
         const char* tmp = std::getenv("TMPDIR");
-        std::string base = tmp && *tmp ? tmp : std::filesystem::temp_directory_path().string();
+        std::error_code ec;
+        std::string base = tmp && *tmp                                    ? std::string(tmp)
+                           : std::filesystem::is_directory("/dev/shm", ec) ? std::string("/dev/shm")
+                                                                          : std::filesystem::temp_directory_path().string();
         std::string templ = base + "/kv_fuzz_XXXXXX";
         if (!::mkdtemp(templ.data())) {
             std::perror("kv fuzz scratch folder");
@@ -130,6 +135,14 @@ std::vector<std::uint8_t> RawPack(std::span<const RawEntry> entries) {
     }
     std::copy(names.begin(), names.end(), out.begin() + static_cast<std::ptrdiff_t>(nameArea));
     return out;
+}
+
+void WriteWhenAsked(const char* variable, std::span<const std::uint8_t> bytes) {
+    const char* path = std::getenv(variable);
+    if (!path || !*path) return;
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) || std::fclose(f) != 0)
+        std::perror(path);
 }
 
 plat::ScopedHeadless& Headless() {

@@ -54,6 +54,10 @@ struct RawEntry {
 // that stands between a blob and its user.
 std::vector<std::uint8_t> RawPack(std::span<const RawEntry> entries);
 
+// When the environment variable `variable` names a file, writes the bytes there: how a
+// target that builds its own input (a saved game, a world's record) gives it as a seed.
+void WriteWhenAsked(const char* variable, std::span<const std::uint8_t> bytes);
+
 // The headless platform, installed on first use for the rest of the run.
 plat::ScopedHeadless& Headless();
 // After each input: handles what the input left posted and forgets the message boxes

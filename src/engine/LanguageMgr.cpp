@@ -65,8 +65,8 @@ bool TLanguageMgr::LoadTable(const std::string& path) {
     if (!file) {
         return false;
     }
-    // The whole file, at most kMaxTableFileSize bytes (it may have grown since).
-    std::string text(kMaxTableFileSize, '\0');
+    // The whole file as its size was (should it have grown since, no more).
+    std::string text(static_cast<size_t>(size), '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(file.gcount()));
 
