@@ -1,6 +1,6 @@
 // Loading the language word table at start-up: the 28 KB file of 2,000 headers of the
-// largest table that once took over a minute (goal: under 50 ms), and a table file at
-// the size limit made of the largest table's rows.
+// largest table that once took over a minute (goal: under 50 ms), and table files at the
+// size limit made of the largest table's rows, long and short.
 
 #include "BenchFiles.h"
 #include "engine/LanguageMgr.h"
@@ -43,5 +43,17 @@ void BM_WordTableAtTheSizeLimit(benchmark::State& state) {
     LoadEachTime(state, contents);
 }
 BENCHMARK(BM_WordTableAtTheSizeLimit)->Unit(benchmark::kMillisecond);
+
+void BM_WordTableOfShortestRowsAtTheSizeLimit(benchmark::State& state) {
+    // Row lines of a key alone: each one empties its row's 255 entries.
+    std::string contents = kLargestHeader;
+    for (int key = 0; contents.size() + 3 <= TLanguageMgr::kMaxTableFileSize; ++key) {
+        contents += '.';
+        contents += static_cast<char>(1 + key % 255);
+        contents += '\n';
+    }
+    LoadEachTime(state, contents);
+}
+BENCHMARK(BM_WordTableOfShortestRowsAtTheSizeLimit)->Unit(benchmark::kMillisecond);
 
 } // namespace
