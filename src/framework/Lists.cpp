@@ -266,7 +266,7 @@ void TSortedPtrList::ReadFrom(TStream& stream) {
     // records reversed, then sorted stably, come out in that order.
     std::reverse(staged.begin(), staged.end());
     SortStably(staged);
-    fRecords = Merge(std::move(staged), std::move(fRecords));
+    MergeRead(std::move(staged));
 }
 
 void TSortedPtrList::SortStably(Records& records) {
@@ -277,7 +277,10 @@ void TSortedPtrList::SortStably(Records& records) {
             const std::size_t mid = std::min(lo + width, records.size());
             const std::size_t hi = std::min(lo + 2 * width, records.size());
             std::size_t a = lo, b = mid, out = lo;
-            while (a < mid && b < hi) other[out++] = std::move(GoesAfter(records[a].get(), records[b].get()) ? records[b++] : records[a++]);
+            while (a < mid && b < hi) {
+                const bool after = GoesAfter(records[a].get(), records[b].get());
+                other[out++] = std::move(after ? records[b++] : records[a++]);
+            }
             while (a < mid) other[out++] = std::move(records[a++]);
             while (b < hi) other[out++] = std::move(records[b++]);
         }
@@ -285,16 +288,24 @@ void TSortedPtrList::SortStably(Records& records) {
     }
 }
 
-TSortedPtrList::Records TSortedPtrList::Merge(Records read, Records stored) {
-    // A record read goes before the first stored record it does not go after.
-    Records merged;
-    merged.reserve(read.size() + stored.size());
+void TSortedPtrList::MergeRead(Records read) {
+    // Every comparison first, so a Compare that fails leaves the list as it was; then the
+    // records move. A record read goes before the first stored record it does not go after.
+    std::vector<bool> takeRead;
+    takeRead.reserve(read.size() + fRecords.size());
     std::size_t a = 0, b = 0;
-    while (a < read.size() && b < stored.size())
-        merged.push_back(std::move(GoesAfter(read[a].get(), stored[b].get()) ? stored[b++] : read[a++]));
+    while (a < read.size() && b < fRecords.size()) {
+        const bool after = GoesAfter(read[a].get(), fRecords[b].get());
+        takeRead.push_back(!after);
+        ++(after ? b : a);
+    }
+    Records merged;
+    merged.reserve(read.size() + fRecords.size());
+    a = b = 0;
+    for (const bool fromRead : takeRead) merged.push_back(std::move(fromRead ? read[a++] : fRecords[b++]));
     while (a < read.size()) merged.push_back(std::move(read[a++]));
-    while (b < stored.size()) merged.push_back(std::move(stored[b++]));
-    return merged;
+    while (b < fRecords.size()) merged.push_back(std::move(fRecords[b++]));
+    fRecords.swap(merged);
 }
 
 void TSortedPtrList::DeleteAll() { fRecords.clear(); }

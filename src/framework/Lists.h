@@ -199,8 +199,8 @@ private:
     bool GoesAfter(const void* record, const void* stored) { return Compare(record, stored) == 1; }
     // Sorts by GoesAfter, keeping the order of records that are not after one another.
     void SortStably(Records& records);
-    // Merges records read (sorted) into the stored ones as InsertSorted places each.
-    Records Merge(Records read, Records stored);
+    // Merges records read (sorted) into the list as InsertSorted would place each.
+    void MergeRead(Records read);
 
     Records fRecords;
     std::int16_t fRecordSize = 0;
