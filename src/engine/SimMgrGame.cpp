@@ -70,7 +70,8 @@ int32_t ReadBigLong(TStream& stream) {
 
 // A phase of a turn or of a game, or an optional phase.
 bool IsKnownPhase(int32_t phase) {
-    return (phase >= kPhInitializeGame && phase <= kPhElectionLost) || (phase >= kOptPhDealBook && phase <= kOptPhCredits);
+    return (phase >= kPhInitializeGame && phase <= kPhElectionLost) ||
+           (phase >= kOptPhDealBook && phase <= kOptPhCredits);
 }
 
 bool PersonalitiesAreGood(const int16_t (&row)[kGreatPowerCount]) {

@@ -78,11 +78,6 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
     parse(text);
 }
 
-Settings::Section* Settings::Store::find(const std::string& name) {
-    const auto it = index.find(Folded(name));
-    return it == index.end() ? nullptr : &sections[it->second];
-}
-
 const Settings::Section* Settings::Store::find(const std::string& name) const {
     const auto it = index.find(Folded(name));
     return it == index.end() ? nullptr : &sections[it->second];

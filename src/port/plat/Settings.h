@@ -65,7 +65,6 @@ private:
         std::vector<Section> sections;
         std::unordered_map<std::string, std::size_t> index;
 
-        Section* find(const std::string& name);
         const Section* find(const std::string& name) const;
         // The section of that name, added at the end when it is new.
         Section& get(const std::string& name);
