@@ -321,7 +321,8 @@ Canvas DrawPlaceholder(const gfx::PaletteTable& palette, int n, int width, int h
     const auto [what, arg] = SplitKind(kind);
     const std::string where = "picture " + Number(n) + ": ";
     Canvas c(width, height, kKey);
-    auto argNumber = [&]() { return ToInt(arg, where + "kind " + kind); };
+    // A structured binding cannot be captured by every compiler: the lambda takes a copy.
+    auto argNumber = [&, arg = arg]() { return ToInt(arg, where + "kind " + kind); };
     if (what == "opaque") DrawOpaque(c, k, n, label, k.ownColour(n));
     else if (what == "keyed") DrawKeyed(c, k, n, label);
     else if (what == "button") DrawButton(c, k, n, label, false, false);

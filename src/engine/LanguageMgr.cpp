@@ -1,5 +1,6 @@
 #include "engine/LanguageMgr.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,8 @@ unsigned char At(std::string_view line, size_t position) {
 }
 
 bool IsEntrySeparator(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsHeader(std::string_view line) { return line.size() >= 2 && line[0] == '%' && line[1] == '['; }
 
 bool IsPlainNameChar(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -56,25 +59,37 @@ bool TLanguageMgr::LoadTable(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, error)) {
         return false;
     }
-    std::ifstream file(path);
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxTableFileSize) {
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         return false;
     }
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.size() > kMaxLineLength) {
-            line.resize(kMaxLineLength);
-        }
-        if (!line.empty() && line[0] == '#') {
+    // The whole file as its size was (should it have grown since, no more).
+    std::string text(static_cast<size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+
+    const std::string_view all(text);
+    size_t start = 0;
+    while (start < all.size()) {
+        const size_t end = std::min(all.find('\n', start), all.size());
+        const std::string_view line = all.substr(start, std::min(end - start, kMaxLineLength));
+        start = end + 1;
+        ++fLinesRead;
+        if (!ReadLine(line)) {
             break;
         }
-        ReadLine(line);
     }
     return true;
 }
 
 void TLanguageMgr::Clear() {
     fRows.clear();
+    fHeadersRead = 0;
+    fLinesRead = 0;
     fFirstColumn = 0;
     fColumnCount = 0;
     fFirstKey = 0;
@@ -83,12 +98,19 @@ void TLanguageMgr::Clear() {
     fExtraKeyCount = 0;
 }
 
-void TLanguageMgr::ReadLine(std::string_view line) {
-    if (line.size() >= 2 && line[0] == '%' && line[1] == '[') {
+bool TLanguageMgr::ReadLine(std::string_view line) {
+    if (!line.empty() && line[0] == '#') {
+        return false;
+    }
+    if (IsHeader(line)) {
+        if (++fHeadersRead > kMaxTableHeaders) {
+            return false;
+        }
         ReadHeader(line);
     } else if (!line.empty() && line[0] == '.') {
         ReadRow(line);
     }
+    return true;
 }
 
 void TLanguageMgr::ReadHeader(std::string_view line) {
@@ -109,15 +131,15 @@ void TLanguageMgr::ReadHeader(std::string_view line) {
         firstExtra = At(line, 10);
         extraCount = At(line, 12) - firstExtra + 1;
     }
-    Clear();
+    fRows.clear();
     fFirstColumn = firstLetter;
     fColumnCount = lastLetter - firstLetter + 1;
     fFirstKey = firstKey;
     fKeyCount = lastKey - firstKey + 1;
     fFirstExtraKey = firstExtra;
     fExtraKeyCount = extraCount;
-    fRows.assign(static_cast<size_t>(fKeyCount + fExtraKeyCount),
-                 Row(static_cast<size_t>(fColumnCount)));
+    // Every row starts without entries; a row line gives its row the columns.
+    fRows.assign(static_cast<size_t>(fKeyCount + fExtraKeyCount), Row());
 }
 
 void TLanguageMgr::ReadRow(std::string_view line) {
@@ -129,7 +151,7 @@ void TLanguageMgr::ReadRow(std::string_view line) {
         return;
     }
     Row& row = fRows[static_cast<size_t>(rowIndex)];
-    row.assign(row.size(), std::nullopt);
+    row.assign(static_cast<size_t>(fColumnCount), std::nullopt);
     size_t column = 0;
     size_t i = 2;
     while (column < row.size()) {
@@ -166,8 +188,11 @@ std::string TLanguageMgr::MakePhrase(std::string_view word, char formLetter) con
     if (rowIndex < 0 || column < 0 || column >= fColumnCount) {
         return std::string(word);
     }
-    const std::optional<std::string>& entry =
-        fRows[static_cast<size_t>(rowIndex)][static_cast<size_t>(column)];
+    const Row& row = fRows[static_cast<size_t>(rowIndex)];
+    if (static_cast<size_t>(column) >= row.size()) {
+        return std::string(word); // a row no line has given entries
+    }
+    const std::optional<std::string>& entry = row[static_cast<size_t>(column)];
     if (!entry) {
         return std::string(word);
     }

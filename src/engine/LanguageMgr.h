@@ -3,12 +3,15 @@
 // text template can ask for a form of a word it inserts (see Text.h).
 //
 // The table is read from an optional text file; without one every request returns the
-// word unchanged. File format, one line each (lines longer than 254 characters are cut):
+// word unchanged. A file larger than kMaxTableFileSize is not read (it is treated as no
+// file). File format, one line each (lines longer than 254 characters are cut):
 //   '#...'            ends the table; nothing after it is read
 //   '%[a e c z,A Z'   header, by character position: 2 first form letter, 4 last form
 //                     letter, 6 first key, 8 last key; when position 9 is ',' a second key
 //                     range runs from position 10 to position 12. It discards any earlier
 //                     table and makes an empty one of (keys) rows by (letters) columns.
+//                     A file holds at most kMaxTableHeaders lines starting '%[': one
+//                     more ends the table as '#' does.
 //   '.k<entries>'     the row of key character k: up to one entry per column, separated
 //                     by tabs (a space belongs to the entry)
 // Any other line, and a header or row that does not fit the table, is ignored.
@@ -19,6 +22,7 @@
 
 #include "framework/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +33,11 @@ class TLanguageMgr : public TObject {
     KV_DECLARE_CLASS(TLanguageMgr)
 
 public:
+    // Twice the largest table (510 rows of 254 characters), with room for comments.
+    static constexpr std::size_t kMaxTableFileSize = 256 * 1024;
+    // Each header makes a whole new table; a file needs one.
+    static constexpr int32_t kMaxTableHeaders = 4;
+
     TLanguageMgr() = default;
 
     // The table file's name for a language code (the code's non-zero bytes, most
@@ -51,11 +60,16 @@ public:
 
     int32_t ColumnCount() const { return fColumnCount; }
     int32_t RowCount() const { return fKeyCount + fExtraKeyCount; }
+    // The lines the last load read, the one that ended the table included (0 when no
+    // file was read).
+    int32_t LinesRead() const { return fLinesRead; }
 
 private:
+    // Empty until a row line gives it one entry slot per column.
     using Row = std::vector<std::optional<std::string>>;
 
-    void ReadLine(std::string_view line);
+    // Reads one line; false when the line ends the table.
+    bool ReadLine(std::string_view line);
     void ReadHeader(std::string_view line);
     void ReadRow(std::string_view line);
     // The row of key character `key`, or -1 when it lies in neither key range.
@@ -68,6 +82,8 @@ private:
     unsigned char fFirstExtraKey = 0;
     int32_t fExtraKeyCount = 0;
     std::vector<Row> fRows;
+    int32_t fHeadersRead = 0;
+    int32_t fLinesRead = 0;
 };
 
 // The program's word table; null until start-up creates it.

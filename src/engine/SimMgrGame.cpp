@@ -31,6 +31,9 @@ constexpr int16_t kNewGameNewsEvent = 999;     // recorded twice (values 1 and 2
 constexpr int32_t kOldestDifficultyVersion = 32; // the record holds the difficulty
 constexpr int32_t kOldestBriefingsVersion = 36;  // the record ends with preference word 10
 constexpr int kMaxDifficulty = 4;
+// A minister personality of the set-up: 0 to 5, as the set-up table and the developer's
+// set-up dialog give them.
+constexpr int16_t kMaxPersonality = 5;
 
 std::function<uint32_t()>& SecondsSource() {
     static std::function<uint32_t()> source;
@@ -64,6 +67,35 @@ int32_t ReadBigLong(TStream& stream) {
 }
 
 [[noreturn]] void RefuseRecord() { KV_STREAM_FAILURE(kStreamParameterError); }
+
+// A phase of a turn or of a game, or an optional phase.
+bool IsKnownPhase(int32_t phase) {
+    return (phase >= kPhInitializeGame && phase <= kPhElectionLost) ||
+           (phase >= kOptPhDealBook && phase <= kOptPhCredits);
+}
+
+bool PersonalitiesAreGood(const int16_t (&row)[kGreatPowerCount]) {
+    for (const int16_t value : row) {
+        if (value < 0 || value > kMaxPersonality) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The fields of a record read that the game indexes or counts with, within their ranges.
+bool RecordIsGood(const TSimMgrState& r) {
+    for (const int32_t phase : {r.fPhase, r.fPhaseRunning, r.fPrevPhase, r.fPrevPhaseRunning}) {
+        if (!IsKnownPhase(phase)) {
+            return false;
+        }
+    }
+    return r.fSeason >= 0 && r.fSeason <= 3 && r.fYear >= 0 && r.fLocalPower >= -1 && r.fLocalPower < kGreatPowerCount &&
+           r.fDifficulty >= 0 && r.fDifficulty <= kMaxDifficulty && r.fNumPowers >= 0 &&
+           r.fNumPowers <= kGreatPowerCount && r.fNumMinors >= 0 && r.fNumMinors <= kMinorCount &&
+           PersonalitiesAreGood(r.fInteriorPersonality) && PersonalitiesAreGood(r.fForeignPersonality) &&
+           PersonalitiesAreGood(r.fDefensePersonality);
+}
 
 void WriteSetupBlock(TStream& stream, const GameSetup& setup) {
     stream.WriteLong(setup.fNetGame);
@@ -574,9 +606,7 @@ void TSimMgr::ReadFrom(TStream& stream) {
         alive = ReadBigLong(stream);
     }
     const int32_t storedNetMode = stream.ReadLong();
-    if (read.fSeason < 0 || read.fSeason > 3 || read.fYear < 0 || read.fLocalPower < -1 ||
-        read.fLocalPower >= kGreatPowerCount || read.fDifficulty < 0 || read.fDifficulty > kMaxDifficulty ||
-        storedNetMode < kNetSingle || storedNetMode > kNetClient) {
+    if (!RecordIsGood(read) || storedNetMode < kNetSingle || storedNetMode > kNetClient) {
         RefuseRecord();
     }
     if ((storedNetMode != kNetSingle) != IsNetworkGame()) {

@@ -247,21 +247,65 @@ void TSortedPtrList::WriteTo(TStream& stream) {
 
 void TSortedPtrList::ReadFrom(TStream& stream) {
     const std::int16_t size = stream.ReadShort();
-    // Records of another size would be cut or padded into this list's blocks.
-    if (size != fRecordSize) KV_STREAM_FAILURE(kStreamParameterError);
+    // Records of another size would be cut or padded into this list's blocks; records of
+    // no size would let a count of records cost nothing to store.
+    if (size != fRecordSize || size <= 0) KV_STREAM_FAILURE(kStreamParameterError);
     const std::int32_t count = stream.ReadLongB();
     if (count < 0 || count > kMaxPtrListCount) KV_STREAM_FAILURE(kStreamParameterError);
     // Read everything aside first, so a stream that ends early changes nothing; blocks are
     // made only as their bytes arrive.
     const std::size_t bytes = RecordBytes();
-    std::vector<std::unique_ptr<std::uint8_t[]>> staged;
+    Records staged;
     staged.reserve(static_cast<std::size_t>(count));
     for (std::int32_t n = 0; n < count; ++n) {
         auto block = std::make_unique<std::uint8_t[]>(bytes);
         stream.ReadBytes(block.get(), static_cast<std::int32_t>(bytes));
         staged.push_back(std::move(block));
     }
-    for (const auto& block : staged) InsertSorted(block.get());
+    // InsertSorted one by one puts a later record before the earlier ones it equals: the
+    // records reversed, then sorted stably, come out in that order.
+    std::reverse(staged.begin(), staged.end());
+    SortStably(staged);
+    MergeRead(std::move(staged));
+}
+
+void TSortedPtrList::SortStably(Records& records) {
+    // Merges runs of 1, 2, 4, ... records: n log n comparisons whatever Compare answers.
+    Records other(records.size());
+    for (std::size_t width = 1; width < records.size(); width *= 2) {
+        for (std::size_t lo = 0; lo < records.size(); lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, records.size());
+            const std::size_t hi = std::min(lo + 2 * width, records.size());
+            std::size_t a = lo, b = mid, out = lo;
+            while (a < mid && b < hi) {
+                const bool after = GoesAfter(records[a].get(), records[b].get());
+                other[out++] = std::move(after ? records[b++] : records[a++]);
+            }
+            while (a < mid) other[out++] = std::move(records[a++]);
+            while (b < hi) other[out++] = std::move(records[b++]);
+        }
+        records.swap(other);
+    }
+}
+
+void TSortedPtrList::MergeRead(Records read) {
+    // Every comparison first, so a Compare that fails leaves the list as it was; then the
+    // records move. A record read goes before the first stored record it does not go after.
+    std::vector<bool> takeRead;
+    takeRead.reserve(read.size() + fRecords.size());
+    std::size_t a = 0, b = 0;
+    while (a < read.size() && b < fRecords.size()) {
+        const bool after = GoesAfter(read[a].get(), fRecords[b].get());
+        takeRead.push_back(!after);
+        ++(after ? b : a);
+    }
+    Records merged;
+    merged.reserve(read.size() + fRecords.size());
+    a = b = 0;
+    for (const bool fromRead : takeRead) merged.push_back(std::move(fromRead ? read[a++] : fRecords[b++]));
+    while (a < read.size()) merged.push_back(std::move(read[a++]));
+    while (b < fRecords.size()) merged.push_back(std::move(fRecords[b++]));
+    fRecords.swap(merged);
 }
 
 void TSortedPtrList::DeleteAll() { fRecords.clear(); }
@@ -290,7 +334,7 @@ void* TSortedPtrList::First() const { return At(1); }
 void TSortedPtrList::InsertSorted(const void* record) {
     if (!record) return;
     std::size_t index = 0;
-    while (index < fRecords.size() && Compare(record, fRecords[index].get()) == 1) ++index;
+    while (index < fRecords.size() && GoesAfter(record, fRecords[index].get())) ++index;
     InsertCopyAt(index, record);
 }
 

@@ -17,9 +17,11 @@
 // is copied (as bytes) into a block of the list's record size on insertion, kept in the
 // order of Compare, and the whole list is written to and read from a stream:
 //     int16 record size, int32 count (WriteLongB), count records raw, in list order.
-// Reading checks the stored record size against the list's own and the count against
-// 0..kMaxPtrListCount before anything is allocated; a refused or short stream reports a
-// stream failure and leaves the list as it was.
+// Reading checks the stored record size against the list's own (which must be positive)
+// and the count against 0..kMaxPtrListCount before anything is allocated; a refused or
+// short stream reports a stream failure and leaves the list as it was. The records read
+// are sorted once and merged into the list, so a read takes time in proportion to
+// n log n, not n squared.
 
 #include <cstddef>
 #include <cstdint>
@@ -157,9 +159,12 @@ public:
     // Record size, count, then the records. A list of more than kMaxPtrListCount records
     // is refused (it could not be read back) before anything is written.
     virtual void WriteTo(TStream& stream);
-    // Adds the stored records to the list with InsertSorted. Refused, with the list
-    // unchanged: a stored record size other than the list's, a count outside
-    // 0..kMaxPtrListCount, a stream that ends early.
+    // Adds the stored records to the list where InsertSorted would put them one by one
+    // (when the list holds its records in Compare order, as InsertSorted keeps it): in
+    // Compare order, a record before the stored ones it equals, and equal records read
+    // later before those read earlier. Refused, with the list unchanged: a stored record
+    // size other than the list's or not positive, a count outside 0..kMaxPtrListCount, a
+    // stream that ends early.
     virtual void ReadFrom(TStream& stream);
     // Releases every record and empties the list.
     virtual void DeleteAll();
@@ -188,7 +193,16 @@ protected:
     void InsertCopyAt(std::size_t index, const void* record);
 
 private:
-    std::vector<std::unique_ptr<std::uint8_t[]>> fRecords;
+    using Records = std::vector<std::unique_ptr<std::uint8_t[]>>;
+    // True when `record` goes after `stored`: the test by which InsertSorted passes a
+    // stored record.
+    bool GoesAfter(const void* record, const void* stored) { return Compare(record, stored) == 1; }
+    // Sorts by GoesAfter, keeping the order of records that are not after one another.
+    void SortStably(Records& records);
+    // Merges records read (sorted) into the list as InsertSorted would place each.
+    void MergeRead(Records read);
+
+    Records fRecords;
     std::int16_t fRecordSize = 0;
 };
 

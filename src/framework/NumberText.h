@@ -23,7 +23,7 @@ std::int32_t ParseDecimalLong(std::string_view text);
 // the 32-bit range. False (and `out` unchanged) for anything else: "12ab", "", "1 2".
 bool ParseWholeInteger(std::string_view text, std::int32_t& out);
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__) // gcc and clang
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Woverloaded-virtual"
 #endif
@@ -63,6 +63,6 @@ protected:
     std::int32_t fMaximum = 0;
 };
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__) // gcc and clang
 #pragma GCC diagnostic pop
 #endif

@@ -12,10 +12,33 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Largest pack we accept; the format's 32-bit offsets could address 4 GiB, but no pack of
-// ours comes near this and refusing early keeps a bad size field from costing memory.
-constexpr std::uint64_t kMaxPackSize = std::uint64_t{1} << 31;
+// The header's total-size field is 32 bits, so no pack is larger than 4 GiB - 1 bytes;
+// a larger file is refused before anything of it is read.
+constexpr std::uint64_t kMaxPackSize = 0xFFFFFFFFu;
 
+// Checks what the header says about the file: magic, version and total size. `p` holds
+// `have` bytes of the file's start (at most the header); the file has `fileSize` bytes.
+// Empty when the header is sound, else what is wrong.
+std::string CheckPackHeader(const std::uint8_t* p, std::uint64_t have, std::uint64_t fileSize) {
+    if (have >= 4 && byteorder::LoadLE32(p) != kPackMagic) return "not a resource pack (wrong magic)";
+    if (fileSize < kPackHeaderSize)
+        return "truncated: " + std::to_string(fileSize) + " bytes is shorter than the pack header";
+    const std::uint32_t version = byteorder::LoadLE32(p + 4);
+    if (version != kPackVersion)
+        return "pack format version " + std::to_string(version) + " is not supported (this program reads version " +
+               std::to_string(kPackVersion) + ")";
+    const std::uint64_t declaredSize = byteorder::LoadLE32(p + 8);
+    if (declaredSize > fileSize)
+        return "truncated: the header says " + std::to_string(declaredSize) + " bytes but the file has " +
+               std::to_string(fileSize);
+    if (declaredSize < fileSize)
+        return "the header says " + std::to_string(declaredSize) + " bytes but the file has " +
+               std::to_string(fileSize) + " (extra bytes at the end)";
+    return {};
+}
+
+// Reads the file whole, but only after its header has been checked against its length,
+// so a file that is no pack costs a header's read whatever its size.
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& why) {
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) {
@@ -27,13 +50,29 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
         return false;
     }
     const long length = std::ftell(f.get());
-    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxPackSize) {
-        why = length < 0 ? "cannot be read" : "is too large to be a pack";
+    if (length < 0) {
+        why = "cannot be read";
+        return false;
+    }
+    const auto size = static_cast<std::uint64_t>(length);
+    if (size > kMaxPackSize) {
+        why = "is too large to be a pack (" + std::to_string(size) + " bytes; a pack has at most " +
+              std::to_string(kMaxPackSize) + ")";
         return false;
     }
     std::rewind(f.get());
-    out.resize(static_cast<std::size_t>(length));
-    if (!out.empty() && std::fread(out.data(), 1, out.size(), f.get()) != out.size()) {
+    std::uint8_t header[kPackHeaderSize];
+    const std::size_t have = std::fread(header, 1, static_cast<std::size_t>(std::min<std::uint64_t>(size, kPackHeaderSize)), f.get());
+    if (have != std::min<std::uint64_t>(size, kPackHeaderSize)) {
+        why = "cannot be read";
+        return false;
+    }
+    why = CheckPackHeader(header, have, size);
+    if (!why.empty()) return false;
+    out.resize(static_cast<std::size_t>(size));
+    std::copy(header, header + have, out.begin());
+    const std::size_t rest = out.size() - have;
+    if (rest > 0 && std::fread(out.data() + have, 1, rest, f.get()) != rest) {
         why = "cannot be read";
         return false;
     }
@@ -97,22 +136,9 @@ bool Pack::fail(const std::string& message) {
 bool Pack::check() {
     const std::uint64_t fileSize = bytes_.size();
     const std::uint8_t* p = bytes_.data();
-    if (fileSize < kPackHeaderSize) {
-        if (fileSize >= 4 && byteorder::LoadLE32(p) != kPackMagic) return fail("not a resource pack (wrong magic)");
-        return fail("truncated: " + std::to_string(fileSize) + " bytes is shorter than the pack header");
-    }
-    if (byteorder::LoadLE32(p) != kPackMagic) return fail("not a resource pack (wrong magic)");
-    const std::uint32_t version = byteorder::LoadLE32(p + 4);
-    if (version != kPackVersion)
-        return fail("pack format version " + std::to_string(version) + " is not supported (this program reads version " +
-                    std::to_string(kPackVersion) + ")");
-    const std::uint64_t declaredSize = byteorder::LoadLE32(p + 8);
-    if (declaredSize > fileSize)
-        return fail("truncated: the header says " + std::to_string(declaredSize) + " bytes but the file has " +
-                    std::to_string(fileSize));
-    if (declaredSize < fileSize)
-        return fail("the header says " + std::to_string(declaredSize) + " bytes but the file has " +
-                    std::to_string(fileSize) + " (extra bytes at the end)");
+    if (const std::string bad = CheckPackHeader(p, std::min<std::uint64_t>(fileSize, kPackHeaderSize), fileSize);
+        !bad.empty())
+        return fail(bad);
     const std::uint64_t count = byteorder::LoadLE32(p + 12);
     const std::uint64_t dirOffset = byteorder::LoadLE32(p + 16);
     const std::uint64_t namesOffset = byteorder::LoadLE32(p + 20);

@@ -1,8 +1,11 @@
 #pragma once
-// Reading a resource pack (layout in PackFormat.h). The whole file is read and checked
-// when it is opened: every offset, size and name, no two blobs overlapping, no duplicate
-// keys, and each typed blob's own layout. A pack that fails any check is refused and
-// error() says why; an open pack hands out its blobs in place.
+// Reading a resource pack (layout in PackFormat.h). Opening a file reads its header first:
+// a file larger than a pack can be (4 GiB - 1 bytes, the most the header's 32-bit size
+// field can state), or whose header is not a pack's or states another size, is refused
+// without reading the rest. Then the whole file is read and checked: every offset, size
+// and name, no two blobs overlapping, no duplicate keys, and each typed blob's own layout.
+// A pack that fails any check is refused and error() says why; an open pack hands out its
+// blobs in place.
 
 #include "gfx/PackFormat.h"
 

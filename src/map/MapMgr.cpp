@@ -1,5 +1,6 @@
 #include "map/MapMgr.h"
 
+#include "map/Rivers.h"
 #include "port/pixel/ByteOrder.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
@@ -152,11 +153,32 @@ bool CodeOrNone(int code, int last) { return code == 255 || InRange(code, 0, las
 constexpr int kLastTerrain = kTerrainFarmland;
 constexpr int kLastCommodity = 22;
 constexpr int kLastVariant = 14;
+// The close-up map caches the images of 90 tiles; a tile's label names its slot.
+constexpr int kLastLabelSlot = 89;
+constexpr int kLastMarker = 21; // the last sea-zone label piece
+constexpr TSiteFlags kSiteFlags = kSiteNationalCapital | kSiteProvinceCapital | kSitePort | kSiteFort |
+                                  kSiteDepot | kSiteCapitalCity;
+
+// A sea tile belongs to a sea zone (owner 23 and up) or to none; any other tile to a
+// country or to none.
+bool OwnerIsGood(const TileRec& t) {
+    if (t.fOwner == kOwnerNone)
+        return true;
+    return t.fTerrain == kTerrainSea ? t.fOwner >= kFirstSeaZoneOwner : t.fOwner <= kLastCountry;
+}
+
+// None, the markers 0..21, or a hidden label (a label marker negated).
+bool MarkerIsGood(int marker) {
+    return marker == kMarkerNone || InRange(marker, 0, kLastMarker) ||
+           InRange(-marker, kMarkerPortZoneLabel, kLastMarker);
+}
 
 bool TileIsGood(const TileRec& t) {
     return CodeOrNone(t.fTerrain, kLastTerrain) && CodeOrNone(t.fSpecials[0], kLastCommodity) &&
            CodeOrNone(t.fSpecials[1], kLastCommodity) && CodeOrNone(t.fVariant, kLastVariant) &&
-           CodeOrNone(t.fClaim, kLastGreatPower) && ProvinceOrNone(t.fProvince);
+           CodeOrNone(t.fClaim, kLastGreatPower) && ProvinceOrNone(t.fProvince) && OwnerIsGood(t) &&
+           InRange(t.fRiver, 0, kRiverLastArtEnd) && CodeOrNone(t.fLabel, kLastLabelSlot) &&
+           MarkerIsGood(t.fMarker) && (t.fSite & ~kSiteFlags) == 0;
 }
 
 template <class Array, class Pred> bool AllOf(const Array& values, Pred pred) {

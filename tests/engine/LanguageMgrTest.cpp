@@ -132,6 +132,48 @@ TEST_F(WordTable, AHeaderStartsANewTable) {
     EXPECT_EQ(fTable.MakePhrase("xo", 'a'), "xo");
 }
 
+TEST_F(WordTable, ReadingStopsAtTheHeaderAfterTheLastOneAllowed) {
+    // Each header makes a whole new table; the ones allowed do, and the next one ends the
+    // table as '#' does: the row after it is not read.
+    std::string file;
+    for (int32_t n = 0; n < TLanguageMgr::kMaxTableHeaders; ++n) {
+        file += "%[a " + std::string(1, static_cast<char>('b' + n)) + " a z\n";
+    }
+    file += ".x" + TableEntry("X") + "\n%[a z a z\n.y" + TableEntry("Y") + "\n";
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(fTable.ColumnCount(), TLanguageMgr::kMaxTableHeaders + 1);
+    EXPECT_EQ(fTable.MakePhrase("xo", 'a'), "X");
+    EXPECT_EQ(fTable.MakePhrase("yo", 'a'), "yo");
+    EXPECT_EQ(fTable.LinesRead(), TLanguageMgr::kMaxTableHeaders + 2);
+}
+
+TEST_F(WordTable, ATableOfManyLargestHeadersIsReadOnlyToItsLastAllowedHeader) {
+    // 2,000 headers of the largest table (255 columns, 510 rows): 28 KB that made a new
+    // table at every line.
+    std::string file;
+    for (int n = 0; n < 2000; ++n) {
+        file += "%[\x01 \xff \x01 \xff,\x01 \xff\n";
+    }
+    ASSERT_EQ(file.size(), 28000u);
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(fTable.LinesRead(), TLanguageMgr::kMaxTableHeaders + 1);
+    EXPECT_EQ(fTable.ColumnCount(), 255);
+    EXPECT_EQ(fTable.RowCount(), 510);
+}
+
+TEST_F(WordTable, AFileLargerThanATableCanBeIsNotRead) {
+    const std::string header = "%[a b a z\n.x" + TableEntry("X") + "\n";
+    std::string file = header + std::string(TLanguageMgr::kMaxTableFileSize - header.size(), '\n');
+    ASSERT_TRUE(Load(file)); // at the limit
+    EXPECT_EQ(fTable.MakePhrase("xo", 'a'), "X");
+
+    file += '\n';
+    EXPECT_FALSE(Load(file));
+    EXPECT_EQ(fTable.RowCount(), 0);
+    EXPECT_EQ(fTable.LinesRead(), 0);
+    EXPECT_EQ(fTable.MakePhrase("xo", 'a'), "xo");
+}
+
 TEST_F(WordTable, LongLinesAreCutAt254Characters) {
     // Past the cut the line holds a second entry and what would look like a row of 'w'
     // if the rest were read as a line of its own.
@@ -141,6 +183,7 @@ TEST_F(WordTable, LongLinesAreCutAt254Characters) {
     EXPECT_EQ(fTable.MakePhrase("xo", 'b'), "xo");
     EXPECT_EQ(fTable.MakePhrase("wo", 'a'), "wo");
     EXPECT_EQ(fTable.MakePhrase("zo", 'a'), "Z");
+    EXPECT_EQ(fTable.LinesRead(), 3);
 }
 
 TEST_F(WordTable, TheLanguageCodeNamesTheFile) {

@@ -599,6 +599,30 @@ TEST_F(SimGame, RecordVersionGatesDecideWhatIsRead) {
     }
 }
 
+TEST_F(SimGame, RecordsAtTheEdgesOfTheirRangesAreRead) {
+    // The phases a record may hold run 1..23 and 100..113; the counts, 0 to every power and
+    // minor; the personalities 0..5.
+    Sim().fPhase = kPhElectionLost;
+    Sim().fPhaseRunning = kOptPhDealBook;
+    Sim().fPrevPhase = kOptPhCredits;
+    Sim().fPrevPhaseRunning = kPhInitializeGame;
+    Sim().fNumPowers = 0;
+    Sim().fNumMinors = kMinorCount;
+    for (int i = 0; i < kGreatPowerCount; ++i) {
+        Sim().fInteriorPersonality[i] = static_cast<int16_t>(i % 2 ? 5 : 0);
+        Sim().fForeignPersonality[i] = 5;
+        Sim().fDefensePersonality[i] = 0;
+    }
+    const std::vector<uint8_t> record = RecordOf(Sim());
+    auto* fresh = new TSimMgr();
+    ReadRecord(*fresh, record);
+    EXPECT_EQ(fresh->fPrevPhase, kOptPhCredits);
+    EXPECT_EQ(fresh->fPhaseRunning, kOptPhDealBook);
+    EXPECT_EQ(fresh->fInteriorPersonality[1], 5);
+    fresh->Free();
+    s.TakeLog();
+}
+
 TEST_F(SimGame, ABadRecordIsRefusedBeforeAnythingChanges) {
     const std::vector<uint8_t> good = RecordOf(Sim());
     SetRole(kNetHost);
@@ -620,6 +644,17 @@ TEST_F(SimGame, ABadRecordIsRefusedBeforeAnythingChanges) {
         {"local power 7", patched(4, {7, 0}), kNetSingle},
         {"local power -2", patched(4, {0xFE, 0xFF}), kNetSingle},
         {"difficulty 5", patched(30, {5}), kNetSingle},
+        {"next phase 0", patched(6, {0, 0}), kNetSingle},
+        {"running phase 24", patched(8, {24, 0}), kNetSingle},
+        {"previous phase 99", patched(10, {99, 0}), kNetSingle},
+        {"previous running phase 114", patched(12, {114, 0}), kNetSingle},
+        {"8 great powers", patched(18, {8, 0, 0, 0}), kNetSingle},
+        {"negative great powers", patched(18, {0xFF, 0xFF, 0xFF, 0xFF}), kNetSingle},
+        {"17 minors", patched(22, {17, 0, 0, 0}), kNetSingle},
+        {"negative minors", patched(22, {0xFF, 0xFF, 0xFF, 0xFF}), kNetSingle},
+        {"interior personality 6", patched(49 + 2 * 3, {6, 0}), kNetSingle},
+        {"foreign personality -1", patched(63, {0xFF, 0xFF}), kNetSingle},
+        {"defence personality 6", patched(77 + 2 * 6, {6, 0}), kNetSingle},
         {"network role 3", patched(187, {3, 0, 0, 0}), kNetSingle},
         {"network record in single play", network, kNetSingle},
         {"single-play record in a network game", good, kNetClient},

@@ -428,6 +428,7 @@ TEST_F(PtrListStreamTest, BadStreamsAreRefusedAndChangeNothing) {
     const Case cases[] = {
         {"stored record size smaller", Join({Header(8, 1), Bytes(8, 0xAB)}), kStreamParameterError},
         {"stored record size larger", Join({Header(16, 1), Bytes(16, 0xAB)}), kStreamParameterError},
+        {"stored record size negative", Join({Header(-12, 1), Bytes(12, 0xAB)}), kStreamParameterError},
         {"negative count", Header(sizeof(Topic), -1), kStreamParameterError},
         {"count above 32767", Header(sizeof(Topic), 32768), kStreamParameterError},
         {"huge count, no data", Header(sizeof(Topic), 0x7FFFFFFF), kStreamParameterError},
@@ -445,6 +446,41 @@ TEST_F(PtrListStreamTest, BadStreamsAreRefusedAndChangeNothing) {
         EXPECT_EQ(Names(list), (std::vector<std::string>{"kept"}));
         EXPECT_EQ(list.GetRecordSize(), static_cast<std::int16_t>(sizeof(Topic)));
     }
+}
+
+TEST_F(PtrListStreamTest, ARecordSizeOfNothingIsRefused) {
+    // Records of no size cost no bytes: a count of 32767 of them in six bytes, read into a
+    // list whose record size was never set, must be refused, not stored.
+    for (const std::int16_t size : {0, -1}) {
+        SCOPED_TRACE(size);
+        TSortedPtrList list;
+        list.SetRecordSize(size);
+        fMemory.Open(Header(size, kMaxPtrListCount));
+        ExpectStreamFailure(kStreamParameterError, [&] { list.ReadFrom(fStream); });
+        EXPECT_EQ(list.GetCount(), 0);
+    }
+}
+
+TEST_F(PtrListStreamTest, RecordsReadGoWhereInsertingThemOneByOneWouldPutThem) {
+    // Equal keys among the records read and the stored ones: a record goes before the
+    // stored records it equals, and one read later before those read earlier.
+    const std::vector<Topic> stored = {T(2, "s2"), T(5, "s5a"), T(5, "s5b"), T(9, "s9")};
+    const std::vector<Topic> read = {T(5, "r5a"), T(1, "r1"), T(9, "r9"), T(5, "r5b"), T(12, "r12"), T(2, "r2")};
+    Bytes stream = Header(sizeof(Topic), static_cast<std::int32_t>(read.size()));
+    for (const Topic& t : read) stream = Join({stream, Raw(t)});
+
+    TTopicList byInsertion;
+    TTopicList byReading;
+    for (const Topic& t : stored) {
+        byInsertion.InsertSorted(&t);
+        byReading.InsertSorted(&t);
+    }
+    for (const Topic& t : read) byInsertion.InsertSorted(&t);
+    fMemory.Open(stream);
+    byReading.ReadFrom(fStream);
+    EXPECT_EQ(Names(byReading), Names(byInsertion));
+    EXPECT_EQ(Names(byReading),
+              (std::vector<std::string>{"r1", "r2", "s2", "r5b", "r5a", "s5b", "s5a", "r9", "s9", "r12"}));
 }
 
 TEST_F(PtrListStreamTest, ReadingKeepsRecordsAlreadyThere) {

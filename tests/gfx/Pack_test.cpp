@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +89,40 @@ TEST(PackTest, OpensFromFileAndReportsMissingFile) {
     EXPECT_FALSE(missing.open(dir.file("nothing.kpk")));
     EXPECT_NE(missing.error().find("nothing.kpk"), std::string::npos);
     EXPECT_FALSE(missing.contains(PackType::Bitmap, 950));
+}
+
+TEST(PackTest, AFileIsJudgedByItsHeaderBeforeTheRestIsRead) {
+    // Large files with nothing written past the first bytes (they take no disk space): the
+    // answer comes from the header and the length alone. A file over 2 GiB that is no pack
+    // was refused for its size only after its header would have been read; one under it
+    // was read whole first.
+    const std::vector<std::uint8_t> sample = SamplePack();
+    const std::vector<std::uint8_t> header(sample.begin(), sample.begin() + kPackHeaderSize);
+    std::vector<std::uint8_t> notAPack = header;
+    notAPack[0] = 'X';
+    std::vector<std::uint8_t> says64 = header;
+    byteorder::StoreLE32(says64.data() + 8, 64);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> start;
+        std::uint64_t length;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"3 GiB of no pack", notAPack, std::uint64_t{3} << 30, "wrong magic"},
+        {"1 GiB of a pack of 64 bytes", says64, std::uint64_t{1} << 30, "the header says 64 bytes but the file has 1073741824"},
+        {"4 GiB, more than a pack can hold", header, std::uint64_t{4} << 30, "too large to be a pack"},
+    };
+    packtest::Scratch dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.write("big.klb", c.start);
+        std::filesystem::resize_file(path, c.length);
+        Pack pack;
+        EXPECT_FALSE(pack.open(path));
+        EXPECT_NE(pack.error().find(c.expect), std::string::npos) << pack.error();
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(PackTest, EmptyPackIsValid) {

@@ -68,7 +68,10 @@ void FillWorld(TMapMgr& map) {
         t.fArtVariant = static_cast<std::uint8_t>(next());
         t.fRiver = static_cast<std::uint8_t>(next() % 59);
         t.fOriginalOwner = static_cast<std::uint8_t>(next());
-        t.fOwner = static_cast<std::uint8_t>(next());
+        // A sea zone (23 and up) on sea, a country elsewhere; 255 anywhere.
+        t.fOwner = static_cast<std::uint8_t>(t.fTerrain == kTerrainSea ? 23 + next() % 233 : next() % 23);
+        if (next() % 8 == 0)
+            t.fOwner = kOwnerNone;
         t.fServiceArea = static_cast<std::uint8_t>(next());
         t.fRailLinks = static_cast<std::uint8_t>(next() & 63);
         t.fCountryBorders = static_cast<std::uint8_t>(next());
@@ -82,13 +85,14 @@ void FillWorld(TMapMgr& map) {
         t.fReserved14[1] = static_cast<std::uint8_t>(next());
         t.fOrderMask = next() * 65536 + next();
         t.fCivilianPresence = static_cast<std::uint8_t>(next());
-        t.fLabel = static_cast<std::uint8_t>(next());
+        t.fLabel = static_cast<std::uint8_t>(next() % 2 ? 255 : next() % 90);
         t.fSpecials[0] = next() % 4 ? kNoSpecial : static_cast<std::uint8_t>(next() % 23);
         t.fSpecials[1] = next() % 4 ? kNoSpecial : static_cast<std::uint8_t>(next() % 23);
         t.fVariant = static_cast<std::uint8_t>(next() % 15);
         t.fReserved25 = static_cast<std::uint8_t>(next());
         t.fProvince = static_cast<std::int16_t>(next() % 385 - 1);
-        t.fMarker = static_cast<std::int8_t>(next());
+        // None, a marker 0..21, or a hidden label -14..-21.
+        t.fMarker = static_cast<std::int8_t>(next() % 3 == 0 ? -1 : next() % 3 == 0 ? -(14 + next() % 8) : next() % 22);
         t.fPendingRail = static_cast<std::uint8_t>(next() & 63);
         t.fClaim = next() % 2 ? std::uint8_t{255} : static_cast<std::uint8_t>(next() % 7);
         t.fReserved31 = static_cast<std::uint8_t>(next());
@@ -439,6 +443,15 @@ TEST_F(MapMgrTest, BadRecordsAreRefusedAndChangeNothing) {
         {"tile special 23", [&](Bytes& b) { b[tile100 + 23] = 23; }},
         {"tile variant 15", [&](Bytes& b) { b[tile100 + 24] = 15; }},
         {"tile claim 7", [&](Bytes& b) { b[tile100 + 30] = 7; }},
+        {"sea zone owning land", [&](Bytes& b) { b[tile100] = kTerrainForest, b[tile100 + 4] = 23; }},
+        {"country owning sea", [&](Bytes& b) { b[tile100] = kTerrainSea, b[tile100 + 4] = 22; }},
+        {"tile river 59", [&](Bytes& b) { b[tile100 + 2] = 59; }},
+        {"tile label 90", [&](Bytes& b) { b[tile100 + 21] = 90; }},
+        {"tile marker 22", [&](Bytes& b) { b[tile100 + 28] = 22; }},
+        {"tile marker -2", [&](Bytes& b) { b[tile100 + 28] = 0xFE; }},
+        {"tile marker -22", [&](Bytes& b) { b[tile100 + 28] = 0xEA; }},
+        {"tile site 0x40", [&](Bytes& b) { Put16(b, tile100 + 34, 0x40); }},
+        {"tile site negative", [&](Bytes& b) { Put16(b, tile100 + 34, -1); }},
         {"province owner 23", [&](Bytes& b) { b[province7] = 23; }},
         {"tile count 200", [&](Bytes& b) { b[province7 + 58] = 200; }},
         {"tile count 33", [&](Bytes& b) { b[province7 + 58] = 33; }},

@@ -40,7 +40,7 @@ std::vector<int> MakeProvince(TMapMgr& map, int province, int owner, int row, in
     return tiles;
 }
 
-constexpr std::uint8_t kCoal = 3, kIron = 4, kWool = 1, kGold = 22, kTimber = 2, kFish = 19;
+constexpr std::uint8_t kCoal = 3, kIron = 4, kGold = 22, kTimber = 2, kFish = 19;
 
 } // namespace
 

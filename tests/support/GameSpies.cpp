@@ -118,7 +118,11 @@ void SpyGameFactory::BuildWorld(TMapMgr& map, const std::string& worldName) {
     map.ClearWorld();
     if (ownersOnBuild) {
         for (size_t i = 0; i < map.fTiles.size(); ++i) {
-            map.fTiles[i].fOwner = static_cast<uint8_t>(i % kOwnerCycle);
+            TileRec& tile = map.fTiles[i];
+            tile.fOwner = static_cast<uint8_t>(i % kOwnerCycle);
+            if (tile.fOwner >= kFirstSeaOwnerCode) {
+                tile.fTerrain = kTerrainSea; // a sea zone's tile is sea
+            }
         }
         if (gOcean != nullptr) {
             gOcean->CreateZones(kOwnerCycle - kFirstSeaOwnerCode);

@@ -106,7 +106,7 @@ public:
     bool diplomacyService = false;
     // The map manager and the ocean are the real ones; when set, BuildWorld gives tile n
     // the owner n % kOwnerCycle after clearing the world (the countries, then three sea
-    // zones) and makes the ocean's three zones.
+    // zones, whose tiles become sea) and makes the ocean's three zones.
     bool ownersOnBuild = false;
     static constexpr int kOwnerCycle = 26;
     // The value the next spy manager gets; each spy takes the next.

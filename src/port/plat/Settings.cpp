@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <pwd.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,8 +21,12 @@ std::string Trim(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+// Names compare without regard to ASCII case: the index holds them folded.
+std::string Folded(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
 }
 
 // Line breaks would split an entry; a NUL byte makes the line unreadable.
@@ -68,6 +71,17 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
     parse(text);
 }
 
+const Settings::Section* Settings::Store::find(const std::string& name) const {
+    const auto it = index.find(Folded(name));
+    return it == index.end() ? nullptr : &sections[it->second];
+}
+
+Settings::Section& Settings::Store::get(const std::string& name) {
+    const auto [it, added] = index.emplace(Folded(name), sections.size());
+    if (added) sections.push_back(Section{name, {}, {}});
+    return sections[it->second];
+}
+
 void Settings::parse(const std::string& text) {
     Section* current = nullptr;
     std::size_t pos = 0;
@@ -86,30 +100,24 @@ void Settings::parse(const std::string& text) {
             if (close == std::string::npos) continue;
             std::string name = Trim(line.substr(1, close - 1));
             if (name.empty()) continue;
-            for (Section& s : sections_) {
-                if (SameName(s.name, name)) current = &s;
-            }
-            if (!current) current = &sections_.emplace_back(Section{name, {}});
+            current = &store_.get(name);
             continue;
         }
         std::size_t eq = line.find('=');
         if (!current || eq == std::string::npos) continue;
         std::string key = Trim(line.substr(0, eq));
         if (key.empty()) continue;
-        bool known = false;
-        for (const Entry& e : current->entries) known = known || SameName(e.key, key);
-        if (!known) current->entries.push_back(Entry{key, Trim(line.substr(eq + 1))});
+        // The first of two equal keys counts.
+        if (current->index.emplace(Folded(key), current->entries.size()).second)
+            current->entries.push_back(Entry{key, Trim(line.substr(eq + 1))});
     }
 }
 
 const std::string* Settings::find(const std::string& section, const std::string& key) const {
-    for (const Section& s : sections_) {
-        if (!SameName(s.name, section)) continue;
-        for (const Entry& e : s.entries) {
-            if (SameName(e.key, key)) return &e.value;
-        }
-    }
-    return nullptr;
+    const Section* s = store_.find(section);
+    if (!s) return nullptr;
+    const auto it = s->index.find(Folded(key));
+    return it == s->index.end() ? nullptr : &s->entries[it->second].value;
 }
 
 std::int32_t Settings::getInt(const std::string& section, const std::string& key,
@@ -146,23 +154,16 @@ bool Settings::setString(const std::string& section, const std::string& key,
     }
     if (!readable_) return false;
 
-    std::vector<Section> before = sections_;
-    Section* target = nullptr;
-    for (Section& s : sections_) {
-        if (SameName(s.name, name)) target = &s;
-    }
-    if (!target) target = &sections_.emplace_back(Section{name, {}});
-    Entry* entry = nullptr;
-    for (Entry& e : target->entries) {
-        if (SameName(e.key, k)) entry = &e;
-    }
-    if (entry) {
-        entry->value = Trim(value);
+    Store before = store_;
+    Section& target = store_.get(name);
+    const auto [it, added] = target.index.emplace(Folded(k), target.entries.size());
+    if (added) {
+        target.entries.push_back(Entry{k, Trim(value)});
     } else {
-        target->entries.push_back(Entry{k, Trim(value)});
+        target.entries[it->second].value = Trim(value);
     }
     if (!save()) {
-        sections_ = std::move(before);
+        store_ = std::move(before);
         return false;
     }
     return true;
@@ -170,7 +171,7 @@ bool Settings::setString(const std::string& section, const std::string& key,
 
 bool Settings::save() {
     std::string text;
-    for (const Section& s : sections_) {
+    for (const Section& s : store_.sections) {
         if (!text.empty()) text += '\n';
         text += '[' + s.name + "]\n";
         for (const Entry& e : s.entries) text += e.key + '=' + e.value + '\n';

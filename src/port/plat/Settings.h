@@ -10,11 +10,14 @@
 // first written in. Values are stored trimmed of surrounding blanks. Reading ignores
 // blank lines, comments (';' or '#'), and malformed lines (no '=', no key, a key before
 // any section, an unclosed section name, a NUL byte); the first of two equal keys counts. Every
-// change is written at once, into a temporary file renamed over the old one.
+// change is written at once, into a temporary file renamed over the old one. Sections and
+// keys are indexed by their case-folded names, so reading a file takes time in proportion
+// to its size.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -51,9 +54,20 @@ private:
         std::string key;
         std::string value;
     };
+    // Entries in the order they were first written; `index` finds one by folded key.
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        std::unordered_map<std::string, std::size_t> index;
+    };
+    // Sections in the order they were first written; `index` finds one by folded name.
+    struct Store {
+        std::vector<Section> sections;
+        std::unordered_map<std::string, std::size_t> index;
+
+        const Section* find(const std::string& name) const;
+        // The section of that name, added at the end when it is new.
+        Section& get(const std::string& name);
     };
 
     void parse(const std::string& text);
@@ -63,7 +77,7 @@ private:
     std::string path_;
     std::string error_;
     bool readable_ = true;
-    std::vector<Section> sections_;
+    Store store_;
 };
 
 } // namespace plat

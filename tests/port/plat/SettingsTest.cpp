@@ -129,6 +129,25 @@ TEST_F(SettingsTest, MalformedLinesAreIgnored) {
     EXPECT_EQ(contents(), "[Setup]\nAutoRes=0\nLanguage=FRENCH\nExtra=x=y\n\n[Game]\nSpeed=4\n");
 }
 
+TEST_F(SettingsTest, RepeatedSectionsAndKeysKeepTheFirstValueSpellingAndPlace) {
+    write("[Setup]\nLanguage=FRENCH\nAutoRes=0\n"
+          "[Game]\nSpeed=1\n"
+          "[SETUP]\nlanguage=GERMAN\nNew=1\nAUTORES=5\n"
+          "[game]\nspeed=2\nLevel=3\nLEVEL=4\n");
+    Settings s(path);
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } reads[] = {{"setup", "LANGUAGE", "FRENCH"}, {"Setup", "autores", "0"}, {"SETUP", "new", "1"},
+                 {"Game", "Speed", "1"},          {"GAME", "level", "3"}};
+    for (const auto& r : reads) EXPECT_EQ(s.getString(r.section, r.key, "none"), r.value) << r.section << " " << r.key;
+    // A change replaces the value in place; a new key goes to the end of its section.
+    EXPECT_TRUE(s.setString("SETUP", "LANGUAGE", "ITALIAN"));
+    EXPECT_TRUE(s.setString("gAmE", "Turns", "40"));
+    EXPECT_EQ(contents(), "[Setup]\nLanguage=ITALIAN\nAutoRes=0\nNew=1\n\n[Game]\nSpeed=1\nLevel=3\nTurns=40\n");
+}
+
 TEST_F(SettingsTest, RefusesNamesAndValuesThatWouldBreakTheFile) {
     Settings s(path);
     ASSERT_TRUE(s.setString("Setup", "Language", "ENGLISH"));

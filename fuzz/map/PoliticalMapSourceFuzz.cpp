@@ -1,0 +1,19 @@
+// The political map's text source, compiled into its table as the tools do. A table
+// that compiles must pass the game's check.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "map/PoliticalMap.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> table;
+    std::string error;
+    if (ParsePoliticalMapSource(std::string_view(reinterpret_cast<const char*>(data), size), table, error) &&
+        !CheckPoliticalMap(table).empty())
+        std::abort();
+    return 0;
+}
