@@ -48,8 +48,8 @@ struct Game {
     Game() {
         kvfuzz::Headless();
         SetSecondsSource([] { return 1'000'000u; });
-        SetPreferencesPath(kvfuzz::ScratchFolder() + "/norla.ini");
-        SetSaveFolder(kvfuzz::ScratchFolder());
+        // What the game writes (preferences, slots) goes to the scratch folder.
+        setenv("XDG_DATA_HOME", kvfuzz::ScratchFolder().c_str(), 1);
         SetPhaseStepTarget(&steps);
         gSimMgr = new TSimMgr();
         gSimMgr->Reset();

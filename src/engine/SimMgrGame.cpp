@@ -68,9 +68,12 @@ int32_t ReadBigLong(TStream& stream) {
 
 [[noreturn]] void RefuseRecord() { KV_STREAM_FAILURE(kStreamParameterError); }
 
-// A phase of a turn or of a game, or an optional phase.
+// The turn engine's quit step, a phase number of its own outside both ranges.
+constexpr int32_t kQuitPhase = 90;
+
+// A phase of a turn or of a game, the quit step, or an optional phase.
 bool IsKnownPhase(int32_t phase) {
-    return (phase >= kPhInitializeGame && phase <= kPhElectionLost) ||
+    return (phase >= kPhInitializeGame && phase <= kPhElectionLost) || phase == kQuitPhase ||
            (phase >= kOptPhDealBook && phase <= kOptPhCredits);
 }
 
