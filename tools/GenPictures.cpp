@@ -30,7 +30,7 @@ namespace kvtools {
 
 namespace {
 
-constexpr std::uint8_t kKey = 16, kWhite = 0, kBlack = 255;
+constexpr std::uint8_t kKey = 16, kWhite = 0;
 constexpr double kPi = 3.14159265358979323846;
 
 // A small deterministic generator for textures (the same picture every build).
