@@ -113,6 +113,9 @@ public:
     virtual void BuildPapers() = 0;
     // Records a miscellaneous news event; `fromNetwork` makes a client record it locally.
     virtual void RecordMiscEvent(int16_t code, int32_t value, bool fromNetwork) = 0;
+    // Records a treaty, war or contact event of `kind` between countries `a` and `b`;
+    // `fromNetwork` makes a client record it locally.
+    virtual void RecordTreatyEvent(int16_t kind, int16_t a, int16_t b, bool fromNetwork) = 0;
 };
 
 class IDiplomacyMgr {
@@ -144,6 +147,8 @@ public:
     virtual bool HasNewBattleReport() const = 0;
     // Deletes every stored battle report and clears the new-report flag.
     virtual void DeleteBattleReports() = 0;
+    // The sum of the military values of the land units standing in the province.
+    virtual int32_t ProvinceArmyValue(int16_t province) const = 0;
 };
 
 class INavyMgr {
@@ -217,6 +222,13 @@ public:
     virtual void SendNewGame() = 0;
     // Sends the whole trade manager to every player.
     virtual void SendTradeManager() = 0;
+    // The go-ahead: every machine runs the phase recorded by BeginPhase.
+    virtual void SendGoAhead() = 0;
+    // The host tells every player that `country` becomes great power `power`'s colony
+    // (how 0), joins its empire (1) or regains independence (any other value).
+    virtual void SendChangeMaster(int16_t country, int16_t power, int16_t how) = 0;
+    // The host sends the council vote's tables to the clients.
+    virtual void SendGubernatorialCouncil() = 0;
     // The network game's id (0 outside one); saved in every game.
     virtual int32_t GameId() const = 0;
     // The player holding great-power slot `slot` (0 none) and the player at this machine.

@@ -78,6 +78,11 @@ void RecordingServices::DeleteBattleReports() {
     newBattleReport = false;
 }
 
+int32_t RecordingServices::ProvinceArmyValue(int16_t province) const {
+    const auto found = provinceArmyValues.find(province);
+    return found != provinceArmyValues.end() ? found->second : 0;
+}
+
 void RecordingServices::WriteRecord(TStream& stream) {
     Record("WriteRecord");
     stream.WriteLong(multiplayerRecord);

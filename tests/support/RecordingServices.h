@@ -121,6 +121,8 @@ public:
     // Runs inside ShowOptionsDialog (the developer's set-up dialog).
     std::function<void()> onOptionsDialog;
     int16_t currentScreen = 0;
+    // The army manager's value of the land units in each province (0 when not listed).
+    std::map<int16_t, int32_t> provinceArmyValues;
     // The multiplayer manager: game id, slot holders and names, and the value its saved
     // record carries (written as one 32-bit number).
     int32_t gameId = 0;
@@ -174,6 +176,9 @@ public:
     void RecordMiscEvent(int16_t code, int32_t value, bool fromNetwork) override {
         Record("RecordMiscEvent", code, value, fromNetwork);
     }
+    void RecordTreatyEvent(int16_t kind, int16_t a, int16_t b, bool fromNetwork) override {
+        Record("RecordTreatyEvent", kind, a, b, fromNetwork);
+    }
     // IDiplomacyMgr
     void ResolveTurn() override { Record("ResolveTurn"); }
     void PostNextDiplomation() override;
@@ -190,6 +195,7 @@ public:
     void DoLandBattlePhase() override;
     bool HasNewBattleReport() const override { return newBattleReport; }
     void DeleteBattleReports() override;
+    int32_t ProvinceArmyValue(int16_t province) const override;
     // IHelpMgr
     int32_t CheckEndOfTurn() override;
     // IAssetMgr
@@ -204,6 +210,11 @@ public:
     void PumpMessages() override { Record("PumpMessages"); }
     void SendNewGame() override { Record("SendNewGame"); }
     void SendTradeManager() override { Record("SendTradeManager"); }
+    void SendGoAhead() override { Record("SendGoAhead"); }
+    void SendChangeMaster(int16_t country, int16_t power, int16_t how) override {
+        Record("SendChangeMaster", country, power, how);
+    }
+    void SendGubernatorialCouncil() override { Record("SendGubernatorialCouncil"); }
     int32_t GameId() const override { return gameId; }
     int32_t SlotHolder(int16_t slot) const override { return slotHolders.at(static_cast<size_t>(slot)); }
     int32_t LocalPlayerId() const override { return localPlayerId; }

@@ -1,0 +1,246 @@
+#pragma once
+// The diplomacy manager: every diplomatic fact between the 23 countries. Three 23 x 23
+// tables indexed [a][b]: the relation (0..255; 100 between existing countries at the
+// start, 251 when one of the two does not exist, 255 for a country itself and between a
+// power and a member of its empire), the treaty status (TTreatyStatus) and the contact
+// (none, consulate, embassy; always the same both ways). Besides: the favourite and the
+// first trade partner of each minor, the great powers' scores and the council vote held
+// every tenth year.
+//
+// Declarations of war are carried out one at a time: each posted 'NeXT' command
+// (TNextDiplomationCommand) takes the newest pending war, and the next command is posted
+// only when no remote player must answer first; an empty list posts the next phase step
+// (or, on a network host, sends the go-ahead).
+//
+// Saved record (BE = big-endian int16, LE = little-endian): relation 529 x 2 BE; status
+// 529 x 2 BE; province weights 384 x 2 BE; province votes 384 bytes; the last diplomacy
+// turn 2 LE; from version 12 the contacts 529 x 2 BE; from version 14 the two candidates
+// and the three vote counts 5 x 2 BE; from version 27 the favourites 16 x 2 BE; from
+// version 28 the trade partners 16 x 2 BE. A field the file's version lacks keeps its
+// value. Every value read is checked (relations -32768..32767 are kept as they stand,
+// statuses 2..7, contacts 0..2, weights 0..32767, votes 0..6 or 255, candidates -1..6,
+// counts 0..384, favourites and partners -1..6); a bad record changes nothing.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Countries.h"
+#include "engine/Services.h"
+#include "framework/Command.h"
+#include "framework/Ids.h"
+#include "framework/Lists.h"
+#include "framework/Object.h"
+#include "map/MapRecords.h"
+
+enum TTreatyStatus : int16_t {
+    kStatusAlliance = 2,
+    kStatusNonAggression = 3,
+    kStatusNone = 4,
+    kStatusEmpireMember = 5,
+    kStatusWar = 6,
+    kStatusAbsent = 7,
+};
+
+enum TContactLevel : int16_t {
+    kContactNone = 0,
+    kContactConsulate = 1,
+    kContactEmbassy = 2,
+};
+
+inline constexpr int16_t kRelationStart = 100;
+inline constexpr int16_t kRelationAbsent = 251;
+inline constexpr int16_t kRelationSelf = 255;
+
+// The reasons CanPropose leaves in fRefusal.
+enum TRefusalReason : int16_t {
+    kRefusalNone = 0,
+    kRefusalNoContact = 1,
+    kRefusalAtWar = 2,
+    kRefusalNotGreatPower = 3,
+    kRefusalNotAtWar = 5,
+    kRefusalAlreadyAtWar = 6,
+    kRefusalNoTradeContact = 7,
+    kRefusalAllied = 8,
+    kRefusalHasContact = 9,
+    kRefusalNoConsulate = 10,
+    kRefusalHasEmbassy = 11,
+};
+
+// The diplomacy screen's action numbers CanPropose knows.
+enum TProposalAction : int16_t {
+    kActionInvite = 2,
+    kActionAlliance = 3,
+    kActionNonAggression = 4,
+    kActionPeace = 5,
+    kActionDeclareWar = 6,
+    kActionGrant = 7,
+    kActionGift = 8,
+    kActionTrade1 = 9,
+    kActionTrade2 = 10,
+    kActionTrade3 = 11,
+    kActionConsulate = 14,
+    kActionEmbassy = 15,
+};
+
+inline constexpr int16_t kStatusTextList = 10004;
+// The screen shown to the aggressor when its declaration of war is carried out.
+inline constexpr int16_t kWarDeclaredScreen = 8450;
+// Notice codes the manager sends.
+inline constexpr int16_t kNoticeWarOnPower = 200;
+inline constexpr int16_t kNoticeTreatyCancelled = 313;
+inline constexpr int16_t kNoticeFavouriteLost = 314;
+inline constexpr int16_t kNoticeTradePartnerLost = 315;
+// Newspaper treaty events.
+inline constexpr int16_t kNewsWarDeclared = 0;
+inline constexpr int16_t kNewsWarSuffered = 1;
+inline constexpr int16_t kNewsConsulate = 18;
+inline constexpr int16_t kNewsEmbassy = 20;
+// The failure of a province 0 without a first owner in RandomProvinceValues.
+inline constexpr int kNoFirstOwnerLine = 1614;
+
+inline constexpr int kMatrixCells = kCountryCount * kCountryCount; // 529
+inline constexpr int kDiplomacyRecordVersionContacts = 12;
+inline constexpr int kDiplomacyRecordVersionCouncil = 14;
+inline constexpr int kDiplomacyRecordVersionFavourites = 27;
+inline constexpr int kDiplomacyRecordVersionPartners = 28;
+
+// Records {country int16, relation int16} in ascending order of relation; ties fall at
+// random (a coin toss per comparison).
+class TSortedByRelationshipList : public TSortedPtrList {
+public:
+    TSortedByRelationshipList();
+    void Add(int16_t country, int16_t relation);
+    int16_t CountryAt(int32_t i) const; // 0-based
+    int16_t RelationAt(int32_t i) const;
+    int16_t Compare(const void* a, const void* b) override;
+};
+
+class TDiplomacyMgr : public TObject, public IDiplomacyMgr {
+    KV_DECLARE_CLASS(TDiplomacyMgr)
+
+public:
+    using Matrix = std::array<std::array<int16_t, kCountryCount>, kCountryCount>;
+
+    TDiplomacyMgr();
+    TDiplomacyMgr(const TDiplomacyMgr&) = delete;
+    TDiplomacyMgr& operator=(const TDiplomacyMgr&) = delete;
+    ~TDiplomacyMgr() override;
+
+    // The pending-war list, weights 0, votes 255, candidates -1, counts 0, no refusal.
+    void Init();
+    // The tables of a new game (relations, statuses, contacts, favourites and partners).
+    void InitNewGame();
+
+    void WriteTo(TStream& stream) override;
+    void ReadFrom(TStream& stream) override;
+    void Free() override;
+
+    // --- IDiplomacyMgr ----------------------------------------------------------------------
+    void ResolveTurn() override;
+    void PostNextDiplomation() override;
+    void UpdateMinorPreferences() override;
+    void HoldCouncilVote() override { CountCouncilVotes(); }
+    int16_t CouncilWinner() const override { return fCouncilWinner; }
+    void RecordTurn() override;
+    void SetUpNewGame() override { InitNewGame(); }
+    void ResetRelations(int16_t country) override { ResetCountry(country); }
+    void SetRelation(int16_t a, int16_t b, int16_t value) override;
+
+    // --- virtual operations -----------------------------------------------------------------
+    virtual void CopyRelationsOf(int16_t to, int16_t from);
+    virtual void CountCouncilVotes();
+    virtual void RandomProvinceValues();
+    // Computes the scores; the great powers by the sum of their three scores, highest
+    // first (equal sums in random order): the first and second.
+    virtual void UpdateScores(int16_t& first, int16_t& second);
+    virtual bool IsAtWar(int16_t a, int16_t b) const;
+    virtual bool IsAtWarWithAnyone(int16_t a) const;
+    virtual bool IsMinorFavourite(int16_t power, int16_t minor) const;
+    virtual bool IsMinorTradePartner(int16_t power, int16_t minor) const;
+    virtual bool CanPropose(int16_t from, int16_t to, int16_t action);
+    virtual bool HasEnemyNotFightingWith(int16_t a, int16_t b) const;
+    virtual bool IsEmbargoed(int16_t a, int16_t b) const;
+    virtual int16_t RelationLevel(int16_t a, int16_t b) const;
+    virtual void StatusText(int16_t a, int16_t b, std::string& text) const;
+    virtual int16_t GetStatus(int16_t a, int16_t b) const;
+    virtual void SetStatus(int16_t a, int16_t b, int16_t status, int16_t react);
+    virtual void SetStatusOnly(int16_t a, int16_t b, int16_t status) { SetStatus(a, b, status, 1); }
+    virtual void CancelTreaty(int16_t a, int16_t b, int16_t hostile);
+    virtual void HostileActEffect(int16_t actor, int16_t victim, int16_t severe);
+    virtual bool IsGreatPower(int16_t id) const { return id >= 0 && id < kFirstMinorId; }
+    virtual void BuildRelationshipList(int16_t a, int16_t greatPowers, TSortedByRelationshipList& list) const;
+    virtual int16_t CountAllies(int16_t a) const;
+    // Great power that is a's ally number n (0-based, in id order); -1 when there are fewer.
+    virtual int16_t NthAlly(int16_t n, int16_t a) const;
+    virtual int16_t BestRelatedWithContact(int16_t a, int16_t greatPowers, int16_t level) const;
+    virtual int16_t BestRelatedCountry(int16_t a, int16_t greatPowers) const;
+    virtual int16_t ProtectorOf(int16_t minor) const;
+
+    // --- plain operations -------------------------------------------------------------------
+    void ResetCountry(int16_t id);
+    void FreeEmpireMembers(int16_t power);
+    void MarkAbsent(int16_t id);
+    // Puts (aggressor, victim) first in the pending wars and declares the war at once.
+    void QueueWarDeclaration(int16_t aggressor, int16_t victim);
+    // The 'NeXT' command's work: one pending war, or the next phase when none is left.
+    void PopPendingWar();
+    void ComputeScores();
+    int16_t GetContact(int16_t a, int16_t b) const;
+    void SetContact(int16_t level, int16_t a, int16_t b);
+
+    // --- reading the tables -----------------------------------------------------------------
+    // Out-of-range ids read as absent (relation 251, status 7, contact 0).
+    int16_t Relation(int16_t a, int16_t b) const;
+    int16_t Refusal() const { return fRefusal; }
+    int16_t Favourite(int16_t minor) const;
+    int16_t TradePartner(int16_t minor) const;
+    int32_t Score(int16_t power, int kind) const; // kind 0 military, 1 relations, 2 size
+    int32_t PendingWarCount() const { return fPendingWars.GetCount(); }
+    int16_t ProvinceWeight(int16_t province) const;
+    uint8_t ProvinceVote(int16_t province) const;
+    int16_t ProvinceMargin(int16_t province) const;
+    int16_t Candidate1() const { return fCandidate1; }
+    int16_t Candidate2() const { return fCandidate2; }
+    int16_t Votes1() const { return fVotes1; }
+    int16_t Votes2() const { return fVotes2; }
+    int16_t Abstentions() const { return fAbstentions; }
+    int16_t LastDiplomacyTurn() const { return fLastDiplomacyTurn; }
+
+private:
+    std::array<int16_t, kProvinceCount> fProvinceWeight{};
+    std::array<uint8_t, kProvinceCount> fProvinceVote{};
+    std::array<int16_t, kProvinceCount> fProvinceMargin{};
+    int16_t fCandidate1 = -1;
+    int16_t fCandidate2 = -1;
+    int16_t fVotes1 = 0;
+    int16_t fVotes2 = 0;
+    int16_t fAbstentions = 0;
+    int16_t fCouncilWinner = -1;
+    int16_t fLastDiplomacyTurn = 0;
+    Matrix fRelation{};
+    Matrix fStatus{};
+    Matrix fContact{};
+    TPtrList fPendingWars; // {aggressor int16, victim int16}, newest first
+    std::array<std::array<int32_t, 3>, kFirstMinorId> fScores{};
+    int16_t fRefusal = 0;
+    std::array<int16_t, kMinorCount> fFavourite{};
+    std::array<int16_t, kMinorCount> fTradePartner{};
+};
+
+// The diplomacy manager of the running game; null when there is none.
+TDiplomacyMgr* DiplomacyMgr();
+
+// The posted command 'NeXT': its DoIt carries out one pending war.
+class TNextDiplomationCommand : public TCommand {
+    KV_DECLARE_CLASS(TNextDiplomationCommand)
+
+public:
+    TNextDiplomationCommand() = default;
+    void DoIt() override;
+    // Makes the command on the application and posts it.
+    static void Post();
+};
+
+inline constexpr int32_t kNextDiplomationCommand = MakeId("NeXT");
