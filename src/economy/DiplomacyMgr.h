@@ -166,7 +166,7 @@ public:
     virtual void StatusText(int16_t a, int16_t b, std::string& text) const;
     virtual int16_t GetStatus(int16_t a, int16_t b) const;
     virtual void SetStatus(int16_t a, int16_t b, int16_t status, int16_t react);
-    virtual void SetStatusOnly(int16_t a, int16_t b, int16_t status) { SetStatus(a, b, status, 1); }
+    void SetStatusOnly(int16_t a, int16_t b, int16_t status) override { SetStatus(a, b, status, 1); }
     virtual void CancelTreaty(int16_t a, int16_t b, int16_t hostile);
     virtual void HostileActEffect(int16_t actor, int16_t victim, int16_t severe);
     virtual bool IsGreatPower(int16_t id) const { return id >= 0 && id < kFirstMinorId; }

@@ -127,8 +127,6 @@ public:
 
     // The land units and ships weighted by value and experience (no unit exists yet: 0).
     int32_t MilitaryPower() const { return 0; }
-    // The mean relation toward every other existing country (integer); 0 without any.
-    int32_t AverageRelation() const;
     // The workers of the city (no city exists yet: 0).
     int32_t CityWorkers() const { return 0; }
     bool HasWarTarget(int16_t country) const;

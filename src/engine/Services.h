@@ -136,6 +136,8 @@ public:
     // Forgets every relation of a country that left the game.
     virtual void ResetRelations(int16_t country) = 0;
     virtual void SetRelation(int16_t country, int16_t other, int16_t relation) = 0;
+    // Sets the treaty status between two countries both ways, with its consequences.
+    virtual void SetStatusOnly(int16_t country, int16_t other, int16_t status) = 0;
 };
 
 class IArmyMgr {

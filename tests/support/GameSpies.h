@@ -58,6 +58,10 @@ public:
         Call("SetRelation " + std::to_string(country) + ' ' + std::to_string(other) + ' ' +
              std::to_string(relation));
     }
+    void SetStatusOnly(int16_t country, int16_t other, int16_t status) override {
+        Call("SetStatusOnly " + std::to_string(country) + ' ' + std::to_string(other) + ' ' +
+             std::to_string(status));
+    }
 
 private:
     void Call(const std::string& call) { Log(call + " @" + std::to_string(value)); }

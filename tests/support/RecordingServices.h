@@ -191,6 +191,9 @@ public:
     void SetRelation(int16_t country, int16_t other, int16_t relation) override {
         Record("SetRelation", country, other, relation);
     }
+    void SetStatusOnly(int16_t country, int16_t other, int16_t status) override {
+        Record("SetStatusOnly", country, other, status);
+    }
     // IArmyMgr
     void DoLandBattlePhase() override;
     bool HasNewBattleReport() const override { return newBattleReport; }
