@@ -16,6 +16,7 @@
 #include "app/ProgramResources.h"
 #include "app/Splash.h"
 #include "app/WaitCursor.h"
+#include "economy/GreatPower.h"
 #include "engine/AssetService.h"
 #include "engine/GameObjects.h"
 #include "engine/ManagerFactories.h"
@@ -163,6 +164,7 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     plat::DebugLogStage("main frame made");
 
     gNorlaApp = this;
+    RegisterCountryClasses();
     fGameFactory = std::make_unique<TProgramGameFactory>(GameFactory());
     fPreviousGameFactory = SetGameFactory(fGameFactory.get());
     auto* application = new TNorlaApplication();

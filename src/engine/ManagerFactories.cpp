@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/DiplomacyMgr.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
 #include "map/MapMgr.h"
@@ -22,6 +23,11 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
         auto* map = new TMapMgr();
         map->Init();
         return map;
+    }
+    case GameManagerKind::kDiplomacy: {
+        auto* diplomacy = new TDiplomacyMgr();
+        diplomacy->Init();
+        return diplomacy;
     }
     case GameManagerKind::kOcean: {
         auto* ocean = new TOcean();

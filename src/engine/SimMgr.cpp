@@ -482,9 +482,14 @@ void TSimMgr::DoDiplomacy() {
         }
     }
     // In a network game the multiplayer manager starts the declarations once everybody
-    // has reported.
-    if (!IsNetworkGame() && services.diplomacyMgr != nullptr) {
-        services.diplomacyMgr->PostNextDiplomation();
+    // has reported. The declarations' command chain posts the next step when it ends;
+    // without a diplomacy manager there is nothing to declare.
+    if (!IsNetworkGame()) {
+        if (services.diplomacyMgr != nullptr) {
+            services.diplomacyMgr->PostNextDiplomation();
+        } else {
+            PostNextPhase();
+        }
     }
 }
 

@@ -344,6 +344,13 @@ TEST_F(PhaseMachine, DiplomacyResolutionIsShownWhenAHumanPowerHasOffers) {
                                     "AnswerOffers 3", "AnswerOffers 5", "PostNextDiplomation"}));
 }
 
+TEST_F(PhaseMachine, WithoutADiplomacyManagerTheDiplomacyStepPostsTheNextStepItself) {
+    Services().diplomacyMgr = nullptr;
+    Sim().fPhase = kPhEverybodyDoDiplomacy;
+    EXPECT_EQ(h.Step(), 1); // nothing to declare: the game goes on to the trade phase
+    EXPECT_EQ(Sim().fPhase, kPhEverybodyDoTrade);
+}
+
 TEST_F(PhaseMachine, CityPhaseChecksOustedRulersAndRemovesPowersWithoutProvinces) {
     s.Power(3)->ousted = true;
     s.Power(3)->onCheckStillInPower = [this] { s.Power(3)->provinceCount = 0; };
