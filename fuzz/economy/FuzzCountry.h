@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "../framework/MemoryInput.h"
@@ -19,22 +18,25 @@
 
 namespace kvfuzz {
 
-using RecordWriter = std::function<void(TCountry&, TStream&)>;
-using RecordReader = std::function<void(TCountry&, TStream&)>;
+// One of the country's records: its writer and its reader.
+struct CountryRecordKind {
+    void (TCountry::*write)(TStream&);
+    void (TCountry::*read)(TStream&);
+};
 
-inline std::vector<std::uint8_t> CountryRecord(TCountry& country, const RecordWriter& write) {
+inline std::vector<std::uint8_t> CountryRecord(TCountry& country, const CountryRecordKind& kind) {
     plat::ByteBuffer block;
     THandleStream stream;
     stream.SetHandle(&block, 1 << 12);
-    write(country, stream);
+    (country.*kind.write)(stream);
     return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
 }
 
-inline bool ReadCountryRecord(TCountry& country, const RecordReader& read, const std::uint8_t* data,
+inline bool ReadCountryRecord(TCountry& country, const CountryRecordKind& kind, const std::uint8_t* data,
                               std::size_t size) {
     MemoryInput memory(data, size);
     try {
-        read(country, memory.Stream());
+        (country.*kind.read)(memory.Stream());
         return true;
     } catch (const TFailure&) {
         return false;
@@ -60,15 +62,14 @@ public:
     }
 
     // Reads the input and checks it as described at the top of this file.
-    void Check(const RecordWriter& write, const RecordReader& read, const std::uint8_t* data,
-               std::size_t size) {
-        const std::vector<std::uint8_t> saved = CountryRecord(country, write);
-        if (ReadCountryRecord(country, read, data, size)) {
-            const std::vector<std::uint8_t> taken = CountryRecord(country, write);
-            if (!ReadCountryRecord(country, read, taken.data(), taken.size())) std::abort();
-            if (CountryRecord(country, write) != taken) std::abort(); // what was taken does not read back
-            if (!ReadCountryRecord(country, read, saved.data(), saved.size())) std::abort();
-        } else if (CountryRecord(country, write) != saved) {
+    void Check(const CountryRecordKind& kind, const std::uint8_t* data, std::size_t size) {
+        const std::vector<std::uint8_t> saved = CountryRecord(country, kind);
+        if (ReadCountryRecord(country, kind, data, size)) {
+            const std::vector<std::uint8_t> taken = CountryRecord(country, kind);
+            if (!ReadCountryRecord(country, kind, taken.data(), taken.size())) std::abort();
+            if (CountryRecord(country, kind) != taken) std::abort(); // what was taken does not read back
+            if (!ReadCountryRecord(country, kind, saved.data(), saved.size())) std::abort();
+        } else if (CountryRecord(country, kind) != saved) {
             std::abort(); // a refused record changed the country
         }
         FinishInput();
@@ -80,6 +81,15 @@ public:
 inline FuzzCountry& TheCountry() {
     static FuzzCountry country;
     return country;
+}
+
+// The two entry points of a country target: the seed written when KV_FUZZ_WRITE_RECORD
+// names a file, and one input checked.
+inline void WriteCountrySeedWhenAsked(const CountryRecordKind& kind) {
+    WriteWhenAsked("KV_FUZZ_WRITE_RECORD", CountryRecord(TheCountry().country, kind));
+}
+inline void CheckCountryInput(const CountryRecordKind& kind, const std::uint8_t* data, std::size_t size) {
+    TheCountry().Check(kind, data, size);
 }
 
 } // namespace kvfuzz
