@@ -83,13 +83,21 @@ inline FuzzCountry& TheCountry() {
     return country;
 }
 
-// The two entry points of a country target: the seed written when KV_FUZZ_WRITE_RECORD
-// names a file, and one input checked.
-inline void WriteCountrySeedWhenAsked(const CountryRecordKind& kind) {
-    WriteWhenAsked("KV_FUZZ_WRITE_RECORD", CountryRecord(TheCountry().country, kind));
-}
-inline void CheckCountryInput(const CountryRecordKind& kind, const std::uint8_t* data, std::size_t size) {
-    TheCountry().Check(kind, data, size);
-}
-
 } // namespace kvfuzz
+
+// The two entry points of a country target for the record of TCountry's `write` and `read`:
+// the seed written first when KV_FUZZ_WRITE_RECORD names a file, and one input checked.
+#define KVFUZZ_COUNTRY_TARGET(write, read)                                                  \
+    namespace {                                                                           \
+    constexpr kvfuzz::CountryRecordKind kRecord{&TCountry::write, &TCountry::read};       \
+    }                                                                                     \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {                                  \
+        kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD",                                    \
+                               kvfuzz::CountryRecord(kvfuzz::TheCountry().country, kRecord)); \
+        return 0;                                                                         \
+    }                                                                                     \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {   \
+        kvfuzz::TheCountry().Check(kRecord, data, size);                                  \
+        return 0;                                                                         \
+    }
+

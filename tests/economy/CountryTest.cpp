@@ -54,6 +54,14 @@ protected:
         SetCountryObject(id, country);
         return *country;
     }
+    // Great powers 1 (the overlord) and 2, minors 7 (the one that changes) and 8.
+    struct Cast {
+        TGreatPower& master;
+        TGreatPower& rival;
+        TMinor& minor;
+        TMinor& neighbour;
+    };
+    Cast AddCast() { return {Add<TGreatPower>(1), Add<TGreatPower>(2), Add<TMinor>(7), Add<TMinor>(8)}; }
     void Own(int province, int country) {
         world.fMap.fProvinces[static_cast<size_t>(province)].fOwner = static_cast<uint8_t>(country);
     }
@@ -293,10 +301,7 @@ TEST_F(Countries, TurnStateReadsBackAndRefusesABadOverlord) {
 
 TEST_F(Countries, JoiningAnEmpireMakesOthersTreatTheMemberAsItsMaster) {
     Add<TGreatPower>(0);
-    TGreatPower& master = Add<TGreatPower>(1);
-    TGreatPower& rival = Add<TGreatPower>(2);
-    TMinor& member = Add<TMinor>(7);
-    TMinor& neighbour = Add<TMinor>(8);
+    auto [master, rival, member, neighbour] = AddCast();
     rival.SetTradePolicyOf(1, 75);
     rival.SetTradePolicyOf(7, 300);
     neighbour.SetTradePolicyOf(1, 50);
@@ -319,10 +324,7 @@ TEST_F(Countries, JoiningAnEmpireMakesOthersTreatTheMemberAsItsMaster) {
 }
 
 TEST_F(Countries, BecomingAColonyTakesTheColonyTitleAndResetsOthersPolicies) {
-    TGreatPower& master = Add<TGreatPower>(1);
-    TGreatPower& rival = Add<TGreatPower>(2);
-    TMinor& colony = Add<TMinor>(7);
-    TMinor& neighbour = Add<TMinor>(8);
+    auto [master, rival, colony, neighbour] = AddCast();
     rival.SetTradePolicyOf(7, 300);
     neighbour.SetTradePolicyOf(7, 50);
     master.SetTradePolicyOf(7, 75);
