@@ -27,8 +27,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Countries.h"
+#include "engine/Names.h"
 #include "framework/LongList.h"
 #include "framework/Lists.h"
 #include "framework/Object.h"
@@ -61,10 +63,9 @@ inline constexpr int32_t kStartingCash = 5000;
 // The diplomacy notice a great power gets when a country comes under it.
 inline constexpr int16_t kCameUnderNotice = 301;
 
-// The string lists a country reads: the unit type names, the country names and the colony
-// title template ("[1]" = the country's name).
+// The string lists a country reads beside the country names (kCountryNameList, Names.h):
+// the unit type names and the colony title template ("[1]" = the country's name).
 inline constexpr int16_t kUnitTypeNameList = 10007;
-inline constexpr int16_t kCountryNameList = 10005;
 inline constexpr int16_t kColonyTitleList = 10026;
 
 // While set, the nations write their decisions to standard error (AILog).
@@ -178,30 +179,46 @@ public:
     // policy toward c's master, any other code sets 100.
     virtual void AdjustTradePolicyFor(int16_t c, int16_t code);
     // The world market's contract; nothing and 0 here.
-    virtual void UseCargoCapacity(int16_t units) {}
-    virtual int16_t GetAmtUnsold(int16_t commodity) { return 0; }
+    virtual void UseCargoCapacity(int16_t /*units*/) {}
+    virtual int16_t GetAmtUnsold(int16_t /*commodity*/) { return 0; }
     virtual int16_t GetCargoCapacityLeft() { return 0; }
-    virtual int16_t GetStock(int16_t commodity) { return 0; }
-    virtual int16_t GetTradeOrder(int16_t commodity) { return 0; }
-    virtual void PurchaseItem(int16_t commodity, int16_t units, int32_t price) {}
-    virtual int16_t StillBuyingItem(int16_t commodity) { return 0; }
-    virtual int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) {
+    virtual int16_t GetStock(int16_t /*commodity*/) { return 0; }
+    virtual int16_t GetTradeOrder(int16_t /*commodity*/) { return 0; }
+    virtual void PurchaseItem(int16_t /*commodity*/, int16_t /*units*/, int32_t /*price*/) {}
+    virtual int16_t StillBuyingItem(int16_t /*commodity*/) { return 0; }
+    virtual int16_t ConsiderDeal(int16_t /*seller*/, int16_t /*units*/, int32_t /*price*/,
+                                 int16_t /*commodity*/) {
         return 0;
     }
     // A diplomatic offer (301..308) from country `from`; nothing here.
-    virtual void ReceiveOffer(int16_t from, int16_t code) {}
+    virtual void ReceiveOffer(int16_t /*from*/, int16_t /*code*/) {}
     // The country is one of this minor's group of four; false here.
-    virtual bool IsSameGroup(int16_t country) const { return false; }
+    virtual bool IsSameGroup(int16_t /*country*/) const { return false; }
     // A diplomacy notice (a code, negative for a rejected offer) about a country.
-    virtual void AddDiplomacyNotice(int16_t country, int16_t code) {}
+    virtual void AddDiplomacyNotice(int16_t /*country*/, int16_t /*code*/) {}
     virtual bool IsNetworkClient() const { return false; }
     virtual bool IsNetworkHost() const { return false; }
     virtual bool IsRemote() const { return false; }
-    virtual void SetCapitalSite(int32_t tile) {}
+    virtual void SetCapitalSite(int32_t /*tile*/) {}
 
 protected:
-    // Reads the country record into the given fields only; ReadFrom applies them.
-    struct Record;
+    // The country record as read, before the country takes it.
+    struct Record {
+        std::string name;
+        std::string foundingName;
+        int16_t id = -1;
+        int16_t overlord = kIndependent;
+        std::array<int16_t, kLandUnitTypes> unitCounts{};
+        int16_t nextUnitSerial = 1;
+        int32_t cash = 0;
+        int32_t capitalTile = -1;
+        int32_t centerTile = -1;
+        std::array<int16_t, kCountryCount> tradePolicyTo{};
+        std::vector<int32_t> provinces;
+    };
+    // Reads and checks the country record into `record` only (a bad one is a stream
+    // failure, kStreamParameterError); `expectedId` is the id the record must carry, or -1
+    // for any country id. ApplyRecord then gives the country the record's values.
     static void ReadRecord(TStream& stream, Record& record, int16_t expectedId);
     void ApplyRecord(Record&& record);
 

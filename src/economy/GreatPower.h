@@ -67,7 +67,7 @@ public:
     bool IsRemote() const override { return false; }
     bool IsTurnDone() const override { return fTurnDone != 0; }
     void SetTurnDone(bool done) override { fTurnDone = done ? 1 : 0; }
-    void EstablishCapital(int16_t site, int16_t flag) override {}
+    void EstablishCapital(int16_t /*site*/, int16_t /*flag*/) override {}
     void EndOfTurnEconomy() override {}
     void SetTradeOrders() override {}
     void CommitRewards() override {}
@@ -75,7 +75,7 @@ public:
     void ClearDiplomacyNotices() override;
     void FireTurnStartEvents() override {}
     void AnswerOffers() override {}
-    void UpdateMissions(int32_t argument) override {}
+    void UpdateMissions(int32_t /*argument*/) override {}
     void SettleTrades() override {}
     void CheckStillInPower() override {}
     void DoMoneyLenders() override {}
@@ -92,7 +92,8 @@ public:
     // --- country operations -----------------------------------------------------------------
     // The offer goes in front of the older ones, waiting for AnswerOffers.
     void ReceiveOffer(int16_t from, int16_t code) override;
-    // The notice is kept for this turn.
+    // The notice is kept for this turn; a declaration of war (305) makes the country a
+    // war target.
     void AddDiplomacyNotice(int16_t country, int16_t code) override;
 
     // --- diplomacy steps the diplomacy manager takes ----------------------------------------
@@ -103,16 +104,16 @@ public:
     // The interior minister's purchase for the city; nothing while there is no city.
     virtual void PlaceInteriorBid() {}
     // Pays this turn's grant to the country; nothing yet.
-    virtual void Give(int16_t country) {}
+    virtual void Give(int16_t /*country*/) {}
     // Empties the received offers.
     virtual void ClearReceivedOffers();
     // The power's dependents join its war on `enemy`; nothing yet.
-    virtual void DependentsJoinWar(int16_t enemy) {}
+    virtual void DependentsJoinWar(int16_t /*enemy*/) {}
     // Asked to defend minor `minor` attacked by great power `aggressor`; nothing yet.
-    virtual void ConsiderWarOfIntervention(int16_t aggressor, int16_t minor) {}
+    virtual void ConsiderWarOfIntervention(int16_t /*aggressor*/, int16_t /*minor*/) {}
     // Asked to honour an alliance in the war between `first` (attacked) and `second`;
     // `side` 0 for an ally of first, 1 for an ally of second. Nothing yet.
-    virtual void ConsiderWarOfAlliance(int16_t first, int16_t second, int16_t side) {}
+    virtual void ConsiderWarOfAlliance(int16_t /*first*/, int16_t /*second*/, int16_t /*side*/) {}
 
     // The action chosen toward a country this turn (-1 none) and the grant to it (-1 none).
     int16_t DiplomacyPolicy(int16_t country) const;

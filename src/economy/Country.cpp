@@ -1,0 +1,409 @@
+#include "economy/Country.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "engine/GameObjects.h"
+#include "engine/Services.h"
+#include "engine/SimMgr.h"
+#include "engine/Text.h"
+#include "framework/Failure.h"
+#include "framework/Random.h"
+#include "framework/Stream.h"
+#include "map/HexGeometry.h"
+#include "map/MapMgr.h"
+#include "map/MapRecords.h"
+
+KV_IMPLEMENT_CLASS(TCountry, TObject)
+
+bool gAILogEnabled = false;
+
+void AILog(const char* format, ...) {
+    if (!gAILogEnabled) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+}
+
+namespace {
+
+// The longest name a saved record carries.
+constexpr int32_t kMaxSavedName = 255;
+// The diplomatic status of an empire's member toward its overlord (both ways).
+constexpr int16_t kEmpireMemberStatus = 5;
+
+bool IsCountryId(int c) { return c >= 0 && c < kCountryCount; }
+bool IsGreatPowerId(int c) { return c >= 0 && c < kFirstMinorId; }
+
+// A tile index of the map, or -1 for none.
+bool IsTileOrNone(int32_t tile) { return tile == -1 || TileOnMap(tile); }
+
+bool IsGoodOverlord(int16_t code, int16_t self) {
+    if (code == kIndependent) return true;
+    int g = -1;
+    if (code >= kEmpireBase) g = code - kEmpireBase;
+    else if (code >= kColonyBase) g = code - kColonyBase;
+    return IsGreatPowerId(g) && g != self;
+}
+
+// The 16-bit arrays of the record are stored big-endian.
+void WriteShortBE(TStream& stream, int16_t value) {
+    const auto u = static_cast<uint16_t>(value);
+    const uint8_t bytes[2] = {static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u & 0xFF)};
+    stream.WriteBytes(bytes, 2);
+}
+
+int16_t ReadShortBE(TStream& stream) {
+    uint8_t bytes[2] = {};
+    stream.ReadBytes(bytes, 2);
+    return static_cast<int16_t>((bytes[0] << 8) | bytes[1]);
+}
+
+void WriteName(TStream& stream, const std::string& name) {
+    stream.WriteCString(std::string_view(name).substr(0, kMaxSavedName));
+}
+
+[[noreturn]] void RefuseRecord() { KV_STREAM_FAILURE(kStreamParameterError); }
+
+// Alive as the simulation manager sees it; without one, present in the table.
+bool IsAlive(int16_t c) {
+    return gSimMgr != nullptr ? gSimMgr->IsCountryAlive(c) : Country(c) != nullptr;
+}
+
+bool HistoricalNames() {
+    return gSimMgr != nullptr && gSimMgr->fPrefs[kPrefHistoricalNames] != 0;
+}
+
+} // namespace
+
+int16_t MasterOf(int16_t overlordCode, int16_t self) {
+    if (overlordCode >= kEmpireBase) return static_cast<int16_t>(overlordCode - kEmpireBase);
+    if (overlordCode >= kColonyBase) return static_cast<int16_t>(overlordCode - kColonyBase);
+    return self;
+}
+
+TCountry* Country(int id) { return dynamic_cast<TCountry*>(CountryObject(id)); }
+
+// ---------------------------------------------------------------------------------------
+// TCountry
+
+TCountry::TCountry() {
+    fTradePolicyTo.fill(kNormalTrade);
+    fUnitCounts.fill(1);
+}
+
+TCountry::~TCountry() { fArmy.FreeAll(); }
+
+void TCountry::Init(int16_t id) {
+    fId = id;
+    fCapitalTile = -1;
+    fCenterTile = -1;
+    fOverlord = kIndependent;
+    fTradePolicyTo.fill(kNormalTrade);
+    fName = MakeCountryName(id, HistoricalNames());
+    fFoundingName = fName;
+    fCash = kStartingCash;
+    fArmy.FreeAll();
+    fUnitCounts.fill(1);
+    fNextUnitSerial = 1;
+    fProvinces.RemoveAll();
+    if (gMapMgr != nullptr) {
+        for (int p = 0; p < kProvinceCount; ++p) {
+            const ProvinceRec* province = gMapMgr->GetProvince(p);
+            if (province != nullptr && province->fOwner == id) fProvinces.AddTail(p);
+        }
+    }
+}
+
+void TCountry::Free() {
+    fArmy.FreeAll();
+    fProvinces.RemoveAll();
+    TObject::Free();
+}
+
+// --- saved record -----------------------------------------------------------------------
+
+void TCountry::WriteTo(TStream& stream) {
+    WriteName(stream, fName);
+    WriteName(stream, fFoundingName);
+    stream.WriteShort(fId);
+    stream.WriteShort(fOverlord);
+    for (const int16_t count : fUnitCounts) WriteShortBE(stream, count);
+    stream.WriteShort(fNextUnitSerial);
+    stream.WriteLong(fCash);
+    stream.WriteLong(fCapitalTile);
+    stream.WriteLong(fCenterTile);
+    for (const int16_t policy : fTradePolicyTo) WriteShortBE(stream, policy);
+    stream.WriteLong(fArmy.GetCount());
+    for (int32_t i = 1; i <= fArmy.GetCount(); ++i) fArmy.At(i)->WriteTo(stream);
+    stream.WriteLong(fProvinces.Count());
+    for (const int32_t province : fProvinces.Values()) stream.WriteLong(province);
+}
+
+void TCountry::ReadRecord(TStream& stream, Record& record, int16_t expectedId) {
+    stream.ReadCString(record.name, kMaxSavedName);
+    stream.ReadCString(record.foundingName, kMaxSavedName);
+    record.id = stream.ReadShort();
+    if (!IsCountryId(record.id) || (expectedId >= 0 && record.id != expectedId)) RefuseRecord();
+    record.overlord = stream.ReadShort();
+    if (!IsGoodOverlord(record.overlord, record.id)) RefuseRecord();
+    for (int16_t& count : record.unitCounts) {
+        count = ReadShortBE(stream);
+        if (count < 1) RefuseRecord();
+    }
+    record.nextUnitSerial = stream.ReadShort();
+    if (record.nextUnitSerial < 1) RefuseRecord();
+    record.cash = stream.ReadLong();
+    record.capitalTile = stream.ReadLong();
+    record.centerTile = stream.ReadLong();
+    if (!IsTileOrNone(record.capitalTile) || !IsTileOrNone(record.centerTile)) RefuseRecord();
+    for (int16_t& policy : record.tradePolicyTo) {
+        policy = ReadShortBE(stream);
+        if (policy < 0 || policy > kBoycott) RefuseRecord();
+    }
+    // No land-unit record exists in the game yet, so an army cannot be read back.
+    if (stream.ReadLong() != 0) RefuseRecord();
+    const int32_t provinceCount = stream.ReadLong();
+    if (provinceCount < 0 || provinceCount > kProvinceCount) RefuseRecord();
+    record.provinces.clear();
+    record.provinces.reserve(static_cast<size_t>(provinceCount));
+    for (int32_t i = 0; i < provinceCount; ++i) {
+        const int32_t province = stream.ReadLong();
+        if (province < 0 || province >= kProvinceCount) RefuseRecord();
+        record.provinces.push_back(province);
+    }
+}
+
+void TCountry::ApplyRecord(Record&& record) {
+    fName = std::move(record.name);
+    fFoundingName = std::move(record.foundingName);
+    fId = record.id;
+    fOverlord = record.overlord;
+    fUnitCounts = record.unitCounts;
+    fNextUnitSerial = record.nextUnitSerial;
+    fCash = record.cash;
+    fCapitalTile = record.capitalTile;
+    fCenterTile = record.centerTile;
+    fTradePolicyTo = record.tradePolicyTo;
+    fArmy.FreeAll();
+    fProvinces.RemoveAll();
+    for (const int32_t province : record.provinces) fProvinces.AddTail(province);
+}
+
+void TCountry::ReadFrom(TStream& stream) {
+    Record record;
+    ReadRecord(stream, record, fId >= 0 ? fId : int16_t{-1});
+    ApplyRecord(std::move(record));
+}
+
+void TCountry::WriteTurnState(TStream& stream) {
+    stream.WriteShort(fOverlord);
+    stream.WriteLong(fCash);
+    stream.WriteLong(fCapitalTile);
+    stream.WriteLong(fCenterTile);
+}
+
+void TCountry::ReadTurnState(TStream& stream) {
+    const int16_t overlord = stream.ReadShort();
+    const int32_t cash = stream.ReadLong();
+    const int32_t capitalTile = stream.ReadLong();
+    const int32_t centerTile = stream.ReadLong();
+    if (!IsGoodOverlord(overlord, fId) || !IsTileOrNone(capitalTile) || !IsTileOrNone(centerTile)) {
+        RefuseRecord();
+    }
+    fOverlord = overlord;
+    fCash = cash;
+    fCapitalTile = capitalTile;
+    fCenterTile = centerTile;
+}
+
+// --- ICountry -------------------------------------------------------------------------------
+
+void TCountry::InitGreatPower(int16_t, int16_t) {}
+void TCountry::InitComputerPower(int16_t, int16_t, int16_t, int16_t, int16_t) {}
+void TCountry::InitMinor(int16_t) {}
+
+// A new game's army: in the province of the national capital two units of type 2 and one
+// of type 7 (defending at the two easiest levels), four garrison units in every province,
+// and five more units for country 1 at the introductory level. Land units do not exist in
+// the game yet, so none of them is made.
+void TCountry::CreateInitialForces() {}
+
+void TCountry::AddUnitAtCapital(int16_t, int32_t, int16_t, int32_t) {}
+
+// Each unnamed unit would take the ordinal of its type's counter and the type's name (list
+// kUnitTypeNameList), and the next serial. The army holds no unit while land units do not
+// exist, so there is nothing to name.
+void TCountry::NameNewUnits() {}
+
+void TCountry::RaiseGarrisonUnit(int16_t) {}
+
+// --- plain operations ------------------------------------------------------------------------
+
+int32_t TCountry::GetCenterTile() {
+    if (fCenterTile == -1 && gMapMgr != nullptr) fCenterTile = gMapMgr->CountryCenterTile(fId, 1);
+    return fCenterTile;
+}
+
+std::string TCountry::MakeRandomName() const { return RandomNameForCountry(fId); }
+
+int32_t TCountry::ProvinceGarrisonStrength(int16_t province) const {
+    const IArmyMgr* army = Services().armyMgr;
+    return army != nullptr ? army->ProvinceArmyValue(province) : 0;
+}
+
+int32_t TCountry::GarrisonStrength() const {
+    int32_t total = 0;
+    for (const int32_t province : fProvinces.Values()) {
+        total += ProvinceGarrisonStrength(static_cast<int16_t>(province));
+    }
+    return total;
+}
+
+// The army holds no unit while land units do not exist.
+int32_t TCountry::ArmyStrength() const { return 0; }
+
+int16_t TCountry::StrengthClass(int32_t strength) {
+    if (strength > 50) return 4;
+    if (strength > 30) return 3;
+    if (strength > 20) return 2;
+    if (strength > 10) return 1;
+    return 0;
+}
+
+int16_t TCountry::TradePolicyTo(int16_t c) const {
+    return IsCountryId(c) ? fTradePolicyTo[static_cast<size_t>(c)] : kNormalTrade;
+}
+
+// --- virtual operations ------------------------------------------------------------------------
+
+int32_t TCountry::AddCash(int32_t amount) {
+    fCash += amount;
+    return amount;
+}
+
+int16_t TCountry::GetCapitalProvince() const {
+    if (gMapMgr == nullptr) return -1;
+    const TileRec* tile = gMapMgr->GetTile(fCapitalTile);
+    return tile != nullptr ? tile->fProvince : int16_t{-1};
+}
+
+void TCountry::SetTradePolicyOf(int16_t c, int16_t value) {
+    if (!IsCountryId(c) || c == fId) return;
+    fTradePolicyTo[static_cast<size_t>(c)] = value;
+    if (gAILogEnabled) {
+        const std::string number = std::to_string(value);
+        AILog("%s sets new trade policy of %s to %s \n", fName.c_str(), CountryDisplayName(c).c_str(),
+              value == kBoycott ? "kBoycott" : number.c_str());
+    }
+}
+
+void TCountry::ChangeOverlord(int16_t g, int16_t how) {
+    if (!IsGreatPowerId(g) || g == fId) return;
+    if (gSimMgr != nullptr && gSimMgr->IsHost()) {
+        if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) {
+            multiplayer->SendChangeMaster(fId, g, how);
+        }
+    }
+    if (how == kJoinEmpire) {
+        if (IDiplomacyMgr* diplomacy = Services().diplomacyMgr) {
+            diplomacy->SetStatusOnly(fId, g, kEmpireMemberStatus);
+        }
+    }
+    if (IsGreatPower() && gSimMgr != nullptr) gSimMgr->DecrementGreatPowerCount();
+    if (TCountry* master = Country(g)) master->AddDiplomacyNotice(fId, kCameUnderNotice);
+    switch (how) {
+    case kBecomeColony: BecomeColonyOf(g); break;
+    case kJoinEmpire: JoinEmpireOf(g); break;
+    default: RestoreIndependence(); break;
+    }
+}
+
+void TCountry::BecomeColonyOf(int16_t g) {
+    if (!IsGreatPowerId(g) || g == fId) return;
+    fOverlord = static_cast<int16_t>(kColonyBase + g);
+    SetTradePolicyOf(g, kNormalTrade);
+    if (TCountry* master = Country(g)) master->SetTradePolicyOf(fId, kNormalTrade);
+    fName = ExpandListTemplate(kColonyTitleList, 0, {StringRef{kCountryNameList, fId}});
+    const int16_t code = IsGreatPower() && OwnedProvinceCount() == 0 ? kLandlessColonyCode : kNormalTrade;
+    for (int16_t c = 0; c < kCountryCount; ++c) {
+        if (c == fId || !IsAlive(c)) continue;
+        if (TCountry* other = Country(c)) other->AdjustTradePolicyFor(fId, code);
+    }
+}
+
+void TCountry::JoinEmpireOf(int16_t g) {
+    if (!IsGreatPowerId(g) || g == fId) return;
+    fOverlord = static_cast<int16_t>(kEmpireBase + g);
+    SetTradePolicyOf(g, kNormalTrade);
+    for (int16_t c = 0; c < kCountryCount; ++c) {
+        if (c == fId || !IsAlive(c)) continue;
+        if (TCountry* other = Country(c)) other->AdjustTradePolicyFor(fId, kJoinedEmpireCode);
+    }
+}
+
+void TCountry::RestoreIndependence() { fName = fFoundingName; }
+
+void TCountry::RemoveProvince(int16_t province) { fProvinces.Remove(province); }
+
+void TCountry::AddProvince(int16_t province) { fProvinces.AddTail(province); }
+
+void TCountry::AdjustTradePolicyFor(int16_t c, int16_t code) {
+    if (!IsCountryId(c) || c == fId) return;
+    int16_t policy = kNormalTrade;
+    if (code == kJoinedEmpireCode) {
+        const TCountry* other = Country(c);
+        const int16_t master = other != nullptr ? other->Master() : c;
+        policy = TradePolicyTo(master);
+    }
+    fTradePolicyTo[static_cast<size_t>(c)] = policy;
+}
+
+// ---------------------------------------------------------------------------------------
+// TProvinceDesirabilityList
+
+namespace {
+
+struct DesirabilityRecord {
+    int16_t province;
+    int16_t score;
+};
+static_assert(sizeof(DesirabilityRecord) == 4);
+
+DesirabilityRecord LoadDesirability(const void* record) {
+    DesirabilityRecord r{};
+    std::memcpy(&r, record, sizeof r);
+    return r;
+}
+
+} // namespace
+
+TProvinceDesirabilityList::TProvinceDesirabilityList() { SetRecordSize(sizeof(DesirabilityRecord)); }
+
+void TProvinceDesirabilityList::Add(int16_t province, int16_t score) {
+    const DesirabilityRecord record{province, score};
+    InsertSorted(&record);
+}
+
+int16_t TProvinceDesirabilityList::ProvinceAt(int32_t i) const {
+    const void* record = At(i + 1);
+    return record != nullptr ? LoadDesirability(record).province : int16_t{-1};
+}
+
+int16_t TProvinceDesirabilityList::ScoreAt(int32_t i) const {
+    const void* record = At(i + 1);
+    return record != nullptr ? LoadDesirability(record).score : int16_t{0};
+}
+
+// Ascending by score; an equal score is "greater" on an odd draw, so equal scores end up
+// in random order.
+int16_t TProvinceDesirabilityList::Compare(const void* a, const void* b) {
+    const int16_t left = LoadDesirability(a).score;
+    const int16_t right = LoadDesirability(b).score;
+    if (left > right) return 1;
+    if (left < right) return -1;
+    return (GameRandom() & 1) != 0 ? 1 : -1;
+}
