@@ -1,0 +1,95 @@
+#pragma once
+// The country the country targets read into: made once for the run, Init'ed as country 3
+// and given something other than its start value in every field of its records, and the
+// check they share: a record that is refused must leave the country's saved form as it
+// was; one that is taken must write a record that reads back to the same form, and the
+// country's own record is then read again, so every input meets the same country.
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "../framework/MemoryInput.h"
+#include "economy/Country.h"
+#include "framework/Failure.h"
+#include "framework/Stream.h"
+#include "port/plat/ByteBuffer.h"
+#include "FuzzSupport.h"
+
+namespace kvfuzz {
+
+// One of the country's records: its writer and its reader.
+struct CountryRecordKind {
+    void (TCountry::*write)(TStream&);
+    void (TCountry::*read)(TStream&);
+};
+
+inline std::vector<std::uint8_t> CountryRecord(TCountry& country, const CountryRecordKind& kind) {
+    plat::ByteBuffer block;
+    THandleStream stream;
+    stream.SetHandle(&block, 1 << 12);
+    (country.*kind.write)(stream);
+    return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
+}
+
+inline bool ReadCountryRecord(TCountry& country, const CountryRecordKind& kind, const std::uint8_t* data,
+                              std::size_t size) {
+    MemoryInput memory(data, size);
+    try {
+        (country.*kind.read)(memory.Stream());
+        return true;
+    } catch (const TFailure&) {
+        return false;
+    }
+}
+
+class FuzzCountry {
+public:
+    FuzzCountry() {
+        Headless();
+        country.Init(3);
+        country.SetName("Ruritania");
+        country.SetProperName("Grand Duchy");
+        country.SetOverlord(205);
+        country.SetCash(-2500);
+        country.SetCapitalTile(1234);
+        country.SetCenterTile(1290);
+        for (int16_t other = 0; other < kCountryCount; ++other) {
+            country.SetTradePolicyOf(other, static_cast<int16_t>(other % 2 == 0 ? 95 : kBoycott));
+        }
+        for (const int16_t province : {17, 3, 250}) country.AddProvince(province);
+        FinishInput();
+    }
+
+    // Reads the input and checks it as described at the top of this file.
+    void Check(const CountryRecordKind& kind, const std::uint8_t* data, std::size_t size) {
+        const std::vector<std::uint8_t> saved = CountryRecord(country, kind);
+        if (ReadCountryRecord(country, kind, data, size)) {
+            const std::vector<std::uint8_t> taken = CountryRecord(country, kind);
+            if (!ReadCountryRecord(country, kind, taken.data(), taken.size())) std::abort();
+            if (CountryRecord(country, kind) != taken) std::abort(); // what was taken does not read back
+            if (!ReadCountryRecord(country, kind, saved.data(), saved.size())) std::abort();
+        } else if (CountryRecord(country, kind) != saved) {
+            std::abort(); // a refused record changed the country
+        }
+        FinishInput();
+    }
+
+    TCountry country;
+};
+
+inline FuzzCountry& TheCountry() {
+    static FuzzCountry country;
+    return country;
+}
+
+// The two entry points of a country target: the seed written when KV_FUZZ_WRITE_RECORD
+// names a file, and one input checked.
+inline void WriteCountrySeedWhenAsked(const CountryRecordKind& kind) {
+    WriteWhenAsked("KV_FUZZ_WRITE_RECORD", CountryRecord(TheCountry().country, kind));
+}
+inline void CheckCountryInput(const CountryRecordKind& kind, const std::uint8_t* data, std::size_t size) {
+    TheCountry().Check(kind, data, size);
+}
+
+} // namespace kvfuzz
