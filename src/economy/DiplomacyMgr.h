@@ -129,6 +129,7 @@ public:
     ~TDiplomacyMgr() override;
 
     // The pending-war list, weights 0, votes 255, candidates -1, counts 0, no refusal.
+    // (The constructor gives the same start values, with no favourite or trade partner.)
     void Init();
     // The tables of a new game (relations, statuses, contacts, favourites and partners).
     void InitNewGame();
@@ -140,6 +141,9 @@ public:
     // --- IDiplomacyMgr ----------------------------------------------------------------------
     void ResolveTurn() override;
     void PostNextDiplomation() override;
+    // Every great power forgets its received offers; then (not on a network client) each
+    // existing minor takes the favourite and first trade partner it likes best, when one
+    // is good enough, and a displaced power is told.
     void UpdateMinorPreferences() override;
     void HoldCouncilVote() override { CountCouncilVotes(); }
     int16_t CouncilWinner() const override { return fCouncilWinner; }
@@ -155,10 +159,14 @@ public:
     // Computes the scores; the great powers by the sum of their three scores, highest
     // first (equal sums in random order): the first and second.
     virtual void UpdateScores(int16_t& first, int16_t& second);
+    // Status war. In developer mode, while W is held, any two different countries count as
+    // at war too; never in a network game or while automated turns run.
     virtual bool IsAtWar(int16_t a, int16_t b) const;
     virtual bool IsAtWarWithAnyone(int16_t a) const;
     virtual bool IsMinorFavourite(int16_t power, int16_t minor) const;
     virtual bool IsMinorTradePartner(int16_t power, int16_t minor) const;
+    // False with the reason in fRefusal; false with no reason (kRefusalNone) when `to` is
+    // `from` or not independent.
     virtual bool CanPropose(int16_t from, int16_t to, int16_t action);
     virtual bool HasEnemyNotFightingWith(int16_t a, int16_t b) const;
     virtual bool IsEmbargoed(int16_t a, int16_t b) const;
@@ -209,6 +217,9 @@ public:
     int16_t LastDiplomacyTurn() const { return fLastDiplomacyTurn; }
 
 private:
+    // The mean of the power's relations with every other existing country (0 when none).
+    int32_t AverageRelation(int16_t power) const;
+
     std::array<int16_t, kProvinceCount> fProvinceWeight{};
     std::array<uint8_t, kProvinceCount> fProvinceVote{};
     std::array<int16_t, kProvinceCount> fProvinceMargin{};

@@ -48,6 +48,15 @@ inline void AppendLE32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     AppendLE16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
+inline std::uint16_t LoadBE16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+inline void StoreBE16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v >> 8);
+    p[1] = static_cast<std::uint8_t>(v);
+}
+
 inline std::uint32_t LoadBE32(const std::uint8_t* p) {
     return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
            (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);

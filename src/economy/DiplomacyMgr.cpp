@@ -1,0 +1,1031 @@
+#include "economy/DiplomacyMgr.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "economy/Country.h"
+#include "economy/GreatPower.h"
+#include "economy/Minor.h"
+#include "engine/GameObjects.h"
+#include "engine/SimMgr.h"
+#include "engine/StringSource.h"
+#include "framework/Application.h"
+#include "framework/Failure.h"
+#include "framework/Random.h"
+#include "framework/Stream.h"
+#include "map/MapMgr.h"
+#include "port/pixel/ByteOrder.h"
+#include "port/plat/DebugLog.h"
+#include "port/plat/Keys.h"
+#include "port/plat/Platform.h"
+
+KV_IMPLEMENT_CLASS(TDiplomacyMgr, TObject)
+KV_IMPLEMENT_CLASS(TNextDiplomationCommand, TCommand)
+
+namespace {
+
+constexpr int16_t kPendingWarRecordSize = 4;
+// The lowest relation between two countries that are not at war.
+constexpr int kPeaceFloor = 50;
+// A country that is not its master's own gets at most this much from anyone else.
+constexpr int kDependentCap = 250;
+constexpr int kFavouriteThreshold = 139;
+constexpr int kTradePartnerThreshold = 10000;
+// The source name and line of the failure of a province 0 without a first owner.
+constexpr const char* kFailureSource = "UDiplomacyMgr";
+// The developer's key that shows every pair of countries at war.
+constexpr plat::VirtualKey kWarKey = plat::kVkA + ('W' - 'A');
+
+struct PendingWar {
+    int16_t aggressor;
+    int16_t victim;
+};
+
+bool ValidId(int c) { return c >= 0 && c < kCountryCount; }
+bool GreatPowerId(int c) { return c >= 0 && c < kFirstMinorId; }
+bool MinorId(int c) { return c >= kFirstMinorId && c < kCountryCount; }
+bool Exists(int c) { return Country(c) != nullptr; }
+
+int16_t OverlordOf(int c) {
+    const TCountry* country = Country(c);
+    return country != nullptr ? country->Overlord() : kIndependent;
+}
+
+bool Independent(int c) { return OverlordOf(c) == kIndependent; }
+
+int16_t MasterOfId(int c) { return MasterOf(OverlordOf(c), static_cast<int16_t>(c)); }
+
+int16_t ToShort(int value) {
+    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
+}
+
+int16_t TradePolicyOf(int from, int to) {
+    const TCountry* country = Country(from);
+    return country != nullptr ? country->TradePolicyTo(static_cast<int16_t>(to)) : kNormalTrade;
+}
+
+// The sort key of ProtectorOf and of the trade partner: better terms and a better relation
+// both count.
+int32_t TradeStanding(int power, int minor, int relation) {
+    return (200 - TradePolicyOf(power, minor)) * relation;
+}
+
+bool SameGroup(int minor, int other) {
+    const TCountry* country = Country(minor);
+    return country != nullptr && country->IsSameGroup(static_cast<int16_t>(other));
+}
+
+void Notify(int country, int about, int code) {
+    if (TCountry* receiver = Country(country)) {
+        receiver->AddDiplomacyNotice(static_cast<int16_t>(about), static_cast<int16_t>(code));
+    }
+}
+
+void RecordNews(int16_t kind, int16_t a, int16_t b) {
+    if (INewsMgr* news = Services().newsMgr) {
+        news->RecordTreatyEvent(kind, a, b, false);
+    }
+}
+
+bool IsNetworkClient() { return gSimMgr != nullptr && gSimMgr->IsClient(); }
+bool IsNetworkHost() { return gSimMgr != nullptr && gSimMgr->IsHost(); }
+
+std::string NameOf(int c) { return CountryDisplayName(c); }
+
+bool ShiftLogging() { return plat::DebugLogOn() && plat::IsKeyDown(plat::kVkShift); }
+
+// --- the saved record -----------------------------------------------------------------------
+
+void WriteShortsBE(TStream& stream, const int16_t* values, int count) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * 2);
+    for (int i = 0; i < count; ++i) {
+        byteorder::StoreBE16(&bytes[static_cast<size_t>(i) * 2], static_cast<uint16_t>(values[i]));
+    }
+    stream.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+void ReadShortsBE(TStream& stream, int16_t* values, int count) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * 2);
+    stream.ReadBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    for (int i = 0; i < count; ++i) {
+        values[i] = static_cast<int16_t>(byteorder::LoadBE16(&bytes[static_cast<size_t>(i) * 2]));
+    }
+}
+
+void WriteMatrix(TStream& stream, const TDiplomacyMgr::Matrix& matrix) {
+    for (const auto& row : matrix) WriteShortsBE(stream, row.data(), kCountryCount);
+}
+
+void ReadMatrix(TStream& stream, TDiplomacyMgr::Matrix& matrix) {
+    for (auto& row : matrix) ReadShortsBE(stream, row.data(), kCountryCount);
+}
+
+// A field the record holds in a file of `version` and later (everything outside a load).
+bool HasField(int version) { return gStreamVersion < 0 || gStreamVersion >= version; }
+
+[[noreturn]] void RefuseRecord() { KV_STREAM_FAILURE(kStreamParameterError); }
+
+void Check(bool good) {
+    if (!good) RefuseRecord();
+}
+
+template <typename Values> void CheckAll(const Values& values, int low, int high) {
+    for (const auto value : values) Check(value >= low && value <= high);
+}
+
+void CheckMatrix(const TDiplomacyMgr::Matrix& matrix, int low, int high) {
+    for (const auto& row : matrix) CheckAll(row, low, high);
+}
+
+bool ValidVote(uint8_t vote) { return vote == kOwnerNone || GreatPowerId(vote); }
+
+} // namespace
+
+// --- TSortedByRelationshipList ----------------------------------------------------------------
+
+namespace {
+struct RelationshipEntry {
+    int16_t country;
+    int16_t relation;
+};
+} // namespace
+
+TSortedByRelationshipList::TSortedByRelationshipList() { SetRecordSize(sizeof(RelationshipEntry)); }
+
+void TSortedByRelationshipList::Add(int16_t country, int16_t relation) {
+    const RelationshipEntry entry{country, relation};
+    InsertSorted(&entry);
+}
+
+int16_t TSortedByRelationshipList::CountryAt(int32_t i) const {
+    const auto* entry = static_cast<const RelationshipEntry*>(At(i + 1));
+    return entry != nullptr ? entry->country : -1;
+}
+
+int16_t TSortedByRelationshipList::RelationAt(int32_t i) const {
+    const auto* entry = static_cast<const RelationshipEntry*>(At(i + 1));
+    return entry != nullptr ? entry->relation : 0;
+}
+
+int16_t TSortedByRelationshipList::Compare(const void* a, const void* b) {
+    const auto* first = static_cast<const RelationshipEntry*>(a);
+    const auto* second = static_cast<const RelationshipEntry*>(b);
+    if (first->relation > second->relation) return 1;
+    if (first->relation < second->relation) return -1;
+    return (GameRandom() & 1) != 0 ? 1 : -1;
+}
+
+// --- life -------------------------------------------------------------------------------------
+
+TDiplomacyMgr::TDiplomacyMgr() {
+    fPendingWars.SetRecordSize(kPendingWarRecordSize);
+    fProvinceVote.fill(kOwnerNone);
+    fProvinceMargin.fill(-1);
+    fFavourite.fill(-1);
+    fTradePartner.fill(-1);
+}
+
+TDiplomacyMgr::~TDiplomacyMgr() = default;
+
+void TDiplomacyMgr::Init() {
+    fPendingWars.DeleteAll();
+    fPendingWars.SetRecordSize(kPendingWarRecordSize);
+    fProvinceWeight.fill(0);
+    fProvinceVote.fill(kOwnerNone);
+    fCandidate1 = -1;
+    fCandidate2 = -1;
+    fVotes1 = 0;
+    fVotes2 = 0;
+    fAbstentions = 0;
+    fRefusal = kRefusalNone;
+}
+
+void TDiplomacyMgr::Free() {
+    fPendingWars.DeleteAll();
+    TObject::Free();
+}
+
+void TDiplomacyMgr::InitNewGame() {
+    for (int a = 0; a < kCountryCount; ++a) {
+        for (int b = 0; b < kCountryCount; ++b) {
+            const bool both = Exists(a) && Exists(b);
+            fContact[a][b] = kContactNone;
+            fStatus[a][b] = kStatusNone;
+            fRelation[a][b] = both ? kRelationStart : kRelationAbsent;
+            if (both && MinorId(a) && MinorId(b)) {
+                fRelation[a][b] = SameGroup(a, b) ? 150 : 110;
+            }
+        }
+        fRelation[a][a] = kRelationSelf;
+    }
+    for (int a = 0; a < kFirstMinorId; ++a) {
+        for (int b = 0; b < kFirstMinorId; ++b) {
+            if (a != b) fContact[a][b] = kContactEmbassy;
+        }
+    }
+    fFavourite.fill(-1);
+    fTradePartner.fill(-1);
+
+    // The introductory game starts the player with a foothold among the minors.
+    if (gSimMgr == nullptr || gSimMgr->fDifficulty != 0) return;
+    const int16_t local = gSimMgr->fLocalPower;
+    if (!GreatPowerId(local) || !Exists(local)) return;
+    struct Foothold {
+        int16_t minor;
+        int16_t contact;
+        int16_t relation;
+    };
+    for (const Foothold& f : {Foothold{9, kContactConsulate, 120}, Foothold{19, kContactConsulate, 120},
+                              Foothold{15, kContactEmbassy, 130}}) {
+        if (!Exists(f.minor)) continue;
+        fContact[local][f.minor] = fContact[f.minor][local] = f.contact;
+        fRelation[local][f.minor] = fRelation[f.minor][local] = f.relation;
+    }
+}
+
+// --- the saved record -----------------------------------------------------------------------
+
+void TDiplomacyMgr::WriteTo(TStream& stream) {
+    WriteMatrix(stream, fRelation);
+    WriteMatrix(stream, fStatus);
+    WriteShortsBE(stream, fProvinceWeight.data(), kProvinceCount);
+    stream.WriteBytes(fProvinceVote.data(), kProvinceCount);
+    stream.WriteShort(fLastDiplomacyTurn);
+    WriteMatrix(stream, fContact);
+    const int16_t council[5] = {fCandidate1, fCandidate2, fVotes1, fVotes2, fAbstentions};
+    WriteShortsBE(stream, council, 5);
+    WriteShortsBE(stream, fFavourite.data(), kMinorCount);
+    WriteShortsBE(stream, fTradePartner.data(), kMinorCount);
+}
+
+void TDiplomacyMgr::ReadFrom(TStream& stream) {
+    // Everything goes into a copy first; the manager takes it only once all of it is good.
+    struct Record {
+        Matrix relation, status, contact;
+        std::array<int16_t, kProvinceCount> weight;
+        std::array<uint8_t, kProvinceCount> vote;
+        int16_t lastTurn;
+        int16_t council[5];
+        std::array<int16_t, kMinorCount> favourite, partner;
+    };
+    Record r{fRelation, fStatus, fContact, fProvinceWeight, fProvinceVote, fLastDiplomacyTurn,
+             {fCandidate1, fCandidate2, fVotes1, fVotes2, fAbstentions}, fFavourite, fTradePartner};
+
+    ReadMatrix(stream, r.relation); // kept as they stand: a war may take them below 0
+    ReadMatrix(stream, r.status);
+    CheckMatrix(r.status, kStatusAlliance, kStatusAbsent);
+    ReadShortsBE(stream, r.weight.data(), kProvinceCount);
+    CheckAll(r.weight, 0, 32767);
+    stream.ReadBytes(r.vote.data(), kProvinceCount);
+    for (const uint8_t vote : r.vote) Check(ValidVote(vote));
+    r.lastTurn = stream.ReadShort();
+    if (HasField(kDiplomacyRecordVersionContacts)) {
+        ReadMatrix(stream, r.contact);
+        CheckMatrix(r.contact, kContactNone, kContactEmbassy);
+    }
+    if (HasField(kDiplomacyRecordVersionCouncil)) {
+        ReadShortsBE(stream, r.council, 5);
+        Check(r.council[0] >= -1 && r.council[0] < kFirstMinorId);
+        Check(r.council[1] >= -1 && r.council[1] < kFirstMinorId);
+        for (int i = 2; i < 5; ++i) Check(r.council[i] >= 0 && r.council[i] <= kProvinceCount);
+    }
+    if (HasField(kDiplomacyRecordVersionFavourites)) {
+        ReadShortsBE(stream, r.favourite.data(), kMinorCount);
+        CheckAll(r.favourite, -1, kFirstMinorId - 1);
+    }
+    if (HasField(kDiplomacyRecordVersionPartners)) {
+        ReadShortsBE(stream, r.partner.data(), kMinorCount);
+        CheckAll(r.partner, -1, kFirstMinorId - 1);
+    }
+
+    fRelation = r.relation;
+    fStatus = r.status;
+    fContact = r.contact;
+    fProvinceWeight = r.weight;
+    fProvinceVote = r.vote;
+    fLastDiplomacyTurn = r.lastTurn;
+    fCandidate1 = r.council[0];
+    fCandidate2 = r.council[1];
+    fVotes1 = r.council[2];
+    fVotes2 = r.council[3];
+    fAbstentions = r.council[4];
+    fFavourite = r.favourite;
+    fTradePartner = r.partner;
+}
+
+// --- the turn -----------------------------------------------------------------------------------
+
+void TDiplomacyMgr::ResolveTurn() {
+    if (!IsNetworkClient()) {
+        for (int i = kFirstMinorId - 1; i >= 0; --i) {
+            TGreatPower* power = GreatPowerCountry(i);
+            if (power != nullptr && !power->IsHuman()) power->DoForeignPolicy();
+        }
+    } else {
+        if (TGreatPower* local = GreatPowerCountry(gSimMgr->fLocalPower)) local->ResetTurnPolicies();
+        return;
+    }
+
+    for (int i = 0; i < kFirstMinorId; ++i) {
+        if (TGreatPower* power = GreatPowerCountry(i)) power->PlaceInteriorBid();
+    }
+    for (int i = 0; i < kFirstMinorId; ++i) {
+        TGreatPower* power = GreatPowerCountry(i);
+        if (power == nullptr) continue;
+        for (int j = 0; j < kCountryCount; ++j) {
+            TCountry* other = Country(j);
+            if (other == nullptr || j == i) continue;
+            const auto target = static_cast<int16_t>(j);
+            const int16_t grant = power->GrantTo(target);
+            if (grant != kNoPolicy) {
+                if (GreatPowerId(j)) other->AddDiplomacyNotice(static_cast<int16_t>(i), grant);
+                power->Give(target);
+            }
+            switch (power->DiplomacyPolicy(target)) {
+            case kProposeConsulate:
+                SetContact(kContactConsulate, static_cast<int16_t>(i), target);
+                break;
+            case kProposeEmbassy:
+                SetContact(kContactEmbassy, static_cast<int16_t>(i), target);
+                break;
+            case kDeclareWar:
+                // A computer power has declared its wars itself while it chose them.
+                if (power->IsHuman()) QueueWarDeclaration(static_cast<int16_t>(i), target);
+                break;
+            case kInvite:
+            case kProposeAlliance:
+            case kProposeNonAggression:
+            case kProposePeace:
+            case kPerilousInvite:
+                other->ReceiveOffer(static_cast<int16_t>(i), power->DiplomacyPolicy(target));
+                break;
+            default:
+                break;
+            }
+        }
+        power->ResetTurnPolicies();
+    }
+}
+
+void TDiplomacyMgr::PostNextDiplomation() { TNextDiplomationCommand::Post(); }
+
+void TDiplomacyMgr::QueueWarDeclaration(int16_t aggressor, int16_t victim) {
+    if (!ValidId(aggressor) || !ValidId(victim) || aggressor == victim) return;
+    const PendingWar war{aggressor, victim};
+    fPendingWars.PrependCopyB(&war);
+    SetStatus(aggressor, victim, kStatusWar, 1);
+}
+
+void TDiplomacyMgr::PopPendingWar() {
+    const auto* first = static_cast<const PendingWar*>(fPendingWars.First());
+    if (first == nullptr) {
+        if (IsNetworkHost()) {
+            if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) multiplayer->SendGoAhead();
+        } else if (gSimMgr != nullptr) {
+            gSimMgr->PostNextPhase();
+        }
+        return;
+    }
+    const PendingWar war = *first;
+    fPendingWars.DeleteAt(1);
+    const int16_t g = war.aggressor;
+    const int16_t v = war.victim;
+
+    if (IViewMgr* view = Services().viewMgr) view->ShowScreen(kWarDeclaredScreen, g);
+    Notify(v, g, kDeclareWar);
+    RecordNews(kNewsWarSuffered, v, g);
+    RecordNews(kNewsWarDeclared, g, v);
+    if (GreatPowerId(v)) Notify(g, v, kNoticeWarOnPower);
+
+    bool remoteAsked = false;
+    if (GreatPowerId(v)) {
+        // The allies of the victim, then those of the aggressor, are asked to stand by them.
+        for (int side = 0; side < 2; ++side) {
+            const int16_t friendOf = side == 0 ? v : g;
+            const int16_t enemy = side == 0 ? g : v;
+            for (int i = 0; i < kFirstMinorId; ++i) {
+                TGreatPower* ally = GreatPowerCountry(i);
+                if (ally == nullptr || fStatus[i][friendOf] != kStatusAlliance ||
+                    fStatus[i][enemy] == kStatusWar) {
+                    continue;
+                }
+                ally->ConsiderWarOfAlliance(v, g, static_cast<int16_t>(side));
+                remoteAsked = remoteAsked || ally->IsRemote();
+            }
+        }
+    } else if (MinorId(v) && Independent(v)) {
+        const int16_t protector = BestRelatedWithContact(v, 1, kContactEmbassy);
+        if (TGreatPower* power = GreatPowerCountry(protector)) {
+            power->ConsiderWarOfIntervention(g, v);
+            remoteAsked = power->IsRemote();
+        }
+    }
+    // A remote player's answer comes over the network and resumes the chain.
+    if (!remoteAsked) TNextDiplomationCommand::Post();
+}
+
+void TDiplomacyMgr::UpdateMinorPreferences() {
+    for (int i = 0; i < kFirstMinorId; ++i) {
+        if (TGreatPower* power = GreatPowerCountry(i)) power->ClearReceivedOffers();
+    }
+    if (IsNetworkClient()) return;
+
+    for (int m = kFirstMinorId; m < kCountryCount; ++m) {
+        if (!Exists(m)) continue;
+        const int16_t master = MasterOfId(m);
+        int16_t favourite = -1;
+        int32_t favouriteValue = 0;
+        int16_t partner = -1;
+        int32_t partnerValue = 0;
+        for (int j = 0; j < kFirstMinorId; ++j) {
+            if (!Exists(j)) continue;
+            const int32_t relation = fRelation[m][j];
+            if (relation > kFavouriteThreshold &&
+                (favourite == -1 || relation > favouriteValue || (relation == favouriteValue && j == master))) {
+                favourite = static_cast<int16_t>(j);
+                favouriteValue = relation;
+            }
+            const int32_t standing = TradeStanding(j, m, relation);
+            if (standing > kTradePartnerThreshold &&
+                (partner == -1 || standing > partnerValue || (standing == partnerValue && j == master))) {
+                partner = static_cast<int16_t>(j);
+                partnerValue = standing;
+            }
+        }
+        const size_t slot = static_cast<size_t>(m - kFirstMinorId);
+        if (favourite != -1 && favourite != fFavourite[slot]) {
+            const int16_t displaced = fFavourite[slot];
+            fFavourite[slot] = favourite;
+            if (displaced != -1) Notify(displaced, m, kNoticeFavouriteLost);
+        }
+        if (partner != -1 && partner != fTradePartner[slot]) {
+            const int16_t displaced = fTradePartner[slot];
+            fTradePartner[slot] = partner;
+            if (displaced != -1) Notify(displaced, m, kNoticeTradePartnerLost);
+        }
+    }
+}
+
+void TDiplomacyMgr::RecordTurn() {
+    if (gSimMgr != nullptr) fLastDiplomacyTurn = gSimMgr->TurnNumber();
+}
+
+// --- scores and the council -----------------------------------------------------------------
+
+int32_t TDiplomacyMgr::AverageRelation(int16_t power) const {
+    int32_t sum = 0;
+    int32_t count = 0;
+    for (int c = 0; c < kCountryCount; ++c) {
+        if (c == power || !Exists(c)) continue;
+        sum += fRelation[power][c];
+        ++count;
+    }
+    return count > 0 ? sum / count : 0;
+}
+
+void TDiplomacyMgr::ComputeScores() {
+    std::array<std::array<int32_t, 4>, kFirstMinorId> raw{}; // military, relations, provinces, workers
+    std::array<int32_t, 4> highest{};
+    for (int i = 0; i < kFirstMinorId; ++i) {
+        const TGreatPower* power = GreatPowerCountry(i);
+        if (power == nullptr) continue;
+        raw[i] = {power->MilitaryPower(), AverageRelation(static_cast<int16_t>(i)),
+                  power->OwnedProvinceCount(), power->CityWorkers()};
+        for (size_t k = 0; k < 4; ++k) highest[k] = std::max(highest[k], raw[i][k]);
+    }
+    const auto share = [&](int i, size_t k, int32_t scale) {
+        return highest[k] > 0 ? static_cast<int32_t>(static_cast<int64_t>(raw[i][k]) * scale / highest[k]) : 0;
+    };
+    for (int i = 0; i < kFirstMinorId; ++i) {
+        fScores[i] = {share(i, 0, 100), share(i, 1, 100), share(i, 2, 50) + share(i, 3, 50)};
+    }
+}
+
+void TDiplomacyMgr::UpdateScores(int16_t& first, int16_t& second) {
+    ComputeScores();
+    const auto sum = [this](int16_t i) { return fScores[i][0] + fScores[i][1] + fScores[i][2]; };
+    // Highest sum first; a power whose sum equals a placed one goes before or after it at
+    // the toss of a coin.
+    std::vector<int16_t> order;
+    for (int16_t i = 0; i < kFirstMinorId; ++i) {
+        if (!Exists(i)) continue;
+        auto place = order.begin();
+        while (place != order.end()) {
+            const bool after = sum(i) < sum(*place) || (sum(i) == sum(*place) && (GameRandom() & 1) != 0);
+            if (!after) break;
+            ++place;
+        }
+        order.insert(place, i);
+    }
+    first = order.size() > 0 ? order[0] : -1;
+    second = order.size() > 1 ? order[1] : -1;
+}
+
+void TDiplomacyMgr::RandomProvinceValues() {
+    if (gMapMgr == nullptr) return;
+    for (int p = 0; p < kProvinceCount; ++p) {
+        const ProvinceRec* province = gMapMgr->GetProvince(p);
+        if (province == nullptr) return;
+        const int owner = province->fOriginalOwner;
+        if (!ValidId(owner)) {
+            if (p == 0) Failure(0, 0, kFailureSource, kNoFirstOwnerLine);
+            continue;
+        }
+        const bool power = GreatPowerId(owner);
+        int weight = power ? 8 : 4;
+        for (int draw = 0; draw < 4; ++draw) weight += GameRandom() % (power ? 6 : 4);
+        fProvinceWeight[static_cast<size_t>(p)] = static_cast<int16_t>(weight);
+    }
+}
+
+void TDiplomacyMgr::CountCouncilVotes() {
+    if (IsNetworkClient()) return;
+    fCouncilWinner = -1;
+    if (fProvinceWeight[0] == 0) RandomProvinceValues();
+    int16_t b = -1;
+    int16_t c = -1;
+    UpdateScores(b, c);
+    fCandidate1 = b;
+    fCandidate2 = c;
+    fVotes1 = fVotes2 = fAbstentions = 0;
+    if (b == -1 || c == -1) return; // no contest without two candidates
+
+    // Each country's support for the two candidates.
+    std::array<std::array<int32_t, 2>, kCountryCount> support{};
+    for (int i = 0; i < kCountryCount; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const int16_t candidate = k == 0 ? b : c;
+            if (fRelation[candidate][i] == kRelationAbsent) {
+                const TCountry* country = Country(i);
+                const TileRec* capital =
+                    country != nullptr && gMapMgr != nullptr ? gMapMgr->GetTile(country->CapitalTile()) : nullptr;
+                support[i][k] = capital != nullptr && capital->fOwner == candidate ? 1 : 50 + GameRandom() % 50;
+            } else {
+                support[i][k] = (fRelation[candidate][i] * 100 / 255 + fScores[candidate][1]) / 2;
+            }
+        }
+    }
+    support[b][0] = 100;
+    support[c][1] = 100;
+
+    int32_t owned = 0;
+    int32_t votes[2] = {0, 0};
+    for (int p = 0; p < kProvinceCount; ++p) {
+        const size_t slot = static_cast<size_t>(p);
+        fProvinceVote[slot] = kOwnerNone;
+        fProvinceMargin[slot] = -1;
+        const ProvinceRec* province = gMapMgr != nullptr ? gMapMgr->GetProvince(p) : nullptr;
+        if (province == nullptr || !ValidId(province->fOwner)) continue;
+        ++owned;
+        const int o = province->fOwner;
+        int32_t sb = 0;
+        int32_t sc = 0;
+        if (GreatPowerId(province->fOriginalOwner)) {
+            sb = fScores[b][0];
+            sc = fScores[c][0];
+        } else {
+            sb = support[o][0];
+            sc = support[o][1];
+            if (MinorId(o)) {
+                const int tiles = std::min<int>(province->fTileCount, kProvinceTileSlots);
+                for (int t = 0; t < tiles; ++t) {
+                    const TileRec* tile = gMapMgr->GetTile(province->fTiles[t]);
+                    if (tile == nullptr) continue;
+                    if (tile->fClaim == b) sb += 2;
+                    if (tile->fClaim == c) sc += 2;
+                }
+            }
+        }
+        const int16_t master = MasterOfId(o);
+        int vote = -1;
+        int32_t margin = -1;
+        if (o == b || master == b) {
+            vote = 0;
+            margin = 1 + GameRandom() % 16;
+        } else if (o == c || master == c) {
+            vote = 1;
+            margin = 1 + GameRandom() % 16;
+        } else {
+            const int32_t weight = fProvinceWeight[slot];
+            if (sb >= sc && weight < sb - sc) {
+                vote = 0;
+                margin = sb - sc - weight + 15;
+            } else if (sb < sc && weight < sc - sb) {
+                vote = 1;
+                margin = sc - sb - weight + 15;
+            }
+        }
+        if (vote >= 0) {
+            fProvinceVote[slot] = static_cast<uint8_t>(vote == 0 ? b : c);
+            fProvinceMargin[slot] = ToShort(margin);
+            ++votes[vote];
+        }
+    }
+    fVotes1 = static_cast<int16_t>(votes[0]);
+    fVotes2 = static_cast<int16_t>(votes[1]);
+    fAbstentions = static_cast<int16_t>(owned - votes[0] - votes[1]);
+    if (votes[1] < votes[0] && votes[0] > owned / 2) {
+        fCouncilWinner = b;
+    } else if (votes[0] < votes[1] && votes[1] > owned / 2) {
+        fCouncilWinner = c;
+    }
+    if (IsNetworkHost()) {
+        if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) multiplayer->SendGubernatorialCouncil();
+    }
+}
+
+// --- relations, treaties and contacts ---------------------------------------------------
+
+void TDiplomacyMgr::SetRelation(int16_t a, int16_t b, int16_t value) {
+    if (!ValidId(a) || !ValidId(b) || value == fRelation[a][b]) return;
+    int r = value;
+    if (r < 0) r = 0;
+    if (value > kRelationSelf && a != b) r = kRelationSelf;
+    if ((!Independent(a) || !Independent(b)) && b != MasterOfId(a) && a != MasterOfId(b)) {
+        r = std::min(r, kDependentCap);
+    }
+    if (value < kPeaceFloor) r = fStatus[a][b] == kStatusWar ? value : kPeaceFloor;
+    const auto stored = static_cast<int16_t>(r);
+    fRelation[a][b] = fRelation[b][a] = stored;
+    if (!GreatPowerId(a)) return;
+    // The dependents of a great power share its relations.
+    for (int m = kFirstMinorId; m < kCountryCount; ++m) {
+        if (m == b || !Exists(m)) continue;
+        const int16_t master = MasterOfId(m);
+        if (master == a) fRelation[m][b] = fRelation[b][m] = stored;
+        if (master == b) fRelation[m][a] = fRelation[a][m] = stored;
+    }
+}
+
+void TDiplomacyMgr::CopyRelationsOf(int16_t to, int16_t from) {
+    if (!ValidId(to) || !ValidId(from) || to == from) return;
+    for (int c = 0; c < kCountryCount; ++c) {
+        if (c == to) continue;
+        fRelation[to][c] = fRelation[from][c];
+        fRelation[c][to] = fRelation[c][from];
+        fContact[to][c] = fContact[from][c];
+        fContact[c][to] = fContact[c][from];
+    }
+}
+
+int16_t TDiplomacyMgr::GetStatus(int16_t a, int16_t b) const {
+    return ValidId(a) && ValidId(b) ? fStatus[a][b] : static_cast<int16_t>(kStatusAbsent);
+}
+
+void TDiplomacyMgr::SetStatus(int16_t a, int16_t b, int16_t status, int16_t react) {
+    if (!ValidId(a) || !ValidId(b) || fStatus[a][b] == status) return;
+    fStatus[a][b] = fStatus[b][a] = status;
+    const int relation = fRelation[a][b];
+    switch (status) {
+    case kStatusNonAggression:
+        SetRelation(a, b, ToShort(relation + 20));
+        break;
+    case kStatusNone:
+        if (relation < kPeaceFloor) SetRelation(a, b, kPeaceFloor);
+        break;
+    case kStatusEmpireMember:
+        SetRelation(a, b, kRelationSelf);
+        break;
+    case kStatusWar:
+        if (TCountry* country = Country(a)) country->SetTradePolicyOf(b, kBoycott);
+        if (TCountry* country = Country(b)) country->SetTradePolicyOf(a, kBoycott);
+        fContact[a][b] = fContact[b][a] = kContactNone;
+        for (const int16_t side : {a, b}) {
+            TGreatPower* power = GreatPowerCountry(side);
+            if (power == nullptr) continue;
+            power->DependentsJoinWar(side == a ? b : a);
+            if (!power->IsHuman()) power->UpdateMissions(0);
+        }
+        if (react == 1) HostileActEffect(a, b, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDiplomacyMgr::CancelTreaty(int16_t a, int16_t b, int16_t hostile) {
+    if (!ValidId(a) || !ValidId(b)) return;
+    SetStatusOnly(a, b, kStatusNone);
+    if (hostile == 1) HostileActEffect(a, b, 0);
+    Notify(b, a, kNoticeTreatyCancelled);
+}
+
+void TDiplomacyMgr::HostileActEffect(int16_t actor, int16_t victim, int16_t severe) {
+    if (!ValidId(actor) || !ValidId(victim)) return;
+    const int d = fRelation[actor][victim];
+    if (severe != 0) {
+        SetRelation(actor, victim, d > 98 ? int16_t{49} : ToShort(d - 50));
+    } else {
+        const int e = d * (d - 100) / -200;
+        if (e < 0) SetRelation(actor, victim, ToShort(d + e));
+    }
+    if (!Independent(actor)) return;
+
+    // The rest of the world thinks less of the actor, the more so the better it liked the
+    // victim.
+    for (int i = 0; i < kCountryCount; ++i) {
+        if (i == actor || i == victim || !Exists(i) || MasterOfId(i) == actor) continue;
+        int weight = 4;
+        if (GreatPowerId(victim) != GreatPowerId(i)) {
+            weight = 8;
+        } else if (!GreatPowerId(i)) {
+            weight = SameGroup(i, victim) ? 2 : 4;
+        }
+        int m = d * (100 - fRelation[victim][i]) / (50 * weight);
+        if (severe == 0) m /= 2;
+        const int current = fRelation[actor][i];
+        if (current > 49 && current + m <= 49) m = 50 - current;
+        SetRelation(actor, static_cast<int16_t>(i), ToShort(current + m));
+    }
+}
+
+int16_t TDiplomacyMgr::GetContact(int16_t a, int16_t b) const {
+    return ValidId(a) && ValidId(b) ? fContact[a][b] : static_cast<int16_t>(kContactNone);
+}
+
+void TDiplomacyMgr::SetContact(int16_t level, int16_t a, int16_t b) {
+    if (!ValidId(a) || !ValidId(b)) return;
+    fContact[a][b] = fContact[b][a] = level;
+    if (level != kContactConsulate && level != kContactEmbassy) return;
+    RecordNews(level == kContactEmbassy ? kNewsEmbassy : kNewsConsulate, a, b);
+    plat::DebugLog("%s is building %s in %s: \n", NameOf(a).c_str(),
+                   level == kContactEmbassy ? "Embassy" : "Consulate", NameOf(b).c_str());
+}
+
+void TDiplomacyMgr::ResetCountry(int16_t id) {
+    if (!ValidId(id)) return;
+    for (int i = 0; i < kCountryCount; ++i) {
+        if (i == id) continue;
+        if (GreatPowerId(i)) {
+            const bool present = Exists(i);
+            if (!(fStatus[id][i] == kStatusWar && present)) fStatus[id][i] = fStatus[i][id] = kStatusNone;
+            if (!present) fRelation[id][i] = fRelation[i][id] = kRelationAbsent;
+        } else {
+            fStatus[id][i] = fStatus[i][id] = kStatusNone;
+            fRelation[id][i] = fRelation[i][id] = kRelationAbsent;
+        }
+    }
+}
+
+void TDiplomacyMgr::FreeEmpireMembers(int16_t power) {
+    if (!GreatPowerId(power)) return;
+    for (int m = kFirstMinorId; m < kCountryCount; ++m) {
+        TCountry* member = Country(m);
+        if (member == nullptr || member->Overlord() < kEmpireBase || member->Master() != power) continue;
+        member->ChangeOverlord(power, kRegainIndependence);
+        member->SetOverlord(kIndependent);
+        const auto pair = [this, m](int other, int16_t relation, int16_t status) {
+            fRelation[m][other] = fRelation[other][m] = relation;
+            fStatus[m][other] = fStatus[other][m] = status;
+        };
+        for (int i = 0; i < kFirstMinorId; ++i) pair(i, Exists(i) ? kRelationStart : kRelationAbsent, kStatusNone);
+        for (int n = kFirstMinorId; n < kCountryCount; ++n) {
+            if (n == m) continue;
+            if (!Exists(n)) {
+                pair(n, kRelationAbsent, kStatusNone);
+            } else if (Independent(n)) {
+                pair(n, SameGroup(m, n) ? 150 : 110, kStatusNone);
+            } else {
+                // A minor held by a power stands toward the freed one as its master does.
+                const int16_t holder = MasterOfId(n);
+                pair(n, fRelation[holder][m], fStatus[holder][m]);
+            }
+        }
+        for (int i = 0; i < kFirstMinorId; ++i) {
+            if (TCountry* other = Country(i)) other->SetTradePolicyOf(static_cast<int16_t>(m), kNormalTrade);
+        }
+    }
+}
+
+void TDiplomacyMgr::MarkAbsent(int16_t id) {
+    if (!ValidId(id)) return;
+    for (int c = 0; c < kCountryCount; ++c) {
+        if (c == id) continue;
+        fRelation[id][c] = fRelation[c][id] = kRelationAbsent;
+        fStatus[id][c] = fStatus[c][id] = kStatusAbsent;
+    }
+}
+
+// --- queries ------------------------------------------------------------------------------------
+
+bool TDiplomacyMgr::IsAtWar(int16_t a, int16_t b) const {
+    if (!ValidId(a) || !ValidId(b)) return false;
+    if (fStatus[a][b] == kStatusWar) return true;
+    // A developer can hold W to see every pair at war; never while the game plays itself or
+    // in a network game, where the answer must be the same on every machine.
+    return a != b && gDeveloperMode && gAutoTurnCount <= 0 && gSimMgr != nullptr && !gSimMgr->IsNetworkGame() &&
+           plat::IsKeyDown(kWarKey);
+}
+
+bool TDiplomacyMgr::IsAtWarWithAnyone(int16_t a) const {
+    if (!ValidId(a)) return false;
+    for (int c = 0; c < kCountryCount; ++c) {
+        if (c != a && fStatus[a][c] == kStatusWar) return true;
+    }
+    return false;
+}
+
+bool TDiplomacyMgr::IsMinorFavourite(int16_t power, int16_t minor) const {
+    return MinorId(minor) && power != -1 && fFavourite[static_cast<size_t>(minor - kFirstMinorId)] == power;
+}
+
+bool TDiplomacyMgr::IsMinorTradePartner(int16_t power, int16_t minor) const {
+    return MinorId(minor) && power != -1 && fTradePartner[static_cast<size_t>(minor - kFirstMinorId)] == power;
+}
+
+bool TDiplomacyMgr::CanPropose(int16_t from, int16_t to, int16_t action) {
+    if (!ValidId(from) || !ValidId(to) || from == to || !Independent(to)) {
+        fRefusal = kRefusalNone;
+        return false;
+    }
+    const int16_t contact = fContact[from][to];
+    const bool atWar = IsAtWar(from, to);
+    int16_t reason = kRefusalNone;
+    bool commonTest = false;
+    switch (action) {
+    case kActionInvite:
+    case kActionNonAggression:
+        if (contact != kContactEmbassy) reason = kRefusalNoContact;
+        commonTest = true;
+        break;
+    case kActionAlliance:
+        if (!GreatPowerId(to)) reason = kRefusalNotGreatPower;
+        commonTest = true;
+        break;
+    case kActionPeace:
+        if (!atWar) reason = kRefusalNotAtWar;
+        break;
+    case kActionDeclareWar:
+        if (atWar) reason = kRefusalAlreadyAtWar;
+        break;
+    case kActionGrant:
+    case kActionGift:
+        if (contact == kContactNone) reason = kRefusalNoContact;
+        break;
+    case kActionTrade1:
+    case kActionTrade2:
+        if (contact == kContactNone) reason = kRefusalNoTradeContact;
+        break;
+    case kActionTrade3:
+        if (fStatus[from][to] == kStatusAlliance) reason = kRefusalAllied;
+        break;
+    case kActionConsulate:
+        if (contact != kContactNone) reason = kRefusalHasContact;
+        commonTest = true;
+        break;
+    case kActionEmbassy:
+        if (contact == kContactNone) reason = kRefusalNoConsulate;
+        if (contact == kContactEmbassy) reason = kRefusalHasEmbassy;
+        commonTest = true;
+        break;
+    default:
+        break;
+    }
+    if (reason == kRefusalNone && commonTest && atWar) reason = kRefusalAtWar;
+    if (reason == kRefusalNone) return true;
+    fRefusal = reason;
+    return false;
+}
+
+bool TDiplomacyMgr::HasEnemyNotFightingWith(int16_t a, int16_t b) const {
+    if (!ValidId(a) || !ValidId(b)) return false;
+    for (int16_t i = 0; i < kFirstMinorId; ++i) {
+        if (i != a && i != b && IsAtWar(a, i) && fStatus[b][i] != kStatusWar) return true;
+    }
+    return false;
+}
+
+bool TDiplomacyMgr::IsEmbargoed(int16_t a, int16_t b) const {
+    return TradePolicyOf(a, b) == kBoycott || TradePolicyOf(b, a) == kBoycott;
+}
+
+int16_t TDiplomacyMgr::RelationLevel(int16_t a, int16_t b) const {
+    const int r = Relation(a, b);
+    if (r < 15) return 0;
+    if (r < 30) return 1;
+    if (r < 50) return 2;
+    if (r < 60) return 3;
+    return static_cast<int16_t>(std::min(17, 4 + (r - 60) / 15));
+}
+
+void TDiplomacyMgr::StatusText(int16_t a, int16_t b, std::string& text) const {
+    const int16_t status = GetStatus(a, b);
+    const bool named = status == kStatusAlliance || status == kStatusNonAggression || status == kStatusNone ||
+                       status == kStatusWar;
+    text = named ? GetGameString(kStatusTextList, status) : std::string();
+}
+
+void TDiplomacyMgr::BuildRelationshipList(int16_t a, int16_t greatPowers, TSortedByRelationshipList& list) const {
+    if (!ValidId(a)) return;
+    const int begin = greatPowers != 0 ? 0 : kFirstMinorId;
+    const int end = greatPowers != 0 ? kFirstMinorId : kCountryCount;
+    for (int c = begin; c < end; ++c) {
+        if (c == a || !Exists(c) || !Independent(c)) continue;
+        list.Add(static_cast<int16_t>(c), fRelation[a][c]);
+    }
+    if (!ShiftLogging()) return;
+    plat::DebugLog("\nTDiplomacyMgr::BuildRelationshipList for %s: \n", NameOf(a).c_str());
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        plat::DebugLog("     Rel with %s = %d\n", NameOf(list.CountryAt(i)).c_str(), list.RelationAt(i));
+    }
+}
+
+int16_t TDiplomacyMgr::CountAllies(int16_t a) const {
+    int16_t count = 0;
+    for (int i = 0; i < kFirstMinorId; ++i) {
+        if (ValidId(a) && i != a && fStatus[a][i] == kStatusAlliance) ++count;
+    }
+    return count;
+}
+
+int16_t TDiplomacyMgr::NthAlly(int16_t n, int16_t a) const {
+    int16_t seen = 0;
+    for (int16_t i = 0; i < kFirstMinorId; ++i) {
+        if (!ValidId(a) || i == a || fStatus[a][i] != kStatusAlliance) continue;
+        if (seen == n) return i;
+        ++seen;
+    }
+    return -1;
+}
+
+int16_t TDiplomacyMgr::BestRelatedWithContact(int16_t a, int16_t greatPowers, int16_t level) const {
+    if (level == kContactNone) return BestRelatedCountry(a, greatPowers);
+    TSortedByRelationshipList list;
+    BuildRelationshipList(a, greatPowers, list);
+    for (int32_t i = list.GetCount() - 1; i >= 0; --i) {
+        if (GetContact(a, list.CountryAt(i)) == level) return list.CountryAt(i);
+    }
+    return -1;
+}
+
+int16_t TDiplomacyMgr::BestRelatedCountry(int16_t a, int16_t greatPowers) const {
+    TSortedByRelationshipList list;
+    BuildRelationshipList(a, greatPowers, list);
+    return list.GetCount() > 0 ? list.CountryAt(list.GetCount() - 1) : int16_t{-1};
+}
+
+int16_t TDiplomacyMgr::ProtectorOf(int16_t minor) const {
+    if (!ValidId(minor)) return -1;
+    const int16_t master = MasterOfId(minor);
+    int16_t best = -1;
+    int32_t bestValue = 0;
+    for (int16_t i = 0; i < kFirstMinorId; ++i) {
+        if (!Exists(i)) continue;
+        const int32_t value = TradeStanding(i, minor, fRelation[minor][i]);
+        if (value > 0 && (best == -1 || value > bestValue || (value == bestValue && i == master))) {
+            best = i;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+int16_t TDiplomacyMgr::Relation(int16_t a, int16_t b) const {
+    return ValidId(a) && ValidId(b) ? fRelation[a][b] : kRelationAbsent;
+}
+
+int16_t TDiplomacyMgr::Favourite(int16_t minor) const {
+    return MinorId(minor) ? fFavourite[static_cast<size_t>(minor - kFirstMinorId)] : int16_t{-1};
+}
+
+int16_t TDiplomacyMgr::TradePartner(int16_t minor) const {
+    return MinorId(minor) ? fTradePartner[static_cast<size_t>(minor - kFirstMinorId)] : int16_t{-1};
+}
+
+int32_t TDiplomacyMgr::Score(int16_t power, int kind) const {
+    return GreatPowerId(power) && kind >= 0 && kind < 3 ? fScores[power][kind] : 0;
+}
+
+int16_t TDiplomacyMgr::ProvinceWeight(int16_t province) const {
+    return province >= 0 && province < kProvinceCount ? fProvinceWeight[static_cast<size_t>(province)] : int16_t{0};
+}
+
+uint8_t TDiplomacyMgr::ProvinceVote(int16_t province) const {
+    return province >= 0 && province < kProvinceCount ? fProvinceVote[static_cast<size_t>(province)] : kOwnerNone;
+}
+
+int16_t TDiplomacyMgr::ProvinceMargin(int16_t province) const {
+    return province >= 0 && province < kProvinceCount ? fProvinceMargin[static_cast<size_t>(province)]
+                                                      : int16_t{-1};
+}
+
+// --- the running game's manager and its command -----------------------------------------
+
+TDiplomacyMgr* DiplomacyMgr() { return dynamic_cast<TDiplomacyMgr*>(GameManager(GameManagerKind::kDiplomacy)); }
+
+void TNextDiplomationCommand::DoIt() {
+    if (TDiplomacyMgr* manager = DiplomacyMgr()) manager->PopPendingWar();
+}
+
+void TNextDiplomationCommand::Post() {
+    if (gApplication != nullptr) {
+        auto* command = new TNextDiplomationCommand();
+        command->ICommand(kNextDiplomationCommand, gApplication);
+        gApplication->DispatchCommand(command);
+        return;
+    }
+    // Without an application the loop still takes one step per pass.
+    plat::Loop().post([] {
+        if (TDiplomacyMgr* manager = DiplomacyMgr()) manager->PopPendingWar();
+    });
+}
