@@ -2,15 +2,14 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
+#include "economy/RecordIo.h"
 #include "engine/GameObjects.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "engine/Text.h"
 #include "framework/Failure.h"
-#include "framework/Random.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
@@ -47,19 +46,6 @@ bool IsGoodOverlord(int16_t code, int16_t self) {
     if (code >= kEmpireBase) g = code - kEmpireBase;
     else if (code >= kColonyBase) g = code - kColonyBase;
     return IsGreatPowerId(g) && g != self;
-}
-
-// The 16-bit arrays of the record are stored big-endian.
-void WriteShortBE(TStream& stream, int16_t value) {
-    const auto u = static_cast<uint16_t>(value);
-    const uint8_t bytes[2] = {static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u & 0xFF)};
-    stream.WriteBytes(bytes, 2);
-}
-
-int16_t ReadShortBE(TStream& stream) {
-    uint8_t bytes[2] = {};
-    stream.ReadBytes(bytes, 2);
-    return static_cast<int16_t>((bytes[0] << 8) | bytes[1]);
 }
 
 void WriteName(TStream& stream, const std::string& name) {
@@ -131,12 +117,12 @@ void TCountry::WriteTo(TStream& stream) {
     WriteName(stream, fFoundingName);
     stream.WriteShort(fId);
     stream.WriteShort(fOverlord);
-    for (const int16_t count : fUnitCounts) WriteShortBE(stream, count);
+    WriteShortsBE(stream, fUnitCounts);
     stream.WriteShort(fNextUnitSerial);
     stream.WriteLong(fCash);
     stream.WriteLong(fCapitalTile);
     stream.WriteLong(fCenterTile);
-    for (const int16_t policy : fTradePolicyTo) WriteShortBE(stream, policy);
+    WriteShortsBE(stream, fTradePolicyTo);
     stream.WriteLong(fArmy.GetCount());
     for (int32_t i = 1; i <= fArmy.GetCount(); ++i) fArmy.At(i)->WriteTo(stream);
     stream.WriteLong(fProvinces.Count());
@@ -150,8 +136,8 @@ void TCountry::ReadRecord(TStream& stream, Record& record, int16_t expectedId) {
     if (!IsCountryId(record.id) || (expectedId >= 0 && record.id != expectedId)) RefuseRecord();
     record.overlord = stream.ReadShort();
     if (!IsGoodOverlord(record.overlord, record.id)) RefuseRecord();
-    for (int16_t& count : record.unitCounts) {
-        count = ReadShortBE(stream);
+    ReadShortsBE(stream, record.unitCounts);
+    for (const int16_t count : record.unitCounts) {
         if (count < 1) RefuseRecord();
     }
     record.nextUnitSerial = stream.ReadShort();
@@ -160,8 +146,8 @@ void TCountry::ReadRecord(TStream& stream, Record& record, int16_t expectedId) {
     record.capitalTile = stream.ReadLong();
     record.centerTile = stream.ReadLong();
     if (!IsTileOrNone(record.capitalTile) || !IsTileOrNone(record.centerTile)) RefuseRecord();
-    for (int16_t& policy : record.tradePolicyTo) {
-        policy = ReadShortBE(stream);
+    ReadShortsBE(stream, record.tradePolicyTo);
+    for (const int16_t policy : record.tradePolicyTo) {
         if (policy < 0 || policy > kBoycott) RefuseRecord();
     }
     // No land-unit record exists in the game yet, so an army cannot be read back.
@@ -360,50 +346,4 @@ void TCountry::AdjustTradePolicyFor(int16_t c, int16_t code) {
         policy = TradePolicyTo(master);
     }
     fTradePolicyTo[static_cast<size_t>(c)] = policy;
-}
-
-// ---------------------------------------------------------------------------------------
-// TProvinceDesirabilityList
-
-namespace {
-
-struct DesirabilityRecord {
-    int16_t province;
-    int16_t score;
-};
-static_assert(sizeof(DesirabilityRecord) == 4);
-
-DesirabilityRecord LoadDesirability(const void* record) {
-    DesirabilityRecord r{};
-    std::memcpy(&r, record, sizeof r);
-    return r;
-}
-
-} // namespace
-
-TProvinceDesirabilityList::TProvinceDesirabilityList() { SetRecordSize(sizeof(DesirabilityRecord)); }
-
-void TProvinceDesirabilityList::Add(int16_t province, int16_t score) {
-    const DesirabilityRecord record{province, score};
-    InsertSorted(&record);
-}
-
-int16_t TProvinceDesirabilityList::ProvinceAt(int32_t i) const {
-    const void* record = At(i + 1);
-    return record != nullptr ? LoadDesirability(record).province : int16_t{-1};
-}
-
-int16_t TProvinceDesirabilityList::ScoreAt(int32_t i) const {
-    const void* record = At(i + 1);
-    return record != nullptr ? LoadDesirability(record).score : int16_t{0};
-}
-
-// Ascending by score; an equal score is "greater" on an odd draw, so equal scores end up
-// in random order.
-int16_t TProvinceDesirabilityList::Compare(const void* a, const void* b) {
-    const int16_t left = LoadDesirability(a).score;
-    const int16_t right = LoadDesirability(b).score;
-    if (left > right) return 1;
-    if (left < right) return -1;
-    return (GameRandom() & 1) != 0 ? 1 : -1;
 }

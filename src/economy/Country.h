@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/ScoreList.h"
 #include "engine/Countries.h"
 #include "engine/Names.h"
 #include "framework/LongList.h"
@@ -239,13 +240,8 @@ protected:
 // The country object of id 0..22 in the running game, null when absent or not a TCountry.
 TCountry* Country(int id);
 
-// A list of province scores: records {province int16, score int16}, in ascending order of
-// score; equal scores fall in random order (a coin toss per comparison).
-class TProvinceDesirabilityList : public TSortedPtrList {
+// The computer players' list of province scores, lowest first.
+class TProvinceDesirabilityList : public TScoreList {
 public:
-    TProvinceDesirabilityList();
-    void Add(int16_t province, int16_t score);
-    int16_t ProvinceAt(int32_t i) const; // 0-based
-    int16_t ScoreAt(int32_t i) const;
-    int16_t Compare(const void* a, const void* b) override;
+    int16_t ProvinceAt(int32_t i) const { return IdAt(i); } // 0-based
 };

@@ -6,6 +6,7 @@
 #include "economy/Country.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
+#include "economy/RecordIo.h"
 #include "engine/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
@@ -14,7 +15,6 @@
 #include "framework/Random.h"
 #include "framework/Stream.h"
 #include "map/MapMgr.h"
-#include "port/pixel/ByteOrder.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
@@ -96,28 +96,12 @@ bool ShiftLogging() { return plat::DebugLogOn() && plat::IsKeyDown(plat::kVkShif
 
 // --- the saved record -----------------------------------------------------------------------
 
-void WriteShortsBE(TStream& stream, const int16_t* values, int count) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(count) * 2);
-    for (int i = 0; i < count; ++i) {
-        byteorder::StoreBE16(&bytes[static_cast<size_t>(i) * 2], static_cast<uint16_t>(values[i]));
-    }
-    stream.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-void ReadShortsBE(TStream& stream, int16_t* values, int count) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(count) * 2);
-    stream.ReadBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-    for (int i = 0; i < count; ++i) {
-        values[i] = static_cast<int16_t>(byteorder::LoadBE16(&bytes[static_cast<size_t>(i) * 2]));
-    }
-}
-
 void WriteMatrix(TStream& stream, const TDiplomacyMgr::Matrix& matrix) {
-    for (const auto& row : matrix) WriteShortsBE(stream, row.data(), kCountryCount);
+    for (const auto& row : matrix) WriteShortsBE(stream, row);
 }
 
 void ReadMatrix(TStream& stream, TDiplomacyMgr::Matrix& matrix) {
-    for (auto& row : matrix) ReadShortsBE(stream, row.data(), kCountryCount);
+    for (auto& row : matrix) ReadShortsBE(stream, row);
 }
 
 // A field the record holds in a file of `version` and later (everything outside a load).
@@ -140,40 +124,6 @@ void CheckMatrix(const TDiplomacyMgr::Matrix& matrix, int low, int high) {
 bool ValidVote(uint8_t vote) { return vote == kOwnerNone || GreatPowerId(vote); }
 
 } // namespace
-
-// --- TSortedByRelationshipList ----------------------------------------------------------------
-
-namespace {
-struct RelationshipEntry {
-    int16_t country;
-    int16_t relation;
-};
-} // namespace
-
-TSortedByRelationshipList::TSortedByRelationshipList() { SetRecordSize(sizeof(RelationshipEntry)); }
-
-void TSortedByRelationshipList::Add(int16_t country, int16_t relation) {
-    const RelationshipEntry entry{country, relation};
-    InsertSorted(&entry);
-}
-
-int16_t TSortedByRelationshipList::CountryAt(int32_t i) const {
-    const auto* entry = static_cast<const RelationshipEntry*>(At(i + 1));
-    return entry != nullptr ? entry->country : -1;
-}
-
-int16_t TSortedByRelationshipList::RelationAt(int32_t i) const {
-    const auto* entry = static_cast<const RelationshipEntry*>(At(i + 1));
-    return entry != nullptr ? entry->relation : 0;
-}
-
-int16_t TSortedByRelationshipList::Compare(const void* a, const void* b) {
-    const auto* first = static_cast<const RelationshipEntry*>(a);
-    const auto* second = static_cast<const RelationshipEntry*>(b);
-    if (first->relation > second->relation) return 1;
-    if (first->relation < second->relation) return -1;
-    return (GameRandom() & 1) != 0 ? 1 : -1;
-}
 
 // --- life -------------------------------------------------------------------------------------
 
@@ -248,14 +198,14 @@ void TDiplomacyMgr::InitNewGame() {
 void TDiplomacyMgr::WriteTo(TStream& stream) {
     WriteMatrix(stream, fRelation);
     WriteMatrix(stream, fStatus);
-    WriteShortsBE(stream, fProvinceWeight.data(), kProvinceCount);
+    WriteShortsBE(stream, fProvinceWeight);
     stream.WriteBytes(fProvinceVote.data(), kProvinceCount);
     stream.WriteShort(fLastDiplomacyTurn);
     WriteMatrix(stream, fContact);
     const int16_t council[5] = {fCandidate1, fCandidate2, fVotes1, fVotes2, fAbstentions};
-    WriteShortsBE(stream, council, 5);
-    WriteShortsBE(stream, fFavourite.data(), kMinorCount);
-    WriteShortsBE(stream, fTradePartner.data(), kMinorCount);
+    WriteShortsBE(stream, council);
+    WriteShortsBE(stream, fFavourite);
+    WriteShortsBE(stream, fTradePartner);
 }
 
 void TDiplomacyMgr::ReadFrom(TStream& stream) {
@@ -274,7 +224,7 @@ void TDiplomacyMgr::ReadFrom(TStream& stream) {
     ReadMatrix(stream, r.relation); // kept as they stand: a war may take them below 0
     ReadMatrix(stream, r.status);
     CheckMatrix(r.status, kStatusAlliance, kStatusAbsent);
-    ReadShortsBE(stream, r.weight.data(), kProvinceCount);
+    ReadShortsBE(stream, r.weight);
     CheckAll(r.weight, 0, 32767);
     stream.ReadBytes(r.vote.data(), kProvinceCount);
     for (const uint8_t vote : r.vote) Check(ValidVote(vote));
@@ -284,17 +234,17 @@ void TDiplomacyMgr::ReadFrom(TStream& stream) {
         CheckMatrix(r.contact, kContactNone, kContactEmbassy);
     }
     if (HasField(kDiplomacyRecordVersionCouncil)) {
-        ReadShortsBE(stream, r.council, 5);
+        ReadShortsBE(stream, r.council);
         Check(r.council[0] >= -1 && r.council[0] < kFirstMinorId);
         Check(r.council[1] >= -1 && r.council[1] < kFirstMinorId);
         for (int i = 2; i < 5; ++i) Check(r.council[i] >= 0 && r.council[i] <= kProvinceCount);
     }
     if (HasField(kDiplomacyRecordVersionFavourites)) {
-        ReadShortsBE(stream, r.favourite.data(), kMinorCount);
+        ReadShortsBE(stream, r.favourite);
         CheckAll(r.favourite, -1, kFirstMinorId - 1);
     }
     if (HasField(kDiplomacyRecordVersionPartners)) {
-        ReadShortsBE(stream, r.partner.data(), kMinorCount);
+        ReadShortsBE(stream, r.partner);
         CheckAll(r.partner, -1, kFirstMinorId - 1);
     }
 
@@ -772,8 +722,7 @@ void TDiplomacyMgr::FreeEmpireMembers(int16_t power) {
     for (int m = kFirstMinorId; m < kCountryCount; ++m) {
         TCountry* member = Country(m);
         if (member == nullptr || member->Overlord() < kEmpireBase || member->Master() != power) continue;
-        member->ChangeOverlord(power, kRegainIndependence);
-        member->SetOverlord(kIndependent);
+        member->RestoreIndependence();
         const auto pair = [this, m](int other, int16_t relation, int16_t status) {
             fRelation[m][other] = fRelation[other][m] = relation;
             fStatus[m][other] = fStatus[other][m] = status;

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "economy/ScoreList.h"
 #include "engine/Countries.h"
 #include "engine/Services.h"
 #include "framework/Command.h"
@@ -106,15 +107,11 @@ inline constexpr int kDiplomacyRecordVersionCouncil = 14;
 inline constexpr int kDiplomacyRecordVersionFavourites = 27;
 inline constexpr int kDiplomacyRecordVersionPartners = 28;
 
-// Records {country int16, relation int16} in ascending order of relation; ties fall at
-// random (a coin toss per comparison).
-class TSortedByRelationshipList : public TSortedPtrList {
+// Countries with their relation toward one country, lowest relation first.
+class TSortedByRelationshipList : public TScoreList {
 public:
-    TSortedByRelationshipList();
-    void Add(int16_t country, int16_t relation);
-    int16_t CountryAt(int32_t i) const; // 0-based
-    int16_t RelationAt(int32_t i) const;
-    int16_t Compare(const void* a, const void* b) override;
+    int16_t CountryAt(int32_t i) const { return IdAt(i); } // 0-based
+    int16_t RelationAt(int32_t i) const { return ScoreAt(i); }
 };
 
 class TDiplomacyMgr : public TObject, public IDiplomacyMgr {

@@ -11,6 +11,8 @@ void TMinor::InitMinor(int16_t id) {
     TCountry::Init(id);
 }
 
+void TMinor::RestoreIndependence() { fOverlord = kIndependent; }
+
 int16_t TMinor::GroupStart(int16_t id) {
     if (id < kFirstMinorId || id >= kCountryCount) return -1;
     return static_cast<int16_t>(kFirstMinorId + (id - kFirstMinorId) / kMinorGroupSize * kMinorGroupSize);

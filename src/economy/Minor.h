@@ -19,6 +19,8 @@ public:
     // The country's Init for a minor id (7..22).
     void InitMinor(int16_t id) override;
 
+    // The overlord code becomes -1 (a fallen power's empire is freed); the name stays.
+    void RestoreIndependence() override;
     // True for the four ids of this minor's group, itself included.
     bool IsSameGroup(int16_t country) const override;
     // The first id of the group of minor `id` (7, 11, 15 or 19); -1 for a great power.

@@ -340,9 +340,14 @@ TEST_F(Countries, BecomingAColonyTakesTheColonyTitleAndResetsOthersPolicies) {
     EXPECT_EQ(neighbour.TradePolicyTo(7), 100);
     EXPECT_EQ(h.Sim().GreatPowerCount(), 7);
 
-    // Regaining independence brings the name back.
+    // A minor regains independence with its overlord code cleared (the name is its own
+    // business); a great power takes its founding name back.
     colony.ChangeOverlord(1, kRegainIndependence);
-    EXPECT_EQ(colony.GetName(), "Land7");
+    EXPECT_EQ(colony.Overlord(), -1);
+    rival.ChangeOverlord(1, kBecomeColony);
+    EXPECT_EQ(rival.GetName(), "Colony of Land2");
+    rival.ChangeOverlord(1, kRegainIndependence);
+    EXPECT_EQ(rival.GetName(), "Land2");
 }
 
 // A minor that notes the codes AdjustTradePolicyFor is called with.

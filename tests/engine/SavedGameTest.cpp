@@ -75,17 +75,8 @@ protected:
         s.gameId = 0x01020304;
         s.TakeLog();
     }
-    Bytes Save(const std::string& name) {
-        EXPECT_TRUE(SaveGameFile(h.folder.File(name)));
-        Bytes bytes;
-        EXPECT_TRUE(plat::ReadWholeFile(h.folder.File(name), bytes));
-        return bytes;
-    }
-    bool Load(const Bytes& bytes) {
-        const std::string path = h.folder.File("load.kvn");
-        EXPECT_TRUE(plat::WriteFileAtomically(path, bytes.data(), bytes.size()));
-        return LoadGameFile(path);
-    }
+    Bytes Save(const std::string& name) { return h.SaveBytes(name); }
+    bool Load(const Bytes& bytes) { return h.LoadBytes(bytes); }
 
     PhaseHarness h;
     RecordingServices& s = h.services;

@@ -1,8 +1,11 @@
 #include "PhaseHarness.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/PhaseStep.h"
 #include "engine/SavedGame.h"
 #include "port/plat/DebugLog.h"
+#include "port/plat/File.h"
 
 PhaseHarness::PhaseHarness() : fSavedDebugLog(plat::DebugLogOn()) {
     FreeObject(gSimMgr);
@@ -63,4 +66,17 @@ std::vector<int32_t> PhaseHarness::RunPosted(std::size_t maxSteps) {
     headless.drain(maxSteps);
     fRunning = false;
     return fPhasesRun;
+}
+
+std::vector<uint8_t> PhaseHarness::SaveBytes(const std::string& name) {
+    EXPECT_TRUE(SaveGameFile(folder.File(name)));
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(plat::ReadWholeFile(folder.File(name), bytes));
+    return bytes;
+}
+
+bool PhaseHarness::LoadBytes(const std::vector<uint8_t>& bytes) {
+    const std::string path = folder.File("load.kvn");
+    EXPECT_TRUE(plat::WriteFileAtomically(path, bytes.data(), bytes.size()));
+    return LoadGameFile(path);
 }

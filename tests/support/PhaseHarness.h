@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "GameSpies.h"
@@ -34,6 +35,13 @@ public:
     std::vector<int32_t> Run(std::size_t maxSteps = 500);
     // Runs the steps already posted (as Run, without posting one first).
     std::vector<int32_t> RunPosted(std::size_t maxSteps = 500);
+
+    // Saves the running game as the file `name` in the harness's folder and returns its
+    // bytes (a failed save fails the test).
+    std::vector<uint8_t> SaveBytes(const std::string& name);
+    // Writes the bytes as a file in the harness's folder and loads it; true when it
+    // replaced the running game.
+    bool LoadBytes(const std::vector<uint8_t>& bytes);
 
     plat::ScopedHeadless headless;
     RecordingServices services;

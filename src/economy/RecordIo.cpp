@@ -1,0 +1,22 @@
+#include "economy/RecordIo.h"
+
+#include <vector>
+
+#include "framework/Stream.h"
+#include "port/pixel/ByteOrder.h"
+
+void WriteShortsBE(TStream& stream, std::span<const int16_t> values) {
+    std::vector<uint8_t> bytes(values.size() * 2);
+    for (size_t i = 0; i < values.size(); ++i) {
+        byteorder::StoreBE16(&bytes[i * 2], static_cast<uint16_t>(values[i]));
+    }
+    stream.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+void ReadShortsBE(TStream& stream, std::span<int16_t> values) {
+    std::vector<uint8_t> bytes(values.size() * 2);
+    stream.ReadBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<int16_t>(byteorder::LoadBE16(&bytes[i * 2]));
+    }
+}
