@@ -1,7 +1,8 @@
 // The whole saved game, loaded into a headless game (ReadSavedGame from memory, as a
 // load from a file reads it through its stream). The running game is a new game on a
-// generated world, made with the program's own factory (the map and ocean are real, the
-// managers that do not exist yet are stand-ins). A load that is refused must leave the
+// generated world, made with the program's own factory and country classes (the map, the
+// ocean, the diplomacy manager and the countries are real, the managers that do not exist
+// yet are stand-ins). A load that is refused must leave the
 // running game exactly as it was: its serial number and its saved form do not change. A
 // load that succeeds is followed by a load of the first game's save, so every input meets
 // the same game.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "../framework/MemoryInput.h"
+#include "economy/GreatPower.h"
 #include "engine/Preferences.h"
 #include "engine/SavedGame.h"
 #include "engine/PhaseStep.h"
@@ -51,6 +53,7 @@ struct Game {
         // What the game writes (preferences, slots) goes to the scratch folder.
         setenv("XDG_DATA_HOME", kvfuzz::ScratchFolder().c_str(), 1);
         SetPhaseStepTarget(&steps);
+        RegisterCountryClasses();
         gSimMgr = new TSimMgr();
         gSimMgr->Reset();
         gLocalCountryName = "Ruritania";
