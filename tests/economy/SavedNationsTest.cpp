@@ -7,61 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "../support/GameSpies.h"
-#include "../support/PhaseHarness.h"
-#include "economy/DiplomacyMgr.h"
-#include "economy/GreatPower.h"
-#include "economy/Minor.h"
-#include "engine/GameObjects.h"
-#include "engine/NorlaApplication.h"
+#include "NationsGame.h"
 #include "engine/SavedGame.h"
-#include "engine/SimMgr.h"
-#include "port/plat/File.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Spies for every manager but the map, the ocean and the diplomacy manager; the real
-// country classes.
-class NationsFactory : public SpyGameFactory {
-public:
-    using SpyGameFactory::SpyGameFactory;
-    TObject* CreateManager(GameManagerKind kind) override {
-        if (kind == GameManagerKind::kDiplomacy) {
-            return TGameFactory::CreateManager(kind);
-        }
-        return SpyGameFactory::CreateManager(kind);
-    }
-    TObject* CreateCountry(std::string_view className) override {
-        return TGameFactory::CreateCountry(className);
-    }
-};
-
-class SavedNations : public ::testing::Test {
+class SavedNations : public NationsGame {
 protected:
-    SavedNations() {
-        RegisterCountryClasses();
-        h.services.UseRealSimSteps();
-        factory.ownersOnBuild = true;
-    }
-    ~SavedNations() override { FreeProgramManager(ProgramManagerKind::kMacView); }
-
-    void BuildGame() {
-        gLocalCountryName = "Ruritania";
-        h.Sim().CreateManagers(true);
-        h.Sim().CreateWorld(true, "Terra");
-        h.Sim().CreateCountries(true);
-        h.Sim().CreateViewMgr();
-        h.Sim().fPhase = kPhMap;
-        SetProgramManager(ProgramManagerKind::kMacView, new SpyManager("macview", h.services.log, 500));
-    }
     Bytes Save(const std::string& name) { return h.SaveBytes(name); }
     bool Load(const Bytes& bytes) { return h.LoadBytes(bytes); }
-
-    PhaseHarness h;
-    NationsFactory factory{h.services.log};
-    std::unique_ptr<TNorlaApplication> app = std::make_unique<TNorlaApplication>();
 };
 
 TEST_F(SavedNations, CountriesAndDiplomacySavedAndLoadedAreTheSame) {
