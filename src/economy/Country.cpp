@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "economy/DiplomacyMgr.h"
 #include "economy/RecordIo.h"
 #include "engine/GameObjects.h"
 #include "engine/Services.h"
@@ -31,20 +32,12 @@ namespace {
 
 // The longest name a saved record carries.
 constexpr int32_t kMaxSavedName = 255;
-// The diplomatic status of an empire's member toward its overlord (both ways).
-constexpr int16_t kEmpireMemberStatus = 5;
-
-bool IsCountryId(int c) { return c >= 0 && c < kCountryCount; }
-bool IsGreatPowerId(int c) { return c >= 0 && c < kFirstMinorId; }
-
 // A tile index of the map, or -1 for none.
 bool IsTileOrNone(int32_t tile) { return tile == -1 || TileOnMap(tile); }
 
 bool IsGoodOverlord(int16_t code, int16_t self) {
     if (code == kIndependent) return true;
-    int g = -1;
-    if (code >= kEmpireBase) g = code - kEmpireBase;
-    else if (code >= kColonyBase) g = code - kColonyBase;
+    const int16_t g = MasterOf(code, -1);
     return IsGreatPowerId(g) && g != self;
 }
 
@@ -102,12 +95,6 @@ void TCountry::Init(int16_t id) {
             if (province != nullptr && province->fOwner == id) fProvinces.AddTail(p);
         }
     }
-}
-
-void TCountry::Free() {
-    fArmy.FreeAll();
-    fProvinces.RemoveAll();
-    TObject::Free();
 }
 
 // --- saved record -----------------------------------------------------------------------
@@ -296,7 +283,7 @@ void TCountry::ChangeOverlord(int16_t g, int16_t how) {
     }
     if (how == kJoinEmpire) {
         if (IDiplomacyMgr* diplomacy = Services().diplomacyMgr) {
-            diplomacy->SetStatusOnly(fId, g, kEmpireMemberStatus);
+            diplomacy->SetStatusOnly(fId, g, kStatusEmpireMember);
         }
     }
     if (IsGreatPower() && gSimMgr != nullptr) gSimMgr->DecrementGreatPowerCount();

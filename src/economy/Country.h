@@ -77,6 +77,11 @@ void AILog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The master of an overlord code: g for 100 + g and 200 + g, else `self`.
 int16_t MasterOf(int16_t overlordCode, int16_t self);
 
+// Country ids: any country, a great power, a minor nation.
+inline bool IsCountryId(int c) { return c >= 0 && c < kCountryCount; }
+inline bool IsGreatPowerId(int c) { return c >= 0 && c < kFirstMinorId; }
+inline bool IsMinorId(int c) { return c >= kFirstMinorId && c < kCountryCount; }
+
 class TCountry : public TObject, public ICountry {
     KV_DECLARE_CLASS(TCountry)
 
@@ -84,6 +89,7 @@ public:
     TCountry();
     TCountry(const TCountry&) = delete;
     TCountry& operator=(const TCountry&) = delete;
+    // Frees the army with its units.
     ~TCountry() override;
 
     // Id, no overlord, no capital or centre tile, every policy 100, the name of the id
@@ -93,8 +99,6 @@ public:
 
     void WriteTo(TStream& stream) override;
     void ReadFrom(TStream& stream) override;
-    // Frees the army with its units and the province list, then the object.
-    void Free() override;
 
     // --- ICountry -------------------------------------------------------------------------
     // The base class has no kind: the three Init forms do nothing here (the great power

@@ -41,9 +41,6 @@ struct PendingWar {
     int16_t victim;
 };
 
-bool ValidId(int c) { return c >= 0 && c < kCountryCount; }
-bool GreatPowerId(int c) { return c >= 0 && c < kFirstMinorId; }
-bool MinorId(int c) { return c >= kFirstMinorId && c < kCountryCount; }
 bool Exists(int c) { return Country(c) != nullptr; }
 
 int16_t OverlordOf(int c) {
@@ -74,6 +71,29 @@ bool SameGroup(int minor, int other) {
     const TCountry* country = Country(minor);
     return country != nullptr && country->IsSameGroup(static_cast<int16_t>(other));
 }
+
+// The relation two independent minors start with: better within a group of four.
+int16_t MinorsStartRelation(int minor, int other) { return SameGroup(minor, other) ? 150 : 110; }
+
+// The great power with the highest value above a threshold, offered in id order: on an
+// equal value the minor's master wins, otherwise the earlier power stays.
+class BestPower {
+public:
+    BestPower(int32_t above, int16_t master) : fAbove(above), fMaster(master) {}
+    void Offer(int power, int32_t value) {
+        if (value > fAbove && (fBest == -1 || value > fValue || (value == fValue && power == fMaster))) {
+            fBest = static_cast<int16_t>(power);
+            fValue = value;
+        }
+    }
+    int16_t Best() const { return fBest; }
+
+private:
+    int32_t fAbove;
+    int16_t fMaster;
+    int16_t fBest = -1;
+    int32_t fValue = 0;
+};
 
 void Notify(int country, int about, int code) {
     if (TCountry* receiver = Country(country)) {
@@ -121,15 +141,14 @@ void CheckMatrix(const TDiplomacyMgr::Matrix& matrix, int low, int high) {
     for (const auto& row : matrix) CheckAll(row, low, high);
 }
 
-bool ValidVote(uint8_t vote) { return vote == kOwnerNone || GreatPowerId(vote); }
+bool ValidVote(uint8_t vote) { return vote == kOwnerNone || IsGreatPowerId(vote); }
 
 } // namespace
 
 // --- life -------------------------------------------------------------------------------------
 
 TDiplomacyMgr::TDiplomacyMgr() {
-    fPendingWars.SetRecordSize(kPendingWarRecordSize);
-    fProvinceVote.fill(kOwnerNone);
+    Init();
     fProvinceMargin.fill(-1);
     fFavourite.fill(-1);
     fTradePartner.fill(-1);
@@ -150,11 +169,6 @@ void TDiplomacyMgr::Init() {
     fRefusal = kRefusalNone;
 }
 
-void TDiplomacyMgr::Free() {
-    fPendingWars.DeleteAll();
-    TObject::Free();
-}
-
 void TDiplomacyMgr::InitNewGame() {
     for (int a = 0; a < kCountryCount; ++a) {
         for (int b = 0; b < kCountryCount; ++b) {
@@ -162,8 +176,8 @@ void TDiplomacyMgr::InitNewGame() {
             fContact[a][b] = kContactNone;
             fStatus[a][b] = kStatusNone;
             fRelation[a][b] = both ? kRelationStart : kRelationAbsent;
-            if (both && MinorId(a) && MinorId(b)) {
-                fRelation[a][b] = SameGroup(a, b) ? 150 : 110;
+            if (both && IsMinorId(a) && IsMinorId(b)) {
+                fRelation[a][b] = MinorsStartRelation(a, b);
             }
         }
         fRelation[a][a] = kRelationSelf;
@@ -179,7 +193,7 @@ void TDiplomacyMgr::InitNewGame() {
     // The introductory game starts the player with a foothold among the minors.
     if (gSimMgr == nullptr || gSimMgr->fDifficulty != 0) return;
     const int16_t local = gSimMgr->fLocalPower;
-    if (!GreatPowerId(local) || !Exists(local)) return;
+    if (!IsGreatPowerId(local) || !Exists(local)) return;
     struct Foothold {
         int16_t minor;
         int16_t contact;
@@ -288,7 +302,7 @@ void TDiplomacyMgr::ResolveTurn() {
             const auto target = static_cast<int16_t>(j);
             const int16_t grant = power->GrantTo(target);
             if (grant != kNoPolicy) {
-                if (GreatPowerId(j)) other->AddDiplomacyNotice(static_cast<int16_t>(i), grant);
+                if (IsGreatPowerId(j)) other->AddDiplomacyNotice(static_cast<int16_t>(i), grant);
                 power->Give(target);
             }
             switch (power->DiplomacyPolicy(target)) {
@@ -320,7 +334,7 @@ void TDiplomacyMgr::ResolveTurn() {
 void TDiplomacyMgr::PostNextDiplomation() { TNextDiplomationCommand::Post(); }
 
 void TDiplomacyMgr::QueueWarDeclaration(int16_t aggressor, int16_t victim) {
-    if (!ValidId(aggressor) || !ValidId(victim) || aggressor == victim) return;
+    if (!IsCountryId(aggressor) || !IsCountryId(victim) || aggressor == victim) return;
     const PendingWar war{aggressor, victim};
     fPendingWars.PrependCopyB(&war);
     SetStatus(aggressor, victim, kStatusWar, 1);
@@ -345,10 +359,10 @@ void TDiplomacyMgr::PopPendingWar() {
     Notify(v, g, kDeclareWar);
     RecordNews(kNewsWarSuffered, v, g);
     RecordNews(kNewsWarDeclared, g, v);
-    if (GreatPowerId(v)) Notify(g, v, kNoticeWarOnPower);
+    if (IsGreatPowerId(v)) Notify(g, v, kNoticeWarOnPower);
 
     bool remoteAsked = false;
-    if (GreatPowerId(v)) {
+    if (IsGreatPowerId(v)) {
         // The allies of the victim, then those of the aggressor, are asked to stand by them.
         for (int side = 0; side < 2; ++side) {
             const int16_t friendOf = side == 0 ? v : g;
@@ -363,7 +377,7 @@ void TDiplomacyMgr::PopPendingWar() {
                 remoteAsked = remoteAsked || ally->IsRemote();
             }
         }
-    } else if (MinorId(v) && Independent(v)) {
+    } else if (IsMinorId(v) && Independent(v)) {
         const int16_t protector = BestRelatedWithContact(v, 1, kContactEmbassy);
         if (TGreatPower* power = GreatPowerCountry(protector)) {
             power->ConsiderWarOfIntervention(g, v);
@@ -383,25 +397,15 @@ void TDiplomacyMgr::UpdateMinorPreferences() {
     for (int m = kFirstMinorId; m < kCountryCount; ++m) {
         if (!Exists(m)) continue;
         const int16_t master = MasterOfId(m);
-        int16_t favourite = -1;
-        int32_t favouriteValue = 0;
-        int16_t partner = -1;
-        int32_t partnerValue = 0;
+        BestPower bestFavourite(kFavouriteThreshold, master);
+        BestPower bestPartner(kTradePartnerThreshold, master);
         for (int j = 0; j < kFirstMinorId; ++j) {
             if (!Exists(j)) continue;
-            const int32_t relation = fRelation[m][j];
-            if (relation > kFavouriteThreshold &&
-                (favourite == -1 || relation > favouriteValue || (relation == favouriteValue && j == master))) {
-                favourite = static_cast<int16_t>(j);
-                favouriteValue = relation;
-            }
-            const int32_t standing = TradeStanding(j, m, relation);
-            if (standing > kTradePartnerThreshold &&
-                (partner == -1 || standing > partnerValue || (standing == partnerValue && j == master))) {
-                partner = static_cast<int16_t>(j);
-                partnerValue = standing;
-            }
+            bestFavourite.Offer(j, fRelation[m][j]);
+            bestPartner.Offer(j, TradeStanding(j, m, fRelation[m][j]));
         }
+        const int16_t favourite = bestFavourite.Best();
+        const int16_t partner = bestPartner.Best();
         const size_t slot = static_cast<size_t>(m - kFirstMinorId);
         if (favourite != -1 && favourite != fFavourite[slot]) {
             const int16_t displaced = fFavourite[slot];
@@ -477,11 +481,11 @@ void TDiplomacyMgr::RandomProvinceValues() {
         const ProvinceRec* province = gMapMgr->GetProvince(p);
         if (province == nullptr) return;
         const int owner = province->fOriginalOwner;
-        if (!ValidId(owner)) {
+        if (!IsCountryId(owner)) {
             if (p == 0) Failure(0, 0, kFailureSource, kNoFirstOwnerLine);
             continue;
         }
-        const bool power = GreatPowerId(owner);
+        const bool power = IsGreatPowerId(owner);
         int weight = power ? 8 : 4;
         for (int draw = 0; draw < 4; ++draw) weight += GameRandom() % (power ? 6 : 4);
         fProvinceWeight[static_cast<size_t>(p)] = static_cast<int16_t>(weight);
@@ -525,18 +529,18 @@ void TDiplomacyMgr::CountCouncilVotes() {
         fProvinceVote[slot] = kOwnerNone;
         fProvinceMargin[slot] = -1;
         const ProvinceRec* province = gMapMgr != nullptr ? gMapMgr->GetProvince(p) : nullptr;
-        if (province == nullptr || !ValidId(province->fOwner)) continue;
+        if (province == nullptr || !IsCountryId(province->fOwner)) continue;
         ++owned;
         const int o = province->fOwner;
         int32_t sb = 0;
         int32_t sc = 0;
-        if (GreatPowerId(province->fOriginalOwner)) {
+        if (IsGreatPowerId(province->fOriginalOwner)) {
             sb = fScores[b][0];
             sc = fScores[c][0];
         } else {
             sb = support[o][0];
             sc = support[o][1];
-            if (MinorId(o)) {
+            if (IsMinorId(o)) {
                 const int tiles = std::min<int>(province->fTileCount, kProvinceTileSlots);
                 for (int t = 0; t < tiles; ++t) {
                     const TileRec* tile = gMapMgr->GetTile(province->fTiles[t]);
@@ -587,7 +591,7 @@ void TDiplomacyMgr::CountCouncilVotes() {
 // --- relations, treaties and contacts ---------------------------------------------------
 
 void TDiplomacyMgr::SetRelation(int16_t a, int16_t b, int16_t value) {
-    if (!ValidId(a) || !ValidId(b) || value == fRelation[a][b]) return;
+    if (!IsCountryId(a) || !IsCountryId(b) || value == fRelation[a][b]) return;
     int r = value;
     if (r < 0) r = 0;
     if (value > kRelationSelf && a != b) r = kRelationSelf;
@@ -597,7 +601,7 @@ void TDiplomacyMgr::SetRelation(int16_t a, int16_t b, int16_t value) {
     if (value < kPeaceFloor) r = fStatus[a][b] == kStatusWar ? value : kPeaceFloor;
     const auto stored = static_cast<int16_t>(r);
     fRelation[a][b] = fRelation[b][a] = stored;
-    if (!GreatPowerId(a)) return;
+    if (!IsGreatPowerId(a)) return;
     // The dependents of a great power share its relations.
     for (int m = kFirstMinorId; m < kCountryCount; ++m) {
         if (m == b || !Exists(m)) continue;
@@ -608,7 +612,7 @@ void TDiplomacyMgr::SetRelation(int16_t a, int16_t b, int16_t value) {
 }
 
 void TDiplomacyMgr::CopyRelationsOf(int16_t to, int16_t from) {
-    if (!ValidId(to) || !ValidId(from) || to == from) return;
+    if (!IsCountryId(to) || !IsCountryId(from) || to == from) return;
     for (int c = 0; c < kCountryCount; ++c) {
         if (c == to) continue;
         fRelation[to][c] = fRelation[from][c];
@@ -619,11 +623,11 @@ void TDiplomacyMgr::CopyRelationsOf(int16_t to, int16_t from) {
 }
 
 int16_t TDiplomacyMgr::GetStatus(int16_t a, int16_t b) const {
-    return ValidId(a) && ValidId(b) ? fStatus[a][b] : static_cast<int16_t>(kStatusAbsent);
+    return IsCountryId(a) && IsCountryId(b) ? fStatus[a][b] : static_cast<int16_t>(kStatusAbsent);
 }
 
 void TDiplomacyMgr::SetStatus(int16_t a, int16_t b, int16_t status, int16_t react) {
-    if (!ValidId(a) || !ValidId(b) || fStatus[a][b] == status) return;
+    if (!IsCountryId(a) || !IsCountryId(b) || fStatus[a][b] == status) return;
     fStatus[a][b] = fStatus[b][a] = status;
     const int relation = fRelation[a][b];
     switch (status) {
@@ -654,14 +658,14 @@ void TDiplomacyMgr::SetStatus(int16_t a, int16_t b, int16_t status, int16_t reac
 }
 
 void TDiplomacyMgr::CancelTreaty(int16_t a, int16_t b, int16_t hostile) {
-    if (!ValidId(a) || !ValidId(b)) return;
+    if (!IsCountryId(a) || !IsCountryId(b)) return;
     SetStatusOnly(a, b, kStatusNone);
     if (hostile == 1) HostileActEffect(a, b, 0);
     Notify(b, a, kNoticeTreatyCancelled);
 }
 
 void TDiplomacyMgr::HostileActEffect(int16_t actor, int16_t victim, int16_t severe) {
-    if (!ValidId(actor) || !ValidId(victim)) return;
+    if (!IsCountryId(actor) || !IsCountryId(victim)) return;
     const int d = fRelation[actor][victim];
     if (severe != 0) {
         SetRelation(actor, victim, d > 98 ? int16_t{49} : ToShort(d - 50));
@@ -676,9 +680,9 @@ void TDiplomacyMgr::HostileActEffect(int16_t actor, int16_t victim, int16_t seve
     for (int i = 0; i < kCountryCount; ++i) {
         if (i == actor || i == victim || !Exists(i) || MasterOfId(i) == actor) continue;
         int weight = 4;
-        if (GreatPowerId(victim) != GreatPowerId(i)) {
+        if (IsGreatPowerId(victim) != IsGreatPowerId(i)) {
             weight = 8;
-        } else if (!GreatPowerId(i)) {
+        } else if (!IsGreatPowerId(i)) {
             weight = SameGroup(i, victim) ? 2 : 4;
         }
         int m = d * (100 - fRelation[victim][i]) / (50 * weight);
@@ -690,23 +694,24 @@ void TDiplomacyMgr::HostileActEffect(int16_t actor, int16_t victim, int16_t seve
 }
 
 int16_t TDiplomacyMgr::GetContact(int16_t a, int16_t b) const {
-    return ValidId(a) && ValidId(b) ? fContact[a][b] : static_cast<int16_t>(kContactNone);
+    return IsCountryId(a) && IsCountryId(b) ? fContact[a][b] : static_cast<int16_t>(kContactNone);
 }
 
 void TDiplomacyMgr::SetContact(int16_t level, int16_t a, int16_t b) {
-    if (!ValidId(a) || !ValidId(b)) return;
+    if (!IsCountryId(a) || !IsCountryId(b)) return;
     fContact[a][b] = fContact[b][a] = level;
     if (level != kContactConsulate && level != kContactEmbassy) return;
     RecordNews(level == kContactEmbassy ? kNewsEmbassy : kNewsConsulate, a, b);
+    if (!plat::DebugLogOn()) return;
     plat::DebugLog("%s is building %s in %s: \n", NameOf(a).c_str(),
                    level == kContactEmbassy ? "Embassy" : "Consulate", NameOf(b).c_str());
 }
 
 void TDiplomacyMgr::ResetCountry(int16_t id) {
-    if (!ValidId(id)) return;
+    if (!IsCountryId(id)) return;
     for (int i = 0; i < kCountryCount; ++i) {
         if (i == id) continue;
-        if (GreatPowerId(i)) {
+        if (IsGreatPowerId(i)) {
             const bool present = Exists(i);
             if (!(fStatus[id][i] == kStatusWar && present)) fStatus[id][i] = fStatus[i][id] = kStatusNone;
             if (!present) fRelation[id][i] = fRelation[i][id] = kRelationAbsent;
@@ -718,7 +723,7 @@ void TDiplomacyMgr::ResetCountry(int16_t id) {
 }
 
 void TDiplomacyMgr::FreeEmpireMembers(int16_t power) {
-    if (!GreatPowerId(power)) return;
+    if (!IsGreatPowerId(power)) return;
     for (int m = kFirstMinorId; m < kCountryCount; ++m) {
         TCountry* member = Country(m);
         if (member == nullptr || member->Overlord() < kEmpireBase || member->Master() != power) continue;
@@ -733,7 +738,7 @@ void TDiplomacyMgr::FreeEmpireMembers(int16_t power) {
             if (!Exists(n)) {
                 pair(n, kRelationAbsent, kStatusNone);
             } else if (Independent(n)) {
-                pair(n, SameGroup(m, n) ? 150 : 110, kStatusNone);
+                pair(n, MinorsStartRelation(m, n), kStatusNone);
             } else {
                 // A minor held by a power stands toward the freed one as its master does.
                 const int16_t holder = MasterOfId(n);
@@ -747,7 +752,7 @@ void TDiplomacyMgr::FreeEmpireMembers(int16_t power) {
 }
 
 void TDiplomacyMgr::MarkAbsent(int16_t id) {
-    if (!ValidId(id)) return;
+    if (!IsCountryId(id)) return;
     for (int c = 0; c < kCountryCount; ++c) {
         if (c == id) continue;
         fRelation[id][c] = fRelation[c][id] = kRelationAbsent;
@@ -758,7 +763,7 @@ void TDiplomacyMgr::MarkAbsent(int16_t id) {
 // --- queries ------------------------------------------------------------------------------------
 
 bool TDiplomacyMgr::IsAtWar(int16_t a, int16_t b) const {
-    if (!ValidId(a) || !ValidId(b)) return false;
+    if (!IsCountryId(a) || !IsCountryId(b)) return false;
     if (fStatus[a][b] == kStatusWar) return true;
     // A developer can hold W to see every pair at war; never while the game plays itself or
     // in a network game, where the answer must be the same on every machine.
@@ -767,7 +772,7 @@ bool TDiplomacyMgr::IsAtWar(int16_t a, int16_t b) const {
 }
 
 bool TDiplomacyMgr::IsAtWarWithAnyone(int16_t a) const {
-    if (!ValidId(a)) return false;
+    if (!IsCountryId(a)) return false;
     for (int c = 0; c < kCountryCount; ++c) {
         if (c != a && fStatus[a][c] == kStatusWar) return true;
     }
@@ -775,15 +780,15 @@ bool TDiplomacyMgr::IsAtWarWithAnyone(int16_t a) const {
 }
 
 bool TDiplomacyMgr::IsMinorFavourite(int16_t power, int16_t minor) const {
-    return MinorId(minor) && power != -1 && fFavourite[static_cast<size_t>(minor - kFirstMinorId)] == power;
+    return power != -1 && Favourite(minor) == power;
 }
 
 bool TDiplomacyMgr::IsMinorTradePartner(int16_t power, int16_t minor) const {
-    return MinorId(minor) && power != -1 && fTradePartner[static_cast<size_t>(minor - kFirstMinorId)] == power;
+    return power != -1 && TradePartner(minor) == power;
 }
 
 bool TDiplomacyMgr::CanPropose(int16_t from, int16_t to, int16_t action) {
-    if (!ValidId(from) || !ValidId(to) || from == to || !Independent(to)) {
+    if (!IsCountryId(from) || !IsCountryId(to) || from == to || !Independent(to)) {
         fRefusal = kRefusalNone;
         return false;
     }
@@ -798,7 +803,7 @@ bool TDiplomacyMgr::CanPropose(int16_t from, int16_t to, int16_t action) {
         commonTest = true;
         break;
     case kActionAlliance:
-        if (!GreatPowerId(to)) reason = kRefusalNotGreatPower;
+        if (!IsGreatPowerId(to)) reason = kRefusalNotGreatPower;
         commonTest = true;
         break;
     case kActionPeace:
@@ -837,7 +842,7 @@ bool TDiplomacyMgr::CanPropose(int16_t from, int16_t to, int16_t action) {
 }
 
 bool TDiplomacyMgr::HasEnemyNotFightingWith(int16_t a, int16_t b) const {
-    if (!ValidId(a) || !ValidId(b)) return false;
+    if (!IsCountryId(a) || !IsCountryId(b)) return false;
     for (int16_t i = 0; i < kFirstMinorId; ++i) {
         if (i != a && i != b && IsAtWar(a, i) && fStatus[b][i] != kStatusWar) return true;
     }
@@ -865,7 +870,7 @@ void TDiplomacyMgr::StatusText(int16_t a, int16_t b, std::string& text) const {
 }
 
 void TDiplomacyMgr::BuildRelationshipList(int16_t a, int16_t greatPowers, TSortedByRelationshipList& list) const {
-    if (!ValidId(a)) return;
+    if (!IsCountryId(a)) return;
     const int begin = greatPowers != 0 ? 0 : kFirstMinorId;
     const int end = greatPowers != 0 ? kFirstMinorId : kCountryCount;
     for (int c = begin; c < end; ++c) {
@@ -880,17 +885,19 @@ void TDiplomacyMgr::BuildRelationshipList(int16_t a, int16_t greatPowers, TSorte
 }
 
 int16_t TDiplomacyMgr::CountAllies(int16_t a) const {
+    if (!IsCountryId(a)) return 0;
     int16_t count = 0;
     for (int i = 0; i < kFirstMinorId; ++i) {
-        if (ValidId(a) && i != a && fStatus[a][i] == kStatusAlliance) ++count;
+        if (i != a && fStatus[a][i] == kStatusAlliance) ++count;
     }
     return count;
 }
 
 int16_t TDiplomacyMgr::NthAlly(int16_t n, int16_t a) const {
+    if (!IsCountryId(a)) return -1;
     int16_t seen = 0;
     for (int16_t i = 0; i < kFirstMinorId; ++i) {
-        if (!ValidId(a) || i == a || fStatus[a][i] != kStatusAlliance) continue;
+        if (i == a || fStatus[a][i] != kStatusAlliance) continue;
         if (seen == n) return i;
         ++seen;
     }
@@ -914,35 +921,28 @@ int16_t TDiplomacyMgr::BestRelatedCountry(int16_t a, int16_t greatPowers) const 
 }
 
 int16_t TDiplomacyMgr::ProtectorOf(int16_t minor) const {
-    if (!ValidId(minor)) return -1;
-    const int16_t master = MasterOfId(minor);
-    int16_t best = -1;
-    int32_t bestValue = 0;
-    for (int16_t i = 0; i < kFirstMinorId; ++i) {
-        if (!Exists(i)) continue;
-        const int32_t value = TradeStanding(i, minor, fRelation[minor][i]);
-        if (value > 0 && (best == -1 || value > bestValue || (value == bestValue && i == master))) {
-            best = i;
-            bestValue = value;
-        }
+    if (!IsCountryId(minor)) return -1;
+    BestPower best(0, MasterOfId(minor));
+    for (int i = 0; i < kFirstMinorId; ++i) {
+        if (Exists(i)) best.Offer(i, TradeStanding(i, minor, fRelation[minor][i]));
     }
-    return best;
+    return best.Best();
 }
 
 int16_t TDiplomacyMgr::Relation(int16_t a, int16_t b) const {
-    return ValidId(a) && ValidId(b) ? fRelation[a][b] : kRelationAbsent;
+    return IsCountryId(a) && IsCountryId(b) ? fRelation[a][b] : kRelationAbsent;
 }
 
 int16_t TDiplomacyMgr::Favourite(int16_t minor) const {
-    return MinorId(minor) ? fFavourite[static_cast<size_t>(minor - kFirstMinorId)] : int16_t{-1};
+    return IsMinorId(minor) ? fFavourite[static_cast<size_t>(minor - kFirstMinorId)] : int16_t{-1};
 }
 
 int16_t TDiplomacyMgr::TradePartner(int16_t minor) const {
-    return MinorId(minor) ? fTradePartner[static_cast<size_t>(minor - kFirstMinorId)] : int16_t{-1};
+    return IsMinorId(minor) ? fTradePartner[static_cast<size_t>(minor - kFirstMinorId)] : int16_t{-1};
 }
 
 int32_t TDiplomacyMgr::Score(int16_t power, int kind) const {
-    return GreatPowerId(power) && kind >= 0 && kind < 3 ? fScores[power][kind] : 0;
+    return IsGreatPowerId(power) && kind >= 0 && kind < 3 ? fScores[power][kind] : 0;
 }
 
 int16_t TDiplomacyMgr::ProvinceWeight(int16_t province) const {
@@ -962,9 +962,13 @@ int16_t TDiplomacyMgr::ProvinceMargin(int16_t province) const {
 
 TDiplomacyMgr* DiplomacyMgr() { return dynamic_cast<TDiplomacyMgr*>(GameManager(GameManagerKind::kDiplomacy)); }
 
-void TNextDiplomationCommand::DoIt() {
+namespace {
+void PopRunningGamesWar() {
     if (TDiplomacyMgr* manager = DiplomacyMgr()) manager->PopPendingWar();
 }
+} // namespace
+
+void TNextDiplomationCommand::DoIt() { PopRunningGamesWar(); }
 
 void TNextDiplomationCommand::Post() {
     if (gApplication != nullptr) {
@@ -974,7 +978,5 @@ void TNextDiplomationCommand::Post() {
         return;
     }
     // Without an application the loop still takes one step per pass.
-    plat::Loop().post([] {
-        if (TDiplomacyMgr* manager = DiplomacyMgr()) manager->PopPendingWar();
-    });
+    plat::Loop().post(PopRunningGamesWar);
 }

@@ -133,7 +133,6 @@ public:
 
     void WriteTo(TStream& stream) override;
     void ReadFrom(TStream& stream) override;
-    void Free() override;
 
     // --- IDiplomacyMgr ----------------------------------------------------------------------
     void ResolveTurn() override;

@@ -11,8 +11,6 @@ KV_IMPLEMENT_CLASS(TAutoGreatPower, TGreatPower)
 
 namespace {
 
-bool IsCountryId(int c) { return c >= 0 && c < kCountryCount; }
-
 // The newspaper's treaty event for a refused offer; 0 for an offer the paper ignores.
 int16_t RefusalNewsKind(int16_t code) {
     switch (code) {

@@ -4,6 +4,21 @@
 
 namespace gfx {
 
+BitmapInfoHeader ReadBitmapInfoHeader(const std::uint8_t* p) {
+    return {byteorder::LoadLE32(p),
+            static_cast<std::int32_t>(byteorder::LoadLE32(p + 4)),
+            static_cast<std::int32_t>(byteorder::LoadLE32(p + 8)),
+            byteorder::LoadLE16(p + 12),
+            byteorder::LoadLE16(p + 14),
+            byteorder::LoadLE32(p + 16),
+            byteorder::LoadLE32(p + 20),
+            byteorder::LoadLE32(p + 32)};
+}
+
+std::uint64_t BitmapRowBytes(std::int32_t width, std::uint16_t bitCount) {
+    return width > 0 ? (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4 : 0;
+}
+
 namespace {
 
 struct TypeWord {
@@ -20,14 +35,8 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 std::string CheckBitmap(const std::uint8_t* p, std::size_t size) {
     if (size < kBitmapInfoHeaderSize) return "bitmap is shorter than its info header";
-    const std::uint32_t headerSize = byteorder::LoadLE32(p);
-    const auto width = static_cast<std::int32_t>(byteorder::LoadLE32(p + 4));
-    const auto height = static_cast<std::int32_t>(byteorder::LoadLE32(p + 8));
-    const std::uint16_t planes = byteorder::LoadLE16(p + 12);
-    const std::uint16_t bitCount = byteorder::LoadLE16(p + 14);
-    const std::uint32_t compression = byteorder::LoadLE32(p + 16);
-    const std::uint32_t sizeImage = byteorder::LoadLE32(p + 20);
-    const std::uint32_t clrUsed = byteorder::LoadLE32(p + 32);
+    const auto [headerSize, width, height, planes, bitCount, compression, sizeImage, clrUsed] =
+        ReadBitmapInfoHeader(p);
     if (headerSize < kBitmapInfoHeaderSize || headerSize > size)
         return "bitmap info header size " + std::to_string(headerSize) + " is wrong";
     if (width <= 0 || width > 32767 || height == 0 || height > 32767 || height < -32767)
@@ -40,8 +49,7 @@ std::string CheckBitmap(const std::uint8_t* p, std::size_t size) {
     if (clrUsed > maxColours) return "bitmap colour table has " + std::to_string(clrUsed) + " entries";
     const std::uint64_t colours = clrUsed != 0 ? clrUsed : maxColours;
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
-    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
-    const std::uint64_t image = stride * rows;
+    const std::uint64_t image = BitmapRowBytes(width, bitCount) * rows;
     const std::uint64_t need = headerSize + colours * 4 + image;
     if (need > size)
         return "bitmap needs " + std::to_string(need) + " bytes but its blob has " + std::to_string(size);

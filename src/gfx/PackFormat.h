@@ -64,6 +64,23 @@ inline constexpr std::size_t kPackMaxNameLength = 255;
 
 // Sizes of the typed blobs' fixed parts.
 inline constexpr std::size_t kBitmapInfoHeaderSize = 40;
+
+// The fields of a bitmap info header: the start of a bitmap blob, and of a BMP file after
+// its 14-byte file header (little-endian).
+struct BitmapInfoHeader {
+    std::uint32_t headerSize;
+    std::int32_t width;
+    std::int32_t height; // negative for rows stored top row first
+    std::uint16_t planes;
+    std::uint16_t bitCount;
+    std::uint32_t compression;
+    std::uint32_t sizeImage;
+    std::uint32_t clrUsed;
+};
+// Reads the header at `p`, which holds at least kBitmapInfoHeaderSize bytes.
+BitmapInfoHeader ReadBitmapInfoHeader(const std::uint8_t* p);
+// The bytes of one row of pixels, padded to 4 bytes (0 for a width of 0 or less).
+std::uint64_t BitmapRowBytes(std::int32_t width, std::uint16_t bitCount);
 inline constexpr std::uint16_t kLogPaletteVersion = 0x300;
 
 // Cursor blob: 8-byte header (u16 width, u16 height, u16 hot x, u16 hot y), then

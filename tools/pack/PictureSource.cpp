@@ -257,14 +257,9 @@ bool BlobFromBmp(const std::vector<std::uint8_t>& file, const PaletteTable* pale
         return false;
     }
     const std::uint8_t* info = file.data() + kFileHeader;
-    const std::uint32_t headerSize = byteorder::LoadLE32(info);
     const std::uint32_t pixelOffset = byteorder::LoadLE32(file.data() + 10);
-    const auto width = static_cast<std::int32_t>(byteorder::LoadLE32(info + 4));
-    const auto height = static_cast<std::int32_t>(byteorder::LoadLE32(info + 8));
-    const std::uint16_t bitCount = byteorder::LoadLE16(info + 14);
-    const std::uint32_t compression = byteorder::LoadLE32(info + 16);
-    const std::uint32_t sizeImage = byteorder::LoadLE32(info + 20);
-    const std::uint32_t clrUsed = byteorder::LoadLE32(info + 32);
+    const auto [headerSize, width, height, planes, bitCount, compression, sizeImage, clrUsed] =
+        ReadBitmapInfoHeader(info);
     if (headerSize < kBitmapInfoHeaderSize || kFileHeader + std::uint64_t{headerSize} > file.size()) {
         error = "BMP info header is malformed";
         return false;
@@ -282,7 +277,7 @@ bool BlobFromBmp(const std::vector<std::uint8_t>& file, const PaletteTable* pale
     const std::uint8_t* table = file.data() + tableOffset;
     const bool gameTable = palette && bitCount == 8 && IsGameTable(table, colours, *palette);
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
-    const std::uint64_t stride = width > 0 ? (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4 : 0;
+    const std::uint64_t stride = BitmapRowBytes(width, bitCount);
     const std::uint64_t available = file.size() - pixelOffset;
     const std::uint8_t* pixels = file.data() + pixelOffset;
 
