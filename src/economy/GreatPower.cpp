@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "economy/City.h"
 #include "economy/Minor.h"
 #include "engine/GameObjects.h"
 #include "engine/Services.h"
+#include "engine/SimMgr.h"
 
 KV_IMPLEMENT_CLASS(TGreatPower, TCountry)
 KV_IMPLEMENT_CLASS(TAutoGreatPower, TGreatPower)
@@ -45,22 +47,93 @@ void RegisterCountryClasses() {
 
 TGreatPower::TGreatPower() {
     static_assert(sizeof(TDiplomacyRecord) == 4);
+    static_assert(sizeof(THistoryEvent) == 8);
     fReceivedOffers.SetRecordSize(sizeof(TDiplomacyRecord));
     fNotices.SetRecordSize(sizeof(TDiplomacyRecord));
+    for (TPtrList& notices : fTradeNotices) notices.SetRecordSize(kTradeNoticeSize);
+    fHistory.SetRecordSize(sizeof(THistoryEvent));
     fDiplomacyPolicy.fill(kNoPolicy);
     fGrants.fill(-1);
+    fRewardValue.fill(-1);
+}
+
+TGreatPower::~TGreatPower() { FreeOwned(); }
+
+void TGreatPower::FreeOwned() {
+    if (fCity != nullptr) {
+        fCity->Free();
+        fCity = nullptr;
+    }
+    if (fTowns != nullptr) {
+        fTowns->FreeAllAndSelf();
+        fTowns = nullptr;
+    }
+    fCivilians.FreeAll();
+    fTurnStartEvents.FreeAll();
 }
 
 void TGreatPower::Init(int16_t id, int16_t kind) {
     TCountry::Init(id);
     fHuman = kind == 1 ? 1 : 0;
+    FreeOwned();
+    fCity = new TCity();
+    fCity->Init(this);
+    fTowns = new TList();
+    fCommittedGrants = 0;
+    fTransportCapacity = 15;
+    fMilitaryTransport = 15;
     fReceivedOffers.DeleteAll();
     fNotices.DeleteAll();
+    for (TPtrList& notices : fTradeNotices) notices.DeleteAll();
     fDiplomacyPolicy.fill(kNoPolicy);
     fGrants.fill(-1);
     fWarTargets.fill(0);
     fTurnDone = 1;
+    fHistory.DeleteAll();
     fLostPower = 0;
+}
+
+int16_t TGreatPower::Supply(int16_t commodity) const {
+    return IsCommodity(commodity) ? fSupply[static_cast<size_t>(commodity)] : int16_t{0};
+}
+
+void TGreatPower::SetSupply(int16_t commodity, int16_t value) {
+    if (IsCommodity(commodity)) fSupply[static_cast<size_t>(commodity)] = value;
+}
+
+int16_t TGreatPower::GetTransport(int16_t commodity) const {
+    return IsCommodity(commodity) ? fTransport[static_cast<size_t>(commodity)] : int16_t{0};
+}
+
+void TGreatPower::SetTransport(int16_t commodity, int16_t value) {
+    if (!IsCommodity(commodity)) return;
+    int16_t& transport = fTransport[static_cast<size_t>(commodity)];
+    fTransportUsed = static_cast<int16_t>(fTransportUsed + value - transport);
+    transport = value;
+}
+
+char TGreatPower::RewardState(int16_t kind) const {
+    return kind >= 0 && kind < kRewardKinds ? fRewardState[static_cast<size_t>(kind)] : '\0';
+}
+
+int16_t TGreatPower::RewardValue(int16_t kind) const {
+    return kind >= 0 && kind < kRewardKinds ? fRewardValue[static_cast<size_t>(kind)] : int16_t{-1};
+}
+
+void TGreatPower::SetRewardState(int16_t kind, char state) {
+    if (kind >= 0 && kind < kRewardKinds) fRewardState[static_cast<size_t>(kind)] = state;
+}
+
+void TGreatPower::GrantReward(int16_t kind, int16_t value) {
+    if (kind < 0 || kind >= kRewardKinds) return;
+    fRewardState[static_cast<size_t>(kind)] = '2';
+    fRewardValue[static_cast<size_t>(kind)] = value;
+}
+
+void TGreatPower::RecordHistoryEvent(int16_t kind, int16_t value1, int16_t value2) {
+    const int16_t turn = gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0};
+    const THistoryEvent event{turn, kind, value1, value2};
+    fHistory.PrependCopy(&event);
 }
 
 int32_t TGreatPower::ReceivedOfferCount() const { return fReceivedOffers.GetCount(); }

@@ -18,7 +18,10 @@
 #include <string>
 
 #include "economy/Country.h"
+#include "economy/Tables.h"
 #include "engine/Services.h"
+
+class TCity;
 
 // The diplomacy codes (offers, notices and this turn's actions).
 enum TDiplomacyCode : int16_t {
@@ -31,6 +34,18 @@ enum TDiplomacyCode : int16_t {
     kPerilousInvite = 306,
     kProposeConsulate = 307,
     kProposeEmbassy = 308,
+};
+
+inline constexpr int kRewardKinds = 13;
+// A trade notice record: kind, partner, units, commodity, price (int16 each).
+inline constexpr int kTradeNoticeSize = 10;
+
+// A history event: the turn, its kind and two values.
+struct THistoryEvent {
+    int16_t turn = 0;
+    int16_t kind = 0;
+    int16_t value1 = 0;
+    int16_t value2 = 0;
 };
 
 // A grant's amount and its recurring bit.
@@ -48,6 +63,8 @@ class TGreatPower : public TCountry, public IGreatPower {
 
 public:
     TGreatPower();
+    // Frees the city, the towns, the civilian units and the turn-start events.
+    ~TGreatPower() override;
 
     // The country's Init, the human flag (kind 1), every action and grant -1, no offers
     // or notices, turn done.
@@ -126,6 +143,37 @@ public:
     TDiplomacyRecord ReceivedOfferAt(int32_t i) const; // 0-based
     TDiplomacyRecord NoticeAt(int32_t i) const;        // 0-based
 
+    // --- the city, transport and the economy turn -----------------------------------------
+    TCity* City() const { return fCity; }
+    // The power's towns (TTown objects; the first is the capital town), null when the power
+    // has no town list.
+    TList* Towns() const { return fTowns; }
+    int32_t Credit() const { return fCredit; }
+    int16_t TransportCapacity() const { return fTransportCapacity; }
+    void SetTransportCapacity(int16_t capacity) { fTransportCapacity = capacity; }
+    int16_t TransportUsed() const { return fTransportUsed; }
+    int16_t Supply(int16_t commodity) const;
+    virtual void SetSupply(int16_t commodity, int16_t value);
+    virtual int16_t GetTransport(int16_t commodity) const;
+    // Changes the commodity's allotment and the sum of allotments with it.
+    virtual void SetTransport(int16_t commodity, int16_t value);
+    // Empty; the city hands its warehouse over after its advice update.
+    virtual void EconomyHook(const int16_t* /*warehouse*/) {}
+    // Empty; the last step of EndOfTurnEconomy.
+    virtual void EndOfTurnHook() {}
+
+    // --- rewards and history ----------------------------------------------------------------
+    // The state of reward `kind` 0..12: 0 not earned, '2' earned this turn, '3' announced,
+    // '4' second stage ('3' + value for kinds 0 and 1). A state above '2' is in effect.
+    char RewardState(int16_t kind) const;
+    int16_t RewardValue(int16_t kind) const;
+    void SetRewardState(int16_t kind, char state);
+    // The reward is earned this turn with its value.
+    virtual void GrantReward(int16_t kind, int16_t value);
+    // Puts {current turn, kind, value1, value2} in front of the history.
+    virtual void RecordHistoryEvent(int16_t kind, int16_t value1, int16_t value2);
+    const TPtrList& History() const { return fHistory; }
+
     // The land units and ships weighted by value and experience (no unit exists yet: 0).
     int32_t MilitaryPower() const { return 0; }
     // The workers of the city (no city exists yet: 0).
@@ -134,14 +182,53 @@ public:
     void SetWarTarget(int16_t country);
 
 protected:
-    int32_t fHuman = 0;
+    void FreeOwned();
+
+    using TCommodityShorts = std::array<int16_t, kCommodityCount>;
+
     int32_t fLostPower = 0;
-    int32_t fTurnDone = 1;
+    int32_t fHuman = 0;
+    int16_t fCargoLeft = 0;
+    int16_t fCargoTotal = 0;
+    int16_t fTransportCapacity = 0;
+    int16_t fTransportUsed = 0;
+    int32_t fCommittedGrants = 0;
+    int16_t fBuyBidCount = 0;
     std::array<int16_t, kCountryCount> fDiplomacyPolicy{};
     std::array<int16_t, kCountryCount> fGrants{};
-    std::array<int32_t, kCountryCount> fWarTargets{};
-    TPtrList fReceivedOffers; // TDiplomacyRecord {code, from}
+    TCommodityShorts fSupply{};
+    TCommodityShorts fTransport{};
+    TCommodityShorts fReservedCounts{}; // always 0; kept in the saved record
+    TCommodityShorts fTraded{};
+    TCommodityShorts fOrders{};
+    TCommodityShorts fIdleTurns{};
+    TCommodityShorts fArriving{};
+    TCommodityShorts fLastOrders{};
+    // Money received in this turn's trade per minor nation (row = minor id - 7) and
+    // commodity.
+    std::array<std::array<int32_t, kCommodityCount>, kMinorCount> fLedger{};
+    int32_t fSales = 0;
+    int32_t fPurchases = 0;
     TPtrList fNotices;        // TDiplomacyRecord {code, country}
+    TPtrList fReceivedOffers; // TDiplomacyRecord {code, from}
+    // Per tradeable commodity, this turn's trade notices (10-byte records).
+    std::array<TPtrList, kTradedCommodityCount> fTradeNotices;
+    TCity* fCity = nullptr;                // owned
+    TList* fTowns = nullptr;               // TTown objects, owned
+    TList fCivilians;                      // TCivUnit objects, owned
+    std::array<int32_t, kCountryCount> fWarTargets{};
+    std::array<char, kRewardKinds> fRewardState{};
+    std::array<int16_t, kRewardKinds> fRewardValue{};
+    int32_t fCredit = 20000;
+    int8_t fInterestStep = 12;
+    int32_t fInterestPaid = 0;
+    int8_t fDebtTurns = 0;
+    int32_t fMilitaryTransport = 0;
+    int32_t fTurnDone = 1;
+    TPtrList fHistory;       // THistoryEvent records, newest first; not saved
+    TList fTurnStartEvents;  // owned
+    int32_t fFinishedGoodsSold = 0;
+    int32_t fLedgerIncome = 0;
 };
 
 class TAutoGreatPower : public TGreatPower {

@@ -1,0 +1,148 @@
+#include "economy/Tables.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr uint32_t Code(const char (&c)[5]) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(c[0])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(c[1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(c[2])) << 8) |
+           static_cast<uint32_t>(static_cast<uint8_t>(c[3]));
+}
+
+} // namespace
+
+const std::array<int16_t, kTradedCommodityCount> kBasePrices = {
+    100, 100, 100, 100, 100, 300, 100, 100, 300, // cotton .. fabric
+    300, 300, 300, 300, 900, 900, 900, 900,      // lumber .. arms
+};
+
+const std::array<uint32_t, kBuildingCount> kBuildingCodes = {
+    Code("text"), Code("clof"), Code("stee"), Code("fact"), Code("lumb"), Code("furf"),
+    Code("oilr"), Code("ship"), Code("armo"), Code("trai"), Code("univ"), Code("powp"),
+    Code("cann"), Code("ware"), Code("rail"), 0,
+};
+
+const std::array<const char*, kOrderKindCount> kOrderNames = {
+    "Cotton", "Wool", "Timber", "Coal", "Iron", "Horses", "Oil", "Food", "Fabric", "Lumber",
+    "Paper", "Steel", "Fuel", "Clothing", "Furniture", "Hardware", "Arms", "grain", "produce",
+    "fish", "livestock", "gems", "gold",
+    "Trained", "Professionals",
+    "Lt Inf", "Line Inf", "Hvy Inf", "Lt Cav", "Hvy Cav", "Lt Arty", "Hvy Arty", "Sappers",
+    "General",
+    "Miners", "Prospectors", "Farmers", "Foresters", "Engineers", "Ranchers", "Fishermen",
+    "Developers", "Drillers",
+    "Ship 1", "Ship 2", "Ship 3", "Ship 4", "Ship 5", "Ship 6", "Ship 7", "Ship 8",
+    "Transport Cap", "Power", "Textile Mill", "Clothing Factory", "SteelMill",
+    "Hardware Factory", "Lumberyard", "Furniture Factory", "Oil Refinery", "New Pop",
+};
+
+const std::array<int16_t, 8> kStartingShipSlots = {1, 2, 0, 0, 3, 4, 0, 0};
+
+namespace {
+constexpr int16_t A = kArms;
+constexpr int16_t H = kHorses;
+constexpr int16_t F = kFuel;
+constexpr int16_t P = kPaper;
+constexpr int16_t N = kNoInput;
+} // namespace
+
+const std::array<TRecruitCost, kUnitTypeCount> kUnitCosts = {{
+    {0, N, 0, N, 0, 0, 1},
+    {1, A, 1, N, 0, 200, 1},
+    {2, A, 1, N, 0, 500, 1},
+    {3, A, 1, N, 0, 1000, 2},
+    {4, A, 1, H, 1, 100, 1},
+    {5, A, 1, H, 1, 500, 2},
+    {6, A, 2, H, 1, 1000, 2},
+    {7, A, 2, N, 0, 1000, 2},
+    {8, N, 0, N, 0, 0, 1},
+    {9, A, 2, N, 0, 1500, 1},
+    {10, A, 2, N, 0, 1500, 1},
+    {11, A, 2, N, 0, 2000, 2},
+    {12, A, 2, H, 1, 1000, 1},
+    {13, A, 2, H, 1, 1500, 2},
+    {14, A, 4, H, 1, 2000, 2},
+    {15, A, 4, H, 1, 2000, 2},
+    {16, N, 0, N, 0, 0, 1},
+    {17, A, 4, N, 0, 2000, 2},
+    {18, A, 4, N, 0, 2000, 2},
+    {19, A, 4, N, 0, 3000, 2},
+    {20, A, 4, F, 4, 2000, 2},
+    {21, A, 10, F, 4, 5000, 2},
+    {22, A, 6, F, 4, 2000, 2},
+    {23, A, 8, N, 0, 5000, 2},
+    {24, A, 2, N, 0, 5000, 4},
+    {25, A, 2, N, 0, 6000, 4},
+    {26, A, 3, N, 0, 7000, 4},
+    {27, N, 0, N, 0, 9000, 4},
+    {28, N, 0, N, 0, 9000, 4},
+    {29, N, 0, N, 0, 9000, 4},
+}};
+
+const std::array<TRecruitCost, kCivilianKindCount> kCivilianCosts = {{
+    {0, P, 2, N, 0, 1500, 4},
+    {1, P, 2, N, 0, 500, 4},
+    {2, P, 2, N, 0, 1000, 4},
+    {3, P, 2, N, 0, 1000, 4},
+    {4, P, 2, N, 0, 2000, 4},
+    {5, P, 2, N, 0, 1000, 4},
+    {6, P, 2, N, 0, 1000, 4},
+    {7, P, 2, N, 0, 2000, 4},
+    {8, P, 2, N, 0, 1500, 4},
+}};
+
+const std::array<int16_t, 8> kStartingUnitOrderTypes = {1, 2, 3, 4, 5, 6, 7, 24};
+
+const std::array<TShipClass, kShipClassRows> kShipClasses = {{
+    // gun, range, vulnerability, hull, manoeuvre, cargo, line, speed, reach
+    {0, 0, 0, 0, 0, 0, -1, 0, 0},
+    {0, 0, 100, 600, 0, 2, -1, 1, 0},
+    {0, 0, 95, 1000, 0, 4, -1, 1, 0},
+    {300, 5, 90, 900, 4, 0, 1, 3, 1},
+    {600, 6, 80, 1700, 3, 0, 0, 2, 1},
+    {0, 0, 95, 900, 0, 8, -1, 1, 0},
+    {0, 0, 100, 600, 0, 4, -1, 1, 0},
+    {300, 7, 80, 700, 7, 0, 2, 5, 2},
+    {500, 8, 45, 1200, 5, 0, 3, 3, 2},
+    {1000, 10, 40, 1800, 6, 0, 1, 4, 3},
+    {0, 0, 75, 1200, 0, 16, -1, 1, 0},
+    {600, 9, 50, 1000, 8, 0, 2, 6, 3},
+    {2000, 13, 30, 2800, 7, 0, 0, 5, 4},
+    {1800, 13, 45, 2200, 9, 0, 1, 6, 4},
+    {500, 7, 60, 1200, 5, 3, 0, 3, 2}, // reference row
+}};
+
+const std::array<int16_t, kShipMaterialCount> kShipMaterialGoods = {kLumber, kFabric, kArms,
+                                                                     kSteel,  kCoal,   kFuel};
+
+// Columns: ship class 0..15.
+const std::array<std::array<int16_t, kShipMaterialColumns>, kShipMaterialCount> kShipMaterials = {{
+    {0, 4, 7, 5, 8, 6, 6, 6, 4, 8, 0, 2, 0, 0, 0, 0},      // lumber
+    {0, 2, 3, 2, 3, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0},      // fabric
+    {0, 0, 0, 2, 5, 0, 0, 3, 6, 15, 0, 8, 24, 18, 10, 0},  // arms
+    {0, 0, 0, 0, 0, 2, 0, 0, 4, 10, 8, 6, 30, 22, 0, 0},   // steel
+    {0, 0, 0, 0, 0, 10, 0, 10, 10, 20, 20, 20, 0, 0, 0, 0}, // coal
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 20, 0, 0},    // fuel
+}};
+
+int32_t ShipClassGunPower(int shipClass) {
+    return IsShipClass(shipClass) ? kShipClasses[static_cast<std::size_t>(shipClass)].gunPower : 0;
+}
+
+int32_t ShipClassSpeed(int shipClass) {
+    return IsShipClass(shipClass) ? kShipClasses[static_cast<std::size_t>(shipClass)].speed : 0;
+}
+
+int32_t ShipClassCargo(int shipClass) {
+    return IsShipClass(shipClass) ? kShipClasses[static_cast<std::size_t>(shipClass)].cargo : 0;
+}
+
+const std::array<std::array<int16_t, kCommodityCount>, kStartingStockRows> kStartingStock = {{
+    {15, 15, 30, 15, 15, 5, 0, 20, 20, 20, 20, 20, 0, 10, 10, 10, 10, 10, 5, 0, 5, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 20, 10, 15, 8, 10, 0, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 15, 10, 20, 6, 15, 0, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 10, 8, 15, 4, 10, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 5, 6, 10, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+}};

@@ -1,0 +1,166 @@
+#pragma once
+// The game's constant tables: commodities and their base prices, the city buildings, the
+// production order kinds and their names, the recruitment costs of units and civilians,
+// the ship classes and the goods a shipyard spends on them, and the starting warehouse.
+// Every part of the game reads these tables from here.
+
+#include <array>
+#include <cstdint>
+
+// ---- Commodities -------------------------------------------------------------------------
+
+inline constexpr int kCommodityCount = 23;
+// Commodities 0..16 are traded on the world market; 17..22 never are.
+inline constexpr int kTradedCommodityCount = 17;
+
+enum TCommodity : int16_t {
+    kCotton = 0,
+    kWool = 1,
+    kTimber = 2,
+    kCoal = 3,
+    kIron = 4,
+    kHorses = 5,
+    kOil = 6,
+    kCannedFood = 7,
+    kFabric = 8,
+    kLumber = 9,
+    kPaper = 10,
+    kSteel = 11,
+    kFuel = 12,
+    kClothing = 13,
+    kFurniture = 14,
+    kHardware = 15,
+    kArms = 16,
+    kGrain = 17,
+    kProduce = 18,
+    kFish = 19,
+    kLivestock = 20,
+    kGems = 21,
+    kGold = 22,
+};
+
+inline constexpr bool IsCommodity(int c) { return c >= 0 && c < kCommodityCount; }
+
+// The world market's starting and base price of each traded commodity.
+extern const std::array<int16_t, kTradedCommodityCount> kBasePrices;
+
+// ---- City buildings ----------------------------------------------------------------------
+
+inline constexpr int kBuildingCount = 16;
+
+enum TBuilding : int16_t {
+    kTextileMill = 0,
+    kClothingFactory = 1,
+    kSteelMill = 2,
+    kFactory = 3, // hardware and arms
+    kLumberMill = 4, // lumber and paper
+    kFurnitureFactory = 5,
+    kOilRefinery = 6,
+    kShipyard = 7,
+    kArmory = 8,
+    kTrainingSchool = 9,
+    kUniversity = 10,
+    kPowerPlant = 11,
+    kCannery = 12,
+    kWarehouseBuilding = 13,
+    kRailyard = 14,
+    kHousing = 15,
+};
+
+inline constexpr bool IsBuilding(int b) { return b >= 0 && b < kBuildingCount; }
+
+// The four-character code of each building (the city screens' subview tags); housing has
+// none (0).
+extern const std::array<uint32_t, kBuildingCount> kBuildingCodes;
+
+// ---- Production order kinds ----------------------------------------------------------------
+
+inline constexpr int kOrderKindCount = 61;
+// Kinds 0..22 make the commodity of the same index; the named kinds below.
+inline constexpr int16_t kOrderTrained = 23;
+inline constexpr int16_t kOrderProfessionals = 24;
+inline constexpr int16_t kFirstUnitOrder = 25;      // 25..32 military units
+inline constexpr int16_t kGeneralOrder = 33;        // no order exists
+inline constexpr int16_t kFirstCivilianOrder = 34;  // 34..42 civilian kinds 0..8
+inline constexpr int16_t kLastCivilianOrder = 42;
+inline constexpr int16_t kFirstShipOrder = 43;      // 43..50 shipyard slots
+inline constexpr int16_t kLastShipOrder = 50;
+inline constexpr int16_t kOrderTransportCap = 51;
+inline constexpr int16_t kOrderPower = 52;
+inline constexpr int16_t kFirstExpansionOrder = 53; // 53..59 buildings 0..6
+inline constexpr int16_t kLastExpansionOrder = 59;
+inline constexpr int16_t kOrderNewPop = 60;
+
+inline constexpr bool IsOrderKind(int k) { return k >= 0 && k < kOrderKindCount; }
+
+// The name of each order kind (each fits a 30-byte field with its terminating NUL).
+extern const std::array<const char*, kOrderKindCount> kOrderNames;
+
+// The ship class of each of the eight shipyard slots (kinds 43..50) in a new city;
+// 0 = the slot has no class yet.
+extern const std::array<int16_t, 8> kStartingShipSlots;
+
+// ---- Recruitment costs ---------------------------------------------------------------------
+
+inline constexpr int kUnitTypeCount = 30;
+inline constexpr int kCivilianKindCount = 9;
+inline constexpr int16_t kNoInput = -1;
+
+// What recruiting one unit takes: up to two input commodities with their amounts, cash,
+// and one worker of the labour grade (1 untrained, 2 trained, 4 expert).
+struct TRecruitCost {
+    int16_t type;
+    int16_t input1;
+    int16_t amount1;
+    int16_t input2;
+    int16_t amount2;
+    int16_t cash;
+    int16_t grade;
+};
+
+// One row per military unit type 0..29.
+extern const std::array<TRecruitCost, kUnitTypeCount> kUnitCosts;
+// One row per civilian kind 0..8 (every row: 2 paper and one expert).
+extern const std::array<TRecruitCost, kCivilianKindCount> kCivilianCosts;
+// The unit type of each military unit order, kinds 25..32, in a new city.
+extern const std::array<int16_t, 8> kStartingUnitOrderTypes;
+
+// ---- Ship classes --------------------------------------------------------------------------
+
+// Ship classes 1..13 (0 = none); row 14 of the class table holds reference values, and the
+// material table has 16 columns (classes 14 and 15 are never built).
+inline constexpr int kShipClassCount = 14;
+inline constexpr int kShipClassRows = 15;
+inline constexpr int kShipMaterialColumns = 16;
+
+struct TShipClass {
+    int32_t gunPower;     // 0 for merchant classes
+    int32_t gunRange;
+    int32_t vulnerability; // percent
+    int32_t maxHull;
+    int32_t manoeuvre;
+    int32_t cargo;        // merchant classes only
+    int32_t line;         // -1 merchant, 0..3 the lines of warships
+    int32_t speed;        // sea zones per turn
+    int32_t reach;        // range bands 1..4 of the automatic battle, 0 for merchants
+};
+
+extern const std::array<TShipClass, kShipClassRows> kShipClasses;
+
+inline constexpr bool IsShipClass(int c) { return c >= 0 && c < kShipClassCount; }
+
+// The six goods a shipyard spends on one ship, in the rows of kShipMaterials.
+inline constexpr int kShipMaterialCount = 6;
+extern const std::array<int16_t, kShipMaterialCount> kShipMaterialGoods; // lumber .. fuel
+extern const std::array<std::array<int16_t, kShipMaterialColumns>, kShipMaterialCount> kShipMaterials;
+
+int32_t ShipClassGunPower(int shipClass); // 0 outside 0..13
+int32_t ShipClassSpeed(int shipClass);
+int32_t ShipClassCargo(int shipClass);
+
+// ---- Starting warehouse --------------------------------------------------------------------
+
+// Five rows of 23 stocks: a human power takes the row of its difficulty, a computer power
+// row 1.
+inline constexpr int kStartingStockRows = 5;
+extern const std::array<std::array<int16_t, kCommodityCount>, kStartingStockRows> kStartingStock;
