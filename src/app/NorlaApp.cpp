@@ -1,6 +1,7 @@
 #include "app/NorlaApp.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -16,6 +17,7 @@
 #include "app/ProgramResources.h"
 #include "app/Splash.h"
 #include "app/WaitCursor.h"
+#include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "engine/AssetService.h"
 #include "engine/GameObjects.h"
@@ -389,6 +391,7 @@ void CNorlaApp::OnCommand(std::uintptr_t command) {
     case kCommandTestFeature: RunAboutDialog(); break;
     case kCommandSwitchIdentity: OnSwitchIdentity(); break;
     case kCommandRunOffTurns: OnRunOffTurns(); break;
+    case kCommandBequeath: OnBequeath(); break;
     case kCommandHuman: KV_FAIL_ASSERTION(); break;
     default: break;
     }
@@ -411,6 +414,21 @@ void CNorlaApp::OnRunOffTurns() {
     if (turns < 0 || turns > kMaxRunOffTurns) return;
     gAutoTurnCount = static_cast<std::int16_t>(turns);
     PostPhaseStep();
+}
+
+void CNorlaApp::OnBequeath() {
+    if (!gSimMgr) return;
+    BequeathRequest request;
+    request.power = gSimMgr->fLocalPower >= 0 && gSimMgr->fLocalPower < kGreatPowerCount ? gSimMgr->fLocalPower : 0;
+    if (RunBequeathDialog(request) != kDialogOk) return;
+    TGreatPower* power = GreatPowerCountry(request.power);
+    TCity* city = power != nullptr ? power->City() : nullptr;
+    if (city == nullptr) return;
+    const auto goods = static_cast<std::int16_t>(std::clamp<std::int32_t>(request.goods, INT16_MIN, INT16_MAX));
+    for (std::int16_t c = 0; c < kCommodityCount; ++c) city->AddStock(c, goods);
+    // Using a negative amount of labour gives that many workers back to the grade.
+    const auto labour = static_cast<std::int16_t>(std::clamp<std::int32_t>(request.labour, -INT16_MAX, INT16_MAX));
+    for (const std::int16_t grade : {1, 2, 4}) city->Population()->UseLabor(grade, static_cast<std::int16_t>(-labour));
 }
 
 // --- the dialogs ---------------------------------------------------------------------------
@@ -440,6 +458,10 @@ int CNorlaApp::RunAboutDialog() {
 int CNorlaApp::RunSwitchIdentityDialog(std::int16_t& power) { return ResultOf(ShowSwitchIdentityDialog(power)); }
 
 int CNorlaApp::RunRunOffTurnsDialog(std::int32_t& turns) { return ResultOf(ShowRunOffTurnsDialog(turns)); }
+
+int CNorlaApp::RunBequeathDialog(BequeathRequest& request) {
+    return ResultOf(ShowBequeathDialog(request.power, request));
+}
 
 int CNorlaApp::RunWarpDialog(ListDialogState& state) {
     std::int32_t selected = state.selected;

@@ -159,6 +159,7 @@ public:
     virtual int RunAboutDialog();
     virtual int RunSwitchIdentityDialog(std::int16_t& power);
     virtual int RunRunOffTurnsDialog(std::int32_t& turns);
+    virtual int RunBequeathDialog(BequeathRequest& request);
     // The list dialogs change the selection only on OK.
     virtual int RunWarpDialog(ListDialogState& state);
     virtual int RunPickNationDialog(ListDialogState& state);
@@ -180,6 +181,9 @@ private:
     void ReportGoingOn(const std::string& text);
     void OnSwitchIdentity();
     void OnRunOffTurns();
+    // The developer's gift: goods to every warehouse stock and workers back to every labour
+    // grade of the chosen great power's city.
+    void OnBequeath();
 
     bool fInPhaseStep = false;
     int fStartUpExitCode = 0;

@@ -45,7 +45,6 @@ void WriteName(TStream& stream, const std::string& name) {
     stream.WriteCString(std::string_view(name).substr(0, kMaxSavedName));
 }
 
-[[noreturn]] void RefuseRecord() { KV_STREAM_FAILURE(kStreamParameterError); }
 
 // Alive as the simulation manager sees it; without one, present in the table.
 bool IsAlive(int16_t c) {
@@ -184,6 +183,10 @@ void TCountry::ReadTurnState(TStream& stream) {
     const int32_t cash = stream.ReadLong();
     const int32_t capitalTile = stream.ReadLong();
     const int32_t centerTile = stream.ReadLong();
+    ApplyTurnState(overlord, cash, capitalTile, centerTile);
+}
+
+void TCountry::ApplyTurnState(int16_t overlord, int32_t cash, int32_t capitalTile, int32_t centerTile) {
     if (!IsGoodOverlord(overlord, fId) || !IsTileOrNone(capitalTile) || !IsTileOrNone(centerTile)) {
         RefuseRecord();
     }

@@ -226,6 +226,8 @@ protected:
     // for any country id. ApplyRecord then gives the country the record's values.
     static void ReadRecord(TStream& stream, Record& record, int16_t expectedId);
     void ApplyRecord(Record&& record);
+    // Checks the turn state's country part (refused as a bad record) and takes it.
+    void ApplyTurnState(int16_t overlord, int32_t cash, int32_t capitalTile, int32_t centerTile);
 
     std::string fName;
     std::string fFoundingName;

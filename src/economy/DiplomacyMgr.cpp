@@ -124,17 +124,9 @@ void ReadMatrix(TStream& stream, TDiplomacyMgr::Matrix& matrix) {
     for (auto& row : matrix) ReadShortsBE(stream, row);
 }
 
-// A field the record holds in a file of `version` and later (everything outside a load).
-bool HasField(int version) { return gStreamVersion < 0 || gStreamVersion >= version; }
-
-[[noreturn]] void RefuseRecord() { KV_STREAM_FAILURE(kStreamParameterError); }
-
-void Check(bool good) {
-    if (!good) RefuseRecord();
-}
 
 template <typename Values> void CheckAll(const Values& values, int low, int high) {
-    for (const auto value : values) Check(value >= low && value <= high);
+    for (const auto value : values) CheckRecord(value >= low && value <= high);
 }
 
 void CheckMatrix(const TDiplomacyMgr::Matrix& matrix, int low, int high) {
@@ -241,23 +233,23 @@ void TDiplomacyMgr::ReadFrom(TStream& stream) {
     ReadShortsBE(stream, r.weight);
     CheckAll(r.weight, 0, 32767);
     stream.ReadBytes(r.vote.data(), kProvinceCount);
-    for (const uint8_t vote : r.vote) Check(ValidVote(vote));
+    for (const uint8_t vote : r.vote) CheckRecord(ValidVote(vote));
     r.lastTurn = stream.ReadShort();
-    if (HasField(kDiplomacyRecordVersionContacts)) {
+    if (RecordHasField(kDiplomacyRecordVersionContacts)) {
         ReadMatrix(stream, r.contact);
         CheckMatrix(r.contact, kContactNone, kContactEmbassy);
     }
-    if (HasField(kDiplomacyRecordVersionCouncil)) {
+    if (RecordHasField(kDiplomacyRecordVersionCouncil)) {
         ReadShortsBE(stream, r.council);
-        Check(r.council[0] >= -1 && r.council[0] < kFirstMinorId);
-        Check(r.council[1] >= -1 && r.council[1] < kFirstMinorId);
-        for (int i = 2; i < 5; ++i) Check(r.council[i] >= 0 && r.council[i] <= kProvinceCount);
+        CheckRecord(r.council[0] >= -1 && r.council[0] < kFirstMinorId);
+        CheckRecord(r.council[1] >= -1 && r.council[1] < kFirstMinorId);
+        for (int i = 2; i < 5; ++i) CheckRecord(r.council[i] >= 0 && r.council[i] <= kProvinceCount);
     }
-    if (HasField(kDiplomacyRecordVersionFavourites)) {
+    if (RecordHasField(kDiplomacyRecordVersionFavourites)) {
         ReadShortsBE(stream, r.favourite);
         CheckAll(r.favourite, -1, kFirstMinorId - 1);
     }
-    if (HasField(kDiplomacyRecordVersionPartners)) {
+    if (RecordHasField(kDiplomacyRecordVersionPartners)) {
         ReadShortsBE(stream, r.partner);
         CheckAll(r.partner, -1, kFirstMinorId - 1);
     }

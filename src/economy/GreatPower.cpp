@@ -1,12 +1,15 @@
 #include "economy/GreatPower.h"
 
 #include <cstring>
+#include <memory>
 
 #include "economy/City.h"
 #include "economy/Minor.h"
+#include "economy/RecordIo.h"
 #include "engine/GameObjects.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
+#include "framework/Stream.h"
 
 KV_IMPLEMENT_CLASS(TGreatPower, TCountry)
 KV_IMPLEMENT_CLASS(TAutoGreatPower, TGreatPower)
@@ -206,4 +209,269 @@ void TAutoGreatPower::ReceiveOffer(int16_t from, int16_t code) {
     if (kind != 0) {
         if (INewsMgr* news = Services().newsMgr) news->RecordTreatyEvent(kind, from, fId, false);
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The saved record
+//
+// After the country record ("raw" = little-endian, BE = big-endian): the human flag (4);
+// cargo left, cargo total, rail capacity, transport used (4 x 2); committed grants (4,
+// 2 before version 44: its low 16 bits); buy bids (2); the diplomacy actions, grants,
+// supply, transport, reserved counts, traded and trade orders (7 x 23 x 2 BE); the turns
+// without trade (23 x 2 BE, from version 23); arriving goods and last orders (2 x 23 x 2
+// BE); sales and purchases (2 x 4); the ledger (16 x 23 x 4 BE); the reward states (13
+// bytes) and values (13 x 2 BE); the notice, offer and 17 trade-notice lists; from
+// version 29 a presence byte (bit 0..2 the three ministers, bit 3 the city) and each
+// present object's record; the towns and the civilian units (a 4-byte count and each
+// record); war targets (23 x 4 BE); credit (4), interest step (1), interest paid (4),
+// debt turns (1), military transport and turn done (2 x 4); from version 15 the turn-start
+// events (a 4-byte count and each object); from version 38 the finished goods sold and
+// the ledger income (2 x 4). The history is not saved.
+
+namespace {
+
+constexpr int32_t kTurnStartEventsVersion = 15;
+constexpr int32_t kIdleTurnsVersion = 23;
+constexpr int32_t kPresenceByteVersion = 29;
+constexpr int32_t kCumulativeTradeVersion = 38;
+constexpr int32_t kFullGrantsVersion = 44;
+
+constexpr uint8_t kMinisterBits = 0x07; // foreign, interior, defence
+constexpr uint8_t kCityBit = 0x08;
+
+// A record list read aside; it replaces the power's list only when the whole record was
+// good.
+void SwapRecords(TPtrList& list, TPtrList& staged) {
+    list.DeleteAll();
+    for (int32_t i = 1; i <= staged.GetCount(); ++i) list.AppendCopy(staged.At(i));
+}
+
+struct CityDeleter {
+    void operator()(TCity* city) const {
+        if (city != nullptr) city->Free();
+    }
+};
+
+} // namespace
+
+void TGreatPower::WriteTo(TStream& stream) {
+    TCountry::WriteTo(stream);
+    stream.WriteLong(fHuman);
+    stream.WriteShort(fCargoLeft);
+    stream.WriteShort(fCargoTotal);
+    stream.WriteShort(fTransportCapacity);
+    stream.WriteShort(fTransportUsed);
+    stream.WriteLong(fCommittedGrants);
+    stream.WriteShort(fBuyBidCount);
+    for (const auto* values : {&fDiplomacyPolicy, &fGrants}) WriteShortsBE(stream, *values);
+    for (const auto* values : {&fSupply, &fTransport, &fReservedCounts, &fTraded, &fOrders, &fIdleTurns,
+                               &fArriving, &fLastOrders}) {
+        WriteShortsBE(stream, *values);
+    }
+    stream.WriteLong(fSales);
+    stream.WriteLong(fPurchases);
+    for (const auto& row : fLedger) WriteLongsBE(stream, row);
+    stream.WriteBytes(fRewardState.data(), kRewardKinds);
+    WriteShortsBE(stream, fRewardValue);
+    fNotices.WriteTo(stream);
+    fReceivedOffers.WriteTo(stream);
+    for (TPtrList& list : fTradeNotices) list.WriteTo(stream);
+    // The ministers of the computer players are not part of the game yet: none is written.
+    stream.WriteByte(fCity != nullptr ? kCityBit : 0);
+    if (fCity != nullptr) fCity->WriteTo(stream);
+    const int32_t towns = fTowns != nullptr ? fTowns->GetCount() : 0;
+    stream.WriteLong(towns);
+    for (int32_t i = 1; i <= towns; ++i) fTowns->At(i)->WriteTo(stream);
+    stream.WriteLong(fCivilians.GetCount());
+    for (int32_t i = 1; i <= fCivilians.GetCount(); ++i) fCivilians.At(i)->WriteTo(stream);
+    WriteLongsBE(stream, fWarTargets);
+    stream.WriteLong(fCredit);
+    stream.WriteByte(static_cast<uint8_t>(fInterestStep));
+    stream.WriteLong(fInterestPaid);
+    stream.WriteByte(static_cast<uint8_t>(fDebtTurns));
+    stream.WriteLong(fMilitaryTransport);
+    stream.WriteLong(fTurnDone);
+    stream.WriteLong(fTurnStartEvents.GetCount());
+    for (int32_t i = 1; i <= fTurnStartEvents.GetCount(); ++i) stream.WriteObject(fTurnStartEvents.At(i));
+    stream.WriteLong(fFinishedGoodsSold);
+    stream.WriteLong(fLedgerIncome);
+}
+
+void TGreatPower::ReadFrom(TStream& stream) {
+    Record country;
+    ReadRecord(stream, country, fId >= 0 ? fId : int16_t{-1});
+
+    const int32_t human = stream.ReadLong();
+    CheckRecord(human == 0 || human == 1);
+    const int16_t cargoLeft = stream.ReadShort();
+    const int16_t cargoTotal = stream.ReadShort();
+    const int16_t transportCapacity = stream.ReadShort();
+    const int16_t transportUsed = stream.ReadShort();
+    const int32_t committedGrants = RecordHasField(kFullGrantsVersion) ? stream.ReadLong() : stream.ReadShort();
+    const int16_t buyBidCount = stream.ReadShort();
+    std::array<int16_t, kCountryCount> policy{};
+    std::array<int16_t, kCountryCount> grants{};
+    ReadShortsBE(stream, policy);
+    ReadShortsBE(stream, grants);
+    TCommodityShorts supply{};
+    TCommodityShorts transport{};
+    TCommodityShorts reserved{};
+    TCommodityShorts traded{};
+    TCommodityShorts orders{};
+    TCommodityShorts idleTurns{};
+    TCommodityShorts arriving{};
+    TCommodityShorts lastOrders{};
+    for (auto* values : {&supply, &transport, &reserved, &traded, &orders}) ReadShortsBE(stream, *values);
+    if (RecordHasField(kIdleTurnsVersion)) ReadShortsBE(stream, idleTurns);
+    ReadShortsBE(stream, arriving);
+    ReadShortsBE(stream, lastOrders);
+    const int32_t sales = stream.ReadLong();
+    const int32_t purchases = stream.ReadLong();
+    decltype(fLedger) ledger{};
+    for (auto& row : ledger) ReadLongsBE(stream, row);
+    std::array<char, kRewardKinds> rewardState{};
+    std::array<int16_t, kRewardKinds> rewardValue{};
+    stream.ReadBytes(rewardState.data(), kRewardKinds);
+    ReadShortsBE(stream, rewardValue);
+
+    TPtrList notices;
+    TPtrList offers;
+    notices.SetRecordSize(sizeof(TDiplomacyRecord));
+    offers.SetRecordSize(sizeof(TDiplomacyRecord));
+    notices.ReadFrom(stream);
+    offers.ReadFrom(stream);
+    std::array<TPtrList, kTradedCommodityCount> tradeNotices;
+    for (TPtrList& list : tradeNotices) {
+        list.SetRecordSize(kTradeNoticeSize);
+        list.ReadFrom(stream);
+    }
+
+    // The city: read over a new one made for this power, kept only when the whole record
+    // is good. The ministers of the computer players are not part of the game yet, so a
+    // record that holds one cannot be read.
+    bool hasCity = false;
+    if (RecordHasField(kPresenceByteVersion)) {
+        const uint8_t presence = stream.ReadByte();
+        CheckRecord((presence & ~kCityBit) == 0);
+        hasCity = (presence & kCityBit) != 0;
+    } else if (country.overlord == kIndependent) {
+        // Older files hold the three ministers of an independent power here, unless it is
+        // run from another machine, and then its city.
+        CheckRecord(IsRemote());
+        hasCity = true;
+    }
+    std::unique_ptr<TCity, CityDeleter> city;
+    if (hasCity) {
+        city.reset(new TCity());
+        city->Init(this);
+        city->ReadFrom(stream);
+    }
+
+    // Towns and civilian units are not part of the game yet: their lists must be empty.
+    CheckRecord(stream.ReadLong() == 0);
+    CheckRecord(stream.ReadLong() == 0);
+    std::array<int32_t, kCountryCount> warTargets{};
+    ReadLongsBE(stream, warTargets);
+    for (const int32_t target : warTargets) CheckRecord(target == 0 || target == 1);
+    const int32_t credit = stream.ReadLong();
+    const auto interestStep = static_cast<int8_t>(stream.ReadByte());
+    const int32_t interestPaid = stream.ReadLong();
+    const auto debtTurns = static_cast<int8_t>(stream.ReadByte());
+    CheckRecord(debtTurns >= 0 && debtTurns <= 6);
+    const int32_t militaryTransport = stream.ReadLong();
+    const int32_t turnDone = stream.ReadLong();
+    CheckRecord(turnDone == 0 || turnDone == 1);
+    // Turn-start events are not part of the game yet: the list must be empty.
+    if (RecordHasField(kTurnStartEventsVersion)) CheckRecord(stream.ReadLong() == 0);
+    int32_t finishedGoodsSold = 0;
+    int32_t ledgerIncome = 0;
+    if (RecordHasField(kCumulativeTradeVersion)) {
+        finishedGoodsSold = stream.ReadLong();
+        ledgerIncome = stream.ReadLong();
+    }
+
+    // Everything was read: the power takes it.
+    ApplyRecord(std::move(country));
+    fHuman = human;
+    fCargoLeft = cargoLeft;
+    fCargoTotal = cargoTotal;
+    fTransportCapacity = transportCapacity;
+    fTransportUsed = transportUsed;
+    fCommittedGrants = committedGrants;
+    fBuyBidCount = buyBidCount;
+    fDiplomacyPolicy = policy;
+    fGrants = grants;
+    fSupply = supply;
+    fTransport = transport;
+    fReservedCounts = reserved;
+    fTraded = traded;
+    fOrders = orders;
+    fIdleTurns = idleTurns;
+    fArriving = arriving;
+    fLastOrders = lastOrders;
+    fSales = sales;
+    fPurchases = purchases;
+    fLedger = ledger;
+    fRewardState = rewardState;
+    fRewardValue = rewardValue;
+    SwapRecords(fNotices, notices);
+    SwapRecords(fReceivedOffers, offers);
+    for (size_t c = 0; c < tradeNotices.size(); ++c) SwapRecords(fTradeNotices[c], tradeNotices[c]);
+    if (fCity != nullptr) fCity->Free();
+    fCity = city.release();
+    if (fTowns == nullptr) fTowns = new TList();
+    fTowns->FreeAll();
+    fCivilians.FreeAll();
+    fWarTargets = warTargets;
+    fCredit = credit;
+    fInterestStep = interestStep;
+    fInterestPaid = interestPaid;
+    fDebtTurns = debtTurns;
+    fMilitaryTransport = militaryTransport;
+    fTurnDone = turnDone;
+    fTurnStartEvents.FreeAll();
+    fFinishedGoodsSold = finishedGoodsSold;
+    fLedgerIncome = ledgerIncome;
+    fHistory.DeleteAll();
+}
+
+void TGreatPower::WriteTurnState(TStream& stream) {
+    TCountry::WriteTurnState(stream);
+    stream.WriteShort(static_cast<int16_t>(fCivilians.GetCount()));
+    for (int32_t i = 1; i <= fCivilians.GetCount(); ++i) fCivilians.At(i)->WriteTo(stream);
+}
+
+void TGreatPower::ReadTurnState(TStream& stream) {
+    // The country part is checked before it is taken; civilian units are not part of the
+    // game yet, so the count that follows must be 0.
+    const int16_t overlord = stream.ReadShort();
+    const int32_t cash = stream.ReadLong();
+    const int32_t capitalTile = stream.ReadLong();
+    const int32_t centerTile = stream.ReadLong();
+    CheckRecord(stream.ReadShort() == 0);
+    ApplyTurnState(overlord, cash, capitalTile, centerTile);
+    fCivilians.FreeAll();
+}
+
+// ---------------------------------------------------------------------------------------
+// The city's part of the turn
+
+void TGreatPower::CityTurnStep() {
+    if (fCity != nullptr) fCity->UpdateAdvice();
+}
+
+void TGreatPower::UpdateCityAndRewards() {
+    if (fCity != nullptr) {
+        fCity->CompleteRecruitment();
+        if (RewardState(kRewardKindShips) == '2') {
+            fCity->fShipCounts[kRewardShipClass] = static_cast<int16_t>(fCity->fShipCounts[kRewardShipClass] + 2);
+        }
+    }
+    NameNewUnits();
+}
+
+void TGreatPower::EndOfTurnEconomy() {
+    if (fCity == nullptr) return;
+    fCity->EndTurn();
+    EndOfTurnHook();
 }

@@ -37,6 +37,9 @@ enum TDiplomacyCode : int16_t {
 };
 
 inline constexpr int kRewardKinds = 13;
+// While this reward is pending the city gains two ships of this class each turn.
+inline constexpr int16_t kRewardKindShips = 10;
+inline constexpr int16_t kRewardShipClass = 6;
 // A trade notice record: kind, partner, units, commodity, price (int16 each).
 inline constexpr int kTradeNoticeSize = 10;
 
@@ -66,9 +69,21 @@ public:
     // Frees the city, the towns, the civilian units and the turn-start events.
     ~TGreatPower() override;
 
-    // The country's Init, the human flag (kind 1), every action and grant -1, no offers
-    // or notices, turn done.
+    // The country's Init, the human flag (kind 1), a new city and an empty town list, rail
+    // capacity and military transport 15, every action and grant -1, no offers, notices
+    // or history, turn done.
     void Init(int16_t id, int16_t kind);
+
+    // The saved record: the country record, then the great power's (see GreatPower.cpp).
+    // Every count, index and presence bit read is checked; a bad record is refused and the
+    // power keeps what it had.
+    void WriteTo(TStream& stream) override;
+    void ReadFrom(TStream& stream) override;
+    // The network turn state: overlord, cash, capital and centre tiles, then the civilian
+    // units (a 16-bit count and each unit's record).
+    void WriteTurnState(TStream& stream) override;
+    void ReadTurnState(TStream& stream) override;
+    int16_t GetCargoCapacityLeft() override { return fCargoLeft; }
 
     // --- ICountry ---------------------------------------------------------------------------
     void InitGreatPower(int16_t id, int16_t kind) override { Init(id, kind); }
@@ -85,7 +100,8 @@ public:
     bool IsTurnDone() const override { return fTurnDone != 0; }
     void SetTurnDone(bool done) override { fTurnDone = done ? 1 : 0; }
     void EstablishCapital(int16_t /*site*/, int16_t /*flag*/) override {}
-    void EndOfTurnEconomy() override {}
+    // With a city: the city's end of turn, then EndOfTurnHook.
+    void EndOfTurnEconomy() override;
     void SetTradeOrders() override {}
     void CommitRewards() override {}
     // Empties this turn's notices.
@@ -97,9 +113,13 @@ public:
     void CheckStillInPower() override {}
     void DoMoneyLenders() override {}
     void ComputeTransportSupply() override {}
+    // Nothing for a human power: the player works on the city screens.
     void DoCity() override {}
-    void CityTurnStep() override {}
-    void UpdateCityAndRewards() override {}
+    // The city's advice update, when there is a city.
+    void CityTurnStep() override;
+    // The city completes its recruitment (land units, civilians, ships); while reward 10 is
+    // pending the city gains two ships of class 6; new units are named.
+    void UpdateCityAndRewards() override;
     void DoCivilians() override {}
     void ChooseTarget() override {}
     void DoMilitary() override {}

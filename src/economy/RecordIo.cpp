@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/SimMgr.h"
+#include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "port/pixel/ByteOrder.h"
 
@@ -19,4 +21,16 @@ void ReadShortsBE(TStream& stream, std::span<int16_t> values) {
     for (size_t i = 0; i < values.size(); ++i) {
         values[i] = static_cast<int16_t>(byteorder::LoadBE16(&bytes[i * 2]));
     }
+}
+
+void RefuseRecord() { KV_STREAM_FAILURE(kStreamParameterError); }
+
+bool RecordHasField(int32_t version) { return gStreamVersion < 0 || gStreamVersion >= version; }
+
+void WriteLongsBE(TStream& stream, std::span<const int32_t> values) {
+    for (const int32_t value : values) stream.WriteLongB(value);
+}
+
+void ReadLongsBE(TStream& stream, std::span<int32_t> values) {
+    for (int32_t& value : values) value = stream.ReadLongB();
 }

@@ -85,6 +85,12 @@ int TestApp::RunRunOffTurnsDialog(std::int32_t& turns) {
     return answer;
 }
 
+int TestApp::RunBequeathDialog(BequeathRequest& request) {
+    bequeathShownFor.push_back(request.power);
+    if (answer == kDialogOk) request = bequeathChoice;
+    return answer;
+}
+
 int TestApp::RunWarpDialog(ListDialogState& state) {
     listDialogs.push_back(state);
     if (answer == kDialogOk) state.selected = listChoice;

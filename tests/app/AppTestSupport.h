@@ -57,6 +57,7 @@ public:
     int RunAboutDialog() override { return Count(about), kNoDialog; }
     int RunSwitchIdentityDialog(std::int16_t& power) override;
     int RunRunOffTurnsDialog(std::int32_t& turns) override;
+    int RunBequeathDialog(BequeathRequest& request) override;
     int RunWarpDialog(ListDialogState& state) override;
     int RunPickNationDialog(ListDialogState& state) override;
     std::unique_ptr<IProgramSoundPlayer> CreateSoundPlayer() override;
@@ -72,6 +73,8 @@ public:
     int answer = kDialogOk;
     std::int16_t identityChoice = 0;
     std::int32_t turnsChoice = 0;
+    BequeathRequest bequeathChoice;
+    std::vector<std::int16_t> bequeathShownFor; // the power each bequeath dialog started at
     int listChoice = -1;
     std::vector<ListDialogState> listDialogs;
     int pickNationShowings = 0;

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
+#include "app/Accelerators.h"
+#include "app/MainFrame.h"
+#include "economy/City.h"
+#include "economy/Population.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
@@ -77,6 +83,38 @@ TEST_F(ProgramCountries, ANewGameHasSevenGreatPowersTheMinorsOfItsSetUpAndTheirD
     EXPECT_EQ(diplomacy->GetStatus(3, 12), kStatusNone);
     EXPECT_EQ(diplomacy->Relation(7, 8), 150); // one group of four
     EXPECT_EQ(diplomacy->Relation(7, 11), 110);
+}
+
+// Ctrl+B: the developer gives goods to every warehouse stock and workers back to every
+// labour grade of the great power chosen in the dialog, which starts at the local power.
+TEST_F(ProgramCountries, BequeathGivesGoodsAndWorkersToTheChosenPowersCity) {
+    TSimMgr& sim = *gSimMgr;
+    sim.CreateManagers(true);
+    sim.CreateWorld(true, "Kalvenor");
+    sim.CreateCountries(true);
+    sim.fLocalPower = 4;
+    TCity& city = *GreatPowerCountry(2)->City();
+    TPopulationMgr& workers = *city.Population();
+    const std::array<std::int16_t, kCommodityCount> stocks = city.fWarehouse;
+    const TLaborPool before = workers.fTotal;
+    const std::int16_t count = workers.fWorkers;
+
+    app.bequeathChoice = {2, 3, 10};
+    plat::Loop().post(gMainFrame, kWmCommand, kCommandBequeath);
+    headless.drain();
+    ASSERT_EQ(app.bequeathShownFor, (std::vector<std::int16_t>{4}));
+    for (std::int16_t c = 0; c < kCommodityCount; ++c) {
+        EXPECT_EQ(city.Stock(c), stocks[static_cast<std::size_t>(c)] + 10) << c;
+    }
+    EXPECT_EQ(workers.fTotal.fUntrained, before.fUntrained + 3);
+    EXPECT_EQ(workers.fTotal.fTrained, before.fTrained + 3);
+    EXPECT_EQ(workers.fTotal.fExpert, before.fExpert + 3);
+    EXPECT_EQ(workers.fWorkers, count + 9);
+
+    app.answer = kDialogCancel;
+    plat::Loop().post(gMainFrame, kWmCommand, kCommandBequeath);
+    headless.drain();
+    EXPECT_EQ(city.Stock(kCoal), stocks[kCoal] + 10);
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(SavedGameFile, HeaderFieldsLieAtTheirOffsets) {
     const Bytes b = Save("slot0.kvn");
     ASSERT_GT(b.size(), static_cast<size_t>(kSaveHeaderSize));
     EXPECT_EQ(Field(b, 0, 4), "LRON");
-    EXPECT_EQ(LittleLong(b, 4), 43);
+    EXPECT_EQ(LittleLong(b, 4), kSavedGameVersion);
     EXPECT_EQ(LittleLong(b, 8), 0x01020304);
     EXPECT_EQ(Field(b, 12, 32), std::string("My game") + std::string(25, '\0'));
     for (const int tile : {0, 1, 22, 23, 25, 26, 3000, 6479}) {
@@ -186,7 +186,7 @@ TEST_F(SavedGameFile, BadFilesAreRefusedWithTheirMessagesAndTheRunningGameGoesOn
     const Refusal refusals[] = {
         {"wrong magic", with(0, 0x4C524F4E), notThisKind},
         {"version 34", with(4, 34), "ShowMessage \"Too old.\""},
-        {"version 44", with(4, 44), notThisKind},
+        {"version 45", with(4, kSavedGameVersion + 1), notThisKind},
         {"cut in the header", cut(20), notThisKind},
         {"cut in the preview", cut(3000), notThisKind},
         {"cut in the simulation manager", cut(kSimRecordStart + 50), notThisKind},
@@ -254,11 +254,11 @@ TEST_F(SavedGameFile, BadFilesAreRefusedWithTheirMessagesAndTheRunningGameGoesOn
     EXPECT_EQ(s.TakeLog().front(), "DoCivilians 0");
 }
 
-TEST_F(SavedGameFile, VersionsThirtyFiveToFortyThreeLoad) {
+TEST_F(SavedGameFile, VersionsThirtyFiveToFortyFourLoad) {
     BuildGame();
     Bytes newest = Save("slot0.kvn");
     std::fill(newest.begin() + 12 + 8, newest.begin() + 44, 'Z'); // bytes after the name's end
-    for (const int32_t version : {35, 36, 41, 42, 43}) {
+    for (const int32_t version : {35, 36, 41, 42, 43, 44}) {
         Bytes b = newest;
         PutLittleLong(b, 4, version);
         size_t simStart = kSimRecordStart;

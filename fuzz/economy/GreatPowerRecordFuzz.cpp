@@ -1,0 +1,61 @@
+// A great power's saved record (TGreatPower::ReadFrom: the country record, the great
+// power's own fields and its city), read into an Init'ed power. A refused record must
+// leave the power's saved form as it was; one that is taken must write a record that
+// reads back to the same form. With KV_FUZZ_WRITE_RECORD set to a path the power's own
+// record is written there first: that is how the seed was made.
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "FuzzCountry.h"
+#include "economy/City.h"
+#include "economy/GreatPower.h"
+
+namespace {
+
+constexpr kvfuzz::CountryRecordKind kRecord{&TCountry::WriteTo, &TCountry::ReadFrom};
+
+TGreatPower& ThePower() {
+    static TGreatPower* power = [] {
+        kvfuzz::Headless();
+        auto* made = new TGreatPower();
+        made->Init(2, 1);
+        made->SetName("Ruritania");
+        made->SetCash(-2500);
+        made->SetCapitalTile(1234);
+        made->SetPolicyValue(9, kProposeEmbassy);
+        made->SetGrantValue(10, 300);
+        made->ReceiveOffer(1, kProposeAlliance);
+        made->AddDiplomacyNotice(5, kInvite);
+        made->GrantReward(7, 3);
+        made->SetSupply(kCoal, 4);
+        made->SetTransport(kCoal, 3);
+        made->City()->SetStock(kSteel, 12);
+        kvfuzz::FinishInput();
+        return made;
+    }();
+    return *power;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", kvfuzz::CountryRecord(ThePower(), kRecord));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    TGreatPower& power = ThePower();
+    const std::vector<std::uint8_t> saved = kvfuzz::CountryRecord(power, kRecord);
+    if (kvfuzz::ReadCountryRecord(power, kRecord, data, size)) {
+        const std::vector<std::uint8_t> taken = kvfuzz::CountryRecord(power, kRecord);
+        if (!kvfuzz::ReadCountryRecord(power, kRecord, taken.data(), taken.size())) std::abort();
+        if (kvfuzz::CountryRecord(power, kRecord) != taken) std::abort(); // does not read back
+        if (!kvfuzz::ReadCountryRecord(power, kRecord, saved.data(), saved.size())) std::abort();
+    } else if (kvfuzz::CountryRecord(power, kRecord) != saved) {
+        std::abort(); // a refused record changed the power
+    }
+    kvfuzz::FinishInput();
+    return 0;
+}

@@ -1,0 +1,344 @@
+// A great power's own state: what a new power starts with, its saved record (read back
+// whole, the fields older files lack, the checks that refuse a bad record and leave the
+// power as it was), its network turn state, and the city's part of its turn.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../engine/EngineTestSupport.h"
+#include "../framework/MemoryStreamSupport.h"
+#include "../map/WorldTestSupport.h"
+#include "../support/PhaseHarness.h"
+#include "economy/City.h"
+#include "economy/GreatPower.h"
+#include "engine/SimMgr.h"
+#include "framework/Failure.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The great power with its saved fields open to the test.
+class OpenPower : public TGreatPower {
+public:
+    using TGreatPower::fArriving;
+    using TGreatPower::fCargoLeft;
+    using TGreatPower::fCommittedGrants;
+    using TGreatPower::fCredit;
+    using TGreatPower::fDebtTurns;
+    using TGreatPower::fFinishedGoodsSold;
+    using TGreatPower::fIdleTurns;
+    using TGreatPower::fInterestPaid;
+    using TGreatPower::fInterestStep;
+    using TGreatPower::fLedger;
+    using TGreatPower::fLedgerIncome;
+    using TGreatPower::fMilitaryTransport;
+    using TGreatPower::fPurchases;
+    using TGreatPower::fSales;
+    using TGreatPower::fTradeNotices;
+    using TGreatPower::fTraded;
+};
+
+Bytes Write(TObject& object) {
+    MemoryBlockStream memory;
+    memory.Open();
+    object.WriteTo(memory.Stream());
+    return memory.Written();
+}
+
+// Reads the record at the file version; false when it was refused.
+bool Read(TObject& object, const Bytes& bytes, int32_t version = -1) {
+    MemoryBlockStream memory;
+    memory.Open(bytes);
+    gStreamVersion = version;
+    try {
+        object.ReadFrom(memory.Stream());
+    } catch (const TFailure&) {
+        gStreamVersion = -1;
+        return false;
+    }
+    gStreamVersion = -1;
+    return true;
+}
+
+void PutLong(Bytes& b, size_t at, int32_t v) {
+    for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+void Erase(Bytes& b, size_t at, size_t count) {
+    b.erase(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + count));
+}
+
+// Where the great power's fields lie after the country record.
+constexpr size_t kHumanAt = 0;
+constexpr size_t kGrantsAt = 12;
+constexpr size_t kIdleTurnsAt = 340;
+constexpr size_t kPresenceAt = 2111; // with every list empty
+constexpr size_t kCityProductionIndexAt = 504; // in the city's record
+// What follows the city: towns, civilians, war targets, credit .. turn done, events and
+// the two cumulative counters.
+constexpr size_t kTailSize = 130;
+constexpr size_t kTownCountFromEnd = kTailSize;
+constexpr size_t kDebtTurnsFromEnd = 21;
+constexpr size_t kTurnDoneFromEnd = 16;
+
+class GreatPowerRecord : public ::testing::Test {
+protected:
+    GreatPowerRecord() {
+        h.Sim().SetDifficulty(2);
+        gStreamVersion = -1;
+    }
+    ~GreatPowerRecord() override { gStreamVersion = -1; }
+
+    // The length of the country record of a power of this id.
+    size_t CountryRecordSize(int16_t id) {
+        TCountry country;
+        country.Init(id);
+        return Write(country).size();
+    }
+
+    TestStrings strings{{}};
+    PhaseHarness h;
+    WorldFixture world;
+};
+
+TEST_F(GreatPowerRecord, NewPowerStartsWithItsCityCreditAndNoPolicies) {
+    OpenPower power;
+    power.Init(2, 1);
+    EXPECT_TRUE(power.IsHuman());
+    ASSERT_NE(power.City(), nullptr);
+    EXPECT_EQ(power.City()->Power(), &power);
+    ASSERT_NE(power.Towns(), nullptr);
+    EXPECT_EQ(power.Towns()->GetCount(), 0);
+    EXPECT_EQ(power.Credit(), 20000);
+    EXPECT_EQ(power.fInterestStep, 12);
+    EXPECT_EQ(power.fDebtTurns, 0);
+    EXPECT_EQ(power.TransportCapacity(), 15);
+    EXPECT_EQ(power.fMilitaryTransport, 15);
+    EXPECT_TRUE(power.IsTurnDone());
+    for (int16_t c = 0; c < kCountryCount; ++c) {
+        EXPECT_EQ(power.DiplomacyPolicy(c), kNoPolicy) << c;
+        EXPECT_EQ(power.GrantTo(c), -1) << c;
+    }
+    for (int16_t kind = 0; kind < kRewardKinds; ++kind) {
+        EXPECT_EQ(power.RewardState(kind), 0) << kind;
+        EXPECT_EQ(power.RewardValue(kind), -1) << kind;
+    }
+
+    OpenPower computer;
+    computer.Init(3, 2);
+    EXPECT_FALSE(computer.IsHuman());
+}
+
+TEST_F(GreatPowerRecord, ReadsBackWholeWithItsCityAndWithoutItsHistory) {
+    OpenPower power;
+    power.Init(4, 1);
+    power.SetCash(1234);
+    power.fCommittedGrants = 40000; // above 16 bits: kept whole
+    power.fCargoLeft = 7;
+    power.SetSupply(kCoal, 9);
+    power.SetTransport(kCoal, 5);
+    power.fIdleTurns[3] = 2;
+    power.fArriving[kIron] = 6;
+    power.fTraded[kSteel] = -4;
+    power.fSales = 900;
+    power.fPurchases = -300;
+    power.fLedger[2][kArms] = 4500;
+    power.GrantReward(7, 3);
+    power.SetPolicyValue(9, kProposeEmbassy);
+    power.SetGrantValue(10, static_cast<int16_t>(kGrantRecurring | 200));
+    power.SetWarTarget(5);
+    power.ReceiveOffer(1, kProposeAlliance);
+    power.AddDiplomacyNotice(6, kInvite);
+    const int16_t notice[5] = {1, 8, 3, kCoal, 120};
+    power.fTradeNotices[kCoal].AppendCopy(notice);
+    power.fCredit = 15000;
+    power.fInterestStep = 14;
+    power.fInterestPaid = 88;
+    power.fDebtTurns = 3;
+    power.fMilitaryTransport = 4;
+    power.SetTurnDone(false);
+    power.fFinishedGoodsSold = 31;
+    power.fLedgerIncome = 7700;
+    power.City()->SetStock(kSteel, 12);
+    power.RecordHistoryEvent(3, 1, 2);
+    const Bytes saved = Write(power);
+
+    OpenPower copy;
+    ASSERT_TRUE(Read(copy, saved));
+    EXPECT_EQ(Write(copy), saved);
+    EXPECT_EQ(copy.Id(), 4);
+    EXPECT_EQ(copy.Cash(), 1234);
+    EXPECT_EQ(copy.fCommittedGrants, 40000);
+    EXPECT_EQ(copy.GetTransport(kCoal), 5);
+    EXPECT_EQ(copy.TransportUsed(), 5);
+    EXPECT_EQ(copy.fLedger[2][kArms], 4500);
+    EXPECT_EQ(copy.RewardState(7), '2');
+    EXPECT_EQ(copy.RewardValue(7), 3);
+    EXPECT_TRUE(copy.HasWarTarget(5));
+    EXPECT_EQ(copy.ReceivedOfferAt(0).code, kProposeAlliance);
+    EXPECT_EQ(copy.NoticeAt(0).country, 6);
+    EXPECT_EQ(copy.fTradeNotices[kCoal].GetCount(), 1);
+    EXPECT_FALSE(copy.IsTurnDone());
+    ASSERT_NE(copy.City(), nullptr);
+    EXPECT_EQ(copy.City()->Power(), &copy);
+    EXPECT_EQ(copy.City()->Stock(kSteel), 12);
+    EXPECT_EQ(copy.History().GetCount(), 0);
+}
+
+// Files older than the newest lack fields, which keep their constructed values; the
+// committed grants come as their low 16 bits.
+TEST_F(GreatPowerRecord, OlderFilesLeaveTheFieldsTheyLackAtTheirStart) {
+    OpenPower power;
+    power.Init(1, 1);
+    power.fCommittedGrants = 1000;
+    power.fIdleTurns[2] = 5;
+    power.fFinishedGoodsSold = 12;
+    power.fLedgerIncome = 34;
+    const Bytes newest = Write(power);
+    const size_t c = CountryRecordSize(1);
+
+    Bytes v43 = newest;
+    Erase(v43, c + kGrantsAt + 2, 2); // the committed grants as 16 bits
+    OpenPower read43;
+    ASSERT_TRUE(Read(read43, v43, 43));
+    EXPECT_EQ(read43.fCommittedGrants, 1000);
+    EXPECT_EQ(read43.fFinishedGoodsSold, 12);
+
+    Bytes v37 = v43;
+    Erase(v37, v37.size() - 8, 8);
+    Erase(v37, c + kPresenceAt - 2 + 1 + kCityProductionIndexAt, 4); // the city's, from version 40
+    OpenPower read37;
+    ASSERT_TRUE(Read(read37, v37, 37));
+    EXPECT_EQ(read37.fFinishedGoodsSold, 0);
+    EXPECT_EQ(read37.fLedgerIncome, 0);
+    EXPECT_EQ(read37.fIdleTurns[2], 5);
+
+    Bytes v22 = v37;
+    Erase(v22, c + kIdleTurnsAt - 2, 46);
+    OpenPower read22;
+    ASSERT_TRUE(Read(read22, v22, 22));
+    EXPECT_EQ(read22.fIdleTurns[2], 0);
+    ASSERT_NE(read22.City(), nullptr);
+}
+
+// Before the presence byte a colony's record holds no city, and an independent power's holds
+// its ministers first (which this game cannot read yet: refused).
+TEST_F(GreatPowerRecord, BeforeThePresenceByteAColonyHasNoCity) {
+    OpenPower colony;
+    colony.Init(1, 1);
+    colony.SetOverlord(102);
+    Bytes v28 = Write(colony);
+    const size_t c = CountryRecordSize(1);
+    Erase(v28, v28.size() - 8, 8);                                  // no cumulative counters
+    Erase(v28, c + kPresenceAt, v28.size() - kTailSize + 8 - (c + kPresenceAt)); // no byte, no city
+    Erase(v28, c + kGrantsAt + 2, 2);
+    OpenPower read;
+    read.Init(1, 1);
+    ASSERT_TRUE(Read(read, v28, 28));
+    EXPECT_EQ(read.City(), nullptr);
+    EXPECT_EQ(read.Overlord(), 102);
+
+    OpenPower independent;
+    independent.Init(1, 1);
+    Bytes b = Write(independent);
+    Erase(b, b.size() - 8, 8);
+    b.erase(b.begin() + static_cast<long>(c + kPresenceAt)); // the ministers would come here
+    Erase(b, c + kGrantsAt + 2, 2);
+    OpenPower target;
+    target.Init(1, 1);
+    EXPECT_FALSE(Read(target, b, 28));
+    EXPECT_NE(target.City(), nullptr);
+}
+
+TEST_F(GreatPowerRecord, BadRecordsAreRefusedAndThePowerKeepsWhatItHad) {
+    OpenPower source;
+    source.Init(3, 1);
+    const Bytes good = Write(source);
+    const size_t c = CountryRecordSize(3);
+    struct Bad {
+        const char* what;
+        size_t at;
+        bool fromEnd;
+        int32_t value;
+        int width;
+    };
+    const Bad cases[] = {
+        {"human flag 5", c + kHumanAt, false, 5, 4},
+        {"a minister present", c + kPresenceAt, false, 0x09, 1},
+        {"an unknown presence bit", c + kPresenceAt, false, 0x18, 1},
+        {"a town", kTownCountFromEnd, true, 1, 4},
+        {"a civilian unit", kTownCountFromEnd - 4, true, 1, 4},
+        {"debt turns 7", kDebtTurnsFromEnd, true, 7, 1},
+        {"turn done 2", kTurnDoneFromEnd, true, 2, 4},
+        {"a turn-start event", 12, true, 1, 4},
+    };
+    for (const Bad& bad : cases) {
+        Bytes b = good;
+        const size_t at = bad.fromEnd ? b.size() - bad.at : bad.at;
+        if (bad.width == 1) {
+            b[at] = static_cast<uint8_t>(bad.value);
+        } else {
+            PutLong(b, at, bad.value);
+        }
+        OpenPower target;
+        target.Init(3, 0);
+        target.SetCash(77);
+        TCity* city = target.City();
+        EXPECT_FALSE(Read(target, b)) << bad.what;
+        EXPECT_EQ(target.Cash(), 77) << bad.what;
+        EXPECT_EQ(target.City(), city) << bad.what;
+        EXPECT_FALSE(target.IsHuman()) << bad.what;
+    }
+    OpenPower cut;
+    cut.Init(3, 0);
+    EXPECT_FALSE(Read(cut, Bytes(good.begin(), good.end() - 3)));
+}
+
+TEST_F(GreatPowerRecord, TurnStateCarriesTheCountryPartAndNoCivilians) {
+    OpenPower power;
+    power.Init(2, 1);
+    power.SetCash(4321);
+    power.SetCapitalTile(300);
+    MemoryBlockStream out;
+    out.Open();
+    power.WriteTurnState(out.Stream());
+    Bytes state = out.Written();
+    ASSERT_EQ(state.size(), 16u);
+
+    OpenPower other;
+    other.Init(2, 0);
+    const auto readState = [&](const Bytes& bytes) {
+        MemoryBlockStream in;
+        in.Open(bytes);
+        other.ReadTurnState(in.Stream());
+    };
+    readState(state);
+    EXPECT_EQ(other.Cash(), 4321);
+    EXPECT_EQ(other.CapitalTile(), 300);
+
+    state[14] = 1; // one civilian unit, which no record can hold yet
+    state[2] = 9;
+    EXPECT_THROW(readState(state), TFailure);
+    EXPECT_EQ(other.Cash(), 4321);
+}
+
+TEST_F(GreatPowerRecord, PendingShipRewardAddsTwoShipsOfItsClassEachTurn) {
+    OpenPower power;
+    power.Init(0, 1);
+    power.UpdateCityAndRewards();
+    EXPECT_EQ(power.City()->fShipCounts[kRewardShipClass], 0);
+    power.GrantReward(kRewardKindShips, -1);
+    power.UpdateCityAndRewards();
+    power.UpdateCityAndRewards();
+    EXPECT_EQ(power.City()->fShipCounts[kRewardShipClass], 4);
+    power.SetRewardState(kRewardKindShips, '3');
+    power.UpdateCityAndRewards();
+    EXPECT_EQ(power.City()->fShipCounts[kRewardShipClass], 4);
+}
+
+} // namespace
