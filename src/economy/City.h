@@ -47,6 +47,16 @@ struct TImportPair {
     int16_t amount = 0;
 };
 
+// The imports asked for, kept in order of commodity and then amount, so the list reads
+// back from a saved game in the order it was written.
+class TImportPairList : public TPtrList {
+public:
+    TImportPairList() { SetRecordSize(sizeof(TImportPair)); }
+    int16_t Compare(const void* a, const void* b) override;
+    // The pair at position i (1-based); {0, 0} outside 1..count.
+    TImportPair PairAt(int32_t i) const;
+};
+
 class TCity : public TObject {
     KV_DECLARE_CLASS(TCity)
 
@@ -145,9 +155,16 @@ public:
     std::array<int16_t, kBuildingCount> fBuildingNoteB{};
     int16_t fGrowthBonus = 0; // not saved
     TTaskList* fTasks = nullptr;
-    TPtrList fPairs; // TImportPair records
+    TImportPairList fPairs;
     std::array<int16_t, kCommodityCount> fWanted{};
     std::array<int16_t, kCommodityCount> fIncoming{};
     // What FoodNeedsNet hands back.
     std::array<int16_t, kCommodityCount> fNetNeeds{};
+
+private:
+    // Reads the whole record into this city, checking it as it goes.
+    void ReadRecord(TStream& stream);
+    // Takes the saved state of `read` (a city whose record was read in full), leaving it
+    // this city's old state to free.
+    void TakeRecord(TCity& read);
 };
