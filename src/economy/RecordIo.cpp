@@ -27,10 +27,19 @@ void RefuseRecord() { KV_STREAM_FAILURE(kStreamParameterError); }
 
 bool RecordHasField(int32_t version) { return gStreamVersion < 0 || gStreamVersion >= version; }
 
+// The stream's WriteLongB and ReadLongB keep the machine's order: these swap themselves.
 void WriteLongsBE(TStream& stream, std::span<const int32_t> values) {
-    for (const int32_t value : values) stream.WriteLongB(value);
+    std::vector<uint8_t> bytes(values.size() * 4);
+    for (size_t i = 0; i < values.size(); ++i) {
+        byteorder::StoreBE32(&bytes[i * 4], static_cast<uint32_t>(values[i]));
+    }
+    stream.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 void ReadLongsBE(TStream& stream, std::span<int32_t> values) {
-    for (int32_t& value : values) value = stream.ReadLongB();
+    std::vector<uint8_t> bytes(values.size() * 4);
+    stream.ReadBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<int32_t>(byteorder::LoadBE32(&bytes[i * 4]));
+    }
 }
