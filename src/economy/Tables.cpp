@@ -95,6 +95,81 @@ const std::array<TRecruitCost, kCivilianKindCount> kCivilianCosts = {{
 
 const std::array<int16_t, 8> kStartingUnitOrderTypes = {1, 2, 3, 4, 5, 6, 7, 24};
 
+const std::array<TUnitType, kUnitTypeCount> kUnitTypes = {{
+    // abbreviation, class, icon, value, range, movement, attack, defence scale, siege,
+    // artillery, dug in, foot
+    {"MinMen", 0, 1, 70, 5, 40, 50.0f, 0.0025f, 0, false, true, true},
+    {"Skirm", 1, 2, 137, 5, 60, 50.0f, 0.0015f, 0, false, true, true},
+    {"Reg", 2, 1, 135, 5, 40, 100.0f, 0.002f, 0, false, true, true},
+    {"Gren", 3, 1, 164, 5, 40, 125.0f, 0.002f, 0, false, true, true},
+    {"Hussy", 4, 3, 165, 3, 110, 75.0f, 0.0015f, 0, false, false, false},
+    {"Cuir", 5, 2, 211, 3, 90, 150.0f, 0.002f, 0, false, false, false},
+    {"Lt Arty", 6, 2, 193, 9, 40, 35.0f, 0.004f, 2, true, true, false},
+    {"Arty", 7, 1, 300, 11, 30, 50.0f, 0.005f, 2, true, true, false},
+    {"Milit", 0, 1, 95, 8, 40, 75.0f, 0.0025f, 0, false, true, true},
+    {"Rang", 1, 2, 243, 8, 60, 100.0f, 0.0015f, 0, false, true, true},
+    {"RInf", 2, 1, 230, 8, 40, 150.0f, 0.0015f, 0, false, true, true},
+    {"Guard", 3, 1, 265, 8, 40, 175.0f, 0.0015f, 0, false, true, true},
+    {"Scout", 4, 3, 230, 5, 110, 100.0f, 0.0015f, 0, false, false, false},
+    {"Carb", 5, 2, 275, 5, 90, 200.0f, 0.002f, 0, false, false, false},
+    {"F-Arty", 6, 2, 323, 12, 40, 50.0f, 0.003f, 2, true, true, false},
+    {"S-Arty", 7, 1, 549, 14, 30, 80.0f, 0.0035f, 2, true, true, false},
+    {"Cons", 0, 1, 170, 10, 50, 100.0f, 0.0015f, 0, false, true, true},
+    {"Cmdo", 1, 2, 450, 10, 70, 150.0f, 0.001f, 0, false, true, true},
+    {"Inf", 2, 1, 471, 10, 50, 225.0f, 0.001f, 0, false, true, true},
+    {"MGnr", 3, 1, 495, 10, 40, 250.0f, 0.001f, 0, false, true, true},
+    {"MInf", 4, 3, 493, 10, 110, 225.0f, 0.0015f, 0, false, true, true},
+    {"Armr", 5, 3, 1010, 12, 90, 600.0f, 0.001f, 0, false, false, false},
+    {"MArty", 6, 2, 715, 15, 80, 80.0f, 0.001f, 0, true, true, false},
+    {"RGun", 7, 1, 913, 17, 30, 100.0f, 0.001f, 0, true, true, false},
+    {"Sapp", 8, 1, 193, 5, 40, 25.0f, 0.003f, 5, false, true, true},
+    {"Sabo", 8, 2, 260, 8, 40, 40.0f, 0.0025f, 5, false, true, true},
+    {"Engi", 8, 3, 360, 10, 50, 60.0f, 0.0015f, 5, false, true, true},
+    {"Gnrl", 9, 2, 200, 0, 90, 0.0f, 0.001f, 0, false, false, false},
+    {"", 9, 2, 200, 0, 90, 0.0f, 0.001f, 0, false, false, false},
+    {"", 9, 2, 200, 0, 90, 0.0f, 0.001f, 0, false, false, false},
+}};
+
+int16_t UnitTypeClass(int unitType) {
+    return IsUnitType(unitType) ? kUnitTypes[static_cast<std::size_t>(unitType)].unitClass : 0;
+}
+
+const std::array<std::array<int16_t, kUnitStatCount>, kUnitTypeCount> kUnitStats = {{
+    // defence, attack, bust fort, bombard, mobility, skirmish, rating
+    {30, 20, 1, 1, 10, 0, 60},
+    {50, 25, 1, 1, 35, 75, 110},
+    {75, 35, 1, 1, 10, 0, 120},
+    {94, 50, 1, 1, 10, 0, 154},
+    {38, 40, 1, 1, 70, 50, 148},
+    {56, 100, 1, 1, 50, 0, 206},
+    {13, 20, 40, 42, 10, 0, 167},
+    {15, 20, 60, 70, 5, 0, 240},
+    {45, 30, 1, 1, 15, 0, 90},
+    {100, 55, 1, 1, 50, 125, 205},
+    {150, 55, 1, 1, 15, 0, 220},
+    {175, 70, 1, 1, 15, 0, 260},
+    {50, 70, 1, 1, 100, 100, 240},
+    {75, 140, 1, 1, 65, 0, 280},
+    {25, 25, 65, 71, 15, 0, 272},
+    {34, 30, 95, 132, 5, 0, 420},
+    {100, 50, 1, 1, 20, 0, 170},
+    {225, 105, 1, 1, 70, 200, 450},
+    {338, 113, 1, 1, 20, 0, 471},
+    {375, 100, 1, 1, 20, 0, 495},
+    {225, 113, 1, 1, 150, 0, 493},
+    {375, 250, 1, 1, 100, 0, 1010},
+    {120, 64, 105, 142, 70, 0, 715},
+    {150, 30, 130, 201, 10, 0, 913},
+    {13, 10, 155, 1, 10, 0, 193},
+    {24, 16, 205, 1, 15, 0, 260},
+    {60, 30, 255, 1, 20, 0, 360},
+    {0, 0, 0, 0, 0, 0, 0}, // the generals
+    {0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0},
+}};
+
+const std::array<int16_t, kUnitStatCount> kUnitStatBases = {150, 150, 65, 75, 100, 250, 0};
+
 const std::array<TShipClass, kShipClassRows> kShipClasses = {{
     // gun, range, vulnerability, hull, manoeuvre, cargo, line, speed, reach
     {0, 0, 0, 0, 0, 0, -1, 0, 0},

@@ -1,8 +1,9 @@
 #pragma once
 // The game's constant tables: commodities and their base prices, the city buildings, the
 // production order kinds and their names, the recruitment costs of units and civilians,
-// the ship classes and the goods a shipyard spends on them, and the starting warehouse.
-// Every part of the game reads these tables from here.
+// the military unit types with their classes and combat attributes, the ship classes and
+// the goods a shipyard spends on them, and the starting warehouse. Every part of the game
+// reads these tables from here.
 
 #include <array>
 #include <cstdint>
@@ -124,6 +125,60 @@ extern const std::array<TRecruitCost, kUnitTypeCount> kUnitCosts;
 extern const std::array<TRecruitCost, kCivilianKindCount> kCivilianCosts;
 // The unit type of each military unit order, kinds 25..32, in a new city.
 extern const std::array<int16_t, 8> kStartingUnitOrderTypes;
+
+// ---- Military unit types ------------------------------------------------------------------
+
+// Unit types 0..29: three generations of eight types (0..7, 8..15, 16..23; a unit's
+// generation is type / 8), then the engineers 24..26 and the generals 27..29.
+inline constexpr bool IsUnitType(int t) { return t >= 0 && t < kUnitTypeCount; }
+
+// Unit classes 0..9: a type of generations 0..2 has the class of its place in the generation
+// (type mod 8); class 0 is the garrison, which never leaves its province; the engineers are
+// class 8 and the generals class 9. A province lists its units in ascending class.
+inline constexpr int kUnitClassCount = 10;
+
+// What the army code knows of a unit type: land combat, the tactical battle and the army's
+// valuation read it.
+struct TUnitType {
+    const char* abbreviation; // the short type label; "" for the types that have none
+    int16_t unitClass;        // `UnitClass`, 0..9
+    int16_t iconCategory;     // 1..3: the smallest and largest over a stack pick its icon
+    int32_t value;            // military value: a province's army value, garrison strength
+                              // and the weight of a unit in its country's military power
+    int16_t range;            // tactical range; weighs the early volleys of an automatic battle
+    int16_t movement;         // tactical move allowance; weighs the later volleys
+    float attack;             // multiplies the unit's fire
+    float defenceScale;       // scales the damage the unit takes
+    int16_t siege;            // siege points: each lets one more percent of the fire through
+                              // the enemy's fortifications
+    bool artillery;
+    bool dugIn;               // digs in when it defends a province
+    bool foot;                // a foot soldier
+};
+
+extern const std::array<TUnitType, kUnitTypeCount> kUnitTypes;
+
+int16_t UnitTypeClass(int unitType); // 0 outside 0..29
+
+// The seven combat attributes of each unit type, which the computer players weigh when they
+// raise and assign armies, and their bases: a stat's percentage is stat x 100 / base. Stats 0..4
+// are what an army mission asks for; stat 5 raises defence, attack and mobility in step with the
+// province's strength factor (the light troops have it); stat 6 has no base and so no
+// percentage.
+inline constexpr int kUnitStatCount = 7;
+
+enum TUnitStat : int16_t {
+    kStatDefence = 0,
+    kStatAttack = 1,
+    kStatBustFort = 2,
+    kStatBombard = 3,
+    kStatMobility = 4,
+    kStatSkirmish = 5,
+    kStatRating = 6,
+};
+
+extern const std::array<std::array<int16_t, kUnitStatCount>, kUnitTypeCount> kUnitStats;
+extern const std::array<int16_t, kUnitStatCount> kUnitStatBases;
 
 // ---- Ship classes --------------------------------------------------------------------------
 
