@@ -63,6 +63,21 @@ int16_t Band(int level, int second, int third, int fourth) {
     return 0;
 }
 
+// The ships of a fleet and the sum of a class value over them.
+struct TFleetSum {
+    int ships = 0;
+    int sum = 0;
+};
+
+TFleetSum SumOverFleet(const std::array<int16_t, kShipClassCount>& counts, int32_t (*value)(int shipClass)) {
+    TFleetSum fleet;
+    for (int c = 0; c < kShipClassCount; ++c) {
+        fleet.ships += counts[static_cast<size_t>(c)];
+        fleet.sum += counts[static_cast<size_t>(c)] * value(c);
+    }
+    return fleet;
+}
+
 void AddInto(std::span<int16_t> to, std::span<const int16_t> amounts) {
     for (size_t i = 0; i < to.size() && i < amounts.size(); ++i) to[i] = Short(to[i] + amounts[i]);
 }
@@ -372,23 +387,13 @@ int16_t TCity::GetBuildingLevel(int16_t building) const {
 // --- the merchant fleet -------------------------------------------------------------------
 
 int TCity::MerchantFleetSpeed() const {
-    int ships = 0;
-    int speed = 0;
-    for (int c = 0; c < kShipClassCount; ++c) {
-        ships += fShipCounts[static_cast<size_t>(c)];
-        speed += fShipCounts[static_cast<size_t>(c)] * ShipClassSpeed(c);
-    }
-    return ships > 0 ? 10 * speed / ships : 0;
+    const TFleetSum fleet = SumOverFleet(fShipCounts, ShipClassSpeed);
+    return fleet.ships > 0 ? 10 * fleet.sum / fleet.ships : 0;
 }
 
 int TCity::MerchantFleetCargo() const {
-    int ships = 0;
-    int cargo = 0;
-    for (int c = 0; c < kShipClassCount; ++c) {
-        ships += fShipCounts[static_cast<size_t>(c)];
-        cargo += fShipCounts[static_cast<size_t>(c)] * ShipClassCargo(c);
-    }
-    return ships > 0 ? (ships / 2 + 10 * cargo) / ships : 1;
+    const TFleetSum fleet = SumOverFleet(fShipCounts, ShipClassCargo);
+    return fleet.ships > 0 ? (fleet.ships / 2 + 10 * fleet.sum) / fleet.ships : 1;
 }
 
 int16_t TCity::LoseMerchantShips(int16_t capacity, int16_t* lossesByClass) {

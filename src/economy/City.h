@@ -66,7 +66,8 @@ public:
 
     void WriteTo(TStream& stream) override;
     // Every count, level and order record read is checked; a bad record is refused through
-    // the failure routine.
+    // the failure routine and the city keeps what it had. The record is read into a new
+    // city of the same power (orders made as Init makes them) and taken only when whole.
     void ReadFrom(TStream& stream) override;
     // Frees the population, the orders, the task list and the pairs, then the city.
     void Free() override;

@@ -56,7 +56,8 @@ public:
     // pools.
     void WriteTo(TStream& stream) override;
     // Refuses (through the failure routine, changing nothing) a record whose counts are
-    // negative or whose worker count disagrees with the total pool.
+    // negative, whose worker count disagrees with the total pool or whose goods turn is not
+    // 0..2.
     void ReadFrom(TStream& stream) override;
     void Free() override;
 
