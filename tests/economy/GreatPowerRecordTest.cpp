@@ -218,20 +218,15 @@ TEST_F(GreatPowerRecord, OlderFilesLeaveTheFieldsTheyLackAtTheirStart) {
     EXPECT_EQ(read37.fLedgerIncome, 0);
     EXPECT_EQ(read37.fIdleTurns[2], 5);
 
-    Bytes v22 = v37;
-    Erase(v22, c + kIdleTurnsAt - 2, 46);
-    OpenPower read22;
-    ASSERT_TRUE(Read(read22, v22, 22));
-    EXPECT_EQ(read22.fIdleTurns[2], 0);
-    ASSERT_NE(read22.City(), nullptr);
 }
 
 // Before the presence byte a colony's record holds no city, and an independent power's holds
 // its ministers first (which this game cannot read yet: refused).
-TEST_F(GreatPowerRecord, BeforeThePresenceByteAColonyHasNoCity) {
+TEST_F(GreatPowerRecord, BeforeThePresenceByteAColonyHasNoCityAndOlderFilesNoIdleTurns) {
     OpenPower colony;
     colony.Init(1, 1);
     colony.SetOverlord(102);
+    colony.fIdleTurns[2] = 5;
     Bytes v28 = Write(colony);
     const size_t c = CountryRecordSize(1);
     Erase(v28, v28.size() - 8, 8);                                  // no cumulative counters
@@ -242,6 +237,15 @@ TEST_F(GreatPowerRecord, BeforeThePresenceByteAColonyHasNoCity) {
     ASSERT_TRUE(Read(read, v28, 28));
     EXPECT_EQ(read.City(), nullptr);
     EXPECT_EQ(read.Overlord(), 102);
+    EXPECT_EQ(read.fIdleTurns[2], 5);
+
+    Bytes v22 = v28;
+    Erase(v22, c + kIdleTurnsAt - 2, 46);
+    OpenPower read22;
+    read22.Init(1, 1);
+    ASSERT_TRUE(Read(read22, v22, 22));
+    EXPECT_EQ(read22.fIdleTurns[2], 0);
+    EXPECT_EQ(read22.City(), nullptr);
 
     OpenPower independent;
     independent.Init(1, 1);
