@@ -1,6 +1,16 @@
+// The order base class, the saved records of every order class and the orders a new city
+// makes. The classes' own turns live beside this file: ItemOrders.cpp (item, fabric,
+// transport capacity, expansion), CityOrders.cpp (food, power, new population),
+// UnitOrders.cpp (training, units and civilians) and ShipOrder.cpp.
+
 #include "economy/ProductionOrder.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <tuple>
+
 #include "economy/GreatPower.h"
+#include "economy/RecordIo.h"
 #include "framework/Stream.h"
 
 KV_IMPLEMENT_CLASS(TProductionOrder, TObject)
@@ -15,115 +25,268 @@ KV_IMPLEMENT_CLASS(TShipOrder, TProductionOrder)
 KV_IMPLEMENT_CLASS(TPowerPlantOrder, TProductionOrder)
 KV_IMPLEMENT_CLASS(TPopGrowthOrder, TProductionOrder)
 
-// TODO(orders): fill in.
-void TProductionOrder::WriteTo(TStream&) {}
-void TProductionOrder::ReadFrom(TStream&) {}
+namespace {
+
+bool IsInputOrNone(int16_t input) { return input == kNoInput || IsCommodity(input); }
+bool IsLaborGrade(int16_t grade) { return grade == 1 || grade == 2 || grade == 4; }
+
+void WriteShorts(TStream& stream, std::initializer_list<int16_t> values) {
+    for (const int16_t value : values) stream.WriteShort(value);
+}
+
+template <size_t N> std::array<int16_t, N> ReadShorts(TStream& stream) {
+    std::array<int16_t, N> values{};
+    for (int16_t& value : values) value = stream.ReadShort();
+    return values;
+}
+
+} // namespace
+
+// --- TProductionOrder -------------------------------------------------------------------------
+
 void TProductionOrder::Init(TCity* city, int16_t product) {
     fCity = city;
     fPopulation = city != nullptr ? city->Population() : nullptr;
     fProduct = product;
+    fQuantity = 0;
+    fHeld.fill(0);
+    fHeldLabor = 0;
+    fLimitFactor = kLimitMaterials;
+    fTotalMade = 0;
 }
+
 bool TProductionOrder::SetQuantity(int16_t n) {
     fQuantity = n;
+    QuantityChanged();
     return true;
 }
+
 int16_t TProductionOrder::GetMaxQuantity() { return 0; }
+
 void TProductionOrder::ClearRequirements(TRequirements& requirements) { requirements.fill(0); }
+
 void TProductionOrder::GetRequirements(TRequirements& requirements, int16_t) { ClearRequirements(requirements); }
+
 int16_t TProductionOrder::Held(int16_t commodity) const {
     return IsCommodity(commodity) ? fHeld[static_cast<size_t>(commodity)] : int16_t{0};
 }
 
-void TItemOrder::WriteTo(TStream& stream) { TProductionOrder::WriteTo(stream); }
-void TItemOrder::ReadFrom(TStream& stream) { TProductionOrder::ReadFrom(stream); }
-void TItemOrder::InitItem(TCity* city, int16_t product, int16_t input1, int16_t input2, int16_t building) {
-    Init(city, product);
-    fInput1 = input1;
-    fInput2 = input2;
-    fBuilding = building;
+void TProductionOrder::HoldGoods(int16_t commodity, int16_t amount) {
+    if (!IsCommodity(commodity) || amount == 0) return;
+    int16_t& held = fHeld[static_cast<size_t>(commodity)];
+    held = static_cast<int16_t>(held + amount);
+    fCity->AddStock(commodity, static_cast<int16_t>(-amount));
 }
-bool TItemOrder::SetQuantity(int16_t n) { return TProductionOrder::SetQuantity(n); }
-int16_t TItemOrder::GetMaxQuantity() { return 0; }
-void TItemOrder::Complete() {}
-void TItemOrder::Reapply() {}
-void TItemOrder::GetRequirements(TRequirements& requirements, int16_t) { ClearRequirements(requirements); }
 
-void TOrItemOrder::InitOrItem(TCity* city, int16_t product, int16_t input1, int16_t input2, int16_t building) {
-    InitItem(city, product, input1, input2, building);
+void TProductionOrder::ReturnHeldGoods() {
+    for (int16_t c = 0; c < kCommodityCount; ++c) HoldGoods(c, static_cast<int16_t>(-Held(c)));
 }
-bool TOrItemOrder::SetQuantity(int16_t n) { return TItemOrder::SetQuantity(n); }
-int16_t TOrItemOrder::GetMaxQuantity() { return 0; }
 
-void TCapacityOrder::InitCapacity(TCity* city, int16_t product, int16_t input1, int16_t input2, int16_t building) {
-    InitItem(city, product, input1, input2, building);
+void TProductionOrder::ClearHeld() {
+    fHeld.fill(0);
+    fHeldLabor = 0;
 }
-void TCapacityOrder::Complete() {}
 
-void TExpansionOrder::InitExpansion(TCity* city, int16_t product, int16_t input1, int16_t input2, int16_t building) {
-    InitItem(city, product, input1, input2, building);
+int16_t TProductionOrder::WorkLabor() const {
+    return static_cast<int16_t>(fPopulation->fLabor - fPopulation->fPowerBonus);
 }
-bool TExpansionOrder::SetQuantity(int16_t n) { return TItemOrder::SetQuantity(n); }
-int16_t TExpansionOrder::GetMaxQuantity() { return 0; }
-void TExpansionOrder::Complete() {}
-void TExpansionOrder::GetRequirements(TRequirements& requirements, int16_t) { ClearRequirements(requirements); }
 
-void TFoodProcessingOrder::InitFood(TCity* city) { Init(city, kCannedFood); }
-bool TFoodProcessingOrder::SetQuantity(int16_t n) { return TProductionOrder::SetQuantity(n); }
-int16_t TFoodProcessingOrder::GetMaxQuantity() { return 0; }
-void TFoodProcessingOrder::Complete() {}
-void TFoodProcessingOrder::GetRequirements(TRequirements& requirements, int16_t) { ClearRequirements(requirements); }
+int16_t TProductionOrder::MoneyLimit(int32_t cost) const {
+    const TGreatPower* power = fCity->Power();
+    if (cost <= 0 || power == nullptr || !power->IsHuman()) return -1;
+    const int32_t money = power->Cash() + power->Credit() / 100;
+    return static_cast<int16_t>(std::clamp<int32_t>(money / cost, 0, INT16_MAX));
+}
 
-void TTrainingOrder::InitTraining(TCity* city, int16_t level) { Init(city, level); }
-bool TTrainingOrder::SetQuantity(int16_t n) { return TProductionOrder::SetQuantity(n); }
-int16_t TTrainingOrder::GetMaxQuantity() { return 0; }
-void TTrainingOrder::Complete() {}
-void TTrainingOrder::GetRequirements(TRequirements& requirements, int16_t) { ClearRequirements(requirements); }
+void TProductionOrder::QuantityChanged() {
+    if (fCity != nullptr) fCity->QuantityChanged();
+}
 
-void TUnitOrder::WriteTo(TStream& stream) { TProductionOrder::WriteTo(stream); }
-void TUnitOrder::ReadFrom(TStream& stream) { TProductionOrder::ReadFrom(stream); }
-void TUnitOrder::InitUnit(TCity* city, int16_t type, int16_t input1, int16_t amount1, int16_t input2,
-                          int16_t amount2, int16_t cash, int16_t grade, int32_t military) {
-    Init(city, type);
-    SetUnitRow(type, input1, amount1, input2, amount2, cash, grade);
+// --- saved records ------------------------------------------------------------------------------
+
+void TProductionOrder::WriteBase(TStream& stream) const {
+    WriteShorts(stream, {fProduct, fQuantity, fLimitFactor, fProduct});
+    for (const int16_t held : fHeld) stream.WriteShort(held);
+    stream.WriteLong(fTotalMade);
+}
+
+TProductionOrder::TBaseRecord TProductionOrder::ReadBase(TStream& stream) {
+    TBaseRecord record;
+    record.product = stream.ReadShort();
+    record.quantity = stream.ReadShort();
+    record.limitFactor = stream.ReadShort();
+    const int16_t productAgain = stream.ReadShort();
+    for (int16_t& held : record.held) held = stream.ReadShort();
+    record.totalMade = stream.ReadLong();
+    const bool goodCounts = record.quantity >= 0 && record.totalMade >= 0 &&
+                            std::all_of(record.held.begin(), record.held.end(), [](int16_t h) { return h >= 0; });
+    const bool goodFactor = record.limitFactor >= kLimitMaterials && record.limitFactor <= kLimitMoney;
+    CheckRecord(productAgain == record.product && goodCounts && goodFactor);
+    return record;
+}
+
+void TProductionOrder::TakeBase(const TBaseRecord& record) {
+    fProduct = record.product;
+    fQuantity = record.quantity;
+    fLimitFactor = record.limitFactor;
+    fHeld = record.held;
+    fTotalMade = record.totalMade;
+}
+
+bool TProductionOrder::FitsProduct(int16_t product) const { return product >= 0; }
+
+void TProductionOrder::WriteTo(TStream& stream) { WriteBase(stream); }
+
+void TProductionOrder::ReadFrom(TStream& stream) {
+    const TBaseRecord record = ReadBase(stream);
+    CheckRecord(FitsProduct(record.product));
+    TakeBase(record);
+}
+
+void TItemOrder::WriteTo(TStream& stream) {
+    WriteBase(stream);
+    WriteShorts(stream, {fStanding, fInput1, fInput2, fBuilding});
+}
+
+void TItemOrder::ReadFrom(TStream& stream) {
+    const TBaseRecord record = ReadBase(stream);
+    const auto [standing, input1, input2, building] = ReadShorts<4>(stream);
+    CheckRecord(FitsProduct(record.product) && standing >= 0 && IsInputOrNone(input1) && IsInputOrNone(input2) &&
+                IsBuilding(building));
+    TakeBase(record);
+    std::tie(fStanding, fInput1, fInput2, fBuilding) = std::tie(standing, input1, input2, building);
+}
+
+void TUnitOrder::WriteTo(TStream& stream) {
+    WriteBase(stream);
+    WriteShorts(stream, {fInput1, fInput2, fAmount1, fAmount2, fCashCost, fLaborGrade});
+    stream.WriteLong(fMilitary);
+}
+
+void TUnitOrder::ReadFrom(TStream& stream) {
+    const TBaseRecord record = ReadBase(stream);
+    const auto [input1, input2, amount1, amount2, cash, grade] = ReadShorts<6>(stream);
+    const int32_t military = stream.ReadLong();
+    const int productCount = military != 0 ? kUnitTypeCount : kCivilianKindCount;
+    const bool goodProduct = record.product >= 0 && record.product < productCount;
+    CheckRecord(goodProduct && (military == 0 || military == 1) && IsInputOrNone(input1) && IsInputOrNone(input2) &&
+                amount1 >= 0 && amount2 >= 0 && cash >= 0 && IsLaborGrade(grade));
+    TakeBase(record);
+    std::tie(fInput1, fInput2, fAmount1, fAmount2, fCashCost, fLaborGrade) =
+        std::tie(input1, input2, amount1, amount2, cash, grade);
     fMilitary = military;
 }
-void TUnitOrder::SetUnitRow(int16_t type, int16_t input1, int16_t amount1, int16_t input2, int16_t amount2,
-                            int16_t cash, int16_t grade) {
-    fProduct = type;
-    fInput1 = input1;
-    fAmount1 = amount1;
-    fInput2 = input2;
-    fAmount2 = amount2;
-    fCashCost = cash;
-    fLaborGrade = grade;
+
+void TPowerPlantOrder::WriteTo(TStream& stream) {
+    WriteBase(stream);
+    stream.WriteShort(fStanding);
 }
-bool TUnitOrder::SetQuantity(int16_t n) { return TProductionOrder::SetQuantity(n); }
-int16_t TUnitOrder::GetMaxQuantity() { return 0; }
-void TUnitOrder::Complete() {}
-void TUnitOrder::GetRequirements(TRequirements& requirements, int16_t) { ClearRequirements(requirements); }
 
-void TShipOrder::InitShip(TCity* city, int16_t shipClass) { Init(city, shipClass); }
-bool TShipOrder::SetQuantity(int16_t n) { return TProductionOrder::SetQuantity(n); }
-int16_t TShipOrder::GetMaxQuantity() { return 0; }
-void TShipOrder::Complete() {}
-void TShipOrder::GetRequirements(TRequirements& requirements, int16_t) { ClearRequirements(requirements); }
-bool TShipOrder::CanBuildOne() { return false; }
-bool TShipOrder::FitsHeld() { return true; }
-void TShipOrder::BuildShips() {}
+void TPowerPlantOrder::ReadFrom(TStream& stream) {
+    const TBaseRecord record = ReadBase(stream);
+    const int16_t standing = stream.ReadShort();
+    CheckRecord(FitsProduct(record.product) && standing >= 0);
+    TakeBase(record);
+    fStanding = standing;
+}
 
-void TPowerPlantOrder::WriteTo(TStream& stream) { TProductionOrder::WriteTo(stream); }
-void TPowerPlantOrder::ReadFrom(TStream& stream) { TProductionOrder::ReadFrom(stream); }
-void TPowerPlantOrder::InitPower(TCity* city) { Init(city, 0); }
-bool TPowerPlantOrder::SetQuantity(int16_t n) { return TProductionOrder::SetQuantity(n); }
-int16_t TPowerPlantOrder::GetMaxQuantity() { return 0; }
-void TPowerPlantOrder::Complete() {}
-void TPowerPlantOrder::Reapply() {}
-void TPowerPlantOrder::GetRequirements(TRequirements& requirements, int16_t) { ClearRequirements(requirements); }
+// What each class can make.
+bool TItemOrder::FitsProduct(int16_t product) const { return IsCommodity(product); }
+bool TCapacityOrder::FitsProduct(int16_t product) const { return IsBuilding(product); }
+bool TExpansionOrder::FitsProduct(int16_t product) const { return IsBuilding(product); }
+bool TFoodProcessingOrder::FitsProduct(int16_t product) const { return product == kCannedFood; }
+bool TTrainingOrder::FitsProduct(int16_t product) const { return product == 1 || product == 2; }
+bool TShipOrder::FitsProduct(int16_t product) const { return IsShipClass(product); }
+bool TPowerPlantOrder::FitsProduct(int16_t product) const { return product == 0; }
+bool TPopGrowthOrder::FitsProduct(int16_t product) const { return product == 1; }
 
-void TPopGrowthOrder::InitPopGrowth(TCity* city) { Init(city, 1); }
-bool TPopGrowthOrder::SetQuantity(int16_t n) { return TProductionOrder::SetQuantity(n); }
-int16_t TPopGrowthOrder::GetMaxQuantity() { return 0; }
-void TPopGrowthOrder::Complete() {}
-void TPopGrowthOrder::GetRequirements(TRequirements& requirements, int16_t) { ClearRequirements(requirements); }
+// --- the orders of a new city ---------------------------------------------------------------------
 
-TProductionOrder* MakeProductionOrder(TCity*, int16_t) { return nullptr; }
+namespace {
+
+// The item orders, kinds 8..16: product, inputs and building.
+struct TItemRow {
+    int16_t input1;
+    int16_t input2;
+    int16_t building;
+};
+
+TItemRow ItemRow(int16_t kind) {
+    switch (kind) {
+    case kFabric: return {kWool, kCotton, kTextileMill};
+    case kLumber:
+    case kPaper: return {kTimber, kNoInput, kLumberMill};
+    case kSteel: return {kIron, kCoal, kSteelMill};
+    case kFuel: return {kOil, kNoInput, kOilRefinery};
+    case kClothing: return {kFabric, kNoInput, kClothingFactory};
+    case kFurniture: return {kLumber, kNoInput, kFurnitureFactory};
+    default: return {kSteel, kNoInput, kFactory}; // hardware and arms
+    }
+}
+
+TUnitOrder* MakeUnitOrder(TCity* city, const TRecruitCost& row, int32_t military) {
+    auto* order = new TUnitOrder();
+    order->InitUnit(city, row.type, row.input1, row.amount1, row.input2, row.amount2, row.cash, row.grade, military);
+    return order;
+}
+
+} // namespace
+
+TProductionOrder* MakeProductionOrder(TCity* city, int16_t kind) {
+    if (kind == kCannedFood) {
+        auto* order = new TFoodProcessingOrder();
+        order->InitFood(city);
+        return order;
+    }
+    if (kind == kFabric) {
+        const TItemRow row = ItemRow(kind);
+        auto* order = new TOrItemOrder();
+        order->InitOrItem(city, kind, row.input1, row.input2, row.building);
+        return order;
+    }
+    if (kind > kFabric && kind <= kArms) {
+        const TItemRow row = ItemRow(kind);
+        auto* order = new TItemOrder();
+        order->InitItem(city, kind, row.input1, row.input2, row.building);
+        return order;
+    }
+    if (kind == kOrderTrained || kind == kOrderProfessionals) {
+        auto* order = new TTrainingOrder();
+        order->InitTraining(city, static_cast<int16_t>(kind - kOrderTrained + 1));
+        return order;
+    }
+    if (kind >= kFirstUnitOrder && kind < kGeneralOrder) {
+        const auto type = kStartingUnitOrderTypes[static_cast<size_t>(kind - kFirstUnitOrder)];
+        return MakeUnitOrder(city, kUnitCosts[static_cast<size_t>(type)], 1);
+    }
+    if (kind >= kFirstCivilianOrder && kind <= kLastCivilianOrder) {
+        return MakeUnitOrder(city, kCivilianCosts[static_cast<size_t>(kind - kFirstCivilianOrder)], 0);
+    }
+    if (kind >= kFirstShipOrder && kind <= kLastShipOrder) {
+        auto* order = new TShipOrder();
+        order->InitShip(city, kStartingShipSlots[static_cast<size_t>(kind - kFirstShipOrder)]);
+        return order;
+    }
+    if (kind == kOrderTransportCap) {
+        auto* order = new TCapacityOrder();
+        order->InitCapacity(city, kRailyard, kLumber, kSteel, kRailyard);
+        return order;
+    }
+    if (kind == kOrderPower) {
+        auto* order = new TPowerPlantOrder();
+        order->InitPower(city);
+        return order;
+    }
+    if (kind >= kFirstExpansionOrder && kind <= kLastExpansionOrder) {
+        const auto building = static_cast<int16_t>(kind - kFirstExpansionOrder);
+        auto* order = new TExpansionOrder();
+        order->InitExpansion(city, building, kLumber, kSteel, building);
+        return order;
+    }
+    if (kind == kOrderNewPop) {
+        auto* order = new TPopGrowthOrder();
+        order->InitPopGrowth(city);
+        return order;
+    }
+    return nullptr; // raw materials, the farm goods, gems, gold and generals have no order
+}

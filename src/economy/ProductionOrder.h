@@ -74,6 +74,39 @@ public:
     int16_t fLimitFactor = kLimitMaterials;
     int32_t fTotalMade = 0;
     int16_t fProduct = 0;
+
+protected:
+    // The fields of the 58-byte record every order writes.
+    struct TBaseRecord {
+        int16_t product = 0;
+        int16_t quantity = 0;
+        int16_t limitFactor = 0;
+        std::array<int16_t, kCommodityCount> held{};
+        int32_t totalMade = 0;
+    };
+    void WriteBase(TStream& stream) const;
+    // Reads the 58 bytes and refuses a record whose counts are negative, whose two product
+    // fields differ or whose limit factor is unknown; whether the product fits the order
+    // is the caller's check (FitsProduct).
+    static TBaseRecord ReadBase(TStream& stream);
+    void TakeBase(const TBaseRecord& record);
+    // True when the order can make `product`.
+    virtual bool FitsProduct(int16_t product) const;
+
+    // Moves `amount` of a commodity from the warehouse into the goods held (a negative
+    // amount gives them back).
+    void HoldGoods(int16_t commodity, int16_t amount);
+    // Gives every held good back to the warehouse.
+    void ReturnHeldGoods();
+    // The held goods and labour are spent.
+    void ClearHeld();
+    // Labour points free for work, without the power plant's bonus.
+    int16_t WorkLabor() const;
+    // How many of something costing `cost` the power's money pays for: (cash + credit/100)
+    // / cost, not below 0; -1 when money sets no limit (a computer power, or no cost).
+    int16_t MoneyLimit(int32_t cost) const;
+    // The quantity changed: the city display refreshes.
+    void QuantityChanged();
 };
 
 class TItemOrder : public TProductionOrder {
@@ -97,6 +130,13 @@ public:
     int16_t fInput1 = kNoInput;
     int16_t fInput2 = kNoInput;
     int16_t fBuilding = 0;
+
+protected:
+    bool FitsProduct(int16_t product) const override;
+    // The capacity and labour limits of GetMaxQuantity, with their limit factor.
+    int16_t CapacityAndLaborLimit();
+    // Labour and the building's capacity for a change d of quantity.
+    void TakeLaborAndCapacity(int16_t d);
 };
 
 class TOrItemOrder : public TItemOrder {
@@ -116,6 +156,9 @@ public:
     virtual void InitCapacity(TCity* city, int16_t product, int16_t input1, int16_t input2,
                               int16_t building);
     void Complete() override;
+
+protected:
+    bool FitsProduct(int16_t product) const override;
 };
 
 class TExpansionOrder : public TItemOrder {
@@ -129,6 +172,9 @@ public:
     void Complete() override;
     void Reapply() override {}
     void GetRequirements(TRequirements& requirements, int16_t n) override;
+
+protected:
+    bool FitsProduct(int16_t product) const override;
 };
 
 class TFoodProcessingOrder : public TProductionOrder {
@@ -140,6 +186,9 @@ public:
     int16_t GetMaxQuantity() override;
     void Complete() override;
     void GetRequirements(TRequirements& requirements, int16_t n) override;
+
+protected:
+    bool FitsProduct(int16_t product) const override;
 };
 
 class TTrainingOrder : public TProductionOrder {
@@ -151,6 +200,12 @@ public:
     int16_t GetMaxQuantity() override;
     void Complete() override;
     void GetRequirements(TRequirements& requirements, int16_t n) override;
+
+    // The most workers one training order takes in a turn.
+    static constexpr int16_t kMaxTrainees = 99;
+
+protected:
+    bool FitsProduct(int16_t product) const override;
 };
 
 class TUnitOrder : public TProductionOrder {
@@ -180,7 +235,16 @@ public:
     int16_t fCashCost = 0;
     int16_t fLaborGrade = 1;
     int32_t fMilitary = 0;
+
+private:
+    void CompleteCivilians();
+    void CompleteMilitaryUnits();
 };
+
+// The band of reward 1 that a power's army strength earns: 1 for 10..24, then one more
+// for every 25 up to 7 for 175..199 (125..149 and 150..174 both give 6); 0 (none) below
+// 10 and from 200.
+int16_t ArmyRewardBand(int32_t strength);
 
 class TShipOrder : public TProductionOrder {
     KV_DECLARE_CLASS(TShipOrder)
@@ -200,6 +264,12 @@ public:
     virtual void BuildShips();
 
     int16_t ShipClass() const { return fProduct; }
+    // What one ship of the order's class takes of ship material `row` (0..5, the rows of
+    // kShipMaterials); 0 for a class outside the table.
+    int16_t MaterialAmount(int row) const;
+
+protected:
+    bool FitsProduct(int16_t product) const override;
 };
 
 class TPowerPlantOrder : public TProductionOrder {
@@ -216,7 +286,15 @@ public:
     void Reapply() override;
     void GetRequirements(TRequirements& requirements, int16_t n) override;
 
+    int16_t Standing() const { return fStanding; }
+    // One fuel makes this many power units; a quantity q holds ceil(q / 6) fuel.
+    static constexpr int16_t kPowerPerFuel = 6;
+    static int16_t FuelFor(int16_t quantity);
+
     int16_t fStanding = 0;
+
+protected:
+    bool FitsProduct(int16_t product) const override;
 };
 
 class TPopGrowthOrder : public TProductionOrder {
@@ -228,6 +306,9 @@ public:
     int16_t GetMaxQuantity() override;
     void Complete() override;
     void GetRequirements(TRequirements& requirements, int16_t n) override;
+
+protected:
+    bool FitsProduct(int16_t product) const override;
 };
 
 // Creates the order of `kind` for a new city (null for the kinds without an order).
