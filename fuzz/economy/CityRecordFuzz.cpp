@@ -1,16 +1,15 @@
 // A great power's city record (TCity::ReadFrom: the city's tables, its workforce, its
 // orders, its production tasks and import pairs), read over a new city of a great power
-// whose city has something in every part of its record. A refused record must leave the
-// city's saved form as it was; one that is taken must read back to what it wrote, and the
-// city's own record is then read again, so every input meets the same city. With
+// whose city has something in every part of its record, under the promise of
+// RecordReadCheck.h, so every input meets the same city. With
 // KV_FUZZ_WRITE_RECORD set to a path the city's own record is written there first: that
 // is how the seed was made.
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "../framework/MemoryInput.h"
+#include "RecordReadCheck.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
@@ -87,15 +86,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TCity& city = City();
-    const std::vector<std::uint8_t> saved = Saved(city);
-    if (Read(city, data, size)) {
-        const std::vector<std::uint8_t> taken = Saved(city);
-        if (!Read(city, taken.data(), taken.size())) std::abort();
-        if (Saved(city) != taken) std::abort(); // what was taken does not read back
-        if (!Read(city, saved.data(), saved.size())) std::abort();
-    } else if (Saved(city) != saved) {
-        std::abort(); // a refused record changed the city
-    }
+    kvfuzz::CheckRecordRead([&city] { return Saved(city); },
+                            [&city](const std::uint8_t* bytes, std::size_t count) { return Read(city, bytes, count); },
+                            data, size);
     kvfuzz::FinishInput();
     return 0;
 }
