@@ -28,19 +28,10 @@ constexpr size_t kOldBuildingCount = kBuildingCount - 1;
 
 // The technology that gives the shipyard its second picture.
 constexpr int16_t kShipyardPictureTech = 15;
-// The rewards the city's pictures and housing follow.
-constexpr int16_t kRewardVeterans = 6;
-constexpr int16_t kRewardUniversity = 7;
-constexpr int16_t kRewardRailways = 8;
-constexpr int16_t kRewardHousing = 9;
-constexpr int16_t kRewardArmory = 12;
 
 constexpr int16_t kPowerPlantFullLevel = 999;
 
 int16_t Short(int value) { return static_cast<int16_t>(value); }
-
-// The stages of the reward states: '2' earned this turn, '3' announced and in effect.
-bool InEffect(char state) { return state > '2'; }
 
 bool IsFlag(int32_t value) { return value == 0 || value == 1; }
 
@@ -318,13 +309,13 @@ int16_t TCity::BuildingPictureStage(int16_t building) {
         if (reward(kRewardArmory) == '3') return 3;
         return reward(kRewardVeterans) == '3' ? 2 : 1;
     case kUniversity: {
-        const char state = reward(kRewardUniversity);
+        const char state = reward(kRewardExperts);
         if (state <= '2') return 1;
         return state == '3' ? 2 : 3;
     }
     case kPowerPlant: return level != 0 ? 1 : 0;
-    case kRailyard: return InEffect(reward(kRewardRailways)) ? 2 : 1;
-    case kHousing: return InEffect(reward(kRewardHousing)) ? 2 : 1;
+    case kRailyard: return RewardStateInEffect(reward(kRewardRailways)) ? 2 : 1;
+    case kHousing: return RewardStateInEffect(reward(kRewardHousing)) ? 2 : 1;
     default: return 0;
     }
 }
@@ -379,7 +370,7 @@ int16_t TCity::GetBuildingLevel(int16_t building) const {
     if (building != kHousing) return fBuildingLevel[static_cast<size_t>(building)];
     // Housing follows the provinces: one level for every four (three with the reward).
     if (fCountry == nullptr) return 1;
-    const int perLevel = InEffect(fCountry->RewardState(kRewardHousing)) ? 3 : 4;
+    const int perLevel = RewardStateInEffect(fCountry->RewardState(kRewardHousing)) ? 3 : 4;
     const int level = fCountry->OwnedProvinceCount() / perLevel;
     return level >= 2 ? Short(level) : int16_t{1};
 }

@@ -236,7 +236,7 @@ constexpr int32_t kPresenceByteVersion = 29;
 constexpr int32_t kCumulativeTradeVersion = 38;
 constexpr int32_t kFullGrantsVersion = 44;
 
-constexpr uint8_t kMinisterBits = 0x07; // foreign, interior, defence
+// Bits 0..2 of the presence byte are the three ministers, bit 3 the city.
 constexpr uint8_t kCityBit = 0x08;
 
 // A record list read aside; it replaces the power's list only when the whole record was
@@ -463,7 +463,7 @@ void TGreatPower::CityTurnStep() {
 void TGreatPower::UpdateCityAndRewards() {
     if (fCity != nullptr) {
         fCity->CompleteRecruitment();
-        if (RewardState(kRewardKindShips) == '2') {
+        if (RewardState(kRewardShips) == '2') {
             fCity->fShipCounts[kRewardShipClass] = static_cast<int16_t>(fCity->fShipCounts[kRewardShipClass] + 2);
         }
     }

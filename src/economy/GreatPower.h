@@ -37,9 +37,18 @@ enum TDiplomacyCode : int16_t {
 };
 
 inline constexpr int kRewardKinds = 13;
-// While this reward is pending the city gains two ships of this class each turn.
-inline constexpr int16_t kRewardKindShips = 10;
+// The reward kinds the city and its orders grant or follow.
+inline constexpr int16_t kRewardArmy = 1;       // banded army strength
+inline constexpr int16_t kRewardVeterans = 6;   // new land units start as veterans
+inline constexpr int16_t kRewardExperts = 7;    // an expert workforce (the university)
+inline constexpr int16_t kRewardRailways = 8;
+inline constexpr int16_t kRewardHousing = 9;    // more housing per province
+inline constexpr int16_t kRewardShips = 10; // while pending: two ships a turn
+inline constexpr int16_t kRewardArmory = 12;
+// The class of the ships the pending ship reward gives.
 inline constexpr int16_t kRewardShipClass = 6;
+// A reward state above '2' (announced or beyond) is in effect.
+inline constexpr bool RewardStateInEffect(char state) { return state > '2'; }
 // A trade notice record: kind, partner, units, commodity, price (int16 each).
 inline constexpr int kTradeNoticeSize = 10;
 

@@ -15,19 +15,12 @@ int16_t Short(int value) { return static_cast<int16_t>(value); }
 constexpr int16_t kTrainingCash[] = {100, 1000};
 constexpr int16_t kTrainingPaper[] = {1, 2};
 
-// The reward for an expert workforce, the army reward and the veteran reward.
-constexpr int16_t kExpertReward = 7;
-constexpr int16_t kArmyReward = 1;
-constexpr int16_t kVeteranReward = 6;
 constexpr int16_t kEngineerKind = 4;
 constexpr int16_t kMinerKind = 0;
 constexpr int16_t kMilitaryHistory = 3;
 constexpr int16_t kCivilianHistory = 2;
 // Where new units start when the power has no capital town.
 constexpr int32_t kDefaultStartTile = 1;
-
-// A reward is in effect from state '3' on.
-bool InEffect(const TGreatPower& power, int16_t reward) { return power.RewardState(reward) >= '3'; }
 
 // New units start at the capital town's tile.
 int32_t StartTile(const TCity& city) {
@@ -95,11 +88,11 @@ void TTrainingOrder::Complete() {
     if (fProduct == 2) {
         TGreatPower* power = fCity->Power();
         const int16_t experts = total.fExpert;
-        const char state = power->RewardState(kExpertReward);
+        const char state = power->RewardState(kRewardExperts);
         if (experts < 9 && experts + q > 8 && state <= '3') {
-            power->GrantReward(kExpertReward, 3);
+            power->GrantReward(kRewardExperts, 3);
         } else if (experts == 0 && q > 0 && state < '2') {
-            power->GrantReward(kExpertReward, 2);
+            power->GrantReward(kRewardExperts, 2);
         }
         total.fTrained = Short(total.fTrained - q);
         total.fExpert = Short(total.fExpert + q);
@@ -199,11 +192,11 @@ void TUnitOrder::CompleteCivilians() {
 void TUnitOrder::CompleteMilitaryUnits() {
     TGreatPower& power = *fCity->Power();
     const int16_t province = EconomyHooks().TileProvince(StartTile(*fCity));
-    const bool veteran = InEffect(power, kVeteranReward);
+    const bool veteran = RewardStateInEffect(power.RewardState(kRewardVeterans));
     for (int16_t i = 0; i < fQuantity; ++i) {
         EconomyHooks().CreateMilitaryUnit(fProduct, province, power.Id(), veteran);
         const int16_t band = ArmyRewardBand(power.ArmyStrength());
-        if (band > 0 && power.RewardState(kArmyReward) < '3' + band) power.GrantReward(kArmyReward, band);
+        if (band > 0 && power.RewardState(kRewardArmy) < '3' + band) power.GrantReward(kRewardArmy, band);
     }
 }
 

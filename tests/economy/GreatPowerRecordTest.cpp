@@ -336,11 +336,11 @@ TEST_F(GreatPowerRecord, PendingShipRewardAddsTwoShipsOfItsClassEachTurn) {
     power.Init(0, 1);
     power.UpdateCityAndRewards();
     EXPECT_EQ(power.City()->fShipCounts[kRewardShipClass], 0);
-    power.GrantReward(kRewardKindShips, -1);
+    power.GrantReward(kRewardShips, -1);
     power.UpdateCityAndRewards();
     power.UpdateCityAndRewards();
     EXPECT_EQ(power.City()->fShipCounts[kRewardShipClass], 4);
-    power.SetRewardState(kRewardKindShips, '3');
+    power.SetRewardState(kRewardShips, '3');
     power.UpdateCityAndRewards();
     EXPECT_EQ(power.City()->fShipCounts[kRewardShipClass], 4);
 }
