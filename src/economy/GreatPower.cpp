@@ -6,6 +6,7 @@
 #include "economy/City.h"
 #include "economy/Minor.h"
 #include "economy/RecordIo.h"
+#include "economy/TradeMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
@@ -40,7 +41,8 @@ TGreatPower* GreatPowerCountry(int id) { return dynamic_cast<TGreatPower*>(Great
 void RegisterCountryClasses() {
     // Naming each record here links the files that define and register them.
     for (const TClassRecord* record : {&TCountry::kClassRecord, &TGreatPower::kClassRecord,
-                                       &TAutoGreatPower::kClassRecord, &TMinor::kClassRecord}) {
+                                       &TAutoGreatPower::kClassRecord, &TMinor::kClassRecord,
+                                       &TTradeMgr::kClassRecord}) {
         RegisterClassRecord(record);
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/DiplomacyMgr.h"
+#include "economy/TradeMgr.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
 #include "map/MapMgr.h"
@@ -29,6 +30,7 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
         diplomacy->Init();
         return diplomacy;
     }
+    case GameManagerKind::kTrade: return new TTradeMgr(); // its constructor sets the commodities
     case GameManagerKind::kOcean: {
         auto* ocean = new TOcean();
         ResetZoneGlobals();
