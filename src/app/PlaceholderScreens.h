@@ -79,6 +79,9 @@ public:
     void SetTradeDeskWaiting() override {}
     // Nobody is asked: no.
     bool AskProposal(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override { return false; }
+    bool AskTradeDeal(std::int16_t, std::int16_t, std::int16_t, std::int32_t, std::int16_t) override {
+        return false;
+    }
     std::int16_t CurrentScreen() const override { return fScreen; }
     void ShowOptionsDialog() override {}
     void NewGame() override {}

@@ -2,8 +2,8 @@
 // TGreatPower: one of the seven great powers (ids 0..6), the country part (Country.h)
 // with what the turn engine asks of a great power (IGreatPower, Services.h) and the steps
 // the diplomacy manager takes through it. Its city, towns, trade and the rest of its
-// economy are not part of the game yet: those steps do nothing, and its saved record is
-// the country record alone.
+// economy are built step by step; the trade side (orders, cargo, deals, notices, ledger)
+// lives in GreatPowerTrade.cpp.
 //
 // Diplomacy state held here: the action chosen this turn toward each country (-1 none,
 // else an offer code 301..308), the grant to each country (-1 none; the amount in the low
@@ -49,8 +49,25 @@ inline constexpr int16_t kRewardArmory = 12;
 inline constexpr int16_t kRewardShipClass = 6;
 // A reward state above '2' (announced or beyond) is in effect.
 inline constexpr bool RewardStateInEffect(char state) { return state > '2'; }
-// A trade notice record: kind, partner, units, commodity, price (int16 each).
+// A trade notice of one commodity: kind 0 when this power sold, 1 when it was the buyer of
+// an offered deal; the partner country; the units (0: the offer was refused); the flag, 1
+// when the kind is 1 or the partner is a minor nation; the price per unit. The lists keep
+// these 10-byte records as they are, newest first.
+struct TTradeNotice {
+    int16_t kind = 0;
+    int16_t partner = 0;
+    int16_t units = 0;
+    int16_t flag = 0;
+    int16_t price = 0;
+};
 inline constexpr int kTradeNoticeSize = 10;
+inline constexpr int16_t kTradeNoticeSold = 0;
+inline constexpr int16_t kTradeNoticeBought = 1;
+// A trade order: a buy bid, units offered (> 0), or none.
+inline constexpr int16_t kBuyBid = -1;
+inline constexpr int16_t kNoTradeOrder = 0;
+// The commodity SetBuyBid is given when there is none to bid on.
+inline constexpr int16_t kNoBidCommodity = -10;
 
 // A history event: the turn, its kind and two values.
 struct THistoryEvent {
@@ -111,7 +128,8 @@ public:
     void EstablishCapital(int16_t /*site*/, int16_t /*flag*/) override {}
     // With a city: the city's end of turn, then EndOfTurnHook.
     void EndOfTurnEconomy() override;
-    void SetTradeOrders() override {}
+    // The preset orders of an introductory game's first turn (see GreatPowerTrade.cpp).
+    void SetTradeOrders() override;
     void CommitRewards() override {}
     // Empties this turn's notices.
     void ClearDiplomacyNotices() override;
@@ -132,7 +150,8 @@ public:
     void DoCivilians() override {}
     void ChooseTarget() override {}
     void DoMilitary() override {}
-    void ClearTradeNotices() override {}
+    // Empties the 17 notice lists.
+    void ClearTradeNotices() override;
     void ClearWarTarget(int16_t power) override;
 
     // --- country operations -----------------------------------------------------------------
@@ -141,6 +160,81 @@ public:
     // The notice is kept for this turn; a declaration of war (305) makes the country a
     // war target.
     void AddDiplomacyNotice(int16_t country, int16_t code) override;
+
+    // --- the world market (GreatPowerTrade.cpp) ---------------------------------------------
+    // Orders are -1 (kBuyBid), units offered, or 0. fTraded counts this turn's deals: bought
+    // positive, sold negative; the goods reach the warehouse when the trades are settled.
+    void UseCargoCapacity(int16_t units) override;
+    // fTraded + fOrders: the units offered and not yet sold.
+    int16_t GetAmtUnsold(int16_t commodity) override;
+    int16_t GetStock(int16_t commodity) override;
+    int16_t GetTradeOrder(int16_t commodity) override;
+    // One side of a deal: units > 0 bought, else sold; pays or receives units x price.
+    void PurchaseItem(int16_t commodity, int16_t units, int32_t price) override;
+    // Cargo left and a bid on the commodity.
+    int16_t StillBuyingItem(int16_t commodity) override;
+    // The market offers this power a deal as buyer: 1 when the player was shown it and the
+    // resolution waits for the answer, 0 when it is refused (a refusal notice is kept).
+    int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;
+
+    // Start of the trade phase: cargo capacity from the merchant fleet, this turn's sums 0,
+    // last turn's orders again (offers cut to the stock), the ledger 0.
+    virtual void PrepareTradeOrders();
+    // A human power bidding on food, fabric, lumber, paper or steel asks its best-related
+    // computer great power to sell them (PostTradeNews).
+    virtual void ChooseTradePartners();
+    // The city's warehouse (0 and nothing without a city).
+    virtual void SetStock(int16_t commodity, int16_t amount);
+    virtual void AddStock(int16_t commodity, int16_t amount);
+    virtual void UseCargoForPurchase(int16_t units);
+    // The cargo capacity usable for one commodity, keeping a little back for iron or coal
+    // when the foreign minister wants to import it and the market offers it.
+    virtual int16_t CargoCapacityFor(int16_t commodity);
+    // `requester` asked this power to sell `commodity`: the newspaper records the shortage.
+    virtual void PostTradeNews(int16_t commodity, int16_t requester);
+    // Every offer of the finished goods 13..16 is sold out.
+    virtual bool AllGoodsOffersSold();
+    // Sets the order (an offer never above the cargo total); kNoBidCommodity does nothing.
+    virtual void SetBuyBid(int16_t commodity, int16_t amount);
+    // This turn's orders become the seed of the next turn's.
+    virtual void SaveTradeOrders();
+    virtual void ClearTradeOrder(int16_t commodity);
+    virtual void ClearTradeOrders();
+    // Goods won or lost outside the market: fTraded changes, nothing is paid.
+    virtual void AddTradedAmount(int16_t commodity, int16_t units);
+    // A notice in front of the commodity's older ones (commodities 0..16 only).
+    virtual void AddTradeNotice(int16_t kind, int16_t partner, int16_t units, int16_t commodity,
+                                int16_t price);
+    int16_t TradeNoticeCount(int16_t commodity) const;
+    // The commodity's notice list (TTradeNotice records); null outside 0..16.
+    const TPtrList* TradeNotices(int16_t commodity) const;
+    // Some notice of the commodity has 0 units.
+    bool HasRefusedOffer(int16_t commodity) const;
+    // Notice `index` (1 = the newest) of the commodity; false, and the outputs untouched,
+    // when there is none.
+    bool GetTradeNotice(int16_t commodity, int32_t index, int16_t& kind, int16_t& units,
+                        int16_t& partner, int16_t& price) const;
+    // Money from minor nation `minor` for `commodity`: cash, this turn's ledger and the
+    // lasting ledger income.
+    virtual void AddToLedger(int32_t amount, int16_t commodity, int16_t minor);
+    int32_t LedgerCommodityTotal(int16_t commodity) const;
+    int32_t LedgerTotal() const;
+    // The ledger, sales and purchases of this turn less the last interest paid.
+    int32_t NetIncome() const;
+    // The foreign minister's wish to import iron and coal (CargoCapacityFor); not saved.
+    void SetImportFlags(bool iron, bool coal) {
+        fImportIron = iron;
+        fImportCoal = coal;
+    }
+
+    int16_t Traded(int16_t commodity) const;
+    int16_t LastOrder(int16_t commodity) const;
+    int16_t CargoTotal() const { return fCargoTotal; }
+    int16_t BuyBidCount() const { return fBuyBidCount; }
+    int32_t Sales() const { return fSales; }
+    int32_t Purchases() const { return fPurchases; }
+    int32_t FinishedGoodsSold() const { return fFinishedGoodsSold; }
+    int32_t LedgerIncome() const { return fLedgerIncome; }
 
     // --- diplomacy steps the diplomacy manager takes ----------------------------------------
     // The computer's foreign minister acts here; nothing in this class.
@@ -258,6 +352,8 @@ protected:
     TList fTurnStartEvents;  // owned
     int32_t fFinishedGoodsSold = 0;
     int32_t fLedgerIncome = 0;
+    bool fImportIron = false;
+    bool fImportCoal = false;
 };
 
 class TAutoGreatPower : public TGreatPower {
@@ -272,6 +368,10 @@ public:
     // Refuses at once: a great-power sender gets the notice (this power, -code) and the
     // newspaper records the refusal of an invitation, alliance, pact or peace.
     void ReceiveOffer(int16_t from, int16_t code) override;
+    // Until the computer's ministers exist: no preset orders, and every deal offered is
+    // refused with a notice (nobody is asked).
+    void SetTradeOrders() override {}
+    int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;
 
     int16_t InteriorPersonality() const { return fInterior; }
     int16_t ForeignPersonality() const { return fForeign; }

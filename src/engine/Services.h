@@ -79,6 +79,11 @@ public:
     // through AskWarQuestion, which answers for the player during automated turns.
     virtual bool AskProposal(int16_t power, int16_t minor, int16_t aggressor,
                              int16_t question) = 0;
+    // Shows great power `buyer`'s player the offer of `units` of `commodity` from `seller`
+    // at `price` each. True when the offer is on screen and the player will answer it
+    // later through the market (the resolution waits); false when nobody can be asked.
+    virtual bool AskTradeDeal(int16_t buyer, int16_t seller, int16_t units, int32_t price,
+                              int16_t commodity) = 0;
     // The screen shown now (its number), 0 when none.
     virtual int16_t CurrentScreen() const = 0;
     // The developer's game set-up dialog; on OK it gives the set-up to the simulation
@@ -116,6 +121,9 @@ public:
     // Records a treaty, war or contact event of `kind` between countries `a` and `b`;
     // `fromNetwork` makes a client record it locally.
     virtual void RecordTreatyEvent(int16_t kind, int16_t a, int16_t b, bool fromNetwork) = 0;
+    // Records that great power `power` is short of `commodity`, as `requester` asked it to
+    // sell.
+    virtual void RecordShortageEvent(int16_t power, int16_t requester, int16_t commodity) = 0;
 };
 
 class IDiplomacyMgr {

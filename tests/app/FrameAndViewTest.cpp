@@ -63,6 +63,9 @@ struct QuietViewMgr : IViewMgr {
     void RefreshMapToolbar(std::int16_t) override {}
     void SetTradeDeskWaiting() override {}
     bool AskProposal(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override { return false; }
+    bool AskTradeDeal(std::int16_t, std::int16_t, std::int16_t, std::int32_t, std::int16_t) override {
+        return false;
+    }
     std::int16_t CurrentScreen() const override { return 0; }
     void ShowOptionsDialog() override {}
     void NewGame() override {}

@@ -111,6 +111,8 @@ public:
     bool newBattleReport = false;
     int16_t councilWinner = -1;
     bool proposalAnswer = true;
+    // Whether a trade offer shown to the player waits for the player's answer.
+    bool tradeDealAnswer = false;
     std::set<int16_t> availableTechs;
     std::map<int16_t, std::deque<int16_t>> boughtTechs; // by power, applied in order
     // The steps that end with a posted phase step in the real managers (the diplomacy
@@ -159,6 +161,11 @@ public:
     void RefreshMapToolbar(int16_t power) override { Record("RefreshMapToolbar", power); }
     void SetTradeDeskWaiting() override { Record("SetTradeDeskWaiting"); }
     bool AskProposal(int16_t power, int16_t minor, int16_t aggressor, int16_t question) override;
+    bool AskTradeDeal(int16_t buyer, int16_t seller, int16_t units, int32_t price,
+                      int16_t commodity) override {
+        Record("AskTradeDeal", buyer, seller, units, price, commodity);
+        return tradeDealAnswer;
+    }
     int16_t CurrentScreen() const override { return currentScreen; }
     void ShowOptionsDialog() override;
     void NewGame() override { Record("NewGame"); }
@@ -178,6 +185,9 @@ public:
     }
     void RecordTreatyEvent(int16_t kind, int16_t a, int16_t b, bool fromNetwork) override {
         Record("RecordTreatyEvent", kind, a, b, fromNetwork);
+    }
+    void RecordShortageEvent(int16_t power, int16_t requester, int16_t commodity) override {
+        Record("RecordShortageEvent", power, requester, commodity);
     }
     // IDiplomacyMgr
     void ResolveTurn() override { Record("ResolveTurn"); }
