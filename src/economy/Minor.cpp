@@ -9,10 +9,12 @@
 #include "economy/EconomyHooks.h"
 #include "economy/GreatPower.h"
 #include "economy/RecordIo.h"
+#include "economy/TradeMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
+#include "engine/Text.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
@@ -71,7 +73,8 @@ constexpr std::array<TMinorPriceLimits, kMinorCount> kMinorLimits{{
     {1850, 785, 120, 60, 150, 135, 108},
 }};
 
-bool IsFinishedGood(int c) { return c >= kClothing && c <= kArms; }
+bool IsFinishedGood(int c) { return IsFinishedCommodity(c); }
+// The raw materials whose sale pays the claimants of the tiles that yield them (0..6).
 bool IsRawMaterial(int c) { return c >= kCotton && c <= kOil; }
 size_t Index(int16_t c) { return static_cast<size_t>(c); }
 
@@ -497,7 +500,8 @@ void TMinor::PurchaseItem(int16_t commodity, int16_t units, int32_t price) {
 }
 
 int32_t TMinor::PriceOf(int16_t commodity) const {
-    return commodity >= 0 && commodity < kTradedCommodityCount ? kBasePrices[Index(commodity)] : 0;
+    if (const TTradeMgr* market = TradeMgr()) return market->GetPrice(commodity);
+    return IsTradedCommodity(commodity) ? kBasePrices[Index(commodity)] : 0;
 }
 
 void TMinor::PayClaimant(int16_t g, int32_t amount, int16_t commodity) {
@@ -505,10 +509,7 @@ void TMinor::PayClaimant(int16_t g, int32_t amount, int16_t commodity) {
 }
 
 void TMinor::ExecuteDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) {
-    (void)seller;
-    (void)units;
-    (void)price;
-    (void)commodity;
+    if (TTradeMgr* market = TradeMgr()) market->ExecuteDeal(fId, seller, units, price, commodity, true, false);
 }
 
 // --- diplomacy --------------------------------------------------------------------------------------
