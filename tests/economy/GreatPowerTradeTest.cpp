@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "../framework/MemoryStreamSupport.h"
 #include "../support/PhaseHarness.h"
 #include "NationsGame.h"
 #include "economy/City.h"
@@ -19,6 +21,7 @@
 #include "economy/TradeMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/SimMgr.h"
+#include "framework/Failure.h"
 
 namespace {
 
@@ -385,6 +388,32 @@ TEST_F(GreatPowerTrade, NoticesAreKeptNewestFirstWithTheirFlag) {
 
     power.ClearTradeNotices();
     EXPECT_EQ(power.TradeNoticeCount(kFabric), 0);
+}
+
+// The pointer list reads its records back in its own (address) order, so only the set of
+// notices is compared.
+TEST_F(GreatPowerTrade, NoticesComeBackFromASavedGame) {
+    for (int16_t i = 0; i < 6; ++i) power.AddTradeNotice(i % 2, static_cast<int16_t>(i + 5), i, kSteel, static_cast<int16_t>(100 + i));
+    auto notices = Notices(kSteel);
+    std::sort(notices.begin(), notices.end());
+    MemoryBlockStream out;
+    out.Open();
+    power.WriteTo(out.Stream());
+
+    TradePower copy;
+    MemoryBlockStream in;
+    in.Open(out.Written());
+    gStreamVersion = -1;
+    ASSERT_NO_THROW(copy.ReadFrom(in.Stream()));
+    std::vector<std::vector<int16_t>> read;
+    for (int32_t i = 1; i <= copy.TradeNoticeCount(kSteel); ++i) {
+        int16_t kind = -9, units = -9, partner = -9, price = -9;
+        ASSERT_TRUE(copy.GetTradeNotice(kSteel, i, kind, units, partner, price));
+        read.push_back({kind, units, partner, price});
+    }
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, notices);
+    EXPECT_TRUE(copy.HasRefusedOffer(kSteel)) << "one notice has 0 units";
 }
 
 // --- the ledger -----------------------------------------------------------------------------
