@@ -405,6 +405,58 @@ TEST_F(Resolution, ResolveAllOffersEveryDealWithoutPausingOrNextPhase) {
     EXPECT_EQ(counter.steps, 0);
 }
 
+// A great power played by a person, with free cargo and the orders a test gives it (the
+// round keeps them: its own preparation is left out).
+class PlayerPower : public TGreatPower {
+public:
+    void Ready(int16_t cargo) {
+        fCargoLeft = cargo;
+        fCargoTotal = cargo;
+    }
+    void PrepareTradeOrders() override {}
+};
+
+TEST_F(TradeTest, TradePhaseAsksThePlayerOutsideAutomatedTurnsOnly) {
+    for (const bool automated : {false, true}) {
+        SCOPED_TRACE(automated ? "automated turn" : "player's turn");
+        ScriptedPower& seller = Power(0);
+        seller.orders[kArms] = 5;
+        seller.unsold[kArms] = 5;
+        auto* buyer = new PlayerPower();
+        buyer->Init(1, 1);
+        buyer->Ready(10);
+        buyer->SetBuyBid(kArms, kBuyBid);
+        FreeCountryObject(1);
+        SetCountryObject(1, buyer);
+        NewGame();
+        s.tradeDealAnswer = true;
+        counter.steps = 0;
+        gAutoTurnCount = automated ? 2 : 0;
+
+        h.Sim().DoTrade();
+        const std::string ask = Line("AskTradeDeal", 1, 0, 5, market->GetPrice(kArms), kArms);
+        const CallLog log = s.TakeLog();
+        const bool asked = std::find(log.begin(), log.end(), ask) != log.end();
+        h.headless.drain();
+        if (automated) {
+            EXPECT_FALSE(asked);
+            EXPECT_TRUE(buyer->HasRefusedOffer(kArms));
+            EXPECT_EQ(counter.steps, 1);
+        } else {
+            EXPECT_TRUE(asked);
+            EXPECT_EQ(counter.steps, 0) << "the market waits for the player";
+            // The trade screen carries out the player's choice and posts the command.
+            EXPECT_TRUE(market->ExecuteDeal(1, 0, 5, market->GetPrice(kArms), kArms, true, false));
+            TNextTradeCommand::Post();
+            h.headless.drain();
+            EXPECT_EQ(buyer->Traded(kArms), 5);
+            EXPECT_EQ(counter.steps, 1);
+        }
+        EXPECT_EQ(market->ResolutionStep(), kResolutionDone);
+    }
+    gAutoTurnCount = 0;
+}
+
 // --- carrying out a deal ----------------------------------------------------------------------
 
 TEST_F(Resolution, ADealMovesGoodsCargoRelationAndNotices) {
