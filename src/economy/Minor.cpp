@@ -208,17 +208,8 @@ void TMinor::InitMinor(int16_t id) {
     if (GroupStart(id) < 0) return; // not a minor's id
     TCountry::Init(id);
     fWanted1 = kNoWantedGood;
-    fWanted2 = kNoWantedGood;
-    fBought1 = 0;
-    fBought2 = 0;
-    fStock.fill(0);
-    fTradeAmounts.fill(0);
-    fSold.fill(0);
-    fUnclaimedSpecials.fill(0);
-    fClaimedOutput.fill(0);
-    for (auto& row : fClaimedOutputBy) row.fill(0);
+    StartTradeTurn();
     if (!gRestoringGame && !IsRemote()) SetUpCapital();
-    fStock[kCannedFood] = kMinorFoodStock;
     fLimits = MinorPriceLimits(id);
     for (int i = 0; i < kMinorGroupSize; ++i) fGroup[Index(static_cast<int16_t>(i))] = static_cast<int16_t>(GroupStart(id) + i);
 }
@@ -333,7 +324,7 @@ void TMinor::ReadFrom(TStream& stream) {
 
 // --- the trade phase -----------------------------------------------------------------------------
 
-void TMinor::PrepareTradeOffers() {
+void TMinor::StartTradeTurn() {
     fWanted2 = kNoWantedGood;
     fBought1 = 0;
     fBought2 = 0;
@@ -344,7 +335,10 @@ void TMinor::PrepareTradeOffers() {
     fClaimedOutput.fill(0);
     for (auto& row : fClaimedOutputBy) row.fill(0);
     fStock[kCannedFood] = kMinorFoodStock;
+}
 
+void TMinor::PrepareTradeOffers() {
+    StartTradeTurn();
     if (gMapMgr != nullptr) {
         for (int32_t tile = 0; tile < static_cast<int32_t>(gMapMgr->fTiles.size()); ++tile) {
             const TileRec& rec = gMapMgr->fTiles[static_cast<size_t>(tile)];

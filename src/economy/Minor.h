@@ -156,6 +156,8 @@ protected:
 private:
     struct MinorRecord;
     void SetUpCapital();
+    // No second good wanted, nothing bought, sold, ordered or counted; food 5.
+    void StartTradeTurn();
 
     TMinorPriceLimits fLimits{};
     TCommodityShorts fStock{};

@@ -511,35 +511,46 @@ TEST_F(Minors, ADealWithInconsistentValuesIsRefusedAndChangesNothing) {
 // --- diplomacy ---------------------------------------------------------------------------------
 
 TEST_F(Minors, AnInvitationIsAcceptedOnlyWithAHighRelationWellAboveEveryOtherPowers) {
+    enum Answer { kRefused, kJoined, kAskedToFight };
     struct Case {
         const char* name;
         int16_t relation, rival;
-        bool joins;
+        bool atWarWithThird; // the minor fights power 3, which the inviter does not
+        Answer answer;
     };
-    for (const Case& test : {Case{"a lead of 5 is too little", 250, 245, false},
-                             Case{"a lead of 10 is enough", 250, 240, true},
-                             Case{"249 is too low", 249, 100, false}}) {
+    for (const Case& test : {Case{"a lead of 5 is too little", 250, 245, false, kRefused},
+                             Case{"a lead of 10 is enough", 250, 240, false, kJoined},
+                             Case{"249 is too low", 249, 100, false, kRefused},
+                             Case{"a war the inviter does not fight", 250, 240, true, kAskedToFight}}) {
         SCOPED_TRACE(test.name);
         world.fMap.ClearWorld();
         TGreatPower& inviter = AddPower(1);
         AddPower(2);
+        AddPower(3);
         TMinor& minor = AddMinor(7);
         diplomacy->InitNewGame();
         diplomacy->SetRelation(7, 1, test.relation);
         diplomacy->SetRelation(7, 2, test.rival);
+        diplomacy->SetRelation(7, 3, 100);
+        if (test.atWarWithThird) diplomacy->SetStatus(7, 3, kStatusWar, 0);
         s.TakeLog();
         minor.ReceiveOffer(1, 301);
         const CallLog log = s.TakeLog();
-        if (test.joins) {
-            EXPECT_EQ(minor.Overlord(), kEmpireBase + 1);
-            EXPECT_EQ(inviter.RewardState(10), '2');
-            EXPECT_NE(std::find(log.begin(), log.end(), "RecordTreatyEvent 3 7 1 0"), log.end());
-        } else {
-            EXPECT_EQ(minor.Overlord(), kIndependent);
-            ASSERT_EQ(inviter.Notices().GetCount(), 1);
-            EXPECT_EQ(inviter.NoticeAt(0).code, -301);
-            EXPECT_EQ(inviter.NoticeAt(0).country, 7);
-            EXPECT_NE(std::find(log.begin(), log.end(), "RecordTreatyEvent 9 7 1 0"), log.end());
+        EXPECT_EQ(minor.Overlord(), test.answer == kJoined ? kEmpireBase + 1 : kIndependent);
+        EXPECT_EQ(inviter.RewardState(10), test.answer == kJoined ? '2' : '\0');
+        const bool joinedNews = std::find(log.begin(), log.end(), "RecordTreatyEvent 3 7 1 0") != log.end();
+        const bool refusedNews = std::find(log.begin(), log.end(), "RecordTreatyEvent 9 7 1 0") != log.end();
+        EXPECT_EQ(joinedNews, test.answer == kJoined);
+        EXPECT_EQ(refusedNews, test.answer == kRefused);
+        // A refusal is told as -301; joining as the notice that the minor came under it.
+        ASSERT_EQ(inviter.Notices().GetCount(), test.answer == kAskedToFight ? 0 : 1);
+        if (test.answer != kAskedToFight) {
+            EXPECT_EQ(inviter.NoticeAt(0).code, test.answer == kRefused ? -301 : 301);
+        }
+        ASSERT_EQ(inviter.ReceivedOffers().GetCount(), test.answer == kAskedToFight ? 1 : 0);
+        if (test.answer == kAskedToFight) {
+            EXPECT_EQ(inviter.ReceivedOfferAt(0).code, 306);
+            EXPECT_EQ(inviter.ReceivedOfferAt(0).country, 7);
         }
     }
 }
