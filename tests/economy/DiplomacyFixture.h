@@ -90,7 +90,7 @@ public:
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes SavedRecord(TDiplomacyMgr& manager) {
+inline Bytes SavedRecord(TObject& manager) {
     plat::ByteBuffer block;
     THandleStream stream;
     stream.SetHandle(&block, 1024);
@@ -99,7 +99,7 @@ inline Bytes SavedRecord(TDiplomacyMgr& manager) {
 }
 
 // Reads the bytes into the manager; returns how many it took.
-inline int32_t ReadRecord(TDiplomacyMgr& manager, const Bytes& bytes) {
+inline int32_t ReadRecord(TObject& manager, const Bytes& bytes) {
     plat::ByteBuffer block(bytes.size());
     std::copy(bytes.begin(), bytes.end(), block.data());
     THandleStream stream;

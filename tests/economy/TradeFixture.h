@@ -1,6 +1,7 @@
 #pragma once
-// The world market's tests share this: a turn engine on the headless platform with
-// recording services (PhaseHarness), a diplomacy manager and a market as the running
+// The world market's tests share this (with the diplomacy tests' log lines, step counter
+// and record helpers): a turn engine on the headless platform with recording services
+// (PhaseHarness), a diplomacy manager and a market as the running
 // game's, a count of the phase steps posted, and scripted nations on the real great-power
 // and minor classes. A scripted nation answers the market from its tables (orders, stock,
 // units unsold, free cargo, the answer it gives to a deal) and writes what the market
@@ -11,29 +12,24 @@
 
 #include <array>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "../support/PhaseHarness.h"
+#include "DiplomacyFixture.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
 #include "economy/TradeMgr.h"
 #include "engine/GameObjects.h"
-#include "engine/PhaseStep.h"
-#include "framework/Stream.h"
-#include "port/plat/ByteBuffer.h"
 
 namespace trade_test {
 
-template <typename... Args> std::string Line(std::string_view call, const Args&... args) {
-    std::ostringstream line;
-    line << call;
-    ((line << ' ' << args), ...);
-    return line.str();
-}
+using diplomacy_test::Bytes;
+using diplomacy_test::Line;
+using diplomacy_test::ReadRecord;
+using diplomacy_test::SavedRecord;
+using diplomacy_test::StepCounter;
 
 // The market's side of a nation, answered from tables a test fills.
 template <class Base> class Scripted : public Base {
@@ -89,35 +85,6 @@ public:
     void PrepareTradeOffers() override { Log("PrepareTradeOffers"); }
     void ReviewOffers() override { Log("ReviewOffers"); }
 };
-
-// Counts the phase steps the loop delivers.
-class StepCounter : public plat::MessageTarget {
-public:
-    int steps = 0;
-    void onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) override {
-        if (IsPhaseStepMessage(message, wParam)) ++steps;
-    }
-};
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes SavedRecord(TObject& object) {
-    plat::ByteBuffer block;
-    THandleStream stream;
-    stream.SetHandle(&block, 1024);
-    object.WriteTo(stream);
-    return Bytes(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
-}
-
-// Reads the bytes into the object; returns how many it took.
-inline int32_t ReadRecord(TObject& object, const Bytes& bytes) {
-    plat::ByteBuffer block(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), block.data());
-    THandleStream stream;
-    stream.SetHandle(&block, 64);
-    object.ReadFrom(stream);
-    return stream.GetPosition();
-}
 
 class TradeTest : public ::testing::Test {
 protected:
