@@ -13,6 +13,7 @@
 
 #include "../engine/EngineTestSupport.h"
 #include "../map/WorldTestSupport.h"
+#include "DiplomacyFixture.h"
 #include "../support/PhaseHarness.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/EconomyHooks.h"
@@ -23,12 +24,10 @@
 #include "engine/StringSource.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
-#include "framework/Stream.h"
-#include "port/plat/ByteBuffer.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using diplomacy_test::Bytes;
 
 std::map<int32_t, std::string> MinorStrings() {
     std::map<int32_t, std::string> strings;
@@ -70,21 +69,12 @@ protected:
     }
 };
 
-Bytes Record(TMinor& minor) {
-    plat::ByteBuffer block;
-    THandleStream stream;
-    stream.SetHandle(&block, 1024);
-    minor.WriteTo(stream);
-    return Bytes(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
-}
+Bytes Record(TMinor& minor) { return diplomacy_test::SavedRecord(minor); }
 
+// False when the minor refused the record.
 bool Read(TMinor& minor, const Bytes& bytes) {
-    plat::ByteBuffer block(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), block.data());
-    THandleStream stream;
-    stream.SetHandle(&block, 64);
     try {
-        minor.ReadFrom(stream);
+        diplomacy_test::ReadRecord(minor, bytes);
         return true;
     } catch (const TFailure&) {
         return false;
