@@ -336,14 +336,14 @@ void TGreatPower::ReadFrom(TStream& stream) {
     stream.ReadBytes(rewardState.data(), kRewardKinds);
     ReadShortsBE(stream, rewardValue);
 
-    TPtrList notices;
-    TPtrList offers;
+    TRecordList notices;
+    TRecordList offers;
     notices.SetRecordSize(sizeof(TDiplomacyRecord));
     offers.SetRecordSize(sizeof(TDiplomacyRecord));
     notices.ReadFrom(stream);
     offers.ReadFrom(stream);
-    std::array<TPtrList, kTradedCommodityCount> tradeNotices;
-    for (TPtrList& list : tradeNotices) {
+    std::array<TRecordList, kTradedCommodityCount> tradeNotices;
+    for (TRecordList& list : tradeNotices) {
         list.SetRecordSize(kTradeNoticeSize);
         list.ReadFrom(stream);
     }

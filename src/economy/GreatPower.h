@@ -18,6 +18,7 @@
 #include <string>
 
 #include "economy/Country.h"
+#include "economy/RecordIo.h"
 #include "economy/Tables.h"
 #include "engine/Services.h"
 
@@ -332,10 +333,10 @@ protected:
     std::array<std::array<int32_t, kCommodityCount>, kMinorCount> fLedger{};
     int32_t fSales = 0;
     int32_t fPurchases = 0;
-    TPtrList fNotices;        // TDiplomacyRecord {code, country}
-    TPtrList fReceivedOffers; // TDiplomacyRecord {code, from}
+    TRecordList fNotices;        // TDiplomacyRecord {code, country}
+    TRecordList fReceivedOffers; // TDiplomacyRecord {code, from}
     // Per tradeable commodity, this turn's trade notices (10-byte records).
-    std::array<TPtrList, kTradedCommodityCount> fTradeNotices;
+    std::array<TRecordList, kTradedCommodityCount> fTradeNotices;
     TCity* fCity = nullptr;                // owned
     TList* fTowns = nullptr;               // TTown objects, owned
     TList fCivilians;                      // TCivUnit objects, owned
@@ -348,7 +349,7 @@ protected:
     int8_t fDebtTurns = 0;
     int32_t fMilitaryTransport = 0;
     int32_t fTurnDone = 1;
-    TPtrList fHistory;       // THistoryEvent records, newest first; not saved
+    TRecordList fHistory;       // THistoryEvent records, newest first; not saved
     TList fTurnStartEvents;  // owned
     int32_t fFinishedGoodsSold = 0;
     int32_t fLedgerIncome = 0;

@@ -43,3 +43,18 @@ void ReadLongsBE(TStream& stream, std::span<int32_t> values) {
         values[i] = static_cast<int32_t>(byteorder::LoadBE32(&bytes[i * 4]));
     }
 }
+
+void TRecordList::ReadFrom(TStream& stream) {
+    const int16_t size = stream.ReadShort();
+    CheckRecord(size == GetRecordSize() && size > 0);
+    const int32_t count = stream.ReadLongB();
+    CheckRecord(count >= 0 && count <= kMaxPtrListCount);
+    // Everything is read aside first, so a stream that ends early changes nothing.
+    std::vector<uint8_t> bytes;
+    for (int32_t n = 0; n < count; ++n) {
+        const size_t at = bytes.size();
+        bytes.resize(at + static_cast<size_t>(size));
+        stream.ReadBytes(bytes.data() + at, size);
+    }
+    for (int32_t n = 0; n < count; ++n) AppendCopy(bytes.data() + static_cast<size_t>(n) * static_cast<size_t>(size));
+}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "framework/Lists.h"
+
 class TStream;
 
 void WriteShortsBE(TStream& stream, std::span<const int16_t> values);
@@ -22,3 +24,14 @@ bool RecordHasField(int32_t version);
 
 void WriteLongsBE(TStream& stream, std::span<const int32_t> values);
 void ReadLongsBE(TStream& stream, std::span<int32_t> values);
+
+// A list of fixed-size records kept in the order they were added (appended or put in
+// front), saved in the record list's form: record size, count, the records. Reading keeps
+// the stored order and appends the records after those the list holds; a plain record
+// list would put them in the order of their addresses in memory, which is arbitrary.
+class TRecordList : public TPtrList {
+public:
+    // Refused, with the list unchanged: a stored record size other than the list's, a count
+    // outside 0..kMaxPtrListCount, a stream that ends early.
+    void ReadFrom(TStream& stream) override;
+};

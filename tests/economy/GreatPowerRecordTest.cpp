@@ -190,6 +190,35 @@ TEST_F(GreatPowerRecord, ReadsBackWholeWithItsCityAndWithoutItsHistory) {
     EXPECT_EQ(copy.History().GetCount(), 0);
 }
 
+// The notice, offer and trade-notice lists read back in the order they were kept, however
+// their records lie in memory; a list record of another record size is refused.
+TEST_F(GreatPowerRecord, ItsRecordListsReadBackInTheirOwnOrder) {
+    OpenPower power;
+    power.Init(4, 1);
+    for (int16_t i = 0; i < 40; ++i) {
+        power.ReceiveOffer(static_cast<int16_t>(i % 7), static_cast<int16_t>(kInvite + (i * 5) % 8));
+        power.AddDiplomacyNotice(static_cast<int16_t>((i * 11) % 23), static_cast<int16_t>(kInvite + i % 8));
+        const int16_t notice[5] = {static_cast<int16_t>(i % 3), static_cast<int16_t>(7 + i % 16), i, kArms,
+                                   static_cast<int16_t>(900 - i)};
+        power.fTradeNotices[kArms].AppendCopy(notice);
+    }
+    const Bytes saved = Write(power);
+    OpenPower copy;
+    ASSERT_TRUE(Read(copy, saved));
+    EXPECT_EQ(Write(copy), saved);
+    for (int32_t i = 0; i < 40; ++i) {
+        EXPECT_EQ(copy.ReceivedOfferAt(i).code, power.ReceivedOfferAt(i).code) << i;
+        EXPECT_EQ(copy.NoticeAt(i).country, power.NoticeAt(i).country) << i;
+    }
+
+    TRecordList list;
+    list.SetRecordSize(4);
+    MemoryBlockStream memory;
+    memory.Open({2, 0, 1, 0, 0, 0, 9, 9}); // records of 2 bytes
+    EXPECT_THROW(list.ReadFrom(memory.Stream()), TFailure);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
 // Files older than the newest lack fields, which keep their constructed values; the
 // committed grants come as their low 16 bits.
 TEST_F(GreatPowerRecord, OlderFilesLeaveTheFieldsTheyLackAtTheirStart) {
