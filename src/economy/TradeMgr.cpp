@@ -542,7 +542,7 @@ void TTradeMgr::ResolveAll() {
 }
 
 bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_t price, int16_t commodity,
-                            bool clearOrder, bool /*fromNetwork*/) {
+                            bool clearOrder, bool fromNetwork) {
     TCountry* buyerCountry = IsCountryId(buyer) ? Country(buyer) : nullptr;
     TCountry* sellerCountry = IsCountryId(seller) ? Country(seller) : nullptr;
     const bool good = buyerCountry != nullptr && sellerCountry != nullptr && buyer != seller &&
@@ -553,6 +553,15 @@ bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_
                        "of %d at %d)\n",
                        buyer, seller, units, commodity, price);
         return false;
+    }
+    // A client leaves the deal to the host, which carries out every deal and tells everyone.
+    IMultiplayerMgr* network = ServicesOrNull().multiplayerMgr;
+    if (gSimMgr != nullptr && network != nullptr) {
+        if (gSimMgr->IsClient() && !fromNetwork) {
+            network->SendDealResults(true, buyer, seller, units, price, commodity, clearOrder);
+            return true;
+        }
+        if (gSimMgr->IsHost()) network->SendDealResults(false, buyer, seller, units, price, commodity, clearOrder);
     }
     TGreatPower* buyingPower = GreatPowerAt(buyer);
     TGreatPower* sellingPower = GreatPowerAt(seller);
