@@ -648,6 +648,21 @@ TEST_F(TradeRecord, BadRecordsAreRefusedAndChangeNothing) {
         EXPECT_THROW(ReadRecord(copy, bad), TFailure) << test.name;
         EXPECT_EQ(SavedRecord(copy), before) << test.name;
     }
+    // Cotton's list holding more deals than 23 countries can make, every one of them good.
+    ASSERT_EQ(market->Deals(kCotton).GetCount(), 0);
+    Bytes crowded(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(listsAt + 2));
+    for (const uint8_t b : {0x12, 0x02, 0x00, 0x00}) crowded.push_back(b); // 530
+    for (int i = 0; i < kMaxDealsPerCommodity + 1; ++i) {
+        uint8_t deal[kTradeDealSize];
+        EncodeDeal({1, 0, 1, kRelationStart, 100, kCotton}, deal);
+        crowded.insert(crowded.end(), deal, deal + kTradeDealSize);
+    }
+    crowded.insert(crowded.end(), good.begin() + static_cast<std::ptrdiff_t>(listsAt + 6), good.end());
+    {
+        TTradeMgr copy;
+        EXPECT_THROW(ReadRecord(copy, crowded), TFailure);
+        EXPECT_EQ(copy.Deals(kCotton).GetCount(), 0);
+    }
     // A record cut short is refused too.
     TTradeMgr copy;
     EXPECT_THROW(ReadRecord(copy, Bytes(good.begin(), good.end() - 1)), TFailure);
