@@ -4,7 +4,6 @@
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <span>
 
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
@@ -12,7 +11,6 @@
 #include "economy/Minor.h"
 #include "economy/RecordIo.h"
 #include "engine/GameObjects.h"
-#include "engine/GameWorldHooks.h"
 #include "engine/SimMgr.h"
 #include "engine/Text.h"
 #include "framework/Application.h"
@@ -91,8 +89,6 @@ bool Embargoed(int16_t a, int16_t b) {
     return (ca != nullptr && ca->TradePolicyTo(b) == kBoycottPolicy) ||
            (cb != nullptr && cb->TradePolicyTo(a) == kBoycottPolicy);
 }
-
-GameServices& ServicesOrNull() { return Services(); }
 
 // --- the saved record -------------------------------------------------------------------
 
@@ -497,10 +493,11 @@ int16_t TTradeMgr::ContinueResolution() {
             FinishResolution();
             return 0;
         }
-        const TDealList& deals =
-            *fDeals[static_cast<size_t>(kResolutionOrder[static_cast<size_t>(fResolutionStep)])];
-        const int16_t answer = fDealIndex >= 1 && fDealIndex <= deals.GetCount() ? OfferDeal(deals.DealAt(fDealIndex)) : 0;
-        if (++fDealIndex > deals.GetCount()) {
+        const auto list = static_cast<size_t>(kResolutionOrder[static_cast<size_t>(fResolutionStep)]);
+        const int32_t count = fDeals[list]->GetCount();
+        const int16_t answer = fDealIndex >= 1 && fDealIndex <= count ? OfferDeal(fDeals[list]->DealAt(fDealIndex)) : 0;
+        // The buyer may have waited in a loop of its own: count the list again.
+        if (++fDealIndex > fDeals[list]->GetCount()) {
             ++fResolutionStep;
             SkipEmptyLists();
             fDealIndex = 1;
@@ -527,7 +524,7 @@ void TTradeMgr::FinishResolution() {
     fResolutionStep = kResolutionDone;
     ClearGreatPowerOrders();
     RaiseMostOffered();
-    GameServices& services = ServicesOrNull();
+    GameServices& services = Services();
     if (gSimMgr != nullptr && gSimMgr->IsHost() && services.multiplayerMgr != nullptr) {
         services.multiplayerMgr->SendGoAhead();
     } else if (gSimMgr != nullptr) {
@@ -542,7 +539,7 @@ void TTradeMgr::ResolveAll() {
 }
 
 bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_t price, int16_t commodity,
-                            bool clearOrder, bool /*fromNetwork*/) {
+                            bool clearOrder, bool fromNetwork) {
     TCountry* buyerCountry = IsCountryId(buyer) ? Country(buyer) : nullptr;
     TCountry* sellerCountry = IsCountryId(seller) ? Country(seller) : nullptr;
     const bool good = buyerCountry != nullptr && sellerCountry != nullptr && buyer != seller &&
@@ -553,6 +550,15 @@ bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_
                        "of %d at %d)\n",
                        buyer, seller, units, commodity, price);
         return false;
+    }
+    // A client leaves the deal to the host, which carries out every deal and tells everyone.
+    IMultiplayerMgr* network = Services().multiplayerMgr;
+    if (gSimMgr != nullptr && network != nullptr) {
+        if (gSimMgr->IsClient() && !fromNetwork) {
+            network->SendDealResults(true, buyer, seller, units, price, commodity, clearOrder);
+            return true;
+        }
+        if (gSimMgr->IsHost()) network->SendDealResults(false, buyer, seller, units, price, commodity, clearOrder);
     }
     TGreatPower* buyingPower = GreatPowerAt(buyer);
     TGreatPower* sellingPower = GreatPowerAt(seller);

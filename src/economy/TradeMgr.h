@@ -158,8 +158,9 @@ public:
     virtual void ResolveAll();
     // Carries out one deal: goods and money move, relations and notices follow. A deal whose
     // ids or commodity do not fit, or whose units are out of range, is refused (a debug line,
-    // nothing changes); true when it was carried out (a refusal by the buyer, units <= 0,
-    // counts as carried out).
+    // nothing changes); true when it was taken (a refusal by the buyer, units <= 0, counts as
+    // taken). In a network game a client only sends a deal of its own to the host (one from
+    // the network it carries out); the host carries out every deal and sends it to everyone.
     virtual bool ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_t price,
                              int16_t commodity, bool clearOrder, bool fromNetwork);
     virtual void SetPrice(int16_t commodity, int16_t price);

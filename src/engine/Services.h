@@ -234,6 +234,10 @@ public:
     virtual void SendTradeManager() = 0;
     // The go-ahead: every machine runs the phase recorded by BeginPhase.
     virtual void SendGoAhead() = 0;
+    // A market deal carried out (units 0: refused): to the host alone when `toHost`, else
+    // to every player.
+    virtual void SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,
+                                 int16_t commodity, bool clearOrder) = 0;
     // The host tells every player that `country` becomes great power `power`'s colony
     // (how 0), joins its empire (1) or regains independence (any other value).
     virtual void SendChangeMaster(int16_t country, int16_t power, int16_t how) = 0;

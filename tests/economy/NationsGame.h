@@ -1,7 +1,7 @@
 #pragma once
-// A game of the real countries and diplomacy manager on the phase harness: spies for the
-// managers that do not exist yet, the real map and ocean (tile owners cycling through the
-// countries and three sea zones), the program's country classes.
+// A game of the real countries, diplomacy manager and market on the phase harness: spies
+// for the managers that do not exist yet, the real map and ocean (tile owners cycling
+// through the countries and three sea zones), the program's country classes.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
+#include "economy/TradeMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/NorlaApplication.h"
 #include "engine/SimMgr.h"
@@ -22,7 +23,7 @@ class NationsFactory : public SpyGameFactory {
 public:
     using SpyGameFactory::SpyGameFactory;
     TObject* CreateManager(GameManagerKind kind) override {
-        if (kind == GameManagerKind::kDiplomacy) {
+        if (kind == GameManagerKind::kDiplomacy || kind == GameManagerKind::kTrade) {
             return TGameFactory::CreateManager(kind);
         }
         return SpyGameFactory::CreateManager(kind);

@@ -478,6 +478,28 @@ TEST_F(Resolution, ADealMovesGoodsCargoRelationAndNotices) {
     EXPECT_EQ(s.TakeLog(), (CallLog{"Notice 1 1 0 0 3 0"}));
 }
 
+TEST_F(Resolution, NetworkDealsGoThroughTheHost) {
+    Market();
+    const auto role = [this](TNetRole r) {
+        h.Sim().fNetMode = r;
+        h.Sim().fNetGame = r != kNetSingle;
+    };
+    role(kNetClient);
+    EXPECT_TRUE(market->ExecuteDeal(1, 0, 2, 100, kCoal, true, false));
+    EXPECT_EQ(s.TakeLog(), (CallLog{"SendDealResults 1 1 0 2 100 3 1"})) << "a client's own deal goes to the host";
+    EXPECT_TRUE(market->ExecuteDeal(1, 0, 2, 100, kCoal, false, true));
+    EXPECT_EQ(s.TakeLog(), (CallLog{"Purchase 1 3 2 100", "Purchase 0 3 -2 100", "Notice 0 0 1 2 3 100",
+                                    "Notice 1 1 0 2 3 100"}));
+    role(kNetHost);
+    EXPECT_TRUE(market->ExecuteDeal(1, 0, 0, 0, kCoal, false, true));
+    EXPECT_EQ(s.TakeLog(), (CallLog{"SendDealResults 0 1 0 0 0 3 0", "Notice 1 1 0 0 3 0"}));
+    market->FinishResolution();
+    EXPECT_EQ(s.TakeLog(), (CallLog{"ClearTradeOrders 0", "ClearTradeOrders 1", "SendGoAhead"}));
+    h.headless.drain();
+    EXPECT_EQ(counter.steps, 0) << "the host's go-ahead moves every machine on";
+    role(kNetSingle);
+}
+
 TEST_F(Resolution, AnInconsistentDealIsRefusedAndChangesNothing) {
     Market();
     struct Case {
@@ -625,6 +647,21 @@ TEST_F(TradeRecord, BadRecordsAreRefusedAndChangeNothing) {
         const Bytes before = SavedRecord(copy);
         EXPECT_THROW(ReadRecord(copy, bad), TFailure) << test.name;
         EXPECT_EQ(SavedRecord(copy), before) << test.name;
+    }
+    // Cotton's list holding more deals than 23 countries can make, every one of them good.
+    ASSERT_EQ(market->Deals(kCotton).GetCount(), 0);
+    Bytes crowded(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(listsAt + 2));
+    for (const uint8_t b : {0x12, 0x02, 0x00, 0x00}) crowded.push_back(b); // 530
+    for (int i = 0; i < kMaxDealsPerCommodity + 1; ++i) {
+        uint8_t deal[kTradeDealSize];
+        EncodeDeal({1, 0, 1, kRelationStart, 100, kCotton}, deal);
+        crowded.insert(crowded.end(), deal, deal + kTradeDealSize);
+    }
+    crowded.insert(crowded.end(), good.begin() + static_cast<std::ptrdiff_t>(listsAt + 6), good.end());
+    {
+        TTradeMgr copy;
+        EXPECT_THROW(ReadRecord(copy, crowded), TFailure);
+        EXPECT_EQ(copy.Deals(kCotton).GetCount(), 0);
     }
     // A record cut short is refused too.
     TTradeMgr copy;

@@ -224,6 +224,10 @@ public:
     void SendNewGame() override { Record("SendNewGame"); }
     void SendTradeManager() override { Record("SendTradeManager"); }
     void SendGoAhead() override { Record("SendGoAhead"); }
+    void SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,
+                         int16_t commodity, bool clearOrder) override {
+        Record("SendDealResults", toHost ? 1 : 0, buyer, seller, units, price, commodity, clearOrder ? 1 : 0);
+    }
     void SendChangeMaster(int16_t country, int16_t power, int16_t how) override {
         Record("SendChangeMaster", country, power, how);
     }
