@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "NationsGame.h"
+#include "economy/City.h"
+#include "economy/Minor.h"
 
 namespace {
 
@@ -40,6 +45,115 @@ TEST_F(TradePhase, AnAutomatedTradePhaseOfRealNationsResolvesItsDealsAndMovesOn)
     EXPECT_TRUE(player.HasRefusedOffer(kCannedFood));
     EXPECT_EQ(market->CommodityRecord(kCoal).fPreviousPrice, 400);
     EXPECT_NE(h.Sim().fPhase, kPhEverybodyDoTrade);
+}
+
+// Three market rounds in a row of the real nations, with a player who offers finished goods
+// to the minors and says yes to every deal it is asked about. In each round every unit one
+// nation books as bought another books as sold, and the great powers' money changes only
+// by what the minors pay for goods (money made), what the player pays the minors (money
+// spent: minors keep no money) and the claimants' ledger; deals between great powers only
+// move money.
+TEST_F(TradePhase, MarketRoundsKeepGoodsAndMoneyButForWhatTradeWithMinorsMakesAndSpends) {
+    BuildGame();
+    TTradeMgr* market = TradeMgr();
+    ASSERT_NE(market, nullptr);
+    TGreatPower& player = *GreatPowerCountry(0);
+    player.City()->fShipCounts[2] = 20; // cargo 80
+    player.PrepareTradeOrders();          // the cargo the orders are held to
+    for (const int16_t good : {kClothing, kFurniture, kHardware, kArms}) {
+        player.City()->SetStock(good, 60);
+        player.SetBuyBid(good, 6);
+    }
+    for (const int16_t c : {kCotton, kWool, kTimber, kCoal, kIron, kCannedFood}) player.SetBuyBid(c, kBuyBid);
+    player.SaveTradeOrders();
+    player.SetCash(500000);
+    // Finished goods cheap enough for the minors to want them.
+    for (const int16_t good : {kClothing, kFurniture, kHardware, kArms}) market->SetPrice(good, 200);
+    h.services.tradeDealAnswer = true;
+
+    const auto minors = [] {
+        std::vector<TMinor*> list;
+        for (int16_t id = kFirstMinorId; id < kCountryCount; ++id) {
+            if (TMinor* minor = MinorCountry(id)) list.push_back(minor);
+        }
+        return list;
+    };
+    int32_t madeAny = 0;
+    int32_t spentAny = 0;
+    for (int round = 1; round <= 3; ++round) {
+        std::array<int32_t, kTradedCommodityCount> tradedBefore{};
+        int64_t cashBefore = 0;
+        int64_t ledgerBefore = 0;
+        for (int16_t g = 0; g < kFirstMinorId; ++g) {
+            const TGreatPower& power = *GreatPowerCountry(g);
+            cashBefore += power.Cash();
+            ledgerBefore += power.LedgerIncome();
+            for (int16_t c = 0; c < kTradedCommodityCount; ++c) tradedBefore[static_cast<size_t>(c)] += power.Traded(c);
+        }
+
+        h.Sim().fPhase = kPhEverybodyDoTrade;
+        h.services.TakeLog();
+        h.Step();
+        // Each time the player is asked, the trade screen's part: the whole deal is taken,
+        // then the market is told to go on.
+        for (int guard = 0; guard < 1000 && market->ResolutionStep() != kResolutionDone; ++guard) {
+            const CallLog log = h.services.TakeLog();
+            const auto asked = std::find_if(log.rbegin(), log.rend(), [](const std::string& line) {
+                return line.rfind("AskTradeDeal", 0) == 0;
+            });
+            ASSERT_NE(asked, log.rend()) << "the market waits without asking, round " << round;
+            std::istringstream fields(asked->substr(std::string("AskTradeDeal").size()));
+            int buyer = 0, seller = 0, units = 0, price = 0, commodity = 0;
+            fields >> buyer >> seller >> units >> price >> commodity;
+            ASSERT_TRUE(market->ExecuteDeal(static_cast<int16_t>(buyer), static_cast<int16_t>(seller),
+                                            static_cast<int16_t>(units), price, static_cast<int16_t>(commodity),
+                                            true, false));
+            TNextTradeCommand::Post();
+            h.headless.drain();
+        }
+        ASSERT_EQ(market->ResolutionStep(), kResolutionDone) << round;
+
+        // Goods: the great powers' net purchases and the minors' sales and purchases add up
+        // to nothing, commodity by commodity.
+        for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
+            int32_t net = -tradedBefore[static_cast<size_t>(c)];
+            for (int16_t g = 0; g < kFirstMinorId; ++g) net += GreatPowerCountry(g)->Traded(c);
+            for (const TMinor* minor : minors()) {
+                net += minor->Sold(c);
+                if (minor->Wanted1() == c) net += minor->Bought1();
+                if (minor->Wanted2() == c) net += minor->Bought2();
+            }
+            EXPECT_EQ(net, 0) << "round " << round << " commodity " << c;
+        }
+
+        // Money: counted from the deals each great power noted this round.
+        int64_t made = 0;
+        int64_t spent = 0;
+        int64_t betweenPowers = 0;
+        int64_t cashAfter = 0;
+        int64_t ledgerAfter = 0;
+        for (int16_t g = 0; g < kFirstMinorId; ++g) {
+            const TGreatPower& power = *GreatPowerCountry(g);
+            cashAfter += power.Cash();
+            ledgerAfter += power.LedgerIncome();
+            for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
+                int16_t kind = 0, units = 0, partner = 0, price = 0;
+                for (int32_t i = 1; power.GetTradeNotice(c, i, kind, units, partner, price); ++i) {
+                    const int64_t value = int64_t{units} * price;
+                    const bool withMinor = partner >= kFirstMinorId;
+                    if (kind == kTradeNoticeSold) (withMinor ? made : betweenPowers) += value;
+                    if (kind == kTradeNoticeBought) (withMinor ? spent : betweenPowers) += value * (withMinor ? 1 : -1);
+                }
+            }
+        }
+        EXPECT_EQ(betweenPowers, 0) << round;
+        EXPECT_EQ(cashAfter - cashBefore, made - spent + (ledgerAfter - ledgerBefore)) << round;
+        madeAny += static_cast<int32_t>(made);
+        spentAny += static_cast<int32_t>(spent);
+    }
+    // The rounds did trade both ways.
+    EXPECT_GT(madeAny, 0);
+    EXPECT_GT(spentAny, 0);
 }
 
 } // namespace
