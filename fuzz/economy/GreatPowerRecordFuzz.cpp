@@ -1,14 +1,12 @@
 // A great power's saved record (TGreatPower::ReadFrom: the country record, the great
-// power's own fields and its city), read into an Init'ed power. A refused record must
-// leave the power's saved form as it was; one that is taken must write a record that
-// reads back to the same form. With KV_FUZZ_WRITE_RECORD set to a path the power's own
+// power's own fields and its city), read into an Init'ed power and checked as
+// RecordReadCheck.h says. With KV_FUZZ_WRITE_RECORD set to a path the power's own
 // record is written there first: that is how the seed was made.
 
 #include <cstdint>
-#include <cstdlib>
-#include <vector>
 
 #include "FuzzCountry.h"
+#include "RecordReadCheck.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 
@@ -47,15 +45,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TGreatPower& power = ThePower();
-    const std::vector<std::uint8_t> saved = kvfuzz::CountryRecord(power, kRecord);
-    if (kvfuzz::ReadCountryRecord(power, kRecord, data, size)) {
-        const std::vector<std::uint8_t> taken = kvfuzz::CountryRecord(power, kRecord);
-        if (!kvfuzz::ReadCountryRecord(power, kRecord, taken.data(), taken.size())) std::abort();
-        if (kvfuzz::CountryRecord(power, kRecord) != taken) std::abort(); // does not read back
-        if (!kvfuzz::ReadCountryRecord(power, kRecord, saved.data(), saved.size())) std::abort();
-    } else if (kvfuzz::CountryRecord(power, kRecord) != saved) {
-        std::abort(); // a refused record changed the power
-    }
+    kvfuzz::CheckRecordRead([&] { return kvfuzz::CountryRecord(power, kRecord); },
+                            [&](const std::uint8_t* bytes, std::size_t count) {
+                                return kvfuzz::ReadCountryRecord(power, kRecord, bytes, count);
+                            },
+                            data, size);
     kvfuzz::FinishInput();
     return 0;
 }
