@@ -390,12 +390,10 @@ TEST_F(GreatPowerTrade, NoticesAreKeptNewestFirstWithTheirFlag) {
     EXPECT_EQ(power.TradeNoticeCount(kFabric), 0);
 }
 
-// The pointer list reads its records back in its own (address) order, so only the set of
-// notices is compared.
+// The notices read back newest first, in the order they were kept.
 TEST_F(GreatPowerTrade, NoticesComeBackFromASavedGame) {
     for (int16_t i = 0; i < 6; ++i) power.AddTradeNotice(i % 2, static_cast<int16_t>(i + 5), i, kSteel, static_cast<int16_t>(100 + i));
-    auto notices = Notices(kSteel);
-    std::sort(notices.begin(), notices.end());
+    const auto notices = Notices(kSteel);
     MemoryBlockStream out;
     out.Open();
     power.WriteTo(out.Stream());
@@ -411,7 +409,6 @@ TEST_F(GreatPowerTrade, NoticesComeBackFromASavedGame) {
         ASSERT_TRUE(copy.GetTradeNotice(kSteel, i, kind, units, partner, price));
         read.push_back({kind, units, partner, price});
     }
-    std::sort(read.begin(), read.end());
     EXPECT_EQ(read, notices);
     EXPECT_TRUE(copy.HasRefusedOffer(kSteel)) << "one notice has 0 units";
 }
