@@ -10,7 +10,6 @@
 #include "economy/RecordIo.h"
 #include "engine/GameObjects.h"
 #include "engine/SimMgr.h"
-#include "framework/Random.h"
 #include "framework/Stream.h"
 
 KV_IMPLEMENT_CLASS(TTechMgr, TObject)
@@ -101,38 +100,38 @@ void TTechMgr::InitTechs() {
     }
 }
 
+int16_t DrawReleaseTurn(TSeedRandom& random, int first, int last, std::span<const int16_t> taken) {
+    const auto isTaken = [&](int turn) { return std::ranges::find(taken, turn) != taken.end(); };
+    const auto draw = [&] { return first + random.Next() % (last - first + 1); };
+    int turn = draw();
+    for (int redraw = 0; isTaken(turn) && redraw < kMaxReleaseRedraws; ++redraw) turn = draw();
+    // Still taken: the nearest free turn inside the window, else the nearest one outside it.
+    const int drawn = turn;
+    for (int distance = 1; isTaken(turn) && distance <= last - first; ++distance) {
+        if (drawn - distance >= first && !isTaken(drawn - distance)) {
+            turn = drawn - distance;
+        } else if (drawn + distance <= last && !isTaken(drawn + distance)) {
+            turn = drawn + distance;
+        }
+    }
+    for (int distance = 1; isTaken(turn); ++distance) {
+        if (first - distance >= 0 && !isTaken(first - distance)) {
+            turn = first - distance;
+        } else if (!isTaken(last + distance)) {
+            turn = last + distance;
+        }
+    }
+    return static_cast<int16_t>(turn);
+}
+
 void TTechMgr::ScheduleTechs(uint32_t seed) {
     TSeedRandom random(seed);
     auto& turns = fRecord.fReleaseTurn;
     for (int16_t t = 0; t < kFirstReleasedTech; ++t) At(turns, t) = 0;
     for (int16_t t = kFirstReleasedTech; t < kTechCount; ++t) {
-        const int first = 2 * At(kTechTable, t).firstYear;
-        const int last = 2 * At(kTechTable, t).lastYear;
-        const auto taken = [&](int turn) {
-            return std::find(turns.begin(), turns.begin() + t, turn) != turns.begin() + t;
-        };
-        int turn = first + random.Next() % (last - first + 1);
-        for (int redraw = 0; taken(turn) && redraw < kMaxReleaseRedraws; ++redraw) {
-            turn = first + random.Next() % (last - first + 1);
-        }
-        // Still taken: the nearest free turn inside the window, else the nearest one
-        // outside it.
-        const int drawn = turn;
-        for (int distance = 1; taken(turn) && distance <= last - first; ++distance) {
-            if (drawn - distance >= first && !taken(drawn - distance)) {
-                turn = drawn - distance;
-            } else if (drawn + distance <= last && !taken(drawn + distance)) {
-                turn = drawn + distance;
-            }
-        }
-        for (int distance = 1; taken(turn); ++distance) {
-            if (first - distance >= 0 && !taken(first - distance)) {
-                turn = first - distance;
-            } else if (!taken(last + distance)) {
-                turn = last + distance;
-            }
-        }
-        At(turns, t) = static_cast<int16_t>(turn);
+        const TechInfo& info = At(kTechTable, t);
+        At(turns, t) = DrawReleaseTurn(random, 2 * info.firstYear, 2 * info.lastYear,
+                                       std::span<const int16_t>(turns.data(), static_cast<size_t>(t)));
     }
 }
 

@@ -21,10 +21,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "economy/Tables.h"
 #include "engine/Services.h"
 #include "framework/Object.h"
+#include "framework/Random.h"
 
 class TStream;
 
@@ -68,6 +70,12 @@ inline constexpr int32_t kTechRecordVersionLast = 31;
 inline constexpr int kMaxReleaseRedraws = 100;
 // The news event of a technology released (value id + 100).
 inline constexpr int16_t kTechReleasedNewsEvent = 999;
+
+// A release turn in first..last (turns) that none of `taken` holds: drawn, drawn again up
+// to kMaxReleaseRedraws times while taken, then the nearest free turn inside the window
+// (the lower one on a tie), and when the window is full the nearest free turn outside it
+// (the one before the window on a tie; never below 0).
+int16_t DrawReleaseTurn(TSeedRandom& random, int first, int last, std::span<const int16_t> taken);
 
 // Everything the manager saves.
 struct TechRecord {

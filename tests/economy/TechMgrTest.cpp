@@ -80,6 +80,27 @@ TEST_F(TechTest, ScheduleIsUniqueAndInsideTheWindowsForManySeeds) {
     }
 }
 
+TEST(TechSchedule, ATakenTurnGivesWayToTheNearestFreeOne) {
+    struct Case {
+        int first, last;
+        std::vector<int16_t> taken;
+        int16_t expected;
+    };
+    const std::vector<Case> cases = {
+        {4, 6, {4, 5}, 6},       // one free turn in the window
+        {4, 6, {5, 6}, 4},
+        {4, 6, {4, 5, 6}, 3},    // the window full: just before it
+        {0, 2, {0, 1, 2}, 3},    // nothing before turn 0: just after it
+        {4, 6, {3, 4, 5, 6}, 7},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t seed = 0; seed < 50; ++seed) {
+            TSeedRandom random(seed);
+            EXPECT_EQ(DrawReleaseTurn(random, c.first, c.last, c.taken), c.expected) << c.first << " seed " << seed;
+        }
+    }
+}
+
 TEST_F(TechTest, ScheduleFollowsTheSecondRandomRuleAndRepeatsForASeed) {
     TSeedRandom random(4242);
     tech.ScheduleTechs(4242);
