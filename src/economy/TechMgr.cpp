@@ -1,7 +1,7 @@
 #include "economy/TechMgr.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <tuple>
 #include <span>
 
 #include "economy/City.h"
@@ -38,7 +38,6 @@ constexpr int16_t kHighestDevLimit = 3;
 bool IsTech(int t) { return t >= 0 && t < kTechCount; }
 bool IsPower(int p) { return p >= 0 && p < kTechPowerCount; }
 
-template <class T> T& At(std::span<T> values, int i) { return values[static_cast<size_t>(i)]; }
 template <class T, size_t N> T& At(std::array<T, N>& values, int i) { return values[static_cast<size_t>(i)]; }
 template <class T, size_t N> const T& At(const std::array<T, N>& values, int i) {
     return values[static_cast<size_t>(i)];
@@ -56,6 +55,7 @@ void ReadLongsLE(TStream& stream, std::span<int32_t> values) {
     for (int32_t& value : values) value = stream.ReadLong();
 }
 
+// A table of rows as one run of values, row after row.
 template <class Rows> auto Flat(Rows& rows) {
     using Row = typename Rows::value_type;
     return std::span(rows.front().data(), rows.size() * std::tuple_size_v<Row>);
@@ -69,15 +69,14 @@ bool GoodRecord(const TechRecord& r) {
     const auto inRange = [](auto values, int low, int high) {
         return std::ranges::all_of(values, [&](auto v) { return v >= low && v <= high; });
     };
-    TechRecord copy = r;
     return inRange(std::span<const int16_t>(r.fReleaseTurn), 0, INT16_MAX) &&
-           inRange(std::span<const int16_t>(Flat(copy.fDevLimit)), 0, kHighestDevLimit) &&
+           inRange(Flat(r.fDevLimit), 0, kHighestDevLimit) &&
            Flags(r.fTechReleased) && Flags(r.fShipClassOpen) && Flags(r.fUnitTypeOpen) &&
            Flags(r.fCivKindOpen) && IsShipClass(r.fNewestClassA) && IsShipClass(r.fNewestClassB) &&
-           inRange(std::span<const int16_t>(Flat(copy.fUnitSlots)), 0, kUnitTypeCount - 1) &&
-           IsTech(r.fLastReleased) && inRange(std::span<const uint8_t>(Flat(copy.fTechState)), 0, kTechInEffect) &&
-           Flags(Flat(copy.fPowerShipClass)) && Flags(Flat(copy.fPowerUnitType)) &&
-           Flags(Flat(copy.fPowerCivKind)) && inRange(std::span<const int16_t>(Flat(copy.fAcquiredYear)), 0, INT16_MAX);
+           inRange(Flat(r.fUnitSlots), 0, kUnitTypeCount - 1) &&
+           IsTech(r.fLastReleased) && inRange(Flat(r.fTechState), 0, kTechInEffect) &&
+           Flags(Flat(r.fPowerShipClass)) && Flags(Flat(r.fPowerUnitType)) &&
+           Flags(Flat(r.fPowerCivKind)) && inRange(Flat(r.fAcquiredYear), 0, INT16_MAX);
 }
 
 } // namespace
