@@ -110,6 +110,19 @@ TEST_F(TechTest, ScheduleFollowsTheSecondRandomRuleAndRepeatsForASeed) {
     EXPECT_EQ(tech.Record(), first);
 }
 
+TEST_F(TechTest, ANetworkGameDrawsFromItsIdAndAnyOtherFromTheClock) {
+    TTechMgr expected;
+    expected.ScheduleTechs(CurrentSeconds());
+    tech.DrawReleaseTurns();
+    EXPECT_EQ(tech.Record(), expected.Record());
+
+    h.Sim().fNetMode = kNetHost;
+    h.services.gameId = 31337;
+    expected.ScheduleTechs(31337);
+    tech.DrawReleaseTurns();
+    EXPECT_EQ(tech.Record(), expected.Record());
+}
+
 TEST_F(TechTest, StartState) {
     for (int16_t p = 0; p < kTechPowerCount; ++p) {
         for (int16_t t = 0; t < kTechCount; ++t) EXPECT_EQ(tech.State(t, p), t < 3 ? kTechInEffect : kTechNotOwned);
