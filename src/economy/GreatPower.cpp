@@ -6,6 +6,7 @@
 #include "economy/City.h"
 #include "economy/Minor.h"
 #include "economy/RecordIo.h"
+#include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/Services.h"
@@ -42,7 +43,7 @@ void RegisterCountryClasses() {
     // Naming each record here links the files that define and register them.
     for (const TClassRecord* record : {&TCountry::kClassRecord, &TGreatPower::kClassRecord,
                                        &TAutoGreatPower::kClassRecord, &TMinor::kClassRecord,
-                                       &TTradeMgr::kClassRecord}) {
+                                       &TTradeMgr::kClassRecord, &TTechMgr::kClassRecord}) {
         RegisterClassRecord(record);
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/DiplomacyMgr.h"
+#include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
@@ -31,6 +32,7 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
         return diplomacy;
     }
     case GameManagerKind::kTrade: return new TTradeMgr(); // its constructor sets the commodities
+    case GameManagerKind::kTech: return new TTechMgr(); // its constructor sets the start state
     case GameManagerKind::kOcean: {
         auto* ocean = new TOcean();
         ResetZoneGlobals();
