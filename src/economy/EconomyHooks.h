@@ -21,9 +21,6 @@ public:
     // The great power played at this machine has applied technology `tech`.
     virtual bool LocalPowerHasTech(int16_t /*tech*/) { return false; }
 
-    // What the tile's special of `commodity` yields at its development level, 0 when it
-    // has none.
-    virtual int16_t TileOutputOf(int32_t /*tile*/, int16_t /*commodity*/) { return 0; }
     // The tile a town stands on, -1 for none.
     virtual int32_t TownTile(const TTown* /*town*/) { return -1; }
     // The province of a tile, -1 for none.

@@ -12,6 +12,7 @@
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "framework/Stream.h"
+#include "map/Town.h"
 
 KV_IMPLEMENT_CLASS(TGreatPower, TCountry)
 KV_IMPLEMENT_CLASS(TAutoGreatPower, TGreatPower)
@@ -43,7 +44,8 @@ void RegisterCountryClasses() {
     // Naming each record here links the files that define and register them.
     for (const TClassRecord* record : {&TCountry::kClassRecord, &TGreatPower::kClassRecord,
                                        &TAutoGreatPower::kClassRecord, &TMinor::kClassRecord,
-                                       &TTradeMgr::kClassRecord, &TTechMgr::kClassRecord}) {
+                                       &TTradeMgr::kClassRecord, &TTechMgr::kClassRecord,
+                                       &TTown::kClassRecord}) {
         RegisterClassRecord(record);
     }
 }

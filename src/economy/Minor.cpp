@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "economy/DiplomacyMgr.h"
-#include "economy/EconomyHooks.h"
 #include "economy/GreatPower.h"
 #include "economy/RecordIo.h"
 #include "economy/TradeMgr.h"
@@ -350,7 +349,7 @@ void TMinor::PrepareTradeOffers() {
                     ++fStock[Index(c)];
                     ++fUnclaimedSpecials[Index(c)];
                 } else {
-                    const int16_t output = EconomyHooks().TileOutputOf(tile, c);
+                    const auto output = static_cast<int16_t>(gMapMgr->TileOutputOf(tile, c));
                     fStock[Index(c)] = static_cast<int16_t>(fStock[Index(c)] + output);
                     fClaimedOutput[Index(c)] = static_cast<int16_t>(fClaimedOutput[Index(c)] + output);
                     int16_t& by = fClaimedOutputBy[Index(c)][rec.fClaim];

@@ -13,6 +13,24 @@ constexpr uint32_t Code(const char (&c)[5]) {
 
 } // namespace
 
+const std::array<std::array<int8_t, kDevelopmentLevelCount>, kCommodityCount> kOutputByLevel = {{
+    {1, 2, 3, 4}, // cotton
+    {1, 2, 3, 4}, // wool
+    {1, 2, 3, 4}, // timber
+    {0, 2, 4, 6}, // coal
+    {0, 2, 4, 6}, // iron
+    {1, 1, 1, 1}, // horses
+    {0, 2, 4, 6}, // oil
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, // 7..11
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, // 12..16
+    {1, 2, 3, 4}, // grain
+    {1, 2, 3, 4}, // produce
+    {1, 2, 3, 4}, // fish
+    {1, 2, 3, 4}, // livestock
+    {0, 1, 2, 3}, // gems
+    {0, 1, 2, 3}, // gold
+}};
+
 const std::array<int16_t, kTradedCommodityCount> kBasePrices = {
     100, 100, 100, 100, 100, 300, 100, 100, 300, // cotton .. fabric
     300, 300, 300, 300, 900, 900, 900, 900,      // lumber .. arms

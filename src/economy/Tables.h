@@ -45,6 +45,15 @@ inline constexpr bool IsCommodity(int c) { return c >= 0 && c < kCommodityCount;
 // The world market's starting and base price of each traded commodity.
 extern const std::array<int16_t, kTradedCommodityCount> kBasePrices;
 
+// What a tile special of each commodity yields at development level 0..3.
+inline constexpr int kDevelopmentLevelCount = 4;
+extern const std::array<std::array<int8_t, kDevelopmentLevelCount>, kCommodityCount> kOutputByLevel;
+// Coal, iron, oil, gems and gold are mined: their tiles' development is the mine level
+// (development class 1); every other special is farmed (class 0).
+inline constexpr bool IsMinedCommodity(int c) {
+    return c == kCoal || c == kIron || c == kOil || c == kGems || c == kGold;
+}
+
 // ---- City buildings ----------------------------------------------------------------------
 
 inline constexpr int kBuildingCount = 16;

@@ -115,6 +115,24 @@ public:
     // Head of the province's list of military units; null outside 0..383.
     TMilitaryUnit* FirstUnitInProvince(int province);
 
+    // ---- Development and output of tile specials (MapQueries.cpp) ----------------------
+    // Development classes: 0 farmed specials (low nibble), 1 mined ones (high nibble).
+    static constexpr int kFarmClass = 0;
+    static constexpr int kMineClass = 1;
+    // The class's development level of the tile, 0 for a tile outside the map.
+    int GetDevelopmentLevel(int tile, int devClass) const;
+    // What the special in slot 0 or 1 yields at the tile's level of its class; 0 for an
+    // empty slot.
+    int TileSpecialOutput(int tile, int slot) const;
+    // The output of the first slot holding `commodity`, else 0.
+    int TileOutputOf(int tile, int commodity) const;
+    // The highest development limit of `power` over the tile's specials of the class; 0
+    // when it has none (or no technology manager runs).
+    int MaxDevelopmentLevel(int tile, int devClass, int power) const;
+    // The sea zone of the tile's first sea neighbour (NE..NW) is not blockaded against
+    // the tile's owner; false without a sea neighbour.
+    bool PortIsOpen(int tile) const;
+
     // Writes the tile block and each province's 168 bytes with a 32-byte name field
     // to the file "scenario" in the program's user data folder (or the given path),
     // replacing it only when the whole dump was written. False when the file cannot be

@@ -62,6 +62,8 @@ public:
     virtual bool HasLooseShip(int /*zoneId*/, int /*power*/) { return false; }
     // The power has a ship in the zone in an active task force on patrol (order 3 or 4).
     virtual bool HasPatrolShip(int /*zoneId*/, int /*power*/) { return false; }
+    // The sea zone with this owner code (23 + index) is blockaded against the power.
+    virtual bool ZoneBlockaded(int /*zoneOwnerCode*/, int /*power*/) { return false; }
     // The navy manager deletes every task force (before the zones go).
     virtual void DeleteAllTaskForces() {}
 

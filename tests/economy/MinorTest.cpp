@@ -16,7 +16,7 @@
 #include "DiplomacyFixture.h"
 #include "../support/PhaseHarness.h"
 #include "economy/DiplomacyMgr.h"
-#include "economy/EconomyHooks.h"
+#include "economy/Tables.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
 #include "engine/GameObjects.h"
@@ -38,20 +38,6 @@ std::map<int32_t, std::string> MinorStrings() {
     strings[GameStringId(kColonyTitleList, 0)] = "Colony of [1]";
     return strings;
 }
-
-// What a claimed tile yields: a table by tile, 0 elsewhere.
-class OutputHooks : public TEconomyHooks {
-public:
-    OutputHooks() { SetEconomyHooks(this); }
-    ~OutputHooks() override { SetEconomyHooks(nullptr); }
-    OutputHooks(const OutputHooks&) = delete;
-    OutputHooks& operator=(const OutputHooks&) = delete;
-    int16_t TileOutputOf(int32_t tile, int16_t) override {
-        const auto found = output.find(tile);
-        return found == output.end() ? int16_t{0} : found->second;
-    }
-    std::map<int32_t, int16_t> output;
-};
 
 // A minor whose market prices the test sets (every commodity 0 unless set).
 class PricedMinor : public TMinor {
@@ -133,11 +119,22 @@ protected:
         rec.fClaim = static_cast<uint8_t>(claim);
     }
 
+    // Develops the tile's special of `commodity` to the lowest level at which the map
+    // manager's output of it is `output`.
+    void Yield(int tile, int commodity, int output) {
+        TileRec& rec = world.fMap.fTiles.at(static_cast<size_t>(tile));
+        const auto& row = kOutputByLevel.at(static_cast<size_t>(commodity));
+        const auto level = std::find(row.begin(), row.end(), output);
+        ASSERT_NE(level, row.end()) << "no level yields " << output;
+        const auto value = static_cast<uint8_t>(level - row.begin());
+        rec.fDevelopment = IsMinedCommodity(commodity) ? static_cast<uint8_t>(value << 4) : value;
+        ASSERT_EQ(world.fMap.TileOutputOf(tile, commodity), output);
+    }
+
     TestStrings strings{MinorStrings()};
     PhaseHarness h;
     RecordingServices& s = h.services;
     WorldFixture world;
-    OutputHooks hooks;
     TDiplomacyMgr* diplomacy = nullptr;
 };
 
@@ -248,13 +245,12 @@ TEST_F(Minors, TheStockCountsUnclaimedSpecialsAsOneAndClaimedOnesByTheirOutput) 
          }) {
         SCOPED_TRACE(test.name);
         world.fMap.ClearWorld();
-        hooks.output.clear();
         TMinor& minor = AddMinor(8);
         int tile = 3000;
         for (const auto& [commodity, claim] : test.specials) {
             Land(tile, 8, 60);
             Special(tile, commodity, claim);
-            if (claim != 255) hooks.output[tile] = test.output;
+            if (claim != 255) Yield(tile, commodity, test.output);
             ++tile;
         }
         minor.PrepareTradeOffers();
@@ -283,7 +279,7 @@ TEST_F(Minors, ClaimedGoldAndGemMinesPayTheirClaimantsByRelation) {
         diplomacy->SetRelation(7, 1, test.relation);
         Land(4000, 7, 70);
         Special(4000, test.commodity, 1);
-        hooks.output = {{4000, test.output}};
+        Yield(4000, test.commodity, test.output);
         const int32_t before = claimant.Cash();
         minor.PrepareTradeOffers();
         EXPECT_EQ(claimant.Cash() - before, test.paid);
@@ -332,7 +328,7 @@ TEST_F(Minors, OffersFollowThePriceLimitsAndColoniesOnlyBid) {
             for (int i = 0; i < (c == kTimber ? 9 : 3); ++i) {
                 Land(tile, 7, 80 + tile % 5);
                 Special(tile, c, c == kCoal && i < 2 ? 1 : kOwnerNone);
-                if (c == kCoal && i < 2) hooks.output[tile] = 1;
+                if (c == kCoal && i < 2) Yield(tile, c, 2 - 2 * i); // claimed output 2
                 ++tile;
             }
         }
@@ -437,7 +433,7 @@ TEST_F(Minors, SellingClaimedRawMaterialPaysEachClaimantAndBooksTheSale) {
         Land(tile, 7, 90);
         Special(tile, kIron, tile == 6000 ? 1 : kOwnerNone);
     }
-    hooks.output = {{6000, 2}};
+    Yield(6000, kIron, 2);
     minor.PrepareTradeOffers();
     ASSERT_EQ(minor.GetStock(kIron), 6);
 
@@ -473,7 +469,7 @@ TEST_F(Minors, ADealWithInconsistentValuesIsRefusedAndChangesNothing) {
     TMinor& minor = AddMinor(7);
     Land(6100, 7, 91);
     Special(6100, kWool, 1);
-    hooks.output = {{6100, 2}};
+    Yield(6100, kWool, 2);
     minor.PrepareTradeOffers();
     minor.SetWanted1(kClothing);
     const Bytes before = Record(minor);
