@@ -150,7 +150,7 @@ void TTown::GrowWithAge() {
     if (age > 9 && age % 2 != 0) {
         const int16_t* net = city->FoodNeedsNet();
         const int needs = net[kClothing] + net[kHardware] + net[kFurniture];
-        for (const auto [good, source] : {std::pair{kClothing, kFabric}, std::pair{kFurniture, kLumber},
+        for (const auto& [good, source] : {std::pair{kClothing, kFabric}, std::pair{kFurniture, kLumber},
                                           std::pair{kHardware, kSteel}}) {
             if (total(source) != 0) grow(good, {total(source) / 2, needs});
         }
