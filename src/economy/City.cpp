@@ -9,6 +9,7 @@
 #include "economy/ProductionOrder.h"
 #include "economy/RecordIo.h"
 #include "economy/Task.h"
+#include "economy/ShortMath.h"
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
@@ -30,14 +31,6 @@ constexpr size_t kOldBuildingCount = kBuildingCount - 1;
 constexpr int16_t kShipyardPictureTech = 15;
 
 constexpr int16_t kPowerPlantFullLevel = 999;
-
-int16_t Short(int value) { return static_cast<int16_t>(value); }
-
-bool IsFlag(int32_t value) { return value == 0 || value == 1; }
-
-bool NoneNegative(std::span<const int16_t> values) {
-    return std::all_of(values.begin(), values.end(), [](int16_t v) { return v >= 0; });
-}
 
 // The buildings whose levels grow by doubling from 1 (clothing, factory, furniture) and
 // those that grow from 2 (textiles, steel, lumber, oil).

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "economy/ProductionOrder.h"
+#include "economy/ShortMath.h"
 
 namespace {
 
-int16_t Short(int value) { return static_cast<int16_t>(value); }
 int16_t Even(int16_t n) { return n % 2 != 0 ? Short(n + 1) : n; }
 
 } // namespace

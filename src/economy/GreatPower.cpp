@@ -307,7 +307,7 @@ void TGreatPower::ReadFrom(TStream& stream) {
     ReadRecord(stream, country, fId >= 0 ? fId : int16_t{-1});
 
     const int32_t human = stream.ReadLong();
-    CheckRecord(human == 0 || human == 1);
+    CheckRecord(IsFlag(human));
     const int16_t cargoLeft = stream.ReadShort();
     const int16_t cargoTotal = stream.ReadShort();
     const int16_t transportCapacity = stream.ReadShort();
@@ -377,7 +377,7 @@ void TGreatPower::ReadFrom(TStream& stream) {
     CheckRecord(stream.ReadLong() == 0);
     std::array<int32_t, kCountryCount> warTargets{};
     ReadLongsBE(stream, warTargets);
-    for (const int32_t target : warTargets) CheckRecord(target == 0 || target == 1);
+    for (const int32_t target : warTargets) CheckRecord(IsFlag(target));
     const int32_t credit = stream.ReadLong();
     const auto interestStep = static_cast<int8_t>(stream.ReadByte());
     const int32_t interestPaid = stream.ReadLong();
@@ -385,7 +385,7 @@ void TGreatPower::ReadFrom(TStream& stream) {
     CheckRecord(debtTurns >= 0 && debtTurns <= 6);
     const int32_t militaryTransport = stream.ReadLong();
     const int32_t turnDone = stream.ReadLong();
-    CheckRecord(turnDone == 0 || turnDone == 1);
+    CheckRecord(IsFlag(turnDone));
     // Turn-start events are not part of the game yet: the list must be empty.
     if (RecordHasField(kTurnStartEventsVersion)) CheckRecord(stream.ReadLong() == 0);
     int32_t finishedGoodsSold = 0;

@@ -10,6 +10,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
+#include "economy/ShortMath.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "port/plat/DebugLog.h"
@@ -30,10 +31,6 @@ constexpr int16_t kLastFinishedGood = kArms;
 constexpr int16_t kMostBuyBids = 5;
 
 std::size_t Index(int16_t c) { return static_cast<std::size_t>(c); }
-
-int16_t ClampShort(int32_t value) {
-    return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
-}
 
 // Trade and transport traces are written while the Shift key is held.
 bool TradeTraceOn() { return plat::DebugLogOn() && plat::IsKeyDown(plat::kVkShift); }

@@ -6,10 +6,9 @@
 
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
+#include "economy/ShortMath.h"
 
 namespace {
-
-int16_t Short(int value) { return static_cast<int16_t>(value); }
 
 // How `wanted` units of each of two interchangeable goods are taken from pools a and b:
 // a pool that is short gives what it has and the other makes up the rest.

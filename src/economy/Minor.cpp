@@ -39,9 +39,10 @@ constexpr int16_t kNewsJoinedEmpire = 3;
 constexpr int16_t kNewsNonAggression = 5;
 constexpr int16_t kNewsPeace = 2;
 constexpr int16_t kNewsInviteRefused = 9;
-// The rewards a power earns when a minor becomes its colony or joins its empire.
-constexpr int16_t kColonyReward = 6;
-constexpr int16_t kMemberReward = 10;
+// The rewards a power earns when a minor becomes its colony (the veterans' reward) or
+// joins its empire (the ships' reward).
+constexpr int16_t kColonyReward = kRewardVeterans;
+constexpr int16_t kMemberReward = kRewardShips;
 // An invitation needs this relation and this lead over every other power's.
 constexpr int16_t kInviteRelation = 250;
 constexpr int16_t kInviteLead = 9;
@@ -94,8 +95,6 @@ int16_t RelationOf(int16_t from, int16_t toward) {
 void RecordTreatyEvent(int16_t kind, int16_t a, int16_t b) {
     if (INewsMgr* news = Services().newsMgr) news->RecordTreatyEvent(kind, a, b, false);
 }
-
-bool RewardInEffect(const TGreatPower& power, int16_t kind) { return power.RewardState(kind) > '2'; }
 
 // The tile recomputes its picture variant.
 void RefreshVariant(int tile) {
@@ -643,7 +642,7 @@ void TMinor::BecomeColonyOf(int16_t g) {
     }
     ClearClaims(-1);
     HandCapitalTo(g);
-    if (TGreatPower* power = GreatPowerCountry(g); power != nullptr && !RewardInEffect(*power, kColonyReward)) {
+    if (TGreatPower* power = GreatPowerCountry(g); power != nullptr && !RewardStateInEffect(power->RewardState(kColonyReward))) {
         power->GrantReward(kColonyReward, fId);
     }
 }
@@ -656,7 +655,7 @@ void TMinor::JoinEmpireOf(int16_t g) {
     if (TDiplomacyMgr* diplomacy = Diplomacy()) diplomacy->CopyRelationsOf(fId, g);
     ExpelEnemyCivilians(-1);
     SendHomeForeignCivilians(-1, false);
-    if (TGreatPower* power = GreatPowerCountry(g); power != nullptr && !RewardInEffect(*power, kMemberReward)) {
+    if (TGreatPower* power = GreatPowerCountry(g); power != nullptr && !RewardStateInEffect(power->RewardState(kMemberReward))) {
         power->GrantReward(kMemberReward, fId);
     }
 }

@@ -7,6 +7,7 @@
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
 #include "economy/RecordIo.h"
+#include "economy/ShortMath.h"
 #include "framework/Stream.h"
 
 KV_IMPLEMENT_CLASS(TLaborPool, TObject)
@@ -82,8 +83,6 @@ TMeal ServeMeal(int workers, const TFood& food) {
     }
     return meal;
 }
-
-int16_t Short(int value) { return static_cast<int16_t>(value); }
 
 int16_t& GradeCount(TLaborPool& pool, size_t gradeIndex) {
     switch (gradeIndex) {

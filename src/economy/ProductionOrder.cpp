@@ -169,7 +169,7 @@ void TUnitOrder::ReadFrom(TStream& stream) {
     const int32_t military = stream.ReadLong();
     const int productCount = military != 0 ? kUnitTypeCount : kCivilianKindCount;
     const bool goodProduct = record.product >= 0 && record.product < productCount;
-    CheckRecord(goodProduct && (military == 0 || military == 1) && IsInputOrNone(input1) && IsInputOrNone(input2) &&
+    CheckRecord(goodProduct && IsFlag(military) && IsInputOrNone(input1) && IsInputOrNone(input2) &&
                 amount1 >= 0 && amount2 >= 0 && cash >= 0 && IsLaborGrade(grade));
     TakeBase(record);
     std::tie(fInput1, fInput2, fAmount1, fAmount2, fCashCost, fLaborGrade) =

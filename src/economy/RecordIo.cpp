@@ -1,5 +1,6 @@
 #include "economy/RecordIo.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/SimMgr.h"
@@ -24,6 +25,10 @@ void ReadShortsBE(TStream& stream, std::span<int16_t> values) {
 }
 
 void RefuseRecord() { KV_STREAM_FAILURE(kStreamParameterError); }
+
+bool NoneNegative(std::span<const int16_t> values) {
+    return std::all_of(values.begin(), values.end(), [](int16_t v) { return v >= 0; });
+}
 
 bool RecordHasField(int32_t version) { return gStreamVersion < 0 || gStreamVersion >= version; }
 

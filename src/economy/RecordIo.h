@@ -18,6 +18,10 @@ void ReadShortsBE(TStream& stream, std::span<int16_t> values);
 inline void CheckRecord(bool good) {
     if (!good) RefuseRecord();
 }
+// A saved flag: 0 or 1.
+inline bool IsFlag(int32_t value) { return value == 0 || value == 1; }
+// No value is negative.
+bool NoneNegative(std::span<const int16_t> values);
 // The record holds a field that files of `version` and later have (every field outside a
 // load).
 bool RecordHasField(int32_t version);

@@ -7,10 +7,9 @@
 #include "economy/EconomyHooks.h"
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
+#include "economy/ShortMath.h"
 
 namespace {
-
-int16_t Short(int value) { return static_cast<int16_t>(value); }
 
 // The most ships a slot without materials (class 0) may ask for.
 constexpr int kUnlimitedShips = 10000;

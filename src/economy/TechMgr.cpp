@@ -62,7 +62,7 @@ template <class Rows> auto Flat(Rows& rows) {
 }
 
 bool Flags(std::span<const int32_t> values) {
-    return std::ranges::all_of(values, [](int32_t v) { return v == 0 || v == 1; });
+    return std::ranges::all_of(values, IsFlag);
 }
 
 bool GoodRecord(const TechRecord& r) {

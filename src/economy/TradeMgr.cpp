@@ -10,6 +10,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
 #include "economy/RecordIo.h"
+#include "economy/ShortMath.h"
 #include "engine/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "engine/Text.h"
@@ -45,10 +46,6 @@ constexpr int16_t kBoycottPolicy = 300;
 constexpr int16_t kHighestRelation = 255;
 
 int16_t YearIndex() { return gSimMgr != nullptr ? std::max<int16_t>(gSimMgr->fYear, 0) : 0; }
-
-int16_t ClampShort(long long value) {
-    return static_cast<int16_t>(std::clamp<long long>(value, INT16_MIN, INT16_MAX));
-}
 
 // Truncates toward zero into a 32-bit value, saturating far outside it.
 long long TruncateSaturating(double value) {

@@ -6,10 +6,9 @@
 #include "economy/EconomyHooks.h"
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
+#include "economy/ShortMath.h"
 
 namespace {
-
-int16_t Short(int value) { return static_cast<int16_t>(value); }
 
 // Training: level 1 makes trained workers of untrained ones, level 2 experts of trained.
 constexpr int16_t kTrainingCash[] = {100, 1000};

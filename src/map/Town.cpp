@@ -21,8 +21,6 @@ namespace {
 // Oil becomes fuel in a town only once this technology is in effect for its owner.
 constexpr int16_t kFuelTech = 20;
 
-bool IsFlag(int32_t value) { return value == 0 || value == 1; }
-
 int16_t CurrentTurn() { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0}; }
 
 void CopyName(std::array<char, kTownNameBytes>& to, const char* text) {
