@@ -13,6 +13,7 @@
 #include <vector>
 
 class TStream;
+class TTown;
 
 class TMapMgr : public TObject {
     KV_DECLARE_CLASS(TMapMgr)
@@ -132,6 +133,17 @@ public:
     // The sea zone of the tile's first sea neighbour (NE..NW) is not blockaded against
     // the tile's owner; false without a sea neighbour.
     bool PortIsOpen(int tile) const;
+
+    // ---- Ownership, capitals, towns, ports and sea access (MapOwnership.cpp) -----------
+    // The town of the tile's owner that stands on the tile; null when the owner is no
+    // great power or has no town there.
+    virtual TTown* FindTown(int tile) const;
+    // A tile other than hills or mountains beside the sea, or a tile whose river reaches
+    // the sea or the map edge without passing a river tile of another owner.
+    bool HasSeaAccess(int tile) const;
+    // As HasSeaAccess, but a sea neighbour counts only when no land of another owner (or
+    // of none) touches it.
+    bool HasOwnSeaAccess(int tile) const;
 
     // Writes the tile block and each province's 168 bytes with a 32-byte name field
     // to the file "scenario" in the program's user data folder (or the given path),
