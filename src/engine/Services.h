@@ -11,6 +11,7 @@
 #include <string_view>
 
 class TStream;
+class TTown;
 
 // One great power, as the turn engine sees it.
 class IGreatPower {
@@ -159,6 +160,8 @@ public:
     virtual void DeleteBattleReports() = 0;
     // The sum of the military values of the land units standing in the province.
     virtual int32_t ProvinceArmyValue(int16_t province) const = 0;
+    // The army's table of province owners: the province now belongs to `owner`.
+    virtual void SetProvinceOwner(int16_t /*province*/, int16_t /*owner*/) {}
 };
 
 class INavyMgr {
@@ -243,6 +246,10 @@ public:
     virtual void SendChangeMaster(int16_t country, int16_t power, int16_t how) = 0;
     // The host sends the council vote's tables to the clients.
     virtual void SendGubernatorialCouncil() = 0;
+    // The host tells every player that the province belongs to `owner` now.
+    virtual void SendChangeProvinceOwner(int16_t /*province*/, int16_t /*owner*/) {}
+    // A town built or changed at this machine goes to the other players.
+    virtual void SendTown(TTown& /*town*/) {}
     // The network game's id (0 outside one); saved in every game.
     virtual int32_t GameId() const = 0;
     // The player holding great-power slot `slot` (0 none) and the player at this machine.

@@ -101,7 +101,7 @@ template <class Io, class Tile> void TransferTile(Io& io, Tile& t) {
     io.Pointer(36); // fCivilians
 }
 
-template <class Io, class Province> void TransferProvince(Io& io, Province& p) {
+template <class Io, class Province> void TransferProvinceRecord(Io& io, Province& p) {
     io(0, p.fOwner);
     io(1, p.fOriginalOwner);
     io(2, p.fTownLevel);
@@ -317,7 +317,7 @@ void TMapMgr::WriteTo(TStream& stream) {
     for (int i = 0; i < kProvinceCount; ++i) {
         const ProvinceRec& p = ProvinceOrReset(fProvinces, i);
         Packer packer(record);
-        TransferProvince(packer, p);
+        TransferProvinceRecord(packer, p);
         stream.WriteBytes(record, kSavedProvinceSize);
         stream.WriteCString(p.fName);
     }
@@ -351,7 +351,7 @@ void TMapMgr::ReadFrom(TStream& stream) {
     for (ProvinceRec& p : provinces) {
         stream.ReadBytes(record, kSavedProvinceSize);
         Unpacker unpacker(record);
-        TransferProvince(unpacker, p);
+        TransferProvinceRecord(unpacker, p);
         if (!ProvinceIsGood(p))
             RefuseRecord();
         stream.ReadCString(p.fName);
@@ -378,7 +378,7 @@ bool TMapMgr::WriteScenarioFile(const std::string& path) const {
     for (int i = 0; i < kProvinceCount; ++i) {
         const ProvinceRec& p = ProvinceOrReset(fProvinces, i);
         Packer packer(out);
-        TransferProvince(packer, p);
+        TransferProvinceRecord(packer, p);
         out += kSavedProvinceSize;
         // The name's characters and a zero byte; a name of 32 characters or more
         // fills the field without one.

@@ -131,7 +131,8 @@ public:
     // when it has none (or no technology manager runs).
     int MaxDevelopmentLevel(int tile, int devClass, int power) const;
     // The sea zone of the tile's first sea neighbour (NE..NW) is not blockaded against
-    // the tile's owner; false without a sea neighbour.
+    // the tile's owner; when it is, or there is none, the zone at the mouth of a river that
+    // reaches the sea through the owner's land decides; else false.
     bool PortIsOpen(int tile) const;
 
     // ---- Ownership, capitals, towns, ports and sea access (MapOwnership.cpp) -----------
@@ -144,6 +145,64 @@ public:
     // As HasSeaAccess, but a sea neighbour counts only when no land of another owner (or
     // of none) touches it.
     bool HasOwnSeaAccess(int tile) const;
+    // The tile has a river that reaches the sea or the map edge without passing a river
+    // tile of another owner.
+    bool RiverReachesSeaAtHome(int tile) const;
+    // A tile of the province has a port; one of them passes PortIsOpen.
+    bool ProvinceHasPort(int province) const;
+    bool ProvinceHasOpenPort(int province) const;
+    // Coal, iron, gems or gold in either slot, or oil once that technology is released.
+    bool HasMineralSpecial(int tile) const;
+    // Writes the class's nibble of the tile's development levels.
+    virtual void SetDevelopmentLevel(int tile, int devClass, int level);
+
+    // Gives every tile of the province to `owner` (SetTileOwner), moves the province from
+    // the old owner's country to the new one's, tells the army's owner table, gives a new
+    // great power owner the notice of the conquest (not on a network client) and, on the
+    // network host, tells every player.
+    virtual void TransferProvince(int province, int owner);
+    // The tile's owner; the country borders of the tile and its neighbours are redrawn,
+    // and a depot's town passes from the old great power's list to the new one's. Nothing
+    // when the owner is unchanged.
+    virtual void SetTileOwner(int tile, int owner);
+    // Writes the site flags, removing the port zone of an old port and creating one for a
+    // new port; a national or province capital gets the city bit.
+    void SetTileSite(int tile, TSiteFlags flags);
+    // The tile becomes the province's capital (the only tile with the city bit); the old
+    // capital's site flags are cleared and the army marker tiles chosen again.
+    virtual void SetProvinceCapitalTile(int province, int tile);
+    // The tile becomes a minor nation's capital on open land with no specials and no port.
+    void MakeMinorCapitalTile(int tile);
+    // A great power's capital city on the tile: national and province capital, port and
+    // depot, its service area (farms in it start at level 1) and its port zone.
+    virtual void FoundCapitalCity(int tile, int power);
+    // A great power's capital province becomes a city (town level 2).
+    virtual void MarkNationalCapitalProvince(int country);
+    void SetProvinceTownLevel(int province, int level);
+    // CountryCenterTile in mode 1.
+    virtual int GetCountryCenterTile(int country) const;
+    // The power gives up every development right it holds in minor nations.
+    void ReleaseLandClaims(int power);
+
+    // A depot (BuildDepot) or a port (BuildPort) on the power's tile: the town there gains
+    // it, or a new town with its service area is founded; a computer-run power pays 2000
+    // for a depot and 3000 for a port. In a network game the town goes to the other
+    // players.
+    virtual void BuildDepot(int tile, int power);
+    virtual void BuildPort(int tile, int power);
+    // A fort more in the province, shown on its capital tile.
+    virtual void AddFort(int province);
+    // A new service area on the tile and the neighbours of `owner` that are in none; a
+    // province capital joining one for the first time records the turn.
+    virtual void MarkServiceArea(int tile, int owner);
+    // A railway between two neighbouring tiles; MarkRailPending and UnmarkRailPending set
+    // and clear an ordered one.
+    virtual void LayRail(int from, int to);
+    void MarkRailPending(int from, int to);
+    void UnmarkRailPending(int from, int to);
+    // The number MarkServiceArea gives the next area (1..254, not saved): the counter's
+    // value when no tile carries it, else the next free value after it.
+    std::int16_t fServiceAreaCounter = 1;
 
     // Writes the tile block and each province's 168 bytes with a 32-byte name field
     // to the file "scenario" in the program's user data folder (or the given path),

@@ -5,6 +5,7 @@
 #include "economy/TechMgr.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/Ocean.h"
 #include "map/WorldHooks.h"
 
 #include <algorithm>
@@ -54,7 +55,11 @@ bool TMapMgr::PortIsOpen(int tile) const {
     for (const std::int16_t next : HexNeighbours(tile)) {
         const TileRec* sea = GetTile(next);
         if (sea == nullptr || sea->fTerrain != kTerrainSea) continue;
-        return !WorldHooks().ZoneBlockaded(sea->fOwner, rec->fOwner);
+        if (!WorldHooks().ZoneBlockaded(sea->fOwner, rec->fOwner)) return true;
+        break;
     }
-    return false;
+    // Blockaded or inland: a river through the owner's own land may still lead out.
+    if (gOcean == nullptr || !RiverReachesSeaAtHome(tile)) return false;
+    const TileRec* mouth = GetTile(gOcean->RiverMouth(tile));
+    return mouth != nullptr && !WorldHooks().ZoneBlockaded(mouth->fOwner, rec->fOwner);
 }

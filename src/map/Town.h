@@ -59,6 +59,10 @@ public:
     bool HasPort() const { return fPort != 0; }
     bool HasDepot() const { return fDepot != 0; }
     bool HoldsCapital() const { return fHoldsCapital != 0; }
+    void SetPort(bool port) { fPort = port ? 1 : 0; }
+    void SetDepot(bool depot) { fDepot = depot ? 1 : 0; }
+    // The great power whose list holds the town.
+    void SetOwner(int16_t owner) { fOwner = owner; }
 
 private:
     enum class TGather { kNow, kProspect, kMaximum };

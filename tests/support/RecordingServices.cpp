@@ -2,6 +2,7 @@
 
 #include "engine/SimMgr.h"
 #include "framework/Stream.h"
+#include "map/Town.h"
 
 void RecordingGreatPower::Record(std::string_view call, std::string_view extra) {
     std::string line(call);
@@ -82,6 +83,8 @@ int32_t RecordingServices::ProvinceArmyValue(int16_t province) const {
     const auto found = provinceArmyValues.find(province);
     return found != provinceArmyValues.end() ? found->second : 0;
 }
+
+void RecordingServices::SendTown(TTown& town) { Record("SendTown", town.Tile()); }
 
 void RecordingServices::WriteRecord(TStream& stream) {
     Record("WriteRecord");

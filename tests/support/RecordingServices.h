@@ -209,6 +209,7 @@ public:
     bool HasNewBattleReport() const override { return newBattleReport; }
     void DeleteBattleReports() override;
     int32_t ProvinceArmyValue(int16_t province) const override;
+    void SetProvinceOwner(int16_t province, int16_t owner) override { Record("SetProvinceOwner", province, owner); }
     // IHelpMgr
     int32_t CheckEndOfTurn() override;
     // IAssetMgr
@@ -232,6 +233,11 @@ public:
         Record("SendChangeMaster", country, power, how);
     }
     void SendGubernatorialCouncil() override { Record("SendGubernatorialCouncil"); }
+    void SendChangeProvinceOwner(int16_t province, int16_t owner) override {
+        Record("SendChangeProvinceOwner", province, owner);
+    }
+    // Logs "SendTown tile".
+    void SendTown(TTown& town) override;
     int32_t GameId() const override { return gameId; }
     int32_t SlotHolder(int16_t slot) const override { return slotHolders.at(static_cast<size_t>(slot)); }
     int32_t LocalPlayerId() const override { return localPlayerId; }
