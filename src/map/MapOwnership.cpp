@@ -349,29 +349,27 @@ void TMapMgr::MarkServiceArea(int tile, int owner) {
     }
 }
 
-void TMapMgr::LayRail(int from, int to) {
-    TileRec* a = GetTile(from);
-    TileRec* b = GetTile(to);
+namespace {
+
+// Sets (or clears) in the byte `bits` of two neighbouring tiles the direction bit of each
+// toward the other.
+void MarkRailBits(TMapMgr& map, int from, int to, std::uint8_t TileRec::*bits, bool on) {
+    TileRec* a = map.GetTile(from);
+    TileRec* b = map.GetTile(to);
     if (a == nullptr || b == nullptr) return;
     const int d = HexAdjacentDirectionClass(from, to);
-    a->fRailLinks |= HexDirectionBit(d);
-    b->fRailLinks |= HexDirectionBit(HexOpposite(d));
+    const auto mark = [&](TileRec& t, int direction) {
+        const std::uint8_t bit = HexDirectionBit(direction);
+        t.*bits = static_cast<std::uint8_t>(on ? t.*bits | bit : t.*bits & ~bit);
+    };
+    mark(*a, d);
+    mark(*b, HexOpposite(d));
 }
 
-void TMapMgr::MarkRailPending(int from, int to) {
-    TileRec* a = GetTile(from);
-    TileRec* b = GetTile(to);
-    if (a == nullptr || b == nullptr) return;
-    const int d = HexAdjacentDirectionClass(from, to);
-    a->fPendingRail |= HexDirectionBit(d);
-    b->fPendingRail |= HexDirectionBit(HexOpposite(d));
-}
+} // namespace
 
-void TMapMgr::UnmarkRailPending(int from, int to) {
-    TileRec* a = GetTile(from);
-    TileRec* b = GetTile(to);
-    if (a == nullptr || b == nullptr) return;
-    const int d = HexAdjacentDirectionClass(from, to);
-    a->fPendingRail &= static_cast<std::uint8_t>(~HexDirectionBit(d));
-    b->fPendingRail &= static_cast<std::uint8_t>(~HexDirectionBit(HexOpposite(d)));
-}
+void TMapMgr::LayRail(int from, int to) { MarkRailBits(*this, from, to, &TileRec::fRailLinks, true); }
+
+void TMapMgr::MarkRailPending(int from, int to) { MarkRailBits(*this, from, to, &TileRec::fPendingRail, true); }
+
+void TMapMgr::UnmarkRailPending(int from, int to) { MarkRailBits(*this, from, to, &TileRec::fPendingRail, false); }
