@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class TCivUnit;
+
 // A stream version above every version gate of the map's saved records.
 inline constexpr std::int32_t kNewestStreamVersion = 0x7FFFFFFF;
 
@@ -66,6 +68,11 @@ public:
     virtual bool ZoneBlockaded(int /*zoneOwnerCode*/, int /*power*/) { return false; }
     // The navy manager deletes every task force (before the zones go).
     virtual void DeleteAllTaskForces() {}
+
+    // ---- Civilian commands -----------------------------------------------------------
+    // The civilian's timed order ran out: its work takes effect (the railway, depot, port,
+    // prospecting, development, fort or land rights).
+    virtual void CompleteCivilianOrder(TCivUnit& /*unit*/) {}
 
     // ---- Saved game -----------------------------------------------------------------
     // The version of the saved game being read; records test it before fields that later
