@@ -159,6 +159,9 @@ public:
     virtual void DeleteBattleReports() = 0;
     // The sum of the military values of the land units standing in the province.
     virtual int32_t ProvinceArmyValue(int16_t province) const = 0;
+    // The province holds a mobile land unit waiting for orders. Until the army exists the
+    // answer is no.
+    virtual bool HasIdleMobileUnit(int16_t /*province*/) const { return false; }
 };
 
 class INavyMgr {
