@@ -2,6 +2,7 @@
 // unit and label art in the map art strips (tile art in steps of 64 pixels), the map
 // screen itself, tile labels and markers, and the modifier keys.
 
+#include "economy/Country.h"
 #include "engine/ScreenNumbers.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
@@ -91,8 +92,6 @@ bool IsWorking(const TUnit& unit) {
     const int32_t order = unit.Order();
     return (order >= 5 && order <= 8) || (order >= 10 && order <= 13);
 }
-
-bool IsGreatPowerOwner(int owner) { return owner >= kFirstGreatPower && owner <= kLastGreatPower; }
 
 // The tile's variant, or -1 outside the table.
 int VariantOf(const TileRec* rec) {
@@ -221,7 +220,7 @@ int TMapMgr::FortSpriteOffset(int level) const { return (level + kFortFirstCell)
 int TMapMgr::ScaledBy36(int n) const { return n * 36; }
 
 int TMapMgr::CountryColorBase(int country) const {
-    return IsGreatPowerOwner(country) ? kColorsPerPower * country : kMinorColorBase;
+    return IsGreatPowerId(country) ? kColorsPerPower * country : kMinorColorBase;
 }
 
 int TMapMgr::UnitSpriteOffset(int kindOrType, bool military, bool working) const {
@@ -240,7 +239,7 @@ int TMapMgr::SiteLabelSpriteOffset(int tile) const {
     const TileRec* rec = GetTile(tile);
     if (rec == nullptr) return 0;
     const int owner = rec->fOwner;
-    const bool power = IsGreatPowerOwner(owner);
+    const bool power = IsGreatPowerId(owner);
     if ((rec->fSite & kSiteNationalCapital) != 0)
         return power ? (owner + kPowerCapitalLabelCell) * kLabelCell : kMinorCapitalLabel;
     if ((rec->fSite & kSiteCapitalCity) != 0)

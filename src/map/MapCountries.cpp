@@ -13,8 +13,6 @@
 
 namespace {
 
-// Technology 19 brings oil into the world: before its release no province counts its oil.
-constexpr int16_t kOilTechnology = 19;
 constexpr int kPlainProvinceValue = 200;
 constexpr int kTownLevelValue = 500;
 constexpr int kPowerCapitalValue = 5000;
@@ -140,7 +138,7 @@ void TMapMgr::ComputeProvinceValues() {
     price[kGems] = kGemsPrice;
     price[kGold] = kGoldPrice;
     const TTechMgr* tech = TechMgr();
-    const bool oilKnown = tech != nullptr && tech->IsTechAvailable(kOilTechnology);
+    const bool oilKnown = tech != nullptr && tech->IsTechAvailable(TMapMgr::kOilTechnology);
 
     // Each province's own value: its specials at those prices, its town, its capital role.
     std::array<int32_t, kProvinceCount> own{};

@@ -19,7 +19,6 @@ constexpr std::int32_t kLegal = 0;
 constexpr std::int32_t kNotLegal = 1;
 
 // Technologies that widen the masks of the powers that have them in effect.
-constexpr int kOilTechnology = 19;
 constexpr int kSwampRailTechnology = 6;
 constexpr int kHillRailTechnology = 12;
 constexpr int kMountainRailTechnology = 23;
@@ -188,7 +187,7 @@ void TMapMgr::MaskProspectorTargets(const TUnit& unit) {
     const TileRec* here = GetTile(unit.Location());
     if (here == nullptr) return;
     const int owner = unit.Owner();
-    const bool oil = TechInEffect(kOilTechnology, owner);
+    const bool oil = TechInEffect(TMapMgr::kOilTechnology, owner);
     for (TileRec& tile : fTiles) {
         if (tile.fOwner == here->fOwner && IsProspectable(tile.fVariant, oil) && !IsProspected(tile, owner))
             tile.fOrderMask = kLegal;
@@ -201,7 +200,7 @@ void TMapMgr::MaskDeveloperTargets(const TUnit& unit) {
     if (here == nullptr || here->fOwner < kFirstMinorNation || here->fOwner > kLastCountry) return;
     const int minor = here->fOwner;
     const int owner = unit.Owner();
-    const bool oil = TechInEffect(kOilTechnology, owner);
+    const bool oil = TechInEffect(TMapMgr::kOilTechnology, owner);
     for (TileRec& tile : fTiles) {
         if (tile.fOwner != minor || (tile.fSite & kSiteNationalCapital) != 0 || tile.fClaim != 255) continue;
         for (const std::uint8_t special : tile.fSpecials) {
@@ -214,7 +213,7 @@ void TMapMgr::MaskDeveloperTargets(const TUnit& unit) {
 void TMapMgr::MaskMinerTargets(const TUnit& unit) {
     FillOrderMask(kNotLegal);
     const int owner = unit.Owner();
-    const bool oil = TechInEffect(kOilTechnology, owner);
+    const bool oil = TechInEffect(TMapMgr::kOilTechnology, owner);
     for (int tile = 0; tile < static_cast<int>(fTiles.size()); ++tile) {
         TileRec& rec = fTiles[static_cast<size_t>(tile)];
         if (!OwnedOrClaimedBy(rec, owner) || rec.fProspectedBy == 0) continue;

@@ -167,6 +167,9 @@ public:
     using ProvinceNeighbourList = std::array<int, kProvinceNeighbourSlots>;
     // What ProvinceStrengthFactor answers for every province.
     static constexpr int kProvinceStrengthFactor = 33;
+    // The oil technology: once released, provinces count their oil; in effect for a power,
+    // its prospectors, miners and developers work oil.
+    static constexpr int kOilTechnology = 19;
 
     // b is among a's neighbours.
     bool ProvincesAdjacent(int a, int b) const;
