@@ -146,8 +146,9 @@ int TMapMgr::TerrainArtFrame(int tile) const {
 
 int TMapMgr::TerrainArtFrameAlt(int tile) const {
     const TileRec* rec = GetTile(tile);
-    if (rec == nullptr || rec->fEdgeSides != 0 || rec->fArtVariant >= kArtVariantCount) return kSeaFrame;
-    return kSeaDecorationFrame[rec->fArtVariant];
+    if (rec == nullptr) return 0;
+    if (rec->fEdgeSides != 0) return kSeaFrame;
+    return rec->fArtVariant < kArtVariantCount ? kSeaDecorationFrame[rec->fArtVariant] : 0;
 }
 
 int TMapMgr::JoinArtFrame(int tile) const {

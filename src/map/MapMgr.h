@@ -2,7 +2,8 @@
 // The map manager: owner of the 6480 tiles and 384 provinces of the world.
 //
 // The simulation manager creates one per game (ClearWorld and a saved game's
-// ReadFrom, or a new world) and keeps it in gMapMgr.
+// ReadFrom, or a new world) and keeps it in gMapMgr; while it is the running game's it
+// is also the turn engine's map service (IMapMgr).
 
 #include "engine/Services.h"
 #include "framework/Object.h"

@@ -79,7 +79,18 @@ TEST_F(MapArt, TileArtByVariantAndArtVariant) {
         At(100).fEdgeSides = HexDirectionBit(kHexW);
         EXPECT_EQ(map.TerrainArtFrameAlt(100), 320);
     }
-    EXPECT_EQ(map.TerrainArtFrame(-1), 0);
+    At(100).fEdgeSides = 0;
+    At(100).fArtVariant = 5; // no such decoration
+    EXPECT_EQ(map.TerrainArtFrameAlt(100), 0);
+    for (const int outside : {-1, HexGrid::kTiles}) {
+        EXPECT_EQ(map.TerrainArtFrame(outside), 0);
+        EXPECT_EQ(map.TerrainArtFrameAlt(outside), 0);
+        EXPECT_EQ(map.JoinArtFrame(outside), 0);
+        EXPECT_EQ(map.CoastArtFrame(outside), 0);
+        EXPECT_EQ(map.CitySpriteOffset(outside), 0);
+        EXPECT_EQ(map.PortSpriteOffset(outside), 0);
+        EXPECT_EQ(map.SiteLabelSpriteOffset(outside), 0);
+    }
 }
 
 // The piece at position k looks at pattern bits a = (k + 4) mod 6 and b = k - 1: none 0,
