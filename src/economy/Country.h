@@ -159,6 +159,9 @@ public:
     int16_t NextUnitSerial() const { return fNextUnitSerial; }
     // The number of land units in the army.
     int32_t ArmySize() const { return fArmy.GetCount(); }
+    // The land units (TMilitaryUnit objects, owned); a unit's Init joins it, its Free leaves.
+    TList& Army() { return fArmy; }
+    const TList& Army() const { return fArmy; }
 
     // --- virtual operations ---------------------------------------------------------------
     virtual void WriteTurnState(TStream& stream);

@@ -272,6 +272,10 @@ public:
     // The power's towns (TTown objects; the first is the capital town), null when the power
     // has no town list.
     TList* Towns() const { return fTowns; }
+    // The civilian units (TCivUnit objects, owned); a civilian's Init joins it, its Free
+    // leaves.
+    TList& Civilians() { return fCivilians; }
+    const TList& Civilians() const { return fCivilians; }
     int32_t Credit() const { return fCredit; }
     int16_t TransportCapacity() const { return fTransportCapacity; }
     void SetTransportCapacity(int16_t capacity) { fTransportCapacity = capacity; }

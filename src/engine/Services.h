@@ -162,6 +162,9 @@ public:
     virtual int32_t ProvinceArmyValue(int16_t province) const = 0;
     // The army's table of province owners: the province now belongs to `owner`.
     virtual void SetProvinceOwner(int16_t /*province*/, int16_t /*owner*/) {}
+    // The province holds a mobile land unit waiting for orders. Until the army exists the
+    // answer is no.
+    virtual bool HasIdleMobileUnit(int16_t /*province*/) const { return false; }
 };
 
 class INavyMgr {

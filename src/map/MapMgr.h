@@ -2,20 +2,24 @@
 // The map manager: owner of the 6480 tiles and 384 provinces of the world.
 //
 // The simulation manager creates one per game (ClearWorld and a saved game's
-// ReadFrom, or a new world) and keeps it in gMapMgr.
+// ReadFrom, or a new world) and keeps it in gMapMgr; while it is the running game's it
+// is also the turn engine's map service (IMapMgr).
 
+#include "engine/Services.h"
 #include "framework/Object.h"
 #include "map/HexGeometry.h"
 #include "map/MapRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class TStream;
 class TTown;
+class TUnit;
 
-class TMapMgr : public TObject {
+class TMapMgr : public TObject, public IMapMgr {
     KV_DECLARE_CLASS(TMapMgr)
 
 public:
@@ -216,6 +220,146 @@ private:
     // Map-tile art is built by the sprite-strip manager, which does not exist yet;
     // Init asks for it through here.
     void RequestMapTileArt();
+
+public:
+    // ---- Countries, adjacency and province values (MapCountries.cpp) ------------------
+    // The neighbour slots of one province, as NeighboursOwnedBy writes them.
+    using ProvinceNeighbourList = std::array<int, kProvinceNeighbourSlots>;
+    // What ProvinceStrengthFactor answers for every province.
+    static constexpr int kProvinceStrengthFactor = 33;
+    // The oil technology: once released, provinces count their oil; in effect for a power,
+    // its prospectors, miners and developers work oil.
+    static constexpr int kOilTechnology = 19;
+
+    // b is among a's neighbours.
+    bool ProvincesAdjacent(int a, int b) const;
+    // The first-found tile of `neighbour` that touches `province`; -1 when they are not
+    // neighbours.
+    virtual int BorderTileToward(int province, int neighbour) const;
+    // A province of b, or of a minor nation dependent on b, lies on a landmass that holds
+    // a province of a or of a minor dependent on a. A minor is dependent on c while it is
+    // c's colony or in c's empire; an independent minor stands for itself.
+    virtual bool LandmassesTouch(int countryA, int countryB) const;
+    // No neighbouring province is the country's, the province is not the country's with a
+    // neighbour, and no sea zone has the province on its coast.
+    virtual bool ProvinceUnreachable(int province, int country) const;
+    // Some province of a's province list has a neighbour owned by b.
+    bool CountriesBorder(int countryA, int countryB) const;
+    // A neighbour of the province belongs to the country; with `withDependents` and a
+    // great power, also one of a minor nation in its empire.
+    bool ProvinceBordersCountry(int province, int country, bool withDependents) const;
+    // When the province is the country's: its neighbours in slot order, and their number;
+    // else 0.
+    int NeighboursOwnedBy(int province, int country, ProvinceNeighbourList& out) const;
+    // NeighboursOwnedBy; when that gives 0, `withDependents` is set and the country is a
+    // great power, the first non-zero answer for a minor of its empire (in id order).
+    int ProvinceNeighboursOf(int province, int country, ProvinceNeighbourList& out,
+                             bool withDependents) const;
+    // -1 for a province outside the map; else 1 when the army manager has an idle mobile
+    // unit in the province, 0 when not (or when there is no army manager).
+    virtual int ProvinceHasIdleArmy(int province) const;
+    // The same for every province; the computer players scale a unit statistic by it.
+    int ProvinceStrengthFactor(int /*province*/) const { return kProvinceStrengthFactor; }
+    // Every province's fValue from the yield of its specials at the market's base prices,
+    // its town and capital role and a tenth of each neighbour's own value; fAverageValue.
+    void ComputeProvinceValues() override;
+    // What a developer pays for the right to develop the tile: per special, ten times the
+    // base price of a traded commodity, 5000 for gems, 2000 for gold.
+    int LandPrice(int tile) const;
+
+    // ---- What the map screens ask (MapArt.cpp) -----------------------------------------
+    // EnsureWorld, then the map screen for the great power played at this machine.
+    void OpenMapScreen() override;
+    // Every tile's label slot becomes none.
+    virtual void ClearTileLabels();
+    // The Shift / Alt key is held.
+    virtual bool IsShiftDown() const;
+    virtual bool IsAltDown() const;
+    // The markers of every province's marker tiles and border tiles become none.
+    void ClearProvinceMarkers();
+    // Writes the tile's marker and, while a close-up map view is open, centres it on the
+    // tile.
+    void SetTileMarker(int tile, int marker);
+
+    // Offsets into the map art strips (tile art in steps of 64 pixels); 0 for a tile
+    // outside the map or a value outside the tables.
+    virtual int TerrainArtFrame(int tile) const;
+    virtual int TerrainArtFrameAlt(int tile) const;
+    virtual int JoinArtFrame(int tile) const;
+    virtual int CoastArtFrame(int tile) const;
+    // Position 0 answers the rail pattern itself; position 1..6 the piece 0..3 that the
+    // pattern's two direction bits beside that position ask for.
+    virtual int RailPiece(int pattern, int position) const;
+    virtual int RailArtOffset(int pattern, int position, bool flag) const;
+    virtual int RailArtOffsetAlt(int pattern, int position, int code) const;
+    virtual int CitySpriteOffset(int tile) const;
+    // Needs the tile's town for a depot without a port.
+    virtual int PortSpriteOffset(int tile);
+    virtual int FortSpriteOffset(int level) const;
+    virtual int ScaledBy36(int n) const;
+    virtual int CountryColorBase(int country) const;
+    // A land unit's sprite, or a civilian kind's sprite slot, standing or at work.
+    virtual int UnitSpriteOffset(int kindOrType, bool military, bool working) const;
+    virtual int UnitSpriteOffsetOf(const TUnit& unit) const;
+    // n taken as a signed byte, times 16.
+    virtual int ScaledBy16(int n) const;
+    virtual int SiteLabelSpriteOffset(int tile) const;
+
+    // ---- Order masks (MapMasks.cpp) -------------------------------------------------------
+    // Each mask operation writes every tile's fOrderMask (0 a legal target of the order, 1
+    // not) and sets fMaskActive. A technology in effect for the unit's owner widens a mask:
+    // 19 (oil) lets prospectors, miners and developers work oil, 6, 12 and 23 open swamp,
+    // hills and mountains to railways and engineers.
+    static constexpr int kStackSlots = 6;
+
+    // The country's tiles.
+    virtual void MaskForeignTiles(int country);
+    // The tile of the civilian selected on the map, unless it has a depot; nothing changes
+    // while none is selected.
+    virtual void MaskSelectedUnitTile();
+    // The country's tiles other than hills, mountains and swamp that have sea access of
+    // their own.
+    virtual void MaskCitySites(int country);
+    // Every tile legal; no mask active.
+    virtual void ClearOrderMask();
+    // Where a civilian may go: its tile owner's land; a prospector or developer standing on
+    // a capital or port site (at home, one whose town has a port) may also sail to the
+    // capitals of minor nations at peace with its owner and to its owner's port towns.
+    virtual void MaskCivilianMoves(const TUnit& unit);
+    // Where a stack may go: its own tile and each neighbour of its position (its location
+    // at step 0, else route entry step - 1) owned by its country or by a country at war
+    // with it. The unit is the last filled slot; with none, nothing changes.
+    virtual void MaskStackMoves(const std::array<TMilitaryUnit*, kStackSlots>& slots, int step);
+    // Tiles of the unit's land not yet prospected by its owner, of a prospectable kind.
+    virtual void MaskProspectorTargets(const TUnit& unit);
+    // In a minor nation: its unclaimed tiles (not the national capital) with cotton, wool or
+    // timber, or a mineral the unit's owner prospected there.
+    virtual void MaskDeveloperTargets(const TUnit& unit);
+    // The owner's own and claimed tiles, prospected by someone, whose mine level is below
+    // the owner's limit for their mineable specials.
+    virtual void MaskMinerTargets(const TUnit& unit);
+    // The sea beside each of the owner's ports (in the port's service area), below the
+    // owner's limit for fish.
+    virtual void MaskFishermanTargets(const TUnit& unit);
+    // The owner's own and claimed tiles whose farm level is below the owner's limit for the
+    // specials this kind improves (on claimed land only those usable there).
+    virtual void MaskImproverTargets(const TUnit& unit);
+    // From a tile of rail terrain: each neighbour of rail terrain in the owner's land that
+    // the tile has no rail link to yet.
+    virtual void MaskRailTargets(const TUnit& unit);
+    // As MaskRailTargets on the engineer's terrain, and the engineer's own tile while it is
+    // in no service area or its province has fewer than three forts.
+    virtual void MaskEngineerTargets(const TUnit& unit);
+    // Not a mask: each tile's fCivilianPresence gets the bit of every great power with a
+    // civilian on it or a neighbouring tile.
+    virtual void ComputeCivilianPresence();
+
+private:
+    // Every tile's mask = value; the mask becomes active.
+    void FillOrderMask(std::int32_t value);
+    void OpenTile(int tile);
+    // Rail or engineer masks: neighbours of `unit`'s tile along `terrainOk`.
+    void MaskRailNeighbours(const TUnit& unit, const std::array<bool, 8>& terrain);
 };
 
 // The one map manager, null when no game exists.

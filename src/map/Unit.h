@@ -60,8 +60,11 @@ class TUnit : public TObject {
 
 public:
     TUnit() = default;
+    // A unit is linked into lists by address: it is never copied.
+    TUnit(const TUnit&) = delete;
+    TUnit& operator=(const TUnit&) = delete;
 
-    // Order 0, target -1, moved to `location`, appended to the owner's list (a missing list
+    // Type stored, order 0, target -1, moved to `location`, appended to the owner's list (a missing list
     // is a "Nil Pointer" failure), owner and value stored.
     void Init(int16_t type, int16_t location, int16_t owner, int16_t value);
 
@@ -74,10 +77,23 @@ public:
     virtual void LeaveMap();
     virtual void SetOrder(int32_t order, int16_t target);
 
-    // Removed from its owner's list and deleted.
+    // Removed from its owner's list and deleted (a unit still on the map leaves its
+    // location's list as it goes).
     void Free() override;
     void WriteTo(TStream& stream) override;
+    // Reads and checks the record (ReadRecord), then takes it: the unit leaves its old
+    // location's list and joins the new one (Place). A bad record is refused (a stream
+    // failure) and the unit keeps what it had.
     void ReadFrom(TStream& stream) override;
+
+    // Reads and checks the unit's record into this unit without touching any list: the
+    // owners' readers read a whole list aside this way and link the units in (Place) once
+    // everything was good. A bad record is refused (a stream failure); what was read so far
+    // is then left in the unit.
+    virtual void ReadRecord(TStream& stream);
+    // Links a unit that was read aside into the list of its location (the stored target
+    // survives); nothing when it is off the map.
+    void Place();
 
     // --- plain operations -----------------------------------------------------------------
     int16_t Type() const { return fType; }
@@ -98,8 +114,12 @@ public:
     TUnit* fNextUnit = nullptr;
 
 protected:
-    // The owner's list of this kind of unit (null when the owner has none).
-    virtual TList* OwnerList() const { return nullptr; }
+    // The list of `owner` that holds this kind of unit (null when the owner has none).
+    virtual TList* OwnerList(int16_t /*owner*/) const { return nullptr; }
+    // Takes the unit out of its location's list (nothing in the base).
+    virtual void Unlink() {}
+    // Copies the saved fields of `from` (the links and the owner list stay).
+    void TakeRecord(const TUnit& from);
 
     int16_t fType = 0;
     int16_t fLocation = kOffMap;
@@ -115,6 +135,8 @@ class TCivUnit : public TUnit {
 
 public:
     TCivUnit() = default;
+    // Leaves its tile's list.
+    ~TCivUnit() override;
 
     // A civilian of `kind` on `tile` for great power `owner`: value 0, no turns left, no
     // report.
@@ -133,6 +155,10 @@ public:
 
     void WriteTo(TStream& stream) override;
     void ReadFrom(TStream& stream) override;
+    // Refused: a kind outside 0..8, a tile that is neither -1 nor on the map, an owner that is
+    // no great power, a military flag, an order that is no civilian order, turns left outside
+    // 0..2.
+    void ReadRecord(TStream& stream) override;
 
     int16_t Kind() const { return fType; }
     // The order is 0, 2 or 3.
@@ -143,7 +169,8 @@ public:
     TCivUnit* NextOnTile() const { return static_cast<TCivUnit*>(fNextUnit); }
 
 protected:
-    TList* OwnerList() const override;
+    TList* OwnerList(int16_t owner) const override;
+    void Unlink() override;
 
     int16_t fTurnsLeft = 0;
     int16_t fReport = -1;
@@ -154,6 +181,8 @@ class TMilitaryUnit : public TUnit {
 
 public:
     TMilitaryUnit() = default;
+    // Leaves its province's list.
+    ~TMilitaryUnit() override;
 
     // A land unit of `type` in `province` for country `owner`: full strength, generation
     // type / 8, a personal name from the country for types above 26, routes reset.
@@ -170,6 +199,10 @@ public:
 
     void WriteTo(TStream& stream) override;
     void ReadFrom(TStream& stream) override;
+    // Refused: a type outside 0..29, a province or route entry that is neither -1 nor
+    // 0..383, an owner that is no country, no military flag, an order outside 0..4, a name
+    // of 32 bytes or more, a negative strength or experience, a generation outside 0..3.
+    void ReadRecord(TStream& stream) override;
 
     int16_t GetClass() const;
     // The attribute x 100 / its base (0 for the rating, whose base is 0).
@@ -199,7 +232,8 @@ public:
     IArmyStack* fStack = nullptr;  // not owned
 
 protected:
-    TList* OwnerList() const override;
+    TList* OwnerList(int16_t owner) const override;
+    void Unlink() override;
 
     std::string fName;
     int16_t fStrength = kFullStrength;

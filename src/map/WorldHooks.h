@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class TCivUnit;
+
 // A stream version above every version gate of the map's saved records.
 inline constexpr std::int32_t kNewestStreamVersion = 0x7FFFFFFF;
 
@@ -49,6 +51,8 @@ public:
     // A close-up map view is open, and asking it to redraw one tile.
     virtual bool MapViewOpen() { return false; }
     virtual void ShowMapTile(int /*tile*/) {}
+    // Centres the open close-up map view on a tile.
+    virtual void CentreMapView(int /*tile*/) {}
 
     // ---- Countries, diplomacy and the navy -------------------------------------------
     // The tile of a live country's capital town, -1 when it has none.
@@ -66,6 +70,13 @@ public:
     virtual bool ZoneBlockaded(int /*zoneOwnerCode*/, int /*power*/) { return false; }
     // The navy manager deletes every task force (before the zones go).
     virtual void DeleteAllTaskForces() {}
+
+    // ---- Civilian commands -----------------------------------------------------------
+    // The civilian's timed order ran out: its work takes effect (the railway, depot, port,
+    // prospecting, development, fort or land rights).
+    virtual void CompleteCivilianOrder(TCivUnit& /*unit*/) {}
+    // The tile of the civilian selected on the map, -1 while none is.
+    virtual int SelectedCivilianTile() { return -1; }
 
     // ---- Saved game -----------------------------------------------------------------
     // The version of the saved game being read; records test it before fields that later
