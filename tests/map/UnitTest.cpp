@@ -319,6 +319,26 @@ constexpr size_t kTurnsLeftAt = 18;     // civilian
 constexpr size_t kNameAt = 18;          // land unit: length, then the characters
 constexpr size_t kCivilianSize = 20;
 
+// A change that spoils a good record.
+struct Spoil {
+    const char* what;
+    std::function<void(Bytes&)> spoil;
+};
+
+// Each spoiled record of the unit is refused and leaves the unit's record as it was;
+// `stillPlaced` checks that the unit also kept its place.
+template <class U>
+void ExpectEachRefused(U& unit, const std::vector<Spoil>& spoils, const std::function<void(const char*)>& stillPlaced) {
+    const Bytes good = Record(unit);
+    for (const Spoil& s : spoils) {
+        Bytes bad = good;
+        s.spoil(bad);
+        EXPECT_FALSE(ReadRecord(unit, bad)) << s.what;
+        EXPECT_EQ(Record(unit), good) << s.what;
+        stillPlaced(s.what);
+    }
+}
+
 TEST_F(UnitTest, CivilianRecordReadsBackAndRelinksOnItsTile) {
     TCivUnit& unit = Civilian(kDeveloperKind, home);
     unit.SetOrder(10, static_cast<int16_t>(home + 3));
@@ -337,12 +357,7 @@ TEST_F(UnitTest, CivilianRecordReadsBackAndRelinksOnItsTile) {
 TEST_F(UnitTest, BadCivilianRecordIsRefusedAndTheUnitKeepsWhatItHad) {
     TCivUnit& unit = Civilian(kEngineerKind, home);
     unit.SetOrder(5, static_cast<int16_t>(home));
-    const Bytes good = Record(unit);
-    struct Case {
-        const char* what;
-        std::function<void(Bytes&)> spoil;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Spoil> spoils = {
         {"kind 9", [](Bytes& b) { PutShortLE(b, kTypeAt, 9); }},
         {"a negative kind", [](Bytes& b) { PutShortLE(b, kTypeAt, -1); }},
         {"tile 6480", [](Bytes& b) { PutShortLE(b, kLocationAt, 6480); }},
@@ -354,13 +369,9 @@ TEST_F(UnitTest, BadCivilianRecordIsRefusedAndTheUnitKeepsWhatItHad) {
         {"three turns left", [](Bytes& b) { PutShortLE(b, kTurnsLeftAt, 3); }},
         {"a short record", [](Bytes& b) { b.pop_back(); }},
     };
-    for (const Case& c : cases) {
-        Bytes bad = good;
-        c.spoil(bad);
-        EXPECT_FALSE(ReadRecord(unit, bad)) << c.what;
-        EXPECT_EQ(Record(unit), good) << c.what;
-        EXPECT_EQ(OnTile(home), (std::vector<const TCivUnit*>{&unit})) << c.what;
-    }
+    ExpectEachRefused(unit, spoils, [&](const char* what) {
+        EXPECT_EQ(OnTile(home), (std::vector<const TCivUnit*>{&unit})) << what;
+    });
 }
 
 TEST_F(UnitTest, LandUnitRecordReadsBackWithItsNameAndRoutesBigEndian) {
@@ -395,11 +406,7 @@ TEST_F(UnitTest, BadLandUnitRecordIsRefusedAndTheUnitKeepsWhatItHad) {
     const Bytes good = Record(unit);
     const size_t routeAt = kNameAt + 2;
     const size_t strengthAt = routeAt + 12;
-    struct Case {
-        const char* what;
-        std::function<void(Bytes&)> spoil;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Spoil> spoils = {
         {"type 30", [](Bytes& b) { PutShortLE(b, kTypeAt, 30); }},
         {"province 384", [](Bytes& b) { PutShortLE(b, kLocationAt, 384); }},
         {"owner 23", [](Bytes& b) { PutShortLE(b, kOwnerAt, 23); }},
@@ -416,13 +423,9 @@ TEST_F(UnitTest, BadLandUnitRecordIsRefusedAndTheUnitKeepsWhatItHad) {
          }},
         {"a short record", [](Bytes& b) { b.pop_back(); }},
     };
-    for (const Case& c : cases) {
-        Bytes bad = good;
-        c.spoil(bad);
-        EXPECT_FALSE(ReadRecord(unit, bad)) << c.what;
-        EXPECT_EQ(Record(unit), good) << c.what;
-        EXPECT_EQ(ProvinceTypes(kProvince), (std::vector<int16_t>{2})) << c.what;
-    }
+    ExpectEachRefused(unit, spoils, [&](const char* what) {
+        EXPECT_EQ(ProvinceTypes(kProvince), (std::vector<int16_t>{2})) << what;
+    });
     // A name of 31 characters is taken.
     Bytes named = good;
     PutShortLE(named, kNameAt, 31);
