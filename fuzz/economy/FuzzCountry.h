@@ -1,6 +1,7 @@
 #pragma once
-// The country the country targets read into: made once for the run, Init'ed as country 3
-// and given something other than its start value in every field of its records, and the
+// The country the country targets read into: made once for the run, Init'ed as country 3 of
+// the game's table on a cleared map and given something other than its start value in every
+// field of its records (its army three land units), and the
 // check they share: a record that is refused must leave the country's saved form as it
 // was; one that is taken must write a record that reads back to the same form, and the
 // country's own record is then read again, so every input meets the same country.
@@ -11,8 +12,11 @@
 
 #include "../framework/MemoryInput.h"
 #include "economy/Country.h"
+#include "engine/GameObjects.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
+#include "map/MapMgr.h"
+#include "map/Unit.h"
 #include "port/plat/ByteBuffer.h"
 #include "FuzzSupport.h"
 
@@ -58,6 +62,16 @@ public:
             country.SetTradePolicyOf(other, static_cast<int16_t>(other % 2 == 0 ? 95 : kBoycott));
         }
         for (const int16_t province : {17, 3, 250}) country.AddProvince(province);
+        if (gMapMgr == nullptr) {
+            gMapMgr = new TMapMgr();
+            gMapMgr->Init();
+            gMapMgr->ClearWorld();
+        }
+        SetCountryObject(country.Id(), &country);
+        country.RaiseGarrisonUnit(17);
+        country.RaiseGarrisonUnit(250);
+        (new TMilitaryUnit())->Init(27, 3, country.Id(), 0);
+        country.NameNewUnits();
         FinishInput();
     }
 

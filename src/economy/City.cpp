@@ -9,11 +9,13 @@
 #include "economy/ProductionOrder.h"
 #include "economy/RecordIo.h"
 #include "economy/Task.h"
+#include "economy/TechMgr.h"
 #include "economy/ShortMath.h"
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
+#include "map/Town.h"
 
 KV_IMPLEMENT_CLASS(TCity, TObject)
 
@@ -29,6 +31,12 @@ constexpr size_t kOldBuildingCount = kBuildingCount - 1;
 
 // The technology that gives the shipyard its second picture.
 constexpr int16_t kShipyardPictureTech = 15;
+
+// The great power played at this machine has applied the technology.
+bool LocalPowerHasTech(int16_t tech) {
+    const TTechMgr* techs = TechMgr();
+    return gSimMgr != nullptr && techs != nullptr && techs->State(tech, gSimMgr->fLocalPower) == kTechInEffect;
+}
 
 constexpr int16_t kPowerPlantFullLevel = 999;
 
@@ -297,7 +305,7 @@ int16_t TCity::BuildingPictureStage(int16_t building) {
     if (IsMill(building)) return Band(level, 1, 16, 32);
     if (IsSmallFactory(building)) return Band(level, 1, 8, 16);
     switch (building) {
-    case kShipyard: return EconomyHooks().LocalPowerHasTech(kShipyardPictureTech) ? 2 : 1;
+    case kShipyard: return LocalPowerHasTech(kShipyardPictureTech) ? 2 : 1;
     case kArmory:
         if (reward(kRewardArmory) == '3') return 3;
         return reward(kRewardVeterans) == '3' ? 2 : 1;
@@ -581,7 +589,7 @@ void TCity::SetBuildingLevel(int16_t building, int16_t level) {
 }
 
 int32_t TCity::CapitalTownTile() const {
-    return fCapitalTown != nullptr ? EconomyHooks().TownTile(fCapitalTown) : -1;
+    return fCapitalTown != nullptr ? fCapitalTown->Tile() : -1;
 }
 
 void TCity::QuantityChanged() { EconomyHooks().RefreshCityDisplay(); }

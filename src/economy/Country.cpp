@@ -6,15 +6,18 @@
 
 #include "economy/DiplomacyMgr.h"
 #include "economy/RecordIo.h"
+#include "economy/Tables.h"
 #include "engine/GameObjects.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
+#include "engine/StringSource.h"
 #include "engine/Text.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
+#include "map/Unit.h"
 
 KV_IMPLEMENT_CLASS(TCountry, TObject)
 
@@ -136,8 +139,15 @@ void TCountry::ReadRecord(TStream& stream, Record& record, int16_t expectedId) {
     for (const int16_t policy : record.tradePolicyTo) {
         if (policy < 0 || policy > kBoycott) RefuseRecord();
     }
-    // No land-unit record exists in the game yet, so an army cannot be read back.
-    if (stream.ReadLong() != 0) RefuseRecord();
+    const int32_t unitCount = stream.ReadLong();
+    CheckRecord(unitCount >= 0 && unitCount <= kMaxPtrListCount);
+    record.army.clear();
+    for (int32_t i = 0; i < unitCount; ++i) {
+        ReadUnit unit(new TMilitaryUnit());
+        unit->ReadRecord(stream);
+        CheckRecord(unit->Owner() == record.id);
+        record.army.push_back(std::move(unit));
+    }
     const int32_t provinceCount = stream.ReadLong();
     if (provinceCount < 0 || provinceCount > kProvinceCount) RefuseRecord();
     record.provinces.clear();
@@ -161,9 +171,17 @@ void TCountry::ApplyRecord(Record&& record) {
     fCenterTile = record.centerTile;
     fTradePolicyTo = record.tradePolicyTo;
     fArmy.FreeAll();
+    for (ReadUnit& read : record.army) {
+        TMilitaryUnit* unit = read.release();
+        fArmy.AddTail(unit);
+        unit->Place();
+    }
+    record.army.clear();
     fProvinces.RemoveAll();
     for (const int32_t province : record.provinces) fProvinces.AddTail(province);
 }
+
+void TCountry::UnitDeleter::operator()(TMilitaryUnit* unit) const { FreeObject(unit); }
 
 void TCountry::ReadFrom(TStream& stream) {
     Record record;
@@ -202,20 +220,87 @@ void TCountry::InitGreatPower(int16_t, int16_t) {}
 void TCountry::InitComputerPower(int16_t, int16_t, int16_t, int16_t, int16_t) {}
 void TCountry::InitMinor(int16_t) {}
 
+namespace {
+
+// The starting army's types: beside the national capital, and country 1's extra units at the
+// introductory level (in province 6).
+constexpr std::array<int16_t, 3> kCapitalUnitTypes{2, 2, 7};
+constexpr std::array<int16_t, 5> kIntroductoryUnitTypes{5, 5, 2, 2, 6};
+constexpr int16_t kIntroductoryProvince = 6;
+constexpr int16_t kIntroductoryCountry = 1;
+constexpr int kGarrisonUnitsPerProvince = 4;
+constexpr int16_t kGarrisonUnitType = 0;
+// Difficulties 0 (introductory) and 1 (easy).
+constexpr int32_t kEasiestDifficulty = 0;
+constexpr int32_t kEasyDifficulty = 1;
+
+int32_t Difficulty() { return gSimMgr != nullptr ? gSimMgr->fDifficulty : kEasiestDifficulty; }
+
+// A new land unit of the country in the province, joined to its army; null (nothing made)
+// when the country is not in the game's table, so has no army to join.
+TMilitaryUnit* RaiseUnit(int16_t type, int16_t province, int16_t owner, int16_t value = 0) {
+    auto* unit = new TMilitaryUnit();
+    unit->Init(type, province, owner, value);
+    if (Country(owner) == nullptr) {
+        unit->Free();
+        return nullptr;
+    }
+    return unit;
+}
+
+bool HoldsNationalCapital(int16_t province) {
+    const ProvinceRec* rec = gMapMgr != nullptr ? gMapMgr->GetProvince(province) : nullptr;
+    const TileRec* capital = rec != nullptr ? gMapMgr->GetTile(rec->fCapitalTile) : nullptr;
+    return capital != nullptr && (capital->fSite & kSiteNationalCapital) != 0;
+}
+
+} // namespace
+
 // A new game's army: in the province of the national capital two units of type 2 and one
 // of type 7 (defending at the two easiest levels), four garrison units in every province,
-// and five more units for country 1 at the introductory level. Land units do not exist in
-// the game yet, so none of them is made.
-void TCountry::CreateInitialForces() {}
+// and five more units for country 1 at the introductory level.
+void TCountry::CreateInitialForces() {
+    const int32_t difficulty = Difficulty();
+    for (const int32_t value : fProvinces.Values()) {
+        const auto province = static_cast<int16_t>(value);
+        if (HoldsNationalCapital(province)) {
+            for (const int16_t type : kCapitalUnitTypes) {
+                TMilitaryUnit* unit = RaiseUnit(type, province, fId);
+                if (unit != nullptr && difficulty <= kEasyDifficulty) unit->SetOrder(kUnitHold, -1);
+            }
+        }
+        for (int n = 0; n < kGarrisonUnitsPerProvince; ++n) RaiseGarrisonUnit(province);
+    }
+    if (difficulty == kEasiestDifficulty && fId == kIntroductoryCountry) {
+        for (const int16_t type : kIntroductoryUnitTypes) {
+            if (TMilitaryUnit* unit = RaiseUnit(type, kIntroductoryProvince, fId)) unit->SetOrder(kUnitHold, -1);
+        }
+    }
+}
 
-void TCountry::AddUnitAtCapital(int16_t, int32_t, int16_t, int32_t) {}
+void TCountry::AddUnitAtCapital(int16_t unitType, int32_t value, int16_t order, int32_t target) {
+    const int16_t province = GetCapitalProvince();
+    if (province < 0 || !IsUnitType(unitType)) return;
+    if (TMilitaryUnit* unit = RaiseUnit(unitType, province, fId, static_cast<int16_t>(value))) {
+        unit->SetOrder(order, static_cast<int16_t>(target));
+    }
+}
 
-// Each unnamed unit would take the ordinal of its type's counter and the type's name (list
-// kUnitTypeNameList), and the next serial. The army holds no unit while land units do not
-// exist, so there is nothing to name.
-void TCountry::NameNewUnits() {}
+void TCountry::NameNewUnits() {
+    for (int32_t i = 1; i <= fArmy.GetCount(); ++i) {
+        auto* unit = dynamic_cast<TMilitaryUnit*>(fArmy.At(i));
+        if (unit == nullptr || unit->Value() != 0 || !IsUnitType(unit->Type())) continue;
+        int16_t& counter = fUnitCounts[static_cast<size_t>(unit->Type())];
+        unit->SetName(FormatOrdinal(counter) + ' ' + GetGameString(kUnitTypeNameList, unit->Type()));
+        unit->SetValue(fNextUnitSerial);
+        ++fNextUnitSerial;
+        ++counter;
+    }
+}
 
-void TCountry::RaiseGarrisonUnit(int16_t) {}
+void TCountry::RaiseGarrisonUnit(int16_t province) {
+    if (TMilitaryUnit* unit = RaiseUnit(kGarrisonUnitType, province, fId)) unit->SetOrder(kUnitHold, -1);
+}
 
 // --- plain operations ------------------------------------------------------------------------
 
@@ -239,8 +324,16 @@ int32_t TCountry::GarrisonStrength() const {
     return total;
 }
 
-// The army holds no unit while land units do not exist.
-int32_t TCountry::ArmyStrength() const { return 0; }
+int32_t TCountry::ArmyStrength() const {
+    int32_t strength = 0;
+    for (int32_t i = 1; i <= fArmy.GetCount(); ++i) {
+        const auto* unit = dynamic_cast<const TMilitaryUnit*>(fArmy.At(i));
+        if (unit != nullptr && IsUnitType(unit->Type())) {
+            strength += kUnitCosts[static_cast<size_t>(unit->Type())].amount1;
+        }
+    }
+    return strength;
+}
 
 int16_t TCountry::StrengthClass(int32_t strength) {
     if (strength > 50) return 4;

@@ -13,19 +13,22 @@
 //   display name, founding name (strings); id (2, raw); overlord code (2, raw); the 30
 //   per-type unit counters (30 x 2, BE); next unit serial (2, raw); cash (4, raw); capital
 //   tile (4, raw); centre tile (4, raw); the 23 trade policies (23 x 2, BE); the number of
-//   land units n (4, raw) and n unit records; the number of provinces m (4, raw) and m
-//   province ids (4 each, raw).
+//   land units n (4, raw) and n land-unit records (map/Unit.h); the number of provinces m
+//   (4, raw) and m province ids (4 each, raw).
 // Every value is checked before the country takes any of it: an id other than the
 // country's own, an overlord code that is not -1, 100 + g or 200 + g (g a great power
 // other than itself), a counter or serial below 1, a trade policy outside 0..300, a tile
-// outside the map (or -1), a land unit (no unit record exists in the game yet), more than
-// 384 provinces or a province id outside 0..383 refuses the record and changes nothing.
+// outside the map (or -1), a unit count outside 0..32767, a bad land-unit record or one
+// owned by another country, more than 384 provinces or a province id outside 0..383
+// refuses the record and changes nothing. The units are read aside and join their
+// provinces only when the whole record was good.
 //
 // Turn-state record (network games; WriteTurnState / ReadTurnState), raw: overlord code
 // (2), cash (4), capital tile (4), centre tile (4).
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,7 @@
 #include "framework/Lists.h"
 #include "framework/Object.h"
 
+class TMilitaryUnit;
 class TStream;
 
 // Overlord codes: -1 independent; 100 + g a colony of great power g; 200 + g a member of
@@ -109,12 +113,13 @@ public:
     void InitMinor(int16_t id) override;
     void SetUpStartingCity() override {}
     void CreateDefensiveMissions() override {}
-    // The starting army (see CreateInitialForces in Country.cpp). Units do not exist in
-    // the game yet, so nothing is made.
+    // The starting army (see CreateInitialForces in Country.cpp).
     void CreateInitialForces() override;
-    // A new unit in the capital's province with an order; nothing while units do not exist.
+    // A new unit in the capital's province with an order and target; nothing without a
+    // capital province.
     void AddUnitAtCapital(int16_t unitType, int32_t value, int16_t order, int32_t target) override;
-    // Names every unnamed unit of the army in list order.
+    // Names every unnamed unit of the army (serial 0) in list order: "<ordinal of the type's
+    // counter> <type name>", the next serial; the counter and the serial each rise by 1.
     void NameNewUnits() override;
     std::string GetName() const override { return fName; }
     void SetName(const std::string& name) override { fName = name; }
@@ -134,7 +139,8 @@ public:
     // sum over the owned provinces.
     int32_t ProvinceGarrisonStrength(int16_t province) const;
     int32_t GarrisonStrength() const;
-    // The sum of the strength of each unit's type over the army.
+    // The sum over the army of each unit type's strength (the first input amount of its
+    // recruitment cost).
     int32_t ArmyStrength() const;
     // 4 above 50, 3 above 30, 2 above 20, 1 above 10, else 0.
     int16_t ArmyStrengthClass() const { return StrengthClass(ArmyStrength()); }
@@ -166,8 +172,7 @@ public:
     // --- virtual operations ---------------------------------------------------------------
     virtual void WriteTurnState(TStream& stream);
     virtual void ReadTurnState(TStream& stream);
-    // One land unit of type 0 in the province with the order to defend; nothing while
-    // units do not exist.
+    // One land unit of type 0 in the province with the order to defend.
     virtual void RaiseGarrisonUnit(int16_t province);
     // cash += amount (negative to pay); returns amount.
     virtual int32_t AddCash(int32_t amount);
@@ -210,6 +215,12 @@ public:
     virtual void SetCapitalSite(int32_t /*tile*/) {}
 
 protected:
+    // A land unit read aside, not yet in any list.
+    struct UnitDeleter {
+        void operator()(TMilitaryUnit* unit) const;
+    };
+    using ReadUnit = std::unique_ptr<TMilitaryUnit, UnitDeleter>;
+
     // The country record as read, before the country takes it.
     struct Record {
         std::string name;
@@ -222,6 +233,7 @@ protected:
         int32_t capitalTile = -1;
         int32_t centerTile = -1;
         std::array<int16_t, kCountryCount> tradePolicyTo{};
+        std::vector<ReadUnit> army;
         std::vector<int32_t> provinces;
     };
     // Reads and checks the country record into `record` only (a bad one is a stream

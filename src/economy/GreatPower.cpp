@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "economy/City.h"
 #include "economy/Minor.h"
@@ -12,7 +13,9 @@
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "framework/Stream.h"
+#include "map/HexGeometry.h"
 #include "map/Town.h"
+#include "map/Unit.h"
 
 KV_IMPLEMENT_CLASS(TGreatPower, TCountry)
 KV_IMPLEMENT_CLASS(TAutoGreatPower, TGreatPower)
@@ -45,7 +48,8 @@ void RegisterCountryClasses() {
     for (const TClassRecord* record : {&TCountry::kClassRecord, &TGreatPower::kClassRecord,
                                        &TAutoGreatPower::kClassRecord, &TMinor::kClassRecord,
                                        &TTradeMgr::kClassRecord, &TTechMgr::kClassRecord,
-                                       &TTown::kClassRecord}) {
+                                       &TTown::kClassRecord, &TUnit::kClassRecord,
+                                       &TCivUnit::kClassRecord, &TMilitaryUnit::kClassRecord}) {
         RegisterClassRecord(record);
     }
 }
@@ -257,6 +261,40 @@ struct CityDeleter {
     }
 };
 
+// Objects read aside, not yet in any list.
+struct ObjectDeleter {
+    void operator()(TObject* object) const { FreeObject(object); }
+};
+using ReadTown = std::unique_ptr<TTown, ObjectDeleter>;
+using ReadCivilian = std::unique_ptr<TCivUnit, ObjectDeleter>;
+
+// The most towns a power can hold: one per tile.
+constexpr int32_t kMostTowns = HexGrid::kTiles;
+
+// `count` civilian records of great power `power`, each checked, read aside.
+std::vector<ReadCivilian> ReadCivilians(TStream& stream, int32_t count, int16_t power) {
+    CheckRecord(count >= 0 && count <= kMaxPtrListCount);
+    std::vector<ReadCivilian> civilians;
+    for (int32_t i = 0; i < count; ++i) {
+        ReadCivilian unit(new TCivUnit());
+        unit->ReadRecord(stream);
+        CheckRecord(unit->Owner() == power);
+        civilians.push_back(std::move(unit));
+    }
+    return civilians;
+}
+
+// The civilians read aside join the list, which is emptied first, and their tiles.
+void TakeCivilians(TList& list, std::vector<ReadCivilian>& civilians) {
+    list.FreeAll();
+    for (ReadCivilian& read : civilians) {
+        TCivUnit* unit = read.release();
+        list.AddTail(unit);
+        unit->Place();
+    }
+    civilians.clear();
+}
+
 } // namespace
 
 void TGreatPower::WriteTo(TStream& stream) {
@@ -372,9 +410,17 @@ void TGreatPower::ReadFrom(TStream& stream) {
         city->ReadFrom(stream);
     }
 
-    // Towns and civilian units are not part of the game yet: their lists must be empty.
-    CheckRecord(stream.ReadLong() == 0);
-    CheckRecord(stream.ReadLong() == 0);
+    // The towns and the civilians, read aside.
+    const int32_t townCount = stream.ReadLong();
+    CheckRecord(townCount >= 0 && townCount <= kMostTowns);
+    std::vector<ReadTown> towns;
+    for (int32_t i = 0; i < townCount; ++i) {
+        ReadTown town(new TTown());
+        town->ReadFrom(stream);
+        CheckRecord(town->Owner() == country.id);
+        towns.push_back(std::move(town));
+    }
+    std::vector<ReadCivilian> civilians = ReadCivilians(stream, stream.ReadLong(), country.id);
     std::array<int32_t, kCountryCount> warTargets{};
     ReadLongsBE(stream, warTargets);
     for (const int32_t target : warTargets) CheckRecord(IsFlag(target));
@@ -426,7 +472,9 @@ void TGreatPower::ReadFrom(TStream& stream) {
     fCity = city.release();
     if (fTowns == nullptr) fTowns = new TList();
     fTowns->FreeAll();
-    fCivilians.FreeAll();
+    for (ReadTown& town : towns) fTowns->AddTail(town.release());
+    if (fCity != nullptr && fTowns->GetCount() > 0) fCity->SetCapitalTown(static_cast<TTown*>(fTowns->At(1)));
+    TakeCivilians(fCivilians, civilians);
     fWarTargets = warTargets;
     fCredit = credit;
     fInterestStep = interestStep;
@@ -447,15 +495,14 @@ void TGreatPower::WriteTurnState(TStream& stream) {
 }
 
 void TGreatPower::ReadTurnState(TStream& stream) {
-    // The country part is checked before it is taken; civilian units are not part of the
-    // game yet, so the count that follows must be 0.
+    // The country part and the civilians are checked before the power takes any of them.
     const int16_t overlord = stream.ReadShort();
     const int32_t cash = stream.ReadLong();
     const int32_t capitalTile = stream.ReadLong();
     const int32_t centerTile = stream.ReadLong();
-    CheckRecord(stream.ReadShort() == 0);
+    std::vector<ReadCivilian> civilians = ReadCivilians(stream, stream.ReadShort(), fId);
     ApplyTurnState(overlord, cash, capitalTile, centerTile);
-    fCivilians.FreeAll();
+    TakeCivilians(fCivilians, civilians);
 }
 
 // ---------------------------------------------------------------------------------------

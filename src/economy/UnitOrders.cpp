@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
-#include "economy/EconomyHooks.h"
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
 #include "economy/ShortMath.h"
+#include "map/MapMgr.h"
+#include "map/MapRecords.h"
+#include "map/Unit.h"
 
 namespace {
 
@@ -14,8 +16,6 @@ namespace {
 constexpr int16_t kTrainingCash[] = {100, 1000};
 constexpr int16_t kTrainingPaper[] = {1, 2};
 
-constexpr int16_t kEngineerKind = 4;
-constexpr int16_t kMinerKind = 0;
 constexpr int16_t kMilitaryHistory = 3;
 constexpr int16_t kCivilianHistory = 2;
 // Where new units start when the power has no capital town.
@@ -25,6 +25,13 @@ constexpr int32_t kDefaultStartTile = 1;
 int32_t StartTile(const TCity& city) {
     const int32_t tile = city.CapitalTownTile();
     return tile >= 0 ? tile : kDefaultStartTile;
+}
+
+// The province of the start tile, -1 (off the map) for a sea tile or without a map.
+int16_t StartProvince(const TCity& city) {
+    const int32_t tile = StartTile(city);
+    TMapMgr* map = gMapMgr;
+    return map != nullptr && map->TileProvince(tile) != nullptr ? map->GetTile(tile)->fProvince : int16_t{-1};
 }
 
 } // namespace
@@ -182,18 +189,28 @@ void TUnitOrder::CompleteCivilians() {
         built = Short(built + fQuantity);
     }
     const int32_t start = StartTile(*fCity);
+    // The units join the power's list: a power outside the game's table makes none.
+    if (gMapMgr == nullptr || GreatPowerCountry(power.Id()) != &power || fProduct < 0 ||
+        fProduct >= kCivilianKindCount) {
+        return;
+    }
     for (int16_t i = 0; i < fQuantity; ++i) {
-        const int32_t tile = EconomyHooks().FindFreeTileNear(start, fProduct, fProduct == kEngineerKind);
-        if (tile >= 0) EconomyHooks().CreateCivilian(fProduct, tile, power.Id());
+        const int tile = gMapMgr->FindFreeTileNear(start, fProduct == kEngineerKind);
+        if (tile < 0) continue; // no free tile: the unit is not made
+        auto* unit = new TCivUnit();
+        unit->Init(fProduct, static_cast<int16_t>(tile), power.Id());
     }
 }
 
 void TUnitOrder::CompleteMilitaryUnits() {
     TGreatPower& power = *fCity->Power();
-    const int16_t province = EconomyHooks().TileProvince(StartTile(*fCity));
+    if (Country(power.Id()) != &power || !IsUnitType(fProduct)) return; // no army to join
+    const int16_t province = StartProvince(*fCity);
     const bool veteran = RewardStateInEffect(power.RewardState(kRewardVeterans));
     for (int16_t i = 0; i < fQuantity; ++i) {
-        EconomyHooks().CreateMilitaryUnit(fProduct, province, power.Id(), veteran);
+        auto* unit = new TMilitaryUnit();
+        unit->Init(fProduct, province, power.Id(), 0);
+        if (veteran) unit->SetExperience(kVeteranExperience);
         const int16_t band = ArmyRewardBand(power.ArmyStrength());
         if (band > 0 && power.RewardState(kRewardArmy) < '3' + band) power.GrantReward(kRewardArmy, band);
     }

@@ -120,6 +120,23 @@ public:
     // Head of the province's list of military units; null outside 0..383.
     TMilitaryUnit* FirstUnitInProvince(int province);
 
+    // ---- Civilians on the map (MapUnits.cpp) --------------------------------------------
+    // The first civilian on the tile owned by great power `power`; null when none (or the
+    // tile is outside the map).
+    TCivUnit* FindCivUnitOf(int tile, int power);
+    // A civilian of `kind` stands on the tile.
+    virtual bool HasCivUnitOfKind(int tile, int kind);
+    // A civilian of `kind` with `order` stands on the tile.
+    virtual bool HasCivUnitWithOrder(int tile, int kind, int order);
+    // A tile for a new civilian of the start tile's owner: depth first from `tile` through
+    // that owner's tiles (neighbours NE..NW), the first tile without a civilian of the owner
+    // that is not a province capital (unless `allowProvinceCapital`); -1 when none. The
+    // search keeps its own visited marks: the order mask is left as it is.
+    int FindFreeTileNear(int tile, bool allowProvinceCapital);
+    // Rebuilds every tile's fCivilianPresence: each civilian on an owned tile sets its
+    // owner's bit on that tile and its six neighbours.
+    virtual void ComputeCivilianPresence();
+
     // ---- Development and output of tile specials (MapQueries.cpp) ----------------------
     // Development classes: 0 farmed specials (low nibble), 1 mined ones (high nibble).
     static constexpr int kFarmClass = 0;

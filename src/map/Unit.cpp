@@ -1,7 +1,6 @@
 #include "map/Unit.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "economy/City.h"
 #include "economy/Country.h"
@@ -340,7 +339,8 @@ bool TMilitaryUnit::Upgrade() {
 
 void TMilitaryUnit::WriteTo(TStream& stream) {
     TUnit::WriteTo(stream);
-    stream.WriteCString(std::string_view(fName).substr(0, kUnitNameMaxLength));
+    // The 16-bit string form, as ReadCStr reads it in every stream.
+    stream.WriteCStr(fName.substr(0, kUnitNameMaxLength).c_str());
     WriteShortsBE(stream, fRoute);
     WriteShortsBE(stream, fRouteB);
     for (const int16_t value : {fStrength, fGeneration, fExperience, fAux}) stream.WriteShort(value);

@@ -102,6 +102,8 @@ public:
     int16_t Target() const { return fTarget; }
     int16_t Owner() const { return fOwner; }
     int16_t Value() const { return fValue; }
+    // A land unit's value is its serial number once its country has named it (0 before).
+    void SetValue(int16_t value) { fValue = value; }
     bool IsMilitary() const { return fIsMilitary != 0; }
 
     // The unit is not in `province`.

@@ -1,8 +1,8 @@
 #pragma once
 // A great power's city on the phase harness (a normal difficulty, so a new city starts
 // with no buildings): the power, played here, owns a city that counts its warehouse
-// changes, and economy hooks that count the city display's refreshes and answer the local
-// power's technology. Helpers write a record and read it back.
+// changes, and economy hooks that count the city display's refreshes. Helpers write a
+// record and read it back.
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,8 @@ using Bytes = std::vector<std::uint8_t>;
 class CountingHooks : public TEconomyHooks {
 public:
     void RefreshCityDisplay() override { ++refreshes; }
-    bool LocalPowerHasTech(int16_t tech) override { return tech == localTech; }
 
     int refreshes = 0;
-    int16_t localTech = -1;
 };
 
 class CountingCity : public TCity {

@@ -10,36 +10,30 @@
 #include <tuple>
 #include <vector>
 
+#include "../map/WorldTestSupport.h"
 #include "../support/PhaseHarness.h"
 #include "economy/City.h"
-#include "economy/EconomyHooks.h"
 #include "economy/GreatPower.h"
 #include "economy/Population.h"
 #include "economy/ProductionOrder.h"
+#include "engine/GameObjects.h"
 #include "engine/SimMgr.h"
+#include "map/Unit.h"
 
 namespace {
 
-// Records the land units the recruitment makes, all in province 5 (the capital's).
-class UnitHooks : public TEconomyHooks {
-public:
-    int16_t TileProvince(int32_t tile) override { return tile == 1 ? int16_t{5} : int16_t{-1}; }
-    void CreateMilitaryUnit(int16_t type, int16_t province, int16_t owner, bool veteran) override {
-        units.emplace_back(type, province, owner, veteran);
-    }
-
-    std::vector<std::tuple<int16_t, int16_t, int16_t, bool>> units;
-};
-
+// The power is the game's country 1; the land units its recruitment makes start in
+// province 5, which holds tile 1 (the power has no capital town).
 class CityRun : public ::testing::Test {
 protected:
     CityRun() {
         h.Sim().SetDifficulty(2); // no buildings at the start
-        SetEconomyHooks(&hooks);
+        PaintLand(world.fMap, 0, 0, 1, 3, 1, 5);
         power.Init(1, 1);
         power.SetCash(10000);
+        SetCountryObject(1, &power);
     }
-    ~CityRun() override { SetEconomyHooks(nullptr); }
+    ~CityRun() override { SetCountryObject(1, nullptr); }
 
     TCity& City() { return *power.City(); }
     TPopulationMgr& Workers() { return *City().Population(); }
@@ -54,7 +48,7 @@ protected:
     }
 
     PhaseHarness h;
-    UnitHooks hooks;
+    WorldFixture world;
     TGreatPower power;
 };
 
@@ -86,8 +80,12 @@ TEST_F(CityRun, ThreeTurnsDeliverTheSteelTheUnitsAndFeedTheWorkers) {
     for (const int16_t food : {kGrain, kProduce, kLivestock, kFish}) EXPECT_EQ(City().Stock(food), 0) << food;
     EXPECT_EQ(City().Stock(kArms), 0);
     EXPECT_EQ(power.Cash(), 10000 - 3 * 200);
-    ASSERT_EQ(hooks.units.size(), 3u);
-    for (const auto& unit : hooks.units) EXPECT_EQ(unit, std::make_tuple(int16_t{1}, int16_t{5}, int16_t{1}, false));
+    ASSERT_EQ(power.ArmySize(), 3);
+    for (int32_t i = 1; i <= 3; ++i) {
+        const auto& unit = dynamic_cast<const TMilitaryUnit&>(*power.Army().At(i));
+        EXPECT_EQ(std::make_tuple(unit.Type(), unit.Location(), unit.Owner(), unit.Experience()),
+                  std::make_tuple(int16_t{1}, int16_t{5}, int16_t{1}, int16_t{0}));
+    }
     EXPECT_EQ(City().fTurnCount, 3);
     // Each turn ten points for each unit of steel, after the old index lost a tenth.
     EXPECT_EQ(City().fProductionIndex, ((30 * 9 / 10) + 30) * 9 / 10 + 30);

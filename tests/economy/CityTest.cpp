@@ -13,6 +13,8 @@
 
 #include "CityFixture.h"
 #include "economy/Task.h"
+#include "economy/TechMgr.h"
+#include "engine/GameObjects.h"
 #include "framework/Random.h"
 #include "port/plat/MessageBox.h"
 
@@ -322,44 +324,49 @@ TEST_F(CityTest, PicturesFollowLevelsRewardsAndTechnology) {
         int16_t level;
         int16_t reward; // -1 none
         char state;
-        bool tech;
+        int16_t techPower; // the power that applied the shipyard technology, -1 none
         int16_t stage;
     };
     const Case cases[] = {
-        {"mill unbuilt", kTextileMill, 0, -1, 0, false, 0},
-        {"mill small", kOilRefinery, 15, -1, 0, false, 1},
-        {"mill middle", kSteelMill, 16, -1, 0, false, 2},
-        {"mill large", kLumberMill, 32, -1, 0, false, 3},
-        {"factory unbuilt", kFactory, 0, -1, 0, false, 0},
-        {"factory small", kClothingFactory, 7, -1, 0, false, 1},
-        {"factory middle", kFurnitureFactory, 8, -1, 0, false, 2},
-        {"factory large", kFactory, 16, -1, 0, false, 3},
-        {"shipyard", kShipyard, 0, -1, 0, false, 1},
-        {"shipyard with the technology", kShipyard, 0, -1, 0, true, 2},
-        {"armory", kArmory, 0, -1, 0, false, 1},
-        {"armory with veterans", kArmory, 0, 6, '3', false, 2},
-        {"armory, veterans earned only", kArmory, 0, 6, '2', false, 1},
-        {"armory, reward 12", kArmory, 0, 12, '3', false, 3},
-        {"university", kUniversity, 0, 7, '2', false, 1},
-        {"university announced", kUniversity, 0, 7, '3', false, 2},
-        {"university second stage", kUniversity, 0, 7, '4', false, 3},
-        {"power plant unbuilt", kPowerPlant, 0, -1, 0, false, 0},
-        {"power plant", kPowerPlant, 999, -1, 0, false, 1},
-        {"railyard", kRailyard, 3, 8, '2', false, 1},
-        {"railyard with the reward", kRailyard, 3, 8, '3', false, 2},
-        {"housing", kHousing, 0, 9, '2', false, 1},
-        {"housing with the reward", kHousing, 0, 9, '4', false, 2},
-        {"training school", kTrainingSchool, 5, -1, 0, false, 0},
-        {"cannery", kCannery, 5, -1, 0, false, 0},
-        {"warehouse", kWarehouseBuilding, 5, -1, 0, false, 0},
-        {"not a building", kBuildingCount, 5, -1, 0, false, 0},
+        {"mill unbuilt", kTextileMill, 0, -1, 0, -1, 0},
+        {"mill small", kOilRefinery, 15, -1, 0, -1, 1},
+        {"mill middle", kSteelMill, 16, -1, 0, -1, 2},
+        {"mill large", kLumberMill, 32, -1, 0, -1, 3},
+        {"factory unbuilt", kFactory, 0, -1, 0, -1, 0},
+        {"factory small", kClothingFactory, 7, -1, 0, -1, 1},
+        {"factory middle", kFurnitureFactory, 8, -1, 0, -1, 2},
+        {"factory large", kFactory, 16, -1, 0, -1, 3},
+        {"shipyard", kShipyard, 0, -1, 0, -1, 1},
+        {"shipyard with the technology", kShipyard, 0, -1, 0, 1, 2},
+        {"shipyard, another power has the technology", kShipyard, 0, -1, 0, 3, 1},
+        {"armory", kArmory, 0, -1, 0, -1, 1},
+        {"armory with veterans", kArmory, 0, 6, '3', -1, 2},
+        {"armory, veterans earned only", kArmory, 0, 6, '2', -1, 1},
+        {"armory, reward 12", kArmory, 0, 12, '3', -1, 3},
+        {"university", kUniversity, 0, 7, '2', -1, 1},
+        {"university announced", kUniversity, 0, 7, '3', -1, 2},
+        {"university second stage", kUniversity, 0, 7, '4', -1, 3},
+        {"power plant unbuilt", kPowerPlant, 0, -1, 0, -1, 0},
+        {"power plant", kPowerPlant, 999, -1, 0, -1, 1},
+        {"railyard", kRailyard, 3, 8, '2', -1, 1},
+        {"railyard with the reward", kRailyard, 3, 8, '3', -1, 2},
+        {"housing", kHousing, 0, 9, '2', -1, 1},
+        {"housing with the reward", kHousing, 0, 9, '4', -1, 2},
+        {"training school", kTrainingSchool, 5, -1, 0, -1, 0},
+        {"cannery", kCannery, 5, -1, 0, -1, 0},
+        {"warehouse", kWarehouseBuilding, 5, -1, 0, -1, 0},
+        {"not a building", kBuildingCount, 5, -1, 0, -1, 0},
     };
+    h.Sim().fLocalPower = 1; // the power of the fixture's city
     for (const Case& c : cases) {
         for (int16_t kind = 0; kind < kRewardKinds; ++kind) power.SetRewardState(kind, 0);
         if (c.reward >= 0) power.SetRewardState(c.reward, c.state);
-        hooks.localTech = c.tech ? 15 : -1;
+        TTechMgr techs;
+        if (c.techPower >= 0) techs.ApplyTech(15, c.techPower);
+        SetGameManager(GameManagerKind::kTech, &techs);
         city.SetBuildingLevel(c.building, c.level);
         EXPECT_EQ(city.BuildingPictureStage(c.building), c.stage) << c.name;
+        SetGameManager(GameManagerKind::kTech, nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,8 +22,10 @@
 #include "economy/Minor.h"
 #include "engine/GameObjects.h"
 #include "engine/StringSource.h"
+#include "engine/Text.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
+#include "map/Unit.h"
 
 namespace {
 
@@ -34,6 +37,9 @@ std::map<int32_t, std::string> CountryStrings() {
         strings[GameStringId(kCountryNameList, c)] = "Land" + std::to_string(c);
     }
     strings[GameStringId(kColonyTitleList, 0)] = "Colony of [1]";
+    for (int16_t type = 0; type < kLandUnitTypes; ++type) {
+        strings[GameStringId(kUnitTypeNameList, type)] = "Type" + std::to_string(type);
+    }
     return strings;
 }
 
@@ -110,7 +116,107 @@ TEST_F(Countries, GarrisonStrengthSumsTheArmyManagersValueOverOwnedProvinces) {
     const TCountry& c = Add(2);
     EXPECT_EQ(c.ProvinceGarrisonStrength(9), 5);
     EXPECT_EQ(c.GarrisonStrength(), 12);
-    EXPECT_EQ(c.ArmyStrength(), 0); // no land units exist yet
+    EXPECT_EQ(c.ArmyStrength(), 0); // an empty army
+}
+
+// --- the army -----------------------------------------------------------------------------------
+
+// The land units of a country's army in list order: type, province, order.
+std::vector<std::tuple<int16_t, int16_t, int32_t>> ArmyOf(const TCountry& c) {
+    std::vector<std::tuple<int16_t, int16_t, int32_t>> units;
+    for (int32_t i = 1; i <= c.Army().GetCount(); ++i) {
+        const auto& unit = dynamic_cast<const TMilitaryUnit&>(*c.Army().At(i));
+        units.emplace_back(unit.Type(), unit.Location(), unit.Order());
+    }
+    return units;
+}
+
+// The units of a province's list, head first.
+std::vector<const TMilitaryUnit*> InProvince(TMapMgr& map, int province) {
+    std::vector<const TMilitaryUnit*> units;
+    for (const TMilitaryUnit* unit = map.FirstUnitInProvince(province); unit != nullptr; unit = unit->NextInProvince()) {
+        units.push_back(unit);
+    }
+    return units;
+}
+
+// Provinces 10 (its capital tile 300 the national capital) and 11 for the country.
+constexpr int kCapitalTileOf10 = 300;
+
+TEST_F(Countries, StartingForcesStandByTheCapitalAndInEveryProvince) {
+    struct Case {
+        int32_t difficulty;
+        int16_t country;
+        bool capitalHolds;
+        bool extras; // five more units in province 6
+    };
+    const Case cases[] = {
+        {0, 1, true, true}, {0, 3, true, false}, {1, 1, true, false}, {2, 1, false, false}, {4, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        h.Sim().SetDifficulty(c.difficulty);
+        Own(10, c.country);
+        Own(11, c.country);
+        world.fMap.fProvinces[10].fCapitalTile = kCapitalTileOf10;
+        world.fMap.fTiles[kCapitalTileOf10].fSite = kSiteNationalCapital | kSiteProvinceCapital;
+        world.fMap.fProvinces[11].fCapitalTile = 400; // a province capital only
+        world.fMap.fTiles[400].fSite = kSiteProvinceCapital;
+        TCountry& country = Add(c.country);
+        country.CreateInitialForces();
+
+        const int32_t capitalOrder = c.capitalHolds ? kUnitHold : kUnitAwaitingOrders;
+        std::vector<std::tuple<int16_t, int16_t, int32_t>> expected = {
+            {2, 10, capitalOrder}, {2, 10, capitalOrder}, {7, 10, capitalOrder},
+            {0, 10, kUnitHold},    {0, 10, kUnitHold},    {0, 10, kUnitHold},    {0, 10, kUnitHold},
+            {0, 11, kUnitHold},    {0, 11, kUnitHold},    {0, 11, kUnitHold},    {0, 11, kUnitHold},
+        };
+        if (c.extras) {
+            for (const int16_t type : {5, 5, 2, 2, 6}) expected.emplace_back(type, 6, kUnitHold);
+        }
+        EXPECT_EQ(ArmyOf(country), expected) << c.difficulty << " " << c.country;
+        std::vector<int16_t> types;
+        for (const TMilitaryUnit* unit : InProvince(world.fMap, 10)) types.push_back(unit->Type());
+        EXPECT_EQ(types, (std::vector<int16_t>{0, 0, 0, 0, 2, 2, 7})) << c.difficulty << " " << c.country;
+        FreeCountryObject(c.country);
+        EXPECT_TRUE(InProvince(world.fMap, 10).empty());
+    }
+}
+
+TEST_F(Countries, NewUnitsAreNamedInArmyOrderByTheirTypesCounters) {
+    Own(10, 3);
+    world.fMap.fTiles[kCapitalTileOf10].fProvince = 10;
+    TCountry& c = Add(3);
+    c.AddUnitAtCapital(2, 0, kUnitHold, -1); // nothing without a capital
+    EXPECT_EQ(c.ArmySize(), 0);
+    c.SetCapitalTile(kCapitalTileOf10);
+    c.AddUnitAtCapital(2, 0, kUnitHold, 17);
+    c.AddUnitAtCapital(7, 9, kUnitLater, -1); // already named: serial 9
+    c.AddUnitAtCapital(2, 0, kUnitHold, -1);
+    c.RaiseGarrisonUnit(11);
+    c.AddUnitAtCapital(21, 0, kUnitAwaitingOrders, -1);
+    EXPECT_EQ(ArmyOf(c), (std::vector<std::tuple<int16_t, int16_t, int32_t>>{
+                             {2, 10, kUnitHold}, {7, 10, kUnitLater}, {2, 10, kUnitHold}, {0, 11, kUnitHold},
+                             {21, 10, kUnitAwaitingOrders}}));
+    EXPECT_EQ(dynamic_cast<const TUnit&>(*c.Army().At(1)).Target(), 17);
+    // Arms of the first input: 1 + 2 + 1 + 0 + 10.
+    EXPECT_EQ(c.ArmyStrength(), 14);
+
+    c.NameNewUnits();
+    const auto unit = [&](int32_t i) -> const TMilitaryUnit& { return dynamic_cast<const TMilitaryUnit&>(*c.Army().At(i)); };
+    EXPECT_EQ(unit(1).Name(), FormatOrdinal(1) + " Type2");
+    EXPECT_EQ(unit(2).Name(), "");
+    EXPECT_EQ(unit(3).Name(), FormatOrdinal(2) + " Type2");
+    EXPECT_EQ(unit(4).Name(), FormatOrdinal(1) + " Type0");
+    EXPECT_EQ(unit(5).Name(), FormatOrdinal(1) + " Type21");
+    EXPECT_EQ((std::vector<int16_t>{unit(1).Value(), unit(2).Value(), unit(3).Value(), unit(4).Value(), unit(5).Value()}),
+              (std::vector<int16_t>{1, 9, 2, 3, 4}));
+    EXPECT_EQ(c.UnitCounter(2), 3);
+    EXPECT_EQ(c.UnitCounter(7), 1);
+    EXPECT_EQ(c.NextUnitSerial(), 5);
+    // Named units keep their names.
+    c.NameNewUnits();
+    EXPECT_EQ(unit(3).Name(), FormatOrdinal(2) + " Type2");
+    EXPECT_EQ(c.NextUnitSerial(), 5);
 }
 
 TEST(CountryStrength, StrengthClassThresholdsAreStrict) {
@@ -234,7 +340,7 @@ TEST_F(Countries, BadRecordIsRefusedAndChangesNothing) {
         {"a centre tile of -2", [](Bytes& b) { PutLong(b, kCentreAt, -2); }},
         {"a policy of 301", [](Bytes& b) { PutShortBE(b, kPoliciesAt + 44, 301); }},
         {"a negative policy", [](Bytes& b) { PutShortBE(b, kPoliciesAt, -1); }},
-        {"one land unit", [](Bytes& b) { PutLong(b, kUnitCountAt, 1); }},
+        {"a land unit missing", [](Bytes& b) { PutLong(b, kUnitCountAt, 1); }},
         {"a negative land-unit count", [](Bytes& b) { PutLong(b, kUnitCountAt, -1); }},
         {"385 provinces", [](Bytes& b) { PutLong(b, kProvinceCountAt, 385); }},
         {"a negative province count", [](Bytes& b) { PutLong(b, kProvinceCountAt, -1); }},
@@ -252,6 +358,53 @@ TEST_F(Countries, BadRecordIsRefusedAndChangesNothing) {
     // The untouched record is taken.
     LoadRecord(c, good);
     EXPECT_EQ(SaveRecord(c), good);
+}
+
+TEST_F(Countries, ArmyReadsBackInOrderAndJoinsItsProvinces) {
+    Own(10, 3);
+    TCountry& c = Add(3);
+    c.SetName("Alpha");
+    c.SetProperName("Beta");
+    c.RaiseGarrisonUnit(10);
+    c.RaiseGarrisonUnit(12);
+    c.RaiseGarrisonUnit(10);
+    world.fMap.fTiles[kCapitalTileOf10].fProvince = 10;
+    c.SetCapitalTile(kCapitalTileOf10);
+    c.AddUnitAtCapital(27, 0, kUnitLater, 44);
+    c.NameNewUnits();
+    const Bytes saved = SaveRecord(c);
+    const std::vector<const TMilitaryUnit*> before = InProvince(world.fMap, 10);
+    ASSERT_EQ(before.size(), 3u);
+
+    // Read over the same army: the old units go, the new ones take their places.
+    EXPECT_EQ(LoadRecord(c, saved), static_cast<int32_t>(saved.size()));
+    EXPECT_EQ(SaveRecord(c), saved);
+    EXPECT_EQ(ArmyOf(c), (std::vector<std::tuple<int16_t, int16_t, int32_t>>{
+                             {0, 10, kUnitHold}, {0, 12, kUnitHold}, {0, 10, kUnitHold}, {27, 10, kUnitLater}}));
+    EXPECT_EQ(dynamic_cast<const TUnit&>(*c.Army().At(4)).Target(), 44);
+    const std::vector<const TMilitaryUnit*> after = InProvince(world.fMap, 10);
+    ASSERT_EQ(after.size(), 3u);
+    for (int32_t i : {1, 3, 4}) {
+        EXPECT_NE(std::find(after.begin(), after.end(), c.Army().At(i)), after.end()) << i;
+    }
+    EXPECT_EQ(InProvince(world.fMap, 12), (std::vector<const TMilitaryUnit*>{
+                                              dynamic_cast<const TMilitaryUnit*>(c.Army().At(2))}));
+
+    // A bad unit refuses the whole record; the army and the provinces keep what they had.
+    constexpr size_t kFirstUnitAt = kUnitCountAt + 4;
+    const std::vector<std::pair<const char*, std::function<void(Bytes&)>>> spoils = {
+        {"a unit in province 384", [&](Bytes& b) { PutShort(b, kFirstUnitAt + 2, 384); }},
+        {"a unit of another country", [&](Bytes& b) { PutShort(b, kFirstUnitAt + 6, 4); }},
+        {"a land-unit count beyond the records", [&](Bytes& b) { PutLong(b, kUnitCountAt, 5); }},
+    };
+    const std::vector<const TMilitaryUnit*> held = InProvince(world.fMap, 10);
+    for (const auto& [what, spoil] : spoils) {
+        Bytes bad = saved;
+        spoil(bad);
+        EXPECT_THROW(LoadRecord(c, bad), TFailure) << what;
+        EXPECT_EQ(SaveRecord(c), saved) << what;
+        EXPECT_EQ(InProvince(world.fMap, 10), held) << what;
+    }
 }
 
 TEST_F(Countries, CountryWithoutAnIdTakesAnyCountrysRecord) {

@@ -15,8 +15,12 @@
 #include "../support/PhaseHarness.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
+#include "engine/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
+#include "map/HexGeometry.h"
+#include "map/Town.h"
+#include "map/Unit.h"
 
 namespace {
 
@@ -304,8 +308,10 @@ TEST_F(GreatPowerRecord, BadRecordsAreRefusedAndThePowerKeepsWhatItHad) {
         {"human flag 5", c + kHumanAt, false, 5, 4},
         {"a minister present", c + kPresenceAt, false, 0x09, 1},
         {"an unknown presence bit", c + kPresenceAt, false, 0x18, 1},
-        {"a town", kTownCountFromEnd, true, 1, 4},
-        {"a civilian unit", kTownCountFromEnd - 4, true, 1, 4},
+        {"a town missing", kTownCountFromEnd, true, 1, 4},
+        {"a negative town count", kTownCountFromEnd, true, -1, 4},
+        {"a civilian missing", kTownCountFromEnd - 4, true, 1, 4},
+        {"a negative civilian count", kTownCountFromEnd - 4, true, -1, 4},
         {"debt turns 7", kDebtTurnsFromEnd, true, 7, 1},
         {"turn done 2", kTurnDoneFromEnd, true, 2, 4},
         {"a turn-start event", 12, true, 1, 4},
@@ -332,19 +338,106 @@ TEST_F(GreatPowerRecord, BadRecordsAreRefusedAndThePowerKeepsWhatItHad) {
     EXPECT_FALSE(Read(cut, Bytes(good.begin(), good.end() - 3)));
 }
 
-TEST_F(GreatPowerRecord, TurnStateCarriesTheCountryPartAndNoCivilians) {
+// The civilians of a power's list: kind and tile.
+std::vector<std::pair<int16_t, int16_t>> CiviliansOf(TGreatPower& power) {
+    std::vector<std::pair<int16_t, int16_t>> found;
+    for (int32_t i = 1; i <= power.Civilians().GetCount(); ++i) {
+        const auto& unit = dynamic_cast<const TCivUnit&>(*power.Civilians().At(i));
+        found.emplace_back(unit.Kind(), unit.Location());
+    }
+    return found;
+}
+
+bool StandsOn(TMapMgr& map, int tile, const TObject* unit) {
+    for (const TCivUnit* on = map.GetTile(tile)->fCivilians; on != nullptr; on = on->NextOnTile()) {
+        if (on == unit) return true;
+    }
+    return false;
+}
+
+// A power of the game's table with three towns and two civilians.
+class PowerWithLand : public GreatPowerRecord {
+protected:
+    static constexpr int16_t kId = 4;
+    PowerWithLand() {
+        power.Init(kId, 1);
+        SetCountryObject(kId, &power);
+        for (const auto& [name, tile, port] : {std::tuple{"Capital", 300, true}, std::tuple{"Depot", 410, false},
+                                               std::tuple{"Harbour", 520, true}}) {
+            auto* town = new TTown();
+            town->Init(name, static_cast<int16_t>(tile), port, kId);
+            power.Towns()->AddTail(town);
+        }
+        for (const auto& [kind, tile] : {std::pair{kEngineerKind, 301}, std::pair{kMinerKind, 302}}) {
+            auto* unit = new TCivUnit();
+            unit->Init(kind, static_cast<int16_t>(tile), kId);
+        }
+        dynamic_cast<TCivUnit&>(*power.Civilians().At(1)).SetOrder(10, 301);
+    }
+    ~PowerWithLand() override { SetCountryObject(kId, nullptr); }
+
     OpenPower power;
-    power.Init(2, 1);
+};
+
+TEST_F(PowerWithLand, TownsAndCiviliansReadBackWithTheCapitalTownAndTheTiles) {
+    const Bytes saved = Write(power);
+    OpenPower copy;
+    ASSERT_TRUE(Read(copy, saved));
+    EXPECT_EQ(Write(copy), saved);
+    ASSERT_EQ(copy.Towns()->GetCount(), 3);
+    const auto& first = dynamic_cast<const TTown&>(*copy.Towns()->At(1));
+    EXPECT_EQ(std::string(first.Name()), "Capital");
+    EXPECT_EQ(copy.City()->CapitalTown(), &first);
+    EXPECT_EQ(std::string(dynamic_cast<const TTown&>(*copy.Towns()->At(3)).Name()), "Harbour");
+    EXPECT_EQ(CiviliansOf(copy), (std::vector<std::pair<int16_t, int16_t>>{{kEngineerKind, 301}, {kMinerKind, 302}}));
+    EXPECT_EQ(dynamic_cast<const TCivUnit&>(*copy.Civilians().At(1)).TurnsLeft(), 2);
+    EXPECT_TRUE(StandsOn(world.fMap, 301, copy.Civilians().At(1)));
+    EXPECT_TRUE(StandsOn(world.fMap, 302, copy.Civilians().At(2)));
+}
+
+TEST_F(PowerWithLand, BadTownOrCivilianRefusesTheRecordAndKeepsTheLists) {
+    const Bytes good = Write(power);
+    // From the end: the civilians' count and their two 20-byte records come before the tail
+    // that follows the civilians (war targets .. counters); the towns' 88-byte records before.
+    const size_t afterCivilians = kTailSize - 8;
+    const size_t secondCivilianAt = good.size() - afterCivilians - 20;
+    const size_t civilianCountAt = good.size() - afterCivilians - 44;
+    const size_t thirdTownAt = civilianCountAt - 88;
+    struct Bad {
+        const char* what;
+        size_t at;
+        int16_t value;
+    };
+    const Bad cases[] = {
+        {"a civilian on tile 6480", secondCivilianAt + 2, 6480},
+        {"a civilian of another power", secondCivilianAt + 6, 5},
+        {"a town of another power", thirdTownAt + 24, 5},
+        {"a town beyond the map", thirdTownAt + 16, -1},
+    };
+    const TObject* held = power.Civilians().At(2);
+    for (const Bad& bad : cases) {
+        Bytes b = good;
+        b[bad.at] = static_cast<uint8_t>(bad.value & 0xFF);
+        b[bad.at + 1] = static_cast<uint8_t>((bad.value >> 8) & 0xFF);
+        EXPECT_FALSE(Read(power, b)) << bad.what;
+        EXPECT_EQ(Write(power), good) << bad.what;
+        EXPECT_EQ(power.Civilians().At(2), held) << bad.what;
+        EXPECT_TRUE(StandsOn(world.fMap, 302, held)) << bad.what;
+    }
+}
+
+TEST_F(PowerWithLand, TurnStateCarriesTheCountryPartAndTheCivilians) {
     power.SetCash(4321);
     power.SetCapitalTile(300);
     MemoryBlockStream out;
     out.Open();
     power.WriteTurnState(out.Stream());
     Bytes state = out.Written();
-    ASSERT_EQ(state.size(), 16u);
+    ASSERT_EQ(state.size(), 16u + 2 * 20);
+    EXPECT_EQ(state[14], 2); // the civilian count
 
     OpenPower other;
-    other.Init(2, 0);
+    other.Init(kId, 0);
     const auto readState = [&](const Bytes& bytes) {
         MemoryBlockStream in;
         in.Open(bytes);
@@ -353,11 +446,23 @@ TEST_F(GreatPowerRecord, TurnStateCarriesTheCountryPartAndNoCivilians) {
     readState(state);
     EXPECT_EQ(other.Cash(), 4321);
     EXPECT_EQ(other.CapitalTile(), 300);
+    EXPECT_EQ(CiviliansOf(other), CiviliansOf(power));
+    EXPECT_TRUE(StandsOn(world.fMap, 302, other.Civilians().At(2)));
 
-    state[14] = 1; // one civilian unit, which no record can hold yet
-    state[2] = 9;
-    EXPECT_THROW(readState(state), TFailure);
+    // A bad civilian refuses the state: the cash and the civilians stay.
+    const TObject* held = other.Civilians().At(1);
+    Bytes bad = state;
+    bad[2] = 9;
+    bad[16 + 20 + 2] = 0x50; // tile 0x1950 = 6480 (little-endian)
+    bad[16 + 20 + 3] = 0x19;
+    EXPECT_THROW(readState(bad), TFailure);
     EXPECT_EQ(other.Cash(), 4321);
+    EXPECT_EQ(other.Civilians().At(1), held);
+    EXPECT_EQ(other.Civilians().GetCount(), 2);
+    bad = state;
+    bad[14] = 0xFF; // a count of -1
+    bad[15] = 0xFF;
+    EXPECT_THROW(readState(bad), TFailure);
 }
 
 TEST_F(GreatPowerRecord, PendingShipRewardAddsTwoShipsOfItsClassEachTurn) {

@@ -1,23 +1,24 @@
 #pragma once
-// The production order tests' fixture: a great power (its city made by Init) whose
-// warehouse, buildings, workers and cash a test sets, recording economy hooks that see
-// the units, civilians and ships created, and a snapshot of what an order moves, so a test
-// can check a change and its exact inverse.
+// The production order tests' fixture: a great power (its city made by Init, the game's
+// country 0) whose warehouse, buildings, workers and cash a test sets, an empty map for the
+// units and civilians it creates, recording economy hooks that see the ships created, and a
+// snapshot of what an order moves, so a test can check a change and its exact inverse.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "../map/WorldTestSupport.h"
 #include "../support/PhaseHarness.h"
 #include "economy/City.h"
 #include "economy/EconomyHooks.h"
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
+#include "engine/GameObjects.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "port/plat/ByteBuffer.h"
@@ -27,28 +28,10 @@ namespace order_test {
 using Bytes = std::vector<std::uint8_t>;
 using Goods = std::vector<std::pair<int16_t, int16_t>>; // commodity, amount
 
-// Answers the city's questions from settable values and records what the orders create.
+// Answers the city's questions from settable values and records the ships the orders create.
 class RecordingHooks : public TEconomyHooks {
 public:
     void RefreshCityDisplay() override { ++refreshes; }
-    int32_t TownTile(const TTown* town) override { return town != nullptr ? capitalTile : -1; }
-    int16_t TileProvince(int32_t tile) override {
-        const auto found = provinces.find(tile);
-        return found != provinces.end() ? found->second : int16_t{-1};
-    }
-    int32_t FindFreeTileNear(int32_t tile, int16_t kind, bool allowProvinceCapital) override {
-        searches.emplace_back(tile, kind, allowProvinceCapital);
-        if (freeTiles.empty()) return -1;
-        const int32_t free = freeTiles.front();
-        freeTiles.erase(freeTiles.begin());
-        return free;
-    }
-    void CreateCivilian(int16_t kind, int32_t tile, int16_t owner) override {
-        civilians.emplace_back(kind, tile, owner);
-    }
-    void CreateMilitaryUnit(int16_t type, int16_t province, int16_t owner, bool veteran) override {
-        units.emplace_back(type, province, owner, veteran);
-    }
     int16_t CapitalPortZone(int16_t owner) override {
         portQueries.push_back(owner);
         return portZone;
@@ -56,15 +39,9 @@ public:
     void NewShip(int16_t shipClass, int16_t zone, int16_t owner) override { ships.emplace_back(shipClass, zone, owner); }
 
     // Answers.
-    int32_t capitalTile = -1;
-    std::map<int32_t, int16_t> provinces;
-    std::vector<int32_t> freeTiles; // handed out in order, then none
     int16_t portZone = -1;
     // Records.
     int refreshes = 0;
-    std::vector<std::tuple<int32_t, int16_t, bool>> searches;
-    std::vector<std::tuple<int16_t, int32_t, int16_t>> civilians;           // kind, tile, owner
-    std::vector<std::tuple<int16_t, int16_t, int16_t, bool>> units;         // type, province, owner, veteran
     std::vector<int16_t> portQueries;
     std::vector<std::tuple<int16_t, int16_t, int16_t>> ships;               // class, zone, owner
 };
@@ -125,6 +102,7 @@ protected:
         MakePower(1);
     }
     ~OrderTest() override {
+        SetCountryObject(0, nullptr);
         FreeObject(power);
         SetEconomyHooks(nullptr);
     }
@@ -132,9 +110,11 @@ protected:
     // A power of `kind` (1 human, 0 computer) with an empty warehouse, every building at
     // level 0 with no capacity, no workers and no cash.
     void MakePower(int16_t kind) {
+        SetCountryObject(0, nullptr);
         FreeObject(power);
         power = new TGreatPower();
         power->Init(0, kind);
+        SetCountryObject(0, power);
         city = power->City();
         population = city->Population();
         city->fWarehouse.fill(0);
@@ -194,6 +174,7 @@ protected:
     }
 
     PhaseHarness h;
+    WorldFixture world;
     RecordingHooks hooks;
     TGreatPower* power = nullptr;
     TCity* city = nullptr;

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "OrderFixture.h"
+#include "map/HexGeometry.h"
+#include "map/Town.h"
+#include "map/Unit.h"
 
 namespace order_test {
 namespace {
@@ -17,10 +20,19 @@ constexpr int16_t kSappers = 32;         // type 24: 2 arms, 5000 cash, an exper
 constexpr int16_t kMiners = 34;          // civilian kind 0: 2 paper, 1500 cash, an expert
 constexpr int16_t kEngineers = 38;       // civilian kind 4
 
-// A TTown that the tests never look into: the hooks answer for its tile.
-TTown* FakeTown() {
-    static int town;
-    return reinterpret_cast<TTown*>(&town);
+// The power's land (country 0) around its capital town's tile, a province capital.
+constexpr int kCapitalProvince = 12;
+constexpr int kTileOneProvince = 4; // tile 1, where units start without a capital town
+const int kCapitalTile = TileIndex(10, 10);
+
+// Tiles of the civilian list of a power, with each civilian's kind.
+std::vector<std::pair<int16_t, int16_t>> Civilians(TGreatPower& power) {
+    std::vector<std::pair<int16_t, int16_t>> found;
+    for (int32_t i = 1; i <= power.Civilians().GetCount(); ++i) {
+        const auto* unit = dynamic_cast<const TCivUnit*>(power.Civilians().At(i));
+        if (unit != nullptr) found.emplace_back(unit->Kind(), unit->Location());
+    }
+    return found;
 }
 
 THistoryEvent LatestEvent(const TGreatPower& power) {
@@ -227,12 +239,13 @@ TEST_F(OrderTest, CompletedUnitsStartInTheCapitalsProvince) {
         {"veterans", true, '3', 12, true},
         {"veteran reward only earned", true, '2', 12, false},
     };
+    PaintLand(world.fMap, 9, 9, 12, 12, 0, kCapitalProvince);
+    PaintLand(world.fMap, 0, 0, 1, 3, 0, kTileOneProvince);
+    TTown town;
+    town.Init("Capital", static_cast<int16_t>(kCapitalTile), false, 0);
     for (const Case& c : cases) {
         MakePower(1);
-        hooks.units.clear();
-        hooks.capitalTile = 77;
-        hooks.provinces = {{77, 12}, {1, 4}};
-        city->SetCapitalTown(c.capital ? FakeTown() : nullptr);
+        city->SetCapitalTown(c.capital ? &town : nullptr);
         power->SetRewardState(6, c.veteranState);
         Workers(5, 0, 0);
         Stock({{kArms, 5}});
@@ -240,8 +253,17 @@ TEST_F(OrderTest, CompletedUnitsStartInTheCapitalsProvince) {
         TUnitOrder& infantry = Order<TUnitOrder>(kLightInfantry);
         ASSERT_TRUE(infantry.SetQuantity(2)) << c.name;
         infantry.Complete();
-        const auto unit = std::make_tuple(int16_t{1}, c.province, power->Id(), c.veteran);
-        EXPECT_EQ(hooks.units, (std::vector{unit, unit})) << c.name;
+        ASSERT_EQ(power->ArmySize(), 2) << c.name;
+        for (int32_t i = 1; i <= 2; ++i) {
+            const auto& unit = dynamic_cast<const TMilitaryUnit&>(*power->Army().At(i));
+            EXPECT_EQ(std::make_tuple(unit.Type(), unit.Location(), unit.Owner(), unit.Experience()),
+                      std::make_tuple(int16_t{1}, c.province, power->Id(), static_cast<int16_t>(c.veteran ? 100 : 0)))
+                << c.name;
+        }
+        // Both stand in the province's list.
+        const TMilitaryUnit* first = world.fMap.FirstUnitInProvince(c.province);
+        ASSERT_NE(first, nullptr) << c.name;
+        EXPECT_NE(first->NextInProvince(), nullptr) << c.name;
         const THistoryEvent event = LatestEvent(*power);
         EXPECT_EQ(std::tie(event.kind, event.value1, event.value2), std::make_tuple(int16_t{3}, int16_t{1}, int16_t{2}))
             << c.name;
@@ -255,16 +277,28 @@ TEST_F(OrderTest, CompletedUnitsStartInTheCapitalsProvince) {
 TEST_F(OrderTest, CompletingNothingCreatesAndRecordsNothing) {
     Order<TUnitOrder>(kLightInfantry).Complete();
     Order<TUnitOrder>(kMiners).Complete();
-    EXPECT_TRUE(hooks.units.empty());
-    EXPECT_TRUE(hooks.searches.empty());
+    EXPECT_EQ(power->ArmySize(), 0);
+    EXPECT_EQ(power->Civilians().GetCount(), 0);
     EXPECT_EQ(power->History().GetCount(), 0);
     EXPECT_EQ(city->fMinerBatches, 0);
 }
 
 TEST_F(OrderTest, CompletedCiviliansTakeFreeTilesNearTheCapital) {
-    hooks.capitalTile = 300;
-    city->SetCapitalTown(FakeTown());
-    hooks.freeTiles = {31, 32};
+    // The power holds the capital tile and its NE neighbour; a province capital each, as is
+    // tile 1 beside tile 2.
+    const int neighbour = HexNeighbours(kCapitalTile)[0];
+    PaintLand(world.fMap, 0, 0, 20, 20, 5, 30);
+    for (const auto& [tile, province] : {std::pair{kCapitalTile, 12}, std::pair{neighbour, 13}, std::pair{1, 4},
+                                         std::pair{2, 4}}) {
+        world.fMap.fTiles[static_cast<size_t>(tile)].fOwner = 0;
+        world.fMap.fTiles[static_cast<size_t>(tile)].fProvince = static_cast<int16_t>(province);
+    }
+    world.fMap.fProvinces[12].fCapitalTile = static_cast<int16_t>(kCapitalTile);
+    world.fMap.fProvinces[13].fCapitalTile = static_cast<int16_t>(neighbour);
+    world.fMap.fProvinces[4].fCapitalTile = 1;
+    TTown town;
+    town.Init("Capital", static_cast<int16_t>(kCapitalTile), false, 0);
+    city->SetCapitalTown(&town);
     Workers(0, 0, 6);
     Stock({{kPaper, 20}});
     power->SetCash(100000);
@@ -272,10 +306,9 @@ TEST_F(OrderTest, CompletedCiviliansTakeFreeTilesNearTheCapital) {
     ASSERT_TRUE(engineers.SetQuantity(3));
     engineers.Complete();
     // Engineers may stand on a province capital; the third finds no tile and is not made.
-    EXPECT_EQ(hooks.searches, (std::vector{std::make_tuple(300, int16_t{4}, true), std::make_tuple(300, int16_t{4}, true),
-                                           std::make_tuple(300, int16_t{4}, true)}));
-    EXPECT_EQ(hooks.civilians, (std::vector{std::make_tuple(int16_t{4}, 31, power->Id()),
-                                            std::make_tuple(int16_t{4}, 32, power->Id())}));
+    using Placed = std::vector<std::pair<int16_t, int16_t>>;
+    EXPECT_EQ(Civilians(*power), (Placed{{4, kCapitalTile}, {4, neighbour}}));
+    EXPECT_NE(world.fMap.FindCivUnitOf(neighbour, 0), nullptr);
     EXPECT_EQ(city->fCiviliansBuilt[4], 3);
     const THistoryEvent event = LatestEvent(*power);
     EXPECT_EQ(std::tie(event.kind, event.value1, event.value2), std::make_tuple(int16_t{2}, int16_t{4}, int16_t{3}));
@@ -283,13 +316,11 @@ TEST_F(OrderTest, CompletedCiviliansTakeFreeTilesNearTheCapital) {
 
     // Miners start at tile 1 without a capital, keep off province capitals, and count as a
     // batch.
-    hooks.searches.clear();
-    hooks.freeTiles = {40};
     city->SetCapitalTown(nullptr);
     TUnitOrder& miners = Order<TUnitOrder>(kMiners);
     ASSERT_TRUE(miners.SetQuantity(1));
     miners.Complete();
-    EXPECT_EQ(hooks.searches, (std::vector{std::make_tuple(1, int16_t{0}, false)}));
+    EXPECT_EQ(Civilians(*power), (Placed{{4, kCapitalTile}, {4, neighbour}, {0, 2}}));
     EXPECT_EQ(city->fCiviliansBuilt[0], 1);
     EXPECT_EQ(city->fMinerBatches, 1);
 }
