@@ -86,13 +86,6 @@ constexpr int kMinorCityLabel = 1248;
 constexpr int kPowerPortLabelCell = 38;
 constexpr int kMinorPortLabel = 720;
 
-// A civilian at work: a timed order (railway, depot, port, prospecting, development, fort,
-// land rights) is under way.
-bool IsWorking(const TUnit& unit) {
-    const int32_t order = unit.Order();
-    return (order >= 5 && order <= 8) || (order >= 10 && order <= 13);
-}
-
 // The tile's variant, or -1 outside the table.
 int VariantOf(const TileRec* rec) {
     return rec != nullptr && rec->fVariant < kVariantCount ? rec->fVariant : -1;
@@ -231,7 +224,8 @@ int TMapMgr::UnitSpriteOffset(int kindOrType, bool military, bool working) const
 }
 
 int TMapMgr::UnitSpriteOffsetOf(const TUnit& unit) const {
-    return UnitSpriteOffset(unit.Type(), unit.IsMilitary(), !unit.IsMilitary() && IsWorking(unit));
+    const auto* civilian = dynamic_cast<const TCivUnit*>(&unit);
+    return UnitSpriteOffset(unit.Type(), unit.IsMilitary(), civilian != nullptr && civilian->IsWorking());
 }
 
 int TMapMgr::ScaledBy16(int n) const { return static_cast<std::int8_t>(n) * 16; }

@@ -293,19 +293,3 @@ void TMapMgr::MaskEngineerTargets(const TUnit& unit) {
         OpenTile(unit.Location());
 }
 
-void TMapMgr::ComputeCivilianPresence() {
-    for (TileRec& tile : fTiles) tile.fCivilianPresence = 0;
-    for (int tile = 0; tile < static_cast<int>(fTiles.size()); ++tile) {
-        const TileRec& rec = fTiles[static_cast<size_t>(tile)];
-        if (rec.fOwner > kLastCountry || rec.fCivilians == nullptr) continue;
-        std::uint8_t powers = 0;
-        for (const TCivUnit* unit = rec.fCivilians; unit != nullptr; unit = unit->NextOnTile()) {
-            if (unit->Owner() >= kFirstGreatPower && unit->Owner() <= kLastGreatPower)
-                powers = static_cast<std::uint8_t>(powers | (1u << unit->Owner()));
-        }
-        fTiles[static_cast<size_t>(tile)].fCivilianPresence |= powers;
-        for (const std::int16_t next : HexNeighbours(tile)) {
-            if (TileRec* near = GetTile(next)) near->fCivilianPresence |= powers;
-        }
-    }
-}

@@ -367,9 +367,6 @@ public:
     // As MaskRailTargets on the engineer's terrain, and the engineer's own tile while it is
     // in no service area or its province has fewer than three forts.
     virtual void MaskEngineerTargets(const TUnit& unit);
-    // Not a mask: each tile's fCivilianPresence gets the bit of every great power with a
-    // civilian on it or a neighbouring tile.
-    virtual void ComputeCivilianPresence();
 
 private:
     // Every tile's mask = value; the mask becomes active.

@@ -175,6 +175,8 @@ void TCivUnit::MoveTo(int16_t tile) {
     fLocation = tile;
 }
 
+bool TCivUnit::IsWorking() const { return IsTimedOrder(fOrder); }
+
 void TCivUnit::BeginTurn() {
     if (IsTimedOrder(fOrder)) {
         --fTurnsLeft;

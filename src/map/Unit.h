@@ -165,6 +165,8 @@ public:
     int16_t Kind() const { return fType; }
     // The order is 0, 2 or 3.
     bool IsSelectable() const { return fOrder == 0 || fOrder == 2 || fOrder == 3; }
+    // A timed order (orders 5..8 and 10..13) is under way.
+    bool IsWorking() const;
     int16_t TurnsLeft() const { return fTurnsLeft; }
     int16_t Report() const { return fReport; }
     void SetReport(int16_t report) { fReport = report; }
