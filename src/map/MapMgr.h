@@ -113,7 +113,7 @@ public:
 
     // The province name, empty for a province outside 0..383.
     void GetProvinceName(int province, std::string& name) const;
-    void SetProvinceName(int province, const std::string& name);
+    void SetProvinceName(int province, const std::string& name) override;
 
     // The province record of a tile; null for a sea tile or a tile outside the map.
     ProvinceRec* TileProvince(int tile);

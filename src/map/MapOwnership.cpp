@@ -18,8 +18,6 @@
 
 namespace {
 
-// Oil counts as a mineral once this technology is released.
-constexpr int16_t kOilTechnology = 19;
 // The diplomacy notice a great power gets about the country it took a province from.
 constexpr int16_t kProvinceTakenNotice = 309;
 // What a computer-run power pays for a depot and for a port.
