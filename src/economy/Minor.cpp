@@ -14,12 +14,14 @@
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
 #include "engine/Text.h"
+#include "framework/Lists.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
+#include "map/Unit.h"
 
 KV_IMPLEMENT_CLASS(TMinor, TCountry)
 
@@ -190,6 +192,24 @@ void TransferProvince(int16_t province, int16_t newOwner) {
             owner->AddDiplomacyNotice(oldOwner, kProvinceTakenNotice);
         }
     }
+}
+
+// The civilians standing on the tile, head first: a copy, since moving or freeing one
+// relinks the tile's list.
+std::vector<TCivUnit*> CiviliansOn(const TileRec& tile) {
+    std::vector<TCivUnit*> civilians;
+    for (TCivUnit* unit = tile.fCivilians; unit != nullptr; unit = unit->NextOnTile()) civilians.push_back(unit);
+    return civilians;
+}
+
+// The land units of the list, in list order: a copy, since a unit changing owner leaves
+// the list.
+std::vector<TMilitaryUnit*> UnitsOf(const TList& army) {
+    std::vector<TMilitaryUnit*> units;
+    for (int32_t i = 1; i <= army.GetCount(); ++i) {
+        if (auto* unit = dynamic_cast<TMilitaryUnit*>(army.At(i))) units.push_back(unit);
+    }
+    return units;
 }
 
 } // namespace
@@ -569,20 +589,32 @@ void TMinor::AdoptBoycotts(int16_t g) {
 
 // --- land, claims and civilians -------------------------------------------------------------------------
 
-void TMinor::ClearClaims(int16_t province) {
+template <class Visit> void TMinor::ForEachTileOf(int16_t province, Visit&& visit) const {
     if (gMapMgr == nullptr) return;
-    const auto clear = [](int16_t p) {
+    const auto walk = [&visit](int16_t p) {
         const ProvinceRec* rec = gMapMgr->GetProvince(p);
         if (rec == nullptr) return;
         for (int i = 0; i < rec->fTileCount && i < kProvinceTileSlots; ++i) {
-            if (TileRec* tile = gMapMgr->GetTile(rec->fTiles[i])) tile->fClaim = kOwnerNone;
+            if (TileRec* tile = gMapMgr->GetTile(rec->fTiles[i])) visit(*tile);
         }
     };
     if (province >= 0) {
-        clear(province);
+        walk(province);
         return;
     }
-    for (const int32_t owned : fProvinces.Values()) clear(static_cast<int16_t>(owned));
+    // A copy: what the visit does may change the province list.
+    const std::vector<int32_t> owned = fProvinces.Values();
+    for (const int32_t p : owned) walk(static_cast<int16_t>(p));
+}
+
+int16_t TMinor::CiviliansMaster(int16_t province) const {
+    if (province < 0) return Master();
+    const ProvinceRec* rec = gMapMgr != nullptr ? gMapMgr->GetProvince(province) : nullptr;
+    return rec != nullptr ? static_cast<int16_t>(rec->fOwner) : static_cast<int16_t>(kOwnerNone);
+}
+
+void TMinor::ClearClaims(int16_t province) {
+    ForEachTileOf(province, [](TileRec& tile) { tile.fClaim = kOwnerNone; });
 }
 
 void TMinor::DropClaimsOfBoycotted() {
@@ -600,15 +632,48 @@ void TMinor::DropClaimsOfBoycotted() {
     }
 }
 
-void TMinor::ExpelEnemyCivilians(int16_t) {}
-
-void TMinor::SendHomeForeignCivilians(int16_t, bool all) {
-    if (!all) DropClaimsOfBoycotted();
+void TMinor::ExpelEnemyCivilians(int16_t province) {
+    const TDiplomacyMgr* diplomacy = Diplomacy();
+    if (diplomacy == nullptr) return;
+    const int16_t master = CiviliansMaster(province);
+    ForEachTileOf(province, [&](TileRec& tile) {
+        for (TCivUnit* unit : CiviliansOn(tile)) {
+            if (!diplomacy->IsAtWar(unit->Owner(), master)) continue;
+            unit->LeaveMap();
+            unit->Free();
+        }
+    });
 }
 
-void TMinor::ReclaimUnitsFrom(int16_t) {}
+void TMinor::SendHomeForeignCivilians(int16_t province, bool all) {
+    if (!all) DropClaimsOfBoycotted();
+    const TDiplomacyMgr* diplomacy = Diplomacy();
+    if (!all && diplomacy == nullptr) return;
+    const int16_t master = CiviliansMaster(province);
+    ForEachTileOf(province, [&](TileRec& tile) {
+        for (TCivUnit* unit : CiviliansOn(tile)) {
+            const int16_t owner = unit->Owner();
+            if (owner == master || !IsGreatPowerId(owner)) continue;
+            if (!all && !diplomacy->IsEmbargoed(owner, master)) continue;
+            const TCountry* home = Country(owner);
+            if (home != nullptr) unit->MoveTo(static_cast<int16_t>(home->CapitalTile()));
+        }
+    });
+}
 
-void TMinor::TransferArmyTo(int16_t) {}
+void TMinor::ReclaimUnitsFrom(int16_t g) {
+    TCountry* power = Country(g);
+    if (power == nullptr || g == fId) return;
+    const std::vector<int32_t>& owned = fProvinces.Values();
+    for (TMilitaryUnit* unit : UnitsOf(power->Army())) {
+        if (std::find(owned.begin(), owned.end(), unit->Location()) != owned.end()) unit->ChangeOwner(fId);
+    }
+}
+
+void TMinor::TransferArmyTo(int16_t g) {
+    if (Country(g) == nullptr || g == fId) return;
+    for (TMilitaryUnit* unit : UnitsOf(fArmy)) unit->ChangeOwner(g);
+}
 
 void TMinor::HandCapitalTo(int16_t g) {
     if (gMapMgr == nullptr || !IsGreatPowerId(g) || gMapMgr->GetTile(fCapitalTile) == nullptr) return;

@@ -99,15 +99,20 @@ public:
     virtual void ClearClaims(int16_t province);
     // Claims of the great powers the minor boycotts are removed; each is told (311).
     virtual void DropClaimsOfBoycotted();
-    // Civilian units of the master's enemies leave the province (every owned one for -1).
-    // Civilian units do not exist in the game yet, so there is none to expel.
+    // The master of the civilians on a province's tiles is the province's owner; for -1
+    // (every owned province) it is the minor's overlord, or the minor when independent.
+    // Every civilian on those tiles whose owner is at war with the master leaves the map
+    // and is freed.
     virtual void ExpelEnemyCivilians(int16_t province);
-    // Sends foreign civilians home; without `all`, the boycotted claims are dropped first.
-    // Civilian units do not exist in the game yet, so only the claims change.
+    // Without `all`, the boycotted claims are dropped first. Then every civilian on the
+    // tiles (master as above) of another great power goes to its owner's capital tile:
+    // all of them with `all`, else only those whose owner and the master embargo each
+    // other.
     virtual void SendHomeForeignCivilians(int16_t province, bool all);
-    // The units the minor's army hands to g and takes back from g. Land units do not exist
-    // in the game yet: the army list stays empty.
+    // Every land unit of g standing in one of the minor's provinces becomes the minor's
+    // (it moves from g's army list to the end of the minor's).
     virtual void ReclaimUnitsFrom(int16_t g);
+    // Every unit of the minor's army becomes g's, appended to g's army in the same order.
     virtual void TransferArmyTo(int16_t g);
     // The capital tile becomes g's port and depot (site flags 0x17 with the city bit).
     virtual void HandCapitalTo(int16_t g);
@@ -156,6 +161,10 @@ protected:
 private:
     struct MinorRecord;
     void SetUpCapital();
+    // Visits every tile of the province (of every owned province for -1).
+    template <class Visit> void ForEachTileOf(int16_t province, Visit&& visit) const;
+    // Whose enemies and embargoes decide what happens to the civilians on the tiles.
+    int16_t CiviliansMaster(int16_t province) const;
     // No second good wanted, nothing bought, sold, ordered or counted; food 5.
     void StartTradeTurn();
 

@@ -93,12 +93,26 @@ void TUnit::SetOrder(int32_t order, int16_t target) {
     fTarget = target;
 }
 
-void TUnit::Free() {
+void TUnit::LeaveOwnerList() {
     if (TList* list = OwnerList(fOwner)) {
         const int32_t at = list->IndexOf(this);
         if (at > 0) list->RemoveAt(at);
     }
+}
+
+void TUnit::Free() {
+    LeaveOwnerList();
     TObject::Free();
+}
+
+bool TUnit::ChangeOwner(int16_t owner) {
+    TList* joined = OwnerList(owner);
+    if (joined == nullptr) return false;
+    if (owner == fOwner) return true;
+    LeaveOwnerList();
+    joined->AddTail(this);
+    fOwner = owner;
+    return true;
 }
 
 void TUnit::WriteTo(TStream& stream) {

@@ -80,6 +80,10 @@ public:
     // Removed from its owner's list and deleted (a unit still on the map leaves its
     // location's list as it goes).
     void Free() override;
+    // The unit passes to `owner`: it leaves its owner's list and is appended to the new
+    // owner's (its location and order stay). False, and nothing changes, when `owner` has
+    // no list for this kind of unit; true with nothing changed when it is the owner already.
+    bool ChangeOwner(int16_t owner);
     void WriteTo(TStream& stream) override;
     // Reads and checks the record (ReadRecord), then takes it: the unit leaves its old
     // location's list and joins the new one (Place). A bad record is refused (a stream
@@ -130,6 +134,10 @@ protected:
     int16_t fOwner = 0;
     int16_t fValue = 0;
     int32_t fIsMilitary = 0;
+
+private:
+    // Takes the unit out of its owner's list (nothing when it is not there).
+    void LeaveOwnerList();
 };
 
 class TCivUnit : public TUnit {
