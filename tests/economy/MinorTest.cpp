@@ -1,6 +1,7 @@
 // Minor nations: price limits and groups, the capital a new minor takes, the stock its land
 // yields, its offers and bids, what its claimants are paid, the deals it refuses, its answers
-// to offers, the colony and empire transitions, claims, and its saved record.
+// to offers, the colony and empire transitions, claims, the civilians it expels or sends
+// home, the army it hands to its overlord and takes back, and its saved record.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "engine/StringSource.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
+#include "map/Unit.h"
 
 namespace {
 
@@ -129,6 +131,28 @@ protected:
         const auto value = static_cast<uint8_t>(level - row.begin());
         rec.fDevelopment = IsMinedCommodity(commodity) ? static_cast<uint8_t>(value << 4) : value;
         ASSERT_EQ(world.fMap.TileOutputOf(tile, commodity), output);
+    }
+
+    // A civilian of great power `owner` on `tile` (the power's civilian list owns it).
+    TCivUnit& Civilian(int16_t owner, int tile) {
+        auto* unit = new TCivUnit();
+        unit->Init(kMinerKind, static_cast<int16_t>(tile), owner);
+        return *unit;
+    }
+    // A land unit of country `owner` in `province` (the country's army owns it).
+    TMilitaryUnit& Soldier(int16_t owner, int province, int16_t type = 1) {
+        auto* unit = new TMilitaryUnit();
+        unit->Init(type, static_cast<int16_t>(province), owner, 0);
+        return *unit;
+    }
+    // The owners of the civilians on the tile, head first.
+    std::vector<int16_t> OwnersOn(int tile) const {
+        std::vector<int16_t> owners;
+        for (const TCivUnit* unit = world.fMap.fTiles.at(static_cast<size_t>(tile)).fCivilians; unit != nullptr;
+             unit = unit->NextOnTile()) {
+            owners.push_back(unit->Owner());
+        }
+        return owners;
     }
 
     TestStrings strings{MinorStrings()};
@@ -625,6 +649,154 @@ TEST_F(Minors, JoiningAnEmpireTakesTheMastersBoycottsAndRelationsAndEarnsItsRewa
     minor.RestoreIndependence();
     EXPECT_EQ(minor.Overlord(), kIndependent);
     EXPECT_EQ(minor.ArmySize(), 0);
+}
+
+// --- civilians and armies ----------------------------------------------------------------------------
+
+// The units of the list, in list order, after checking that each one names the list's
+// country as its owner.
+std::vector<const TUnit*> ArmyOf(const TCountry& country) {
+    std::vector<const TUnit*> units;
+    for (int32_t i = 1; i <= country.Army().GetCount(); ++i) {
+        const auto* unit = dynamic_cast<const TUnit*>(country.Army().At(i));
+        EXPECT_NE(unit, nullptr);
+        if (unit == nullptr) continue;
+        EXPECT_EQ(unit->Owner(), country.Id());
+        units.push_back(unit);
+    }
+    return units;
+}
+
+// Minor 7 owns province 100 (tile 4200) and 101 (tile 4300). Power 1 is at war with power
+// 3, power 4 with the minor; power 2 is at peace with everyone. The master of a single
+// province is its owner; for every province it is the minor's overlord, or the minor.
+TEST_F(Minors, CiviliansOfThePowersAtWarWithTheMasterAreExpelledAndFreed) {
+    for (const int16_t g : {1, 2, 3, 4}) AddPower(g);
+    Land(4200, 7, 100);
+    Land(4300, 7, 101);
+    TMinor& minor = AddMinor(7);
+    diplomacy->SetStatus(1, 3, kStatusWar, 0);
+    diplomacy->SetStatus(4, 7, kStatusWar, 0);
+
+    struct Case {
+        const char* name;
+        int16_t province;
+        int16_t overlord;
+        int16_t provinceOwner; // of province 100
+        std::vector<int16_t> left4200;
+        std::vector<int16_t> left4300;
+    };
+    for (const Case& test : {Case{"one province: enemies of its new owner", 100, kIndependent, 3, {4, 2}, {1}},
+                             Case{"every province: enemies of the overlord", -1, kEmpireBase + 3, 7, {4, 2}, {}},
+                             Case{"every province: enemies of the minor", -1, kIndependent, 7, {1, 2}, {1}}}) {
+        SCOPED_TRACE(test.name);
+        minor.SetOverlord(test.overlord);
+        world.fMap.fProvinces[100].fOwner = static_cast<uint8_t>(test.provinceOwner);
+        Civilian(2, 4200);
+        Civilian(1, 4200);
+        Civilian(4, 4200);
+        Civilian(1, 4300);
+
+        minor.ExpelEnemyCivilians(test.province);
+        EXPECT_EQ(OwnersOn(4200), test.left4200);
+        EXPECT_EQ(OwnersOn(4300), test.left4300);
+        // The expelled are freed: their owners' lists hold only those still standing.
+        for (const int16_t g : {1, 2, 4}) {
+            const auto standing = std::count(test.left4200.begin(), test.left4200.end(), g) +
+                                  std::count(test.left4300.begin(), test.left4300.end(), g);
+            EXPECT_EQ(GreatPowerCountry(g)->Civilians().GetCount(), standing) << "power " << g;
+        }
+        for (const int16_t g : {1, 2, 4}) GreatPowerCountry(g)->Civilians().FreeAll();
+    }
+}
+
+// Same land; the capitals of powers 1, 2 and 3 are tiles 10, 20 and 30. Power 1 and
+// power 3 embargo each other, power 2 and the minor.
+TEST_F(Minors, ForeignCiviliansUnderEmbargoOrAllOfThemGoToTheirCapitalTile) {
+    for (const int16_t g : {1, 2, 3}) AddPower(g).SetCapitalTile(g * 10);
+    Land(4200, 7, 100);
+    Land(4300, 7, 101);
+    TMinor& minor = AddMinor(7);
+    Country(3)->SetTradePolicyOf(1, kBoycott);
+    Country(2)->SetTradePolicyOf(7, kBoycott);
+
+    struct Case {
+        const char* name;
+        int16_t province;
+        bool all;
+        int16_t overlord;
+        int16_t provinceOwner; // of province 100
+        // Where each power's civilians from tiles 4200 and 4300 stand afterwards.
+        std::map<int16_t, std::pair<int, int>> tilesOf;
+    };
+    for (const Case& test :
+         {Case{"every province of a member: the overlord's embargoes", -1, false, kEmpireBase + 3, 7,
+               {{1, {10, 10}}, {2, {4200, 4300}}, {3, {4200, 4300}}}},
+          Case{"every province of an independent minor: its own embargoes", -1, false, kIndependent, 7,
+               {{1, {4200, 4300}}, {2, {20, 20}}, {3, {4200, 4300}}}},
+          Case{"one province, all: every power but its owner", 100, true, kIndependent, 3,
+               {{1, {10, 4300}}, {2, {20, 4300}}, {3, {4200, 4300}}}}}) {
+        SCOPED_TRACE(test.name);
+        minor.SetOverlord(test.overlord);
+        world.fMap.fProvinces[100].fOwner = static_cast<uint8_t>(test.provinceOwner);
+        std::map<int16_t, std::vector<TCivUnit*>> placed;
+        for (const int16_t g : {1, 2, 3}) placed[g] = {&Civilian(g, 4200), &Civilian(g, 4300)};
+
+        minor.SendHomeForeignCivilians(test.province, test.all);
+        for (const auto& [g, tiles] : test.tilesOf) {
+            SCOPED_TRACE(g);
+            const std::vector<TCivUnit*>& units = placed[g];
+            EXPECT_EQ(units[0]->Location(), tiles.first);
+            EXPECT_EQ(units[1]->Location(), tiles.second);
+            EXPECT_EQ(GreatPowerCountry(g)->Civilians().GetCount(), 2); // nobody is freed
+        }
+        for (const int16_t g : {1, 2, 3}) GreatPowerCountry(g)->Civilians().FreeAll();
+    }
+}
+
+TEST_F(Minors, BoycottingAPowerSendsItsCiviliansHome) {
+    AddPower(1).SetCapitalTile(10);
+    AddPower(2).SetCapitalTile(20);
+    Land(4200, 7, 100);
+    TMinor& minor = AddMinor(7);
+    TCivUnit& boycotted = Civilian(1, 4200);
+    TCivUnit& welcome = Civilian(2, 4200);
+    minor.SetTradePolicyOf(1, kBoycott);
+    EXPECT_EQ(boycotted.Location(), 10);
+    EXPECT_EQ(OwnersOn(10), (std::vector<int16_t>{1}));
+    EXPECT_EQ(welcome.Location(), 4200);
+    EXPECT_EQ(OwnersOn(4200), (std::vector<int16_t>{2}));
+}
+
+// Minor 7 owns provinces 100 and 101; power 1 owns province 50.
+TEST_F(Minors, TheArmyPassesToTheOverlordAndItsUnitsInTheMinorsProvincesComeBack) {
+    TGreatPower& master = AddPower(1);
+    TGreatPower& other = AddPower(2);
+    Land(4200, 7, 100);
+    Land(4300, 7, 101);
+    Land(1000, 1, 50);
+    TMinor& minor = AddMinor(7);
+    diplomacy->InitNewGame();
+    const TUnit* before = &Soldier(1, 50);
+    const TUnit* first = &Soldier(7, 100);
+    const TUnit* second = &Soldier(7, 100, 9);
+    TMilitaryUnit& third = Soldier(7, 101);
+    const TUnit* stranger = &Soldier(2, 100);
+
+    minor.ChangeOverlord(1, kJoinEmpire);
+    EXPECT_TRUE(ArmyOf(minor).empty());
+    EXPECT_EQ(ArmyOf(master), (std::vector<const TUnit*>{before, first, second, &third}));
+    EXPECT_EQ(first->Location(), 100); // the units stay where they stand
+    EXPECT_EQ(third.Location(), 101);
+    EXPECT_EQ(ArmyOf(other), (std::vector<const TUnit*>{stranger}));
+
+    // One of them leaves for the master's land; the master raises one in the minor's.
+    third.MoveTo(50);
+    const TUnit* raised = &Soldier(1, 101);
+    minor.RestoreIndependence();
+    EXPECT_EQ(ArmyOf(minor), (std::vector<const TUnit*>{first, second, raised}));
+    EXPECT_EQ(ArmyOf(master), (std::vector<const TUnit*>{before, &third}));
+    EXPECT_EQ(ArmyOf(other), (std::vector<const TUnit*>{stranger}));
 }
 
 // --- the saved record --------------------------------------------------------------------------------

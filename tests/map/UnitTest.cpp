@@ -204,6 +204,36 @@ TEST_F(UnitTest, CivilianJoinsTheHeadOfItsTileAndItsPowersList) {
     EXPECT_EQ(GreatPowerCountry(kOtherPower)->Civilians().GetCount(), 0);
 }
 
+TEST_F(UnitTest, AUnitChangingOwnerMovesToTheNewOwnersListAndAnOwnerWithoutOneIsRefused) {
+    TCivUnit& civilian = Civilian(kMinerKind, home);
+    TMilitaryUnit& soldier = Soldier(1, kProvince);
+    TGreatPower& other = *GreatPowerCountry(kOtherPower);
+
+    EXPECT_TRUE(civilian.ChangeOwner(kOtherPower));
+    EXPECT_TRUE(soldier.ChangeOwner(kOtherPower));
+    EXPECT_EQ(civilian.Owner(), kOtherPower);
+    EXPECT_EQ(power->Civilians().GetCount(), 0);
+    ASSERT_EQ(other.Civilians().GetCount(), 1);
+    EXPECT_EQ(other.Civilians().At(1), &civilian);
+    EXPECT_EQ(power->Army().GetCount(), 0);
+    ASSERT_EQ(other.Army().GetCount(), 1);
+    EXPECT_EQ(other.Army().At(1), &soldier);
+    EXPECT_EQ(OnTile(home), (std::vector<const TCivUnit*>{&civilian})); // it stays where it stands
+    EXPECT_EQ(soldier.Location(), kProvince);
+
+    // Country 9 does not exist here: neither unit has a list to join.
+    EXPECT_FALSE(soldier.ChangeOwner(9));
+    EXPECT_FALSE(civilian.ChangeOwner(9));
+    EXPECT_EQ(std::make_pair(civilian.Owner(), soldier.Owner()), std::make_pair(kOtherPower, kOtherPower));
+    EXPECT_EQ(other.Civilians().GetCount(), 1);
+    EXPECT_EQ(other.Army().GetCount(), 1);
+
+    // Freed by its new owner, the unit leaves no trace in its first owner's lists.
+    civilian.Free();
+    EXPECT_EQ(other.Civilians().GetCount(), 0);
+    EXPECT_TRUE(OnTile(home).empty());
+}
+
 // --- civilian orders ---------------------------------------------------------------------------
 
 TEST_F(UnitTest, TimedCivilianOrdersCompleteWhenTheirTurnsRunOut) {
