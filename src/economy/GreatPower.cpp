@@ -521,9 +521,3 @@ void TGreatPower::UpdateCityAndRewards() {
     }
     NameNewUnits();
 }
-
-void TGreatPower::EndOfTurnEconomy() {
-    if (fCity == nullptr) return;
-    fCity->EndTurn();
-    EndOfTurnHook();
-}

@@ -127,8 +127,10 @@ public:
     bool IsRemote() const override { return false; }
     bool IsTurnDone() const override { return fTurnDone != 0; }
     void SetTurnDone(bool done) override { fTurnDone = done ? 1 : 0; }
-    void EstablishCapital(int16_t /*site*/, int16_t /*flag*/) override {}
-    // With a city: the city's end of turn, then EndOfTurnHook.
+    // The kick-off's capital: EstablishCapital(site, no name) (see below).
+    void EstablishCapital(int16_t site, int16_t flag) override;
+    // With a city: the transport supply, the provinces' development, the deliveries, the
+    // city's end of turn, then EndOfTurnHook.
     void EndOfTurnEconomy() override;
     // The preset orders of an introductory game's first turn (see GreatPowerTrade.cpp).
     void SetTradeOrders() override;
@@ -138,10 +140,14 @@ public:
     void FireTurnStartEvents() override {}
     void AnswerOffers() override {}
     void UpdateMissions(int32_t /*argument*/) override {}
-    void SettleTrades() override {}
+    // The turn's trades reach the warehouse (bought in, sold out); a commodity bid on last
+    // turn and not traded counts one more idle turn, any other starts again at 0.
+    void SettleTrades() override;
     void CheckStillInPower() override {}
     void DoMoneyLenders() override {}
-    void ComputeTransportSupply() override {}
+    // The 23 supplies: the totals of the connected towns (MarkConnectedTowns); an
+    // allotment above its new supply comes down to it.
+    void ComputeTransportSupply() override;
     // Nothing for a human power: the player works on the city screens.
     void DoCity() override {}
     // The city's advice update, when there is a city.
@@ -298,6 +304,45 @@ public:
     // `marks`, the reached tiles (and then the open-port towns' tiles) are handed over,
     // one byte per map tile; nothing happens, and `marks` is untouched, without a city.
     void MarkConnectedTowns(TRailMarks* marks = nullptr);
+
+    // Each owned province held long enough (but not the capital's) develops: from its
+    // sixth turn on, every even age may raise the counters of its fibres, timber, coal and
+    // iron (within the city's factories) and oil (with technology 19); from its tenth, every
+    // odd age their second stages. A town level raised grants reward 3 or 4.
+    void DevelopProvinces();
+    // The allotted transport reaches the warehouse; gems and gold are sold at once for 500
+    // and 200 a unit, the warehouse keeping only what arrived of them.
+    void DeliverTransport();
+    void ReceiveArrivingGoods();
+    // The allotment: raised by one within the supply (false when it is at the supply).
+    bool IncreaseTransportOf(int16_t commodity);
+    bool TransportAtSupply(int16_t commodity) const;
+    // The supply is more than the rail can move.
+    bool TransportOverCapacity() const;
+    // Rail capacity is left over and some allotment is below its supply.
+    bool TransportUnderused() const;
+    // One more rolling stock for 1 lumber and 1 steel; false without them.
+    bool IncreaseRollingStock();
+    // One more cargo hold for 3 lumber and 1 fabric; false without them.
+    bool IncreaseMerchantMarine();
+
+    // --- a new power's city and capital ---------------------------------------------------
+    // The starting warehouse (the difficulty's row for a human power, row 1 for the
+    // computer), the shipyard, armory, training school, university, warehouse and railyard
+    // at 999, the starting workforce, then the capital (FoundCapital) or, for a human power
+    // at difficulty 2 or more and a power of another machine, the placeholder town the
+    // player replaces on the capital-site screen.
+    void SetUpStartingCity() override;
+    virtual void FoundPlaceholderTown();
+    // On the national-capital site of the power's land: the capital town (named from
+    // string list 8000 + id), the capital city on the map and the province's name. On the
+    // fixed map a power without such a site is a failure.
+    virtual void FoundCapital();
+    // Moves the capital town to `tile` (unless -1) and renames it and its province (unless
+    // the name is empty); then the transport supply, two civilians (kinds 1 and 4) near the
+    // capital, two more ships of class 1 (eight and 15000 cash in the introductory game),
+    // the relation to itself and the starting army.
+    void EstablishCapital(int16_t tile, const std::string& name);
 
     // Empty; the city hands its warehouse over after its advice update.
     virtual void EconomyHook(const int16_t* /*warehouse*/) {}

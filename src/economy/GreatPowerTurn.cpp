@@ -3,15 +3,26 @@
 // deliveries to the warehouse and the settlement of trades, and the setting-up of a new
 // power's capital.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "economy/City.h"
+#include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
+#include "economy/Population.h"
+#include "economy/TechMgr.h"
+#include "engine/SimMgr.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Town.h"
+#include "map/Unit.h"
+#include "port/plat/Failure.h"
 
 namespace {
 
@@ -26,6 +37,50 @@ template <class Visit> void ForEachTown(TList* towns, Visit visit) {
 bool Marked(const TGreatPower::TRailMarks& marks, int tile) {
     return TileOnMap(tile) && static_cast<size_t>(tile) < marks.size() && marks[static_cast<size_t>(tile)] != 0;
 }
+
+constexpr int32_t kIntroductory = 0;
+int32_t GameDifficulty() { return gSimMgr != nullptr ? gSimMgr->fDifficulty : kIntroductory; }
+int16_t TurnNow() { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0}; }
+int16_t Short(int value) { return static_cast<int16_t>(value); }
+
+// Gems and gold are sold as they arrive, at these prices a unit.
+constexpr int32_t kGemsPrice = 500;
+constexpr int32_t kGoldPrice = 200;
+
+// A province develops from this age on; its second stage at odd ages above the other.
+constexpr int kFirstDevelopmentAge = 5;
+constexpr int kSecondStageAge = 9;
+// The province's development counters: the first stage of fibres, timber, coal and iron,
+// oil, then the second stages of the first three.
+constexpr int kFibreCounter = 1;
+constexpr int kTimberCounter = 2;
+constexpr int kMetalCounter = 4;
+constexpr int kOilCounter = 5;
+constexpr int kSecondFibreCounter = 6;
+constexpr int kSecondTimberCounter = 7;
+constexpr int kSecondMetalCounter = 8;
+constexpr int16_t kOilTechnology = 19;
+// The rewards a town raised grants.
+constexpr int16_t kRewardTown = 3;
+constexpr int16_t kRewardCity = 4;
+
+// The buildings a new city starts with at full capacity.
+constexpr int16_t kStartingBuildingLevel = 999;
+constexpr std::array<int16_t, 6> kStartingBuildings = {kShipyard,  kArmory,           kTrainingSchool,
+                                                       kUniversity, kWarehouseBuilding, kRailyard};
+constexpr int32_t kComputerStockRow = 1;
+constexpr int32_t kFirstPlaceholderDifficulty = 2;
+constexpr const char* kPlaceholderTownName = "Marrowick";
+constexpr int16_t kCapitalNameList = 8000;
+
+// The starting civilians and ships.
+constexpr int16_t kFirstCivilianKind = 1;
+constexpr int16_t kSecondCivilianKind = 4;
+constexpr int16_t kStartingShipClass = 1;
+constexpr int16_t kStartingShips = 2;
+constexpr int16_t kIntroductoryShips = 6;
+constexpr int32_t kIntroductoryCash = 15000;
+constexpr int16_t kSelfRelation = 256;
 
 } // namespace
 
@@ -83,4 +138,270 @@ void TGreatPower::MarkConnectedTowns(TRailMarks* out) {
         if (out != nullptr && open && sea && TileOnMap(town.Tile())) marks[static_cast<size_t>(town.Tile())] = 1;
     });
     if (out != nullptr) *out = std::move(marks);
+}
+
+// --- transport ----------------------------------------------------------------------------
+
+void TGreatPower::ComputeTransportSupply() {
+    fSupply.fill(0);
+    if (fTowns == nullptr) {
+        KV_NIL_POINTER();
+        return;
+    }
+    MarkConnectedTowns();
+    ForEachTown(fTowns, [&](TTown& town) {
+        if (!town.IsConnected()) return;
+        town.ComputeTotals();
+        for (size_t c = 0; c < fSupply.size(); ++c) fSupply[c] = Short(fSupply[c] + town.Total(static_cast<int>(c)));
+    });
+    for (int16_t c = 0; c < kCommodityCount; ++c) {
+        if (GetTransport(c) > Supply(c)) SetTransport(c, Supply(c));
+    }
+}
+
+bool TGreatPower::TransportAtSupply(int16_t commodity) const { return GetTransport(commodity) == Supply(commodity); }
+
+bool TGreatPower::IncreaseTransportOf(int16_t commodity) {
+    const bool raised = IsCommodity(commodity) && GetTransport(commodity) < Supply(commodity);
+    if (raised) {
+        SetTransport(commodity, Short(GetTransport(commodity) + 1));
+        int used = 0;
+        for (const int16_t t : fTransport) used += t;
+        if (used > fTransportCapacity) std::fprintf(stderr, "Imports exceed capacity\n");
+    }
+    return raised;
+}
+
+bool TGreatPower::TransportOverCapacity() const {
+    int supply = 0;
+    for (const int16_t s : fSupply) supply += s;
+    return supply > fTransportCapacity;
+}
+
+bool TGreatPower::TransportUnderused() const {
+    if (fTransportCapacity == fTransportUsed) return false;
+    for (int16_t c = 0; c < kCommodityCount; ++c) {
+        if (GetTransport(c) < Supply(c)) return true;
+    }
+    return false;
+}
+
+bool TGreatPower::IncreaseRollingStock() {
+    if (GetStock(kLumber) < 1 || GetStock(kSteel) < 1) return false;
+    AddStock(kLumber, -1);
+    AddStock(kSteel, -1);
+    fTransportCapacity = Short(fTransportCapacity + 1);
+    return true;
+}
+
+bool TGreatPower::IncreaseMerchantMarine() {
+    if (GetStock(kLumber) < 3 || GetStock(kFabric) < 1) return false;
+    AddStock(kLumber, -3);
+    AddStock(kFabric, -1);
+    fCargoTotal = Short(fCargoTotal + 1);
+    return true;
+}
+
+// --- the turn -----------------------------------------------------------------------------
+
+void TGreatPower::EndOfTurnEconomy() {
+    if (fCity == nullptr) return;
+    ComputeTransportSupply();
+    DevelopProvinces();
+    DeliverTransport();
+    fCity->EndTurn();
+    EndOfTurnHook();
+}
+
+void TGreatPower::DevelopProvinces() {
+    if (gMapMgr == nullptr || fCity == nullptr) return;
+    const int16_t turn = TurnNow();
+    for (const int32_t id : fProvinces.Values()) {
+        ProvinceRec* province = gMapMgr->GetProvince(id);
+        if (province == nullptr || province->fCapitalTile == fCapitalTile) continue;
+        const int age = turn - province->fTurnStamp;
+        if (age <= kFirstDevelopmentAge - 1) continue;
+        int level = 0;
+
+        std::array<int, kCommodityCount> count{};
+        const int tiles = std::min<int>(province->fTileCount, kProvinceTileSlots);
+        for (int i = 0; i < tiles; ++i) {
+            const int tile = province->fTiles[i];
+            const TileRec* rec = gMapMgr->GetTile(tile);
+            if (rec == nullptr) continue;
+            for (int slot = 0; slot < kTileSpecialSlots; ++slot) {
+                const int commodity = rec->fSpecials[slot];
+                if (IsCommodity(commodity)) count[static_cast<size_t>(commodity)] += gMapMgr->TileSpecialOutput(tile, slot);
+            }
+        }
+        int16_t* counter = province->fDevelopCounters;
+        // A first-stage counter rises while it is below both the factory's limit and half
+        // the province's output of its goods.
+        const auto firstStage = [&](int c, int output, int16_t building) {
+            if (output > 0 && counter[c] < fCity->GetBuildingLevel(building) / 4 && counter[c] < output / 2) {
+                ++counter[c];
+                level = 1;
+            }
+        };
+        const auto secondStage = [&](int c, int first) {
+            if (counter[first] > 0 && counter[c] < counter[first] / 2) {
+                ++counter[c];
+                level = 2;
+            }
+        };
+        if (age % 2 == 0) {
+            firstStage(kFibreCounter, count[kCotton] + count[kWool], kClothingFactory);
+            firstStage(kTimberCounter, count[kTimber], kFurnitureFactory);
+            if (count[kCoal] > 0 && count[kIron] > 0) firstStage(kMetalCounter, std::min(count[kCoal], count[kIron]), kFactory);
+            const TTechMgr* tech = TechMgr();
+            if (count[kOil] > 0 && tech != nullptr && tech->IsTechAvailable(kOilTechnology) &&
+                counter[kOilCounter] < count[kOil] / 2) {
+                ++counter[kOilCounter];
+                level = 1;
+            }
+        } else if (age > kSecondStageAge) {
+            fCity->StockChanged();
+            secondStage(kSecondFibreCounter, kFibreCounter);
+            secondStage(kSecondTimberCounter, kTimberCounter);
+            secondStage(kSecondMetalCounter, kMetalCounter);
+        }
+        if (province->fTownLevel < level) {
+            gMapMgr->SetProvinceTownLevel(id, level);
+            if (level == 2) {
+                GrantReward(kRewardCity, Short(id));
+            } else {
+                GrantReward(kRewardTown, Short(id));
+                if (RewardState(kRewardRailways) < '3') GrantReward(kRewardRailways, -1);
+            }
+        }
+    }
+}
+
+void TGreatPower::DeliverTransport() {
+    if (fCity == nullptr) return;
+    fCash += kGemsPrice * GetTransport(kGems);
+    SetStock(kGems, 0);
+    fCash += kGoldPrice * GetTransport(kGold);
+    SetStock(kGold, 0);
+    for (int16_t c = 0; c < kCommodityCount; ++c) AddStock(c, GetTransport(c));
+}
+
+void TGreatPower::ReceiveArrivingGoods() {
+    for (int16_t c = 0; c < kCommodityCount; ++c) {
+        AddStock(c, fArriving[static_cast<size_t>(c)]);
+        fArriving[static_cast<size_t>(c)] = 0;
+    }
+}
+
+void TGreatPower::SettleTrades() {
+    for (int16_t c = 0; c < kCommodityCount; ++c) {
+        const auto i = static_cast<size_t>(c);
+        AddStock(c, fTraded[i]);
+        fIdleTurns[i] = fLastOrders[i] == kBuyBid && fTraded[i] == 0 ? Short(fIdleTurns[i] + 1) : int16_t{0};
+        fTraded[i] = 0;
+    }
+}
+
+// --- a new power's city and capital -------------------------------------------------------
+
+void TGreatPower::SetUpStartingCity() {
+    if (fCity == nullptr) return;
+    const int32_t row = fHuman != 0 ? GameDifficulty() : kComputerStockRow;
+    if (row < 0 || row >= kStartingStockRows) return;
+    for (int16_t c = 0; c < kCommodityCount; ++c) {
+        fCity->SetStock(c, kStartingStock[static_cast<size_t>(row)][static_cast<size_t>(c)]);
+    }
+    for (const int16_t building : kStartingBuildings) fCity->SetBuildingLevel(building, kStartingBuildingLevel);
+    if (TPopulationMgr* population = fCity->Population()) {
+        if (row == kIntroductory) {
+            population->SetWorkers(2, 3, 2);
+        } else {
+            population->SetWorkers(4, 2, 1);
+        }
+    }
+    if ((fHuman != 0 && GameDifficulty() >= kFirstPlaceholderDifficulty) || IsRemote()) {
+        FoundPlaceholderTown();
+    } else {
+        FoundCapital();
+    }
+}
+
+namespace {
+
+// A new town of the power on the tile with the port flag and a depot: the city's capital
+// town, appended to the power's towns.
+TTown* FoundCapitalTown(TGreatPower& power, const char* name, int16_t tile) {
+    auto* town = new TTown();
+    town->Init(name, tile, true, power.Id());
+    town->SetDepot(true);
+    power.City()->SetCapitalTown(town);
+    power.Towns()->AddTail(town);
+    return town;
+}
+
+} // namespace
+
+void TGreatPower::FoundPlaceholderTown() {
+    if (fCity == nullptr || fTowns == nullptr) return;
+    FoundCapitalTown(*this, kPlaceholderTownName, 0);
+}
+
+void TGreatPower::FoundCapital() {
+    if (fCity == nullptr || fTowns == nullptr || gMapMgr == nullptr) return;
+    // The national-capital site of the power's land, the last in tile order. (The
+    // computer's interior minister would choose the site on a generated map; until it
+    // exists the generated map's own site serves.)
+    int16_t site = -1;
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = gMapMgr->GetTile(tile);
+        if (rec != nullptr && rec->fOwner == fId && (rec->fSite & kSiteNationalCapital) != 0) site = Short(tile);
+    }
+    if (site < 0) {
+        if (!MapIsFixed()) return;
+        std::fprintf(stderr, "GP#%d is missing capitol site\n", fId);
+        KV_FAILURE(1, 0);
+    }
+    fCapitalTile = site;
+    std::string name;
+    if (gSimMgr != nullptr) gSimMgr->GetString(Short(kCapitalNameList + fId), 0, name);
+    FoundCapitalTown(*this, name.c_str(), site);
+    gMapMgr->FoundCapitalCity(site, fId);
+    if (const TileRec* rec = gMapMgr->GetTile(site); rec != nullptr && rec->fProvince >= 0) {
+        gMapMgr->SetProvinceName(rec->fProvince, name);
+    }
+}
+
+void TGreatPower::EstablishCapital(int16_t site, int16_t /*flag*/) { EstablishCapital(site, std::string()); }
+
+void TGreatPower::EstablishCapital(int16_t tile, const std::string& name) {
+    if (fCity == nullptr) return;
+    TTown* capital = fCity->CapitalTown();
+    if (tile != -1 && capital != nullptr) capital->SetTile(tile);
+    fCapitalTile = capital != nullptr ? capital->Tile() : 1;
+    if (!name.empty()) {
+        if (gMapMgr != nullptr) {
+            if (const TileRec* rec = gMapMgr->GetTile(fCapitalTile); rec != nullptr && rec->fProvince >= 0) {
+                gMapMgr->SetProvinceName(rec->fProvince, name);
+            }
+        }
+        if (capital != nullptr) capital->SetName(name.c_str());
+    }
+    ComputeTransportSupply();
+
+    if (gMapMgr != nullptr) {
+        for (const int16_t kind : {kFirstCivilianKind, kSecondCivilianKind}) {
+            const int at = gMapMgr->FindFreeTileNear(fCapitalTile, kind == kSecondCivilianKind);
+            if (at < 0) continue;
+            auto* unit = new TCivUnit();
+            unit->Init(kind, Short(at), fId);
+        }
+    }
+    int16_t& ships = fCity->fShipCounts[kStartingShipClass];
+    ships = Short(ships + kStartingShips);
+    if (GameDifficulty() == kIntroductory) {
+        ships = Short(ships + kIntroductoryShips);
+        fCash += kIntroductoryCash;
+    }
+    if (TDiplomacyMgr* diplomacy = DiplomacyMgr()) diplomacy->SetRelation(fId, fId, kSelfRelation);
+    CreateInitialForces();
 }

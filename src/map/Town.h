@@ -56,6 +56,8 @@ public:
     }
     bool IsConnected() const { return fConnected != 0; }
     void SetConnected(bool connected) { fConnected = connected ? 1 : 0; }
+    // The town moves (a new capital site chosen).
+    void SetTile(int16_t tile) { fTile = tile; }
     bool HasPort() const { return fPort != 0; }
     bool HasDepot() const { return fDepot != 0; }
     bool HoldsCapital() const { return fHoldsCapital != 0; }

@@ -97,7 +97,8 @@ TEST_F(CityRun, ThreeTurnsDeliverTheSteelTheUnitsAndFeedTheWorkers) {
 // change over a turn only by what the rules create and destroy, counted here from what the
 // orders held and made and what the workers eat: the goods an order takes when it is set
 // are gone from the total before the turn, and those it holds are used up when it
-// completes; gold arriving over the warehouse cap is cut.
+// completes; the delivery empties the warehouse of gems and gold (only transported ones
+// are sold), and gold arriving over the warehouse cap is cut.
 TEST_F(CityRun, GoodsWorkersAndCashChangeOnlyByWhatTheRulesMakeAndSpend) {
     for (const int16_t b : {kTextileMill, kSteelMill, kLumberMill, kFactory, kClothingFactory, kFurnitureFactory}) {
         City().SetBuildingLevel(b, 6);
@@ -106,7 +107,7 @@ TEST_F(CityRun, GoodsWorkersAndCashChangeOnlyByWhatTheRulesMakeAndSpend) {
     const std::array<int16_t, kCommodityCount> start = {
         9, 7, 20, 15, 15, 4, 6, 10, 8, 14, 6, 9, 4, 8, 8, 8, 10, 120, 60, 6, 40, 1, 1995};
     for (int16_t c = 0; c < kCommodityCount; ++c) City().SetStock(c, start[static_cast<size_t>(c)]);
-    City().fIncoming[kGold] = 20; // arrives at the end of the turn, over the cap
+    City().fIncoming[kGold] = kWarehouseCap + 10; // arrives at the end of the turn, over the cap
 
     const auto total = [&](int16_t c) {
         int32_t sum = City().Stock(c);
@@ -153,11 +154,12 @@ TEST_F(CityRun, GoodsWorkersAndCashChangeOnlyByWhatTheRulesMakeAndSpend) {
         eaten[kProduce] = (eaters + 2) / 4;
         // Meat comes from livestock first here: there is enough of it.
         eaten[kLivestock] = eaters / 4;
-        const int32_t arrived = turn == 1 ? 20 : 0;
+        const int32_t arrived = turn == 1 ? kWarehouseCap + 10 : 0;
 
         for (int16_t c = 0; c < kCommodityCount; ++c) {
             const auto i = static_cast<size_t>(c);
-            int32_t expected = before[i] + made[i] - used[i] - eaten[i];
+            const int32_t delivered = c == kGems || c == kGold ? 0 : before[i];
+            int32_t expected = delivered + made[i] - used[i] - eaten[i];
             if (c == kGold) expected = std::min<int32_t>(expected + arrived, kWarehouseCap);
             EXPECT_EQ(total(c), expected) << "turn " << turn << " commodity " << c;
         }
@@ -169,7 +171,6 @@ TEST_F(CityRun, GoodsWorkersAndCashChangeOnlyByWhatTheRulesMakeAndSpend) {
         // The orders paid when they were set; the turn itself costs nothing here.
         EXPECT_EQ(power.Cash(), cashBefore) << turn;
     }
-    EXPECT_EQ(City().Stock(kGold), kWarehouseCap);
 }
 
 } // namespace

@@ -8,17 +8,21 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "../map/WorldTestSupport.h"
 #include "../support/PhaseHarness.h"
+#include "NationsGame.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
+#include "economy/Population.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Town.h"
+#include "map/Unit.h"
 
 namespace {
 
@@ -35,6 +39,22 @@ struct TownSpec {
     bool depot;
 };
 
+// A power whose trade and province fields a test sets.
+class TurnPower : public TGreatPower {
+public:
+    using TGreatPower::fIdleTurns;
+    using TGreatPower::fLastOrders;
+    using TGreatPower::fTraded;
+    void Own(int16_t province) { fProvinces.AddTail(province); }
+};
+
+// A town whose totals the test sets: it gathers nothing itself.
+class FixedTown : public TTown {
+public:
+    void ComputeTotals() override { ++computed; }
+    int computed = 0;
+};
+
 // A power with a city on a small hand-painted world; it owns the towns the test founds.
 class RailWorld : public ::testing::Test {
 protected:
@@ -46,8 +66,8 @@ protected:
 
     static int16_t At(int row, int column) { return static_cast<int16_t>(TileIndex(column, row)); }
 
-    TTown& Found(const TownSpec& spec) {
-        auto* town = new TTown();
+    FixedTown& Found(const TownSpec& spec) {
+        auto* town = new FixedTown();
         town->Init(spec.name, At(spec.row, spec.column), spec.port, kPower);
         town->SetDepot(spec.depot);
         power.Towns()->AddTail(town);
@@ -75,7 +95,7 @@ protected:
 
     PhaseHarness h;
     WorldFixture world;
-    TGreatPower power;
+    TurnPower power;
 };
 
 // The capital stands on the coast at column 0 with a depot; rail joins it to D1 (columns
@@ -181,6 +201,278 @@ TEST_F(RailWorld, TheFloodFollowsALineThroughTheWholeMap) {
     power.FloodRail(marks, At(30, 42));
     EXPECT_LT(std::count(marks.begin(), marks.end(), 1), HexGrid::kTiles);
     EXPECT_FALSE(marks[static_cast<size_t>(At(30, 41))]);
+}
+
+// The supply is what the connected towns gather; an allotment above it comes down with
+// it, and the sum of allotments with it.
+TEST_F(RailWorld, TheSupplyAddsTheConnectedTownsAndCutsTheAllotmentToIt) {
+    FixedTown& capital = Found({"C", kCoastRow, 0, false, true});
+    FixedTown& depot = Found({"D", kCoastRow, 2, false, true});
+    FixedTown& away = Found({"A", kCoastRow, 12, false, true});
+    power.SetCapitalTile(capital.Tile());
+    RailAlongRow(kCoastRow, 0, 2);
+    capital.SetTotal(kGrain, 5);
+    capital.SetTotal(kCoal, 3);
+    depot.SetTotal(kCoal, 4);
+    away.SetTotal(kCoal, 10);
+
+    power.ComputeTransportSupply();
+    EXPECT_EQ(power.Supply(kCoal), 7);
+    EXPECT_EQ(power.Supply(kGrain), 5);
+    EXPECT_EQ(std::make_tuple(capital.computed, depot.computed, away.computed), std::make_tuple(1, 1, 0));
+
+    power.SetTransport(kCoal, 7);
+    power.SetTransport(kGrain, 5);
+    ASSERT_EQ(power.TransportUsed(), 12);
+    depot.SetTotal(kCoal, 1);
+    power.ComputeTransportSupply();
+    EXPECT_EQ(power.Supply(kCoal), 4);
+    EXPECT_EQ(power.GetTransport(kCoal), 4);
+    EXPECT_EQ(power.GetTransport(kGrain), 5);
+    EXPECT_EQ(power.TransportUsed(), 9);
+}
+
+// The allotment rises one at a time up to the supply; the rail and the merchant marine
+// grow for their materials.
+TEST_F(RailWorld, TheAllotmentRisesToTheSupplyAndTheRailGrowsForItsMaterials) {
+    power.SetTransportCapacity(3);
+    power.SetSupply(kCoal, 2);
+    power.SetSupply(kIron, 2);
+    EXPECT_TRUE(power.TransportOverCapacity());
+    EXPECT_TRUE(power.TransportUnderused());
+    EXPECT_TRUE(power.IncreaseTransportOf(kCoal));
+    EXPECT_TRUE(power.IncreaseTransportOf(kCoal));
+    EXPECT_FALSE(power.IncreaseTransportOf(kCoal));
+    EXPECT_TRUE(power.TransportAtSupply(kCoal));
+    EXPECT_TRUE(power.IncreaseTransportOf(kIron));
+    EXPECT_EQ(power.TransportUsed(), 3);
+    EXPECT_FALSE(power.TransportUnderused()); // the rail is full
+    EXPECT_FALSE(power.IncreaseTransportOf(-1));
+
+    power.SetStock(kLumber, 4);
+    power.SetStock(kSteel, 1);
+    power.SetStock(kFabric, 1);
+    EXPECT_TRUE(power.IncreaseRollingStock());
+    EXPECT_FALSE(power.IncreaseRollingStock()); // no steel left
+    EXPECT_EQ(power.TransportCapacity(), 4);
+    EXPECT_TRUE(power.TransportUnderused());
+    EXPECT_TRUE(power.IncreaseMerchantMarine());
+    EXPECT_FALSE(power.IncreaseMerchantMarine()); // no lumber left
+    EXPECT_EQ(power.CargoTotal(), 1);
+    EXPECT_EQ(std::make_tuple(power.GetStock(kLumber), power.GetStock(kSteel), power.GetStock(kFabric)),
+              std::make_tuple(int16_t{0}, int16_t{0}, int16_t{0}));
+}
+
+// Transported gems and gold are sold at once; the warehouse keeps only what arrived of
+// them. Everything else allotted is added.
+TEST_F(RailWorld, DeliveriesSellTheGemsAndGoldAndStockTheRest) {
+    power.SetCash(1000);
+    power.SetStock(kGems, 5);
+    power.SetStock(kGold, 1);
+    power.SetStock(kCoal, 2);
+    for (const auto& [commodity, units] : {std::pair{kGems, 2}, {kGold, 3}, {kCoal, 4}}) {
+        power.SetSupply(commodity, static_cast<int16_t>(units));
+        power.SetTransport(commodity, static_cast<int16_t>(units));
+    }
+    power.DeliverTransport();
+    EXPECT_EQ(power.Cash(), 1000 + 2 * 500 + 3 * 200);
+    EXPECT_EQ(power.GetStock(kGems), 2);
+    EXPECT_EQ(power.GetStock(kGold), 3);
+    EXPECT_EQ(power.GetStock(kCoal), 6);
+}
+
+// Bought goods arrive and sold ones leave; a commodity bid on and not traded counts an
+// idle turn, anything else starts the count again.
+TEST_F(RailWorld, SettlementMovesTheTradedGoodsAndCountsIdleBids) {
+    power.SetStock(kCoal, 10);
+    power.SetStock(kIron, 10);
+    power.fTraded[kCoal] = 4;
+    power.fTraded[kIron] = -3;
+    power.fLastOrders[kCoal] = kBuyBid;
+    power.fLastOrders[kWool] = kBuyBid;
+    power.fLastOrders[kCotton] = 5;
+    power.fIdleTurns[kCoal] = 2;
+    power.fIdleTurns[kWool] = 2;
+    power.fIdleTurns[kCotton] = 2;
+    power.SettleTrades();
+    EXPECT_EQ(power.GetStock(kCoal), 14);
+    EXPECT_EQ(power.GetStock(kIron), 7);
+    EXPECT_EQ(power.fIdleTurns[kWool], 3);
+    EXPECT_EQ(power.fIdleTurns[kCoal], 0);
+    EXPECT_EQ(power.fIdleTurns[kCotton], 0);
+    EXPECT_EQ(power.fTraded, decltype(power.fTraded){});
+}
+
+// A province of cotton fields (province 9, four tiles of row 3) whose turn stamp is 10.
+struct DevelopmentCase {
+    const char* what;
+    int turn;
+    int16_t clothingFactory;
+    int16_t fibreCounter;  // before
+    int16_t fibresAfter;
+    int16_t secondAfter;   // the second stage of fibres
+    uint8_t townLevel;
+};
+
+class ProvinceDevelopment : public RailWorld, public ::testing::WithParamInterface<DevelopmentCase> {};
+
+TEST_P(ProvinceDevelopment, FollowsTheAgeAndTheFactories) {
+    const DevelopmentCase& c = GetParam();
+    constexpr int16_t kProvince = 9;
+    ProvinceRec& province = world.fMap.fProvinces[kProvince];
+    province.fOwner = kPower;
+    province.fTurnStamp = 10;
+    province.fTownLevel = 0;
+    province.fTileCount = 4;
+    province.fCapitalTile = At(3, 0);
+    for (int i = 0; i < 4; ++i) {
+        province.fTiles[i] = At(3, i);
+        TileRec& tile = world.fMap.fTiles[static_cast<size_t>(At(3, i))];
+        tile.fProvince = kProvince;
+        tile.fSpecials[0] = kCotton;
+        world.fMap.SetDevelopmentLevel(At(3, i), TMapMgr::kFarmClass, 2);
+    }
+    int cotton = 0;
+    for (int i = 0; i < 4; ++i) cotton += world.fMap.TileSpecialOutput(At(3, i), 0);
+    ASSERT_GE(cotton, 2 * (c.fibreCounter + 1));
+    province.fDevelopCounters[1] = c.fibreCounter;
+    power.Own(kProvince);
+    power.City()->SetBuildingLevel(kClothingFactory, c.clothingFactory);
+    h.Sim().fYear = static_cast<int16_t>((c.turn + 1) / 2);
+    h.Sim().fSeason = c.turn % 2 == 0 ? 2 : 0;
+    ASSERT_EQ(h.Sim().TurnNumber(), c.turn);
+
+    power.DevelopProvinces();
+    EXPECT_EQ(province.fDevelopCounters[1], c.fibresAfter) << c.what;
+    EXPECT_EQ(province.fDevelopCounters[6], c.secondAfter) << c.what;
+    EXPECT_EQ(province.fTownLevel, c.townLevel) << c.what;
+    // A town grants reward 3 with the province (and the railways reward), a city reward 4.
+    EXPECT_EQ(power.RewardState(3) == '2' && power.RewardValue(3) == kProvince, c.townLevel == 1) << c.what;
+    EXPECT_EQ(power.RewardState(8) == '2', c.townLevel == 1) << c.what;
+    EXPECT_EQ(power.RewardState(4) == '2' && power.RewardValue(4) == kProvince, c.townLevel == 2) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProvinceDevelopment,
+    ::testing::Values(DevelopmentCase{"age 4 is too young", 14, 8, 0, 0, 0, 0},
+                      DevelopmentCase{"age 5 is odd and not above 9", 15, 8, 0, 0, 0, 0},
+                      DevelopmentCase{"age 6 develops the fibres into a town", 16, 8, 0, 1, 0, 1},
+                      DevelopmentCase{"a clothing factory of 3 allows no counter (3 / 4 = 0)", 16, 3, 0, 0, 0, 0},
+                      DevelopmentCase{"the factory's limit is reached", 16, 8, 2, 2, 0, 0},
+                      DevelopmentCase{"age 11 takes the second stage into a city", 21, 8, 2, 2, 1, 2}));
+
+// The capital's own province never develops.
+TEST_F(RailWorld, TheCapitalProvinceDoesNotDevelop) {
+    ProvinceRec& province = world.fMap.fProvinces[9];
+    province.fOwner = kPower;
+    province.fTurnStamp = 0;
+    province.fTileCount = 1;
+    province.fTiles[0] = At(3, 0);
+    province.fCapitalTile = At(3, 0);
+    world.fMap.fTiles[static_cast<size_t>(At(3, 0))].fSpecials[0] = kCotton;
+    world.fMap.SetDevelopmentLevel(At(3, 0), TMapMgr::kFarmClass, 3);
+    power.Own(9);
+    power.SetCapitalTile(At(3, 0));
+    h.Sim().fYear = 10;
+    h.Sim().fSeason = 2;
+    power.DevelopProvinces();
+    EXPECT_EQ(province.fDevelopCounters[1], 0);
+    EXPECT_EQ(province.fTownLevel, 0);
+}
+
+// A new game whose countries each hold a national capital (province 100 + id, first tile
+// 16 x province) and a plain province (200 + id).
+class NewCapital : public NationsGame {
+protected:
+    void BuildLandedGame(int32_t difficulty) {
+        h.Sim().SetDifficulty(difficulty);
+        gLocalCountryName = "Ruritania";
+        h.Sim().CreateManagers(true);
+        h.Sim().CreateWorld(true, "Terra");
+        TMapMgr& map = *gMapMgr;
+        for (int16_t id = 0; id < kCountryCount; ++id) {
+            for (const int p : {100 + id, 200 + id}) {
+                ProvinceRec& rec = map.fProvinces[static_cast<size_t>(p)];
+                const int first = p * 16;
+                rec.fOwner = static_cast<uint8_t>(id);
+                rec.fCapitalTile = static_cast<int16_t>(first);
+                for (int tile = first; tile < first + 4; ++tile) {
+                    TileRec& t = map.fTiles[static_cast<size_t>(tile)];
+                    t.fOwner = static_cast<uint8_t>(id);
+                    t.fTerrain = kTerrainOpen;
+                    t.fProvince = static_cast<int16_t>(p);
+                }
+                map.fTiles[static_cast<size_t>(first)].fSite =
+                    p < 200 ? kSiteNationalCapital | kSiteProvinceCapital : kSiteProvinceCapital;
+            }
+        }
+        h.Sim().CreateCountries(true);
+    }
+};
+
+// The introductory start of the power played here: the richest warehouse, every special
+// building, the workforce (2, 3, 2), its capital on the national-capital site; at the
+// kick-off's EstablishCapital two civilians, eight ships of class 1, 15000 more cash, the
+// relation to itself and the starting army.
+TEST_F(NewCapital, TheIntroductoryPowerGetsItsCapitalTownAndStartingForces) {
+    BuildLandedGame(0);
+    TGreatPower* power = GreatPowerCountry(0);
+    ASSERT_NE(power, nullptr);
+    ASSERT_TRUE(power->IsHuman());
+    TCity& city = *power->City();
+    for (int16_t c = 0; c < kCommodityCount; ++c) EXPECT_EQ(city.Stock(c), kStartingStock[0][static_cast<size_t>(c)]) << c;
+    for (const int16_t b : {kShipyard, kArmory, kTrainingSchool, kUniversity, kWarehouseBuilding, kRailyard}) {
+        EXPECT_EQ(city.GetBuildingLevel(b), 999) << b;
+    }
+    const TPopulationMgr& workers = *city.Population();
+    EXPECT_EQ(std::make_tuple(workers.fTotal.fUntrained, workers.fTotal.fTrained, workers.fTotal.fExpert),
+              std::make_tuple(int16_t{2}, int16_t{3}, int16_t{2}));
+    const int16_t site = 100 * 16;
+    ASSERT_EQ(power->Towns()->GetCount(), 1);
+    ASSERT_NE(city.CapitalTown(), nullptr);
+    EXPECT_EQ(city.CapitalTown()->Tile(), site);
+    EXPECT_TRUE(city.CapitalTown()->HasDepot());
+    EXPECT_NE(gMapMgr->GetTile(site)->fSite & kSiteCapitalCity, 0); // the map founded the city
+
+    const int32_t cash = power->Cash();
+    const int armyBefore = power->ArmySize();
+    power->EstablishCapital(-1, 0);
+    EXPECT_EQ(power->CapitalTile(), site);
+    std::vector<int16_t> kinds;
+    for (int32_t i = 1; i <= power->Civilians().GetCount(); ++i) {
+        kinds.push_back(dynamic_cast<const TCivUnit&>(*power->Civilians().At(i)).Kind());
+    }
+    EXPECT_EQ(kinds, (std::vector<int16_t>{1, 4}));
+    EXPECT_EQ(city.fShipCounts[1], 8);
+    EXPECT_EQ(power->Cash(), cash + 15000);
+    EXPECT_EQ(DiplomacyMgr()->Relation(0, 0), 256);
+    EXPECT_GT(power->ArmySize(), armyBefore);
+    EXPECT_TRUE(city.CapitalTown()->IsConnected());
+}
+
+// At a normal difficulty the player's power waits on a placeholder town for the site it
+// chooses; EstablishCapital then moves the town there and names it and its province.
+TEST_F(NewCapital, APlayersCapitalMovesFromThePlaceholderToTheChosenSite) {
+    BuildLandedGame(2);
+    TGreatPower* power = GreatPowerCountry(0);
+    ASSERT_NE(power, nullptr);
+    TCity& city = *power->City();
+    EXPECT_EQ(city.Stock(kCannedFood), kStartingStock[2][kCannedFood]);
+    ASSERT_NE(city.CapitalTown(), nullptr);
+    EXPECT_STREQ(city.CapitalTown()->Name(), "Marrowick");
+    EXPECT_EQ(city.CapitalTown()->Tile(), 0);
+
+    const int16_t site = 200 * 16 + 1;
+    const int32_t cash = power->Cash();
+    power->EstablishCapital(site, std::string("Eastgate"));
+    EXPECT_EQ(power->CapitalTile(), site);
+    EXPECT_EQ(city.CapitalTown()->Tile(), site);
+    EXPECT_STREQ(city.CapitalTown()->Name(), "Eastgate");
+    std::string province;
+    gMapMgr->GetProvinceName(200, province);
+    EXPECT_EQ(province, "Eastgate");
+    EXPECT_EQ(city.fShipCounts[1], 2);
+    EXPECT_EQ(power->Cash(), cash);
 }
 
 } // namespace
