@@ -155,7 +155,11 @@ public:
     // The city completes its recruitment (land units, civilians, ships); while reward 10 is
     // pending the city gains two ships of class 6; new units are named.
     void UpdateCityAndRewards() override;
-    void DoCivilians() override {}
+    // Each civilian's turn start, then the civilians sorted by kind (SortCivilianUnits).
+    void DoCivilians() override;
+    // Orders the civilians by the rank of their kinds (see GreatPowerTurn.cpp); units of
+    // one rank do not keep their order.
+    void SortCivilianUnits();
     void ChooseTarget() override {}
     void DoMilitary() override {}
     // Empties the 17 notice lists.

@@ -82,6 +82,14 @@ constexpr int16_t kIntroductoryShips = 6;
 constexpr int32_t kIntroductoryCash = 15000;
 constexpr int16_t kSelfRelation = 256;
 
+// The order of the civilians' turns by kind 0..8: the kind of rank 0 first.
+constexpr std::array<int, kCivilianKindCount> kCivilianRank = {2, 0, 4, 3, 1, 5, 0, 0, 0};
+int CivilianRank(const TObject* object) {
+    const auto* unit = dynamic_cast<const TCivUnit*>(object);
+    const int kind = unit != nullptr ? unit->Kind() : -1;
+    return kind >= 0 && kind < kCivilianKindCount ? kCivilianRank[static_cast<size_t>(kind)] : 0;
+}
+
 } // namespace
 
 void TGreatPower::FloodRail(TRailMarks& marks, int16_t tile) const {
@@ -404,4 +412,28 @@ void TGreatPower::EstablishCapital(int16_t tile, const std::string& name) {
     }
     if (TDiplomacyMgr* diplomacy = DiplomacyMgr()) diplomacy->SetRelation(fId, fId, kSelfRelation);
     CreateInitialForces();
+}
+
+// --- civilians ----------------------------------------------------------------------------
+
+void TGreatPower::DoCivilians() {
+    for (int32_t i = 1; i <= fCivilians.GetCount(); ++i) {
+        if (auto* unit = dynamic_cast<TCivUnit*>(fCivilians.At(i))) unit->BeginTurn();
+    }
+    SortCivilianUnits();
+}
+
+void TGreatPower::SortCivilianUnits() {
+    // A selection sort that swaps every lower rank found into place as it goes.
+    const int32_t count = fCivilians.GetCount();
+    for (int32_t i = 1; i < count; ++i) {
+        for (int32_t j = i + 1; j <= count; ++j) {
+            TObject* here = fCivilians.At(i);
+            TObject* later = fCivilians.At(j);
+            if (CivilianRank(later) < CivilianRank(here)) {
+                fCivilians.SetAt(i, later);
+                fCivilians.SetAt(j, here);
+            }
+        }
+    }
 }

@@ -18,6 +18,7 @@
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/Population.h"
+#include "engine/GameObjects.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
@@ -378,6 +379,31 @@ TEST_F(RailWorld, TheCapitalProvinceDoesNotDevelop) {
     power.DevelopProvinces();
     EXPECT_EQ(province.fDevelopCounters[1], 0);
     EXPECT_EQ(province.fTownLevel, 0);
+}
+
+// The civilians take their turns by kind: 1, 4, 0 (and 6..8), 3, 2, 5; their orders
+// start the turn cleared unless they hold.
+TEST_F(RailWorld, CiviliansTakeTheirTurnsInTheOrderOfTheirKinds) {
+    // A civilian joins the list of the game's country that owns it.
+    struct Registered {
+        explicit Registered(TGreatPower& power) { SetCountryObject(kPower, &power); }
+        ~Registered() { SetCountryObject(kPower, nullptr); }
+    } registered{power};
+    for (const int16_t kind : {5, 2, 0, 3, 4, 1, 8}) {
+        auto* unit = new TCivUnit();
+        unit->Init(kind, At(2, kind), kPower);
+        unit->SetOrder(1, -1);
+    }
+    ASSERT_EQ(power.Civilians().GetCount(), 7);
+    power.DoCivilians();
+    std::vector<int> ranks;
+    constexpr int kRank[] = {2, 0, 4, 3, 1, 5, 0, 0, 0};
+    for (int32_t i = 1; i <= power.Civilians().GetCount(); ++i) {
+        const auto& unit = dynamic_cast<const TCivUnit&>(*power.Civilians().At(i));
+        ranks.push_back(kRank[unit.Kind()]);
+        EXPECT_EQ(unit.Order(), 0) << unit.Kind();
+    }
+    EXPECT_EQ(ranks, (std::vector<int>{0, 0, 1, 2, 3, 4, 5}));
 }
 
 // A new game whose countries each hold a national capital (province 100 + id, first tile
