@@ -47,8 +47,8 @@ int16_t Short(int value) { return static_cast<int16_t>(value); }
 constexpr int32_t kGemsPrice = 500;
 constexpr int32_t kGoldPrice = 200;
 
-// A province develops from this age on; its second stage at odd ages above the other.
-constexpr int kFirstDevelopmentAge = 5;
+// A province older than this develops; its second stage at odd ages above the other.
+constexpr int kYoungestAge = 4;
 constexpr int kSecondStageAge = 9;
 // The province's development counters: the first stage of fibres, timber, coal and iron,
 // oil, then the second stages of the first three.
@@ -228,7 +228,7 @@ void TGreatPower::DevelopProvinces() {
         ProvinceRec* province = gMapMgr->GetProvince(id);
         if (province == nullptr || province->fCapitalTile == fCapitalTile) continue;
         const int age = turn - province->fTurnStamp;
-        if (age <= kFirstDevelopmentAge - 1) continue;
+        if (age <= kYoungestAge) continue;
         int level = 0;
 
         std::array<int, kCommodityCount> count{};

@@ -412,27 +412,7 @@ class NewCapital : public NationsGame {
 protected:
     void BuildLandedGame(int32_t difficulty) {
         h.Sim().SetDifficulty(difficulty);
-        gLocalCountryName = "Ruritania";
-        h.Sim().CreateManagers(true);
-        h.Sim().CreateWorld(true, "Terra");
-        TMapMgr& map = *gMapMgr;
-        for (int16_t id = 0; id < kCountryCount; ++id) {
-            for (const int p : {100 + id, 200 + id}) {
-                ProvinceRec& rec = map.fProvinces[static_cast<size_t>(p)];
-                const int first = p * 16;
-                rec.fOwner = static_cast<uint8_t>(id);
-                rec.fCapitalTile = static_cast<int16_t>(first);
-                for (int tile = first; tile < first + 4; ++tile) {
-                    TileRec& t = map.fTiles[static_cast<size_t>(tile)];
-                    t.fOwner = static_cast<uint8_t>(id);
-                    t.fTerrain = kTerrainOpen;
-                    t.fProvince = static_cast<int16_t>(p);
-                }
-                map.fTiles[static_cast<size_t>(first)].fSite =
-                    p < 200 ? kSiteNationalCapital | kSiteProvinceCapital : kSiteProvinceCapital;
-            }
-        }
-        h.Sim().CreateCountries(true);
+        NationsGame::BuildLandedGame();
     }
 };
 

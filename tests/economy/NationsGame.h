@@ -18,6 +18,8 @@
 #include "engine/GameObjects.h"
 #include "engine/NorlaApplication.h"
 #include "engine/SimMgr.h"
+#include "map/MapMgr.h"
+#include "map/MapRecords.h"
 
 class NationsFactory : public SpyGameFactory {
 public:
@@ -51,6 +53,33 @@ protected:
         h.Sim().CreateViewMgr();
         h.Sim().fPhase = kPhMap;
         SetProgramManager(ProgramManagerKind::kMacView, new SpyManager("macview", h.services.log, 500));
+    }
+
+    // A new game on land of its own: every country holds two provinces, 100 + id with its
+    // national capital on the province's first tile (16 x province) and 200 + id of plain
+    // land, four open tiles each.
+    void BuildLandedGame() {
+        gLocalCountryName = "Ruritania";
+        h.Sim().CreateManagers(true);
+        h.Sim().CreateWorld(true, "Terra");
+        TMapMgr& map = *gMapMgr;
+        for (int16_t id = 0; id < kCountryCount; ++id) {
+            for (const int province : {100 + id, 200 + id}) {
+                ProvinceRec& rec = map.fProvinces[static_cast<size_t>(province)];
+                const int first = province * 16;
+                rec.fOwner = static_cast<uint8_t>(id);
+                rec.fCapitalTile = static_cast<int16_t>(first);
+                for (int tile = first; tile < first + 4; ++tile) {
+                    TileRec& t = map.fTiles[static_cast<size_t>(tile)];
+                    t.fOwner = static_cast<uint8_t>(id);
+                    t.fTerrain = kTerrainOpen;
+                    t.fProvince = static_cast<int16_t>(province);
+                }
+                map.fTiles[static_cast<size_t>(first)].fSite =
+                    province < 200 ? kSiteNationalCapital | kSiteProvinceCapital : kSiteProvinceCapital;
+            }
+        }
+        h.Sim().CreateCountries(true);
     }
 
     PhaseHarness h;

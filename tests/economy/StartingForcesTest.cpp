@@ -24,34 +24,8 @@ int UnitsOfIn(int16_t country, int province) {
     return count;
 }
 
-// Two provinces for every country: province 100 + id holds its national capital, province
-// 200 + id is plain land.
-class StartingForces : public NationsGame {
-protected:
-    void BuildLandedGame() {
-        gLocalCountryName = "Ruritania";
-        h.Sim().CreateManagers(true);
-        h.Sim().CreateWorld(true, "Terra");
-        TMapMgr& map = *gMapMgr;
-        for (int16_t id = 0; id < kCountryCount; ++id) {
-            for (const int province : {100 + id, 200 + id}) {
-                ProvinceRec& rec = map.fProvinces[static_cast<size_t>(province)];
-                const int first = province * 16;
-                rec.fOwner = static_cast<uint8_t>(id);
-                rec.fCapitalTile = static_cast<int16_t>(first);
-                for (int tile = first; tile < first + 4; ++tile) {
-                    TileRec& t = map.fTiles[static_cast<size_t>(tile)];
-                    t.fOwner = static_cast<uint8_t>(id);
-                    t.fTerrain = kTerrainOpen;
-                    t.fProvince = static_cast<int16_t>(province);
-                }
-                map.fTiles[static_cast<size_t>(first)].fSite =
-                    province < 200 ? kSiteNationalCapital | kSiteProvinceCapital : kSiteProvinceCapital;
-            }
-        }
-        h.Sim().CreateCountries(true);
-    }
-};
+// Two provinces for every country (NationsGame::BuildLandedGame).
+class StartingForces : public NationsGame {};
 
 TEST_F(StartingForces, EveryMinorStandsWithItsGarrisonsNamedInItsProvinces) {
     h.Sim().SetDifficulty(2);
