@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "economy/City.h"
+#include "economy/DiplomacyMgr.h"
 #include "economy/Minor.h"
 #include "economy/RecordIo.h"
 #include "economy/TechMgr.h"
@@ -512,9 +513,21 @@ void TGreatPower::CityTurnStep() {
     if (fCity != nullptr) fCity->UpdateAdvice();
 }
 
+bool TGreatPower::HasMinorFriend() const {
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    if (diplomacy == nullptr) return false;
+    for (int16_t minor = kFirstMinorId; minor < kCountryCount; ++minor) {
+        const TCountry* country = Country(minor);
+        if (country == nullptr || country->Overlord() == kColonyBase + fId) continue;
+        if (diplomacy->Relation(fId, minor) > kFriendRelation) return true;
+    }
+    return false;
+}
+
 void TGreatPower::UpdateCityAndRewards() {
     if (fCity != nullptr) {
         fCity->CompleteRecruitment();
+        if (RewardState(kRewardFriend) < '3' && HasMinorFriend()) GrantReward(kRewardFriend, -1);
         if (RewardState(kRewardShips) == '2') {
             fCity->fShipCounts[kRewardShipClass] = static_cast<int16_t>(fCity->fShipCounts[kRewardShipClass] + 2);
         }

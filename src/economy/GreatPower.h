@@ -41,6 +41,8 @@ enum TDiplomacyCode : int16_t {
 inline constexpr int kRewardKinds = 13;
 // The reward kinds the city and its orders grant or follow.
 inline constexpr int16_t kRewardArmy = 1;       // banded army strength
+inline constexpr int16_t kRewardFriend = 2;     // a minor nation's relation above kFriendRelation
+inline constexpr int16_t kFriendRelation = 159;
 inline constexpr int16_t kRewardVeterans = 6;   // new land units start as veterans
 inline constexpr int16_t kRewardExperts = 7;    // an expert workforce (the university)
 inline constexpr int16_t kRewardRailways = 8;
@@ -150,10 +152,14 @@ public:
     void ComputeTransportSupply() override;
     // Nothing for a human power: the player works on the city screens.
     void DoCity() override {}
+    // Some minor nation that is not this power's colony stands above kFriendRelation in
+    // this power's relations.
+    bool HasMinorFriend() const;
     // The city's advice update, when there is a city.
     void CityTurnStep() override;
-    // The city completes its recruitment (land units, civilians, ships); while reward 10 is
-    // pending the city gains two ships of class 6; new units are named.
+    // The city completes its recruitment (land units, civilians, ships); a minor nation not
+    // its colony that this power holds above 159 earns reward 2 (until it is announced);
+    // while reward 10 is pending the city gains two ships of class 6; new units are named.
     void UpdateCityAndRewards() override;
     // Each civilian's turn start, then the civilians sorted by kind (SortCivilianUnits).
     void DoCivilians() override;

@@ -481,4 +481,28 @@ TEST_F(NewCapital, APlayersCapitalMovesFromThePlaceholderToTheChosenSite) {
     EXPECT_EQ(power->Cash(), cash);
 }
 
+// A minor nation held above 159 earns reward 2, unless it is this power's own colony.
+TEST_F(NewCapital, AFriendlyMinorEarnsTheFriendReward) {
+    BuildLandedGame(2);
+    TGreatPower* power = GreatPowerCountry(0);
+    ASSERT_NE(power, nullptr);
+    TCountry* minor = Country(kFirstMinorId);
+    ASSERT_NE(minor, nullptr);
+    for (int16_t m = kFirstMinorId; m < kCountryCount; ++m) DiplomacyMgr()->SetRelation(0, m, 100);
+
+    DiplomacyMgr()->SetRelation(0, kFirstMinorId, 159);
+    power->UpdateCityAndRewards();
+    EXPECT_EQ(power->RewardState(2), 0);
+
+    DiplomacyMgr()->SetRelation(0, kFirstMinorId, 160);
+    minor->SetOverlord(static_cast<int16_t>(kColonyBase + 0));
+    power->UpdateCityAndRewards();
+    EXPECT_EQ(power->RewardState(2), 0);
+
+    minor->SetOverlord(kIndependent);
+    power->UpdateCityAndRewards();
+    EXPECT_EQ(power->RewardState(2), '2');
+    EXPECT_EQ(power->RewardValue(2), -1);
+}
+
 } // namespace
