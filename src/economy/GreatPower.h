@@ -163,6 +163,13 @@ public:
     virtual void AddTurnStartEvent(TTurnStartEvent* event);
     int32_t TurnStartEventCount() const { return fTurnStartEvents.GetCount(); }
 
+    // --- the foreign minister's part in the production tasks (Task.h) ------------------------
+    // The computer players' foreign minister fills these; a power without one does nothing.
+    // Asked to buy `amount` of `commodity` for the city.
+    virtual void PleaseBuy(int16_t /*commodity*/, int16_t /*amount*/) {}
+    // Told that money holds production back.
+    virtual void SetInvolved() {}
+
     // --- country operations -----------------------------------------------------------------
     // The offer goes in front of the older ones, waiting for AnswerOffers.
     void ReceiveOffer(int16_t from, int16_t code) override;
