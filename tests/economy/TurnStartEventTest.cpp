@@ -11,17 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "../framework/MemoryStreamSupport.h"
 #include "../map/WorldTestSupport.h"
+#include "CityFixture.h"
 #include "../support/PhaseHarness.h"
 #include "economy/GreatPower.h"
 #include "engine/GameObjects.h"
 #include "engine/SimMgr.h"
-#include "framework/Failure.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using city_test::Bytes;
 
 class CentringHooks : public TestWorldHooks {
 public:
@@ -78,22 +77,11 @@ protected:
         }
     }
 
-    Bytes Write(TObject& object) {
-        MemoryBlockStream memory;
-        memory.Open();
-        object.WriteTo(memory.Stream());
-        return memory.Written();
-    }
+    Bytes Write(TObject& object) { return city_test::Record(object); }
+    // Reads the record as a file of `version` would hold it; false when it was refused.
     bool Read(TObject& object, const Bytes& bytes, int32_t version = -1) {
-        MemoryBlockStream memory;
-        memory.Open(bytes);
         gStreamVersion = version;
-        bool good = true;
-        try {
-            object.ReadFrom(memory.Stream());
-        } catch (const TFailure&) {
-            good = false;
-        }
+        const bool good = city_test::ReadRecord(object, bytes);
         gStreamVersion = -1;
         return good;
     }
