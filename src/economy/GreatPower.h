@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "economy/Country.h"
 #include "economy/RecordIo.h"
@@ -285,6 +286,19 @@ public:
     virtual int16_t GetTransport(int16_t commodity) const;
     // Changes the commodity's allotment and the sum of allotments with it.
     virtual void SetTransport(int16_t commodity, int16_t value);
+    // One byte per map tile (HexGrid::kTiles), non-zero where the rail network reaches.
+    using TRailMarks = std::vector<uint8_t>;
+    // Marks `tile` and every tile of this power reached from it along laid rail (a tile's
+    // rail bit toward a neighbour that this power owns). `marks` must hold a byte per map
+    // tile; a tile off the map marks nothing.
+    void FloodRail(TRailMarks& marks, int16_t tile) const;
+    // Sets each town's connected flag: a town with a depot on the capital's rail network
+    // is connected; once that network (or the capital itself) reaches an open port, every
+    // open-port town is connected and the networks of those with depots count too. With
+    // `marks`, the reached tiles (and then the open-port towns' tiles) are handed over,
+    // one byte per map tile; nothing happens, and `marks` is untouched, without a city.
+    void MarkConnectedTowns(TRailMarks* marks = nullptr);
+
     // Empty; the city hands its warehouse over after its advice update.
     virtual void EconomyHook(const int16_t* /*warehouse*/) {}
     // Empty; the last step of EndOfTurnEconomy.
