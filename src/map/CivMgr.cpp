@@ -123,8 +123,6 @@ int16_t TCivMgr::LocalPower() const {
 
 bool TCivMgr::RightButtonDown() const { return plat::IsKeyDown(kVkRightButton); }
 
-void TCivMgr::ConnectTowns(TGreatPower& /*power*/) {}
-
 void TCivMgr::TellLandSaleLost(TGreatPower& /*loser*/, int16_t /*tile*/, int16_t /*winner*/) {}
 
 // ---------------------------------------------------------------------------------------
@@ -464,7 +462,7 @@ void TCivMgr::CompleteOrder(TCivUnit& unit) {
             map->BuildDepot(tile, owner);
         else
             map->BuildPort(tile, owner);
-        if (power != nullptr) ConnectTowns(*power);
+        if (power != nullptr) power->MarkConnectedTowns();
         unit.SetReport(unit.Order() == kCivBuildDepot ? civ_sound::kDepot : civ_sound::kPort);
         break;
     case kCivProspect:

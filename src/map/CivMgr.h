@@ -147,8 +147,6 @@ protected:
     // The great power played at this machine (-1 none).
     virtual int16_t LocalPower() const;
     virtual bool RightButtonDown() const;
-    // The great power recomputes which of its towns the railways connect.
-    virtual void ConnectTowns(TGreatPower& power);
     // The human `loser`'s bid for the tile lost to `winner`: told at the next turn's start.
     virtual void TellLandSaleLost(TGreatPower& loser, int16_t tile, int16_t winner);
 
