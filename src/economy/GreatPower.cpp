@@ -9,6 +9,7 @@
 #include "economy/RecordIo.h"
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
+#include "economy/TurnStartEvent.h"
 #include "engine/GameObjects.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
@@ -234,8 +235,10 @@ void TAutoGreatPower::ReceiveOffer(int16_t from, int16_t code) {
 // present object's record; the towns and the civilian units (a 4-byte count and each
 // record); war targets (23 x 4 BE); credit (4), interest step (1), interest paid (4),
 // debt turns (1), military transport and turn done (2 x 4); from version 15 the turn-start
-// events (a 4-byte count and each object); from version 38 the finished goods sold and
-// the ledger income (2 x 4). The history is not saved.
+// events (a 4-byte count and each event: before version 45 as an object of its class
+// alone, from 45 its own record, TurnStartEvent.h); from version 38 the finished goods
+// sold and the ledger income (2 x 4). The history is not saved. Events read from files
+// before version 45, and those whose tile or winner is out of range, are dropped.
 
 namespace {
 
@@ -282,6 +285,27 @@ std::vector<ReadCivilian> ReadCivilians(TStream& stream, int32_t count, int16_t 
         civilians.push_back(std::move(unit));
     }
     return civilians;
+}
+
+using ReadEvent = std::unique_ptr<TTurnStartEvent, ObjectDeleter>;
+
+// `count` turn-start events, read aside; those that cannot be shown are dropped.
+std::vector<ReadEvent> ReadTurnStartEvents(TStream& stream, int32_t count) {
+    CheckRecord(count >= 0 && count <= kMaxPtrListCount);
+    std::vector<ReadEvent> events;
+    for (int32_t i = 0; i < count; ++i) {
+        if (RecordHasField(kTurnStartEventFieldsVersion)) {
+            if (TTurnStartEvent* event = ReadTurnStartEvent(stream)) events.emplace_back(event);
+            continue;
+        }
+        // An older file stored the event as its class alone: it holds no tile or winner.
+        TObject* object = nullptr;
+        if (!stream.ReadObject(object)) break; // a stream that carries no objects
+        const bool isEvent = dynamic_cast<TTurnStartEvent*>(object) != nullptr;
+        FreeObject(object);
+        CheckRecord(isEvent);
+    }
+    return events;
 }
 
 // The civilians read aside join the list, which is emptied first, and their tiles.
@@ -335,7 +359,7 @@ void TGreatPower::WriteTo(TStream& stream) {
     stream.WriteLong(fMilitaryTransport);
     stream.WriteLong(fTurnDone);
     stream.WriteLong(fTurnStartEvents.GetCount());
-    for (int32_t i = 1; i <= fTurnStartEvents.GetCount(); ++i) stream.WriteObject(fTurnStartEvents.At(i));
+    for (int32_t i = 1; i <= fTurnStartEvents.GetCount(); ++i) fTurnStartEvents.At(i)->WriteTo(stream);
     stream.WriteLong(fFinishedGoodsSold);
     stream.WriteLong(fLedgerIncome);
 }
@@ -432,8 +456,8 @@ void TGreatPower::ReadFrom(TStream& stream) {
     const int32_t militaryTransport = stream.ReadLong();
     const int32_t turnDone = stream.ReadLong();
     CheckRecord(IsFlag(turnDone));
-    // Turn-start events are not part of the game yet: the list must be empty.
-    if (RecordHasField(kTurnStartEventsVersion)) CheckRecord(stream.ReadLong() == 0);
+    std::vector<ReadEvent> events;
+    if (RecordHasField(kTurnStartEventsVersion)) events = ReadTurnStartEvents(stream, stream.ReadLong());
     int32_t finishedGoodsSold = 0;
     int32_t ledgerIncome = 0;
     if (RecordHasField(kCumulativeTradeVersion)) {
@@ -483,6 +507,7 @@ void TGreatPower::ReadFrom(TStream& stream) {
     fMilitaryTransport = militaryTransport;
     fTurnDone = turnDone;
     fTurnStartEvents.FreeAll();
+    for (ReadEvent& event : events) fTurnStartEvents.AddTail(event.release());
     fFinishedGoodsSold = finishedGoodsSold;
     fLedgerIncome = ledgerIncome;
     fHistory.DeleteAll();

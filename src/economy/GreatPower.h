@@ -24,6 +24,7 @@
 #include "engine/Services.h"
 
 class TCity;
+class TTurnStartEvent;
 
 // The diplomacy codes (offers, notices and this turn's actions).
 enum TDiplomacyCode : int16_t {
@@ -135,7 +136,8 @@ public:
     void CommitRewards() override {}
     // Empties this turn's notices.
     void ClearDiplomacyNotices() override;
-    void FireTurnStartEvents() override {}
+    // Fires the waiting turn-start events, oldest first, then frees them all.
+    void FireTurnStartEvents() override;
     void AnswerOffers() override {}
     void UpdateMissions(int32_t /*argument*/) override {}
     void SettleTrades() override {}
@@ -155,6 +157,19 @@ public:
     // Empties the 17 notice lists.
     void ClearTradeNotices() override;
     void ClearWarTarget(int16_t power) override;
+
+    // --- turn-start events (TurnStartEvent.h) -----------------------------------------------
+    // The power owns the event from here on: it waits for the start of the next turn. A
+    // power run from another machine sends it there and frees it.
+    virtual void AddTurnStartEvent(TTurnStartEvent* event);
+    int32_t TurnStartEventCount() const { return fTurnStartEvents.GetCount(); }
+
+    // --- the foreign minister's part in the production tasks (Task.h) ------------------------
+    // The computer players' foreign minister fills these; a power without one does nothing.
+    // Asked to buy `amount` of `commodity` for the city.
+    virtual void PleaseBuy(int16_t /*commodity*/, int16_t /*amount*/) {}
+    // Told that money holds production back.
+    virtual void SetInvolved() {}
 
     // --- country operations -----------------------------------------------------------------
     // The offer goes in front of the older ones, waiting for AnswerOffers.

@@ -258,7 +258,7 @@ public:
 
     // The warehouse holds one ship's materials.
     virtual bool CanBuildOne();
-    // None of the six ship materials held is negative.
+    // The held goods cover one ship of the order's class.
     virtual bool FitsHeld();
     // The delivery: q ships of the class.
     virtual void BuildShips();

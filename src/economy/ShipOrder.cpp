@@ -75,8 +75,10 @@ bool TShipOrder::CanBuildOne() {
 }
 
 bool TShipOrder::FitsHeld() {
-    return std::all_of(kShipMaterialGoods.begin(), kShipMaterialGoods.end(),
-                       [this](int16_t good) { return Held(good) >= 0; });
+    for (int row = 0; row < kShipMaterialCount; ++row) {
+        if (Held(kShipMaterialGoods[static_cast<size_t>(row)]) < MaterialAmount(row)) return false;
+    }
+    return true;
 }
 
 void TShipOrder::BuildShips() {

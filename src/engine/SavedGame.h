@@ -3,7 +3,7 @@
 //
 // File (numbers little-endian; 6560 bytes of header, then the object records):
 //   0     4     magic "LRON" (the constant 'NORL' stored as a little-endian number)
-//   4     4     version, 44 when written
+//   4     4     version, 45 when written
 //   8     4     the multiplayer manager's game id
 //   12    32    the game's name (gSaveGameName), NUL-terminated, zero-padded (a name of 32
 //               characters or more keeps its first 32 and no NUL)
@@ -19,7 +19,7 @@
 // A record has no length or tag: each reader takes exactly what its writer wrote.
 //
 // Loading refuses a file that is not a saved game of this kind (message 7 of list 10039),
-// of a version older than 35 (message 8) or newer than 44 (message 7), or of another
+// of a version older than 35 (message 8) or newer than 45 (message 7), or of another
 // network game on a client (message 7); nothing of it is applied. Otherwise the records
 // are read into a new game beside the running one, which is replaced only when the whole
 // file was read; a file that fails on the way is reported (message 7) and the running
@@ -38,7 +38,7 @@
 class TStream;
 
 inline constexpr int32_t kSavedGameMagic = 0x4E4F524C; // 'NORL'
-inline constexpr int32_t kSavedGameVersion = 44;
+inline constexpr int32_t kSavedGameVersion = 45;
 inline constexpr int32_t kOldestSavedGameVersion = 35;
 
 inline constexpr int kSaveNameSize = 32;

@@ -267,6 +267,9 @@ public:
     virtual void SendChangeProvinceOwner(int16_t /*province*/, int16_t /*owner*/) {}
     // A town built or changed at this machine goes to the other players.
     virtual void SendTown(TTown& /*town*/) {}
+    // A turn-start event for great power `power`, played at another machine (message
+    // 'star': the event's kind and, for a land sale, its tile and winner).
+    virtual void SendTurnStartEvent(int16_t /*power*/, int32_t /*kind*/, int16_t /*tile*/, int16_t /*winner*/) {}
     // The network game's id (0 outside one); saved in every game.
     virtual int32_t GameId() const = 0;
     // The player holding great-power slot `slot` (0 none) and the player at this machine.

@@ -108,11 +108,12 @@ protected:
     }
 
     // A power of `kind` (1 human, 0 computer) with an empty warehouse, every building at
-    // level 0 with no capacity, no workers and no cash.
-    void MakePower(int16_t kind) {
+    // level 0 with no capacity, no workers and no cash; `Power` is TGreatPower or a class
+    // derived from it.
+    template <class Power = TGreatPower> void MakePower(int16_t kind) {
         SetCountryObject(0, nullptr);
         FreeObject(power);
-        power = new TGreatPower();
+        power = new Power();
         power->Init(0, kind);
         SetCountryObject(0, power);
         city = power->City();

@@ -93,11 +93,18 @@ TEST_F(OrderTest, ShipSlotChecksOfTheWarehouseAndTheHeldGoods) {
     EXPECT_TRUE(ships.CanBuildOne());
     EXPECT_TRUE(Order<TShipOrder>(kEmptySlot).CanBuildOne());
 
-    EXPECT_TRUE(ships.FitsHeld());
-    ships.fHeld[kCotton] = -1; // not a ship material
+    // The held goods must cover one ship of class 1 (4 lumber, 2 fabric); other goods do
+    // not count.
+    EXPECT_FALSE(ships.FitsHeld());
+    ships.fHeld[kLumber] = 4;
+    ships.fHeld[kFabric] = 1;
+    ships.fHeld[kCotton] = 9;
+    EXPECT_FALSE(ships.FitsHeld());
+    ships.fHeld[kFabric] = 2;
     EXPECT_TRUE(ships.FitsHeld());
     ships.fHeld[kFuel] = -1;
     EXPECT_FALSE(ships.FitsHeld());
+    EXPECT_TRUE(Order<TShipOrder>(kEmptySlot).FitsHeld());
 }
 
 } // namespace

@@ -254,11 +254,11 @@ TEST_F(SavedGameFile, BadFilesAreRefusedWithTheirMessagesAndTheRunningGameGoesOn
     EXPECT_EQ(s.TakeLog().front(), "DoCivilians 0");
 }
 
-TEST_F(SavedGameFile, VersionsThirtyFiveToFortyFourLoad) {
+TEST_F(SavedGameFile, VersionsThirtyFiveToFortyFiveLoad) {
     BuildGame();
     Bytes newest = Save("slot0.kvn");
     std::fill(newest.begin() + 12 + 8, newest.begin() + 44, 'Z'); // bytes after the name's end
-    for (const int32_t version : {35, 36, 41, 42, 43, 44}) {
+    for (const int32_t version : {35, 36, 41, 42, 43, 44, 45}) {
         Bytes b = newest;
         PutLittleLong(b, 4, version);
         size_t simStart = kSimRecordStart;
