@@ -6,6 +6,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
+#include "economy/TurnStartEvent.h"
 #include "engine/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
@@ -122,8 +123,6 @@ int16_t TCivMgr::LocalPower() const {
 }
 
 bool TCivMgr::RightButtonDown() const { return plat::IsKeyDown(kVkRightButton); }
-
-void TCivMgr::TellLandSaleLost(TGreatPower& /*loser*/, int16_t /*tile*/, int16_t /*winner*/) {}
 
 // ---------------------------------------------------------------------------------------
 // Clicks and cursors
@@ -514,7 +513,12 @@ void TCivMgr::ResolveLandSales() {
             TGreatPower* loser = GreatPowerCountry(bid->Owner());
             if (loser == nullptr) continue;
             loser->SetCash(loser->Cash() + price);
-            if (loser->IsHuman()) TellLandSaleLost(*loser, static_cast<int16_t>(tile), winner->Owner());
+            if (loser->IsHuman()) {
+                // The player hears of it at the start of the next turn.
+                auto* event = new TLandSaleEvent();
+                event->Init(static_cast<int16_t>(tile), winner->Owner());
+                loser->AddTurnStartEvent(event);
+            }
         }
     }
 }

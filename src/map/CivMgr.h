@@ -129,7 +129,8 @@ public:
     // the map (a bad record or message) lays no railway.
     void CompleteOrder(TCivUnit& unit);
     // Competing bids for the same land: the power in the best standing with the tile's owner
-    // keeps its order; every other bidder is refunded.
+    // keeps its order; every other bidder is refunded, and a human one hears of it at the
+    // start of the next turn (a land-sale event naming the tile and the winner).
     void ResolveLandSales() override;
 
     // --- costs --------------------------------------------------------------------------------
@@ -147,8 +148,6 @@ protected:
     // The great power played at this machine (-1 none).
     virtual int16_t LocalPower() const;
     virtual bool RightButtonDown() const;
-    // The human `loser`'s bid for the tile lost to `winner`: told at the next turn's start.
-    virtual void TellLandSaleLost(TGreatPower& loser, int16_t tile, int16_t winner);
 
 private:
     void Select(TCivUnit& unit, int16_t sound);

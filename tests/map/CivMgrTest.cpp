@@ -17,6 +17,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
+#include "economy/TurnStartEvent.h"
 #include "engine/GameObjects.h"
 #include "engine/GameWorldHooks.h"
 #include "engine/ManagerFactories.h"
@@ -37,23 +38,6 @@ constexpr int16_t kMinor = 9;
 constexpr int16_t kHomeProvince = 40;
 constexpr int16_t kMinorProvince = 41;
 constexpr plat::VirtualKey kRightButton = 0x02;
-
-// A civilian manager that records the land sales its human bidders lost.
-class LandSaleSpy : public TCivMgr {
-public:
-    struct Lost {
-        int16_t loser;
-        int16_t tile;
-        int16_t winner;
-        bool operator==(const Lost&) const = default;
-    };
-    std::vector<Lost> lost;
-
-protected:
-    void TellLandSaleLost(TGreatPower& loser, int16_t tile, int16_t winner) override {
-        lost.push_back({loser.Id(), tile, winner});
-    }
-};
 
 // Power 2 (played here, human) owns rows 5..14, columns 5..14 (province 40); minor 9 owns
 // columns 15..19 of the same rows (province 41); sea lies west of column 5. Power 5 is a
@@ -84,6 +68,7 @@ protected:
     ~CivMgrTest() override {
         FreeCountryObject(kPower);
         FreeCountryObject(kRival);
+        FreeCountryObject(kMinor);
         SetGameManager(GameManagerKind::kCivilian, nullptr);
         SetGameManager(GameManagerKind::kDiplomacy, nullptr);
         gStreamVersion = -1;
@@ -112,7 +97,7 @@ protected:
                          {GameStringId(kCivilianQuestionList, 1), "Buy?"},
                          {GameStringId(kCivilianQuestionList, 2), "[1] costs [2]."}}};
     TDiplomacyMgr diplomacy;
-    LandSaleSpy civ;
+    TCivMgr civ;
     TGreatPower* power = nullptr;
     TGreatPower* rival = nullptr;
     int16_t home = 0;
@@ -495,6 +480,11 @@ TEST_F(CivMgrTest, ARailwayTargetThatIsNoNeighbourLaysNothing) {
 // --- land sales -------------------------------------------------------------------------------------
 
 TEST_F(CivMgrTest, CompetingLandBidsGoToTheBestRelatedPowerAndTheLosersAreRefunded) {
+    auto* seller = new TCountry();
+    seller->Init(kMinor);
+    seller->SetName("Vale");
+    SetCountryObject(kMinor, seller);
+    rival->SetName("Ostmark");
     const int16_t land = static_cast<int16_t>(TileIndex(16, 10));
     At(land).fSpecials[0] = kGold; // 2000
     struct Case {
@@ -514,7 +504,6 @@ TEST_F(CivMgrTest, CompetingLandBidsGoToTheBestRelatedPowerAndTheLosersAreRefund
         theirs.SetOrder(kCivBuyLand, home);
         power->SetCash(0);
         rival->SetCash(0);
-        civ.lost.clear();
         civ.ResolveLandSales();
         TCivUnit& won = c.winner == kPower ? mine : theirs;
         TCivUnit& lost = c.winner == kPower ? theirs : mine;
@@ -523,10 +512,14 @@ TEST_F(CivMgrTest, CompetingLandBidsGoToTheBestRelatedPowerAndTheLosersAreRefund
         EXPECT_EQ(lost.Target(), -1);
         EXPECT_EQ(GreatPowerCountry(lost.Owner())->Cash(), 2000);
         EXPECT_EQ(GreatPowerCountry(won.Owner())->Cash(), 0);
-        // Only the human power is told.
-        const std::vector<LandSaleSpy::Lost> told =
-            c.winner == kRival ? std::vector<LandSaleSpy::Lost>{{kPower, land, kRival}} : std::vector<LandSaleSpy::Lost>{};
-        EXPECT_EQ(civ.lost, told);
+        // Only the human power is told, at the start of its next turn.
+        EXPECT_EQ(power->TurnStartEventCount(), c.winner == kRival ? 1 : 0);
+        EXPECT_EQ(rival->TurnStartEventCount(), 0);
+        EXPECT_TRUE(h.services.TakeLog().empty());
+        power->FireTurnStartEvents();
+        const CallLog told = c.winner == kRival ? CallLog{"ShowMessage \"" + LandSaleMessage("Vale", "Ostmark") + "\""}
+                                                : CallLog{};
+        EXPECT_EQ(h.services.TakeLog(), told);
         power->Civilians().FreeAll();
         rival->Civilians().FreeAll();
     }
@@ -539,7 +532,7 @@ TEST_F(CivMgrTest, ALoneBidKeepsItsOrder) {
     bid.SetOrder(kCivBuyLand, home);
     civ.ResolveLandSales();
     EXPECT_EQ(bid.Order(), kCivBuyLand);
-    EXPECT_TRUE(civ.lost.empty());
+    EXPECT_EQ(power->TurnStartEventCount(), 0);
 }
 
 TEST(CivMgrFactory, TheGameFactoryMakesTheCivilianCommands) {
