@@ -266,6 +266,20 @@ void TCivMgr::SetSelectedOrder(int32_t order) {
     RedrawTile(unit->Location());
 }
 
+bool TCivMgr::DisbandSelected() {
+    TCivUnit* unit = Selected();
+    IViewMgr* view = View();
+    if (unit == nullptr || view == nullptr) return false;
+    const int16_t text = unit->Kind() == kDeveloperKind ? 5 : 4;
+    if (!view->AskQuestion(GetGameString(kCivilianQuestionList, 3), GetGameString(kCivilianQuestionList, text)))
+        return false;
+    const int16_t tile = unit->Location();
+    fSelected = nullptr;
+    unit->Disband();
+    RedrawTile(tile);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // Clicks
 

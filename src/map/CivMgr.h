@@ -114,6 +114,8 @@ public:
     void WakeLaterUnits(int16_t power);
     // The toolbar's hold, later and done orders for the selected civilian.
     void SetSelectedOrder(int32_t order);
+    // Asks the player, then disbands the selected civilian. True when it was disbanded.
+    bool DisbandSelected();
 
     // --- orders -----------------------------------------------------------------------------
     // The player decides over a busy civilian's order: unless the report window is closed

@@ -95,7 +95,10 @@ protected:
     TestStrings strings{{{GameStringId(kMapOrderMessageList, 8), "Costs [1]."},
                          {GameStringId(kCivilianQuestionList, 0), "Land"},
                          {GameStringId(kCivilianQuestionList, 1), "Buy?"},
-                         {GameStringId(kCivilianQuestionList, 2), "[1] costs [2]."}}};
+                         {GameStringId(kCivilianQuestionList, 2), "[1] costs [2]."},
+                         {GameStringId(kCivilianQuestionList, 3), "Disband"},
+                         {GameStringId(kCivilianQuestionList, 4), "Sure?"},
+                         {GameStringId(kCivilianQuestionList, 5), "Rights?"}}};
     TDiplomacyMgr diplomacy;
     TCivMgr civ;
     TGreatPower* power = nullptr;
@@ -223,6 +226,23 @@ TEST_F(CivMgrTest, ADisbandedCivilianIsNoLongerSelected) {
     unit.Disband();
     EXPECT_EQ(civ.Selected(), nullptr);
     EXPECT_EQ(TGameWorldHooks().SelectedCivilianTile(), -1);
+}
+
+TEST_F(CivMgrTest, DisbandingAsksThePlayerWithTheDevelopersOwnQuestion) {
+    for (const int16_t kind : {kFarmerKind, kDeveloperKind}) {
+        SCOPED_TRACE(kind);
+        TCivUnit& unit = Civilian(kind, home);
+        civ.SelectUnit(&unit, false);
+        const std::string question = "AskQuestion \"Disband\" \"" + std::string(kind == kDeveloperKind ? "Rights" : "Sure") + "?\"";
+        h.services.questionAnswer = false;
+        EXPECT_FALSE(civ.DisbandSelected());
+        EXPECT_EQ(civ.Selected(), &unit);
+        h.services.questionAnswer = true;
+        EXPECT_TRUE(civ.DisbandSelected());
+        EXPECT_EQ(civ.Selected(), nullptr);
+        EXPECT_EQ(At(home).fCivilians, nullptr);
+        EXPECT_EQ(h.services.TakeLog(), (CallLog{question, question}));
+    }
 }
 
 // --- costs, orders and refunds -----------------------------------------------------------------
