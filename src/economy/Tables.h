@@ -135,6 +135,17 @@ extern const std::array<TRecruitCost, kCivilianKindCount> kCivilianCosts;
 // The unit type of each military unit order, kinds 25..32, in a new city.
 extern const std::array<int16_t, 8> kStartingUnitOrderTypes;
 
+// ---- What civilians' work costs ---------------------------------------------------------
+
+// A railway, by the terrain of the tile it leads to (open, forest, hills, mountains, swamp,
+// sea, desert, farmland).
+inline constexpr std::array<int32_t, 8> kRailwayCosts = {100, 150, 200, 400, 300, 0, 150, 100};
+inline constexpr int32_t kDepotCost = 2000;
+inline constexpr int32_t kPortCost = 3000;
+// A fort, by the number of forts the province has already; a fourth is never built.
+inline constexpr std::array<int32_t, 3> kFortCosts = {5000, 7500, 10000};
+inline constexpr int32_t kDevelopCost = 100;
+
 // ---- Military unit types ------------------------------------------------------------------
 
 // Unit types 0..29: three generations of eight types (0..7, 8..15, 16..23; a unit's

@@ -5,6 +5,8 @@
 #include "engine/Preferences.h"
 #include "engine/SimMgr.h"
 #include "host/AssetMgr.h"
+#include "map/CivMgr.h"
+#include "map/Unit.h"
 
 namespace {
 
@@ -62,4 +64,14 @@ void RemoveGameWorldHooks() {
     if (&WorldHooks() == &gGameWorldHooks) {
         SetWorldHooks(nullptr);
     }
+}
+
+void TGameWorldHooks::CompleteCivilianOrder(TCivUnit& unit) {
+    if (TCivMgr* civilians = CivMgr()) civilians->CompleteOrder(unit);
+}
+
+int TGameWorldHooks::SelectedCivilianTile() {
+    const TCivMgr* civilians = CivMgr();
+    const TCivUnit* unit = civilians != nullptr ? civilians->Selected() : nullptr;
+    return unit != nullptr ? unit->Location() : -1;
 }

@@ -9,6 +9,7 @@
 //   CurrentTime        the seconds the simulation manager seeds from (SetSecondsSource)
 //   LoadDataTable      a "TABLE" resource of the data library, read whole
 //   StreamVersion      the version of the saved game being read
+//   CompleteCivilianOrder, SelectedCivilianTile   the running game's civilian commands
 //
 // Without a simulation manager or an asset manager the answers are the do-nothing ones
 // of TWorldHooks (no fixed map, no historical names, no table). The services that need
@@ -37,6 +38,9 @@ public:
     // holds -1 or -2, which are not versions: a record read then is one this program wrote
     // (a snapshot or a network transfer), so the newest version is answered.
     std::int32_t StreamVersion() override;
+    // Nothing without civilian commands.
+    void CompleteCivilianOrder(TCivUnit& unit) override;
+    int SelectedCivilianTile() override;
 };
 
 // Makes the program's one TGameWorldHooks the hooks in use.

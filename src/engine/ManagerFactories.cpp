@@ -7,6 +7,7 @@
 #include "economy/TradeMgr.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
+#include "map/CivMgr.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 
@@ -33,6 +34,7 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
     }
     case GameManagerKind::kTrade: return new TTradeMgr(); // its constructor sets the commodities
     case GameManagerKind::kTech: return new TTechMgr(); // its constructor sets the start state
+    case GameManagerKind::kCivilian: return new TCivMgr();
     case GameManagerKind::kOcean: {
         auto* ocean = new TOcean();
         ResetZoneGlobals();

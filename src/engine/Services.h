@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+class TCivUnit;
 class TStream;
 class TTown;
 
@@ -92,6 +93,19 @@ public:
     virtual void ShowOptionsDialog() = 0;
     // A new game's countries exist.
     virtual void NewGame() = 0;
+
+    // --- the civilian commands (without a screen: no sound, and every question declined) ---
+    // Plays sound effect `sound` (the game's numbered sounds).
+    virtual void PlaySoundEffect(int16_t /*sound*/) {}
+    // A question notice; true when the player answers yes.
+    virtual bool AskQuestion(std::string_view /*title*/, std::string_view /*text*/) { return false; }
+    // What the engineer builds on its own tile `tile`: MakeId("fort"), "port" or "rail" (a
+    // depot); 0 when the player builds nothing.
+    virtual int32_t PoseConstructionOptions(int16_t /*tile*/) { return 0; }
+    // The report window of a civilian at work. MakeId("okay") leaves its order; any other
+    // answer cancels it.
+    virtual int32_t ShowCivilianReport(const TCivUnit& /*unit*/) { return kCivilianReportKept; }
+    static constexpr int32_t kCivilianReportKept = 0x6F6B6179; // "okay"
 };
 
 class IMapMgr {

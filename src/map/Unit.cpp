@@ -233,6 +233,11 @@ void TCivUnit::ReadRecord(TStream& stream) {
     CheckRecord(fOwner >= kFirstGreatPower && fOwner <= kLastGreatPower);
     CheckRecord(fIsMilitary == 0 && IsCivilianOrder(fOrder));
     CheckRecord(fTurnsLeft >= 0 && fTurnsLeft <= kMostTurnsLeft);
+    // The target is a tile (0 when the order came from the toolbar) or none; a timed order
+    // has 1 up to its own turns left and every other order none.
+    CheckRecord(fTarget == -1 || TileOnMap(fTarget));
+    const int16_t orderTurns = IsOneTurnOrder(fOrder) ? 1 : IsTwoTurnOrder(fOrder) ? kMostTurnsLeft : 0;
+    CheckRecord(orderTurns == 0 ? fTurnsLeft == 0 : fTurnsLeft >= 1 && fTurnsLeft <= orderTurns);
 }
 
 void TCivUnit::ReadFrom(TStream& stream) {

@@ -166,8 +166,9 @@ public:
     void WriteTo(TStream& stream) override;
     void ReadFrom(TStream& stream) override;
     // Refused: a kind outside 0..8, a tile that is neither -1 nor on the map, an owner that is
-    // no great power, a military flag, an order that is no civilian order, turns left outside
-    // 0..2.
+    // no great power, a military flag, an order that is no civilian order, a target that is
+    // neither -1 nor on the map, turns left outside 1 up to the timed order's own turns (0 for
+    // any other order).
     void ReadRecord(TStream& stream) override;
 
     int16_t Kind() const { return fType; }

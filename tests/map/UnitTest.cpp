@@ -342,6 +342,7 @@ TEST(UnitTables, ArmsCostAndStatPercentages) {
 // Where the fields sit in a unit's record.
 constexpr size_t kTypeAt = 0;
 constexpr size_t kLocationAt = 2;
+constexpr size_t kTargetAt = 4;
 constexpr size_t kOwnerAt = 6;
 constexpr size_t kMilitaryAt = 10;
 constexpr size_t kOrderAt = 14;
@@ -397,6 +398,14 @@ TEST_F(UnitTest, BadCivilianRecordIsRefusedAndTheUnitKeepsWhatItHad) {
         {"order 9", [](Bytes& b) { PutLongLE(b, kOrderAt, 9); }},
         {"order 14", [](Bytes& b) { PutLongLE(b, kOrderAt, 14); }},
         {"three turns left", [](Bytes& b) { PutShortLE(b, kTurnsLeftAt, 3); }},
+        {"two turns left of a railway", [](Bytes& b) { PutShortLE(b, kTurnsLeftAt, 2); }},
+        {"no turn left of a railway", [](Bytes& b) { PutShortLE(b, kTurnsLeftAt, 0); }},
+        {"turns left of a move", [](Bytes& b) {
+             PutLongLE(b, kOrderAt, 1);
+             PutShortLE(b, kTurnsLeftAt, 1);
+         }},
+        {"target 6480", [](Bytes& b) { PutShortLE(b, kTargetAt, 6480); }},
+        {"target -2", [](Bytes& b) { PutShortLE(b, kTargetAt, -2); }},
         {"a short record", [](Bytes& b) { b.pop_back(); }},
     };
     ExpectEachRefused(unit, spoils, [&](const char* what) {

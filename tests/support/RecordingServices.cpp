@@ -3,6 +3,7 @@
 #include "engine/SimMgr.h"
 #include "framework/Stream.h"
 #include "map/Town.h"
+#include "map/Unit.h"
 
 void RecordingGreatPower::Record(std::string_view call, std::string_view extra) {
     std::string line(call);
@@ -123,6 +124,16 @@ CallLog RecordingServices::TakeLog() {
 
 void RecordingServices::ShowNotice(int16_t kind, std::string_view title, std::string_view text) {
     Record("ShowNotice", kind, '"' + std::string(title) + '"', '"' + std::string(text) + '"');
+}
+
+bool RecordingServices::AskQuestion(std::string_view title, std::string_view text) {
+    Record("AskQuestion", '"' + std::string(title) + '"', '"' + std::string(text) + '"');
+    return questionAnswer;
+}
+
+int32_t RecordingServices::ShowCivilianReport(const TCivUnit& unit) {
+    Record("ShowCivilianReport", unit.Location());
+    return civilianReportAnswer;
 }
 
 void RecordingServices::ShowMessage(std::string_view text) {

@@ -123,6 +123,11 @@ public:
     // Runs inside ShowOptionsDialog (the developer's set-up dialog).
     std::function<void()> onOptionsDialog;
     int16_t currentScreen = 0;
+    // The civilian commands' questions: the yes/no answer, the engineer's construction
+    // choice (a four-letter id, 0 none) and the answer of the civilian report window.
+    bool questionAnswer = false;
+    int32_t constructionChoice = 0;
+    int32_t civilianReportAnswer = IViewMgr::kCivilianReportKept;
     // The army manager's value of the land units in each province (0 when not listed).
     std::map<int16_t, int32_t> provinceArmyValues;
     // The multiplayer manager: game id, slot holders and names, and the value its saved
@@ -169,6 +174,13 @@ public:
     int16_t CurrentScreen() const override { return currentScreen; }
     void ShowOptionsDialog() override;
     void NewGame() override { Record("NewGame"); }
+    void PlaySoundEffect(int16_t sound) override { Record("PlaySoundEffect", sound); }
+    bool AskQuestion(std::string_view title, std::string_view text) override;
+    int32_t PoseConstructionOptions(int16_t tile) override {
+        Record("PoseConstructionOptions", tile);
+        return constructionChoice;
+    }
+    int32_t ShowCivilianReport(const TCivUnit& unit) override;
     // IMapMgr
     void OpenMapScreen() override { Record("OpenMapScreen"); }
     void SetProvinceName(int province, const std::string& name) override;
