@@ -22,6 +22,7 @@
 #include "map/MapRecords.h"
 #include "map/Town.h"
 #include "map/Unit.h"
+#include "port/plat/DebugLog.h"
 #include "port/plat/Failure.h"
 
 namespace {
@@ -175,7 +176,7 @@ bool TGreatPower::IncreaseTransportOf(int16_t commodity) {
         SetTransport(commodity, Short(GetTransport(commodity) + 1));
         int used = 0;
         for (const int16_t t : fTransport) used += t;
-        if (used > fTransportCapacity) std::fprintf(stderr, "Imports exceed capacity\n");
+        if (used > fTransportCapacity) plat::DebugLog("Imports exceed capacity\n");
     }
     return raised;
 }

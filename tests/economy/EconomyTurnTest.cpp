@@ -32,7 +32,7 @@ constexpr int16_t kPower = 0;
 // row 12 are on the coast.
 constexpr int kCoastRow = 12;
 
-struct TownSpec {
+struct TownPlan {
     const char* name;
     int row;
     int column;
@@ -67,10 +67,10 @@ protected:
 
     static int16_t At(int row, int column) { return static_cast<int16_t>(TileIndex(column, row)); }
 
-    FixedTown& Found(const TownSpec& spec) {
+    FixedTown& Found(const TownPlan& plan) {
         auto* town = new FixedTown();
-        town->Init(spec.name, At(spec.row, spec.column), spec.port, kPower);
-        town->SetDepot(spec.depot);
+        town->Init(plan.name, At(plan.row, plan.column), plan.port, kPower);
+        town->SetDepot(plan.depot);
         power.Towns()->AddTail(town);
         return *town;
     }
@@ -113,7 +113,7 @@ class RailConnections : public RailWorld, public ::testing::WithParamInterface<C
 
 TEST_P(RailConnections, JoinTheTownsTheRailAndTheOpenPortsReach) {
     const ConnectionCase& c = GetParam();
-    for (const TownSpec& spec : std::initializer_list<TownSpec>{{"C", kCoastRow, 0, c.capitalPort, true},
+    for (const TownPlan& plan : std::initializer_list<TownPlan>{{"C", kCoastRow, 0, c.capitalPort, true},
                                                                 {"D1", kCoastRow, 2, false, true},
                                                                 {"Q", kCoastRow, 3, true, false},
                                                                 {"P", kCoastRow, 5, true, true},
@@ -121,7 +121,7 @@ TEST_P(RailConnections, JoinTheTownsTheRailAndTheOpenPortsReach) {
                                                                 {"R", kCoastRow, 9, true, false},
                                                                 {"D3", kCoastRow, 12, false, true},
                                                                 {"X", 5, 5, true, true}}) {
-        Found(spec);
+        Found(plan);
     }
     power.SetCapitalTile(At(kCoastRow, 0));
     RailAlongRow(kCoastRow, 0, c.railToQ ? 3 : 2);
