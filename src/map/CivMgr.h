@@ -13,26 +13,10 @@
 
 #include "engine/Services.h"
 #include "framework/Object.h"
+#include "map/Unit.h"
 
 class TCivUnit;
 class TGreatPower;
-
-// A civilian's order (the unit's Order()); timed orders run for the turns given.
-enum TCivOrder : int32_t {
-    kCivAwaitingOrders = 0,
-    kCivMoved = 1,
-    kCivHoldOrder = 2, // 'dfnd'
-    kCivLaterOrder = 3, // 'latr'
-    kCivDoneOrder = 4, // 'done'
-    kCivBuildRail = 5, // 1 turn
-    kCivBuildDepot = 6, // 1 turn
-    kCivBuildPort = 7, // 1 turn
-    kCivProspect = 8, // 1 turn
-    kCivDevelop = 10, // 2 turns
-    kCivIdleWork = 11, // 2 turns, no effect when done
-    kCivBuildFort = 12, // 2 turns
-    kCivBuyLand = 13, // 1 turn
-};
 
 // What a click on a tile would do.
 enum TCivClickCode : int16_t {

@@ -22,16 +22,13 @@ KV_IMPLEMENT_CLASS(TMilitaryUnit, TUnit)
 
 namespace {
 
-// Civilian orders (the civilian commands give their meaning): the timed ones count down.
-constexpr int32_t kCivHold = 2;
-constexpr int32_t kLastCivOrder = 13;
-constexpr int32_t kUnusedCivOrder = 9;
+// Civilian orders: the timed ones count down.
 constexpr int16_t kMostTurnsLeft = 2;
 
-bool IsOneTurnOrder(int32_t order) { return (order >= 5 && order <= 8) || order == 13; }
-bool IsTwoTurnOrder(int32_t order) { return order >= 10 && order <= 12; }
+bool IsOneTurnOrder(int32_t order) { return (order >= kCivBuildRail && order <= kCivProspect) || order == kCivBuyLand; }
+bool IsTwoTurnOrder(int32_t order) { return order >= kCivDevelop && order <= kCivBuildFort; }
 bool IsTimedOrder(int32_t order) { return IsOneTurnOrder(order) || IsTwoTurnOrder(order); }
-bool IsCivilianOrder(int32_t order) { return order >= 0 && order <= kLastCivOrder && order != kUnusedCivOrder; }
+bool IsCivilianOrder(int32_t order) { return order >= kCivAwaitingOrders && order <= kCivBuyLand && order != kCivUnusedOrder; }
 
 bool IsProvinceOrNone(int16_t province) { return province == kOffMap || (province >= 0 && province < kProvinceCount); }
 
@@ -198,7 +195,7 @@ void TCivUnit::BeginTurn() {
             WorldHooks().CompleteCivilianOrder(*this);
             fOrder = 0;
         }
-    } else if (fOrder != kCivHold) {
+    } else if (fOrder != kCivHoldOrder) {
         fOrder = 0;
     }
 }

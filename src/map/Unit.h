@@ -29,13 +29,31 @@ enum TCivilianKind : int16_t {
     kDrillerKind = 8,
 };
 
-// Orders of land units (civilian orders belong to the civilian commands).
+// Orders of land units (civilians' orders below).
 enum TUnitOrderCode : int32_t {
     kUnitAwaitingOrders = 0,
     kUnitMoving = 1,
     kUnitHold = 2,  // 'dfnd'
     kUnitLater = 3, // 'latr'
     kUnitDone = 4,  // 'done'
+};
+
+// A civilian's order (the unit's Order()); timed orders run for the turns given.
+enum TCivOrder : int32_t {
+    kCivAwaitingOrders = 0,
+    kCivMoved = 1,
+    kCivHoldOrder = 2, // 'dfnd'
+    kCivLaterOrder = 3, // 'latr'
+    kCivDoneOrder = 4, // 'done'
+    kCivBuildRail = 5, // 1 turn
+    kCivBuildDepot = 6, // 1 turn
+    kCivBuildPort = 7, // 1 turn
+    kCivProspect = 8, // 1 turn
+    kCivUnusedOrder = 9, // no order has this number
+    kCivDevelop = 10, // 2 turns
+    kCivIdleWork = 11, // 2 turns, no effect when done
+    kCivBuildFort = 12, // 2 turns
+    kCivBuyLand = 13, // 1 turn
 };
 
 inline constexpr int16_t kOffMap = -1;
