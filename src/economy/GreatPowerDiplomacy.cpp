@@ -281,17 +281,14 @@ void TGreatPower::AcceptOffer(int32_t index) {
         RecordTreaty(kNewsJoinedEmpire, fId, from);
         break;
     case kProposeAlliance:
-        SetTreatyStatus(fId, from, kStatusAlliance);
-        RecordTreaty(kNewsAlliance, fId, from);
-        break;
     case kProposeNonAggression:
-        SetTreatyStatus(fId, from, kStatusNonAggression);
-        RecordTreaty(kNewsNonAggression, fId, from);
+    case kProposePeace: {
+        const bool alliance = offer.code == kProposeAlliance;
+        const bool pact = offer.code == kProposeNonAggression;
+        SetTreatyStatus(fId, from, alliance ? kStatusAlliance : pact ? kStatusNonAggression : kStatusNone);
+        RecordTreaty(alliance ? kNewsAlliance : pact ? kNewsNonAggression : kNewsPeace, fId, from);
         break;
-    case kProposePeace:
-        SetTreatyStatus(fId, from, kStatusNone);
-        RecordTreaty(kNewsPeace, fId, from);
-        break;
+    }
     case kPerilousInvite:
         if (TCountry* sender = Country(from)) sender->ChangeOverlord(fId, kJoinEmpire);
         RecordTreaty(kNewsJoinedEmpire, from, fId);
