@@ -96,6 +96,15 @@ inline constexpr int16_t kNoticeTradePartnerLost = 315;
 // Newspaper treaty events.
 inline constexpr int16_t kNewsWarDeclared = 0;
 inline constexpr int16_t kNewsWarSuffered = 1;
+// An offer accepted (peace, the empire joined, alliance, non-aggression) or refused.
+inline constexpr int16_t kNewsPeace = 2;
+inline constexpr int16_t kNewsJoinedEmpire = 3;
+inline constexpr int16_t kNewsAlliance = 4;
+inline constexpr int16_t kNewsNonAggression = 5;
+inline constexpr int16_t kNewsPeaceRefused = 7;
+inline constexpr int16_t kNewsInviteRefused = 9;
+inline constexpr int16_t kNewsAllianceRefused = 11;
+inline constexpr int16_t kNewsNonAggressionRefused = 13;
 inline constexpr int16_t kNewsConsulate = 18;
 inline constexpr int16_t kNewsEmbassy = 20;
 // The failure of a province 0 without a first owner in RandomProvinceValues.

@@ -24,17 +24,6 @@ KV_IMPLEMENT_CLASS(TAutoGreatPower, TGreatPower)
 
 namespace {
 
-// The newspaper's treaty event for a refused offer; 0 for an offer the paper ignores.
-int16_t RefusalNewsKind(int16_t code) {
-    switch (code) {
-    case kInvite: return 9;
-    case kProposeAlliance: return 11;
-    case kProposeNonAggression: return 13;
-    case kProposePeace: return 7;
-    default: return 0;
-    }
-}
-
 TDiplomacyRecord RecordAt(const TPtrList& list, int32_t i) {
     TDiplomacyRecord record;
     if (const void* stored = list.At(i + 1)) std::memcpy(&record, stored, sizeof record);
@@ -159,14 +148,6 @@ void TGreatPower::ReceiveOffer(int16_t from, int16_t code) {
     fReceivedOffers.PrependCopyB(&record);
 }
 
-void TGreatPower::AddDiplomacyNotice(int16_t country, int16_t code) {
-    const TDiplomacyRecord record{code, country};
-    fNotices.AppendCopy(&record);
-    if (code == kDeclareWar) SetWarTarget(country); // war was declared on this power
-}
-
-void TGreatPower::ResetTurnPolicies() { fDiplomacyPolicy.fill(kNoPolicy); }
-
 void TGreatPower::ClearReceivedOffers() { fReceivedOffers.DeleteAll(); }
 
 int16_t TGreatPower::DiplomacyPolicy(int16_t country) const {
@@ -212,15 +193,7 @@ void TAutoGreatPower::InitComputerPower(int16_t id, int16_t, int16_t interior, i
     Init(id, 0);
 }
 
-void TAutoGreatPower::ReceiveOffer(int16_t from, int16_t code) {
-    if (TGreatPower* sender = GreatPowerCountry(from)) {
-        sender->AddDiplomacyNotice(fId, static_cast<int16_t>(-code));
-    }
-    const int16_t kind = RefusalNewsKind(code);
-    if (kind != 0) {
-        if (INewsMgr* news = Services().newsMgr) news->RecordTreatyEvent(kind, from, fId, false);
-    }
-}
+void TAutoGreatPower::ReceiveOffer(int16_t from, int16_t code) { RefuseOffer(from, code); }
 
 // ---------------------------------------------------------------------------------------
 // The saved record
@@ -239,7 +212,9 @@ void TAutoGreatPower::ReceiveOffer(int16_t from, int16_t code) {
 // events (a 4-byte count and each event: before version 45 as an object of its class
 // alone, from 45 its own record, TurnStartEvent.h); from version 38 the finished goods
 // sold and the ledger income (2 x 4). The history is not saved. Events read from files
-// before version 45, and those whose tile or winner is out of range, are dropped.
+// before version 45, and those whose tile or winner is out of range, are dropped. An
+// action, grant or reward state that a power cannot hold (IsDiplomacyCode, IsGrantValue,
+// IsRewardState) refuses the record.
 
 namespace {
 
@@ -381,6 +356,8 @@ void TGreatPower::ReadFrom(TStream& stream) {
     std::array<int16_t, kCountryCount> grants{};
     ReadShortsBE(stream, policy);
     ReadShortsBE(stream, grants);
+    for (const int16_t code : policy) CheckRecord(IsDiplomacyCode(code));
+    for (const int16_t grant : grants) CheckRecord(IsGrantValue(grant));
     TCommodityShorts supply{};
     TCommodityShorts transport{};
     TCommodityShorts reserved{};
@@ -400,6 +377,9 @@ void TGreatPower::ReadFrom(TStream& stream) {
     std::array<char, kRewardKinds> rewardState{};
     std::array<int16_t, kRewardKinds> rewardValue{};
     stream.ReadBytes(rewardState.data(), kRewardKinds);
+    for (int16_t kind = 0; kind < kRewardKinds; ++kind) {
+        CheckRecord(IsRewardState(kind, rewardState[static_cast<size_t>(kind)]));
+    }
     ReadShortsBE(stream, rewardValue);
 
     TRecordList notices;

@@ -91,6 +91,21 @@ struct THistoryEvent {
 // A grant's amount and its recurring bit.
 inline constexpr int16_t kGrantAmountMask = 0x3FFF;
 inline constexpr int16_t kGrantRecurring = 0x4000;
+// The fees of this turn's actions toward a country.
+inline constexpr int32_t kConsulateFee = 500;
+inline constexpr int32_t kEmbassyFee = 5000;
+
+// The values a power keeps (and its saved record holds): an action kNoPolicy or
+// 301..308; a grant -1 or an amount with the recurring bit (bits 0..14 only); a reward
+// state 0, '2' earned, '3' announced or '4' second stage, and for kinds 0 and 1, which
+// keep '3' + their value once announced, up to '3' + the highest ship class.
+inline bool IsDiplomacyCode(int16_t code) { return code == kNoPolicy || (code >= kInvite && code <= kProposeEmbassy); }
+inline bool IsGrantValue(int16_t grant) { return grant >= -1; }
+inline constexpr int16_t kHighestRewardLevel = kShipClassCount - 1;
+inline bool IsRewardState(int16_t kind, char state) {
+    const int highest = kind == 0 || kind == 1 ? '3' + kHighestRewardLevel : '4';
+    return state == 0 || (state >= '2' && state <= highest);
+}
 
 // A received offer or a notice: its code and the country it comes from or concerns.
 struct TDiplomacyRecord {
@@ -143,12 +158,15 @@ public:
     void EndOfTurnEconomy() override;
     // The preset orders of an introductory game's first turn (see GreatPowerTrade.cpp).
     void SetTradeOrders() override;
-    void CommitRewards() override {}
+    // At the start of the map turn the rewards announced take effect (GreatPowerDiplomacy.cpp).
+    void CommitRewards() override;
     // Empties this turn's notices.
     void ClearDiplomacyNotices() override;
     // Fires the waiting turn-start events, oldest first, then frees them all.
     void FireTurnStartEvents() override;
-    void AnswerOffers() override {}
+    // The player answers each offer received, in list order; during automated turns, or
+    // with nobody to ask, every offer is refused.
+    void AnswerOffers() override;
     void UpdateMissions(int32_t /*argument*/) override {}
     // The turn's trades reach the warehouse (bought in, sold out); a commodity bid on last
     // turn and not traded counts one more idle turn, any other starts again at 0.
@@ -280,10 +298,13 @@ public:
     virtual void DoForeignPolicy() {}
     // Every action toward a country becomes -1 after the turn's diplomacy was resolved.
     virtual void ResetTurnPolicies();
-    // The interior minister's purchase for the city; nothing while there is no city.
+    // Passes on to the foreign minister's interior bid for the city; a power without a
+    // foreign minister (every power until the computer players exist) does nothing.
     virtual void PlaceInteriorBid() {}
-    // Pays this turn's grant to the country; nothing yet.
-    virtual void Give(int16_t /*country*/) {}
+    // Hands this turn's grant to the country: its cash rises by the amount, the committed
+    // total falls by it, and with an embassy between the two this power's relation toward
+    // it rises by 2, 4, 6 or 10 for exactly 1000, 3000, 5000 or 10000 (0 for any other).
+    virtual void Give(int16_t country);
     // Empties the received offers.
     virtual void ClearReceivedOffers();
     // The power's dependents join its war on `enemy`; nothing yet.
@@ -304,6 +325,55 @@ public:
     const TPtrList& Notices() const { return fNotices; }
     TDiplomacyRecord ReceivedOfferAt(int32_t i) const; // 0-based
     TDiplomacyRecord NoticeAt(int32_t i) const;        // 0-based
+
+    // This turn's action toward `country`: kNoPolicy or 301..308 (anything else is
+    // refused). An invitation, alliance or pact needs an embassy with the country; a
+    // consulate costs kConsulateFee and an embassy kEmbassyFee, paid when chosen (refused
+    // when the power cannot afford it) and refunded when the action changes again; choosing
+    // the same action again pays nothing. A human power's choice goes to the advisor (the
+    // help manager's game event). True when accepted.
+    virtual bool SetDiplomacyPolicy(int16_t country, int16_t code);
+    // The grant to `country` (-1 none, else an amount 0..16383 with kGrantRecurring): an
+    // old grant's amount is refunded and the new one paid at once, both counted in the
+    // committed total. Refused, changing nothing, when the new amount cannot be afforded or
+    // the value is neither -1 nor 0..0x7FFF. The same value again changes nothing.
+    virtual bool Grant(int16_t country, int16_t value);
+    // Cash and a hundredth of the credit line, less the amount of the new grant, plus the
+    // amount of the grant it replaces, is not negative.
+    virtual bool CanAffordGrant(int16_t country, int16_t value) const;
+    // Cash and a hundredth of the credit line, less the committed grants and the amount,
+    // is not negative.
+    virtual bool CanAfford(int32_t amount) const;
+    // The country's trade policy, and a boycott imposed by every colony of this power too;
+    // a human power tells the advisor every time, also when nothing changed.
+    void SetTradePolicyOf(int16_t country, int16_t value) override;
+    // One step friendlier: 100, 95, 90, 75, 50; 50, 25 and 0 stay.
+    virtual void ImproveTradePolicyTo(int16_t country);
+    // `country` became a colony (kLandlessColonyCode: it has no province left) or joined
+    // an empire (kJoinedEmpireCode): the country's trade policy toward it, the grant to it
+    // dropped and refunded; with either code the war target on it is given up and this
+    // turn's action toward it becomes -1 (the landless colony) or the action toward its
+    // master (the empire member; a consulate or embassy is not taken over), the fee of the
+    // action replaced refunded.
+    void AdjustTradePolicyFor(int16_t country, int16_t code) override;
+    // Offer `index` (1-based, in fReceivedOffers) accepted: the treaty or the empire it
+    // asks for, the newspaper's event, and a great-power sender's notice. A code other
+    // than 301..304 and 306 is a failure.
+    virtual void AcceptOffer(int32_t index);
+    // Offer `index` refused: a great-power sender's notice (this power, -code) and the
+    // newspaper's refusal of an invitation, alliance, pact or peace.
+    virtual void RejectOffer(int32_t index);
+    // The offer `code` makes sense toward `country` in the treaty status between the two.
+    virtual bool OfferFitsStatus(int16_t code, int16_t country) const;
+    // The newspaper screen for this power.
+    virtual void ShowNewsScreen();
+    // An offer refused: a great-power sender gets the notice (this power, -code) and the
+    // newspaper records the refusal of an invitation, alliance, pact or peace.
+    void RefuseOffer(int16_t from, int16_t code);
+    // An accepted invitation that asks this power to take over the inviter's war on
+    // `enemy`: the declaration of war belongs to the war side of the great power, which
+    // does not exist yet; nothing here.
+    virtual void JoinInvitersWar(int16_t /*enemy*/, int16_t /*inviter*/) {}
 
     // --- the city, transport and the economy turn -----------------------------------------
     TCity* City() const { return fCity; }
@@ -401,6 +471,9 @@ public:
     char RewardState(int16_t kind) const;
     int16_t RewardValue(int16_t kind) const;
     void SetRewardState(int16_t kind, char state);
+    // Shows the reward window for every reward earned since the last announcement (and
+    // reward 5 while the technology that brings it is available and it is not in effect).
+    virtual void AnnounceRewards();
     // The reward is earned this turn with its value.
     virtual void GrantReward(int16_t kind, int16_t value);
     // Puts {current turn, kind, value1, value2} in front of the history.

@@ -29,7 +29,7 @@ namespace {
 
 // The minors' name list: entry 0 of list 8000 + id names the capital's province.
 constexpr int16_t kMinorCapitalNameListBase = 8000;
-// The offer codes a minor answers, the notices it gives and the treaty events it records.
+// The offer codes a minor answers and the notices it gives.
 constexpr int16_t kInviteOffer = 301;
 constexpr int16_t kNonAggressionOffer = 303;
 constexpr int16_t kPeaceOffer = 304;
@@ -37,10 +37,6 @@ constexpr int16_t kWarDeclaredNotice = 305;
 constexpr int16_t kInviteBlockedByWar = 306;
 constexpr int16_t kClaimsDroppedNotice = 311;
 constexpr int16_t kProvinceTakenNotice = 309;
-constexpr int16_t kNewsJoinedEmpire = 3;
-constexpr int16_t kNewsNonAggression = 5;
-constexpr int16_t kNewsPeace = 2;
-constexpr int16_t kNewsInviteRefused = 9;
 // The rewards a power earns when a minor becomes its colony (the veterans' reward) or
 // joins its empire (the ships' reward).
 constexpr int16_t kColonyReward = kRewardVeterans;

@@ -22,3 +22,11 @@ bool AskWarQuestion(int16_t power, int16_t minor, int16_t aggressor, int16_t que
     IViewMgr* view = Services().viewMgr;
     return view != nullptr && view->AskProposal(power, minor, aggressor, question);
 }
+
+bool AskOfferAnswer(int16_t power, int16_t sender, int16_t code) {
+    if (ShouldAutoAdvance()) {
+        return false;
+    }
+    IViewMgr* view = Services().viewMgr;
+    return view != nullptr && view->ShowNextProposal(power, sender, code);
+}

@@ -109,6 +109,13 @@ public:
     // answer cancels it.
     virtual int32_t ShowCivilianReport(const TCivUnit& /*unit*/) { return kCivilianReportKept; }
     static constexpr int32_t kCivilianReportKept = 0x6F6B6179; // "okay"
+
+    // --- the great powers' diplomacy (without a screen: every offer refused, no window) ---
+    // Shows great power `power`'s player the offer `code` (301..306) from `sender` on the
+    // diplomacy desk; true when the player accepts it.
+    virtual bool ShowNextProposal(int16_t /*power*/, int16_t /*sender*/, int16_t /*code*/) { return false; }
+    // The window that announces reward `kind` (0..12) with its value.
+    virtual void ShowRewardWindow(int16_t /*kind*/, int32_t /*value*/) {}
 };
 
 class IMapMgr {
@@ -130,6 +137,13 @@ public:
     virtual void DrawReleaseTurns() = 0;
 };
 
+// A diplomacy event of one great power's paper: the notice's code (raised by one when it
+// is 22 or less) and the bits of the two countries concerned (bit c for country c).
+struct TDiplomacyNewsEvent {
+    int32_t code = 0;
+    int32_t countryMask = 0;
+};
+
 class INewsMgr {
 public:
     virtual ~INewsMgr() = default;
@@ -142,6 +156,9 @@ public:
     // Records that great power `power` is short of `commodity`, as `requester` asked it to
     // sell.
     virtual void RecordShortageEvent(int16_t power, int16_t requester, int16_t commodity) = 0;
+    // Adds the event to great power `power`'s list of diplomacy events; in a network game a
+    // call not from the network goes to the machine that plays the power instead.
+    virtual void RecordNewsEvent(int16_t /*power*/, const TDiplomacyNewsEvent& /*event*/, bool /*fromNetwork*/) {}
 };
 
 class IDiplomacyMgr {
@@ -226,6 +243,9 @@ public:
     virtual ~IHelpMgr() = default;
     // Non-zero when the advisor showed its end-of-turn advice and holds the turn.
     virtual int32_t CheckEndOfTurn() = 0;
+    // A human power's policy choice (a trade policy, a diplomacy code or a grant) toward
+    // `country`, and whether it was accepted: the advisor may explain it.
+    virtual void OnGameEvent(int16_t /*code*/, int16_t /*country*/, bool /*accepted*/) {}
 };
 
 class IAssetMgr {
@@ -340,3 +360,8 @@ IGreatPower* GreatPowerAt(int power);
 // automated turns nobody is asked and the answer is no, as for every other offer then;
 // with no view manager the answer is no as well.
 bool AskWarQuestion(int16_t power, int16_t minor, int16_t aggressor, int16_t question);
+
+// Asks the player whether great power `power` accepts offer `code` from `sender` (the
+// view manager's ShowNextProposal). During automated turns nobody is asked and the offer
+// is refused, as is every offer when there is no view manager.
+bool AskOfferAnswer(int16_t power, int16_t sender, int16_t code);

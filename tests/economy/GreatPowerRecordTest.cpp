@@ -338,6 +338,76 @@ TEST_F(GreatPowerRecord, BadRecordsAreRefusedAndThePowerKeepsWhatItHad) {
     EXPECT_FALSE(Read(cut, Bytes(good.begin(), good.end() - 3)));
 }
 
+// The actions, grants and reward states a power can hold read back; any other value
+// refuses the record and the power keeps what it had.
+TEST_F(GreatPowerRecord, DiplomacyValuesAPowerCannotHoldAreRefused) {
+    OpenPower source;
+    source.Init(3, 1);
+    source.SetPolicyValue(4, kProposeEmbassy);
+    source.SetPolicyValue(5, kInvite);
+    source.SetGrantValue(6, 0x7FFF);
+    source.SetGrantValue(7, 0);
+    source.SetRewardState(0, static_cast<char>('3' + kHighestRewardLevel));
+    source.SetRewardState(1, '3' + 4);
+    source.SetRewardState(3, '2');
+    source.SetRewardState(7, '4');
+    const Bytes good = Write(source);
+    OpenPower copy;
+    ASSERT_TRUE(Read(copy, good));
+    EXPECT_EQ(Write(copy), good);
+    EXPECT_EQ(copy.DiplomacyPolicy(4), kProposeEmbassy);
+    EXPECT_EQ(copy.GrantTo(6), 0x7FFF);
+    EXPECT_EQ(copy.RewardState(0), '3' + kHighestRewardLevel);
+    EXPECT_EQ(copy.RewardState(7), '4');
+
+    // Where the actions (23 x 2 BE), the grants (23 x 2 BE) and the reward states (13 bytes)
+    // lie after the country record.
+    const size_t c = CountryRecordSize(3);
+    const size_t policyAt = c + 18;
+    const size_t grantAt = c + 64;
+    const size_t rewardAt = c + 1958;
+    const auto shortAt = [&good](size_t at) { return static_cast<int16_t>(good[at] << 8 | good[at + 1]); };
+    ASSERT_EQ(shortAt(policyAt + 2 * 4), kProposeEmbassy);
+    ASSERT_EQ(shortAt(grantAt + 2 * 6), 0x7FFF);
+    ASSERT_EQ(good[rewardAt + 7], '4');
+    struct Bad {
+        const char* what;
+        size_t at;
+        int value;
+        int width; // 2: a big-endian short, 1: a byte
+    };
+    const Bad cases[] = {
+        {"action 300", policyAt + 2 * 4, 300, 2},
+        {"action 309", policyAt + 2 * 4, 309, 2},
+        {"action 0", policyAt, 0, 2},
+        {"action -2", policyAt + 2 * 22, -2, 2},
+        {"grant -2", grantAt + 2 * 6, -2, 2},
+        {"grant -32768", grantAt, -32768, 2},
+        {"reward state '1'", rewardAt + 2, '1', 1},
+        {"reward state '5' of kind 2", rewardAt + 2, '5', 1},
+        {"reward state '5' of kind 7", rewardAt + 7, '5', 1},
+        {"reward 0 above the highest level", rewardAt, '3' + kHighestRewardLevel + 1, 1},
+        {"reward 1 state 0x80", rewardAt + 1, 0x80, 1},
+    };
+    for (const Bad& bad : cases) {
+        Bytes b = good;
+        if (bad.width == 1) {
+            b[bad.at] = static_cast<uint8_t>(bad.value);
+        } else {
+            b[bad.at] = static_cast<uint8_t>(static_cast<uint16_t>(bad.value) >> 8);
+            b[bad.at + 1] = static_cast<uint8_t>(bad.value);
+        }
+        OpenPower target;
+        target.Init(3, 0);
+        target.SetPolicyValue(4, kProposePeace);
+        target.SetGrantValue(6, 100);
+        EXPECT_FALSE(Read(target, b)) << bad.what;
+        EXPECT_EQ(target.DiplomacyPolicy(4), kProposePeace) << bad.what;
+        EXPECT_EQ(target.GrantTo(6), 100) << bad.what;
+        EXPECT_FALSE(target.IsHuman()) << bad.what;
+    }
+}
+
 // The civilians of a power's list: kind and tile.
 std::vector<std::pair<int16_t, int16_t>> CiviliansOf(TGreatPower& power) {
     std::vector<std::pair<int16_t, int16_t>> found;

@@ -105,12 +105,17 @@ public:
     RecordingServices& operator=(const RecordingServices&) = delete;
 
     CallLog log;
+    // The diplomacy events recorded for the great powers' papers (RecordNewsEvent): "power
+    // code countryMask fromNetwork".
+    CallLog newsEvents;
 
     // Answers.
     int32_t endOfTurnHeld = 0;
     bool newBattleReport = false;
     int16_t councilWinner = -1;
     bool proposalAnswer = true;
+    // The player's answer to every diplomatic offer shown (ShowNextProposal).
+    bool offerAnswer = false;
     // Whether a trade offer shown to the player waits for the player's answer.
     bool tradeDealAnswer = false;
     std::set<int16_t> availableTechs;
@@ -182,6 +187,11 @@ public:
         return constructionChoice;
     }
     int32_t ShowCivilianReport(const TCivUnit& unit) override;
+    bool ShowNextProposal(int16_t power, int16_t sender, int16_t code) override {
+        Record("ShowNextProposal", power, sender, code);
+        return offerAnswer;
+    }
+    void ShowRewardWindow(int16_t kind, int32_t value) override { Record("ShowRewardWindow", kind, value); }
     // IMapMgr
     void OpenMapScreen() override { Record("OpenMapScreen"); }
     void SetProvinceName(int province, const std::string& name) override;
@@ -201,6 +211,12 @@ public:
     }
     void RecordShortageEvent(int16_t power, int16_t requester, int16_t commodity) override {
         Record("RecordShortageEvent", power, requester, commodity);
+    }
+    // Every diplomacy notice of a great power makes one: kept apart from the log.
+    void RecordNewsEvent(int16_t power, const TDiplomacyNewsEvent& event, bool fromNetwork) override {
+        std::ostringstream line;
+        line << power << ' ' << event.code << ' ' << event.countryMask << ' ' << fromNetwork;
+        newsEvents.push_back(line.str());
     }
     // IDiplomacyMgr
     void ResolveTurn() override { Record("ResolveTurn"); }
@@ -225,6 +241,9 @@ public:
     void SetProvinceOwner(int16_t province, int16_t owner) override { Record("SetProvinceOwner", province, owner); }
     // IHelpMgr
     int32_t CheckEndOfTurn() override;
+    void OnGameEvent(int16_t code, int16_t country, bool accepted) override {
+        Record("OnGameEvent", code, country, accepted);
+    }
     // IAssetMgr
     void SelectAssetGroup(int16_t group) override { Record("SelectAssetGroup", group); }
     // ISoundPlayer
