@@ -178,6 +178,16 @@ protected:
             GreatPowerCountry(g)->EstablishCapital(-1, 0);
         }
         for (int16_t m = kFirstMinorId; m < kCountryCount; ++m) ASSERT_NE(MinorCountry(m), nullptr) << m;
+        // Mines in minor nations worked for great powers, which earn from what they yield.
+        for (const auto& [minor, special, claimant] : {std::tuple{8, kIron, 4}, std::tuple{9, kGems, 6},
+                                                       std::tuple{10, kCoal, 1}, std::tuple{11, kGold, 0}}) {
+            const int tile = (100 + minor) * 16 + 2;
+            TileRec& rec = *gMapMgr->GetTile(tile);
+            rec.fSpecials[0] = static_cast<uint8_t>(special);
+            rec.fClaim = static_cast<uint8_t>(claimant);
+            gMapMgr->SetDevelopmentLevel(tile, TMapMgr::kMineClass, 2);
+            DiplomacyMgr()->SetRelation(static_cast<int16_t>(minor), static_cast<int16_t>(claimant), 200);
+        }
         // Finished goods cheap enough for the minors to bid for them.
         for (const int16_t good : {kClothing, kFurniture, kHardware, kArms}) TradeMgr()->SetPrice(good, 200);
         h.services.tradeDealAnswer = true;
@@ -339,6 +349,7 @@ protected:
             const TGreatPower& power = *GreatPowerCountry(g);
             Made& mine = made[static_cast<size_t>(g)];
             mine.cash = power.LedgerIncome() - ledgerBefore[static_cast<size_t>(g)];
+            ledger += mine.cash;
             for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
                 int64_t net = 0;
                 int16_t kind = 0, units = 0, partner = 0, price = 0;
@@ -564,6 +575,7 @@ protected:
     // What the turns did, so a test can tell that each kind of work took place.
     int dealsWithMinors = 0;
     int dealsBetweenPowers = 0;
+    int64_t ledger = 0; // what the minors paid the great powers working their mines
     int broughtIn = 0;
     int delivery = 0;
     int products = 0;
@@ -579,6 +591,7 @@ TEST_F(EconomyConservation, MarketRoundsMoveMoneyAndGoodsOnlyBetweenTheirParties
     }
     EXPECT_GT(dealsWithMinors, 0);
     EXPECT_GT(dealsBetweenPowers, 0);
+    EXPECT_GT(ledger, 0);
 }
 
 // Orders, tasks and the city phase three times: goods and money change only by what is
@@ -663,6 +676,7 @@ TEST_F(EconomyConservation, ThreeTurnsKeepMoneyAndGoodsButForWhatTheRulesMakeAnd
     EXPECT_GT(broughtIn, 0);
     EXPECT_GT(delivery, 0);
     EXPECT_GT(products, 0);
+    EXPECT_GT(ledger, 0);
     EXPECT_EQ(landWinners.size(), 1U);
 }
 
