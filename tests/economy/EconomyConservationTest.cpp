@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -264,6 +263,14 @@ protected:
         }
     }
 
+    // One step of the phase machine, balanced as above.
+    void StepBalanced(const std::string& step, int32_t phase, const std::array<Holdings, kFirstMinorId>& before,
+                      const std::array<Made, kFirstMinorId>& made) {
+        h.Sim().fPhase = phase;
+        h.Step();
+        ExpectAllBalanced(step, before, made);
+    }
+
     // The player's part of the turn: every power sets its production orders (one recruit
     // ordered twice and then once); the local power's engineer works and cancels work.
     void PlaceOrders(int turn) {
@@ -371,29 +378,24 @@ protected:
         }
         // Between great powers both sides noted the same deal; with a minor nation its
         // sales and purchases match the great powers' deals with it.
-        const auto countOf = [](const std::map<Deal, int>& deals, const Deal& deal) {
-            const auto found = deals.find(deal);
-            return found != deals.end() ? found->second : 0;
-        };
         std::map<std::pair<int16_t, int16_t>, int64_t> withMinors; // (minor, commodity) -> units it sold
-        for (const auto& [deal, count] : soldTo) {
-            const auto& [seller, buyer, c, units, price] = deal;
-            if (IsGreatPowerId(buyer)) {
-                EXPECT_EQ(countOf(boughtOf, deal), count) << step << ": " << seller << " sold " << units << " " << Named(c)
-                                                 << " to " << buyer << " at " << price << ", who did not buy it";
-            } else {
-                withMinors[{buyer, c}] -= int64_t{units} * count;
+        // The deals of one side between great powers; those with a minor count for it.
+        const auto split = [&](const std::map<Deal, int>& noted, bool bySeller) {
+            std::map<Deal, int> betweenPowers;
+            for (const auto& [deal, count] : noted) {
+                const auto& [seller, buyer, c, units, price] = deal;
+                const int16_t partner = bySeller ? buyer : seller;
+                if (IsGreatPowerId(partner)) {
+                    betweenPowers[deal] = count;
+                } else {
+                    withMinors[{partner, c}] += (bySeller ? -1 : 1) * int64_t{units} * count;
+                }
             }
-        }
-        for (const auto& [deal, count] : boughtOf) {
-            const auto& [seller, buyer, c, units, price] = deal;
-            if (IsGreatPowerId(seller)) {
-                EXPECT_EQ(countOf(soldTo, deal), count) << step << ": " << buyer << " bought " << units << " " << Named(c)
-                                               << " of " << seller << " at " << price << ", who did not sell it";
-            } else {
-                withMinors[{seller, c}] += int64_t{units} * count;
-            }
-        }
+            return betweenPowers;
+        };
+        EXPECT_EQ(split(soldTo, true), split(boughtOf, false))
+            << step << ": the deals between great powers (seller, buyer, commodity, units, price) as the "
+            << "sellers and as the buyers noted them";
         for (int16_t m = kFirstMinorId; m < kCountryCount; ++m) {
             const TMinor& minor = *MinorCountry(m);
             EXPECT_EQ(minor.Cash(), minorCash[static_cast<size_t>(m)]) << step << ", minor " << m << ": money";
@@ -408,30 +410,6 @@ protected:
         for (const auto& [deal, count] : soldTo) (IsGreatPowerId(std::get<1>(deal)) ? dealsBetweenPowers : dealsWithMinors) += count;
         for (const auto& [deal, count] : boughtOf) dealsWithMinors += IsGreatPowerId(std::get<0>(deal)) ? 0 : count;
         ExpectAllBalanced(step, before, made); // the goods wait in the deals until settlement
-    }
-
-    bool RunTradePhaseTakingEveryDeal() {
-        TTradeMgr* market = TradeMgr();
-        h.Sim().fPhase = kPhEverybodyDoTrade;
-        h.services.TakeLog();
-        h.Step();
-        for (int guard = 0; guard < 1000 && market->ResolutionStep() != kResolutionDone; ++guard) {
-            const CallLog log = h.services.TakeLog();
-            const auto asked = std::find_if(log.rbegin(), log.rend(), [](const std::string& line) {
-                return line.rfind("AskTradeDeal", 0) == 0;
-            });
-            if (asked == log.rend()) return false;
-            std::istringstream fields(asked->substr(std::string("AskTradeDeal").size()));
-            int buyer = 0, seller = 0, units = 0, price = 0, commodity = 0;
-            fields >> buyer >> seller >> units >> price >> commodity;
-            if (!market->ExecuteDeal(static_cast<int16_t>(buyer), static_cast<int16_t>(seller),
-                                     static_cast<int16_t>(units), price, static_cast<int16_t>(commodity), true, false)) {
-                return false;
-            }
-            TNextTradeCommand::Post();
-            h.headless.drain();
-        }
-        return market->ResolutionStep() == kResolutionDone;
     }
 
     // The civilian phase: timed work counts down and competing land purchases are settled,
@@ -460,9 +438,7 @@ protected:
             }
             landWinners[tile] = best->Owner();
         }
-        h.Sim().fPhase = kPhEverybodyDoCivilians;
-        h.Step();
-        ExpectAllBalanced(step, before, made);
+        StepBalanced(step, kPhEverybodyDoCivilians, before, made);
     }
 
     // After the military phase the turn's trades reach the warehouses.
@@ -475,9 +451,7 @@ protected:
                 made[static_cast<size_t>(g)].goods[static_cast<size_t>(c)] = GreatPowerCountry(g)->Traded(c);
             }
         }
-        h.Sim().fPhase = kPhAfterMilitary;
-        h.Step();
-        ExpectAllBalanced(step, before, made);
+        StepBalanced(step, kPhAfterMilitary, before, made);
     }
 
     // The interior minister's tasks push orders and bring raw materials in by rail.
