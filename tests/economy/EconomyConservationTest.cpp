@@ -81,8 +81,7 @@ struct Made {
     int64_t eaten = 0;
 };
 
-// The shared state of one turn's orders, read before a step: each order's quantity and
-// held goods.
+// Each order's quantity and held goods, read before a step.
 struct OrderState {
     std::array<int16_t, kOrderKindCount> quantity{};
     std::array<Goods, kOrderKindCount> held{};
@@ -161,13 +160,13 @@ protected:
         ReplaceGameManager(GameManagerKind::kCivilian, civ);
         InstallGameWorldHooks(); // the civilians' work takes effect through the game's hooks
         // Around every capital (province 100 + id, first tile 16 x province): gold and coal
-        // on the capital's tile, gems and grain on the next, worked at the first level.
+        // on the capital's tile, gems and grain on the next, each worked at the first level.
         for (int16_t id = 0; id < kCountryCount; ++id) {
             const int capital = (100 + id) * 16;
-            for (const auto& [tile, mined, farmed] : {std::tuple{capital, kGold, kCoal}, std::tuple{capital + 1, kGems, kGrain}}) {
+            for (const auto& [tile, first, second] : {std::tuple{capital, kGold, kCoal}, std::tuple{capital + 1, kGems, kGrain}}) {
                 TileRec& rec = *gMapMgr->GetTile(tile);
-                rec.fSpecials[0] = static_cast<uint8_t>(mined);
-                rec.fSpecials[1] = static_cast<uint8_t>(farmed);
+                rec.fSpecials[0] = static_cast<uint8_t>(first);
+                rec.fSpecials[1] = static_cast<uint8_t>(second);
                 gMapMgr->SetDevelopmentLevel(tile, TMapMgr::kMineClass, 1);
                 gMapMgr->SetDevelopmentLevel(tile, TMapMgr::kFarmClass, 1);
             }
@@ -296,7 +295,9 @@ protected:
         if (turn == 2) {
             // A depot ordered and called off: paid, then refunded.
             h.services.constructionChoice = MakeId("rail");
+            const int32_t cash = GreatPowerCountry(kLocal)->Cash();
             ASSERT_TRUE(civ->EngineerBuild(here)) << step;
+            EXPECT_EQ(GreatPowerCountry(kLocal)->Cash(), cash - kDepotPrice) << step;
             h.services.civilianReportAnswer = MakeId("canc");
             civ->CancelOrder(*engineer);
             h.services.civilianReportAnswer = IViewMgr::kCivilianReportKept;
@@ -454,7 +455,9 @@ protected:
         StepBalanced(step, kPhAfterMilitary, before, made);
     }
 
-    // The interior minister's tasks push orders and bring raw materials in by rail.
+    // The interior minister's tasks push orders and bring raw materials in by rail: what a
+    // task brings in arrives at once and raises the allotment, which the city phase then
+    // delivers as well.
     void RunTasks(int turn) {
         const std::string step = "turn " + std::to_string(turn) + ", the tasks";
         const auto before = Snapshot();
@@ -519,8 +522,10 @@ protected:
                 const int16_t q = orders[i].quantity[k];
                 if (kind >= kFirstShipOrder && kind <= kLastShipOrder && q == 0) continue;
                 for (int16_t c = 0; c < kCommodityCount; ++c) mine.goods[static_cast<size_t>(c)] -= orders[i].held[k][static_cast<size_t>(c)];
-                if (kind == kCannedFood || (kind >= kFabric && kind <= kArms)) mine.goods[k] += q;
-                products += kind == kCannedFood || (kind >= kFabric && kind <= kArms) ? q : 0;
+                if (kind == kCannedFood || (kind >= kFabric && kind <= kArms)) { // makes the commodity of its kind
+                    mine.goods[k] += q;
+                    products += q;
+                }
             }
             // The meal: grain for half the workers, produce and meat for a quarter each; a
             // ration missing from every food is a worker starved.
