@@ -444,14 +444,17 @@ void TSimMgr::DoCityProduction() {
     }
 }
 
+// Competing land purchases are settled before the civilians' turn starts: a purchase takes
+// one turn, so each civilian's turn start would carry out every bid (the last one taking the
+// land) and leave no bid to settle, every buyer paying and no loser refunded.
 void TSimMgr::DoCivilians() {
+    if (ICivilianMgr* civilians = Services().civilianMgr) {
+        civilians->ResolveLandSales();
+    }
     for (int i = 0; i < kGreatPowerCount; ++i) {
         if (IGreatPower* power = ExistingPower(i)) {
             power->DoCivilians();
         }
-    }
-    if (ICivilianMgr* civilians = Services().civilianMgr) {
-        civilians->ResolveLandSales();
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,34 @@ protected:
             }
         }
         h.Sim().CreateCountries(true);
+    }
+
+    // The trade phase as the engine runs it, the player taking the whole of every deal it is
+    // offered and the market then told to go on (the trade screen's part). False when the
+    // market waits without asking or refuses a deal.
+    bool RunTradePhaseTakingEveryDeal() {
+        TTradeMgr* market = TradeMgr();
+        if (market == nullptr) return false;
+        h.Sim().fPhase = kPhEverybodyDoTrade;
+        h.services.TakeLog();
+        h.Step();
+        for (int guard = 0; guard < 1000 && market->ResolutionStep() != kResolutionDone; ++guard) {
+            const CallLog log = h.services.TakeLog();
+            const auto asked = std::find_if(log.rbegin(), log.rend(), [](const std::string& line) {
+                return line.rfind("AskTradeDeal", 0) == 0;
+            });
+            if (asked == log.rend()) return false;
+            std::istringstream fields(asked->substr(std::string("AskTradeDeal").size()));
+            int buyer = 0, seller = 0, units = 0, price = 0, commodity = 0;
+            fields >> buyer >> seller >> units >> price >> commodity;
+            if (!market->ExecuteDeal(static_cast<int16_t>(buyer), static_cast<int16_t>(seller),
+                                     static_cast<int16_t>(units), price, static_cast<int16_t>(commodity), true, false)) {
+                return false;
+            }
+            TNextTradeCommand::Post();
+            h.headless.drain();
+        }
+        return market->ResolutionStep() == kResolutionDone;
     }
 
     PhaseHarness h;

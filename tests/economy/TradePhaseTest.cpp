@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "NationsGame.h"
@@ -91,26 +90,8 @@ TEST_F(TradePhase, MarketRoundsKeepGoodsAndMoneyButForWhatTradeWithMinorsMakesAn
             for (int16_t c = 0; c < kTradedCommodityCount; ++c) tradedBefore[static_cast<size_t>(c)] += power.Traded(c);
         }
 
-        h.Sim().fPhase = kPhEverybodyDoTrade;
-        h.services.TakeLog();
-        h.Step();
-        // Each time the player is asked, the trade screen's part: the whole deal is taken,
-        // then the market is told to go on.
-        for (int guard = 0; guard < 1000 && market->ResolutionStep() != kResolutionDone; ++guard) {
-            const CallLog log = h.services.TakeLog();
-            const auto asked = std::find_if(log.rbegin(), log.rend(), [](const std::string& line) {
-                return line.rfind("AskTradeDeal", 0) == 0;
-            });
-            ASSERT_NE(asked, log.rend()) << "the market waits without asking, round " << round;
-            std::istringstream fields(asked->substr(std::string("AskTradeDeal").size()));
-            int buyer = 0, seller = 0, units = 0, price = 0, commodity = 0;
-            fields >> buyer >> seller >> units >> price >> commodity;
-            ASSERT_TRUE(market->ExecuteDeal(static_cast<int16_t>(buyer), static_cast<int16_t>(seller),
-                                            static_cast<int16_t>(units), price, static_cast<int16_t>(commodity),
-                                            true, false));
-            TNextTradeCommand::Post();
-            h.headless.drain();
-        }
+        // Each time the player is asked, the whole deal is taken.
+        ASSERT_TRUE(RunTradePhaseTakingEveryDeal()) << "the market waits without asking, round " << round;
         ASSERT_EQ(market->ResolutionStep(), kResolutionDone) << round;
 
         // Goods: the great powers' net purchases and the minors' sales and purchases add up

@@ -251,7 +251,8 @@ TEST_F(SavedGameFile, BadFilesAreRefusedWithTheirMessagesAndTheRunningGameGoesOn
     // The running game plays on.
     Sim().fPhase = kPhEverybodyDoCivilians;
     EXPECT_EQ(h.Step(), 1);
-    EXPECT_EQ(s.TakeLog().front(), "DoCivilians 0");
+    const CallLog played = s.TakeLog();
+    EXPECT_NE(std::find(played.begin(), played.end(), "DoCivilians 0"), played.end());
 }
 
 TEST_F(SavedGameFile, VersionsThirtyFiveToFortyFiveLoad) {

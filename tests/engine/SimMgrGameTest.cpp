@@ -327,7 +327,7 @@ TEST_F(SimGame, PerTurnStepsReachTheExistingPowersAndTheManagers) {
     Sim().fLocalPower = 0;
     s.continueChains = true;
     const StepRow rows[] = {
-        {kNetSingle, kPhEverybodyDoCivilians, {"DoCivilians 0", "DoCivilians 3", "ResolveLandSales"}, 1},
+        {kNetSingle, kPhEverybodyDoCivilians, {"ResolveLandSales", "DoCivilians 0", "DoCivilians 3"}, 1},
         {kNetSingle, kPhEverybodyDoMilitary,
          {"ComputeProvinceValues", "ChooseTarget 0", "DoMilitary 0", "ChooseTarget 3", "DoMilitary 3",
           "DeleteBattleReports", "StartNavalPhase 1", "ResolveEncounters"}, 1},
