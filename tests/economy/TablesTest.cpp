@@ -252,6 +252,30 @@ TEST(TablesAgree, UnitTypesWithTheClassRuleAndTheArmory) {
     EXPECT_EQ(UnitTypeClass(kUnitTypeCount), 0);
 }
 
+// The rating (stat 6) of the combat attributes restates the military value for types
+// 16..26. Known difference: for the first two generations and the generals the rating has
+// figures of its own; the army's value (a province's army value, garrison strength,
+// military power) is the unit table's.
+TEST(TablesAgree, UnitValuesWithTheRatingStat) {
+    struct RatingDifference {
+        int type;
+        int16_t rating;
+    };
+    constexpr RatingDifference kKnownRatingDifferences[] = {
+        {0, 60},  {1, 110},  {2, 120},  {3, 154},  {4, 148},  {5, 206},  {6, 167},  {7, 240},
+        {8, 90},  {9, 205},  {10, 220}, {11, 260}, {12, 240}, {13, 280}, {14, 272}, {15, 420},
+        {27, 0},  {28, 0},   {29, 0},
+    };
+    for (int t = 0; t < kUnitTypeCount; ++t) {
+        const auto i = static_cast<std::size_t>(t);
+        int32_t rating = kUnitTypes[i].value;
+        for (const RatingDifference& d : kKnownRatingDifferences) {
+            if (d.type == t) rating = d.rating;
+        }
+        EXPECT_EQ(kUnitStats[i][kStatRating], rating) << "type " << t;
+    }
+}
+
 // ---- Invariants code relies on -------------------------------------------------------------
 
 TEST(TablesInvariants, EveryShipClassIsAMerchantOrAWarship) {
