@@ -184,7 +184,8 @@ void TNewsMgr::BuildPapers() {
 }
 
 const NewsRecord* TNewsMgr::FindRecord(int32_t key) const {
-    const auto found = std::find_if(fRecords.begin(), fRecords.end(), [key](const NewsRecord& r) { return r.key == key; });
+    const auto found =
+        std::find_if(fRecords.begin(), fRecords.end(), [key](const NewsRecord& r) { return r.key == key; });
     return found != fRecords.end() ? &*found : nullptr;
 }
 
@@ -255,9 +256,8 @@ void TNewsMgr::BuildPaper(int16_t power, int16_t turn, int16_t year) {
 void TNewsMgr::AddGeneralStories(int16_t power, int16_t turn, int16_t year, int& placed) {
     const int64_t count = static_cast<int64_t>(fRecords.size());
     // Without a story this year may print, no draw could ever place one.
-    if (placed >= kNewsStoriesPerPaper ||
-        std::none_of(fRecords.begin(), fRecords.end(), [year](const NewsRecord& r) { return NewsKeyPrintsInYear(r.key, year); }))
-        return;
+    const auto printable = [year](const NewsRecord& r) { return NewsKeyPrintsInYear(r.key, year); };
+    if (placed >= kNewsStoriesPerPaper || std::none_of(fRecords.begin(), fRecords.end(), printable)) return;
     std::vector<int16_t>& printed = fLastPrinted[static_cast<std::size_t>(power)];
     std::vector<std::size_t> order(fRecords.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -343,5 +343,6 @@ const std::vector<TDiplomacyNewsEvent>& TNewsMgr::DiplomacyEvents(int power) con
 int16_t TNewsMgr::LastPrinted(int power, int record) const {
     if (!IsGreatPowerId(power)) return 0;
     const std::vector<int16_t>& printed = fLastPrinted[static_cast<std::size_t>(power)];
-    return record >= 0 && static_cast<std::size_t>(record) < printed.size() ? printed[static_cast<std::size_t>(record)] : 0;
+    const auto index = static_cast<std::size_t>(record);
+    return record >= 0 && index < printed.size() ? printed[index] : 0;
 }

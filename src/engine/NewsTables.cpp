@@ -6,20 +6,15 @@
 #include <set>
 #include <utility>
 
+#include "port/pixel/ByteOrder.h"
+
 namespace {
 
-std::int32_t LoadBE32(const std::uint8_t* p) {
-    const std::uint32_t value = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-                                (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
-    return static_cast<std::int32_t>(value);
-}
+std::int32_t LoadInt32(const std::uint8_t* p) { return static_cast<std::int32_t>(byteorder::LoadBE32(p)); }
 
-void StoreBE32(std::vector<std::uint8_t>& out, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    out.push_back(static_cast<std::uint8_t>(v >> 24));
-    out.push_back(static_cast<std::uint8_t>(v >> 16));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
+void AppendBE32(std::vector<std::uint8_t>& out, std::int32_t value) {
+    out.resize(out.size() + 4);
+    byteorder::StoreBE32(out.data() + out.size() - 4, static_cast<std::uint32_t>(value));
 }
 
 // Empty when the text may be a story's headline or body, else what is wrong with it.
@@ -44,12 +39,12 @@ std::vector<NewsRecord> ReadNewsTable(std::span<const std::uint8_t> table) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::uint8_t* p = table.data() + i * kNewsRecordSize;
         NewsRecord& r = records[i];
-        r.key = LoadBE32(p);
-        r.headlineOffset = LoadBE32(p + 4);
-        r.headlineLength = LoadBE32(p + 8);
-        r.bodyOffset = LoadBE32(p + 12);
-        r.bodyLength = LoadBE32(p + 16);
-        r.unused = LoadBE32(p + 20);
+        r.key = LoadInt32(p);
+        r.headlineOffset = LoadInt32(p + 4);
+        r.headlineLength = LoadInt32(p + 8);
+        r.bodyOffset = LoadInt32(p + 12);
+        r.bodyLength = LoadInt32(p + 16);
+        r.unused = LoadInt32(p + 20);
     }
     return records;
 }
@@ -126,12 +121,12 @@ bool ParseNewsSource(std::string_view source, std::vector<std::uint8_t>& table, 
             offsets[t] = static_cast<std::int32_t>(newTexts.size());
             newTexts.insert(newTexts.end(), text.begin(), text.end());
         }
-        StoreBE32(newTable, key);
-        StoreBE32(newTable, offsets[0]);
-        StoreBE32(newTable, static_cast<std::int32_t>(fields[1].size()));
-        StoreBE32(newTable, offsets[1]);
-        StoreBE32(newTable, static_cast<std::int32_t>(fields[2].size()));
-        StoreBE32(newTable, 0);
+        AppendBE32(newTable, key);
+        AppendBE32(newTable, offsets[0]);
+        AppendBE32(newTable, static_cast<std::int32_t>(fields[1].size()));
+        AppendBE32(newTable, offsets[1]);
+        AppendBE32(newTable, static_cast<std::int32_t>(fields[2].size()));
+        AppendBE32(newTable, 0);
     }
     if (newTable.empty()) {
         error = "the source holds no story";

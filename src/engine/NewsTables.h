@@ -16,7 +16,8 @@
 // ignored; every other line is one story, its key, headline and body separated by tabs.
 // The tools compile it with ParseNewsSource into both tables.
 //
-// This file uses the standard library only, so the pack tools can compile it directly.
+// This file uses the standard library (and the byte-order helpers) only, so the pack tools
+// can compile it directly.
 
 #include <cstdint>
 #include <optional>

@@ -290,7 +290,7 @@ TEST_F(NewsTest, StoriesFillTheColumnsAcrossInTheirOrderUntilThePaperIsFull) {
 
     for (int16_t other = 1; other <= 6; ++other) news.RecordTreatyEvent(5, 0, other, true);
     for (int16_t minor = 7; minor <= 16; ++minor) news.RecordTreatyEvent(18 + 2 * (minor % 2), 0, minor, true);
-    for (int commodity = 0; commodity < 8; ++commodity) news.RecordShortageEvent(0, 3, static_cast<int16_t>(commodity), true);
+    for (int16_t commodity = 0; commodity < 8; ++commodity) news.RecordShortageEvent(0, 3, commodity, true);
     news.BuildPapers();
     EXPECT_EQ(PaperKeys(0), (std::vector<int32_t>{-106, -119, -121, -20, -20, -20, -20, -20, -20}));
 }
@@ -324,10 +324,12 @@ TEST_F(NewsTest, TwoCountriesShortOfOneCommodityMakeOneStoryNamingBoth) {
     news.RecordShortageEvent(0, 5, 7, true);
     news.BuildPapers();
     ASSERT_EQ(PaperKeys(0), (std::vector<int32_t>{-21}));
-    NewsStory story;
-    ASSERT_TRUE(TNewsMgr::StoryTexts(news.Slot(0, 0, 0), news.texts, story));
-    EXPECT_EQ(story.headline, "Scarcity of Food");
-    EXPECT_EQ(story.body, "Vallenia and Thule are short of Food.");
+    const std::vector<NewsStory> page = news.PaperStories(0);
+    ASSERT_EQ(page.size(), 9u);
+    EXPECT_EQ(page[0].headline, "Scarcity of Food");
+    EXPECT_EQ(page[0].body, "Vallenia and Thule are short of Food.");
+    EXPECT_FALSE(page[0].smallHeadline);
+    for (std::size_t i = 1; i < page.size(); ++i) EXPECT_TRUE(page[i].headline.empty() && page[i].body.empty()) << i;
     EXPECT_EQ(NewsArgumentText(Countries(Bit(0) | Bit(3) | Bit(5))), "Ostmark, Vallenia and Thule");
 }
 
