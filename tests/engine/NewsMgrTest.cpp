@@ -65,6 +65,12 @@ std::string Story(int32_t key, const std::string& text = "T") {
     return std::to_string(key) + "\t" + text + " [1]\t" + text + " body [1] [2] [3]";
 }
 
+// "S1", "S2" ...
+std::string Numbered(std::string text, int n) {
+    text += std::to_string(n);
+    return text;
+}
+
 // A story for every event key the papers print.
 std::vector<std::string> EventStories() {
     std::vector<std::string> lines;
@@ -425,7 +431,7 @@ TEST_F(NewsTest, NoStoryIsPrintedTwiceInOnePaperAndLeastRecentStoriesComeFirst) 
     AddPower(2, true);
     AddPower(6, false);
     std::vector<std::string> lines;
-    for (int i = 0; i < 12; ++i) lines.push_back(Story(1, "S" + std::to_string(i)));
+    for (int i = 0; i < 12; ++i) lines.push_back(Story(1, Numbered("S", i)));
     news.Compile(lines);
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         SeedGameRandom(seed);
@@ -475,7 +481,7 @@ TEST_F(NewsTest, TablesWithoutAPrintableGeneralStoryOrWithoutRecordsEndThePaperS
 TEST_F(NewsTest, InAOnePowerGameTheGeneralStoriesNameNoOtherPower) {
     AddPower(3, true);
     std::vector<std::string> lines;
-    for (int i = 0; i < 20; ++i) lines.push_back(Story(1, "S" + std::to_string(i)));
+    for (int i = 0; i < 20; ++i) lines.push_back(Story(1, Numbered("S", i)));
     news.Compile(lines);
     SeedGameRandom(5);
     news.BuildPapers();
