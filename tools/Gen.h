@@ -53,8 +53,9 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
                       const std::string& outFolder);
 void GenerateCursors(const std::string& palettePath, const std::string& listPath, const std::string& outFolder);
 void GenerateSounds(const std::string& listPath, const std::string& outFolder);
-// Compiles the data tables written as text in the data folder (the political map source
-// "political.map" into its 6480-byte table "political.map").
+// Compiles the data tables written as text in the data folder: the political map source
+// "political.map" into its 6480-byte table "political.map", and the newspaper's stories
+// "news.txt" into "news.tab" and "news.tex".
 void GenerateTables(const std::string& dataFolder, const std::string& outFolder);
 
 // Paints the title picture (GenSplash.cpp) over the whole canvas.

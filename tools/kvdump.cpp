@@ -1,12 +1,16 @@
 // kvdump: lists what resource packs hold, one line per entry (type, key, offset, size and
-// a short description), after the same checks the program makes when it opens a pack.
+// a short description), after the same checks the program makes when it opens a pack. A
+// pack with the newspaper's tables (news.tab and news.tex) has its stories listed after
+// its entries, one a line: key and headline (and, with --text, the body).
 //   kvdump [--text] <pack>...     --text prints strings and tables whole
 
+#include "engine/NewsTables.h"
 #include "gfx/Pack.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,27 @@ std::string Describe(const gfx::PackEntry& e, std::span<const std::uint8_t> b, b
     return {};
 }
 
+// The stories of the pack's newspaper tables; a story whose text lies outside news.tex is
+// said to be so, as the game skips it.
+void ListStories(const gfx::Pack& pack, bool whole) {
+    const auto table = pack.find(gfx::PackType::Table, "news.tab");
+    const auto texts = pack.find(gfx::PackType::Table, "news.tex");
+    if (table.data() == nullptr || texts.data() == nullptr) return;
+    const std::vector<NewsRecord> records = ReadNewsTable(table);
+    std::printf("  %zu stories:\n", records.size());
+    for (const NewsRecord& r : records) {
+        const auto headline = NewsText(texts, r.headlineOffset, r.headlineLength);
+        const auto body = NewsText(texts, r.bodyOffset, r.bodyLength);
+        if (!headline || !body) {
+            std::printf("    %6d  (its text lies outside news.tex)\n", r.key);
+            continue;
+        }
+        std::printf("    %6d  %.*s", r.key, static_cast<int>(headline->size()), headline->data());
+        if (whole) std::printf("  |  %.*s", static_cast<int>(body->size()), body->data());
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +93,7 @@ int main(int argc, char** argv) {
         for (const gfx::PackEntry& e : pack.entries())
             std::printf("  %-24s offset %9u  size %8u  %s\n", gfx::DescribePackEntry(e).c_str(), e.offset, e.size,
                         Describe(e, pack.blob(e), whole).c_str());
+        ListStories(pack, whole);
     }
     if (packs == 0) {
         std::fprintf(stderr, "usage: kvdump [--text] <pack>...\n");

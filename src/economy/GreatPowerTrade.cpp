@@ -143,7 +143,7 @@ void TGreatPower::ChooseTradePartners() {
 }
 
 void TGreatPower::PostTradeNews(int16_t commodity, int16_t requester) {
-    if (INewsMgr* news = Services().newsMgr) news->RecordShortageEvent(fId, requester, commodity);
+    if (INewsMgr* news = Services().newsMgr) news->RecordShortageEvent(fId, requester, commodity, false);
 }
 
 // --- the warehouse and cargo ----------------------------------------------------------------

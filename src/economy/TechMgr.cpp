@@ -155,7 +155,7 @@ void TTechMgr::ReleaseTechs() {
         if (At(fRecord.fReleaseTurn, t) != turn) continue;
         fRecord.fLastReleased = t;
         At(fRecord.fTechReleased, t) = 1;
-        if (INewsMgr* news = Services().newsMgr) news->RecordMiscEvent(kTechReleasedNewsEvent, t + 100, false);
+        if (INewsMgr* news = Services().newsMgr) news->RecordMiscEvent(kTechReleasedNewsEvent, t + 100, true);
         for (int16_t p = 0; p < kTechPowerCount; ++p) {
             const TGreatPower* power = GreatPowerCountry(p);
             if (power != nullptr && !power->IsHuman()) Purchase(t, p);

@@ -4,6 +4,8 @@
 // call, so it stays valid when the manager is replaced; without one it does nothing.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/Services.h"
 
@@ -16,3 +18,7 @@ public:
 IAssetMgr* InstallAssetService();
 // Clears Services().assetMgr when it holds the asset service.
 void RemoveAssetService();
+
+// Reads the named table of the program's data library whole into `bytes`; false, with
+// `bytes` untouched, when there is no asset manager or no such table.
+bool ReadDataTable(const std::string& name, std::vector<std::uint8_t>& bytes);

@@ -5,6 +5,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
+#include "engine/NewsMgr.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
 #include "map/CivMgr.h"
@@ -35,6 +36,7 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
     case GameManagerKind::kTrade: return new TTradeMgr(); // its constructor sets the commodities
     case GameManagerKind::kTech: return new TTechMgr(); // its constructor sets the start state
     case GameManagerKind::kCivilian: return new TCivMgr();
+    case GameManagerKind::kNews: return new TNewsMgr();
     case GameManagerKind::kOcean: {
         auto* ocean = new TOcean();
         ResetZoneGlobals();

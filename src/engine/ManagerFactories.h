@@ -5,7 +5,7 @@
 // needs it), each program-wide manager, the countries by class name, and a new game's
 // world. The one in use is installed with SetGameFactory; a test installs a spy. The
 // default one makes the real classes that exist (the map manager, the ocean, the diplomacy
-// manager, the world market, the asset and display managers) and, for a
+// manager, the world market, the newspaper, the asset and display managers) and, for a
 // manager whose class is not yet part of the program, an empty stand-in (TStandInManager)
 // that saves and loads nothing.
 // Countries are made through the class registry by the class names of Countries.h; a

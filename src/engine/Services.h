@@ -144,18 +144,21 @@ struct TDiplomacyNewsEvent {
     int32_t countryMask = 0;
 };
 
+// The newspaper's recorders. In a network game a call that does not come from the network
+// (`fromNetwork` clear) only sends the event, to every machine this one included, and each
+// records it when the message arrives (`fromNetwork` set); a call with `fromNetwork` set
+// records at once, as every machine does for an event it makes itself.
 class INewsMgr {
 public:
     virtual ~INewsMgr() = default;
     virtual void BuildPapers() = 0;
-    // Records a miscellaneous news event; `fromNetwork` makes a client record it locally.
-    virtual void RecordMiscEvent(int16_t code, int32_t value, bool fromNetwork) = 0;
-    // Records a treaty, war or contact event of `kind` between countries `a` and `b`;
-    // `fromNetwork` makes a client record it locally.
+    // Records miscellaneous event `subKind` for the paper of `country` (999: every paper).
+    virtual void RecordMiscEvent(int16_t country, int32_t subKind, bool fromNetwork) = 0;
+    // Records a treaty, war or contact event of `kind` between countries `a` and `b`.
     virtual void RecordTreatyEvent(int16_t kind, int16_t a, int16_t b, bool fromNetwork) = 0;
-    // Records that great power `power` is short of `commodity`, as `requester` asked it to
-    // sell.
-    virtual void RecordShortageEvent(int16_t power, int16_t requester, int16_t commodity) = 0;
+    // Records that `country` asked great power `power` for `commodity`, which it is short
+    // of.
+    virtual void RecordShortageEvent(int16_t power, int16_t country, int16_t commodity, bool fromNetwork) = 0;
     // Adds the event to great power `power`'s list of diplomacy events; in a network game a
     // call not from the network goes to the machine that plays the power instead.
     virtual void RecordNewsEvent(int16_t /*power*/, const TDiplomacyNewsEvent& /*event*/, bool /*fromNetwork*/) {}
@@ -183,6 +186,17 @@ public:
     virtual void SetStatusOnly(int16_t country, int16_t other, int16_t status) = 0;
 };
 
+// What the newspaper reads of a battle report: the two countries, the land-battle flag,
+// the naval kind (0 a land battle, any other value a naval one) and the site (a province
+// for a land battle, a sea zone id for a naval one).
+struct TBattleReportNews {
+    int16_t firstCountry = -1;
+    int16_t secondCountry = -1;
+    bool landFlag = false;
+    int32_t navalKind = 0;
+    int32_t site = -1;
+};
+
 class IArmyMgr {
 public:
     virtual ~IArmyMgr() = default;
@@ -199,6 +213,11 @@ public:
     // The province holds a mobile land unit waiting for orders. Until the army exists the
     // answer is no.
     virtual bool HasIdleMobileUnit(int16_t /*province*/) const { return false; }
+    // The stored battle reports, as the newspaper reads them: their number, and the report
+    // at a position from 1 to that number (false when there is none there). Until the army
+    // exists there are none.
+    virtual int32_t BattleReportCount() const { return 0; }
+    virtual bool BattleReportAt(int32_t /*position*/, TBattleReportNews& /*report*/) const { return false; }
 };
 
 class INavyMgr {
@@ -293,6 +312,13 @@ public:
     // A turn-start event for great power `power`, played at another machine (message
     // 'star': the event's kind and, for a land sale, its tile and winner).
     virtual void SendTurnStartEvent(int16_t /*power*/, int32_t /*kind*/, int16_t /*tile*/, int16_t /*winner*/) {}
+    // The newspaper's events, to every player and this machine, which record them when the
+    // message arrives.
+    virtual void SendNewsTreatyEvent(int16_t /*kind*/, int16_t /*a*/, int16_t /*b*/) {}
+    virtual void SendNewsShortageEvent(int16_t /*power*/, int16_t /*country*/, int16_t /*commodity*/) {}
+    virtual void SendNewsMiscEvent(int16_t /*country*/, int32_t /*subKind*/) {}
+    // A diplomacy event of great power `power`'s paper, to the machine that plays it.
+    virtual void SendNewsEvent(int16_t /*power*/, const TDiplomacyNewsEvent& /*event*/) {}
     // The network game's id (0 outside one); saved in every game.
     virtual int32_t GameId() const = 0;
     // The player holding great-power slot `slot` (0 none) and the player at this machine.

@@ -31,6 +31,7 @@ constexpr std::array<int16_t, 12> kClickCursors = {0, 1008, 0, 1004, 1003, 1002,
 constexpr int16_t kIdleSelectCursor = 1017;
 constexpr int16_t kIdleBusyCursor = 1011;
 constexpr int16_t kNoticeCivilian = 0;
+constexpr int32_t kDeveloperDisbandedNews = 0; // the newspaper's miscellaneous sub-kind
 // Land sales considered on one tile.
 constexpr int kMostBids = 7;
 
@@ -274,6 +275,10 @@ bool TCivMgr::DisbandSelected() {
     if (!view->AskQuestion(GetGameString(kCivilianQuestionList, 3), GetGameString(kCivilianQuestionList, text)))
         return false;
     const int16_t tile = unit->Location();
+    // A developer sent home is news in its own country's paper.
+    if (unit->Kind() == kDeveloperKind) {
+        if (INewsMgr* news = Services().newsMgr) news->RecordMiscEvent(unit->Owner(), kDeveloperDisbandedNews, false);
+    }
     fSelected = nullptr;
     unit->Disband();
     RedrawTile(tile);

@@ -449,7 +449,7 @@ TEST_F(TradePartners, HumanBidderAsksTheBestRelatedComputerPowerForItsGoods) {
     human->SetBuyBid(kCoal, -1); // not asked for
     h.services.TakeLog();
     human->ChooseTradePartners();
-    EXPECT_EQ(h.services.TakeLog(), (CallLog{"RecordShortageEvent 5 0 7", "RecordShortageEvent 5 0 11"}));
+    EXPECT_EQ(h.services.TakeLog(), (CallLog{"RecordShortageEvent 5 0 7 0", "RecordShortageEvent 5 0 11 0"}));
 
     human->ClearTradeOrders();
     human->SetBuyBid(kCoal, -1);

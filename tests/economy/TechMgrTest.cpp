@@ -164,7 +164,7 @@ TEST_F(TechTest, ReleaseMakesComputerPowersBuyAndTellsTheNews) {
     EXPECT_EQ(human.Cash(), 100);
     EXPECT_EQ(tech.State(4, 1), kTechNotOwned);
     const auto log = h.services.TakeLog();
-    EXPECT_NE(std::find(log.begin(), log.end(), "RecordMiscEvent 999 104 0"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "RecordMiscEvent 999 104 1"), log.end());
 }
 
 TEST_F(TechTest, BuyThenUnbuyInTheSameTurnCostsNothing) {

@@ -233,6 +233,7 @@ TEST_F(CivMgrTest, DisbandingAsksThePlayerWithTheDevelopersOwnQuestion) {
         SCOPED_TRACE(kind);
         TCivUnit& unit = Civilian(kind, home);
         civ.SelectUnit(&unit, false);
+        const int16_t owner = unit.Owner();
         const std::string question = "AskQuestion \"Disband\" \"" + std::string(kind == kDeveloperKind ? "Rights" : "Sure") + "?\"";
         h.services.questionAnswer = false;
         EXPECT_FALSE(civ.DisbandSelected());
@@ -241,7 +242,9 @@ TEST_F(CivMgrTest, DisbandingAsksThePlayerWithTheDevelopersOwnQuestion) {
         EXPECT_TRUE(civ.DisbandSelected());
         EXPECT_EQ(civ.Selected(), nullptr);
         EXPECT_EQ(At(home).fCivilians, nullptr);
-        EXPECT_EQ(h.services.TakeLog(), (CallLog{question, question}));
+        CallLog expected{question, question};
+        if (kind == kDeveloperKind) expected.push_back("RecordMiscEvent " + std::to_string(owner) + " 0 0");
+        EXPECT_EQ(h.services.TakeLog(), expected);
     }
 }
 

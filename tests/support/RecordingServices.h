@@ -203,14 +203,14 @@ public:
     void DrawReleaseTurns() override { Record("DrawReleaseTurns"); }
     // INewsMgr
     void BuildPapers() override { Record("BuildPapers"); }
-    void RecordMiscEvent(int16_t code, int32_t value, bool fromNetwork) override {
-        Record("RecordMiscEvent", code, value, fromNetwork);
+    void RecordMiscEvent(int16_t country, int32_t subKind, bool fromNetwork) override {
+        Record("RecordMiscEvent", country, subKind, fromNetwork);
     }
     void RecordTreatyEvent(int16_t kind, int16_t a, int16_t b, bool fromNetwork) override {
         Record("RecordTreatyEvent", kind, a, b, fromNetwork);
     }
-    void RecordShortageEvent(int16_t power, int16_t requester, int16_t commodity) override {
-        Record("RecordShortageEvent", power, requester, commodity);
+    void RecordShortageEvent(int16_t power, int16_t country, int16_t commodity, bool fromNetwork) override {
+        Record("RecordShortageEvent", power, country, commodity, fromNetwork);
     }
     // Every diplomacy notice of a great power makes one: kept apart from the log.
     void RecordNewsEvent(int16_t power, const TDiplomacyNewsEvent& event, bool fromNetwork) override {
@@ -270,6 +270,14 @@ public:
     }
     // Logs "SendTown tile".
     void SendTown(TTown& town) override;
+    void SendNewsTreatyEvent(int16_t kind, int16_t a, int16_t b) override { Record("SendNewsTreatyEvent", kind, a, b); }
+    void SendNewsShortageEvent(int16_t power, int16_t country, int16_t commodity) override {
+        Record("SendNewsShortageEvent", power, country, commodity);
+    }
+    void SendNewsMiscEvent(int16_t country, int32_t subKind) override { Record("SendNewsMiscEvent", country, subKind); }
+    void SendNewsEvent(int16_t power, const TDiplomacyNewsEvent& event) override {
+        Record("SendNewsEvent", power, event.code, event.countryMask);
+    }
     int32_t GameId() const override { return gameId; }
     int32_t SlotHolder(int16_t slot) const override { return slotHolders.at(static_cast<size_t>(slot)); }
     int32_t LocalPlayerId() const override { return localPlayerId; }

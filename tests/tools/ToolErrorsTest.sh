@@ -3,8 +3,9 @@
 # or report it without its place: each must fail with a status of 1 (not a crash) and a
 # message that names the file, and the line where the file has lines.
 #
-# Usage: ToolErrorsTest.sh KVPACK KVGEN KVDUMP PALETTE PNG
-# (PNG: a small picture whose colours are not the game palette's)
+# Usage: ToolErrorsTest.sh KVPACK KVGEN KVDUMP PALETTE PNG MAP
+# (PNG: a small picture whose colours are not the game palette's; MAP: a good political
+# map source)
 set -uo pipefail
 
 kvpack=$1
@@ -12,12 +13,16 @@ kvgen=$2
 kvdump=$3
 palette=$4
 png=$5
+map=$6
 failed=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-mkdir folder hand hand/7.bmp hand2 data data/political.map
+mkdir folder hand hand/7.bmp hand2 data data/political.map news news2
+cp "$map" news/political.map
+cp "$map" news2/political.map
+printf -- '-100\tWAR\tWar!\n-1\tBAD [5]\tbody\n' >news/news.txt
 cp "$png" hand2/7.png
 printf 'table news.tab news.tab\n' >news.tab
 printf 'number\tname\tms\tpitch\n1\tclick\t30\t800\n5\tkazoo\t30\t800\n' >sounds.tsv
@@ -59,6 +64,8 @@ expect "pictures.tsv:2: picture 7: hand2/7.png: pixel (0, 0) has colour" \
 expect "kinds.tsv:3: picture 8: unknown kind 'wobbly'" "$kvgen" pictures "$palette" kinds.tsv "" out
 expect "cursors.tsv:2: cursor 3: hot spot outside the cursor" "$kvgen" cursors "$palette" cursors.tsv out
 expect "data/political.map: is a folder, not a file" "$kvgen" tables data out
+expect "news/news.txt: line 2: headline: a marker other than [1] to [4]" "$kvgen" tables news out
+expect "news2/news.txt: " "$kvgen" tables news2 out
 
 expect "folder: is a folder, not a pack" "$kvdump" folder
 expect "short.kpk: " "$kvdump" short.kpk
