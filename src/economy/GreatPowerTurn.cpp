@@ -218,6 +218,7 @@ void TGreatPower::EndOfTurnEconomy() {
     ComputeTransportSupply();
     DevelopProvinces();
     DeliverTransport();
+    SeizeGoodsForDebt();
     fCity->EndTurn();
     EndOfTurnHook();
 }
