@@ -173,6 +173,44 @@ TEST_F(MoneyLenders, TheFifthTurnOverTheLineSeizesGoods) {
     EXPECT_EQ(messages[0], "\"seizure\"");
 }
 
+TEST_F(MoneyLenders, TheEconomyTurnSeizesGoodsWhileTheDebtLasts) {
+    auto* market = new TTradeMgr();
+    ReplaceGameManager(GameManagerKind::kTrade, market);
+    market->SetPrice(kHardware, 900);
+    power.City()->SetStock(kHardware, 10);
+    power.SetCash(-100);
+    power.fDebtTurns = 5;
+    power.EndOfTurnEconomy();
+    EXPECT_EQ(power.City()->Stock(kHardware), 0);
+    EXPECT_EQ(power.Cash(), 2150);
+}
+
+// A power played at another machine loses no goods here, and its ruin does not end this
+// machine's game; the counter stays at its last turn.
+TEST_F(MoneyLenders, APowerPlayedElsewhereIsNeitherSeizedNorRuinedHere) {
+    class RemotePower : public LenderPower {
+    public:
+        bool IsRemote() const override { return true; }
+    };
+    auto* market = new TTradeMgr();
+    ReplaceGameManager(GameManagerKind::kTrade, market);
+    market->SetPrice(kHardware, 900);
+    RemotePower remote;
+    remote.Init(1, 1);
+    remote.City()->SetStock(kHardware, 10);
+    remote.SetCash(-1000);
+    remote.fDebtTurns = 4;
+    for (const int8_t turns : {5, 6, 6}) {
+        remote.DoMoneyLenders();
+        EXPECT_EQ(remote.DebtTurns(), turns);
+    }
+    EXPECT_EQ(remote.City()->Stock(kHardware), 10);
+    EXPECT_LT(remote.Cash(), -1000); // the interest is still charged
+    const CallLog log = s.TakeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "StartNewGame"), 0);
+    EXPECT_FALSE(h.Sim().IsEnding());
+}
+
 // The sixth turn ends the game: the restart is asked for once, the power pays no interest
 // after it, and the next game starts when the request runs.
 TEST_F(MoneyLenders, TheSixthTurnRuinsTheRulerAndTheGameRestartsOnce) {
