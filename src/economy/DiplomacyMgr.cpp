@@ -112,8 +112,6 @@ bool IsNetworkHost() { return gSimMgr != nullptr && gSimMgr->IsHost(); }
 
 std::string NameOf(int c) { return CountryDisplayName(c); }
 
-bool ShiftLogging() { return plat::DebugLogOn() && plat::IsKeyDown(plat::kVkShift); }
-
 // --- the saved record -----------------------------------------------------------------------
 
 void WriteMatrix(TStream& stream, const TDiplomacyMgr::Matrix& matrix) {
@@ -870,7 +868,7 @@ void TDiplomacyMgr::BuildRelationshipList(int16_t a, int16_t greatPowers, TSorte
         if (c == a || !Exists(c) || !Independent(c)) continue;
         list.Add(static_cast<int16_t>(c), fRelation[a][c]);
     }
-    if (!ShiftLogging()) return;
+    if (!plat::ShiftTraceOn()) return;
     plat::DebugLog("\nTDiplomacyMgr::BuildRelationshipList for %s: \n", NameOf(a).c_str());
     for (int32_t i = 0; i < list.GetCount(); ++i) {
         plat::DebugLog("     Rel with %s = %d\n", NameOf(list.CountryAt(i)).c_str(), list.RelationAt(i));

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "economy/Country.h"
@@ -38,6 +39,11 @@ enum TDiplomacyCode : int16_t {
     kProposeConsulate = 307,
     kProposeEmbassy = 308,
 };
+
+// The end-of-turn advisor's topics and the cash that counts as rich for them.
+inline constexpr int16_t kAdviceFirstDiplomacy = 37;
+inline constexpr int16_t kAdviceUnusedDiplomacy = 39;
+inline constexpr int32_t kAdviceRichCash = 10000;
 
 inline constexpr int kRewardKinds = 13;
 // The reward kinds the city and its orders grant or follow.
@@ -361,6 +367,21 @@ public:
     bool IncreaseRollingStock();
     // One more cargo hold for 3 lumber and 1 fabric; false without them.
     bool IncreaseMerchantMarine();
+    // (The three increase operations trace to the debug log while Shift is held.)
+
+    // --- the end-of-turn advisor and the player's messages --------------------------------
+    // The advisor's topic: kAdviceFirstDiplomacy on turn 3 when no diplomacy was ever
+    // recorded, kAdviceUnusedDiplomacy when more than four turns passed since the last one
+    // and the cash is at least kAdviceRichCash; else 0.
+    virtual int16_t AdviceTopic() const;
+    // No second topic in this class.
+    virtual int16_t SecondAdviceTopic() const { return 0; }
+    // The message window with style 2, 1 or 0, from the first year on (nothing in year 0).
+    // A computer power shows nothing.
+    virtual void InformPlayer(std::string_view text, int16_t style);
+    void InformPlayer2(std::string_view text) { InformPlayer(text, 2); }
+    void InformPlayer1(std::string_view text) { InformPlayer(text, 1); }
+    void InformPlayer0(std::string_view text) { InformPlayer(text, 0); }
 
     // --- a new power's city and capital ---------------------------------------------------
     // The starting warehouse (the difficulty's row for a human power, row 1 for the
@@ -600,6 +621,7 @@ public:
     // refused with a notice (nobody is asked).
     void SetTradeOrders() override {}
     int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;
+    void InformPlayer(std::string_view /*text*/, int16_t /*style*/) override {}
 
     // The computer keeps no credit or interest with the money lenders, and its game never
     // ends.

@@ -32,9 +32,6 @@ constexpr int16_t kMostBuyBids = 5;
 
 std::size_t Index(int16_t c) { return static_cast<std::size_t>(c); }
 
-// Trade and transport traces are written while the Shift key is held.
-bool TradeTraceOn() { return plat::DebugLogOn() && plat::IsKeyDown(plat::kVkShift); }
-
 // The cargo left after `reserve` units are kept back for another commodity.
 int16_t Reserved(int16_t left, int16_t reserve) { return std::max<int16_t>(static_cast<int16_t>(left - reserve), 0); }
 
@@ -130,7 +127,7 @@ void TGreatPower::ChooseTradePartners() {
     if (diplomacy == nullptr) return;
     TSortedByRelationshipList list;
     diplomacy->BuildRelationshipList(fId, 1, list);
-    const bool trace = TradeTraceOn();
+    const bool trace = plat::ShiftTraceOn();
     if (trace) {
         plat::DebugLog("Turn %d %s buddy list:  ", gSimMgr != nullptr ? gSimMgr->TurnNumber() : 0, fName.c_str());
     }

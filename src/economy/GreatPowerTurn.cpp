@@ -17,6 +17,7 @@
 #include "economy/Population.h"
 #include "economy/TechMgr.h"
 #include "engine/SimMgr.h"
+#include "engine/Text.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
@@ -24,6 +25,7 @@
 #include "map/Unit.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Failure.h"
+#include "port/plat/Platform.h"
 
 namespace {
 
@@ -178,6 +180,11 @@ bool TGreatPower::IncreaseTransportOf(int16_t commodity) {
         for (const int16_t t : fTransport) used += t;
         if (used > fTransportCapacity) plat::DebugLog("Imports exceed capacity\n");
     }
+    if (plat::ShiftTraceOn()) {
+        plat::DebugLog(raised ? "TGreatPower::IncreaseTransportOf: %s increased transport of %s\n\n"
+                              : "TGreatPower::IncreaseTransportOf: %s could NOT increase transport of %s\n\n",
+                       fName.c_str(), GetCommodityName(commodity).c_str());
+    }
     return raised;
 }
 
@@ -196,19 +203,49 @@ bool TGreatPower::TransportUnderused() const {
 }
 
 bool TGreatPower::IncreaseRollingStock() {
-    if (GetStock(kLumber) < 1 || GetStock(kSteel) < 1) return false;
-    AddStock(kLumber, -1);
-    AddStock(kSteel, -1);
-    fTransportCapacity = Short(fTransportCapacity + 1);
-    return true;
+    const bool raised = GetStock(kLumber) >= 1 && GetStock(kSteel) >= 1;
+    if (raised) {
+        AddStock(kLumber, -1);
+        AddStock(kSteel, -1);
+        fTransportCapacity = Short(fTransportCapacity + 1);
+    }
+    if (plat::ShiftTraceOn()) {
+        plat::DebugLog(raised ? "TGreatPower::IncreaseRollingStock: %s increased rolling stock.\n\n"
+                              : "TGreatPower::IncreaseRollingStock: %s could not increased rolling stock.\n\n",
+                       fName.c_str());
+    }
+    return raised;
 }
 
 bool TGreatPower::IncreaseMerchantMarine() {
-    if (GetStock(kLumber) < 3 || GetStock(kFabric) < 1) return false;
-    AddStock(kLumber, -3);
-    AddStock(kFabric, -1);
-    fCargoTotal = Short(fCargoTotal + 1);
-    return true;
+    const bool raised = GetStock(kLumber) >= 3 && GetStock(kFabric) >= 1;
+    if (raised) {
+        AddStock(kLumber, -3);
+        AddStock(kFabric, -1);
+        fCargoTotal = Short(fCargoTotal + 1);
+    }
+    if (plat::ShiftTraceOn()) {
+        plat::DebugLog(raised ? "TGreatPower::IncreaseMerchantMarine: %s increased merchant marine.\n\n"
+                              : "TGreatPower::IncreaseMerchantMarine: %s could not increase merchant marine.\n\n",
+                       fName.c_str());
+    }
+    return raised;
+}
+
+// --- the advisor and the player's messages --------------------------------------------------
+
+int16_t TGreatPower::AdviceTopic() const {
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    const int16_t recorded = diplomacy != nullptr ? diplomacy->LastDiplomacyTurn() : 0;
+    const int16_t turn = TurnNow();
+    if (recorded == 0 && turn == 3) return kAdviceFirstDiplomacy;
+    if (turn - recorded > 4 && fCash >= kAdviceRichCash) return kAdviceUnusedDiplomacy;
+    return 0;
+}
+
+void TGreatPower::InformPlayer(std::string_view text, int16_t style) {
+    if (gSimMgr == nullptr || gSimMgr->fYear == 0) return;
+    if (IViewMgr* view = Services().viewMgr) view->ShowStyledMessage(text, style);
 }
 
 // --- the turn -----------------------------------------------------------------------------

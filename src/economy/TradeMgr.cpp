@@ -53,8 +53,6 @@ long long TruncateSaturating(double value) {
     return static_cast<long long>(std::clamp(value, double{INT_MIN}, double{INT_MAX}));
 }
 
-bool ShiftLogging() { return plat::DebugLogOn() && plat::IsKeyDown(plat::kVkShift); }
-
 TGreatPower* GreatPowerAt(int16_t id) { return dynamic_cast<TGreatPower*>(Country(id)); }
 
 // A great power that exists and is still in the game.
@@ -571,7 +569,7 @@ bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_
         if (sellingPower != nullptr) sellingPower->AddTradeNotice(kTradeNoticeSold, buyer, units, commodity, notedPrice);
     }
     if (buyingPower != nullptr) buyingPower->AddTradeNotice(kTradeNoticeBought, seller, units, commodity, notedPrice);
-    if (ShiftLogging()) {
+    if (plat::ShiftTraceOn()) {
         plat::DebugLog("%s%s sold %d units of %s to %s \n", units > 0 ? "Done Deal: " : "Spurned Deal: ",
                        CountryName(seller).c_str(), units, GetCommodityName(commodity).c_str(),
                        CountryName(buyer).c_str());

@@ -74,6 +74,9 @@ public:
     virtual void ShowNotice(int16_t kind, std::string_view title, std::string_view text) = 0;
     // One line in the message window.
     virtual void ShowMessage(std::string_view text) = 0;
+    // The message window with one of its styles (0 plain, 1 and 2 the framed ones); a
+    // view manager without styles shows the plain message.
+    virtual void ShowStyledMessage(std::string_view text, int16_t /*style*/) { ShowMessage(text); }
     virtual void RefreshMapToolbar(int16_t power) = 0;
     // Puts the trade offer desk into its waiting state (request kind 22, no offer).
     virtual void SetTradeDeskWaiting() = 0;

@@ -18,6 +18,9 @@
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/Population.h"
+#include "engine/Text.h"
+#include "port/plat/DebugLog.h"
+#include "port/plat/Keys.h"
 #include "engine/GameObjects.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
@@ -503,6 +506,102 @@ TEST_F(NewCapital, AFriendlyMinorEarnsTheFriendReward) {
     power->UpdateCityAndRewards();
     EXPECT_EQ(power->RewardState(2), '2');
     EXPECT_EQ(power->RewardValue(2), -1);
+}
+
+// The end-of-turn advisor's topic from the turn, the last turn diplomacy was recorded
+// and the cash; the player's messages wait for the first year.
+class Advisor : public NationsGame {
+protected:
+    void SetTurn(int16_t turn) {
+        h.Sim().fYear = static_cast<int16_t>((turn + 1) / 2);
+        h.Sim().fSeason = turn % 2 == 0 ? 2 : 0;
+        ASSERT_EQ(h.Sim().TurnNumber(), turn);
+    }
+};
+
+TEST_F(Advisor, TheTopicFollowsTheDiplomacyLeftUndone) {
+    struct Case {
+        const char* what;
+        int16_t recorded; // 0: no diplomacy recorded yet
+        int16_t turn;
+        int32_t cash;
+        int16_t topic;
+    };
+    const Case cases[] = {
+        {"turn 3 and no diplomacy yet", 0, 3, 0, kAdviceFirstDiplomacy},
+        {"turn 2 and no diplomacy yet, poor", 0, 2, 0, 0},
+        {"turn 4 and no diplomacy yet, poor", 0, 4, 9999, 0},
+        {"never any diplomacy, rich, later", 0, 9, kAdviceRichCash, kAdviceUnusedDiplomacy},
+        {"five turns since, rich", 2, 7, kAdviceRichCash, kAdviceUnusedDiplomacy},
+        {"five turns since, not rich enough", 2, 7, kAdviceRichCash - 1, 0},
+        {"four turns since, rich", 2, 6, 50000, 0},
+        {"turn 3 after diplomacy on turn 2", 2, 3, 50000, 0},
+    };
+    BuildGame();
+    TGreatPower* power = GreatPowerCountry(0);
+    ASSERT_NE(power, nullptr);
+    ASSERT_NE(DiplomacyMgr(), nullptr);
+    for (const Case& c : cases) {
+        // The cases without diplomacy come first: a fresh game's manager recorded none.
+        if (c.recorded != 0) {
+            SetTurn(c.recorded);
+            DiplomacyMgr()->RecordTurn();
+        }
+        ASSERT_EQ(DiplomacyMgr()->LastDiplomacyTurn(), c.recorded) << c.what;
+        SetTurn(c.turn);
+        power->SetCash(c.cash);
+        EXPECT_EQ(power->AdviceTopic(), c.topic) << c.what;
+        EXPECT_EQ(power->SecondAdviceTopic(), 0) << c.what;
+    }
+}
+
+TEST_F(Advisor, ThePlayerIsInformedFromTheFirstYearAndTheComputerNever) {
+    BuildGame();
+    TGreatPower* human = GreatPowerCountry(0);
+    TGreatPower* computer = GreatPowerCountry(1);
+    ASSERT_TRUE(human != nullptr && computer != nullptr);
+    ASSERT_EQ(dynamic_cast<TAutoGreatPower*>(human), nullptr);
+    ASSERT_NE(dynamic_cast<TAutoGreatPower*>(computer), nullptr);
+    h.services.TakeLog();
+    h.Sim().fYear = 0;
+    human->InformPlayer2("too early");
+    EXPECT_EQ(h.services.TakeLog(), CallLog{});
+    h.Sim().fYear = 1;
+    human->InformPlayer2("two");
+    human->InformPlayer1("one");
+    human->InformPlayer0("zero");
+    computer->InformPlayer2("nobody reads this");
+    EXPECT_EQ(h.services.TakeLog(), (CallLog{R"(ShowStyledMessage 2 "two")", R"(ShowStyledMessage 1 "one")",
+                                             R"(ShowStyledMessage 0 "zero")"}));
+}
+
+// While Shift is held (and the debug log is on) each increase says whether it worked.
+TEST_F(RailWorld, TheIncreasesTraceWhileShiftIsHeld) {
+    power.SetName("Ruritania");
+    power.SetSupply(kCoal, 1);
+    power.SetTransportCapacity(5);
+    const bool log = plat::DebugLogOn();
+    plat::SetDebugLog(true);
+    const auto traced = [&](auto&& step) {
+        testing::internal::CaptureStderr();
+        step();
+        return testing::internal::GetCapturedStderr();
+    };
+    EXPECT_EQ(traced([&] { power.IncreaseTransportOf(kCoal); }), "");
+    h.headless.backend().setKeyDown(plat::kVkShift, true);
+    const std::string trace = traced([&] {
+        power.IncreaseTransportOf(kCoal);
+        power.IncreaseRollingStock();
+        power.SetStock(kLumber, 3);
+        power.SetStock(kFabric, 1);
+        power.IncreaseMerchantMarine();
+    });
+    h.headless.backend().setKeyDown(plat::kVkShift, false);
+    plat::SetDebugLog(log);
+    EXPECT_EQ(trace, "TGreatPower::IncreaseTransportOf: Ruritania could NOT increase transport of " +
+                         GetCommodityName(kCoal) + "\n\n"
+                         "TGreatPower::IncreaseRollingStock: Ruritania could not increased rolling stock.\n\n"
+                         "TGreatPower::IncreaseMerchantMarine: Ruritania increased merchant marine.\n\n");
 }
 
 } // namespace

@@ -68,6 +68,13 @@ std::vector<int32_t> PhaseHarness::RunPosted(std::size_t maxSteps) {
     return fPhasesRun;
 }
 
+std::size_t PhaseHarness::Pump(std::size_t maxItems) {
+    fRunning = true;
+    const std::size_t handled = headless.drain(maxItems);
+    fRunning = false;
+    return handled;
+}
+
 std::vector<uint8_t> PhaseHarness::SaveBytes(const std::string& name) {
     EXPECT_TRUE(SaveGameFile(folder.File(name)));
     std::vector<uint8_t> bytes;

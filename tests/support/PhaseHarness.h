@@ -35,6 +35,9 @@ public:
     std::vector<int32_t> Run(std::size_t maxSteps = 500);
     // Runs the steps already posted (as Run, without posting one first).
     std::vector<int32_t> RunPosted(std::size_t maxSteps = 500);
+    // Handles at most `maxItems` of what the loop holds (phase steps run as in Run) and
+    // answers how many it handled: 0 when nothing was waiting.
+    std::size_t Pump(std::size_t maxItems);
 
     // Saves the running game as the file `name` in the harness's folder and returns its
     // bytes (a failed save fails the test).

@@ -140,6 +140,10 @@ void RecordingServices::ShowMessage(std::string_view text) {
     Record("ShowMessage", '"' + std::string(text) + '"');
 }
 
+void RecordingServices::ShowStyledMessage(std::string_view text, int16_t style) {
+    Record("ShowStyledMessage", style, '"' + std::string(text) + '"');
+}
+
 bool RecordingServices::AskProposal(int16_t power, int16_t minor, int16_t aggressor,
                                     int16_t question) {
     Record("AskProposal", power, minor, aggressor, question);

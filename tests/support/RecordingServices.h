@@ -163,6 +163,7 @@ public:
     void PostShowScreen(int16_t screen) override { Record("PostShowScreen", screen); }
     void ShowNotice(int16_t kind, std::string_view title, std::string_view text) override;
     void ShowMessage(std::string_view text) override;
+    void ShowStyledMessage(std::string_view text, int16_t style) override;
     void RefreshMapToolbar(int16_t power) override { Record("RefreshMapToolbar", power); }
     void SetTradeDeskWaiting() override { Record("SetTradeDeskWaiting"); }
     bool AskProposal(int16_t power, int16_t minor, int16_t aggressor, int16_t question) override;

@@ -4,6 +4,7 @@
 // installs the program's, a test installs a headless one for its duration.
 
 #include "port/plat/Backend.h"
+#include "port/plat/DebugLog.h"
 #include "port/plat/EventLoop.h"
 #include "port/plat/Hosts.h"
 
@@ -52,6 +53,9 @@ inline std::uint32_t TickCount() { return static_cast<std::uint32_t>(NowMs() / 1
 // Waits without handling any event (a virtual clock jumps).
 inline void SleepMs(std::uint64_t ms) { Current().clock().sleepMs(ms); }
 inline bool IsKeyDown(VirtualKey key) { return Current().backend().isKeyDown(key); }
+// The traces of the trade, transport and diplomacy steps are written while Shift is held
+// (and the debug log is on).
+inline bool ShiftTraceOn() { return DebugLogOn() && IsKeyDown(kVkShift); }
 inline void Beep() { Current().backend().beep(); }
 
 } // namespace plat

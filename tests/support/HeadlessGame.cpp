@@ -1,0 +1,269 @@
+#include "HeadlessGame.h"
+
+#include <map>
+#include <set>
+#include <utility>
+
+#include "economy/Country.h"
+#include "economy/GreatPower.h"
+#include "economy/TechMgr.h"
+#include "engine/GameObjects.h"
+#include "engine/ManagerFactories.h"
+#include "engine/SimMgr.h"
+#include "map/MapMgr.h"
+#include "map/MapRecords.h"
+#include "map/Unit.h"
+#include "port/plat/Keys.h"
+
+namespace {
+
+// Every great power played by the computer, with the default personalities.
+GameSetup AllComputer() {
+    GameSetup setup = kDefaultSetup;
+    for (int16_t& type : setup.fPlayerType) type = kPlayerComputer;
+    return setup;
+}
+
+// Automated turns: every waiting screen passes on by itself.
+constexpr int16_t kAutomatedTurns = 1000;
+// What the loop may handle in one turn at most: about twenty phase steps and the steps of
+// the diplomacy's and the market's chains.
+constexpr std::size_t kMostStepsPerTurn = 20000;
+
+} // namespace
+
+HeadlessGame::HeadlessGame(uint32_t seed, std::string worldName) : fSeed(seed), fWorldName(std::move(worldName)) {
+    RegisterCountryClasses();
+    h.services.UseRealSimSteps();
+    // Managers not built yet are stand-ins: those that end a phase by posting the next
+    // step (the land battles) post it at once.
+    h.services.continueChains = true;
+    SetSecondsSource([seed] { return seed; });
+    // The developer's set-up dialog is the way a game gets no person at all: it is answered
+    // at once with every power run by the computer.
+    h.services.onOptionsDialog = [] { gSimMgr->SetSetup(AllComputer()); };
+}
+
+HeadlessGame::~HeadlessGame() {
+    h.services.onOptionsDialog = nullptr;
+    FreeProgramManager(ProgramManagerKind::kMacView);
+}
+
+bool HeadlessGame::Start() {
+    TSimMgr& sim = h.Sim();
+    sim.Reset();
+    sim.fPhase = kPhInitializeGame;
+    h.Step(); // the title screen waits for the player
+    // The title screen's "new game" on a generated world, as the developer would start it.
+    gDeveloperMode = true;
+    h.headless.backend().setKeyDown(plat::kVkShift, true);
+    sim.CreateManagers(true);
+    h.headless.backend().setKeyDown(plat::kVkShift, false);
+    gDeveloperMode = false;
+    sim.CreateWorld(true, fWorldName);
+    fLedger = TakeLedger();
+    gAutoTurnCount = kAutomatedTurns;
+    sim.PostNextPhase();
+    return RunToMap(1);
+}
+
+bool HeadlessGame::RunToMap(int16_t turn) {
+    for (std::size_t i = 0; i < kMostStepsPerTurn && !Ended(); ++i) {
+        if (Turn() == turn && h.Sim().fPhase == kPhWaitingToEndTurn) return true;
+        if (PumpChecked() == 0) {
+            lastStuck = h.Sim().fPhase;
+            return false;
+        }
+    }
+    return false;
+}
+
+int16_t HeadlessGame::Turn() const { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : -1; }
+
+bool HeadlessGame::Ended() const { return gSimMgr == nullptr || gSimMgr->IsEnding(); }
+
+bool HeadlessGame::PlayTurn() {
+    const auto next = static_cast<int16_t>(Turn() + 1);
+    gAutoTurnCount = kAutomatedTurns;
+    // A game just loaded waits on the map with nothing posted.
+    if (h.Sim().fPhase == kPhMap) h.Sim().PostNextPhase();
+    // Leave this turn's map, then play to the next one's.
+    if (h.Sim().fPhase == kPhWaitingToEndTurn && PumpChecked() == 0) return false;
+    return RunToMap(next);
+}
+
+int64_t HeadlessGame::TotalCash() {
+    int64_t sum = 0;
+    for (int id = 0; id < kCountryCount; ++id) {
+        if (const auto* c = dynamic_cast<const TCountry*>(CountryObject(id))) sum += c->Cash();
+    }
+    return sum;
+}
+
+std::size_t HeadlessGame::PumpChecked() {
+    const std::size_t handled = h.Pump(1);
+    if (handled == 0 || Ended()) return handled;
+    Ledger after = TakeLedger();
+    CheckLedger(fLedger, after, h.Sim().fPhaseRunning);
+    fLedger = std::move(after);
+    return handled;
+}
+
+HeadlessGame::Ledger HeadlessGame::TakeLedger() {
+    Ledger ledger;
+    ledger.cash.assign(kCountryCount, 0);
+    ledger.stock.assign(kGreatPowerCount, std::vector<int32_t>(kCommodityCount, 0));
+    ledger.techs.assign(kGreatPowerCount, std::vector<int32_t>(kTechCount, 0));
+    const auto* techs = dynamic_cast<const TTechMgr*>(GameManager(GameManagerKind::kTech));
+    for (int id = 0; id < kCountryCount; ++id) {
+        if (const auto* c = dynamic_cast<const TCountry*>(CountryObject(id))) ledger.cash[static_cast<size_t>(id)] = c->Cash();
+    }
+    for (int16_t id = 0; id < kGreatPowerCount; ++id) {
+        TGreatPower* power = GreatPowerCountry(id);
+        if (power == nullptr) continue;
+        for (int16_t c = 0; c < kCommodityCount; ++c) {
+            ledger.stock[static_cast<size_t>(id)][static_cast<size_t>(c)] = power->GetStock(c);
+        }
+        for (int16_t t = 0; t < kTechCount && techs != nullptr; ++t) {
+            ledger.techs[static_cast<size_t>(id)][static_cast<size_t>(t)] = techs->State(t, id) != kTechNotOwned ? 1 : 0;
+        }
+    }
+    return ledger;
+}
+
+void HeadlessGame::CheckLedger(const Ledger& before, const Ledger& after, int32_t phase) {
+    const std::string where = "turn " + std::to_string(Turn()) + " phase " + std::to_string(phase) + ": ";
+    const auto problem = [&](const std::string& what) { fLedgerProblems.push_back(where + what); };
+    const bool goodsMoved = before.stock != after.stock;
+    switch (phase) {
+    case kPhTechnology:
+        for (size_t p = 0; p < after.cash.size() && p < kGreatPowerCount; ++p) {
+            int64_t paid = 0;
+            for (size_t t = 0; t < kTechCount; ++t) {
+                if (after.techs[p][t] != 0 && before.techs[p][t] == 0) paid += kTechTable[t].price;
+            }
+            if (after.cash[p] - before.cash[p] != -paid) {
+                problem("power " + std::to_string(p) + " paid " + std::to_string(before.cash[p] - after.cash[p]) +
+                        " for technologies worth " + std::to_string(paid));
+            }
+        }
+        for (size_t c = kGreatPowerCount; c < after.cash.size(); ++c) {
+            if (after.cash[c] != before.cash[c]) problem("minor " + std::to_string(c) + "'s cash changed");
+        }
+        if (goodsMoved) problem("goods moved");
+        break;
+    case kPhEverybodyDoTrade: {
+        int64_t net = 0;
+        for (size_t c = 0; c < after.cash.size(); ++c) net += after.cash[c] - before.cash[c];
+        if (net != 0) problem("the market made " + std::to_string(net) + " of money");
+        break;
+    }
+    case kPhEverybodyDoDiplomacy:
+    case kPhEverybodyDoCity:
+    case kPhEverybodyDoCivilians:
+    case kPhMoneyLenders:
+    case kPhKickOff:
+    case kPhCreateWorld:
+    case kPhInitializeGame:
+        break; // their sources and sinks are counted by the economy's own tests
+    default:
+        if (before.cash != after.cash) problem("money changed");
+        if (goodsMoved) problem("goods moved");
+        if (before.techs != after.techs) problem("technologies changed hands");
+        break;
+    }
+}
+
+namespace {
+
+std::string Named(const char* what, int id) { return std::string(what) + ' ' + std::to_string(id); }
+
+} // namespace
+
+std::vector<std::string> HeadlessGame::UnitOwnershipProblems() {
+    std::vector<std::string> problems;
+    std::map<const TUnit*, int> listedBy;
+    const auto visit = [&](const TList& list, int owner, const char* kind) {
+        for (int32_t i = 1; i <= list.GetCount(); ++i) {
+            const auto* unit = dynamic_cast<const TUnit*>(list.At(i));
+            if (unit == nullptr) {
+                problems.push_back(Named(kind, owner) + ": entry " + std::to_string(i) + " is no unit");
+                continue;
+            }
+            const auto [at, added] = listedBy.emplace(unit, owner);
+            if (!added) {
+                problems.push_back(Named(kind, owner) + ": a unit is also listed by country " +
+                                   std::to_string(at->second));
+            }
+            if (unit->Owner() != owner) {
+                problems.push_back(Named(kind, owner) + ": a unit owned by " + std::to_string(unit->Owner()));
+            }
+        }
+    };
+    for (int id = 0; id < kCountryCount; ++id) {
+        const auto* country = dynamic_cast<const TCountry*>(CountryObject(id));
+        if (country == nullptr) continue;
+        visit(country->Army(), id, "army of");
+        if (const auto* power = dynamic_cast<const TGreatPower*>(country)) visit(power->Civilians(), id, "civilians of");
+    }
+    // Every land unit standing in a province is one of its owner's army.
+    if (gMapMgr != nullptr) {
+        for (size_t p = 0; p < gMapMgr->fProvinces.size(); ++p) {
+            int guard = 0;
+            for (const TMilitaryUnit* unit = gMapMgr->fProvinces[p].fUnits; unit != nullptr && guard < 10000;
+                 unit = unit->NextInProvince(), ++guard) {
+                if (listedBy.count(unit) == 0) {
+                    problems.push_back(Named("province", static_cast<int>(p)) + ": a unit in no army");
+                } else if (unit->Location() != static_cast<int16_t>(p)) {
+                    problems.push_back(Named("province", static_cast<int>(p)) + ": a unit placed in province " +
+                                       std::to_string(unit->Location()));
+                }
+            }
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> HeadlessGame::ProvinceProblems() {
+    std::vector<std::string> problems;
+    if (gMapMgr == nullptr) return {"no map"};
+    const TMapMgr& map = *gMapMgr;
+    std::vector<int> listed(map.fProvinces.size(), -1);
+    for (int id = 0; id < kCountryCount; ++id) {
+        const auto* country = dynamic_cast<const TCountry*>(CountryObject(id));
+        if (country == nullptr) continue;
+        for (const int32_t p : country->Provinces().Values()) {
+            if (p < 0 || static_cast<size_t>(p) >= map.fProvinces.size()) {
+                problems.push_back(Named("country", id) + " lists province " + std::to_string(p) + " off the map");
+                continue;
+            }
+            if (listed[static_cast<size_t>(p)] != -1) {
+                problems.push_back(Named("province", p) + " is listed by " + std::to_string(listed[static_cast<size_t>(p)]) +
+                                   " and " + std::to_string(id));
+            }
+            listed[static_cast<size_t>(p)] = id;
+            if (map.fProvinces[static_cast<size_t>(p)].fOwner != id) {
+                problems.push_back(Named("country", id) + " lists province " + std::to_string(p) + " owned by " +
+                                   std::to_string(map.fProvinces[static_cast<size_t>(p)].fOwner));
+            }
+        }
+    }
+    for (size_t p = 0; p < map.fProvinces.size(); ++p) {
+        const ProvinceRec& province = map.fProvinces[p];
+        if (province.fOwner < kCountryCount && CountryObject(province.fOwner) != nullptr &&
+            listed[p] != province.fOwner) {
+            problems.push_back(Named("province", static_cast<int>(p)) + " of country " +
+                               std::to_string(province.fOwner) + " is in no list of its owner");
+        }
+        for (int t = 0; t < province.fTileCount && t < kProvinceTileSlots; ++t) {
+            const int16_t tile = province.fTiles[t];
+            if (tile < 0 || static_cast<size_t>(tile) >= map.fTiles.size()) continue;
+            if (map.fTiles[static_cast<size_t>(tile)].fOwner != province.fOwner) {
+                problems.push_back(Named("province", static_cast<int>(p)) + " of country " +
+                                   std::to_string(province.fOwner) + " has tile " + std::to_string(tile) +
+                                   " of " + std::to_string(map.fTiles[static_cast<size_t>(tile)].fOwner));
+            }
+        }
+    }
+    return problems;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A whole game run headless: the turn engine on the phase harness with the program's own
+// game factory (every manager built so far, stand-ins for the rest), the recording view
+// manager and every great power run by the computer. A game starts from a seed on a
+// generated world and is played by draining the phase steps turn by turn; nobody is
+// asked anything (automated turns answer every question no).
+//
+// The checks a run makes after each turn are here too: money and goods change only by
+// what the turn's steps account for, every unit is in exactly one owner's list, and the
+// provinces' lists agree with the tiles' owners.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PhaseHarness.h"
+
+class HeadlessGame {
+public:
+    // The game's random numbers start from `seed`; the world is generated from its name.
+    HeadlessGame(uint32_t seed, std::string worldName);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // A new game: the title, the world, the countries and the kick-off, up to the map of
+    // the first turn, where a player would end the turn (or save the game). False when
+    // the engine stopped on the way.
+    bool Start();
+    // Ends the turn and plays to the next turn's map. False when it did not get there (the
+    // game ended or the engine stopped). A game just loaded resumes from its map.
+    bool PlayTurn();
+    int16_t Turn() const;
+    // The game has ended (the turn limit, an election or a game over).
+    bool Ended() const;
+
+    // A fingerprint of the running game: the saved game's bytes (the file is written in the
+    // harness's folder as `name`).
+    std::vector<uint8_t> Save(const std::string& name) { return h.SaveBytes(name); }
+    bool Load(const std::vector<uint8_t>& bytes) { return h.LoadBytes(bytes); }
+
+    // --- the checks -------------------------------------------------------------------------
+    // Money and goods: what every country holds, taken before and after each step the loop
+    // handles; the change is put down to the phase that ran (the phase whose step started a
+    // chain of steps owns the chain). Each phase may change them only as its rules say:
+    //   - the technology phase: each power pays exactly the prices of the technologies it
+    //     came to own, and no goods move;
+    //   - the trade phase: money only changes hands (the sum over all countries stays);
+    //   - the phases with no economy (the map, the military, battle reports, the council,
+    //     the newspaper, the start of a turn and of the map): nothing changes at all;
+    //   - the others (diplomacy, civilians, the city, the money lenders) are not checked
+    //     here: the economy's own tests count their sources and sinks.
+    // Problems found so far, one line each ("turn 3 phase 17: ..."); empty when all is well.
+    const std::vector<std::string>& LedgerProblems() const { return fLedgerProblems; }
+    // The sum of every country's cash.
+    static int64_t TotalCash();
+    // Problems with unit ownership: a unit in two lists, in its owner's list under another
+    // owner, or owned by a country that is gone. Empty when all is well.
+    static std::vector<std::string> UnitOwnershipProblems();
+    // Problems with provinces: a country's province list naming a province whose tiles it
+    // does not own, or a province owned and in nobody's list. Empty when all is well.
+    static std::vector<std::string> ProvinceProblems();
+
+    PhaseHarness h;
+    // The phase a turn stopped in when nothing was posted any more (0: none).
+    int32_t lastStuck = 0;
+
+private:
+    // Runs the game until turn `turn` waits on the map for the end of the turn.
+    bool RunToMap(int16_t turn);
+    // Handles one item of the loop and checks the ledger over it; 0 when nothing waited.
+    std::size_t PumpChecked();
+
+    struct Ledger {
+        std::vector<int32_t> cash;                // per country
+        std::vector<std::vector<int32_t>> stock;  // per great power and commodity
+        std::vector<std::vector<int32_t>> techs;  // per great power and technology: owned
+    };
+    static Ledger TakeLedger();
+    void CheckLedger(const Ledger& before, const Ledger& after, int32_t phase);
+
+    Ledger fLedger;
+    std::vector<std::string> fLedgerProblems;
+    uint32_t fSeed;
+    std::string fWorldName;
+};
