@@ -105,6 +105,7 @@ constexpr int16_t kNewLandUnitsList = 10055; // entry 0 one unit, 1 several
 constexpr int16_t kCargoMessageList = 10041;
 constexpr int16_t kCargoCapacityEntry = 1;
 constexpr int16_t kNewUnitsSound = 3019;
+constexpr int16_t kNewUnitsStyle = 2;
 
 int32_t ClampToLong(int64_t value) {
     return static_cast<int32_t>(
@@ -633,6 +634,6 @@ void TGreatPower::ReportNewUnits() {
     }
     if (IViewMgr* view = Services().viewMgr) {
         view->PlaySoundEffect(kNewUnitsSound);
-        view->ShowMessage(text);
+        view->ShowStyledMessage(text, kNewUnitsStyle);
     }
 }

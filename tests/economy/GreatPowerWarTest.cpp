@@ -552,7 +552,7 @@ TEST_F(WarTest, NewUnitsOfLastTurnReportForDuty) {
     power.ReportNewUnits();
     // Newest first; two clippers carry 4 holds each.
     EXPECT_EQ(s.TakeLog(), (CallLog{"PlaySoundEffect 3019",
-                                    "ShowMessage \"New units are reporting for duty:\n      3 Regiments of Line\n"
+                                    "ShowStyledMessage 2 \"New units are reporting for duty:\n      3 Regiments of Line\n"
                                     "      1 Engineer\n      2 Clippers\n      1 Frigate\n\nCargo now 8.\""}));
 
     gSimMgr->fYear = 5; // nothing of the last turn
