@@ -627,6 +627,10 @@ public:
     // ends.
     void DoMoneyLenders() override {}
     void GameOver() override {}
+    // Nobody is asked for the computer: until its foreign minister weighs a war it neither
+    // joins one nor leaves its ally.
+    void ConsiderWarOfIntervention(int16_t /*aggressor*/, int16_t /*minor*/) override {}
+    void ConsiderWarOfAlliance(int16_t /*first*/, int16_t /*second*/, int16_t /*side*/) override {}
 
     int16_t InteriorPersonality() const { return fInterior; }
     int16_t ForeignPersonality() const override { return fForeign; }

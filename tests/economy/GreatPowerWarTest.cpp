@@ -242,6 +242,25 @@ TEST_F(WarTest, ThePlayerHonoursAnAllianceOrCancelsIt) {
     }
 }
 
+TEST_F(WarTest, NobodyIsAskedForAComputerPower) {
+    auto* computer = new TAutoGreatPower();
+    computer->InitComputerPower(2, 2, 0, 0, 0);
+    FreeCountryObject(2);
+    SetCountryObject(2, computer);
+    Real(1);
+    Real(3);
+    Minor(13);
+    NewGame();
+    manager->SetStatus(2, 1, kStatusAlliance, 0);
+    s.TakeLog();
+    computer->ConsiderWarOfIntervention(1, 13);
+    computer->ConsiderWarOfAlliance(1, 3, 0);
+    EXPECT_TRUE(s.TakeLog().empty());
+    EXPECT_EQ(Status(2, 1), kStatusAlliance);
+    EXPECT_EQ(Status(2, 3), kStatusNone);
+    EXPECT_EQ(Country(13)->Overlord(), kIndependent);
+}
+
 // --- sovereignty and land --------------------------------------------------------------------
 
 TEST_F(WarTest, APowerThatComesUnderAnotherGivesItRewardNineOnce) {
