@@ -64,6 +64,14 @@ protected:
         SetCountryObject(0, nullptr);
     }
 
+    // A world market of the running game, hardware at 900.
+    TTradeMgr& Market() {
+        auto* market = new TTradeMgr();
+        ReplaceGameManager(GameManagerKind::kTrade, market);
+        market->SetPrice(kHardware, 900);
+        return *market;
+    }
+
     PhaseHarness h;
     RecordingServices& s = h.services;
     TestStrings strings{kLenderStrings};
@@ -122,10 +130,8 @@ TEST_F(MoneyLenders, TheLadderOfCreditDebtAndInterest) {
 }
 
 TEST_F(MoneyLenders, SeizureTakesWholeStocksUntilTheDebtIsCovered) {
-    auto* market = new TTradeMgr();
-    ReplaceGameManager(GameManagerKind::kTrade, market);
-    market->SetPrice(kHardware, 900);
-    market->SetPrice(kFurniture, 800);
+    TTradeMgr& market = Market();
+    market.SetPrice(kFurniture, 800);
     TCity& city = *power.City();
     for (int16_t c = 0; c < kCommodityCount; ++c) city.SetStock(c, 0);
     city.SetStock(kHardware, 10);
@@ -146,7 +152,7 @@ TEST_F(MoneyLenders, SeizureTakesWholeStocksUntilTheDebtIsCovered) {
     // A deeper debt takes the next goods whole, in their order, and the empty ones are passed.
     city.SetStock(kHardware, 2);
     city.SetStock(kClothing, 3);
-    market->SetPrice(kClothing, 100);
+    market.SetPrice(kClothing, 100);
     power.SetCash(-10000);
     power.SeizeGoodsForDebt();
     EXPECT_EQ(city.Stock(kFurniture), 0);
@@ -157,9 +163,7 @@ TEST_F(MoneyLenders, SeizureTakesWholeStocksUntilTheDebtIsCovered) {
 }
 
 TEST_F(MoneyLenders, TheFifthTurnOverTheLineSeizesGoods) {
-    auto* market = new TTradeMgr();
-    ReplaceGameManager(GameManagerKind::kTrade, market);
-    market->SetPrice(kHardware, 900);
+    Market();
     power.City()->SetStock(kHardware, 10);
     power.SetCash(-1000);
     power.fDebtTurns = 4;
@@ -174,9 +178,7 @@ TEST_F(MoneyLenders, TheFifthTurnOverTheLineSeizesGoods) {
 }
 
 TEST_F(MoneyLenders, TheEconomyTurnSeizesGoodsWhileTheDebtLasts) {
-    auto* market = new TTradeMgr();
-    ReplaceGameManager(GameManagerKind::kTrade, market);
-    market->SetPrice(kHardware, 900);
+    Market();
     power.City()->SetStock(kHardware, 10);
     power.SetCash(-100);
     power.fDebtTurns = 5;
@@ -192,9 +194,7 @@ TEST_F(MoneyLenders, APowerPlayedElsewhereIsNeitherSeizedNorRuinedHere) {
     public:
         bool IsRemote() const override { return true; }
     };
-    auto* market = new TTradeMgr();
-    ReplaceGameManager(GameManagerKind::kTrade, market);
-    market->SetPrice(kHardware, 900);
+    Market();
     RemotePower remote;
     remote.Init(1, 1);
     remote.City()->SetStock(kHardware, 10);
