@@ -417,6 +417,7 @@ void TDiplomacyMgr::RecordTurn() {
 // --- scores and the council -----------------------------------------------------------------
 
 int32_t TDiplomacyMgr::AverageRelation(int16_t power) const {
+    if (!IsCountryId(power)) return 0;
     int32_t sum = 0;
     int32_t count = 0;
     for (int c = 0; c < kCountryCount; ++c) {

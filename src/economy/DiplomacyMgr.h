@@ -220,11 +220,10 @@ public:
     int16_t Votes2() const { return fVotes2; }
     int16_t Abstentions() const { return fAbstentions; }
     int16_t LastDiplomacyTurn() const { return fLastDiplomacyTurn; }
-
-private:
     // The mean of the power's relations with every other existing country (0 when none).
     int32_t AverageRelation(int16_t power) const;
 
+private:
     std::array<int16_t, kProvinceCount> fProvinceWeight{};
     std::array<uint8_t, kProvinceCount> fProvinceVote{};
     std::array<int16_t, kProvinceCount> fProvinceMargin{};

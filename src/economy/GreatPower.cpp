@@ -430,10 +430,12 @@ void TGreatPower::ReadFrom(TStream& stream) {
     ReadLongsBE(stream, warTargets);
     for (const int32_t target : warTargets) CheckRecord(IsFlag(target));
     const int32_t credit = stream.ReadLong();
+    CheckRecord(credit >= 0);
     const auto interestStep = static_cast<int8_t>(stream.ReadByte());
+    CheckRecord(interestStep >= kLowestInterestStep && interestStep <= kHighestInterestStep);
     const int32_t interestPaid = stream.ReadLong();
     const auto debtTurns = static_cast<int8_t>(stream.ReadByte());
-    CheckRecord(debtTurns >= 0 && debtTurns <= 6);
+    CheckRecord(debtTurns >= 0 && debtTurns <= kMostDebtTurns);
     const int32_t militaryTransport = stream.ReadLong();
     const int32_t turnDone = stream.ReadLong();
     CheckRecord(IsFlag(turnDone));

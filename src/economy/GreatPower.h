@@ -113,6 +113,29 @@ struct TDiplomacyRecord {
     int16_t country = 0;
 };
 
+// The causes of a declaration of war.
+enum TWarCause : int16_t {
+    kCauseIntervention = 1,
+    kCauseHonorAlliance = 2,
+    kCauseTakeover = 3,
+    kCauseAggressive = 4,
+};
+
+// The money lenders' interest step (half-percent a turn) stays within these bounds, and
+// the debt counter within 0..kMostDebtTurns (the turn of ruin).
+inline constexpr int8_t kLowestInterestStep = 4;
+inline constexpr int8_t kHighestInterestStep = 50;
+inline constexpr int8_t kMostDebtTurns = 6;
+
+// The kinds of history event the city records: warships and merchant ships (value 1 the
+// ship class), civilians and land units (value 1 the kind or type); value 2 the number.
+enum THistoryKind : int16_t {
+    kHistoryWarships = 0,
+    kHistoryMerchantShips = 1,
+    kHistoryCivilians = 2,
+    kHistoryLandUnits = 3,
+};
+
 class TGreatPower : public TCountry, public IGreatPower {
     KV_DECLARE_CLASS(TGreatPower)
 
@@ -147,14 +170,13 @@ public:
     int32_t ProvinceCount() const override { return OwnedProvinceCount(); }
     int32_t ReceivedOfferCount() const override;
     bool IsHuman() const override { return fHuman != 0; }
-    bool IsOusted() const override { return false; }
     bool IsRemote() const override { return false; }
     bool IsTurnDone() const override { return fTurnDone != 0; }
     void SetTurnDone(bool done) override { fTurnDone = done ? 1 : 0; }
     // The kick-off's capital: EstablishCapital(site, no name) (see below).
     void EstablishCapital(int16_t site, int16_t flag) override;
     // With a city: the transport supply, the provinces' development, the deliveries, the
-    // city's end of turn, then EndOfTurnHook.
+    // seizure of goods for debt, the city's end of turn, then EndOfTurnHook.
     void EndOfTurnEconomy() override;
     // The preset orders of an introductory game's first turn (see GreatPowerTrade.cpp).
     void SetTradeOrders() override;
@@ -171,8 +193,6 @@ public:
     // The turn's trades reach the warehouse (bought in, sold out); a commodity bid on last
     // turn and not traded counts one more idle turn, any other starts again at 0.
     void SettleTrades() override;
-    void CheckStillInPower() override {}
-    void DoMoneyLenders() override {}
     // The 23 supplies: the totals of the connected towns (MarkConnectedTowns); an
     // allotment above its new supply comes down to it.
     void ComputeTransportSupply() override;
@@ -193,10 +213,8 @@ public:
     // one rank do not keep their order.
     void SortCivilianUnits();
     void ChooseTarget() override {}
-    void DoMilitary() override {}
     // Empties the 17 notice lists.
     void ClearTradeNotices() override;
-    void ClearWarTarget(int16_t power) override;
 
     // --- turn-start events (TurnStartEvent.h) -----------------------------------------------
     // The power owns the event from here on: it waits for the start of the next turn. A
@@ -307,13 +325,6 @@ public:
     virtual void Give(int16_t country);
     // Empties the received offers.
     virtual void ClearReceivedOffers();
-    // The power's dependents join its war on `enemy`; nothing yet.
-    virtual void DependentsJoinWar(int16_t /*enemy*/) {}
-    // Asked to defend minor `minor` attacked by great power `aggressor`; nothing yet.
-    virtual void ConsiderWarOfIntervention(int16_t /*aggressor*/, int16_t /*minor*/) {}
-    // Asked to honour an alliance in the war between `first` (attacked) and `second`;
-    // `side` 0 for an ally of first, 1 for an ally of second. Nothing yet.
-    virtual void ConsiderWarOfAlliance(int16_t /*first*/, int16_t /*second*/, int16_t /*side*/) {}
 
     // The action chosen toward a country this turn (-1 none) and the grant to it (-1 none).
     int16_t DiplomacyPolicy(int16_t country) const;
@@ -480,12 +491,140 @@ public:
     virtual void RecordHistoryEvent(int16_t kind, int16_t value1, int16_t value2);
     const TPtrList& History() const { return fHistory; }
 
-    // The land units and ships weighted by value and experience (no unit exists yet: 0).
-    int32_t MilitaryPower() const { return 0; }
     // The workers of the city (no city exists yet: 0).
     int32_t CityWorkers() const { return 0; }
-    bool HasWarTarget(int16_t country) const;
-    void SetWarTarget(int16_t country);
+
+    // --- war, standing, money lenders and the end of the game (GreatPowerWar.cpp) -----------
+    // What the power could put into the field: its own measures. Without a city a power has
+    // no buildings, output or recruits.
+    virtual int16_t GetBuildingLevel(int16_t building) const;
+    // From the levels of buildings 0..6 added up: 4 above 96, 3 above 64, 2 above 32, 1 above
+    // 16, else 0.
+    virtual int16_t IndustryClass() const;
+    // What the fabric, lumber, paper, steel and fuel orders have made in all.
+    virtual int32_t MaterialsOutput() const;
+    // The least of the untrained workers available, the free labour less the power bonus,
+    // the arms in stock and half the army strength.
+    virtual int32_t RecruitCapacity() const;
+    // 4 x experts + 2 x trained + untrained of the available workers, plus the power bonus.
+    int32_t AvailableLabor() const;
+    // A + RecruitCapacity + min(factory level, (int)(A x 0.25)), A the army strength.
+    virtual float LandStrength() const;
+    // N + min(S, N) + min((int)(N x 0.5), A): N the navy's arms, A the army strength, S the
+    // shipbuilding the city can feed (see GreatPowerWar.cpp).
+    virtual float SeaStrength() const;
+    // Over the power's ships: the arms their classes took to build; their fighting values
+    // (in the sea zone of id `zone`).
+    virtual int32_t NavyArms() const;
+    virtual int32_t NavyValue() const;
+    virtual int32_t NavyValueInZone(int16_t zone) const;
+    // The sea zones whose presence bits hold this power.
+    virtual int32_t KnownZoneCount() const;
+    // The army and the warships, each weighted by value x (experience / 100 + 10) / 10.
+    int32_t MilitaryPower() const;
+    // The mean of this power's relations toward every other existing country.
+    int32_t AverageRelation() const;
+    // Naval 0: the enemy near the capital province is stronger than the forces in it;
+    // naval 1: the enemy ships in the home port's sea zone outweigh the power's own there.
+    virtual bool IsThreatened(int16_t naval) const;
+
+    // Own strength against a country's; the allies of a country are the great powers
+    // allied with it, and count a quarter. A denominator of 0 gives the numerator.
+    virtual float LandRatioVs(int16_t country) const;
+    // (own land strength + 100 + max(year, 60)) / (its land strength with its allies + the
+    // own relation toward it).
+    virtual float LandRatioWithRelationVs(int16_t country) const;
+    virtual float SeaRatioVs(int16_t country) const;
+    virtual float SeaRatioWithRelationVs(int16_t country) const;
+    // Defending minor `minor` against great power `aggressor`: own land (1, 2) or sea (3, 4)
+    // strength, with the minor's army (1, 3) or without; against the aggressor's land
+    // strength when the two powers border, else its sea strength, and a quarter of its
+    // allies' land (1, 2) or sea (3, 4) strength.
+    virtual float InterventionEstimate1(int16_t aggressor, int16_t minor) const;
+    virtual float InterventionEstimate2(int16_t aggressor, int16_t minor) const;
+    virtual float InterventionEstimate3(int16_t aggressor, int16_t minor) const;
+    virtual float InterventionEstimate4(int16_t aggressor, int16_t minor) const;
+    // Joining ally `ally` against `enemy`: own strength and the ally's (a quarter when
+    // `side` is not 0, else half) against the enemy's with its allies; 2 and 4 add the own
+    // relations toward the ally and the enemy. 1 and 2 by land, 3 and 4 by sea.
+    virtual float AllianceWarEstimate1(int16_t enemy, int16_t ally, int16_t side) const;
+    virtual float AllianceWarEstimate2(int16_t enemy, int16_t ally, int16_t side) const;
+    virtual float AllianceWarEstimate3(int16_t enemy, int16_t ally, int16_t side) const;
+    virtual float AllianceWarEstimate4(int16_t enemy, int16_t ally, int16_t side) const;
+
+    // The decision thresholds: a foreign minister's weight and a defence minister's, each
+    // chosen by that minister's personality.
+    virtual float WarThreshold() const;
+    virtual float DecisionThreshold2() const;
+    virtual float AllianceThreshold() const;
+    virtual float DecisionThreshold4() const;
+    virtual float PeaceThreshold() const;
+    // The personalities of the foreign (0..6) and defence (0..4) ministers; 0 for a power
+    // whose ministers do not decide.
+    virtual int16_t ForeignPersonality() const { return 0; }
+    virtual int16_t DefensePersonality() const { return 0; }
+
+    // --- questions of war and peace ---------------------------------------------------------
+    virtual bool ConsiderAllianceOfferFrom(int16_t /*country*/) { return false; }
+    // Peace with `country`: never while it is threatened; otherwise when its strength (with
+    // its allies) against this power's is above PeaceThreshold.
+    virtual bool WouldAcceptPeace(int16_t country);
+    // The player is asked to defend minor `minor` attacked by great power `aggressor`
+    // (question 10), or, at war with the aggressor already, to take the minor into the
+    // empire (question 11).
+    virtual void ConsiderWarOfIntervention(int16_t aggressor, int16_t minor);
+    // The player is asked to honour an alliance in the war between `first` (attacked) and
+    // `second` (question 20 + side); `side` 0 for an ally of first, 1 for an ally of second.
+    // No cancels the treaty with the side the player would have fought for.
+    virtual void ConsiderWarOfAlliance(int16_t first, int16_t second, int16_t side);
+    // The declaration is queued with the diplomacy manager (war at once); for an
+    // intervention the minor `other` joins this power's empire.
+    virtual void DeclareWarOn(int16_t country, int16_t cause, int16_t other);
+    // The members of this power's empire and its colonies go to war with `enemy`.
+    virtual void DependentsJoinWar(int16_t enemy);
+    // The war targets the power keeps: 1 for each country it has picked as an enemy.
+    virtual bool HasWarTarget(int16_t country) const;
+    virtual void SetWarTarget(int16_t country);
+    void ClearWarTarget(int16_t power) override;
+    virtual void PruneMissions() {}
+    virtual void AssessMilitaryStanding() {}
+    virtual void MemberJoined(int16_t /*country*/) {}
+    // The land units' transport for the turn: a fifth of the rail capacity.
+    void DoMilitary() override;
+
+    // --- sovereignty and land ---------------------------------------------------------------
+    // The country's change; then great power `g` earns reward 9 unless it has it in effect,
+    // and this power has lost its power.
+    void ChangeOverlord(int16_t g, int16_t how) override;
+    // More than 8 provinces with reward 6 in effect earn reward 12 (until it is in effect).
+    void AddProvince(int16_t province) override;
+    // The province leaves the list; then ProvinceLost.
+    void RemoveProvince(int16_t province) override;
+    // The power's civilians on the province's tiles leave the map and are freed, and so
+    // are the land units of the army that stand nowhere.
+    virtual void ProvinceLost(int16_t province);
+
+    // --- standing and the end of the game ---------------------------------------------------
+    bool IsOusted() const override { return fLostPower != 0; }
+    bool HasLostPower() const { return fLostPower != 0; }
+    // A human ruler who lost power is told so and the game is over.
+    void CheckStillInPower() override;
+    // Asks for a new game (the running one ends once the caller has returned); the caller
+    // touches nothing of the game when this returns with the game ending. Nothing for a
+    // power played at another machine.
+    virtual void GameOver();
+    // The credit, the debt counter and the interest of the turn (see GreatPowerWar.cpp).
+    // May end the game.
+    void DoMoneyLenders() override;
+    // From the fifth turn over the credit line, goods are taken from the warehouse until
+    // the debt is covered; nothing for a power played at another machine.
+    virtual void SeizeGoodsForDebt();
+    // Tells the player of the units that reported for duty last turn.
+    virtual void ReportNewUnits();
+    int16_t InterestStep() const { return fInterestStep; }
+    int32_t InterestPaid() const { return fInterestPaid; }
+    int16_t DebtTurns() const { return fDebtTurns; }
+    int32_t MilitaryTransport() const { return fMilitaryTransport; }
 
 protected:
     void FreeOwned();
@@ -557,9 +696,18 @@ public:
     int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;
     void InformPlayer(std::string_view /*text*/, int16_t /*style*/) override {}
 
+    // The computer keeps no credit or interest with the money lenders, and its game never
+    // ends.
+    void DoMoneyLenders() override {}
+    void GameOver() override {}
+    // Nobody is asked for the computer: until its foreign minister weighs a war it neither
+    // joins one nor leaves its ally.
+    void ConsiderWarOfIntervention(int16_t /*aggressor*/, int16_t /*minor*/) override {}
+    void ConsiderWarOfAlliance(int16_t /*first*/, int16_t /*second*/, int16_t /*side*/) override {}
+
     int16_t InteriorPersonality() const { return fInterior; }
-    int16_t ForeignPersonality() const { return fForeign; }
-    int16_t DefensePersonality() const { return fDefense; }
+    int16_t ForeignPersonality() const override { return fForeign; }
+    int16_t DefensePersonality() const override { return fDefense; }
 
 private:
     int16_t fInterior = 0;

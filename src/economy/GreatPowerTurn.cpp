@@ -255,6 +255,7 @@ void TGreatPower::EndOfTurnEconomy() {
     ComputeTransportSupply();
     DevelopProvinces();
     DeliverTransport();
+    SeizeGoodsForDebt();
     fCity->EndTurn();
     EndOfTurnHook();
 }

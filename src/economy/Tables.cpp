@@ -232,6 +232,14 @@ int32_t ShipClassCargo(int shipClass) {
     return IsShipClass(shipClass) ? kShipClasses[static_cast<std::size_t>(shipClass)].cargo : 0;
 }
 
+int32_t ShipClassArms(int shipClass) {
+    constexpr std::size_t kArmsRow = 2; // the row of kArms in kShipMaterialGoods
+    return IsShipClass(shipClass) ? kShipMaterials[kArmsRow][static_cast<std::size_t>(shipClass)] : 0;
+}
+
+const std::array<int32_t, kShipClassCount> kShipClassMilitaryValue = {0,   0, 0,   150, 300,  0,    0,
+                                                                      200, 400, 650, 0, 450, 1500, 1200};
+
 const std::array<std::array<int16_t, kCommodityCount>, kStartingStockRows> kStartingStock = {{
     {15, 15, 30, 15, 15, 5, 0, 20, 20, 20, 20, 20, 0, 10, 10, 10, 10, 10, 5, 0, 5, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 20, 10, 15, 8, 10, 0, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0},

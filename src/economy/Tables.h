@@ -232,6 +232,13 @@ extern const std::array<std::array<int16_t, kShipMaterialColumns>, kShipMaterial
 int32_t ShipClassGunPower(int shipClass); // 0 outside 0..13
 int32_t ShipClassSpeed(int shipClass);
 int32_t ShipClassCargo(int shipClass);
+// The arms a shipyard spends on one ship of the class (its row of kShipMaterials); 0
+// outside 0..13.
+int32_t ShipClassArms(int shipClass);
+
+// The military value of a warship of each class 0..13 in its country's military power
+// (0 for the merchant classes).
+extern const std::array<int32_t, kShipClassCount> kShipClassMilitaryValue;
 
 // ---- Starting warehouse --------------------------------------------------------------------
 

@@ -220,6 +220,15 @@ public:
     virtual bool BattleReportAt(int32_t /*position*/, TBattleReportNews& /*report*/) const { return false; }
 };
 
+// One ship as the great powers weigh their fleets.
+struct ShipFacts {
+    int16_t owner = -1;        // a country id; -1 none
+    int16_t shipClass = 0;     // 0..13
+    int16_t experience = 0;
+    int16_t zone = -1;         // the id of the sea zone it lies in (TZone::fId); -1 none
+    int32_t fightingValue = 0; // the ship's value in a fight
+};
+
 class INavyMgr {
 public:
     virtual ~INavyMgr() = default;
@@ -227,6 +236,11 @@ public:
     virtual void StartNavalPhase(int16_t mode) = 0;
     // Starts the battles of hostile task forces that meet in a sea zone.
     virtual void ResolveEncounters() = 0;
+    // The ships of every country, in the order of the ship list. Until the navy exists
+    // there is none.
+    virtual int32_t ShipCount() const { return 0; }
+    // Ship `index` (0-based) of that list; outside it a ship of no owner.
+    virtual ShipFacts ShipAt(int32_t /*index*/) const { return {}; }
 };
 
 class ICivilianMgr {
@@ -255,6 +269,13 @@ public:
     virtual ~IComputerPlayers() = default;
     // Army and navy strength ratings of every great power.
     virtual void RateMilitaryStrength() = 0;
+    // The strength of the land forces of the country's enemies near the province, and of
+    // the country's own forces in it. Until the computer players exist both are 0.
+    virtual float EnemyStrengthNear(int16_t /*province*/, int16_t /*country*/) const { return 0.0f; }
+    virtual float ProvinceArmyStrength(int16_t /*province*/, int16_t /*country*/) const { return 0.0f; }
+    // The same for the ships in the sea zone of id `zone`.
+    virtual float EnemyNavyStrengthInZone(int16_t /*zone*/, int16_t /*country*/) const { return 0.0f; }
+    virtual float NavyStrengthInZone(int16_t /*zone*/, int16_t /*country*/) const { return 0.0f; }
 };
 
 class IHelpMgr {

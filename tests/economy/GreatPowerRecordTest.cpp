@@ -87,6 +87,8 @@ constexpr size_t kCityProductionIndexAt = 504; // in the city's record
 // the two cumulative counters.
 constexpr size_t kTailSize = 130;
 constexpr size_t kTownCountFromEnd = kTailSize;
+constexpr size_t kCreditFromEnd = 30;
+constexpr size_t kInterestStepFromEnd = 26;
 constexpr size_t kDebtTurnsFromEnd = 21;
 constexpr size_t kTurnDoneFromEnd = 16;
 
@@ -312,6 +314,10 @@ TEST_F(GreatPowerRecord, BadRecordsAreRefusedAndThePowerKeepsWhatItHad) {
         {"a negative town count", kTownCountFromEnd, true, -1, 4},
         {"a civilian missing", kTownCountFromEnd - 4, true, 1, 4},
         {"a negative civilian count", kTownCountFromEnd - 4, true, -1, 4},
+        {"a negative credit", kCreditFromEnd, true, -1, 4},
+        {"interest step 3", kInterestStepFromEnd, true, 3, 1},
+        {"interest step 51", kInterestStepFromEnd, true, 51, 1},
+        {"debt turns -1", kDebtTurnsFromEnd, true, -1, 1},
         {"debt turns 7", kDebtTurnsFromEnd, true, 7, 1},
         {"turn done 2", kTurnDoneFromEnd, true, 2, 4},
         {"a turn-start event", 12, true, 1, 4},
@@ -336,6 +342,19 @@ TEST_F(GreatPowerRecord, BadRecordsAreRefusedAndThePowerKeepsWhatItHad) {
     OpenPower cut;
     cut.Init(3, 0);
     EXPECT_FALSE(Read(cut, Bytes(good.begin(), good.end() - 3)));
+    // The money lenders' bounds themselves are good.
+    for (const int8_t step : {kLowestInterestStep, kHighestInterestStep}) {
+        Bytes b = good;
+        b[b.size() - kInterestStepFromEnd] = static_cast<uint8_t>(step);
+        PutLong(b, b.size() - kCreditFromEnd, 0);
+        b[b.size() - kDebtTurnsFromEnd] = static_cast<uint8_t>(kMostDebtTurns);
+        OpenPower target;
+        target.Init(3, 0);
+        ASSERT_TRUE(Read(target, b)) << int{step};
+        EXPECT_EQ(target.InterestStep(), step);
+        EXPECT_EQ(target.Credit(), 0);
+        EXPECT_EQ(target.DebtTurns(), kMostDebtTurns);
+    }
 }
 
 // The actions, grants and reward states a power can hold read back; any other value
