@@ -381,10 +381,6 @@ public:
     // An offer refused: a great-power sender gets the notice (this power, -code) and the
     // newspaper records the refusal of an invitation, alliance, pact or peace.
     void RefuseOffer(int16_t from, int16_t code);
-    // An accepted invitation that asks this power to take over the inviter's war on
-    // `enemy`: the declaration of war belongs to the war side of the great power, which
-    // does not exist yet; nothing here.
-    virtual void JoinInvitersWar(int16_t /*enemy*/, int16_t /*inviter*/) {}
 
     // --- the city, transport and the economy turn -----------------------------------------
     TCity* City() const { return fCity; }
@@ -695,6 +691,8 @@ public:
     void SetTradeOrders() override {}
     int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;
     void InformPlayer(std::string_view /*text*/, int16_t /*style*/) override {}
+    // Nobody reads a computer power's paper.
+    void ShowNewsScreen() override {}
 
     // The computer keeps no credit or interest with the money lenders, and its game never
     // ends.

@@ -258,11 +258,12 @@ void TGreatPower::AnswerOffers() {
         if (!AskOfferAnswer(fId, offer.country, offer.code)) {
             RejectOffer(index);
         } else if (offer.code == kPerilousInvite) {
-            // The inviter joins once nobody is at war with it whom this power does not fight.
+            // This power takes over the inviter's wars: it declares war on every great power
+            // at war with the inviter that it is not yet fighting.
             const TDiplomacyMgr* diplomacy = DiplomacyMgr();
             for (int16_t n = 0; n < kFirstMinorId && diplomacy != nullptr; ++n) {
                 if (n != fId && diplomacy->IsAtWar(n, offer.country) && !diplomacy->IsAtWar(n, fId)) {
-                    JoinInvitersWar(n, offer.country);
+                    DeclareWarOn(n, kCauseTakeover, offer.country);
                 }
             }
         } else {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 #include "DiplomacyFixture.h"
@@ -24,8 +25,10 @@ class OpenPower : public TGreatPower {
 public:
     using TGreatPower::fCommittedGrants;
     using TGreatPower::fCredit;
-    std::vector<std::pair<int16_t, int16_t>> joinedWars; // {enemy, inviter}
-    void JoinInvitersWar(int16_t enemy, int16_t inviter) override { joinedWars.emplace_back(enemy, inviter); }
+    std::vector<std::tuple<int16_t, int16_t, int16_t>> declaredWars; // {enemy, cause, other}
+    void DeclareWarOn(int16_t enemy, int16_t cause, int16_t other) override {
+        declaredWars.emplace_back(enemy, cause, other);
+    }
 };
 
 class GreatPowerDiplomacy : public DiplomacyTest {
@@ -359,7 +362,7 @@ TEST_F(GreatPowerDiplomacy, DuringAutomatedTurnsEveryOfferIsRefusedUnasked) {
         EXPECT_EQ(sender.NoticeAt(i).country, 0);
     }
     EXPECT_EQ(manager->GetStatus(0, 1), kStatusNone);
-    EXPECT_TRUE(power.joinedWars.empty());
+    EXPECT_TRUE(power.declaredWars.empty());
 }
 
 // The player is asked for each offer, newest first; a refusal is told to the sender.
@@ -468,7 +471,7 @@ TEST_F(GreatPowerDiplomacy, AnAcceptedPerilousInvitationTakesOverTheInvitersWars
     power.ReceiveOffer(8, kPerilousInvite);
     s.offerAnswer = true;
     power.AnswerOffers();
-    EXPECT_EQ(power.joinedWars, (std::vector<std::pair<int16_t, int16_t>>{{1, 8}}));
+    EXPECT_EQ(power.declaredWars, (std::vector<std::tuple<int16_t, int16_t, int16_t>>{{1, kCauseTakeover, 8}}));
     EXPECT_EQ(minor.Overlord(), kIndependent);
 }
 
