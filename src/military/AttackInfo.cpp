@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr int16_t kFirstGeneralType = 27;
-constexpr int16_t kLastGeneralType = 29;
 constexpr int kHighestLevel = 5;
-constexpr int kClassSlots = 11; // the ten unit classes and the unknown
+constexpr int kClassSlots = kUnitClassCount + 1; // and the unknown
 
 struct LevelWeights {
     std::array<int, 3> counted; // counted 0, 1 or 2 times
@@ -83,7 +81,7 @@ bool DescribeEnemyGarrison(int16_t province, std::string& commander, std::string
         if (neighbour < 0) break;
         if (local < 0 || world.ProvinceOwner(neighbour) != local) continue;
         for (const LandUnitView& unit : world.UnitsIn(neighbour)) {
-            if (unit.type < kFirstGeneralType || unit.type > kLastGeneralType) continue;
+            if (!IsGeneralType(unit.type)) continue;
             const int unitLevel = unit.experience / 100 + 1;
             if (unitLevel > level) {
                 commander = Prefixed(kGeneralNextDoorEntry, unit.name);

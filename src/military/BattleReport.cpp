@@ -4,17 +4,14 @@
 #include <cstring>
 
 #include "economy/RecordIo.h"
+#include "economy/Tables.h"
+#include "engine/Countries.h"
 #include "framework/Stream.h"
+#include "map/MapRecords.h"
 #include "military/BattleReportWorld.h"
 #include "port/pixel/ByteOrder.h"
 
 namespace {
-
-constexpr int kCountries = 23;
-constexpr int kProvinces = 384;
-constexpr int kLandUnitTypes = 30;
-constexpr int kShipClasses = 15;
-constexpr int kCommodities = 23;
 
 // Offsets of the fixed layout.
 constexpr std::size_t kAtKind = 4;
@@ -32,14 +29,14 @@ bool ValidHeader(int32_t kind, int32_t winner, int32_t firstShown, int32_t sideA
     if (kind < kLandBattle || kind > kMerchantRaid) return false;
     const int32_t lowestWinner = kind == kLandBattle ? 0 : -1;
     return winner >= lowestWinner && winner <= 1 && (firstShown == 0 || firstShown == 1) && sideA >= 0 &&
-           sideA < kCountries && sideB >= 0 && sideB < kCountries;
+           sideA < kCountryCount && sideB >= 0 && sideB < kCountryCount;
 }
 
 // The location as held: a land report's province must be on the map; a sea zone that does
 // not exist here becomes none.
 bool ResolveLocation(int32_t kind, int32_t stored, const IBattleReportWorld& world, int16_t& location) {
     if (kind == kLandBattle) {
-        if (stored < 0 || stored >= kProvinces) return false;
+        if (stored < 0 || stored >= kProvinceCount) return false;
         location = static_cast<int16_t>(stored);
         return true;
     }
@@ -49,10 +46,10 @@ bool ResolveLocation(int32_t kind, int32_t stored, const IBattleReportWorld& wor
 }
 
 bool ValidEntry(const BattleUnitRec& unit) {
-    int types = 0;
-    if (unit.fTag == kArmyEntryTag) types = kLandUnitTypes;
-    else if (unit.fTag == kNavyEntryTag || unit.fTag == kMerchantEntryTag) types = kShipClasses;
-    else if (unit.fTag == kItemEntryTag) types = kCommodities;
+    int types = 0; // ship classes 0..14 are the rows of the class table
+    if (unit.fTag == kArmyEntryTag) types = kUnitTypeCount;
+    else if (unit.fTag == kNavyEntryTag || unit.fTag == kMerchantEntryTag) types = kShipClassRows;
+    else if (unit.fTag == kItemEntryTag) types = kCommodityCount;
     return types > 0 && unit.fType >= 0 && unit.fType < types && unit.fStrength >= 0 && unit.fLevel >= 0;
 }
 

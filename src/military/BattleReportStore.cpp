@@ -6,6 +6,7 @@
 
 #include "economy/Country.h"
 #include "economy/RecordIo.h"
+#include "economy/Tables.h"
 #include "engine/StringSource.h"
 #include "engine/Text.h"
 #include "framework/Stream.h"
@@ -62,10 +63,6 @@ void TBattleReportStore::ReadFrom(TStream& stream) {
 
 namespace {
 
-constexpr int kUnitTypes = 30;
-constexpr int16_t kFirstGeneralType = 27;
-constexpr int16_t kLastGeneralType = 29;
-
 struct SideSummary {
     std::string title;
     std::string casualties;
@@ -74,16 +71,16 @@ struct SideSummary {
 
 SideSummary SummariseSide(const IBattleSide& side, int16_t titleEntry, const IBattleReportWorld& world) {
     SideSummary summary;
-    std::array<int, kUnitTypes> count{};
-    std::array<int, kUnitTypes> standing{};
+    std::array<int, kUnitTypeCount> count{};
+    std::array<int, kUnitTypeCount> standing{};
     const LandUnitView* commander = nullptr;
     const std::vector<LandUnitView> units = side.Units();
     for (const LandUnitView& unit : units) {
-        if (unit.type >= 0 && unit.type < kUnitTypes) {
+        if (IsUnitType(unit.type)) {
             ++count[static_cast<std::size_t>(unit.type)];
             if (unit.strength > 0) ++standing[static_cast<std::size_t>(unit.type)];
         }
-        if (unit.type >= kFirstGeneralType && unit.type <= kLastGeneralType &&
+        if (IsGeneralType(unit.type) &&
             (commander == nullptr || unit.experience / 100 > commander->experience / 100))
             commander = &unit;
         summary.entries.push_back(BattleUnitRec{unit.type, unit.strength, CutText(unit.name, kBattleUnitNameMax),
@@ -97,7 +94,7 @@ SideSummary SummariseSide(const IBattleSide& side, int16_t titleEntry, const IBa
 
     const std::string lost = GetGameString(kBattleTextList, kLostWordEntry);
     std::string casualties;
-    for (int type = 0; type < kUnitTypes; ++type) {
+    for (int type = 0; type < kUnitTypeCount; ++type) {
         const int n = count[static_cast<std::size_t>(type)];
         if (n == 0) continue;
         const int fallen = n - standing[static_cast<std::size_t>(type)];

@@ -13,6 +13,9 @@
 
 #include "engine/Services.h" // OffshoreFlagship
 
+// The generals are land unit types 27..29.
+inline constexpr bool IsGeneralType(int type) { return type >= 27 && type <= 29; }
+
 // A land unit as the reports see it.
 struct LandUnitView {
     int16_t type = 0;
