@@ -63,6 +63,20 @@ inline bool IsDecapitated(const IGreatPower& power) {
     return code >= 100 && code <= 199;
 }
 
+// What the attack information window shows of a foreign province: its owner and name, who
+// of ours reports on it, the garrison estimate (in double quotes), the window's title and
+// the labels of the owner, the province and the estimate (the commander's label is hidden).
+struct AttackInfoTexts {
+    std::string owner;
+    std::string province;
+    std::string commander;
+    std::string estimate;
+    std::string title;
+    std::string ownerLabel;
+    std::string provinceLabel;
+    std::string estimateLabel;
+};
+
 class IViewMgr {
 public:
     virtual ~IViewMgr() = default;
@@ -108,6 +122,8 @@ public:
     // The report window of a civilian at work. MakeId("okay") leaves its order; any other
     // answer cancels it.
     virtual int32_t ShowCivilianReport(const TCivUnit& /*unit*/) { return kCivilianReportKept; }
+    // The attack information window (template 9475), posed modally until dismissed.
+    virtual void ShowAttackInfo(const AttackInfoTexts& /*texts*/) {}
     static constexpr int32_t kCivilianReportKept = 0x6F6B6179; // "okay"
 
     // --- the great powers' diplomacy (without a screen: every offer refused, no window) ---
@@ -229,6 +245,15 @@ struct ShipFacts {
     int32_t fightingValue = 0; // the ship's value in a fight
 };
 
+// The best flagship of a power's ships in the sea zones that touch a province.
+struct OffshoreFlagship {
+    bool found = false;
+    bool hasAdmiral = false;
+    std::string admiralName;
+    int32_t admiralValue = 0;
+    std::string shipName;
+};
+
 class INavyMgr {
 public:
     virtual ~INavyMgr() = default;
@@ -241,6 +266,10 @@ public:
     virtual int32_t ShipCount() const { return 0; }
     // Ship `index` (0-based) of that list; outside it a ship of no owner.
     virtual ShipFacts ShipAt(int32_t /*index*/) const { return {}; }
+    // Great power `power`'s best flagship (BetterFlagship over the ship list, admirals not
+    // avoided) among its ships whose sea zone touches the province. Until the navy exists
+    // there is none.
+    virtual OffshoreFlagship FlagshipNear(int16_t /*power*/, int16_t /*province*/) const { return {}; }
 };
 
 class ICivilianMgr {
