@@ -44,7 +44,7 @@ constexpr int16_t kEmbassyPower = 3;
 // The goods the lenders take, in the order they take them.
 constexpr std::array<int16_t, 17> kSeizedInOrder = {kHardware, kFurniture, kClothing, kArms,  kFuel,   kFabric,
                                                     kPaper,    kLumber,    kSteel,    kOil,   kCoal,   kIron,
-                                                    kHorses,   kCotton,    kWool,     kTimber, kFood};
+                                                    kHorses,   kCotton,    kWool,     kTimber, kCannedFood};
 
 int32_t Fee(int16_t code) {
     return code == kProposeConsulate ? kConsulateFee : code == kProposeEmbassy ? kEmbassyFee : 0;
@@ -234,13 +234,17 @@ protected:
             }
             for (int16_t c = 0; c < kCommodityCount; ++c) {
                 const bool seizable = std::find(kSeizedInOrder.begin(), kSeizedInOrder.end(), c) != kSeizedInOrder.end();
-                if (!seizable) EXPECT_EQ(power.City()->Stock(c), stocks[i][static_cast<size_t>(c)]) << step << ": commodity " << c;
+                if (!seizable) {
+                    EXPECT_EQ(power.City()->Stock(c), stocks[i][static_cast<size_t>(c)]) << step << ": commodity " << c;
+                }
             }
             const int64_t owed = before.cash[i] + credit;
             const int32_t interest = power.IsHuman() && owed < 0
                                          ? static_cast<int32_t>((199 - owed * power.InterestStep()) / 200)
                                          : 0;
-            if (power.IsHuman()) EXPECT_EQ(power.InterestPaid(), interest) << step;
+            if (power.IsHuman()) {
+                EXPECT_EQ(power.InterestPaid(), interest) << step;
+            }
             expected.cash[i] += credit - interest;
             made += credit - interest;
             seized += credit;
@@ -278,10 +282,12 @@ TEST_F(DiplomacyConservation, ThreeTurnsKeepTheMoneyButForFeesInterestAndSeizure
             MakeGrant(turn, kDebtor, 15, 100, false);
         } else if (turn == 2) {
             // Into debt, within the line.
-            Choose(turn, kSaver, 11, kProposeEmbassy, true);
-            MakeGrant(turn, kSaver, 7, 3000, true);
             Choose(turn, kSaver, 13, kProposeConsulate, true);
             Choose(turn, kSaver, 13, kNoPolicy, true);
+            Choose(turn, kSaver, 11, kProposeEmbassy, true);
+            MakeGrant(turn, kSaver, 7, 3000, true);
+            // Cash, credit line and committed grants no longer cover a consulate.
+            Choose(turn, kSaver, 13, kProposeConsulate, false);
         } else {
             MakeGrant(turn, kSaver, 8, kNoPolicy, true); // the recurring grant stops
             Choose(turn, kSaver, 16, kProposeConsulate, true);
@@ -289,7 +295,9 @@ TEST_F(DiplomacyConservation, ThreeTurnsKeepTheMoneyButForFeesInterestAndSeizure
             Choose(turn, kSaver, 16, kNoPolicy, true);
         }
         DiplomacyPhase(turn);
-        if (turn >= 2) EXPECT_LT(Power(kSaver).Cash(), 0) << "turn " << turn;
+        if (turn >= 2) {
+            EXPECT_LT(Power(kSaver).Cash(), 0) << "turn " << turn;
+        }
         MoneyLenderPhase(turn);
         EXPECT_LT(Power(kDebtor).Cash(), 0) << "turn " << turn;
         EXPECT_EQ(Power(kDebtor).DebtTurns(), 2 + turn) << "turn " << turn;
