@@ -314,7 +314,9 @@ public:
     // --- diplomacy steps the diplomacy manager takes ----------------------------------------
     // The computer's foreign minister acts here; nothing in this class.
     virtual void DoForeignPolicy() {}
-    // Every action toward a country becomes -1 after the turn's diplomacy was resolved.
+    // Every action toward a country becomes -1 after the turn's diplomacy was resolved;
+    // the grants handed over end (a recurring one is made again while affordable), and a
+    // grant to the power itself or to a country not in the game is refunded.
     virtual void ResetTurnPolicies();
     // Passes on to the foreign minister's interior bid for the city; a power without a
     // foreign minister (every power until the computer players exist) does nothing.

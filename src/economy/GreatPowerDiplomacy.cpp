@@ -142,8 +142,18 @@ void TGreatPower::ResetTurnPolicies() {
     for (int16_t c = 0; c < kCountryCount; ++c) {
         int16_t& grant = fGrants[static_cast<size_t>(c)];
         const int16_t old = grant;
-        grant = -1; // handed over: nothing to refund
-        if (old != -1 && (old & kGrantRecurring) != 0) Grant(c, old);
+        grant = -1;
+        if (old == -1) continue;
+        if (c == fId || Country(c) == nullptr) {
+            // The turn hands a grant over only to another country in the game: one that
+            // nobody could receive comes back rather than staying committed for ever.
+            const int32_t refund = GrantAmount(old);
+            AddCash(refund);
+            fCommittedGrants -= refund;
+            continue;
+        }
+        // Handed over: nothing to refund; a recurring grant is made (and paid) again.
+        if ((old & kGrantRecurring) != 0) Grant(c, old);
     }
 }
 

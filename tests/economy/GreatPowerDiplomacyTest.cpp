@@ -236,6 +236,25 @@ TEST_F(GreatPowerDiplomacy, RecurringGrantsArePaidAgainEveryTurnWhileAffordable)
     EXPECT_EQ(power.fCommittedGrants, 0);
 }
 
+// A grant that the turn cannot hand over (to the power itself, or to a country not in the
+// game) comes back to the power instead of staying committed for ever, recurring or not.
+TEST_F(GreatPowerDiplomacy, AGrantNobodyCanReceiveComesBack) {
+    OpenPower& power = Great(0, false, 5000);
+    NewMinor(8);
+    NewGame();
+    ASSERT_TRUE(power.Grant(0, kGrantRecurring + 1000));
+    ASSERT_TRUE(power.Grant(9, 700)); // no country 9 in this game
+    ASSERT_TRUE(power.Grant(8, 300));
+    EXPECT_EQ(power.Cash(), 3000);
+    for (int turn = 1; turn <= 2; ++turn) {
+        manager->ResolveTurn();
+        EXPECT_EQ(power.Cash(), 4700) << turn; // only the grant to minor 8 was handed over
+        EXPECT_EQ(power.fCommittedGrants, 0) << turn;
+        EXPECT_EQ(power.GrantTo(0), -1) << turn;
+        EXPECT_EQ(power.GrantTo(9), -1) << turn;
+    }
+}
+
 // The relation rises only for the round amounts, and only through an embassy.
 TEST_F(GreatPowerDiplomacy, AGrantHandedOverThroughAnEmbassyRaisesTheRelation) {
     struct Case {
