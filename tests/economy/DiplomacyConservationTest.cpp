@@ -66,16 +66,14 @@ struct Books {
 class DiplomacyConservation : public NationsGame {
 protected:
     void SetUp() override {
-        gLocalCountryName = "Ruritania";
-        h.Sim().CreateManagers(true);
-        h.Sim().fPlayerType[kDebtor] = kPlayerHuman; // two rulers at this machine
-        h.Sim().CreateWorld(true, "Terra");
-        h.Sim().CreateCountries(true);
+        BuildLandedGame({kDebtor}); // two rulers at this machine
         h.Sim().CreateViewMgr();
+        h.Sim().fYear = 1; // no council vote after the military phase
         h.Sim().fPhase = kPhMap;
         SetProgramManager(ProgramManagerKind::kMacView, new SpyManager("macview", h.services.log, 500));
         h.services.questionAnswer = true;
         for (int16_t c = 0; c < kCountryCount; ++c) ASSERT_NE(Country(c), nullptr) << c;
+        for (int16_t g = 0; g < kFirstMinorId; ++g) Power(g).EstablishCapital(-1, 0);
         ASSERT_TRUE(Power(kSaver).IsHuman());
         ASSERT_TRUE(Power(kDebtor).IsHuman());
         ASSERT_FALSE(Power(kComputerPower).IsHuman());
@@ -205,6 +203,31 @@ protected:
         ExpectBooks("turn " + std::to_string(turn) + ", diplomacy phase", before, expected, 0);
     }
 
+    // The rest of the turn up to the money lenders, in the engine's order (trade, civilians,
+    // military, battles, city): production and trade are other tests' business, but no
+    // step touches a grant or a committed amount.
+    void RestOfTurn(int turn) {
+        std::array<std::array<int16_t, kCountryCount>, kFirstMinorId> grants{};
+        for (int16_t g = 0; g < kFirstMinorId; ++g) {
+            for (int16_t c = 0; c < kCountryCount; ++c) grants[static_cast<size_t>(g)][static_cast<size_t>(c)] = Power(g).GrantTo(c);
+        }
+        const Books before = Read();
+        ASSERT_TRUE(RunTradePhaseTakingEveryDeal()) << "turn " << turn;
+        for (int guard = 0; guard < 20 && h.Sim().fPhase != kPhMoneyLenders; ++guard) {
+            const int32_t phase = h.Sim().fPhase;
+            h.Step();
+            ASSERT_NE(h.Sim().fPhase, phase) << "turn " << turn;
+        }
+        ASSERT_EQ(h.Sim().fPhase, kPhMoneyLenders) << "turn " << turn;
+        for (int16_t g = 0; g < kFirstMinorId; ++g) {
+            const std::string step = Named(turn, "the rest of the turn", g);
+            EXPECT_EQ(Power(g).*kCommitted, before.committed[static_cast<size_t>(g)]) << step;
+            for (int16_t c = 0; c < kCountryCount; ++c) {
+                EXPECT_EQ(Power(g).GrantTo(c), grants[static_cast<size_t>(g)][static_cast<size_t>(c)]) << step << ", toward " << c;
+            }
+        }
+    }
+
     // The money lenders' phase: a power's cash moves only by the goods seized (a quarter of
     // their price, taken whole) and then by the interest on what it still owes.
     void MoneyLenderPhase(int turn) {
@@ -298,6 +321,7 @@ TEST_F(DiplomacyConservation, ThreeTurnsKeepTheMoneyButForFeesInterestAndSeizure
         if (turn >= 2) {
             EXPECT_LT(Power(kSaver).Cash(), 0) << "turn " << turn;
         }
+        RestOfTurn(turn);
         MoneyLenderPhase(turn);
         EXPECT_LT(Power(kDebtor).Cash(), 0) << "turn " << turn;
         EXPECT_EQ(Power(kDebtor).DebtTurns(), 2 + turn) << "turn " << turn;

@@ -59,10 +59,11 @@ protected:
 
     // A new game on land of its own: every country holds two provinces, 100 + id with its
     // national capital on the province's first tile (16 x province) and 200 + id of plain
-    // land, four open tiles each.
-    void BuildLandedGame() {
+    // land, four open tiles each. `alsoHuman` are played at this machine besides power 0.
+    void BuildLandedGame(const std::vector<int16_t>& alsoHuman = {}) {
         gLocalCountryName = "Ruritania";
         h.Sim().CreateManagers(true);
+        for (const int16_t power : alsoHuman) h.Sim().fPlayerType[power] = kPlayerHuman;
         h.Sim().CreateWorld(true, "Terra");
         TMapMgr& map = *gMapMgr;
         for (int16_t id = 0; id < kCountryCount; ++id) {
