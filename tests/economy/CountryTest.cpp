@@ -654,6 +654,7 @@ TEST_F(Countries, GreatPowerKeepsOffersNewestFirstAndNoticesOldestFirst) {
 
 TEST_F(Countries, ResetTurnPoliciesClearsTheActionsAndKeepsTheGrants) {
     TGreatPower& power = Add<TGreatPower>(0);
+    Add<TGreatPower>(3); // the grant's receiver is in the game
     power.SetPolicyValue(3, kProposeEmbassy);
     power.SetPolicyValue(22, kDeclareWar);
     power.SetGrantValue(3, kGrantRecurring + 1000);
