@@ -124,38 +124,40 @@ protected:
         return "turn " + std::to_string(turn) + ", " + step + ", power " + std::to_string(power);
     }
 
-    // One choice of a consulate, an embassy or another action: the power pays the new
-    // action's fee and gets the replaced one's back, nobody else's money moves.
-    void Choose(int turn, int16_t power, int16_t country, int16_t code, bool accepted) {
-        const std::string step = Named(turn, "action " + std::to_string(code) + " toward " + std::to_string(country), power);
+    // One act of a ruler's turn. An action toward a country (`grant` false): the power pays
+    // the new action's fee and gets the replaced one's back. A grant made, changed or
+    // dropped: the old amount comes back and the new one is paid, both between the power's
+    // cash and its committed grants. Nobody else's money moves.
+    void Act(int turn, int16_t power, int16_t country, int16_t value, bool accepted, bool grant) {
+        TGreatPower& actor = Power(power);
+        const auto current = [&] { return grant ? actor.GrantTo(country) : actor.DiplomacyPolicy(country); };
+        const std::string step =
+            Named(turn, (grant ? "grant " : "action ") + std::to_string(value) + " toward " + std::to_string(country), power);
         const Books before = Read();
-        const int16_t old = Power(power).DiplomacyPolicy(country);
-        EXPECT_EQ(Power(power).SetDiplomacyPolicy(country, code), accepted) << step;
-        const int16_t now = Power(power).DiplomacyPolicy(country);
-        EXPECT_EQ(now, accepted ? code : old) << step;
-        Books expected = before;
-        const int32_t refund = old != now ? Fee(old) : 0;
-        const int32_t paid = old != now ? Fee(now) : 0;
-        expected.cash[static_cast<size_t>(power)] += refund - paid;
-        feesPaid += paid;
-        feesRefunded += refund;
-        ExpectBooks(step, before, expected, refund - paid);
-    }
-
-    // One grant made, changed or dropped: the old amount comes back, the new one is paid,
-    // both between the power's cash and its committed grants.
-    void MakeGrant(int turn, int16_t power, int16_t country, int16_t value, bool accepted) {
-        const std::string step = Named(turn, "grant " + std::to_string(value) + " to " + std::to_string(country), power);
-        const Books before = Read();
-        const int16_t old = Power(power).GrantTo(country);
-        EXPECT_EQ(Power(power).Grant(country, value), accepted) << step;
-        const int16_t now = Power(power).GrantTo(country);
+        const int16_t old = current();
+        EXPECT_EQ(grant ? actor.Grant(country, value) : actor.SetDiplomacyPolicy(country, value), accepted) << step;
+        const int16_t now = current();
         EXPECT_EQ(now, accepted ? value : old) << step;
         Books expected = before;
-        const int32_t moved = Amount(now) - Amount(old);
-        expected.cash[static_cast<size_t>(power)] -= moved;
-        expected.committed[static_cast<size_t>(power)] += moved;
-        ExpectBooks(step, before, expected, 0);
+        const auto i = static_cast<size_t>(power);
+        int64_t made = 0;
+        if (grant) {
+            const int32_t moved = Amount(now) - Amount(old);
+            expected.cash[i] -= moved;
+            expected.committed[i] += moved;
+        } else if (old != now) {
+            feesRefunded += Fee(old);
+            feesPaid += Fee(now);
+            made = Fee(old) - Fee(now);
+            expected.cash[i] += made;
+        }
+        ExpectBooks(step, before, expected, made);
+    }
+    void Choose(int turn, int16_t power, int16_t country, int16_t code, bool accepted) {
+        Act(turn, power, country, code, accepted, false);
+    }
+    void MakeGrant(int turn, int16_t power, int16_t country, int16_t value, bool accepted) {
+        Act(turn, power, country, value, accepted, true);
     }
 
     // The diplomacy phase as the engine runs it: every grant is handed over to its country,
