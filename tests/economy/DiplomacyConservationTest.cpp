@@ -4,8 +4,10 @@
 // one far enough for the lenders to seize its goods. Around every act and every phase the
 // test counts each country's cash and each power's committed grants: the sum over all
 // countries stays the same but for the fees paid and refunded, the interest charged and the
-// goods seized, which the test works out from what it sees, and no power's cash moves but
-// by what it spent, paid in interest or had seized.
+// goods seized, which the test works out from what it sees, and in those acts and phases
+// no power's cash moves but by what it spent, paid in interest or had seized. The phases
+// between (trade, civilians, military, city) run in the engine's order and leave grants
+// and committed amounts alone.
 
 #include <gtest/gtest.h>
 
@@ -206,8 +208,8 @@ protected:
     }
 
     // The rest of the turn up to the money lenders, in the engine's order (trade, civilians,
-    // military, battles, city): production and trade are other tests' business, but no
-    // step touches a grant or a committed amount.
+    // military, battles, city): what production and trade make or spend is counted by other
+    // tests and only added up here, but no step touches a grant or a committed amount.
     void RestOfTurn(int turn) {
         std::array<std::array<int16_t, kCountryCount>, kFirstMinorId> grants{};
         for (int16_t g = 0; g < kFirstMinorId; ++g) {
@@ -221,6 +223,7 @@ protected:
             ASSERT_NE(h.Sim().fPhase, phase) << "turn " << turn;
         }
         ASSERT_EQ(h.Sim().fPhase, kPhMoneyLenders) << "turn " << turn;
+        restOfTurns += Read().Total() - before.Total();
         for (int16_t g = 0; g < kFirstMinorId; ++g) {
             const std::string step = Named(turn, "the rest of the turn", g);
             EXPECT_EQ(Power(g).*kCommitted, before.committed[static_cast<size_t>(g)]) << step;
@@ -285,6 +288,7 @@ protected:
     int recurringPaidAgain = 0;
     int64_t interestPaid = 0;
     int64_t seized = 0;
+    int64_t restOfTurns = 0; // what the phases between made or spent
 };
 
 TEST_F(DiplomacyConservation, ThreeTurnsKeepTheMoneyButForFeesInterestAndSeizures) {
@@ -328,7 +332,7 @@ TEST_F(DiplomacyConservation, ThreeTurnsKeepTheMoneyButForFeesInterestAndSeizure
         EXPECT_LT(Power(kDebtor).Cash(), 0) << "turn " << turn;
         EXPECT_EQ(Power(kDebtor).DebtTurns(), 2 + turn) << "turn " << turn;
     }
-    EXPECT_EQ(Read().Total(), start - feesPaid + feesRefunded - interestPaid + seized);
+    EXPECT_EQ(Read().Total(), start - feesPaid + feesRefunded - interestPaid + seized + restOfTurns);
     // Every kind of movement happened.
     EXPECT_GT(feesPaid, 0);
     EXPECT_GT(feesRefunded, 0);
