@@ -276,6 +276,28 @@ TEST_F(ArmyMgrTest, AMoveIntoAnEmpireMembersProvinceIsNoBattle) {
     EXPECT_EQ(Province(kTarget).fOwner, kPowerB);
 }
 
+// A unit lost in an earlier battle of the phase (off the map, its destination gone) does not
+// come back when its own stack is resolved: neither into an own province nor an empty enemy one.
+TEST_F(ArmyMgrTest, AUnitLostEarlierInThePhaseStaysLost) {
+    TMilitaryUnit& toOwn = Soldier(kRegulars, kTarget, kPowerB);
+    TMilitaryUnit& toEnemy = Soldier(kHussars, kTarget, kPowerB);
+    toOwn.SetOrder(kUnitMoving, kRefugeB);
+    toEnemy.SetOrder(kUnitMoving, kSideA);
+    const int32_t armyB = GreatPowerCountry(kPowerB)->Army().GetCount();
+    mgr.BuildStacks();
+    ASSERT_EQ(mgr.StackCount(), 2);
+    // As in a lost defence: the units are linked to the defending stack when they leave.
+    TArmyStack& defence = EmptyStack(kPowerB, kTarget, kTarget);
+    defence.AddUnit(toOwn);
+    defence.AddUnit(toEnemy);
+    toOwn.LeaveMap();
+    toEnemy.LeaveMap();
+    mgr.ResolveStacks();
+    EXPECT_EQ(Province(kSideA).fOwner, kPowerA);
+    EXPECT_EQ(mgr.ProvinceArmyValue(kRefugeB), 0);
+    EXPECT_EQ(GreatPowerCountry(kPowerB)->Army().GetCount(), armyB - 2);
+}
+
 TEST_F(ArmyMgrTest, HealingStopsAtFullStrength) {
     TMilitaryUnit& worn = Soldier(kRegulars, kHomeA, kPowerA);
     TMilitaryUnit& hurt = Soldier(kRegulars, kHomeA, kPowerA);
