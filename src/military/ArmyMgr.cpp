@@ -164,7 +164,10 @@ void TArmyMgr::SetProvinceOwner(int16_t province, int16_t owner) {
 }
 
 int16_t TArmyMgr::PhaseOwner(int16_t province) const {
-    return IsProvince(province) ? fPhaseOwner[static_cast<std::size_t>(province)] : int16_t{-1};
+    if (!IsProvince(province)) return -1;
+    // Outside the phase the map is the owner: a world built or loaded after the manager
+    // was made hands out its provinces without telling it.
+    return fInPhase ? fPhaseOwner[static_cast<std::size_t>(province)] : MapOwner(province);
 }
 
 bool TArmyMgr::HasIdleMobileUnit(int16_t province) const {
@@ -224,6 +227,7 @@ void TArmyMgr::BuildStacks() {
     for (int32_t i = 1; i <= fStacks.GetCount(); ++i) fStacks.StackAt(i)->ComputeIcon();
     fStacks.Sort();
     for (int16_t p = 0; p < kProvinceCount; ++p) fPhaseOwner[static_cast<std::size_t>(p)] = MapOwner(p);
+    fInPhase = true;
 }
 
 void TArmyMgr::ResolveStacks() {
@@ -282,6 +286,7 @@ int TArmyMgr::ResolveMove(TArmyStack& stack, int16_t province) {
 void TArmyMgr::FinishPhase() {
     EndPhase();
     UpdateProvinceOwners();
+    fInPhase = false;
     if (fOwnersChanged) {
         // Every country's centre is recomputed on its next use.
         for (int id = 0; id < kCountryCount; ++id) {

@@ -11,8 +11,8 @@
 //
 // The manager keeps its own table of province owners for the phase: a province taken by a
 // stack belongs to the taker for the rest of the phase, and the map follows only when the
-// phase ends. Outside the phase the table follows the map (TMapMgr::TransferProvince
-// reports every change through SetProvinceOwner).
+// phase ends; TMapMgr::TransferProvince reports every change through SetProvinceOwner.
+// Outside the phase the owners are the map's.
 
 #include <array>
 #include <cstdint>
@@ -146,5 +146,6 @@ private:
     int32_t fNextStack = 1;
     std::array<int16_t, kProvinceCount> fPhaseOwner{};
     bool fOwnersChanged = false;
+    bool fInPhase = false; // from the building of the stacks to the owners' update
     int16_t fSelectedProvince = -1;
 };

@@ -204,6 +204,22 @@ TEST_F(ArmyMgrTest, UnitsFromTwoProvincesWithOneDestinationFormOneStack) {
     EXPECT_EQ(defender.Strength(), 400); // a unit that stays heals
 }
 
+// Outside the phase the owners are the map's, also for provinces handed out without a
+// transfer (a world built after the manager was made); inside it, the phase's own.
+TEST_F(ArmyMgrTest, PhaseOwnersFollowTheMapOutsideThePhase) {
+    Province(kFarA).fOwner = kPowerB;
+    EXPECT_EQ(mgr.PhaseOwner(kFarA), kPowerB);
+    mgr.BuildStacks();
+    mgr.SetProvinceOwner(kFarA, kPowerA);
+    EXPECT_EQ(mgr.PhaseOwner(kFarA), kPowerA);
+    EXPECT_EQ(Province(kFarA).fOwner, kPowerB);
+    mgr.ResolveStacks(); // nothing to resolve: the owners' update gives the province over
+    EXPECT_EQ(Province(kFarA).fOwner, kPowerA);
+    EXPECT_EQ(mgr.PhaseOwner(kFarA), kPowerA);
+    EXPECT_EQ(mgr.PhaseOwner(-1), -1);
+    EXPECT_EQ(mgr.PhaseOwner(kProvinceCount), -1);
+}
+
 TEST_F(ArmyMgrTest, AnEmptyProvinceFallsWithoutAReport) {
     TMilitaryUnit& unit = Soldier(kRegulars, kHomeA, kPowerA);
     unit.SetOrder(kUnitMoving, kTarget);
