@@ -129,6 +129,44 @@ TEST_F(ArmyMgrTest, ClickingAFriendlyNeighbourOrdersTheMoveAndMarksTheTile) {
     EXPECT_EQ(world.fMap.GetTile(marker)->fMarker, kMarkerArmyMove);
 }
 
+TEST_F(ArmyMgrTest, AttackOnANeighbourOrdersTheIdleUnitsAndMarksTheBorder) {
+    const int16_t border = TileOf(kHomeA);
+    Province(kHomeA).fBorderTiles[0] = border; // facing the target
+    mgr.SelectProvince(kHomeA);
+    EXPECT_EQ(mgr.OrderAttack(kTarget), 0); // nobody to send
+    TMilitaryUnit& regulars = Soldier(kRegulars, kHomeA, kPowerA);
+    TMilitaryUnit& held = Soldier(kHussars, kHomeA, kPowerA);
+    held.SetOrder(kUnitHold, -1);
+    EXPECT_EQ(mgr.OrderAttack(kTarget), 1);
+    EXPECT_EQ(regulars.Target(), kTarget);
+    EXPECT_EQ(held.Order(), kUnitHold);
+    EXPECT_EQ(world.fMap.GetTile(border)->fMarker, kMarkerArmyAttack);
+}
+
+TEST_F(ArmyMgrTest, HoldBackReleaseLaterAndTheNextProvinceWithIdleUnits) {
+    TMilitaryUnit& first = Soldier(kRegulars, kSideA, kPowerA);
+    TMilitaryUnit& second = Soldier(kRegulars, kSideA, kPowerA);
+    Soldier(kMinuteMen, kHomeA, kPowerA); // class 0 never counts as movable
+    EXPECT_EQ(mgr.HoldBackUnitOfClass(2, kSideA), 1);
+    EXPECT_EQ(mgr.HoldBackUnitOfClass(2, kSideA), 0);
+    EXPECT_EQ(first.Order(), kUnitDone);
+    EXPECT_EQ(second.Order(), kUnitDone);
+    EXPECT_EQ(mgr.NextProvinceWithIdleUnits(kPowerA), -1);
+    EXPECT_EQ(mgr.ReleaseUnitOfClass(2, kSideA), 1);
+    EXPECT_EQ(mgr.NextProvinceWithIdleUnits(kPowerA), kSideA);
+
+    mgr.SelectProvince(kSideA); // "done" units wake when their province is selected
+    EXPECT_EQ(second.Order(), kUnitAwaitingOrders);
+    mgr.SetIdleUnitsOrder(kUnitLater);
+    EXPECT_EQ(first.Order(), kUnitLater);
+    EXPECT_FALSE(mgr.HasIdleMobileUnit(kSideA));
+    mgr.WakeLaterUnits(kPowerA);
+    EXPECT_EQ(mgr.SelectedProvince(), -1);
+    EXPECT_TRUE(mgr.HasIdleMobileUnit(kSideA));
+    EXPECT_FALSE(mgr.HasIdleMobileUnit(kHomeA));
+    EXPECT_FALSE(mgr.HasIdleMobileUnit(-1));
+}
+
 // --- transport ------------------------------------------------------------------------------
 
 TEST_F(ArmyMgrTest, LongMoveIsRefusedWithoutEnoughTransportAndPaidExactlyWithIt) {
