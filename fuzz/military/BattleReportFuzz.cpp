@@ -15,6 +15,7 @@
 
 #include "../economy/RecordReadCheck.h"
 #include "../framework/MemoryInput.h"
+#include "FuzzReportWorld.h"
 #include "FuzzSupport.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
@@ -25,21 +26,7 @@
 
 namespace {
 
-class FuzzWorld : public IBattleReportWorld {
-public:
-    int16_t LocalPower() const override { return 1; }
-    bool DeveloperMode() const override { return false; }
-    int16_t TurnNumber() const override { return 1; }
-    std::string CountryName(int16_t) const override { return {}; }
-    std::string ProvinceName(int16_t) const override { return {}; }
-    int16_t ProvinceOwner(int16_t) const override { return -1; }
-    std::vector<int16_t> Neighbours(int16_t) const override { return {}; }
-    std::vector<LandUnitView> UnitsIn(int16_t) const override { return {}; }
-    OffshoreFlagship FlagshipNear(int16_t, int16_t) const override { return {}; }
-    bool SeaZoneExists(int16_t zone) const override { return zone >= 0 && zone < 10; }
-};
-
-const FuzzWorld kWorld;
+const FuzzReportWorld kWorld(1);
 
 template <class Write> std::vector<std::uint8_t> Written(Write write) {
     plat::ByteBuffer block;

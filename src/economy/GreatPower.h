@@ -623,6 +623,8 @@ public:
     int32_t InterestPaid() const { return fInterestPaid; }
     int16_t DebtTurns() const { return fDebtTurns; }
     int32_t MilitaryTransport() const { return fMilitaryTransport; }
+    // The army spends the allowance on transport and refunds cancelled moves.
+    void SetMilitaryTransport(int32_t allowance) { fMilitaryTransport = allowance; }
 
 protected:
     void FreeOwned();

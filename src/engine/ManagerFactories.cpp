@@ -11,6 +11,7 @@
 #include "map/CivMgr.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
+#include "military/ArmyMgr.h"
 
 KV_IMPLEMENT_CLASS(TStandInManager, TObject)
 
@@ -37,6 +38,11 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
     case GameManagerKind::kTech: return new TTechMgr(); // its constructor sets the start state
     case GameManagerKind::kCivilian: return new TCivMgr();
     case GameManagerKind::kNews: return new TNewsMgr();
+    case GameManagerKind::kArmy: {
+        auto* army = new TArmyMgr();
+        army->Init();
+        return army;
+    }
     case GameManagerKind::kOcean: {
         auto* ocean = new TOcean();
         ResetZoneGlobals();

@@ -38,8 +38,8 @@ public:
     virtual ~TGameFactory() = default;
 
     // A new per-game manager of the kind, initialised: the map manager after its Init, an
-    // empty ocean with the sea-zone globals reset, the diplomacy manager after its Init,
-    // the others as stand-ins.
+    // empty ocean with the sea-zone globals reset, the diplomacy and army managers after
+    // their Init, the others as stand-ins.
     virtual TObject* CreateManager(GameManagerKind kind);
     // A new program-wide manager, initialised: the asset manager with the language code, the
     // display manager after its Init, the others as stand-ins.

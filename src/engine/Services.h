@@ -6,6 +6,7 @@
 //
 // Screen numbers and arguments are the view manager's; great powers are 0..6.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -125,6 +126,13 @@ public:
     // The attack information window (template 9475), posed modally until dismissed.
     virtual void ShowAttackInfo(const AttackInfoTexts& /*texts*/) {}
     static constexpr int32_t kCivilianReportKept = 0x6F6B6179; // "okay"
+
+    // --- the army's commands in army mode ---
+    // The army report window (template 3100) with the units moving into a province counted
+    // by unit class 0..9. MakeId("okay") leaves their orders; any other answer cancels them.
+    virtual int32_t ShowArmyReport(const std::array<int16_t, 10>& /*countsByClass*/) { return kCivilianReportKept; }
+    // The garrison window (template 3500) of the province.
+    virtual void ShowGarrison(int16_t /*province*/) {}
 
     // --- the great powers' diplomacy (without a screen: every offer refused, no window) ---
     // Shows great power `power`'s player the offer `code` (301..306) from `sender` on the
@@ -270,6 +278,9 @@ public:
     // avoided) among its ships whose sea zone touches the province. Until the navy exists
     // there is none.
     virtual OffshoreFlagship FlagshipNear(int16_t /*power*/, int16_t /*province*/) const { return {}; }
+    // How many arms' worth of land units the task forces of great power `power` ordered to
+    // invade the province can carry. Until the navy exists they carry nothing.
+    virtual int32_t LandingCapacity(int16_t /*power*/, int16_t /*province*/) const { return 0; }
 };
 
 class ICivilianMgr {

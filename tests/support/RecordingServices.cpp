@@ -136,6 +136,14 @@ int32_t RecordingServices::ShowCivilianReport(const TCivUnit& unit) {
     return civilianReportAnswer;
 }
 
+int32_t RecordingServices::ShowArmyReport(const std::array<int16_t, 10>& countsByClass) {
+    Record("ShowArmyReport");
+    armyReportCounts = countsByClass;
+    return armyReportAnswer;
+}
+
+void RecordingServices::ShowGarrison(int16_t province) { Record("ShowGarrison", province); }
+
 void RecordingServices::ShowMessage(std::string_view text) {
     Record("ShowMessage", '"' + std::string(text) + '"');
 }

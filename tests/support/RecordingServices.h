@@ -133,6 +133,9 @@ public:
     bool questionAnswer = false;
     int32_t constructionChoice = 0;
     int32_t civilianReportAnswer = IViewMgr::kCivilianReportKept;
+    // The answer of the army report window, and the counts by unit class it last showed.
+    int32_t armyReportAnswer = IViewMgr::kCivilianReportKept;
+    std::array<int16_t, 10> armyReportCounts{};
     // The army manager's value of the land units in each province (0 when not listed).
     std::map<int16_t, int32_t> provinceArmyValues;
     // The multiplayer manager: game id, slot holders and names, and the value its saved
@@ -187,6 +190,8 @@ public:
         return constructionChoice;
     }
     int32_t ShowCivilianReport(const TCivUnit& unit) override;
+    int32_t ShowArmyReport(const std::array<int16_t, 10>& countsByClass) override;
+    void ShowGarrison(int16_t province) override;
     bool ShowNextProposal(int16_t power, int16_t sender, int16_t code) override {
         Record("ShowNextProposal", power, sender, code);
         return offerAnswer;
