@@ -953,6 +953,11 @@ int16_t TDiplomacyMgr::ProvinceMargin(int16_t province) const {
 
 TDiplomacyMgr* DiplomacyMgr() { return dynamic_cast<TDiplomacyMgr*>(GameManager(GameManagerKind::kDiplomacy)); }
 
+bool CountriesAtWar(int16_t a, int16_t b) {
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    return diplomacy != nullptr && diplomacy->IsAtWar(a, b);
+}
+
 namespace {
 void PopRunningGamesWar() {
     if (TDiplomacyMgr* manager = DiplomacyMgr()) manager->PopPendingWar();

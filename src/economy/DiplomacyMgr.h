@@ -246,6 +246,9 @@ private:
 
 // The diplomacy manager of the running game; null when there is none.
 TDiplomacyMgr* DiplomacyMgr();
+// The two countries are at war in the running game (TDiplomacyMgr::IsAtWar); no when there
+// is no diplomacy manager.
+bool CountriesAtWar(int16_t a, int16_t b);
 
 // The posted command 'NeXT': its DoIt carries out one pending war.
 class TNextDiplomationCommand : public TCommand {

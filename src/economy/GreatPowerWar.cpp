@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "economy/Minor.h"
 #include "economy/Population.h"
 #include "economy/ProductionOrder.h"
+#include "economy/ShortMath.h"
 #include "economy/TradeMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/ScreenNumbers.h"
@@ -106,11 +106,6 @@ constexpr int16_t kCargoMessageList = 10041;
 constexpr int16_t kCargoCapacityEntry = 1;
 constexpr int16_t kNewUnitsSound = 3019;
 constexpr int16_t kNewUnitsStyle = 2;
-
-int32_t ClampToLong(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // A ratio whose denominator is 0 is its numerator.
 float Ratio(float numerator, float denominator) { return denominator == 0.0f ? numerator : numerator / denominator; }
@@ -557,7 +552,7 @@ void TGreatPower::DoMoneyLenders() {
     const int64_t income = std::max<int64_t>(int64_t{LedgerTotal()} + fSales + int64_t{kGemsIncome} * fTransport[size_t{kGems}] +
                                                  int64_t{kGoldIncome} * fTransport[size_t{kGold}],
                                              kLeastIncome);
-    fCredit = ClampToLong((90 * int64_t{fCredit} + 1000 * income) / 100);
+    fCredit = ClampLong((90 * int64_t{fCredit} + 1000 * income) / 100);
     const int32_t creditLine = fCredit / 100;
 
     if (fCash >= 0) {
@@ -587,7 +582,7 @@ void TGreatPower::DoMoneyLenders() {
     }
 
     if (fCash < 0) {
-        fInterestPaid = ClampToLong((199 - int64_t{fCash} * fInterestStep) / 200);
+        fInterestPaid = ClampLong((199 - int64_t{fCash} * fInterestStep) / 200);
         AddCash(-fInterestPaid);
     } else {
         fInterestPaid = 0;
@@ -604,7 +599,7 @@ void TGreatPower::SeizeGoodsForDebt() {
         if (int64_t{fCash} + credit >= 0) break;
         const int16_t amount = GetStock(commodity);
         if (amount <= 0) continue;
-        credit = ClampToLong(static_cast<int64_t>(credit + kSeizedShareOfPrice * market->GetPrice(commodity) * amount));
+        credit = ClampLong(static_cast<int64_t>(credit + kSeizedShareOfPrice * market->GetPrice(commodity) * amount));
         SetStock(commodity, 0);
         if (!taken.empty()) taken += ", ";
         taken += std::to_string(amount) + " " + GetCommodityName(commodity);

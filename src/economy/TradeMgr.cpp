@@ -71,11 +71,6 @@ int16_t RelationOf(int16_t a, int16_t b) {
     return diplomacy != nullptr ? diplomacy->Relation(a, b) : kRelationStart;
 }
 
-bool AtWar(int16_t a, int16_t b) {
-    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
-    return diplomacy != nullptr && diplomacy->IsAtWar(a, b);
-}
-
 bool Embargoed(int16_t a, int16_t b) {
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     if (diplomacy != nullptr) return diplomacy->IsEmbargoed(a, b);
@@ -388,7 +383,7 @@ void TTradeMgr::UpdatePrice(int16_t commodity) {
 }
 
 int16_t TTradeMgr::DealPrice(int16_t buyer, int16_t seller, int16_t price, int16_t basePrice) const {
-    if (AtWar(buyer, seller)) return -1;
+    if (CountriesAtWar(buyer, seller)) return -1;
     const TCountry* buyerCountry = Country(buyer);
     const TCountry* sellerCountry = Country(seller);
     if (buyerCountry == nullptr || sellerCountry == nullptr) return -1;
@@ -420,7 +415,7 @@ void TTradeMgr::CalculateDealOrder() {
             offered = ClampShort(int32_t{offered} + amount);
             for (int16_t buyer = 0; buyer < lastBuyer; ++buyer) {
                 if (record.fAmounts[static_cast<size_t>(buyer)] >= 0 || Country(buyer) == nullptr) continue;
-                if (Embargoed(buyer, seller) || AtWar(buyer, seller)) continue;
+                if (Embargoed(buyer, seller) || CountriesAtWar(buyer, seller)) continue;
                 fDeals[static_cast<size_t>(c)]->Insert(
                     {buyer, seller, amount, RelationOf(buyer, seller),
                      DealPrice(buyer, seller, record.fPrice, record.fBasePrice), c});

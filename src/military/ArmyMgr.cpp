@@ -77,11 +77,6 @@ TGreatPower* LocalGreatPower(const IBattleReportWorld& world) {
     return local >= 0 && local < kGreatPowerCount ? GreatPowerCountry(local) : nullptr;
 }
 
-bool AtWar(int16_t a, int16_t b) {
-    const auto* diplomacy = dynamic_cast<const TDiplomacyMgr*>(GameManager(GameManagerKind::kDiplomacy));
-    return diplomacy != nullptr && diplomacy->IsAtWar(a, b);
-}
-
 void ShowMessageText(const std::string& text, int16_t style) {
     if (IViewMgr* view = Services().viewMgr) view->ShowStyledMessage(text, style);
 }
@@ -570,7 +565,7 @@ int16_t TArmyMgr::SelectionClickCode(int16_t tile, int16_t mode) const {
         return AreNeighbours(from, to) ? kArmyClickFriendlyNeighbour : kArmyClickFriendlyFar;
     }
     if (city) return kArmyClickForeignCity;
-    if (movable && (AtWar(a, b) || fWorld.DeveloperMode())) {
+    if (movable && (CountriesAtWar(a, b) || fWorld.DeveloperMode())) {
         const ProvinceRec* target = gMapMgr->GetProvince(to);
         const bool bySea = target != nullptr && a >= 0 && a < 8 && (target->fMarks & (1u << a)) != 0;
         if (AreNeighbours(from, to) || bySea) return kArmyClickEnemyInReach;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "economy/ShortMath.h"
 #include "economy/Tables.h"
 #include "framework/Random.h"
 #include "map/MapMgr.h"
@@ -34,10 +35,6 @@ const TUnitType& TypeOf(const TMilitaryUnit& unit) {
 int16_t ProvinceForts(int16_t province) {
     const ProvinceRec* rec = gMapMgr != nullptr ? gMapMgr->GetProvince(province) : nullptr;
     return rec != nullptr ? rec->fForts : int16_t{0};
-}
-
-int32_t ClampToInt32(int64_t value) {
-    return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -176,8 +173,8 @@ void TArmyStack::FireValue(int32_t& fire, int32_t& siege, int volley) const {
         total += int64_t{VolleyBase(unit.Type(), volley)} * attack * unit.Strength() / kFullStrength;
         points += type.siege;
     }
-    fire = ClampToInt32(total);
-    siege = ClampToInt32(points);
+    fire = ClampLong(total);
+    siege = ClampLong(points);
 }
 
 void TArmyStack::ApplyDamage(int32_t fire, int32_t siege, int volley) {
