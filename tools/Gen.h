@@ -55,8 +55,9 @@ void GenerateCursors(const std::string& palettePath, const std::string& listPath
 void GenerateSounds(const std::string& listPath, const std::string& outFolder);
 // Compiles the data tables written as text in the data folder: the political map source
 // "political.map" into its 6480-byte table "political.map", and the newspaper's stories
-// "news.txt" into "news.tab" and "news.tex".
-void GenerateTables(const std::string& dataFolder, const std::string& outFolder);
+// "news.txt" into "news.tab" and "news.tex"; and, when a templates folder is given, the view
+// templates of its "*.txt" files (in file name order) into "templates.tab".
+void GenerateTables(const std::string& dataFolder, const std::string& outFolder, const std::string& templatesFolder);
 
 // Paints the title picture (GenSplash.cpp) over the whole canvas.
 void DrawTitlePicture(Canvas& c, const gfx::PaletteTable& palette);

@@ -1,7 +1,11 @@
 #include "Gen.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/NewsTables.h"
 #include "map/PoliticalMap.h"
+#include "templates/TemplateData.h"
 
 namespace kvtools {
 
@@ -11,9 +15,30 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+// Every template of the folder's "*.txt" files, read in file name order.
+std::vector<std::uint8_t> CompileTemplates(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path().string());
+    if (ec) throw GenError(folder + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    std::vector<ViewTemplate> templates;
+    for (const std::string& file : files) {
+        std::string error;
+        if (!ParseTemplateSource(AsText(ReadFile(file)), templates, error)) throw GenError(file + ": " + error);
+    }
+    // The program refuses a second template of a builder with the same number: so do we.
+    for (std::size_t i = 0; i < templates.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (templates[i].builder == templates[j].builder && templates[i].number == templates[j].number)
+                throw GenError(folder + ": template " + std::to_string(templates[i].number) + " is given twice");
+    return WriteTemplateTable(templates);
+}
+
 } // namespace
 
-void GenerateTables(const std::string& dataFolder, const std::string& outFolder) {
+void GenerateTables(const std::string& dataFolder, const std::string& outFolder, const std::string& templatesFolder) {
     const std::string mapSource = dataFolder + "/political.map";
     const std::string newsSource = dataFolder + "/news.txt";
     ManifestFile manifest(outFolder, dataFolder);
@@ -29,6 +54,10 @@ void GenerateTables(const std::string& dataFolder, const std::string& outFolder)
         throw GenError(newsSource + ": " + error);
     manifest.out() << "table news.tab " << manifest.write("news.tab", stories) << "\n";
     manifest.out() << "table news.tex " << manifest.write("news.tex", texts) << "\n";
+
+    if (!templatesFolder.empty())
+        manifest.out() << "table templates.tab " << manifest.write("templates.tab", CompileTemplates(templatesFolder))
+                       << "\n";
     manifest.commit();
 }
 

@@ -76,6 +76,13 @@ std::string CannotReadText(const std::string& what, const std::string& file, con
 
 std::string CannotStartText(const std::string& why) { return "Unable to start Kalvenor: " + why + "."; }
 
+// Empty when the named pack of the game data folder can be read, else why not.
+std::string PackProblem(const std::string& name) {
+    if (!IsPlainFileName(name, kMaxLibraryString)) return "the name is not a plain file name";
+    gfx::Pack pack;
+    return pack.open(plat::PathInFolder(plat::GameDataFolder(), name)) ? std::string() : pack.error();
+}
+
 // The text as one line of standard error.
 void WriteErrorLine(std::string text) {
     for (char& c : text)
@@ -145,7 +152,9 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     if (gAutoRes != 0) SwitchDisplay();
     const bool opened = OpenLibraries();
     fPacksReadAhead.clear();
-    if (!opened) return false;
+    // The managers build the main window from the data pack's templates as they start, so
+    // a data pack that cannot be read is refused before them.
+    if (!opened || !LookAtDataPack()) return false;
     fPreviousStringSource = GetStringSource();
     UseResourceStrings();
     plat::DebugLogStage("string and picture packs open");
@@ -309,13 +318,15 @@ bool CNorlaApp::OpenDataLibrary() {
 void CNorlaApp::LookAtSoundPack() {
     // Nothing plays sounds yet: the pack is only checked, so that a missing or damaged one
     // is known before sound needs it.
-    gfx::Pack pack;
-    std::string reason = "the name is not a plain file name";
-    if (IsPlainFileName(fSoundLibraryName, kMaxLibraryString)) {
-        if (pack.open(plat::PathInFolder(plat::GameDataFolder(), fSoundLibraryName))) return;
-        reason = pack.error();
-    }
+    const std::string reason = PackProblem(fSoundLibraryName);
+    if (reason.empty()) return;
     ReportGoingOn("Kalvenor goes on without sound: " + CannotReadText("sound pack", fSoundLibraryName, reason) + ".");
+}
+
+bool CNorlaApp::LookAtDataPack() {
+    const std::string reason = PackProblem(fDataLibraryName);
+    if (reason.empty()) return true;
+    return Refuse(CannotStartText(CannotReadText("data pack", fDataLibraryName, reason)), plat::MbIcon::Error);
 }
 
 bool CNorlaApp::Refuse(const std::string& text, plat::MbIcon icon) {

@@ -13,7 +13,8 @@
 //  5. with "AutoRes" other than 0, the display goes to desktop full screen;
 //  6. the string library, then the picture library named by the language library (plain
 //     file names in the game data folder only; what ReadPacksAhead read is taken), and the
-//     game's texts from them;
+//     game's texts from them; the data pack it names is looked at (the managers build the
+//     main window from its templates);
 //  7. the fonts (the drawing layer finds the program's own in the game data folder);
 //  8. the splash window is enabled unless "nologo" was given;
 //  9. the document (with the view factory), the main frame (with the splash window and the
@@ -175,6 +176,8 @@ private:
     bool OpenLanguagePack(const char* what, const std::string& name, bool pictures);
     bool OpenDataLibrary();
     void LookAtSoundPack();
+    // Refuses to go on when the data pack cannot be read.
+    bool LookAtDataPack();
     // A start-up refusal: the text in a box and on standard error; answers false.
     bool Refuse(const std::string& text, plat::MbIcon icon);
     // A pack the program goes on without: the text in a box and on standard error.

@@ -13,13 +13,10 @@
 #include "port/plat/MessageBox.h"
 #include "port/plat/Platform.h"
 
-KV_IMPLEMENT_CLASS(TPlaceholderMainWindow, TWindow)
 KV_IMPLEMENT_CLASS(TPlaceholderScreen, TView)
 KV_IMPLEMENT_CLASS(TPlaceholderViewMgr, TObject)
 
 namespace {
-
-constexpr Point kScreenSize{plat::kCanvasWidth, plat::kCanvasHeight};
 
 // The panel's colours (game-palette indexes).
 constexpr std::uint8_t kScreenColour = 17; // dark grey
@@ -48,29 +45,6 @@ void DrawCentred(const std::string& text, std::int32_t x, std::int32_t y, FontNu
 TView* MainWindow() { return gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr; }
 
 } // namespace
-
-// --- the main window ---------------------------------------------------------------------
-
-TPlaceholderMainWindow::TPlaceholderMainWindow() = default;
-
-bool TPlaceholderMainWindow::IsVisible() { return gDrawingEnabled && GetHostWindow() && IsShown(); }
-
-void TPlaceholderMainWindow::Draw(const Rect&) {
-    Rect extent;
-    GetExtent(extent);
-    Paint(extent, pixel::kBlackIndex);
-}
-
-TView* BuildPlaceholderMainWindow(TView*, std::int16_t number) {
-    if (number != TDisplayMgr::kMainTemplate && number != TDisplayMgr::kLargeMainTemplate) return nullptr;
-    auto* window = new TPlaceholderMainWindow();
-    window->IView(0, nullptr, Point{0, 0}, kScreenSize);
-    window->SetId(MakeId("MAIN"));
-    auto* main = new TView();
-    main->IView(0, window, Point{0, 0}, kScreenSize);
-    main->SetId(kMainViewId);
-    return window;
-}
 
 // --- the panel of a screen ---------------------------------------------------------------
 
@@ -109,6 +83,9 @@ void TPlaceholderViewMgr::ShowScreen(std::int16_t screen, std::int16_t) {
     if (gAssetMgr) gAssetMgr->LoadScreenAssets(screen);
     TView* main = MainWindow();
     if (!main) return;
+    // Opened as the view manager opens it before each screen (the first opening fits it
+    // to the screen).
+    main->Open();
     auto* panel = dynamic_cast<TPlaceholderScreen*>(main->FindSubView(kPlaceholderScreenId));
     if (!panel) {
         panel = new TPlaceholderScreen();

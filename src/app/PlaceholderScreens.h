@@ -1,10 +1,6 @@
 #pragma once
 // Stand-ins that let the program run before its screens exist.
 //
-// The placeholder main window: the window that fills the game view (templates 2001 and
-// 2002), 640 x 480 with its 'main' view, built only when no other template builder knows
-// those numbers.
-//
 // The placeholder view manager: the game's view manager (IViewMgr) while the real one is
 // missing. Asked to show a screen, it shows a plain panel naming the screen's number in
 // the main window ("Screen 1500"); a click on the panel continues the game (the next phase
@@ -24,24 +20,7 @@
 #include "framework/View.h"
 #include "framework/Window.h"
 
-class TViewFactory;
-
 inline constexpr std::int32_t kPlaceholderScreenId = MakeId("plac");
-
-class TPlaceholderMainWindow : public TWindow {
-    KV_DECLARE_CLASS(TPlaceholderMainWindow)
-
-public:
-    TPlaceholderMainWindow();
-    // The game view shows this window itself: visible while it has a host and is shown.
-    bool IsVisible() override;
-    // Black.
-    void Draw(const Rect& area) override;
-};
-
-// The template builder of the placeholder main window: the window for 2001 and 2002, null
-// for any other number.
-TView* BuildPlaceholderMainWindow(TView* superview, std::int16_t number);
 
 // The panel of one screen.
 class TPlaceholderScreen : public TView {

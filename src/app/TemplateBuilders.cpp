@@ -1,9 +1,8 @@
 #include "app/TemplateBuilders.h"
 
-#include "app/PlaceholderScreens.h"
 #include "framework/ViewFactory.h"
+#include "templates/TemplateLibrary.h"
 
 void RegisterTemplateBuilders(TViewFactory& factory) {
-    // The game's builders, in their order, join here as they are written.
-    factory.RegisterCreator(BuildPlaceholderMainWindow);
+    for (const TViewCreator builder : TemplateBuilders()) factory.RegisterCreator(builder);
 }

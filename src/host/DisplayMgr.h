@@ -94,6 +94,8 @@ public:
     void SetMessageHandler(MessageHandler handler) { fMessageHandler = std::move(handler); }
 
     TWindow* GetMainWindow() const { return fMainWindow; }
+    // The main window is gone (freed by its own Free): there is none from now on.
+    void ForgetMainWindow() { fMainWindow = nullptr; }
     std::int16_t GetMainTemplate() const { return fMainTemplate; }
     const std::uint8_t* GetColor() const { return fColor; }
 

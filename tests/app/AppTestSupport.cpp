@@ -6,9 +6,11 @@
 #include "app/GameView.h"
 #include "app/PlaceholderScreens.h"
 #include "engine/Services.h"
+#include "gfx/Pack.h"
 #include "pack/PackWriter.h"
 #include "port/plat/File.h"
 #include "support/paths/TestPaths.h"
+#include "templates/TemplateLibrary.h"
 
 namespace {
 
@@ -23,6 +25,18 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 void WritePack(const std::string& path, const gfx::PackWriter& writer) {
     const std::vector<std::uint8_t> bytes = writer.finish();
     ASSERT_TRUE(plat::WriteFileAtomically(path, bytes.data(), bytes.size())) << path;
+}
+
+// A data pack holding the view templates of the built game's data pack, so that the main
+// window can be built.
+void WriteDataPack(const std::string& path) {
+    gfx::Pack built;
+    ASSERT_TRUE(built.open(std::string(KV_GAME_DIR) + "/data.kpk")) << built.error();
+    const std::span<const std::uint8_t> templates = built.find(gfx::PackType::Table, kTemplateTableName);
+    ASSERT_NE(templates.data(), nullptr);
+    gfx::PackWriter writer;
+    ASSERT_TRUE(writer.add(gfx::PackType::Table, kTemplateTableName, templates)) << writer.error();
+    WritePack(path, writer);
 }
 
 class RecordingSoundPlayer : public IProgramSoundPlayer {
@@ -139,7 +153,7 @@ void TestProgram::AddLanguage(const TestLanguage& language, bool withPacks) {
     ASSERT_TRUE(pictures.add(gfx::PackType::Bitmap, 950, BitmapBlob(kTestSplashWidth, kTestSplashHeight, SplashPixel)))
         << pictures.error();
     WritePack(game.File(language.pictures), pictures);
-    AddEmptyPack(language.data);
+    WriteDataPack(game.File(language.data));
     AddEmptyPack(language.sounds);
 }
 

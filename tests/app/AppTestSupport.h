@@ -95,8 +95,9 @@ public:
     TestProgram& operator=(const TestProgram&) = delete;
 
     // Writes a language library into the game data folder and, unless told otherwise, the
-    // packs it names: pictures (with picture 950), data and sounds (empty packs), and
-    // strings when they are a pack of their own (the language library's strings).
+    // packs it names: pictures (with picture 950), data (with the view templates of the
+    // built game), sounds (an empty pack), and strings when they are a pack of their own
+    // (the language library's strings).
     void AddLanguage(const TestLanguage& language, bool withPacks = true);
     // Writes an empty pack (a valid one with nothing in it) under the name into the game
     // data folder, in place of what is there.
