@@ -1,0 +1,433 @@
+// The seventeen builders reading the template library through the runtime operations, as
+// the view factory asks them: lookup by number, first builder wins, the trees and settings
+// they make, and refusals that leave nothing behind.
+
+#include "templates/TemplateLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../framework/ViewTestSupport.h"
+#include "engine/GameWindow.h"
+#include "framework/Cluster.h"
+#include "framework/DeluxeText.h"
+#include "framework/EditText.h"
+#include "framework/Failure.h"
+#include "framework/NumberText.h"
+#include "framework/Picture.h"
+#include "framework/StaticText.h"
+#include "framework/UpDownPictureButton.h"
+#include "framework/ViewFactory.h"
+#include "gfx/Pack.h"
+#include "support/paths/TestPaths.h"
+#include "templates/TemplateClasses.h"
+#include "templates/TemplateRuntime.h"
+
+// A view class whose construction fails while gFailNextTemplateView is set.
+bool gFailNextTemplateView = false;
+
+class TFailingTemplateView : public TView {
+    KV_DECLARE_CLASS(TFailingTemplateView)
+
+public:
+    TFailingTemplateView() {
+        if (gFailNextTemplateView) KV_FAILURE(9, 9);
+    }
+};
+KV_IMPLEMENT_CLASS(TFailingTemplateView, TView)
+
+namespace {
+
+// Counts the views alive that were made while it is installed.
+class TViewCount : public TViewLifetimeObserver {
+public:
+    TViewCount() : fOuter(SetViewLifetimeObserver(this)) {}
+    ~TViewCount() override { SetViewLifetimeObserver(fOuter); }
+    TViewCount(const TViewCount&) = delete;
+    TViewCount& operator=(const TViewCount&) = delete;
+
+    void ViewMade(TView*) override { ++made, ++alive; }
+    void ViewGone(TView*) override { --alive; }
+
+    int made = 0;
+    int alive = 0;
+
+private:
+    TViewLifetimeObserver* fOuter;
+};
+
+class TemplateBuild : public ViewFixture {
+protected:
+    TemplateBuild() : fPrevious(CurrentTemplateLibrary()) {
+        for (const TViewCreator builder : TemplateBuilders()) fFactory.RegisterCreator(builder);
+    }
+    ~TemplateBuild() override {
+        SetTemplateLibrary(fPrevious);
+        gFailNextTemplateView = false;
+    }
+
+    // Uses the templates of the source (any builder) as the library.
+    void UseSource(const std::string& source) {
+        auto library = std::make_shared<TemplateTableRead>();
+        std::string error;
+        ASSERT_TRUE(ParseTemplateSource(source, library->templates, error)) << error;
+        SetTemplateLibrary(library);
+    }
+    // Uses the templates as they stand, unchecked (as a table changed after its check).
+    void UseUnchecked(std::vector<ViewTemplate> templates) {
+        auto library = std::make_shared<TemplateTableRead>();
+        library->templates = std::move(templates);
+        SetTemplateLibrary(library);
+    }
+    std::vector<plat::MessageBoxRequest> Boxes() { return fHeadless.boxes().shown(); }
+
+    TViewFactory fFactory;
+    std::shared_ptr<const TemplateTableRead> fPrevious;
+};
+
+std::string TagText(std::int32_t id) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) text += static_cast<char>((id >> shift) & 0xFF);
+    return text;
+}
+
+// The views of the tree in tree order as "<depth> <class> <tag> h,v,w,h".
+std::vector<std::string> Describe(TView* view, int depth = 0) {
+    std::vector<std::string> lines;
+    const Point at = view->GetLocation();
+    const Point size = view->GetSize();
+    lines.push_back(std::to_string(depth) + " " + view->GetRuntimeClass()->name + " " + TagText(view->GetId()) + " " +
+                    At(at) + "," + At(size));
+    TSubViewIterator it(view);
+    for (TView* sub = it.First(); it.More(); sub = it.Next())
+        for (std::string& line : Describe(sub, depth + 1)) lines.push_back(std::move(line));
+    return lines;
+}
+
+constexpr const char* kLookups = R"(
+template 500 BuildTemplatesDiplomacy
+0 TView "dipl" 0 0 10 10 1 1 0
+template 500 BuildTemplatesMinisters
+0 TView "mini" 0 0 10 10 1 1 0
+template 600 BuildTemplatesMinisters
+0 TView "mini" 62 37 10 10 1 1 0
+template 40000 BuildTemplatesUniversity
+0 TView "high" 0 0 10 10 1 1 0
+)";
+
+TEST_F(TemplateBuild, TheFirstBuilderThatKnowsTheNumberBuildsItAndOnlyTheLow16BitsCount) {
+    UseSource(kLookups);
+    struct Case {
+        TemplateNumber number;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {500, "dipl"},                                  // the fourth builder before the eighth
+        {600, "mini"},                                  // only the eighth knows it
+        {static_cast<TemplateNumber>(40000), "high"},   // the low 16 bits of the number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        TView* root = fFactory.CreateView(c.number, 0);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(TagText(root->GetId()), c.tag);
+        root->Free();
+    }
+}
+
+TEST_F(TemplateBuild, AnUnknownNumberBuildsNothingAndLeavesTheRuntimeEmpty) {
+    UseSource(kLookups);
+    TViewCount count;
+    for (const TemplateNumber number : {TemplateNumber{3900}, TemplateNumber{0}, TemplateNumber{-1}}) {
+        EXPECT_EQ(fFactory.CreateView(number, 0), nullptr);
+        EXPECT_EQ(fFactory.CreateViewIn(0, nullptr, number, Point{10, 20}), nullptr);
+    }
+    EXPECT_EQ(count.made, 0);
+    EXPECT_EQ(TemplateParentDepth(), 0u);
+    EXPECT_EQ(TemplateCurrentView(), nullptr);
+    EXPECT_TRUE(Boxes().empty());
+
+    // Without a library every builder knows nothing.
+    SetTemplateLibrary(std::make_shared<TemplateTableRead>());
+    EXPECT_EQ(fFactory.CreateView(500, 0), nullptr);
+    EXPECT_EQ(count.made, 0);
+}
+
+TEST_F(TemplateBuild, TheOffsetMovesTheRootAndASuperviewTakesItBehindItsOtherSubviews) {
+    UseSource(kLookups);
+    TView* plain = fFactory.CreateViewIn(0, nullptr, 600, Point{});
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetLocation(), (Point{62, 37}));
+    plain->Free();
+
+    TWindow* super = MakeWindow({0, 0}, {100, 100});
+    auto* existing = new TView();
+    existing->IView(0, super, Point{}, Point{5, 5});
+    TView* moved = fFactory.CreateViewIn(0, super, 600, Point{10, 20});
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetLocation(), (Point{72, 57}));
+    EXPECT_EQ(moved->GetSuperView(), super);
+    TSubViewIterator it(super);
+    EXPECT_EQ(it.First(), moved);
+    EXPECT_EQ(it.Next(), existing);
+}
+
+// A tree of every setting: the views in tree order with their settings applied.
+constexpr const char* kEverySetting = R"(
+template 700 BuildTemplatesGeneral
+0 TWindow "WIND" 62 37 300 200 1 1 99 window 12 1 1 dialog 0 0 "okay" "cncl"
+1 TPicture "DLOG" 0 0 300 200 0 1 0 control 10 0 0 0 0 picture -1
+2 TStaticText "titl" 1 2 3 4 0 0 0 cursor 1 0 color 255 16777215 control 13 1 2 3 4 text "Title" 3 1 14 8469784 -2
+2 TNumberText "numb" 5 6 7 8 1 1 -5 text "placeholder" 0 0 0 0 1 number 42 -10 100
+2 TCluster "clus" 9 10 11 12 0 1 0 control 5 0 0 0 0 member "opt2"
+3 TUpDownPictureButton "opt1" 0 0 25 25 1 1 0 control 12 0 0 0 0
+3 TUpDownPictureButton "opt2" 30 0 25 25 1 1 0 control 12 0 0 0 0
+2 TDeluxeText "info" 17 150 354 94 1 1 0 cursor 1 0
+)";
+
+TEST_F(TemplateBuild, EveryViewGetsItsRecordAndSettingsInTreeOrder) {
+    UseSource(kEverySetting);
+    TView* root = fFactory.CreateView(700, 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Describe(root), (std::vector<std::string>{
+                                  "0 TWindow WIND 62,37,300,200",
+                                  "1 TPicture DLOG 0,0,300,200",
+                                  "2 TStaticText titl 1,2,3,4",
+                                  "2 TNumberText numb 5,6,7,8",
+                                  "2 TCluster clus 9,10,11,12",
+                                  "3 TUpDownPictureButton opt1 0,0,25,25",
+                                  "3 TUpDownPictureButton opt2 30,0,25,25",
+                                  "2 TDeluxeText info 17,150,354,94",
+                              }));
+    auto* window = dynamic_cast<TWindow*>(root);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->fRefCon, 99);
+    EXPECT_EQ(window->GetWindowKindValue(), 12);
+    EXPECT_TRUE(window->IsFloating());
+    EXPECT_TRUE(window->HasCloseBox());
+    TDialogBehavior* behavior = window->GetDialogBehavior();
+    EXPECT_EQ(behavior->fModal, 0);
+    EXPECT_EQ(behavior->fDefaultId, MakeId("okay"));
+    EXPECT_EQ(behavior->fCancelId, MakeId("cncl"));
+    EXPECT_FALSE(behavior->IsEnabled());
+
+    auto* picture = dynamic_cast<TPicture*>(root->FindSubView(MakeId("DLOG")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->IsEnabled());
+    EXPECT_EQ(picture->GetEventNumber(), 10);
+
+    auto* title = dynamic_cast<TStaticText*>(root->FindSubView(MakeId("titl")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->IsShown());
+    EXPECT_FALSE(title->SubviewsWantCursor());
+    ASSERT_NE(title->GetColorRecord(), nullptr);
+    EXPECT_EQ(title->GetColorRecord()->fColor, 255u);      // the text colour: the second word
+    EXPECT_EQ(title->GetColorRecord()->fValue, 16777215);  // the back colour: the first
+    EXPECT_EQ(title->GetTextInset(), (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(title->Text(), "Title");
+    EXPECT_EQ(title->GetTextStyle(), (TextStyle{3, 1, 14, 8469784}));
+    EXPECT_EQ(title->GetJustification(), -2);
+
+    auto* number = dynamic_cast<TNumberText*>(root->FindSubView(MakeId("numb")));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->fRefCon, -5);
+    EXPECT_EQ(number->GetMinimum(), -10);
+    EXPECT_EQ(number->GetMaximum(), 100);
+    EXPECT_EQ(number->Text(), "42"); // the value replaces the placeholder
+
+    auto* cluster = dynamic_cast<TCluster*>(root->FindSubView(MakeId("clus")));
+    ASSERT_NE(cluster, nullptr);
+    EXPECT_EQ(cluster->GetSelectedId(), MakeId("opt2"));
+    EXPECT_EQ(root->FindSubView(MakeId("opt2"))->GetSuperView(), cluster);
+
+    // Its creation step leaves the deluxe text not clickable, so disabled.
+    auto* info = dynamic_cast<TDeluxeText*>(root->FindSubView(MakeId("info")));
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->IsClickable());
+    EXPECT_FALSE(info->IsEnabled());
+    EXPECT_EQ(TemplateParentDepth(), 0u);
+}
+
+TEST_F(TemplateBuild, ARecordThatDoesNotFitItsViewRefusesTheTemplateAndLeavesNothing) {
+    const auto one = [](const char* className, std::uint32_t settings) {
+        ViewTemplate made{720, 6, {}};
+        made.views.resize(3);
+        made.views[0].className = "TWindow";
+        made.views[1].depth = 1;
+        made.views[1].className = "TView";
+        made.views[2].depth = 2;
+        made.views[2].className = className;
+        made.views[2].settings = settings;
+        return made;
+    };
+    struct Case {
+        const char* what;
+        ViewTemplate source;
+    };
+    const Case cases[] = {
+        {"a picture setting on a static text", one("TStaticText", kSettingPicture)},
+        {"a window setting on a picture", one("TPicture", kSettingWindow)},
+        {"a number setting on an edit text", one("TEditText", kSettingNumber)},
+        {"a class that is not registered", one("TNoSuchView", 0)},
+        {"a registered class that is not a view", one("TBehavior", 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseUnchecked({c.source});
+        TViewCount count;
+        const std::size_t windows = gWindowList.size();
+        EXPECT_EQ(fFactory.CreateView(720, 0), nullptr);
+        EXPECT_GT(count.made, 0);
+        EXPECT_EQ(count.alive, 0);
+        EXPECT_EQ(gWindowList.size(), windows);
+        EXPECT_EQ(TemplateParentDepth(), 0u);
+        EXPECT_EQ(TemplateRoot(), nullptr);
+    }
+}
+
+TEST_F(TemplateBuild, AViewThatFailsToBeMadeFreesTheBuildAndRestoresTheDrawingFlag) {
+    ViewTemplate failing{730, 6, {}};
+    failing.views.resize(3);
+    failing.views[0].className = "TWindow";
+    failing.views[1].depth = 1;
+    failing.views[1].className = "TView";
+    failing.views[2].depth = 2;
+    failing.views[2].className = "TFailingTemplateView";
+    UseUnchecked({failing});
+    gFailNextTemplateView = true;
+    for (const int drawing : {0, 1}) {
+        SCOPED_TRACE(drawing);
+        SetDrawingEnabled(drawing);
+        TViewCount count;
+        EXPECT_EQ(fFactory.CreateView(730, 0), nullptr);
+        EXPECT_EQ(IsDrawingEnabled(), drawing);
+        EXPECT_EQ(count.made, 3); // the failing view counts as made, then gone
+        EXPECT_EQ(count.alive, 0);
+        EXPECT_EQ(TemplateParentDepth(), 0u);
+    }
+    EXPECT_EQ(Boxes().size(), 2u); // the failure reported each time
+}
+
+// Every class of the catalogue is registered, and its families are those of its ancestry.
+TEST(TemplateCatalogue, EveryClassIsRegisteredWithTheFamiliesOfItsBases) {
+    const std::span<const TClassRecord* const> records = TemplateClassRecords();
+    ASSERT_EQ(records.size(), TemplateClasses().size());
+    const struct {
+        TemplateFamily family;
+        const TClassRecord* base;
+    } bases[] = {
+        {kFamilyView, &TView::kClassRecord},       {kFamilyControl, &TControl::kClassRecord},
+        {kFamilyPicture, &TPicture::kClassRecord}, {kFamilyCluster, &TCluster::kClassRecord},
+        {kFamilyText, &TStaticText::kClassRecord}, {kFamilyNumber, &TNumberText::kClassRecord},
+        {kFamilyWindow, &TWindow::kClassRecord},
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const TemplateClass& type = TemplateClasses()[i];
+        SCOPED_TRACE(std::string(type.name));
+        EXPECT_EQ(records[i]->name, type.name);
+        EXPECT_EQ(FindClassRecord(type.name), records[i]);
+        for (const auto& base : bases)
+            EXPECT_EQ((type.families & base.family) != 0, records[i]->IsDerivedFrom(base.base)) << base.base->name;
+    }
+}
+
+// --- the templates of the game ---------------------------------------------------------------
+
+class GameTemplates : public TemplateBuild {
+protected:
+    GameTemplates() {
+        gfx::Pack pack;
+        EXPECT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/data.kpk")) << pack.error();
+        const std::span<const std::uint8_t> table = pack.find(gfx::PackType::Table, kTemplateTableName);
+        auto library = std::make_shared<TemplateTableRead>();
+        std::string error;
+        EXPECT_TRUE(ReadTemplateTable(table, *library, error)) << error;
+        EXPECT_TRUE(library->refused.empty());
+        SetTemplateLibrary(library);
+    }
+};
+
+TEST_F(GameTemplates, TheMainWindowNoticeAndTextQueryBuildWithTheirViews) {
+    struct Case {
+        TemplateNumber number;
+        std::vector<std::string> views;
+    };
+    const Case cases[] = {
+        {2001, {"0 TGameWindow WIND 5,50,600,400"}},
+        {2002, {"0 TGameWindow WIND 0,40,640,480"}},
+        {2020,
+         {"0 TWindow WIND 100,80,390,282", "1 TPicture DLOG 0,0,390,282", "2 TStaticText titl 111,33,170,95",
+          "2 TUpDownPictureButton okay 310,248,61,24", "2 TUpDownPictureButton cncl 17,248,61,24",
+          "2 TPicture coat 295,12,84,125", "2 TDeluxeText info 17,150,354,94"}},
+        {954,
+         {"0 TWindow WIND 160,138,250,175", "1 TPicture DLOG 0,0,250,175", "2 TStaticText inst 37,22,181,59",
+          "2 TEditText plan 40,95,174,23", "2 TUpDownPictureButton okay 158,138,61,24"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        TView* root = fFactory.CreateView(c.number, 0);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(Describe(root), c.views);
+        root->Free();
+    }
+}
+
+TEST_F(GameTemplates, TheirSettingsAreThoseTheCallersRelyOn) {
+    auto* game = dynamic_cast<TGameWindow*>(fFactory.CreateView(2002, 0));
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->IsEnabled());
+    EXPECT_EQ(game->GetWindowKindValue(), 4);
+    ASSERT_NE(game->GetColorRecord(), nullptr);
+    EXPECT_EQ(game->GetColorRecord()->fColor, 0u);
+    EXPECT_EQ(game->GetColorRecord()->fValue, 16777215);
+    // No dialog behaviour in the template: the constructor's, modal without buttons.
+    EXPECT_EQ(game->IsModal(), 1);
+    EXPECT_EQ(game->GetDialogBehavior()->fDefaultId, kBlankId);
+    game->Free();
+
+    TView* notice = fFactory.CreateView(2020, 0);
+    ASSERT_NE(notice, nullptr);
+    auto* okay = dynamic_cast<TUpDownPictureButton*>(notice->FindSubView(MakeId("okay")));
+    auto* cancel = dynamic_cast<TUpDownPictureButton*>(notice->FindSubView(MakeId("cncl")));
+    ASSERT_TRUE(okay && cancel);
+    EXPECT_EQ(okay->GetEventNumber(), 34);
+    EXPECT_EQ(okay->GetPictureId(), 9410);
+    EXPECT_TRUE(okay->IsEnabled() && okay->IsShown());
+    EXPECT_FALSE(cancel->IsEnabled() || cancel->IsShown()); // its callers show it for a choice
+    EXPECT_EQ(static_cast<TWindow*>(notice)->IsModal(), 1);
+    auto* title = dynamic_cast<TStaticText*>(notice->FindSubView(MakeId("titl")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetTextStyle(), (TextStyle{3, 1, 14, 0}));
+    EXPECT_EQ(title->GetJustification(), 1);
+    notice->Free();
+
+    TView* query = fFactory.CreateView(954, 0);
+    ASSERT_NE(query, nullptr);
+    auto* text = dynamic_cast<TEditText*>(query->FindSubView(MakeId("plan")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetEventNumber(), 6);
+    EXPECT_EQ(text->GetTextInset(), (Rect{3, 3, 3, 3}));
+    EXPECT_TRUE(text->WantsCursor());
+    EXPECT_FALSE(text->SubviewsWantCursor());
+    EXPECT_EQ(query->FindSubView(MakeId("cncl")), nullptr); // no cancel
+    query->Free();
+}
+
+TEST_F(GameTemplates, AnUpDownPictureButtonShowsTheNextPictureWhilePressed) {
+    TView* notice = fFactory.CreateView(2020, 0);
+    ASSERT_NE(notice, nullptr);
+    auto* okay = dynamic_cast<TUpDownPictureButton*>(notice->FindSubView(MakeId("okay")));
+    ASSERT_NE(okay, nullptr);
+    okay->SetValue(1, false);
+    EXPECT_EQ(okay->GetPictureId(), 9411);
+    okay->SetValue(1, false); // unchanged: nothing
+    EXPECT_EQ(okay->GetPictureId(), 9411);
+    okay->SetValue(0, false);
+    EXPECT_EQ(okay->GetPictureId(), 9410);
+    notice->Free();
+}
+
+} // namespace
