@@ -17,6 +17,7 @@
 #include "app/ProgramResources.h"
 #include "app/Splash.h"
 #include "app/WaitCursor.h"
+#include "app/dialogs/BlankScreen.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "engine/AssetService.h"
@@ -124,6 +125,7 @@ void CNorlaApp::InstallLoopHooks() {
     platform.loop().setInputSink(this);
     platform.loop().setIdle([this](long count) { return OnIdle(count); });
     gAfterModalPoseHook = AfterModalPose;
+    SetClickToContinuePause(RunClickToContinuePause);
     fLoopHooks = true;
 }
 
@@ -526,6 +528,7 @@ int CNorlaApp::ExitInstance(int exitCode) {
         plat::Loop().setIdle({});
         plat::Loop().setInputSink(&plat::Hosts());
         gAfterModalPoseHook = nullptr;
+        SetClickToContinuePause(nullptr);
         fLoopHooks = false;
     }
     ShutDownDrawing();

@@ -289,3 +289,17 @@ const char* OSTypeToText(std::uint32_t code) {
     text[6] = '\0';
     return text;
 }
+
+namespace {
+ClickToContinuePauseFn gClickToContinuePause = nullptr;
+} // namespace
+
+void ClickToContinuePause() {
+    if (gClickToContinuePause) gClickToContinuePause();
+}
+
+ClickToContinuePauseFn SetClickToContinuePause(ClickToContinuePauseFn pause) {
+    const ClickToContinuePauseFn previous = gClickToContinuePause;
+    gClickToContinuePause = pause;
+    return previous;
+}

@@ -149,6 +149,13 @@ CursHandle GetCursor(short id);
 // buffer that the next call overwrites.
 const char* OSTypeToText(std::uint32_t code);
 
+// Blanks the display until the player presses a key or a mouse button: the pause the
+// program installs with SetClickToContinuePause. Nothing while none is installed.
+void ClickToContinuePause();
+// Installs the pause (null: none); answers the one it replaces.
+using ClickToContinuePauseFn = void (*)();
+ClickToContinuePauseFn SetClickToContinuePause(ClickToContinuePauseFn pause);
+
 // ---- Regions (coordinates as they are, no origin) ---------------------------------------
 
 RgnHandle NewRgn();
