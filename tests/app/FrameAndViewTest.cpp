@@ -13,6 +13,7 @@
 #include "app/ProgramResources.h"
 #include "app/Splash.h"
 #include "engine/AssetService.h"
+#include "engine/GameWindow.h"
 #include "engine/NorlaApplication.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
@@ -125,6 +126,22 @@ TEST_F(Running, WithoutASplashTheFrameComesOnScreenAtOnce) {
         EXPECT_TRUE(gMainFrame->IsOnScreen());
         EXPECT_EQ(test.headless.display().canvas().pixel(5, 5), 17); // the title screen is shown
     }
+}
+
+TEST_F(Running, TheMainWindowIsTheGameWindowOfItsTemplateFittedToTheScreen) {
+    StartRunning({"/nologo"});
+    ASSERT_NE(gDisplayMgr, nullptr);
+    EXPECT_EQ(gDisplayMgr->GetMainTemplate(), TDisplayMgr::kMainTemplate);
+    auto* window = dynamic_cast<TGameWindow*>(gDisplayMgr->GetMainWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Root(), window);
+    // Opened with the first screen: fitted from its template's 600 x 400 to the screen.
+    Rect frame;
+    window->GetFrame(frame);
+    EXPECT_EQ(frame, (Rect{0, 0, 640, 480}));
+    EXPECT_TRUE(window->IsVisible());
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Panel()->GetSize(), (Point{640, 480}));
 }
 
 // --- the main frame's messages and commands ----------------------------------------------

@@ -19,9 +19,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-mkdir folder hand hand/7.bmp hand2 data data/political.map news news2
+mkdir folder hand hand/7.bmp hand2 data data/political.map news news2 good templates
 cp "$map" news/political.map
 cp "$map" news2/political.map
+cp "$map" good/political.map
+printf -- '-100\tWAR\tWar!\n' >good/news.txt
+printf 'template 5 BuildTemplatesGeneral\n0 TStaticText "base" 0 0 1 1 1 1 0 picture 3\n' >templates/5.txt
 printf -- '-100\tWAR\tWar!\n-1\tBAD [5]\tbody\n' >news/news.txt
 cp "$png" hand2/7.png
 printf 'table news.tab news.tab\n' >news.tab
@@ -66,6 +69,8 @@ expect "cursors.tsv:2: cursor 3: hot spot outside the cursor" "$kvgen" cursors "
 expect "data/political.map: is a folder, not a file" "$kvgen" tables data out
 expect "news/news.txt: line 2: headline: a marker other than [1] to [4]" "$kvgen" tables news out
 expect "news2/news.txt: " "$kvgen" tables news2 out
+expect "templates/5.txt: line 1: template 5: view 1: the setting picture does not fit the class TStaticText" \
+  "$kvgen" tables good out templates
 
 expect "folder: is a folder, not a pack" "$kvdump" folder
 expect "short.kpk: " "$kvdump" short.kpk
