@@ -251,18 +251,22 @@ TEST_F(TemplateBuild, EveryViewGetsItsRecordAndSettingsInTreeOrder) {
     EXPECT_EQ(TemplateParentDepth(), 0u);
 }
 
+// Template `number` of the sixth builder, unchecked: a window, its content view and inside
+// that one view of the class with the settings.
+ViewTemplate ThreeDeep(std::int32_t number, const char* className, std::uint32_t settings = 0) {
+    ViewTemplate made{number, 6, {}};
+    made.views.resize(3);
+    made.views[0].className = "TWindow";
+    made.views[1].depth = 1;
+    made.views[1].className = "TView";
+    made.views[2].depth = 2;
+    made.views[2].className = className;
+    made.views[2].settings = settings;
+    return made;
+}
+
 TEST_F(TemplateBuild, ARecordThatDoesNotFitItsViewRefusesTheTemplateAndLeavesNothing) {
-    const auto one = [](const char* className, std::uint32_t settings) {
-        ViewTemplate made{720, 6, {}};
-        made.views.resize(3);
-        made.views[0].className = "TWindow";
-        made.views[1].depth = 1;
-        made.views[1].className = "TView";
-        made.views[2].depth = 2;
-        made.views[2].className = className;
-        made.views[2].settings = settings;
-        return made;
-    };
+    const auto one = [](const char* className, std::uint32_t settings) { return ThreeDeep(720, className, settings); };
     struct Case {
         const char* what;
         ViewTemplate source;
@@ -289,14 +293,7 @@ TEST_F(TemplateBuild, ARecordThatDoesNotFitItsViewRefusesTheTemplateAndLeavesNot
 }
 
 TEST_F(TemplateBuild, AViewThatFailsToBeMadeFreesTheBuildAndRestoresTheDrawingFlag) {
-    ViewTemplate failing{730, 6, {}};
-    failing.views.resize(3);
-    failing.views[0].className = "TWindow";
-    failing.views[1].depth = 1;
-    failing.views[1].className = "TView";
-    failing.views[2].depth = 2;
-    failing.views[2].className = "TFailingTemplateView";
-    UseUnchecked({failing});
+    UseUnchecked({ThreeDeep(730, "TFailingTemplateView")});
     gFailNextTemplateView = true;
     for (const int drawing : {0, 1}) {
         SCOPED_TRACE(drawing);
