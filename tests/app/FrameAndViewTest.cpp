@@ -130,6 +130,9 @@ TEST_F(Running, WithoutASplashTheFrameComesOnScreenAtOnce) {
 
 TEST_F(Running, TheMainWindowIsTheGameWindowOfItsTemplateFittedToTheScreen) {
     StartRunning({"/nologo"});
+    // The document registered the seventeen template builders.
+    ASSERT_NE(gViewFactory, nullptr);
+    EXPECT_EQ(gViewFactory->CountCreators(), 17u);
     ASSERT_NE(gDisplayMgr, nullptr);
     EXPECT_EQ(gDisplayMgr->GetMainTemplate(), TDisplayMgr::kMainTemplate);
     auto* window = dynamic_cast<TGameWindow*>(gDisplayMgr->GetMainWindow());
