@@ -299,22 +299,23 @@ public:
     explicit WordCursor(const std::vector<Word>& words) : fWords(words) {}
 
     bool More() const { return fAt < fWords.size(); }
+    // A signed 32-bit number.
     bool Number(std::int32_t& value, std::string& error) {
-        if (!More() || fWords[fAt].quoted) return Fail("a number is missing", error);
-        const std::string& text = fWords[fAt].text;
         std::int64_t wide = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
-        if (ec != std::errc() || end != text.data() + text.size() || wide < std::numeric_limits<std::int32_t>::min() ||
-            wide > std::numeric_limits<std::uint32_t>::max())
-            return Fail("\"" + text + "\" is not a number", error);
-        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));
+        if (!Wide(wide, error)) return false;
+        if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
+            return Fail("a number is out of range", error);
+        value = static_cast<std::int32_t>(wide);
         ++fAt;
         return true;
     }
+    // An unsigned 32-bit number (a colour).
     bool Unsigned(std::uint32_t& value, std::string& error) {
-        std::int32_t number = 0;
-        if (!Number(number, error)) return false;
-        value = static_cast<std::uint32_t>(number);
+        std::int64_t wide = 0;
+        if (!Wide(wide, error)) return false;
+        if (wide < 0 || wide > std::numeric_limits<std::uint32_t>::max()) return Fail("a number is out of range", error);
+        value = static_cast<std::uint32_t>(wide);
+        ++fAt;
         return true;
     }
     bool Quoted(std::string& value, std::string& error) {
@@ -335,6 +336,14 @@ public:
     }
 
 private:
+    // The word at the cursor as a number (the cursor stays).
+    bool Wide(std::int64_t& wide, std::string& error) const {
+        if (!More() || fWords[fAt].quoted) return Fail("a number is missing", error);
+        const std::string& text = fWords[fAt].text;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
+        if (ec != std::errc() || end != text.data() + text.size()) return Fail("\"" + text + "\" is not a number", error);
+        return true;
+    }
     static bool Fail(std::string message, std::string& error) {
         error = std::move(message);
         return false;

@@ -92,6 +92,8 @@ TEST(TemplateSource, AMalformedLineIsRefusedNamingItsLine) {
         {"template 5 BuildTemplatesGeneral\n0 TView \"base\" 0 0 1 1 1 1\n", "line 2: a number is missing"},
         {"template 5 BuildTemplatesGeneral\n0 TView \"base\" 0 x 1 1 1 1 0\n", "line 2: \"x\" is not a number"},
         {"template 5 BuildTemplatesGeneral\n0 TView \"base\" 0 0 1 1 1 1 0 shade 3\n", "line 2: unknown setting"},
+        {"template 5 BuildTemplatesGeneral\n0 TView \"base\" 2147483648 0 1 1 1 1 0\n", "line 2: a number is out of range"},
+        {"template 5 BuildTemplatesGeneral\n0 TView \"base\" 0 0 1 1 1 1 0 color -1 0\n", "line 2: a number is out of range"},
         {"template 5 BuildTemplatesGeneral\n0 TView \"base\" 0 0 1 1 1 1 0 cursor 1 1 cursor 1 0\n",
          "line 2: the setting cursor is given twice"},
         // The rules of the records, named by the template's line.
