@@ -413,6 +413,26 @@ TEST_F(GameTemplates, TheirSettingsAreThoseTheCallersRelyOn) {
     query->Free();
 }
 
+// Every picture a template shows is in the picture pack, and so is the pressed picture of
+// each up-down picture button.
+TEST_F(GameTemplates, ThePicturesTheyShowAreInThePicturePack) {
+    gfx::Pack pictures;
+    ASSERT_TRUE(pictures.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pictures.error();
+    const std::shared_ptr<const TemplateTableRead> library = CurrentTemplateLibrary();
+    ASSERT_NE(library, nullptr);
+    for (const ViewTemplate& each : library->templates) {
+        for (const TemplateView& view : each.views) {
+            if (!view.Has(kSettingPicture)) continue;
+            SCOPED_TRACE(std::to_string(each.number) + " " + TagText(static_cast<std::int32_t>(view.tag)));
+            EXPECT_NE(pictures.find(gfx::PackType::Bitmap, static_cast<std::uint32_t>(view.picture)).data(), nullptr);
+            if (view.className == "TUpDownPictureButton") {
+                EXPECT_NE(pictures.find(gfx::PackType::Bitmap, static_cast<std::uint32_t>(view.picture + 1)).data(),
+                          nullptr);
+            }
+        }
+    }
+}
+
 TEST_F(GameTemplates, AnUpDownPictureButtonShowsTheNextPictureWhilePressed) {
     TView* notice = fFactory.CreateView(2020, 0);
     ASSERT_NE(notice, nullptr);
