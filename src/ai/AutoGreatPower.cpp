@@ -218,6 +218,8 @@ void TAutoGreatPower::SetZoneInterest(int16_t zone, uint8_t value) {
 }
 
 int16_t TAutoGreatPower::LaunchOperation(int16_t kind, int16_t province, int16_t zone, int16_t second) {
+    // A shell (a colony now) has no defense minister to run missions: it launches none.
+    if (fMinisters[kDefenseMinisterKind] == nullptr) return 0;
     if (zone < 0) {
         if (ProvinceInterest(province) != 1) return 0;
     } else {

@@ -58,7 +58,8 @@ public:
 
     // --- missions ------------------------------------------------------------------------------
     // A mission of the kind when the target still interests the power (see AutoGreatPower.cpp);
-    // returns the second province, or 0 / the zone when nothing was launched.
+    // returns the second province, or 0 / the zone when nothing was launched. A shell
+    // launches nothing.
     int16_t LaunchOperation(int16_t kind, int16_t province, int16_t zone, int16_t second);
     // A defend mission for every reachable province, then the control of the sea before the
     // home port and the escort in it.
