@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "../economy/FuzzCountry.h"
-#include "../economy/RecordReadCheck.h"
 #include "ai/AutoGreatPower.h"
 #include "economy/City.h"
 #include "engine/GameObjects.h"
@@ -50,12 +49,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TAutoGreatPower& power = ThePower();
-    kvfuzz::CheckRecordRead([&] { return kvfuzz::CountryRecord(power, kRecord); },
-                            [&](const std::uint8_t* bytes, std::size_t count) {
-                                return kvfuzz::ReadCountryRecord(power, kRecord, bytes, count);
-                            },
-                            data, size);
-    kvfuzz::FinishInput();
+    kvfuzz::CheckCountryRecordRead(ThePower(), kRecord, data, size);
     return 0;
 }

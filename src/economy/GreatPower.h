@@ -583,6 +583,8 @@ public:
     virtual bool HasWarTarget(int16_t country) const;
     virtual void SetWarTarget(int16_t country);
     void ClearWarTarget(int16_t power) override;
+    // A war began for this power (the diplomacy manager's call): the computer drops the
+    // missions that no longer hold; nothing for a player's power.
     virtual void PruneMissions() {}
     virtual void AssessMilitaryStanding() {}
     virtual void MemberJoined(int16_t /*country*/) {}
