@@ -138,6 +138,38 @@ TEST_F(AutoPower, AGainedProvinceGetsADefendMissionAndALostOneDropsIt) {
     EXPECT_EQ(Missions().size(), 3U);
 }
 
+TEST_F(AutoPower, ACountryMarkedOfInterestAndAMemberWhoJoinedAreTargetsOrDefended) {
+    ASSERT_NE(power, nullptr);
+    AddHomePort(8, 2);
+    const int16_t beforeMinor = static_cast<int16_t>(GetZoneId(gOcean->GetZoneAt(2)));
+    power->SetProvinceInterest(100 + 8, 2); // launched before: of interest again
+    power->MarkCountryInterest(8, true);
+    EXPECT_EQ(power->ProvinceInterest(100 + 8), 1);
+    EXPECT_EQ(power->ProvinceInterest(200 + 8), 0) << "out of reach";
+    EXPECT_EQ(power->ZoneInterest(beforeMinor), 1);
+    power->MarkCountryInterest(8, false);
+    EXPECT_EQ(power->ProvinceInterest(100 + 8), 0);
+    EXPECT_EQ(power->ZoneInterest(beforeMinor), 0);
+
+    // A member of the empire: every province defended, reachable or not, and the sea
+    // before its port.
+    power->DeleteMissions();
+    power->MemberJoined(8);
+    const auto missions = Missions();
+    ASSERT_EQ(missions.size(), 3U);
+    EXPECT_EQ(missions[0]->fProvince, 100 + 8);
+    EXPECT_EQ(missions[1]->fProvince, 200 + 8);
+    EXPECT_EQ(missions[2]->fZone, beforeMinor);
+}
+
+TEST_F(AutoPower, AWarItDeclaresMakesTheEnemyItsTarget) {
+    ASSERT_NE(power, nullptr);
+    power->SetCash(100000);
+    EXPECT_FALSE(power->HasWarTarget(9));
+    power->SetDiplomacyPolicy(9, kDeclareWar);
+    EXPECT_TRUE(power->HasWarTarget(9));
+}
+
 TEST_F(AutoPower, FixedUnitsDefendTheirProvinceAndEveryMissionIsAssessed) {
     ASSERT_NE(power, nullptr);
     power->DeleteMissions();
