@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../framework/MemoryInput.h"
+#include "RecordReadCheck.h"
 #include "economy/Country.h"
 #include "engine/GameObjects.h"
 #include "framework/Failure.h"
@@ -45,6 +46,18 @@ inline bool ReadCountryRecord(TCountry& country, const CountryRecordKind& kind, 
     } catch (const TFailure&) {
         return false;
     }
+}
+
+// Reads the input into the country as one of its records and checks the reader's promise
+// (RecordReadCheck.h), then handles what the input left posted.
+inline void CheckCountryRecordRead(TCountry& country, const CountryRecordKind& kind, const std::uint8_t* data,
+                                   std::size_t size) {
+    CheckRecordRead([&] { return CountryRecord(country, kind); },
+                    [&](const std::uint8_t* bytes, std::size_t count) {
+                        return ReadCountryRecord(country, kind, bytes, count);
+                    },
+                    data, size);
+    FinishInput();
 }
 
 class FuzzCountry {

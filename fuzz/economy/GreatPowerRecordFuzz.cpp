@@ -8,7 +8,6 @@
 #include <tuple>
 
 #include "FuzzCountry.h"
-#include "RecordReadCheck.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "engine/GameObjects.h"
@@ -64,12 +63,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TGreatPower& power = ThePower();
-    kvfuzz::CheckRecordRead([&] { return kvfuzz::CountryRecord(power, kRecord); },
-                            [&](const std::uint8_t* bytes, std::size_t count) {
-                                return kvfuzz::ReadCountryRecord(power, kRecord, bytes, count);
-                            },
-                            data, size);
-    kvfuzz::FinishInput();
+    kvfuzz::CheckCountryRecordRead(ThePower(), kRecord, data, size);
     return 0;
 }

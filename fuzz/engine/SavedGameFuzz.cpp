@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../framework/MemoryInput.h"
+#include "ai/AutoGreatPower.h"
 #include "economy/GreatPower.h"
 #include "engine/Preferences.h"
 #include "engine/SavedGame.h"
@@ -53,7 +54,7 @@ struct Game {
         // What the game writes (preferences, slots) goes to the scratch folder.
         setenv("XDG_DATA_HOME", kvfuzz::ScratchFolder().c_str(), 1);
         SetPhaseStepTarget(&steps);
-        RegisterCountryClasses();
+        RegisterComputerPlayerClasses();
         gSimMgr = new TSimMgr();
         gSimMgr->Reset();
         gLocalCountryName = "Ruritania";

@@ -7,6 +7,7 @@
 #include <new>
 #include <strings.h>
 
+#include "ai/AutoGreatPower.h"
 #include "app/Accelerators.h"
 #include "app/CommandLine.h"
 #include "app/GameView.h"
@@ -177,7 +178,7 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     plat::DebugLogStage("main frame made");
 
     gNorlaApp = this;
-    RegisterCountryClasses();
+    RegisterComputerPlayerClasses();
     fGameFactory = std::make_unique<TProgramGameFactory>(GameFactory());
     fPreviousGameFactory = SetGameFactory(fGameFactory.get());
     auto* application = new TNorlaApplication();

@@ -115,6 +115,8 @@ public:
 
     // --- access for the orders, the great power and the screens -----------------------------
     TGreatPower* Power() const { return fCountry; }
+    // The city passes to the object that now plays its power (a takeover).
+    void SetPower(TGreatPower* power) { fCountry = power; }
     TPopulationMgr* Population() const { return fPopulation; }
     // The order of `kind`, null when the kind has none or is out of range.
     TProductionOrder* Order(int16_t kind) const;

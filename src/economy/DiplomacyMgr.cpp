@@ -639,7 +639,7 @@ void TDiplomacyMgr::SetStatus(int16_t a, int16_t b, int16_t status, int16_t reac
             TGreatPower* power = GreatPowerCountry(side);
             if (power == nullptr) continue;
             power->DependentsJoinWar(side == a ? b : a);
-            if (!power->IsHuman()) power->UpdateMissions(0);
+            if (!power->IsHuman()) power->PruneMissions();
         }
         if (react == 1) HostileActEffect(a, b, 1);
         break;

@@ -20,7 +20,6 @@
 #include "map/Unit.h"
 
 KV_IMPLEMENT_CLASS(TGreatPower, TCountry)
-KV_IMPLEMENT_CLASS(TAutoGreatPower, TGreatPower)
 
 namespace {
 
@@ -36,8 +35,7 @@ TGreatPower* GreatPowerCountry(int id) { return dynamic_cast<TGreatPower*>(Great
 
 void RegisterCountryClasses() {
     // Naming each record here links the files that define and register them.
-    for (const TClassRecord* record : {&TCountry::kClassRecord, &TGreatPower::kClassRecord,
-                                       &TAutoGreatPower::kClassRecord, &TMinor::kClassRecord,
+    for (const TClassRecord* record : {&TCountry::kClassRecord, &TGreatPower::kClassRecord, &TMinor::kClassRecord,
                                        &TTradeMgr::kClassRecord, &TTechMgr::kClassRecord,
                                        &TTown::kClassRecord, &TUnit::kClassRecord,
                                        &TCivUnit::kClassRecord, &TMilitaryUnit::kClassRecord}) {
@@ -183,19 +181,6 @@ void TGreatPower::ClearWarTarget(int16_t power) {
 }
 
 // ---------------------------------------------------------------------------------------
-// TAutoGreatPower
-
-void TAutoGreatPower::InitComputerPower(int16_t id, int16_t, int16_t interior, int16_t foreign,
-                                        int16_t defense) {
-    fInterior = interior;
-    fForeign = foreign;
-    fDefense = defense;
-    Init(id, 0);
-}
-
-void TAutoGreatPower::ReceiveOffer(int16_t from, int16_t code) { RefuseOffer(from, code); }
-
-// ---------------------------------------------------------------------------------------
 // The saved record
 //
 // After the country record ("raw" = little-endian, BE = big-endian): the human flag (4);
@@ -225,6 +210,7 @@ constexpr int32_t kCumulativeTradeVersion = 38;
 constexpr int32_t kFullGrantsVersion = 44;
 
 // Bits 0..2 of the presence byte are the three ministers, bit 3 the city.
+constexpr uint8_t kMinisterBits = 0x07;
 constexpr uint8_t kCityBit = 0x08;
 
 // A record list read aside; it replaces the power's list only when the whole record was
@@ -319,8 +305,8 @@ void TGreatPower::WriteTo(TStream& stream) {
     fNotices.WriteTo(stream);
     fReceivedOffers.WriteTo(stream);
     for (TPtrList& list : fTradeNotices) list.WriteTo(stream);
-    // The ministers of the computer players are not part of the game yet: none is written.
-    stream.WriteByte(fCity != nullptr ? kCityBit : 0);
+    stream.WriteByte(static_cast<uint8_t>((MinisterBits() & kMinisterBits) | (fCity != nullptr ? kCityBit : 0)));
+    WriteMinisters(stream);
     if (fCity != nullptr) fCity->WriteTo(stream);
     const int32_t towns = fTowns != nullptr ? fTowns->GetCount() : 0;
     stream.WriteLong(towns);
@@ -394,13 +380,13 @@ void TGreatPower::ReadFrom(TStream& stream) {
         list.ReadFrom(stream);
     }
 
-    // The city: read over a new one made for this power, kept only when the whole record
-    // is good. The ministers of the computer players are not part of the game yet, so a
-    // record that holds one cannot be read.
+    // The ministers (read aside by the class that has them) and the city: read over a new
+    // one made for this power, kept only when the whole record is good.
     bool hasCity = false;
     if (RecordHasField(kPresenceByteVersion)) {
         const uint8_t presence = stream.ReadByte();
-        CheckRecord((presence & ~kCityBit) == 0);
+        CheckRecord((presence & ~(kCityBit | kMinisterBits)) == 0);
+        ReadMinistersAside(stream, static_cast<uint8_t>(presence & kMinisterBits));
         hasCity = (presence & kCityBit) != 0;
     } else if (country.overlord == kIndependent) {
         // Older files hold the three ministers of an independent power here, unless it is
@@ -447,6 +433,7 @@ void TGreatPower::ReadFrom(TStream& stream) {
         finishedGoodsSold = stream.ReadLong();
         ledgerIncome = stream.ReadLong();
     }
+    ReadExtraAside(stream, country.id);
 
     // Everything was read: the power takes it.
     ApplyRecord(std::move(country));
@@ -494,6 +481,7 @@ void TGreatPower::ReadFrom(TStream& stream) {
     fFinishedGoodsSold = finishedGoodsSold;
     fLedgerIncome = ledgerIncome;
     fHistory.DeleteAll();
+    TakeReadAside();
 }
 
 void TGreatPower::WriteTurnState(TStream& stream) {
@@ -540,4 +528,87 @@ void TGreatPower::UpdateCityAndRewards() {
         }
     }
     NameNewUnits();
+}
+
+// ---------------------------------------------------------------------------------------
+// The takeover of a human power by the computer
+
+namespace {
+
+void MoveRecords(TPtrList& from, TPtrList& to) {
+    to.DeleteAll();
+    for (int32_t i = 1; i <= from.GetCount(); ++i) to.AppendCopy(from.At(i));
+    from.DeleteAll();
+}
+
+void MoveObjects(TList& from, TList& to) {
+    to.FreeAll();
+    while (from.GetCount() > 0) to.AddTail(from.RemoveHead());
+}
+
+} // namespace
+
+void TGreatPower::MoveStateInto(TGreatPower& computer) {
+    // The country part.
+    computer.fName = fName;
+    computer.fFoundingName = fFoundingName;
+    computer.fId = fId;
+    computer.fOverlord = fOverlord;
+    computer.fCash = fCash;
+    computer.fTradePolicyTo = fTradePolicyTo;
+    MoveObjects(fArmy, computer.fArmy);
+    computer.fUnitCounts = fUnitCounts;
+    computer.fNextUnitSerial = fNextUnitSerial;
+    computer.fCapitalTile = fCapitalTile;
+    computer.fCenterTile = fCenterTile;
+    computer.fProvinces.RemoveAll();
+    for (int32_t n = 1; n <= fProvinces.Count(); ++n) computer.fProvinces.AddTail(fProvinces.At(n));
+    fProvinces.RemoveAll();
+    // The great power's part (the human flag stays behind).
+    computer.fLostPower = fLostPower;
+    computer.fCargoLeft = fCargoLeft;
+    computer.fCargoTotal = fCargoTotal;
+    computer.fTransportCapacity = fTransportCapacity;
+    computer.fTransportUsed = fTransportUsed;
+    computer.fCommittedGrants = fCommittedGrants;
+    computer.fBuyBidCount = fBuyBidCount;
+    computer.fDiplomacyPolicy = fDiplomacyPolicy;
+    computer.fGrants = fGrants;
+    computer.fSupply = fSupply;
+    computer.fTransport = fTransport;
+    computer.fReservedCounts = fReservedCounts;
+    computer.fTraded = fTraded;
+    computer.fOrders = fOrders;
+    computer.fIdleTurns = fIdleTurns;
+    computer.fArriving = fArriving;
+    computer.fLastOrders = fLastOrders;
+    computer.fLedger = fLedger;
+    computer.fSales = fSales;
+    computer.fPurchases = fPurchases;
+    MoveRecords(fNotices, computer.fNotices);
+    MoveRecords(fReceivedOffers, computer.fReceivedOffers);
+    for (size_t c = 0; c < fTradeNotices.size(); ++c) MoveRecords(fTradeNotices[c], computer.fTradeNotices[c]);
+    if (computer.fCity != nullptr) computer.fCity->Free();
+    computer.fCity = fCity;
+    fCity = nullptr;
+    if (computer.fCity != nullptr) computer.fCity->SetPower(&computer);
+    if (computer.fTowns != nullptr) computer.fTowns->FreeAllAndSelf();
+    computer.fTowns = fTowns;
+    fTowns = nullptr;
+    MoveObjects(fCivilians, computer.fCivilians);
+    computer.fWarTargets = fWarTargets;
+    computer.fRewardState = fRewardState;
+    computer.fRewardValue = fRewardValue;
+    computer.fCredit = fCredit;
+    computer.fInterestStep = fInterestStep;
+    computer.fInterestPaid = fInterestPaid;
+    computer.fDebtTurns = fDebtTurns;
+    computer.fMilitaryTransport = fMilitaryTransport;
+    computer.fTurnDone = fTurnDone;
+    MoveRecords(fHistory, computer.fHistory);
+    MoveObjects(fTurnStartEvents, computer.fTurnStartEvents);
+    computer.fFinishedGoodsSold = fFinishedGoodsSold;
+    computer.fLedgerIncome = fLedgerIncome;
+    computer.fImportIron = fImportIron;
+    computer.fImportCoal = fImportCoal;
 }

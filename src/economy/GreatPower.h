@@ -10,8 +10,7 @@
 // 14 bits, 0x4000 recurring), the offers received and waiting for an answer (newest
 // first) and the notices received this turn.
 //
-// TAutoGreatPower is the power run by the computer. Until its ministers exist it keeps
-// its three personalities and makes no decision: it answers every offer with a refusal.
+// TAutoGreatPower, the power run by the computer, derives from it (ai/AutoGreatPower.h).
 
 #include <array>
 #include <cstdint>
@@ -584,6 +583,8 @@ public:
     virtual bool HasWarTarget(int16_t country) const;
     virtual void SetWarTarget(int16_t country);
     void ClearWarTarget(int16_t power) override;
+    // A war began for this power (the diplomacy manager's call): the computer drops the
+    // missions that no longer hold; nothing for a player's power.
     virtual void PruneMissions() {}
     virtual void AssessMilitaryStanding() {}
     virtual void MemberJoined(int16_t /*country*/) {}
@@ -626,8 +627,25 @@ public:
     // The army spends the allowance on transport and refunds cancelled moves.
     void SetMilitaryTransport(int32_t allowance) { fMilitaryTransport = allowance; }
 
+    // Moves this human power's state into `computer` (the same power, now run by the
+    // computer): the country and great-power fields, the city, towns, civilians, army,
+    // provinces, lists and events; this object is left empty, to be freed. The human flag
+    // and the ministers stay behind.
+    void MoveStateInto(TGreatPower& computer);
+
 protected:
     void FreeOwned();
+
+    // The ministers' part of the saved record: presence bits 0..2 (foreign, interior,
+    // defense) and their records, read aside. A power without ministers writes none and
+    // refuses a record that holds one.
+    virtual uint8_t MinisterBits() const { return 0; }
+    virtual void WriteMinisters(TStream& /*stream*/) {}
+    virtual void ReadMinistersAside(TStream& /*stream*/, uint8_t bits) { CheckRecord(bits == 0); }
+    // A subclass's record after the great power's, read aside with it (power `id`) and
+    // taken only when the whole record was good.
+    virtual void ReadExtraAside(TStream& /*stream*/, int16_t /*id*/) {}
+    virtual void TakeReadAside() {}
 
     using TCommodityShorts = std::array<int16_t, kCommodityCount>;
 
@@ -676,45 +694,6 @@ protected:
     int32_t fLedgerIncome = 0;
     bool fImportIron = false;
     bool fImportCoal = false;
-};
-
-class TAutoGreatPower : public TGreatPower {
-    KV_DECLARE_CLASS(TAutoGreatPower)
-
-public:
-    TAutoGreatPower() = default;
-
-    // A computer power (never human) with its three minister personalities.
-    void InitComputerPower(int16_t id, int16_t kind, int16_t interior, int16_t foreign,
-                           int16_t defense) override;
-    // Refuses at once: a great-power sender gets the notice (this power, -code) and the
-    // newspaper records the refusal of an invitation, alliance, pact or peace.
-    void ReceiveOffer(int16_t from, int16_t code) override;
-    // Until the computer's ministers exist: no preset orders, and every deal offered is
-    // refused with a notice (nobody is asked).
-    void SetTradeOrders() override {}
-    int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;
-    void InformPlayer(std::string_view /*text*/, int16_t /*style*/) override {}
-    // Nobody reads a computer power's paper.
-    void ShowNewsScreen() override {}
-
-    // The computer keeps no credit or interest with the money lenders, and its game never
-    // ends.
-    void DoMoneyLenders() override {}
-    void GameOver() override {}
-    // Nobody is asked for the computer: until its foreign minister weighs a war it neither
-    // joins one nor leaves its ally.
-    void ConsiderWarOfIntervention(int16_t /*aggressor*/, int16_t /*minor*/) override {}
-    void ConsiderWarOfAlliance(int16_t /*first*/, int16_t /*second*/, int16_t /*side*/) override {}
-
-    int16_t InteriorPersonality() const { return fInterior; }
-    int16_t ForeignPersonality() const override { return fForeign; }
-    int16_t DefensePersonality() const override { return fDefense; }
-
-private:
-    int16_t fInterior = 0;
-    int16_t fForeign = 0;
-    int16_t fDefense = 0;
 };
 
 // The great power of id 0..6 in the running game, null when absent or not a TGreatPower.

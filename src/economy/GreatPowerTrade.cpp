@@ -289,11 +289,3 @@ int32_t TGreatPower::LedgerTotal() const {
 }
 
 int32_t TGreatPower::NetIncome() const { return LedgerTotal() + fSales + fPurchases - fInterestPaid; }
-
-// --- the computer's power -------------------------------------------------------------------
-
-int16_t TAutoGreatPower::ConsiderDeal(int16_t seller, int16_t /*units*/, int32_t /*price*/,
-                                      int16_t commodity) {
-    AddTradeNotice(kTradeNoticeBought, seller, 0, commodity, 0);
-    return 0;
-}

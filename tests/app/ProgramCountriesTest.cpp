@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "ai/AutoGreatPower.h"
 #include "app/Accelerators.h"
 #include "app/MainFrame.h"
 #include "economy/City.h"

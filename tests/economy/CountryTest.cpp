@@ -17,6 +17,7 @@
 #include "../engine/EngineTestSupport.h"
 #include "../map/WorldTestSupport.h"
 #include "../support/PhaseHarness.h"
+#include "ai/AutoGreatPower.h"
 #include "economy/Country.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
@@ -665,7 +666,7 @@ TEST_F(Countries, ResetTurnPoliciesClearsTheActionsAndKeepsTheGrants) {
     EXPECT_EQ(power.GrantTo(3), kGrantRecurring + 1000);
 }
 
-TEST_F(Countries, ComputerPowerRefusesEveryOfferAtOnce) {
+TEST_F(Countries, ComputerPowerKeepsOffersAndRefusesEachWhenItAnswers) {
     struct Case {
         int16_t code;
         int16_t newsKind; // 0: no news
@@ -687,7 +688,10 @@ TEST_F(Countries, ComputerPowerRefusesEveryOfferAtOnce) {
         for (const int16_t from : {int16_t{0}, int16_t{7}}) {
             sender.ClearDiplomacyNotices();
             computer->ReceiveOffer(from, test.code);
-            EXPECT_EQ(computer->ReceivedOfferCount(), 0);
+            EXPECT_EQ(computer->ReceivedOfferCount(), 1);
+            EXPECT_EQ(s.TakeLog(), CallLog{}) << "kept until the answers";
+            computer->AnswerOffers();
+            computer->ClearReceivedOffers();
             CallLog news;
             if (test.newsKind != 0) {
                 news.push_back("RecordTreatyEvent " + std::to_string(test.newsKind) + " " +
@@ -706,7 +710,7 @@ TEST_F(Countries, ComputerPowerRefusesEveryOfferAtOnce) {
 }
 
 TEST_F(Countries, CountryClassesAreMadeByName) {
-    RegisterCountryClasses();
+    RegisterComputerPlayerClasses();
     for (const char* name : {"TCountry", kGreatPowerClass, kAutoGreatPowerClass, kMinorClass}) {
         TObject* object = CreateObjectByName(name);
         ASSERT_NE(object, nullptr) << name;

@@ -51,6 +51,7 @@ public:
     }
     void DependentsJoinWar(int16_t enemy) override { Log("DependentsJoinWar", enemy); }
     void UpdateMissions(int32_t argument) override { Log("UpdateMissions", argument); }
+    void PruneMissions() override { Log("PruneMissions"); }
     void ConsiderWarOfIntervention(int16_t aggressor, int16_t minor) override {
         Log("ConsiderWarOfIntervention", aggressor, minor);
     }

@@ -164,7 +164,7 @@ TEST_F(DiplomacyTest, WarClosesEmbassiesBoycottsTradeAndCallsTheDependents) {
         EXPECT_TRUE(manager->IsEmbargoed(1, 0));
         // The human power updates no missions; its advisor hears of the boycott.
         EXPECT_EQ(s.TakeLog(), (CallLog{"OnGameEvent 300 1 1", "DependentsJoinWar 0 1", "DependentsJoinWar 1 0",
-                                        "UpdateMissions 1 0"}));
+                                        "PruneMissions 1"}));
         // A declared war is a severe hostile act: a relation above 98 falls to 49, and war
         // lets it stay there.
         EXPECT_EQ(manager->Relation(0, 1), react == 1 ? 49 : 100) << "react " << react;

@@ -19,7 +19,8 @@ bool Logged(const CallLog& log, const std::string& line) {
 }
 
 TEST_F(DiplomacyPhase, DeclaredWarsAreCarriedOutOneByOneAndTheTradePhaseFollows) {
-    BuildGame();
+    // Power 3 is played here too: a computer power keeps no notices.
+    BuildGame({3});
     TDiplomacyMgr& diplomacy = *DiplomacyMgr();
     ASSERT_EQ(Services().diplomacyMgr, static_cast<IDiplomacyMgr*>(&diplomacy));
     // The player declares war on power 3 and on minor 12; a consulate is asked of minor 9.

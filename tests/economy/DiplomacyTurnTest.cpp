@@ -36,7 +36,7 @@ TEST_F(DiplomacyTest, ResolveTurnCarriesOutEveryActionInOrder) {
                                "DoForeignPolicy 2", "DoForeignPolicy 1",
                                "PlaceInteriorBid 0", "PlaceInteriorBid 1", "PlaceInteriorBid 2",
                                "Notice 1 0 100", "Give 0 1", "ReceiveOffer 1 0 302",
-                               "OnGameEvent 300 2 1", "DependentsJoinWar 0 2", "DependentsJoinWar 2 0", "UpdateMissions 2 0",
+                               "OnGameEvent 300 2 1", "DependentsJoinWar 0 2", "DependentsJoinWar 2 0", "PruneMissions 2",
                                "Give 0 7", "RecordTreatyEvent 18 0 7 0", "ResetTurnPolicies 0",
                                "RecordTreatyEvent 20 1 7 0", "ResetTurnPolicies 1",
                                "ResetTurnPolicies 2",

@@ -186,6 +186,10 @@ protected:
             gMapMgr->SetDevelopmentLevel(tile, TMapMgr::kMineClass, 2);
             DiplomacyMgr()->SetRelation(static_cast<int16_t>(minor), static_cast<int16_t>(claimant), 200);
         }
+        // The computer powers the player asks for goods stand at 255 toward it: they never
+        // put goods aside for it (that the market sells them goods conjured up for the
+        // purpose is the computer players' own rule, tested with them).
+        for (int16_t g = 1; g < kFirstMinorId; ++g) DiplomacyMgr()->SetRelation(kLocal, g, kRelationSelf);
         // Finished goods cheap enough for the minors to bid for them.
         for (const int16_t good : {kClothing, kFurniture, kHardware, kArms}) TradeMgr()->SetPrice(good, 200);
         h.services.tradeDealAnswer = true;

@@ -15,6 +15,7 @@
 #include "../map/WorldTestSupport.h"
 #include "../support/PhaseHarness.h"
 #include "NationsGame.h"
+#include "ai/AutoGreatPower.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/Population.h"

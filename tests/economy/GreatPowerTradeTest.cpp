@@ -15,6 +15,7 @@
 #include "../framework/MemoryStreamSupport.h"
 #include "../support/PhaseHarness.h"
 #include "NationsGame.h"
+#include "ai/AutoGreatPower.h"
 #include "economy/City.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
@@ -448,8 +449,17 @@ TEST_F(TradePartners, HumanBidderAsksTheBestRelatedComputerPowerForItsGoods) {
     human->SetBuyBid(kSteel, -1);
     human->SetBuyBid(kCoal, -1); // not asked for
     h.services.TakeLog();
+    // Power 5, the best related, is asked for the food and the steel. Run by the computer,
+    // it answers with no newspaper item, only by putting goods aside for the market (by
+    // chance, against its relation toward the asker): its stock grows by what it reserved.
+    auto* partner = dynamic_cast<TAutoGreatPower*>(GreatPowerCountry(5));
+    ASSERT_NE(partner, nullptr);
+    const int16_t food = partner->GetStock(kCannedFood);
+    const int16_t steel = partner->GetStock(kSteel);
     human->ChooseTradePartners();
-    EXPECT_EQ(h.services.TakeLog(), (CallLog{"RecordShortageEvent 5 0 7 0", "RecordShortageEvent 5 0 11 0"}));
+    EXPECT_EQ(h.services.TakeLog(), CallLog{});
+    EXPECT_EQ(partner->GetStock(kCannedFood) - food, partner->ReservedGoods(kCannedFood));
+    EXPECT_EQ(partner->GetStock(kSteel) - steel, partner->ReservedGoods(kSteel));
 
     human->ClearTradeOrders();
     human->SetBuyBid(kCoal, -1);

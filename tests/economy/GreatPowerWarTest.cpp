@@ -16,6 +16,7 @@
 #include "../map/WorldTestSupport.h"
 #include "DiplomacyFixture.h"
 #include "NationsGame.h"
+#include "ai/AutoGreatPower.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"

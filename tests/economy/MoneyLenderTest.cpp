@@ -14,6 +14,7 @@
 #include "../engine/EngineTestSupport.h"
 #include "../support/PhaseHarness.h"
 #include "NationsGame.h"
+#include "ai/AutoGreatPower.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"

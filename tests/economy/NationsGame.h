@@ -13,6 +13,7 @@
 
 #include "../support/GameSpies.h"
 #include "../support/PhaseHarness.h"
+#include "ai/AutoGreatPower.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
@@ -40,16 +41,18 @@ public:
 class NationsGame : public ::testing::Test {
 protected:
     NationsGame() {
-        RegisterCountryClasses();
+        RegisterComputerPlayerClasses();
         h.services.UseRealSimSteps();
         factory.ownersOnBuild = true;
     }
     ~NationsGame() override { FreeProgramManager(ProgramManagerKind::kMacView); }
 
-    // A new game (power 0 played here, the others by the computer) waiting on the map.
-    void BuildGame() {
+    // A new game (power 0 played here, the others by the computer but `alsoHuman`)
+    // waiting on the map.
+    void BuildGame(const std::vector<int16_t>& alsoHuman = {}) {
         gLocalCountryName = "Ruritania";
         h.Sim().CreateManagers(true);
+        for (const int16_t power : alsoHuman) h.Sim().fPlayerType[power] = kPlayerHuman;
         h.Sim().CreateWorld(true, "Terra");
         h.Sim().CreateCountries(true);
         h.Sim().CreateViewMgr();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NationsGame.h"
+#include "ai/AutoGreatPower.h"
 #include "engine/SavedGame.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "ai/AutoGreatPower.h"
 #include "economy/Country.h"
 #include "economy/GreatPower.h"
 #include "economy/TechMgr.h"
@@ -33,7 +34,7 @@ constexpr std::size_t kMostStepsPerTurn = 20000;
 } // namespace
 
 HeadlessGame::HeadlessGame(uint32_t seed, std::string worldName) : fSeed(seed), fWorldName(std::move(worldName)) {
-    RegisterCountryClasses();
+    RegisterComputerPlayerClasses();
     h.services.UseRealSimSteps();
     // Managers not built yet are stand-ins: those that end a phase by posting the next
     // step (the land battles) post it at once.

@@ -1,0 +1,171 @@
+#pragma once
+// TAutoGreatPower: the great power the computer plays. Its turn hooks hand the work to its
+// three ministers (Minister.h, DefenseMinister.h) or act here: the interior minister runs
+// the city and the civilians, the foreign minister trade and diplomacy, the defense
+// minister the missions (Mission.h). On top of them the power keeps its military planning
+// state: which provinces and sea zones interest it (0 none, 1 of interest, 2 a mission was
+// launched for it) and its missions.
+//
+// A power reduced to a colony (BecomeColonyOf) is a shell: no ministers, city, missions or
+// navy. It acts on nothing, answers every question no, and its thresholds use personality
+// 0.
+//
+// Saved record, after the great power's (whose presence bits 0..2 carry the ministers):
+// the reserved goods of commodities 7..12 (6 x 2, big-endian), the province interest (384
+// bytes), the zone interest (112 bytes), the mission count (4, little-endian) and each
+// mission as an object of its class (a stream that carries no objects writes and reads
+// none). Read checks: each minister's personality, interest values 0..2, the count, each
+// object a mission of this power; a bad record is refused and the power keeps what it had.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "economy/GreatPower.h"
+#include "framework/Lists.h"
+
+class TMinister;
+class TForeignMinister;
+class TCityInteriorMinister;
+class TDefenseMinister;
+class TMission;
+
+inline constexpr int kInterestProvinces = 384;
+inline constexpr int kInterestZones = 112;
+// The commodities another power may ask this one to sell: food, fabric, lumber, paper,
+// steel and fuel.
+inline constexpr int16_t kFirstReservedGood = 7;
+inline constexpr int kReservedGoods = 6;
+// What ReserveGoods adds to the stock and the offer.
+inline constexpr int16_t kReserveStep = 4;
+
+class TAutoGreatPower : public TGreatPower {
+    KV_DECLARE_CLASS(TAutoGreatPower)
+
+public:
+    TAutoGreatPower();
+    // Frees the ministers and the missions.
+    ~TAutoGreatPower() override;
+
+    // The great power's Init (never human), no reserves, the defense, foreign and interior
+    // ministers of the personalities (the interior one asked to keep (1, 2) in mind), no
+    // interest and no missions.
+    void InitComputerPower(int16_t id, int16_t kind, int16_t interior, int16_t foreign,
+                           int16_t defense) override;
+
+    void WriteTo(TStream& stream) override;
+    void ReadFrom(TStream& stream) override;
+
+    // --- missions ------------------------------------------------------------------------------
+    // A mission of the kind when the target still interests the power (see AutoGreatPower.cpp);
+    // returns the second province, or 0 / the zone when nothing was launched. A shell
+    // launches nothing.
+    int16_t LaunchOperation(int16_t kind, int16_t province, int16_t zone, int16_t second);
+    // A defend mission for every reachable province, then the control of the sea before the
+    // home port and the escort in it.
+    void CreateDefensiveMissions() override;
+    // The country's provinces (reachable ones) and the sea before its home port, and before
+    // the home port of its best-related great power, become of interest (or of none).
+    void MarkCountryInterest(int16_t country, bool on);
+    // Missions dropped or replaced until a whole pass changes nothing.
+    void ValidateMissions();
+    // A war began for this power (the diplomacy manager's call).
+    void PruneMissions() override { ValidateMissions(); }
+    // Once a turn after the military ratings: the fixed units go to their province's defend
+    // mission, then every mission's assessment, then ValidateMissions. Nothing without a city.
+    void UpdateMissions(int32_t argument) override;
+    // Removes and frees every mission.
+    void DeleteMissions();
+    const TList& Missions() const { return fMissions; }
+    // The interest in a province or sea zone (0 outside the tables); setting one outside
+    // them does nothing, nor does a value other than 0..2.
+    uint8_t ProvinceInterest(int16_t province) const;
+    uint8_t ZoneInterest(int16_t zone) const;
+    void SetProvinceInterest(int16_t province, uint8_t value);
+    void SetZoneInterest(int16_t zone, uint8_t value);
+
+    // --- goods another power asked for ---------------------------------------------------------
+    // Four more units of a commodity 7..12 in the warehouse and on offer, remembered as
+    // reserved; any other commodity is ignored.
+    void ReserveGoods(int16_t commodity);
+    int16_t ReservedGoods(int16_t commodity) const; // 0 outside 7..12
+
+    // --- the ministers -------------------------------------------------------------------------
+    TForeignMinister* ForeignMinister() const;
+    TCityInteriorMinister* InteriorMinister() const;
+    TDefenseMinister* DefenseMinister() const;
+    int16_t InteriorPersonality() const;
+    int16_t ForeignPersonality() const override;
+    int16_t DefensePersonality() const override;
+
+    // --- the country's and the great power's hooks ----------------------------------------------
+    // Dismantles the power when it loses its capital (see AutoGreatPower.cpp).
+    void BecomeColonyOf(int16_t g) override;
+    void RemoveProvince(int16_t province) override;
+    void AddProvince(int16_t province) override;
+    void MemberJoined(int16_t country) override;
+    void PurchaseItem(int16_t commodity, int16_t units, int32_t price) override;
+    int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;
+    void ReceiveOffer(int16_t from, int16_t code) override;
+    void AddDiplomacyNotice(int16_t /*country*/, int16_t /*code*/) override {}
+    void DoCity() override;
+    void InformPlayer(std::string_view /*text*/, int16_t /*style*/) override {}
+    void ComputeTransportSupply() override;
+    void DoCivilians() override;
+    void DoMilitary() override;
+    void SetTradeOrders() override;
+    void PostTradeNews(int16_t commodity, int16_t asker) override;
+    void ClearTradeOrders() override;
+    void DoForeignPolicy() override;
+    bool SetDiplomacyPolicy(int16_t country, int16_t code) override;
+    void ShowNewsScreen() override {}
+    void AnswerOffers() override;
+    void DeclareWarOn(int16_t country, int16_t cause, int16_t other) override;
+    // Nobody is asked for the computer: until its foreign minister weighs a war it neither
+    // joins one nor leaves its ally.
+    void ConsiderWarOfIntervention(int16_t /*aggressor*/, int16_t /*minor*/) override {}
+    void ConsiderWarOfAlliance(int16_t /*first*/, int16_t /*second*/, int16_t /*side*/) override {}
+    void GameOver() override {}
+    void DoMoneyLenders() override {}
+    void ReportNewUnits() override {}
+    // Every civilian leaves the map and is freed, the last first.
+    void DisbandCivilians();
+
+protected:
+    uint8_t MinisterBits() const override;
+    void WriteMinisters(TStream& stream) override;
+    void ReadMinistersAside(TStream& stream, uint8_t bits) override;
+    void ReadExtraAside(TStream& stream, int16_t id) override;
+    void TakeReadAside() override;
+
+private:
+    void FreeMinisters();
+    void DropReadAside();
+
+    std::array<TMinister*, 3> fMinisters{};  // foreign, interior, defense; owned
+    std::array<int16_t, kReservedGoods> fReservedGoods{};
+    std::array<uint8_t, kInterestProvinces> fProvinceInterest{};
+    std::array<uint8_t, kInterestZones> fZoneInterest{};
+    TList fMissions; // TMission objects, owned
+
+    // What ReadFrom read aside, taken only when the whole record was good.
+    struct TReadAside {
+        std::array<TMinister*, 3> ministers{};
+        std::array<int16_t, kReservedGoods> reserved{};
+        std::array<uint8_t, kInterestProvinces> provinces{};
+        std::array<uint8_t, kInterestZones> zones{};
+        std::vector<TMission*> missions;
+    };
+    TReadAside fAside;
+};
+
+// Replaces the human great power `id` by the computer: the personalities are drawn
+// (defense, then foreign, then interior), the human's state moves into a new computer
+// power, which takes its place in the country table, and its defensive missions are made.
+// Null, and nothing changed, when `id` is no human great power of the running game.
+TAutoGreatPower* TakeOverHumanPower(int16_t id);
+
+// Makes sure the computer players' classes are part of the program (with the country
+// classes of RegisterCountryClasses), so that the game factory and saved games find them
+// by name. The program calls it once at start-up.
+void RegisterComputerPlayerClasses();

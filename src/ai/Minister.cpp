@@ -1,0 +1,210 @@
+#include "ai/Minister.h"
+
+#include <cstring>
+#include <memory>
+
+#include "ai/DefenseMinister.h"
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
+#include "economy/RecordIo.h"
+#include "economy/ShortMath.h"
+#include "engine/GameObjects.h"
+#include "engine/SimMgr.h"
+#include "framework/Stream.h"
+
+KV_IMPLEMENT_CLASS(TMinister, TObject)
+KV_IMPLEMENT_CLASS(TForeignMinister, TMinister)
+KV_IMPLEMENT_CLASS(TInteriorMinister, TMinister)
+KV_IMPLEMENT_CLASS(TCityInteriorMinister, TInteriorMinister)
+
+int16_t PersonalityCount(int16_t kind) {
+    switch (kind) {
+    case kForeignMinisterKind: return kForeignPersonalities;
+    case kInteriorMinisterKind: return kInteriorPersonalities;
+    case kDefenseMinisterKind: return kDefensePersonalities;
+    default: return 0;
+    }
+}
+
+// --- the ranking lists ----------------------------------------------------------------------
+
+namespace {
+
+template <class Record> Record RecordOf(const TSortedPtrList& list, int32_t n) {
+    Record record;
+    if (const void* stored = list.At(n)) std::memcpy(&record, stored, sizeof record);
+    return record;
+}
+
+} // namespace
+
+TIndexAndRankList::TIndexAndRankList() {
+    static_assert(sizeof(TIndexAndRank) == 6);
+    SetRecordSize(sizeof(TIndexAndRank));
+}
+
+int16_t TIndexAndRankList::Compare(const void* a, const void* b) {
+    TIndexAndRank newer;
+    TIndexAndRank stored;
+    std::memcpy(&newer, a, sizeof newer);
+    std::memcpy(&stored, b, sizeof stored);
+    return stored.score >= newer.score ? int16_t{1} : int16_t{-1};
+}
+
+TIndexAndRank TIndexAndRankList::RecordAt(int32_t n) const { return RecordOf<TIndexAndRank>(*this, n); }
+
+TSortByPriceList::TSortByPriceList() {
+    static_assert(sizeof(TCommodityPrice) == 4);
+    SetRecordSize(sizeof(TCommodityPrice));
+}
+
+int16_t TSortByPriceList::Compare(const void* a, const void* b) {
+    TCommodityPrice newer;
+    TCommodityPrice stored;
+    std::memcpy(&newer, a, sizeof newer);
+    std::memcpy(&stored, b, sizeof stored);
+    return stored.price < newer.price ? int16_t{1} : int16_t{-1};
+}
+
+TCommodityPrice TSortByPriceList::RecordAt(int32_t n) const { return RecordOf<TCommodityPrice>(*this, n); }
+
+// --- TMinister --------------------------------------------------------------------------------
+
+TMinister::~TMinister() { delete fRanking; }
+
+void TMinister::Init(TGreatPower* owner) {
+    fOwner = owner;
+    delete fRanking;
+    fRanking = new TIndexAndRankList();
+}
+
+void TMinister::WriteTo(TStream& stream) {
+    TObject::WriteTo(stream);
+    stream.WriteShort(fPersonality);
+    WriteFields(stream);
+}
+
+void TMinister::ReadFrom(TStream& stream) {
+    TObject::ReadFrom(stream);
+    CheckRecord(stream.ReadShort() == fPersonality);
+    ReadFields(stream);
+}
+
+int16_t TMinister::Score(int16_t country) {
+    TGreatPower* power = GreatPowerCountry(country);
+    return power != nullptr ? power->GetStock(kArms) : int16_t{0};
+}
+
+void TMinister::RankCountries() {
+    if (fRanking == nullptr) fRanking = new TIndexAndRankList();
+    fRanking->DeleteAll();
+    for (int16_t g = 0; g < kFirstMinorId; ++g) {
+        if (GreatPowerObject(g) == nullptr) continue;
+        const TIndexAndRank record{g, Score(g), 0};
+        fRanking->InsertSorted(&record);
+    }
+    // Dense ranks: a record ranks one below the previous only when its score is lower.
+    int16_t rank = 1;
+    int16_t previous = 0;
+    for (int32_t n = 1; n <= fRanking->GetCount(); ++n) {
+        auto* record = static_cast<TIndexAndRank*>(fRanking->At(n));
+        if (n > 1 && previous > record->score) ++rank;
+        record->rank = rank;
+        previous = record->score;
+    }
+}
+
+int32_t TMinister::RankedCount() const { return fRanking != nullptr ? fRanking->GetCount() : 0; }
+
+int16_t TMinister::RankOf(int16_t country) const {
+    for (int32_t n = 1; n <= RankedCount(); ++n) {
+        const TIndexAndRank record = fRanking->RecordAt(n);
+        if (record.country == country) return record.rank;
+    }
+    return country;
+}
+
+int16_t TMinister::IndexOfRank(int16_t rank) const {
+    for (int32_t n = 1; n <= RankedCount(); ++n) {
+        const TIndexAndRank record = fRanking->RecordAt(n);
+        if (record.rank == rank) return record.country;
+    }
+    return rank;
+}
+
+int16_t TMinister::IndexAt(int32_t n) const {
+    return n >= 1 && n <= RankedCount() ? fRanking->RecordAt(n).country : int16_t{-1};
+}
+
+int16_t TMinister::RankAt(int32_t n) const {
+    return n >= 1 && n <= RankedCount() ? fRanking->RecordAt(n).rank : int16_t{0};
+}
+
+int16_t TMinister::ScoreAt(int32_t n) const {
+    return n >= 1 && n <= RankedCount() ? fRanking->RecordAt(n).score : int16_t{0};
+}
+
+// --- the foreign and interior ministers -------------------------------------------------------
+
+int16_t TForeignMinister::Score(int16_t country) {
+    const int32_t countries = gSimMgr != nullptr ? gSimMgr->CountryCount() : 0;
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    // The mean over the other countries: with fewer than two there is none to divide by.
+    if (countries < 2 || diplomacy == nullptr || !IsCountryId(country)) return 0;
+    int32_t sum = 0;
+    for (int16_t other = 0; other < kCountryCount; ++other) {
+        if (other == country || CountryObject(other) == nullptr) continue;
+        sum += diplomacy->Relation(country, other);
+    }
+    return ClampShort(sum / (countries - 1));
+}
+
+void TForeignMinister::BuyOffered(int16_t seller, int16_t /*units*/, int32_t /*price*/, int16_t commodity) {
+    if (fOwner != nullptr) fOwner->AddTradeNotice(kTradeNoticeBought, seller, 0, commodity, 0);
+}
+
+void TForeignMinister::AnswerOverture(int32_t index) {
+    if (fOwner != nullptr) fOwner->RejectOffer(index);
+}
+
+int16_t TInteriorMinister::Score(int16_t country) {
+    const TGreatPower* power = GreatPowerCountry(country);
+    return power != nullptr ? power->TransportCapacity() : int16_t{0};
+}
+
+int16_t TCityInteriorMinister::Score(int16_t country) {
+    const TGreatPower* power = GreatPowerCountry(country);
+    if (power == nullptr || power->City() == nullptr) return 0;
+    int32_t sum = power->TransportCapacity();
+    for (int16_t building = 0; building <= 6; ++building) sum += power->GetBuildingLevel(building);
+    return ClampShort(sum);
+}
+
+void TCityInteriorMinister::DoCivilians() {
+    if (fOwner != nullptr) fOwner->TGreatPower::DoCivilians();
+}
+
+// --- the factory --------------------------------------------------------------------------
+
+TMinister* NewMinister(int16_t kind, int16_t personality, TGreatPower* owner) {
+    if (!IsPersonality(kind, personality)) return nullptr;
+    TMinister* minister = nullptr;
+    switch (kind) {
+    case kForeignMinisterKind: minister = new TForeignMinister(personality); break;
+    case kInteriorMinisterKind: minister = new TCityInteriorMinister(personality); break;
+    default: minister = NewDefenseMinister(personality); break;
+    }
+    minister->Init(owner);
+    return minister;
+}
+
+TMinister* ReadMinister(TStream& stream, int16_t kind, TGreatPower* owner) {
+    const int16_t personality = stream.ReadShort();
+    CheckRecord(IsPersonality(kind, personality));
+    struct Deleter {
+        void operator()(TMinister* minister) const { FreeObject(minister); }
+    };
+    std::unique_ptr<TMinister, Deleter> minister(NewMinister(kind, personality, owner));
+    minister->ReadFields(stream);
+    return minister.release();
+}

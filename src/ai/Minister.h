@@ -1,0 +1,184 @@
+#pragma once
+// The ministers of a great power: the common base TMinister, which binds a minister to its
+// power, keeps its personality number and ranks the seven great powers by the minister's
+// own score, and the two small sorted record lists the ministers use.
+//
+// A minister is made by NewMinister from its kind and personality (the number picks the
+// class), then initialised with its owner. Its saved record begins with the personality
+// number (2 bytes, little-endian); each class adds its own fields after it.
+//
+// Kinds and personalities:
+//   foreign  0..5   (the foreign minister's personalities; the plain class for now)
+//   interior 0..3   (the city interior minister's; the plain class for now)
+//   defense  0..4   (DefenseMinister.h)
+
+#include <cstdint>
+
+#include "framework/Lists.h"
+#include "framework/Object.h"
+
+class TGreatPower;
+class TStream;
+
+// The three kinds, in the order of the great power's presence bits (bit 0 foreign, bit 1
+// interior, bit 2 defense).
+enum TMinisterKind : int16_t {
+    kForeignMinisterKind = 0,
+    kInteriorMinisterKind = 1,
+    kDefenseMinisterKind = 2,
+};
+inline constexpr int kMinisterKinds = 3;
+
+// The number of personalities of each kind.
+inline constexpr int16_t kForeignPersonalities = 6;
+inline constexpr int16_t kInteriorPersonalities = 4;
+inline constexpr int16_t kDefensePersonalities = 5;
+int16_t PersonalityCount(int16_t kind); // 0 for a kind that is none of the three
+inline bool IsPersonality(int16_t kind, int16_t personality) {
+    return personality >= 0 && personality < PersonalityCount(kind);
+}
+
+// Records of (country, score, rank), highest score first; a new record goes after every
+// record whose score is greater or equal, so equal scores keep the order of insertion.
+struct TIndexAndRank {
+    int16_t country = 0;
+    int16_t score = 0;
+    int16_t rank = 0;
+};
+class TIndexAndRankList : public TSortedPtrList {
+public:
+    TIndexAndRankList();
+    int16_t Compare(const void* a, const void* b) override;
+    TIndexAndRank RecordAt(int32_t n) const; // 1-based; n must be in range
+};
+
+// Records of (commodity, price), lowest price first; a new record goes before the first
+// record whose price is greater or equal, so among equal prices the newest comes first.
+struct TCommodityPrice {
+    int16_t commodity = 0;
+    int16_t price = 0;
+};
+class TSortByPriceList : public TSortedPtrList {
+public:
+    TSortByPriceList();
+    int16_t Compare(const void* a, const void* b) override;
+    TCommodityPrice RecordAt(int32_t n) const; // 1-based; n must be in range
+};
+
+class TMinister : public TObject {
+    KV_DECLARE_CLASS(TMinister)
+
+public:
+    TMinister() = default;
+    TMinister(const TMinister&) = delete;
+    TMinister& operator=(const TMinister&) = delete;
+    ~TMinister() override;
+
+    // Binds the minister to its power and makes the (empty) ranking. Every minister's own
+    // initialiser calls it first.
+    void Init(TGreatPower* owner);
+
+    // The personality number, then the class's own fields (WriteFields).
+    void WriteTo(TStream& stream) override;
+    // The personality number must be the one of this class (it chose the class); a record
+    // that holds another is refused. Then the class's own fields (ReadFields).
+    void ReadFrom(TStream& stream) override;
+    virtual void WriteFields(TStream& /*stream*/) {}
+    virtual void ReadFields(TStream& /*stream*/) {}
+
+    // The score of great power `country` as this kind of minister sees it; here the arms in
+    // its warehouse.
+    virtual int16_t Score(int16_t country);
+    // Ranks every existing great power by Score: equal scores share a rank, and ranks are
+    // dense (90, 90, 80 rank 1, 1, 2).
+    virtual void RankCountries();
+    // The rank of `country`; the id itself when it is not ranked.
+    virtual int16_t RankOf(int16_t country) const;
+    // The first country holding `rank`; the rank itself when none does.
+    virtual int16_t IndexOfRank(int16_t rank) const;
+    // The n-th ranked record (1-based): country, rank and score. Outside 1..count the
+    // country is -1 and the rank and score 0.
+    virtual int16_t IndexAt(int32_t n) const;
+    virtual int16_t RankAt(int32_t n) const;
+    virtual int16_t ScoreAt(int32_t n) const;
+    int32_t RankedCount() const;
+    // A new game's set-up of the minister: nothing here.
+    virtual void SetUpStart(int16_t /*tile*/) {}
+
+    TGreatPower* Owner() const { return fOwner; }
+    int16_t Personality() const { return fPersonality; }
+    // The minister's kind (TMinisterKind); -1 for the plain base.
+    virtual int16_t Kind() const { return -1; }
+
+protected:
+    explicit TMinister(int16_t personality) : fPersonality(personality) {}
+
+    TGreatPower* fOwner = nullptr;          // not owned
+    TIndexAndRankList* fRanking = nullptr;  // owned
+    int16_t fPersonality = 0;
+};
+
+// The foreign minister (trade and diplomacy). Until its personalities exist, the plain
+// class stands for every one of them and carries the number; it takes no decision of its
+// own: offers received are refused and nothing is bought when the market offers it.
+class TForeignMinister : public TMinister {
+    KV_DECLARE_CLASS(TForeignMinister)
+
+public:
+    TForeignMinister() = default;
+    explicit TForeignMinister(int16_t personality) : TMinister(personality) {}
+    int16_t Kind() const override { return kForeignMinisterKind; }
+
+    // The mean of g's relations toward every other existing country (ids 0..22): their sum
+    // divided by the country count less one; 0 while fewer than two countries exist.
+    int16_t Score(int16_t country) override;
+
+    // The turn's bids on the market.
+    virtual void PlaceBids() {}
+    // The market offers `units` of `commodity` from `seller` at `price` while the power is
+    // still buying: the plain minister declines (a refusal notice).
+    virtual void BuyOffered(int16_t seller, int16_t units, int32_t price, int16_t commodity);
+    // The end of the turn's trade.
+    virtual void EndTrade() {}
+    // The turn's diplomacy.
+    virtual void DoTurn() {}
+    // The answer to received offer `index` (1-based): the plain minister refuses it.
+    virtual void AnswerOverture(int32_t index);
+};
+
+// The interior minister: its score is the great power's transport capacity.
+class TInteriorMinister : public TMinister {
+    KV_DECLARE_CLASS(TInteriorMinister)
+
+public:
+    TInteriorMinister() = default;
+    explicit TInteriorMinister(int16_t personality) : TMinister(personality) {}
+    int16_t Kind() const override { return kInteriorMinisterKind; }
+    int16_t Score(int16_t country) override;
+    // What the city asks the minister to keep in mind (`what`, `level`); nothing yet.
+    virtual void SetRequest(int16_t /*what*/, int16_t /*level*/) {}
+};
+
+// The interior minister of a city. Until its personalities exist, the plain class stands
+// for every one of them and carries the number: it runs nothing in the city, and the
+// civilians start their turn as a player's do.
+class TCityInteriorMinister : public TInteriorMinister {
+    KV_DECLARE_CLASS(TCityInteriorMinister)
+
+public:
+    TCityInteriorMinister() = default;
+    explicit TCityInteriorMinister(int16_t personality) : TInteriorMinister(personality) {}
+    // The levels of g's buildings 0..6 plus its transport capacity; 0 without a city.
+    int16_t Score(int16_t country) override;
+    virtual void RunCity() {}
+    virtual void DoCivilians();
+};
+
+// A new minister of the kind and personality, initialised for `owner`; null when the kind
+// or the personality is out of range.
+TMinister* NewMinister(int16_t kind, int16_t personality, TGreatPower* owner);
+
+// Reads a minister of the kind saved for `owner`: the personality (checked), the class it
+// picks, then the class's own fields. A bad record is refused (a stream failure) and
+// nothing is kept.
+TMinister* ReadMinister(TStream& stream, int16_t kind, TGreatPower* owner);
