@@ -17,6 +17,7 @@
 #include "app/ProgramResources.h"
 #include "app/Splash.h"
 #include "app/WaitCursor.h"
+#include "app/dialogs/Dialogs.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "engine/AssetService.h"
@@ -29,6 +30,7 @@
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
+#include "engine/ViewMgr.h"
 #include "framework/Application.h"
 #include "framework/Failure.h"
 #include "framework/Window.h"
@@ -97,6 +99,8 @@ void WriteErrorLine(std::string text) {
 void QuitGame() {
     if (plat::MessageTarget* frame = GetMainWindowTarget()) plat::Loop().post(frame, kWmClose);
 }
+
+static_assert(kShowScreenMessage == kShowScreenRequest, "the view manager posts the main frame's screen request");
 
 void PostShowScreen(std::int16_t screen) {
     if (plat::MessageTarget* frame = GetMainWindowTarget())
@@ -169,6 +173,7 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     RegisterCountryClasses();
     fGameFactory = std::make_unique<TProgramGameFactory>(GameFactory());
     fPreviousGameFactory = SetGameFactory(fGameFactory.get());
+    TViewMgr::SetOptionsDialogRunner(ShowGameSetupDialog);
     auto* application = new TNorlaApplication();
     application->StartManagers();
     InstallAssetService();
@@ -498,6 +503,7 @@ int CNorlaApp::ExitInstance(int exitCode) {
 
     // What start-up installed.
     if (fGameFactory) {
+        TViewMgr::SetOptionsDialogRunner(nullptr);
         SetGameFactory(fPreviousGameFactory);
         fGameFactory.reset();
         fPreviousGameFactory = nullptr;

@@ -9,13 +9,13 @@
 #include "app/Accelerators.h"
 #include "app/GameView.h"
 #include "app/MainFrame.h"
-#include "app/PlaceholderScreens.h"
 #include "app/ProgramResources.h"
 #include "app/Splash.h"
 #include "engine/AssetService.h"
 #include "engine/NorlaApplication.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
+#include "engine/ViewMgr.h"
 #include "framework/Application.h"
 #include "framework/Command.h"
 #include "framework/Failure.h"
@@ -49,8 +49,8 @@ protected:
         Push(InputEvent::Mouse(InputKind::MouseUp, x, y, button));
     }
     std::uint8_t Canvas(int x, int y) { return headless.display().canvas().pixel(x, y); }
-    TPlaceholderScreen* Panel() {
-        return Root() ? dynamic_cast<TPlaceholderScreen*>(Root()->FindSubView(kPlaceholderScreenId)) : nullptr;
+    TMissingScreenPanel* Panel() {
+        return Root() ? dynamic_cast<TMissingScreenPanel*>(Root()->FindSubView(kMissingScreenPanelId)) : nullptr;
     }
 };
 
@@ -396,7 +396,7 @@ TEST_F(Running, TheCloseBoxEndsTheProgram) {
     Store("ENGLISH", 0);
     headless.backend().pushInput(InputEvent::Close());
     EXPECT_EQ(app.Run({"/nologo"}), 0);
-    EXPECT_EQ(ScreensShown(), (std::vector<std::int16_t>{})); // the view manager is gone
+    EXPECT_EQ(Services().viewMgr, nullptr); // the view manager is gone
     EXPECT_EQ(gMainFrame, nullptr);
     EXPECT_EQ(gNorlaApplication, nullptr);
 }
