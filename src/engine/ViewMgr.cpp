@@ -217,7 +217,15 @@ void TViewMgr::ShowScreenNow(std::int16_t screen, std::int16_t param) {
     }
     if (screen == fScreen) {
         fScreenParam = param;
-        SetUpScreen(screen, param, true);
+        TWindow* main = MainWindow();
+        auto* include = main ? dynamic_cast<TScreenIncludeView*>(main->FindSubView(kScreenIncludeId)) : nullptr;
+        if (include && !include->IsBuilt()) {
+            // The panel stands in for the screen: it lets the player continue once more.
+            if (auto* panel = dynamic_cast<TMissingScreenPanel*>(include->FindSubView(kMissingScreenPanelId)))
+                panel->SetScreen(screen);
+        } else {
+            SetUpScreen(screen, param, true);
+        }
     } else {
         if (gAssetMgr) gAssetMgr->LoadScreenAssets(screen);
         TWindow* main = MainWindow();
