@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -13,6 +14,7 @@
 #include "app/Splash.h"
 #include "engine/AssetService.h"
 #include "engine/NorlaApplication.h"
+#include "engine/ScreenNumbers.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "engine/ViewMgr.h"
@@ -184,6 +186,16 @@ TEST_F(Running, TheWarpCommandShowsTheChosenScreenForTheChosenCountry) {
     headless.drain();
     EXPECT_EQ(app.listDialogs.size(), 2u);
     EXPECT_EQ(ScreensShown().size(), 2u);
+}
+
+TEST_F(Running, TheWarpSliderStartsAtTheCountryTheScreenShows) {
+    StartRunning({"/nologo"});
+    Services().viewMgr->ShowScreen(kScreenMap, 5);
+    app.answer = kDialogCancel;
+    Press('W', plat::kModControl);
+    headless.drain();
+    ASSERT_EQ(app.listDialogs.size(), 1u);
+    EXPECT_EQ(app.listDialogs[0].country, 5);
 }
 
 TEST_F(Running, CtrlCIsTheCopyEntryAndOpensNothing) {
@@ -426,6 +438,31 @@ TEST_F(Running, ShutDownFreesInItsOrder) {
     EXPECT_EQ(Services().assetMgr, nullptr);
     EXPECT_FALSE(headless.display().isFullScreen());
     EXPECT_FALSE(headless.loop().nextTimerDue().has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Running, ClickingThePanelsWalksTheGameFromTheTitleToTheSecondTurn) {
+    StartRunning({"/nologo"});
+    // The title screen's new game, as its buttons will start it.
+    gSimMgr->CreateManagers(true);
+    gSimMgr->CreateWorld(true, "Terra");
+    for (int i = 0; i < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn); ++i) {
+        TMissingScreenPanel* panel = Panel();
+        ASSERT_NE(panel, nullptr) << "phase " << gSimMgr->fPhase;
+        ASSERT_TRUE(panel->CanContinue()) << "phase " << gSimMgr->fPhase << ", screen " << panel->GetScreen();
+        Click(320, 240);
+        headless.drain();
+    }
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2);
+    EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
+    EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
+    EXPECT_TRUE(Panel()->CanContinue()) << "the map shown again can be left again";
+    const std::vector<std::int16_t> shown = ScreensShown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), kScreenMap), 2);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), kScreenNewspaper), 2); // each turn opens with the paper
 }
 
 } // namespace
