@@ -398,6 +398,12 @@ void CNorlaApp::OnCommand(std::uintptr_t command) {
     case kCommandRunOffTurns: OnRunOffTurns(); break;
     case kCommandBequeath: OnBequeath(); break;
     case kCommandHuman: KV_FAIL_ASSERTION(); break;
+    case kCommandDealBook:
+        if (auto* view = dynamic_cast<TViewMgr*>(Services().viewMgr)) view->SetUpDealBookScreen(0);
+        break;
+    case kCommandDeveloperWindow:
+        if (auto* view = dynamic_cast<TViewMgr*>(Services().viewMgr)) view->OpenDeveloperWindow();
+        break;
     default: break;
     }
 }
