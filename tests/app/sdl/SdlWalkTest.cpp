@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "../../support/GameSpies.h"
+#include "SdlProgramSupport.h"
 #include "app/NorlaApp.h"
 #include "engine/ScreenNumbers.h"
 #include "engine/Services.h"
@@ -14,11 +13,6 @@
 #include "engine/ViewMgr.h"
 #include "framework/Window.h"
 #include "host/DisplayMgr.h"
-#include "port/plat/Platform.h"
-#include "port/plat/Settings.h"
-#include "port/plat/sdl/SdlPlatform.h"
-#include "support/paths/TestPaths.h"
-#include "support/plat/ScopedFolders.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowInput.h"
 
@@ -29,28 +23,14 @@ TMissingScreenPanel* Panel() {
     return main ? dynamic_cast<TMissingScreenPanel*>(main->FindSubView(kMissingScreenPanelId)) : nullptr;
 }
 
-TEST(SdlWalk, ClicksOnTheScreensPanelsWalkTheFirstTurn) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    std::unique_ptr<plat::Platform> platform = plat::CreateSdlPlatform(plat::SdlOptions{}, error);
-    if (!platform) GTEST_SKIP() << "SDL cannot start here: " << error;
-    plat::Platform* previous = plat::Install(platform.get());
-    TempFolder config;
-    TempFolder saves;
-    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    const plat::ScopedUserData userData(saves.Path());
-    const plat::ScopedGameData gameData(KV_GAME_DIR);
-    {
-        plat::Settings settings(plat::Settings::DefaultPath());
-        settings.setString("Setup", "Language", "ENGLISH");
-        settings.setInt("Setup", "AutoRes", 0);
-    }
+using SdlWalk = SdlProgramTest;
+
+TEST_F(SdlWalk, ClicksOnTheScreensPanelsWalkTheFirstTurn) {
     {
         plat::ScopedHosts hosts(platform->loop());
         CNorlaApp app;
         ASSERT_TRUE(app.InitInstance({"/nologo"}));
-        auto& sdl = dynamic_cast<plat::SdlBackend&>(platform->backend());
+        auto& sdl = Sdl();
         // Until the title screen's panel is up.
         for (int n = 0; n < 2000 && !(Panel() && Panel()->CanContinue()); ++n) platform->loop().pumpOne();
         ASSERT_NE(Panel(), nullptr);
@@ -82,7 +62,6 @@ TEST(SdlWalk, ClicksOnTheScreensPanelsWalkTheFirstTurn) {
         EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
         app.ExitInstance();
     }
-    plat::Install(previous);
 }
 
 } // namespace
