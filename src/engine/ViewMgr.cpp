@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "economy/GreatPower.h"
+#include "engine/GameObjects.h"
 #include "engine/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
@@ -50,6 +52,11 @@ constexpr std::int16_t kTechnologyNameList = 10002;
 constexpr std::int16_t kTechnologyTextLongList = 10062;
 constexpr std::int16_t kArmyClassList = 10022;
 constexpr std::int16_t kIntroTextList = 10047;
+
+// The commodity rows of the trade screen, and the bid-row count that keeps every buy bid
+// off.
+constexpr std::int16_t kTradeRowCount = 17;
+constexpr std::int16_t kNoBuyingRowCount = 5;
 
 // The picture of each technology on the new-advance screen: 2199 + this offset.
 constexpr std::int16_t kAdvancePictureBase = 2199;
@@ -312,7 +319,7 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
     case kScreenTradeWithOil:
         MarkVisited(kVisitedTrade);
         ScreenPreamble(Tag("trad"), 27);
-        SetUpTradeTitles();
+        SetUpTradeScreen(param);
         break;
     case kScreenCity:
         MarkVisited(kVisitedCity);
@@ -368,6 +375,22 @@ void TViewMgr::ScreenPreamble(std::int32_t ownButton, std::int16_t helpIndex) {
     ToolbarShowsTreasury(Tag("tool"), fScreenParam, true);
     Help(Tag("quer"), kToolbarHelpList, 2);
     Help(kMainViewId, "");
+}
+
+void TViewMgr::SetUpTradeScreen(std::int16_t country) {
+    auto* power = dynamic_cast<TGreatPower*>(GreatPowerObject(country));
+    if (power) {
+        power->PrepareTradeOrders();
+        fBidRowCount = 0;
+        for (std::int16_t k = 0; k < kTradeRowCount; ++k)
+            if (power->GetTradeOrder(k) == kBuyBid) ++fBidRowCount;
+    }
+    SetUpTradeTitles();
+    if (power && power->GetCargoCapacityLeft() == 0) {
+        // Without ships nothing can be bought: every buy bid stays off.
+        ShowPhaseMessage(GetGameString(kTradeTextList, 18));
+        fBidRowCount = kNoBuyingRowCount;
+    }
 }
 
 void TViewMgr::SetUpTradeTitles() {

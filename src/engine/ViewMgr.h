@@ -278,6 +278,9 @@ private:
     void SetUpMapScreen();
     void SetUpTitleScreen();
     void SetUpTechnologyScreen();
+    // The power prepares its orders; the rows bidding to buy are counted, the column
+    // titles set, and a power without cargo space is told it cannot buy.
+    void SetUpTradeScreen(std::int16_t country);
     void SetUpTradeTitles();
     void SetUpNewAdvanceScreen(std::int16_t technology);
     void SetUpCountryIntroScreen();

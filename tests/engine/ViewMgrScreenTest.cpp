@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ViewMgrTestSupport.h"
+#include "economy/GreatPower.h"
+#include "engine/GameObjects.h"
 #include "engine/ScreenNumbers.h"
 
 namespace {
@@ -79,6 +81,17 @@ TEST_F(ViewMgrScreenTest, TheSameScreenAgainIsRefreshedInPlaceAfterItsLeaveStep)
     TSubViewIterator it(Main());
     for (TView* view = it.First(); it.More(); view = it.Next()) includes += view->GetId() == kScreenIncludeId;
     EXPECT_EQ(includes, 1) << "the previous screen is freed";
+}
+
+TEST_F(ViewMgrScreenTest, ATradeScreenForAPowerWithoutShipsSaysItCannotBuyAndKeepsTheBidsOff) {
+    auto* power = new TGreatPower();
+    SetCountryObject(3, power);
+    fVm->ShowScreen(kScreenTrade, 3);
+    ASSERT_EQ(Boxes().size(), 1u) << "the message (its window is missing: a box)";
+    EXPECT_EQ(Boxes()[0].text, "No ships, no purchases");
+    EXPECT_EQ(fVm->GetBidRowCount(), 5);
+    EXPECT_EQ(gSimMgr->fFlags & 0x0100, 0x0100);
+    FreeCountryObject(3);
 }
 
 TEST_F(ViewMgrScreenTest, TheMapScreenShowsTheVisitedScreensAndIsKnownUntilLeft) {

@@ -154,6 +154,7 @@ protected:
         {GameStringId(10057, 1), "Battle"},
         {GameStringId(10057, 3), "[1] notice"},
         {GameStringId(10060, 22), "A new warship class"},
+        {GameStringId(10033, 18), "No ships, no purchases"},
     }};
 
 private:
