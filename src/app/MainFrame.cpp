@@ -141,7 +141,9 @@ void CMainFrame::OnWarp() {
     ListDialogState state;
     for (const WarpEntry& entry : kWarpEntries) state.entries.emplace_back(entry.text, entry.screen);
     state.selected = kWarpSelected;
-    const std::int16_t power = LocalPower();
+    // The slider starts at the country the current screen shows.
+    const IViewMgr* shown = Services().viewMgr;
+    const std::int16_t power = shown ? shown->CurrentCountry() : LocalPower();
     state.country = power >= 0 && power < kGreatPowerCount ? power : 0;
     if (fApp.RunWarpDialog(state) != kDialogOk) return;
     if (state.selected < 0 || state.selected >= static_cast<int>(state.entries.size())) return;

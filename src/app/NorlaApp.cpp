@@ -19,6 +19,7 @@
 #include "app/Splash.h"
 #include "app/WaitCursor.h"
 #include "app/dialogs/BlankScreen.h"
+#include "app/dialogs/Dialogs.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "engine/AssetService.h"
@@ -31,6 +32,7 @@
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
+#include "engine/ViewMgr.h"
 #include "framework/Application.h"
 #include "framework/Failure.h"
 #include "framework/Window.h"
@@ -107,6 +109,8 @@ void QuitGame() {
     if (plat::MessageTarget* frame = GetMainWindowTarget()) plat::Loop().post(frame, kWmClose);
 }
 
+static_assert(kShowScreenMessage == kShowScreenRequest, "the view manager posts the main frame's screen request");
+
 void PostShowScreen(std::int16_t screen) {
     if (plat::MessageTarget* frame = GetMainWindowTarget())
         plat::Loop().post(frame, kShowScreenMessage, static_cast<std::uintptr_t>(static_cast<std::intptr_t>(screen)));
@@ -181,6 +185,7 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     RegisterComputerPlayerClasses();
     fGameFactory = std::make_unique<TProgramGameFactory>(GameFactory());
     fPreviousGameFactory = SetGameFactory(fGameFactory.get());
+    TViewMgr::SetOptionsDialogRunner(ShowGameSetupDialog);
     auto* application = new TNorlaApplication();
     application->StartManagers();
     InstallAssetService();
@@ -407,6 +412,12 @@ void CNorlaApp::OnCommand(std::uintptr_t command) {
     case kCommandRunOffTurns: OnRunOffTurns(); break;
     case kCommandBequeath: OnBequeath(); break;
     case kCommandHuman: KV_FAIL_ASSERTION(); break;
+    case kCommandDealBook:
+        if (auto* view = dynamic_cast<TViewMgr*>(Services().viewMgr)) view->SetUpDealBookScreen(0);
+        break;
+    case kCommandDeveloperWindow:
+        if (auto* view = dynamic_cast<TViewMgr*>(Services().viewMgr)) view->OpenDeveloperWindow();
+        break;
     default: break;
     }
 }
@@ -512,6 +523,7 @@ int CNorlaApp::ExitInstance(int exitCode) {
 
     // What start-up installed.
     if (fGameFactory) {
+        TViewMgr::SetOptionsDialogRunner(nullptr);
         SetGameFactory(fPreviousGameFactory);
         fGameFactory.reset();
         fPreviousGameFactory = nullptr;

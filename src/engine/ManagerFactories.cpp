@@ -6,6 +6,7 @@
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
 #include "engine/NewsMgr.h"
+#include "engine/ViewMgr.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
 #include "map/CivMgr.h"
@@ -42,6 +43,11 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
         auto* army = new TArmyMgr();
         army->Init();
         return army;
+    }
+    case GameManagerKind::kView: {
+        auto* view = new TViewMgr();
+        view->Init();
+        return view;
     }
     case GameManagerKind::kOcean: {
         auto* ocean = new TOcean();

@@ -106,6 +106,9 @@ public:
                               int16_t commodity) = 0;
     // The screen shown now (its number), 0 when none.
     virtual int16_t CurrentScreen() const = 0;
+    // The country the current screen shows (the parameter it was shown with); -1 when the
+    // view manager has none.
+    virtual int16_t CurrentCountry() const { return -1; }
     // The developer's game set-up dialog; on OK it gives the set-up to the simulation
     // manager (TSimMgr::SetSetup).
     virtual void ShowOptionsDialog() = 0;
@@ -329,6 +332,11 @@ public:
     // A human power's policy choice (a trade policy, a diplomacy code or a grant) toward
     // `country`, and whether it was accepted: the advisor may explain it.
     virtual void OnGameEvent(int16_t /*code*/, int16_t /*country*/, bool /*accepted*/) {}
+    // The view manager showed screen `screen`: the advisor checks the running phase, then
+    // hears that the screen was entered and shown.
+    virtual void CheckPhase() {}
+    virtual void ScreenEntered(int16_t /*screen*/) {}
+    virtual void ScreenShown(int16_t /*screen*/) {}
 };
 
 class IAssetMgr {

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "app/GameView.h"
-#include "app/PlaceholderScreens.h"
 #include "engine/Services.h"
 #include "gfx/Pack.h"
 #include "pack/PackWriter.h"
@@ -128,10 +128,12 @@ TestProgram::TestProgram() {
     }
     ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
     AddEmptyPack(kProgramResourceFile);
+    fPreviousHelp = std::exchange(Services().helpMgr, &fScreens);
 }
 
 TestProgram::~TestProgram() {
     Stop();
+    if (Services().helpMgr == &fScreens) Services().helpMgr = fPreviousHelp;
     if (fHadConfig) {
         ::setenv("XDG_CONFIG_HOME", fPreviousConfig.c_str(), 1);
     } else {
@@ -187,11 +189,6 @@ int TestProgram::Stop() {
     if (!fStarted || fStopped) return 0;
     fStopped = true;
     return app.ExitInstance(0);
-}
-
-std::vector<std::int16_t> TestProgram::ScreensShown() const {
-    const auto* view = dynamic_cast<const TPlaceholderViewMgr*>(Services().viewMgr);
-    return view ? view->ScreensShown() : std::vector<std::int16_t>{};
 }
 
 TView* TestProgram::Root() const {

@@ -17,6 +17,7 @@
 #include "app/LanguageLibraries.h"
 #include "app/NorlaApp.h"
 #include "app/ProgramResources.h"
+#include "engine/Services.h"
 #include "framework/View.h"
 #include "port/plat/Hosts.h"
 #include "port/plat/Settings.h"
@@ -87,6 +88,13 @@ private:
 };
 
 // One program under test with its own platform, folders and settings.
+// The help manager of a test program: it records the screens the view manager shows.
+struct ScreenRecorder : IHelpMgr {
+    std::int32_t CheckEndOfTurn() override { return 0; }
+    void ScreenShown(std::int16_t screen) override { shown.push_back(screen); }
+    std::vector<std::int16_t> shown;
+};
+
 class TestProgram {
 public:
     TestProgram();
@@ -116,7 +124,8 @@ public:
     int Stop();
 
     const std::vector<plat::MessageBoxRequest>& Boxes() { return headless.boxes().shown(); }
-    std::vector<std::int16_t> ScreensShown() const;
+    // The screens the view manager showed, in order, as the help manager hears them.
+    std::vector<std::int16_t> ScreensShown() const { return fScreens.shown; }
     // The game view's root: the main window.
     TView* Root() const;
 
@@ -130,6 +139,8 @@ public:
     TestApp app;
 
 private:
+    ScreenRecorder fScreens;
+    IHelpMgr* fPreviousHelp = nullptr;
     std::string fPreviousConfig;
     bool fHadConfig = false;
     bool fStarted = false;

@@ -3,20 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "AppTestSupport.h"
 #include "app/Accelerators.h"
 #include "app/GameView.h"
 #include "app/MainFrame.h"
-#include "app/PlaceholderScreens.h"
 #include "app/ProgramResources.h"
 #include "app/Splash.h"
 #include "engine/AssetService.h"
 #include "engine/GameWindow.h"
 #include "engine/NorlaApplication.h"
+#include "engine/ScreenNumbers.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
+#include "engine/ViewMgr.h"
 #include "framework/Application.h"
 #include "framework/Command.h"
 #include "framework/Failure.h"
@@ -50,8 +52,8 @@ protected:
         Push(InputEvent::Mouse(InputKind::MouseUp, x, y, button));
     }
     std::uint8_t Canvas(int x, int y) { return headless.display().canvas().pixel(x, y); }
-    TPlaceholderScreen* Panel() {
-        return Root() ? dynamic_cast<TPlaceholderScreen*>(Root()->FindSubView(kPlaceholderScreenId)) : nullptr;
+    TMissingScreenPanel* Panel() {
+        return Root() ? dynamic_cast<TMissingScreenPanel*>(Root()->FindSubView(kMissingScreenPanelId)) : nullptr;
     }
 };
 
@@ -204,6 +206,16 @@ TEST_F(Running, TheWarpCommandShowsTheChosenScreenForTheChosenCountry) {
     headless.drain();
     EXPECT_EQ(app.listDialogs.size(), 2u);
     EXPECT_EQ(ScreensShown().size(), 2u);
+}
+
+TEST_F(Running, TheWarpSliderStartsAtTheCountryTheScreenShows) {
+    StartRunning({"/nologo"});
+    Services().viewMgr->ShowScreen(kScreenMap, 5);
+    app.answer = kDialogCancel;
+    Press('W', plat::kModControl);
+    headless.drain();
+    ASSERT_EQ(app.listDialogs.size(), 1u);
+    EXPECT_EQ(app.listDialogs[0].country, 5);
 }
 
 TEST_F(Running, CtrlCIsTheCopyEntryAndOpensNothing) {
@@ -416,7 +428,7 @@ TEST_F(Running, TheCloseBoxEndsTheProgram) {
     Store("ENGLISH", 0);
     headless.backend().pushInput(InputEvent::Close());
     EXPECT_EQ(app.Run({"/nologo"}), 0);
-    EXPECT_EQ(ScreensShown(), (std::vector<std::int16_t>{})); // the view manager is gone
+    EXPECT_EQ(Services().viewMgr, nullptr); // the view manager is gone
     EXPECT_EQ(gMainFrame, nullptr);
     EXPECT_EQ(gNorlaApplication, nullptr);
 }
@@ -446,6 +458,31 @@ TEST_F(Running, ShutDownFreesInItsOrder) {
     EXPECT_EQ(Services().assetMgr, nullptr);
     EXPECT_FALSE(headless.display().isFullScreen());
     EXPECT_FALSE(headless.loop().nextTimerDue().has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Running, ClickingThePanelsWalksTheGameFromTheTitleToTheSecondTurn) {
+    StartRunning({"/nologo"});
+    // The title screen's new game, as its buttons will start it.
+    gSimMgr->CreateManagers(true);
+    gSimMgr->CreateWorld(true, "Terra");
+    for (int i = 0; i < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn); ++i) {
+        TMissingScreenPanel* panel = Panel();
+        ASSERT_NE(panel, nullptr) << "phase " << gSimMgr->fPhase;
+        ASSERT_TRUE(panel->CanContinue()) << "phase " << gSimMgr->fPhase << ", screen " << panel->GetScreen();
+        Click(320, 240);
+        headless.drain();
+    }
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2);
+    EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
+    EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
+    EXPECT_TRUE(Panel()->CanContinue()) << "the map shown again can be left again";
+    const std::vector<std::int16_t> shown = ScreensShown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), kScreenMap), 2);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), kScreenNewspaper), 2); // each turn opens with the paper
 }
 
 } // namespace

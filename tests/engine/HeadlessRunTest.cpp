@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -11,6 +12,10 @@
 #include <vector>
 
 #include "../support/HeadlessGame.h"
+#include "engine/ScreenNumbers.h"
+#include "engine/Services.h"
+#include "engine/SimMgr.h"
+#include "engine/ViewMgr.h"
 
 namespace {
 
@@ -67,6 +72,33 @@ TEST_P(HeadlessRun, ALoadedGamePlaysOnAsTheUnbrokenOne) {
     EXPECT_EQ(game.Turn(), kSavedAt);
     for (int t = 0; t < kPlayedOn; ++t) ASSERT_TRUE(game.PlayTurn()) << "stopped in phase " << game.lastStuck;
     EXPECT_EQ(FirstDifference(unbroken, game.Save("resumed.kvn")), "");
+}
+
+// The game's own view manager with no display: the first turn is played as automated
+// turns, the second as a person would, each screen passed on as a click on its panel would.
+TEST_P(HeadlessRun, TheFirstTurnsWalkWithTheGamesOwnViewManager) {
+    HeadlessGame game(GetParam().seed, GetParam().world, HeadlessScreens::kViewMgr);
+    ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck;
+    auto* view = dynamic_cast<TViewMgr*>(Services().viewMgr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->CurrentScreen(), kScreenTitle) << "nothing changes during automated turns";
+    ASSERT_TRUE(game.PlayTurn()) << "stopped in phase " << game.lastStuck;
+    ASSERT_EQ(game.Turn(), 2);
+
+    gAutoTurnCount = 0;
+    std::vector<int16_t> screens;
+    gSimMgr->PostNextPhase(); // the map's end of turn
+    for (int i = 0; i < 20000 && !(game.Turn() == 3 && gSimMgr->fPhase == kPhWaitingToEndTurn); ++i) {
+        if (game.h.Pump(1) > 0) continue;
+        ASSERT_FALSE(game.Ended());
+        ASSERT_NE(view->CurrentScreen(), 0) << "waiting with no screen in phase " << gSimMgr->fPhase;
+        screens.push_back(view->CurrentScreen());
+        gSimMgr->PostNextPhase(); // the click that passes the screen on
+    }
+    EXPECT_EQ(game.Turn(), 3);
+    EXPECT_EQ(view->CurrentScreen(), kScreenMap);
+    EXPECT_NE(std::find(screens.begin(), screens.end(), kScreenNewspaper), screens.end());
+    EXPECT_EQ(HeadlessGame::UnitOwnershipProblems(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessRun,

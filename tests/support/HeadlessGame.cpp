@@ -11,6 +11,7 @@
 #include "engine/GameObjects.h"
 #include "engine/ManagerFactories.h"
 #include "engine/SimMgr.h"
+#include "engine/ViewMgr.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Unit.h"
@@ -33,7 +34,8 @@ constexpr std::size_t kMostStepsPerTurn = 20000;
 
 } // namespace
 
-HeadlessGame::HeadlessGame(uint32_t seed, std::string worldName) : fSeed(seed), fWorldName(std::move(worldName)) {
+HeadlessGame::HeadlessGame(uint32_t seed, std::string worldName, HeadlessScreens screens)
+    : fSeed(seed), fWorldName(std::move(worldName)) {
     RegisterComputerPlayerClasses();
     h.services.UseRealSimSteps();
     // Managers not built yet are stand-ins: those that end a phase by posting the next
@@ -43,10 +45,20 @@ HeadlessGame::HeadlessGame(uint32_t seed, std::string worldName) : fSeed(seed), 
     // The developer's set-up dialog is the way a game gets no person at all: it is answered
     // at once with every power run by the computer.
     h.services.onOptionsDialog = [] { gSimMgr->SetSetup(AllComputer()); };
+    if (screens == HeadlessScreens::kViewMgr) {
+        // The game's view manager in place of the recording one (the simulation manager
+        // frees it with the game); its set-up dialog is answered the same way.
+        SetGameManager(GameManagerKind::kView, GameFactory().CreateManager(GameManagerKind::kView));
+        TViewMgr::SetOptionsDialogRunner([](GameSetup& setup) {
+            setup = AllComputer();
+            return true;
+        });
+    }
 }
 
 HeadlessGame::~HeadlessGame() {
     h.services.onOptionsDialog = nullptr;
+    TViewMgr::SetOptionsDialogRunner(nullptr);
     FreeProgramManager(ProgramManagerKind::kMacView);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A whole game run headless: the turn engine on the phase harness with the program's own
 // game factory (every manager built so far, stand-ins for the rest), the recording view
-// manager and every great power run by the computer. A game starts from a seed on a
+// manager (or the game's own) and every great power run by the computer. A game starts from a seed on a
 // generated world and is played by draining the phase steps turn by turn; nobody is
 // asked anything (automated turns answer every question no).
 //
@@ -16,10 +16,14 @@
 
 #include "PhaseHarness.h"
 
+// Who shows the screens: the recording view manager, or the game's own view manager (with
+// no display: screens and windows are only recorded as the view manager's state).
+enum class HeadlessScreens { kRecorded, kViewMgr };
+
 class HeadlessGame {
 public:
     // The game's random numbers start from `seed`; the world is generated from its name.
-    HeadlessGame(uint32_t seed, std::string worldName);
+    HeadlessGame(uint32_t seed, std::string worldName, HeadlessScreens screens = HeadlessScreens::kRecorded);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

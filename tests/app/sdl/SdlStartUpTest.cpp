@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "../../support/GameSpies.h"
+#include "SdlProgramSupport.h"
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
 #include "app/Splash.h"
@@ -22,24 +23,9 @@
 
 namespace {
 
-TEST(SdlStartUp, TheSplashPictureIsDrawnOnTheCanvasAndShownInTheWindow) {
-    // The dummy driver needs no display and no GL.
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    std::unique_ptr<plat::Platform> platform = plat::CreateSdlPlatform(plat::SdlOptions{}, error);
-    if (!platform) GTEST_SKIP() << "SDL cannot start here: " << error;
-    plat::Platform* previous = plat::Install(platform.get());
-    TempFolder config;
-    TempFolder saves;
-    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    const plat::ScopedUserData userData(saves.Path());
-    const plat::ScopedGameData gameData(KV_GAME_DIR);
-    {
-        plat::Settings settings(plat::Settings::DefaultPath());
-        settings.setString("Setup", "Language", "ENGLISH");
-        settings.setInt("Setup", "AutoRes", 0);
-    }
+using SdlStartUp = SdlProgramTest;
+
+TEST_F(SdlStartUp, TheSplashPictureIsDrawnOnTheCanvasAndShownInTheWindow) {
     {
         plat::ScopedHosts hosts(platform->loop());
         CNorlaApp app;
@@ -53,7 +39,7 @@ TEST(SdlStartUp, TheSplashPictureIsDrawnOnTheCanvasAndShownInTheWindow) {
         EXPECT_EQ(at, pixel::Rect::FromSize((640 - source.width()) / 2, (480 - source.height()) / 2, source.width(),
                                      source.height()));
         const plat::Display& display = platform->display();
-        auto& sdl = dynamic_cast<plat::SdlBackend&>(platform->backend());
+        auto& sdl = Sdl();
         for (const auto& [x, y] : {std::pair{0, 0}, {source.width() - 1, 0}, {0, source.height() - 1},
                                    {source.width() / 2, source.height() / 3}, {source.width() - 1, source.height() - 1}}) {
             const std::uint8_t index = source.pixel(x, y);
@@ -68,7 +54,6 @@ TEST(SdlStartUp, TheSplashPictureIsDrawnOnTheCanvasAndShownInTheWindow) {
             WritePng(std::string(folder) + "/splash.png", display.canvas(), display.colourTable());
         app.ExitInstance();
     }
-    plat::Install(previous);
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+// The program on SDL's dummy video driver, from the built game folder, walked by mouse
+// clicks with the game's own view manager: every screen still without its template shows
+// its numbered panel, and a click on it goes on, from the title to the second turn's map.
+
+#include <gtest/gtest.h>
+
+#include "../../support/GameSpies.h"
+#include "SdlProgramSupport.h"
+#include "app/NorlaApp.h"
+#include "engine/ScreenNumbers.h"
+#include "engine/Services.h"
+#include "engine/SimMgr.h"
+#include "engine/ViewMgr.h"
+#include "framework/Window.h"
+#include "host/DisplayMgr.h"
+#include "support/plat/ScopedHosts.h"
+#include "support/sdl/WindowInput.h"
+
+namespace {
+
+TMissingScreenPanel* Panel() {
+    TWindow* main = gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr;
+    return main ? dynamic_cast<TMissingScreenPanel*>(main->FindSubView(kMissingScreenPanelId)) : nullptr;
+}
+
+using SdlWalk = SdlProgramTest;
+
+TEST_F(SdlWalk, ClicksOnTheScreensPanelsWalkTheFirstTurn) {
+    {
+        plat::ScopedHosts hosts(platform->loop());
+        CNorlaApp app;
+        ASSERT_TRUE(app.InitInstance({"/nologo"}));
+        auto& sdl = Sdl();
+        // Until the title screen's panel is up.
+        for (int n = 0; n < 2000 && !(Panel() && Panel()->CanContinue()); ++n) platform->loop().pumpOne();
+        ASSERT_NE(Panel(), nullptr);
+        EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenTitle);
+        // The title screen's new game, as its buttons will start it.
+        gSimMgr->CreateManagers(true);
+        gSimMgr->CreateWorld(true, "Terra");
+
+        int clicks = 0;
+        while (clicks < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn)) {
+            ASSERT_TRUE(Panel() && Panel()->CanContinue()) << "phase " << gSimMgr->fPhase;
+            ASSERT_TRUE(plat::PushWindowMousePress(sdl, pixel::Point{320, 240}));
+            ++clicks;
+            // The click is taken, then the game goes on to the next screen that waits.
+            bool taken = false;
+            for (int n = 0; n < 20000; ++n) {
+                platform->loop().pumpOne();
+                TMissingScreenPanel* panel = Panel();
+                if (!taken) {
+                    taken = panel && !panel->CanContinue();
+                } else if (panel && panel->CanContinue()) {
+                    break;
+                }
+            }
+            ASSERT_TRUE(taken) << "the click did not reach the panel";
+        }
+        EXPECT_EQ(gSimMgr->TurnNumber(), 2);
+        EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
+        EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
+        app.ExitInstance();
+    }
+}
+
+} // namespace
