@@ -429,7 +429,7 @@ void TTacticalBattle::MoveUnit(TTacticalUnit& unit, int cell) {
     for (auto step = path.rbegin() + 1; step != path.rend(); ++step) {
         const int from = unit.fCell;
         Lift(unit, kCellOffField);
-        if (fView != nullptr && fLastClick != kClickEarthworks) fView->AnimateStep(unit, from, *step);
+        if (fView != nullptr && fLastClick != kTacClickEarthworks) fView->AnimateStep(unit, from, *step);
         Put(unit, *step);
         if (OpportunityFire(*step)) break;
     }
@@ -791,26 +791,26 @@ void TTacticalBattle::ShowBattleEnd() {
 
 int TTacticalBattle::ClassifyCell(int cell) const {
     const TTacticalPlayer* side = Side(fSideToMove);
-    if (side == nullptr || !side->IsHuman() || !IsCell(cell)) return kClickNotYours;
-    if (fStarted == 0) return IsDeployColumn(cell) ? kClickDeploy : kClickNotDeployable;
+    if (side == nullptr || !side->IsHuman() || !IsCell(cell)) return kTacClickNotYours;
+    if (fStarted == 0) return IsDeployColumn(cell) ? kTacClickDeploy : kTacClickNotDeployable;
     const TTacticalUnit* current = fCurrent;
-    if (current == nullptr || !current->IsOnField()) return kClickNone;
+    if (current == nullptr || !current->IsOnField()) return kTacClickNone;
     const int unitClass = current->UnitClass();
     const TTacticalUnit* there = UnitAt(cell);
     const bool neighbour = IsNeighbour(current->fCell, cell);
     if (unitClass == kClassEngineer && neighbour) {
         const TacticalGrid& g = Cell(cell);
-        if (g.works >= 2) return kClickDemolish;
+        if (g.works >= 2) return kTacClickDemolish;
         const bool second = ((Cell(current->fCell).worksBits | g.worksBits) & kWorksSecondSegment) != 0;
-        if (!second && there == nullptr && (g.worksBits & kWorksOneSegment) == 0) return kClickEarthworks;
+        if (!second && there == nullptr && (g.worksBits & kWorksOneSegment) == 0) return kTacClickEarthworks;
     }
-    if (unitClass == kClassGeneral && neighbour && there != nullptr && there->fSide == current->fSide) return kClickRally;
-    if (there == nullptr && ReachAt(cell) > 0) return kClickMove;
+    if (unitClass == kClassGeneral && neighbour && there != nullptr && there->fSide == current->fSide) return kTacClickRally;
+    if (there == nullptr && ReachAt(cell) > 0) return kTacClickMove;
     if (there != nullptr && there->fSide != current->fSide && unitClass != kClassEngineer) {
-        if (!CanAttack(*current, cell)) return kClickNone;
-        return neighbour ? kClickMelee : kClickFire;
+        if (!CanAttack(*current, cell)) return kTacClickNone;
+        return neighbour ? kTacClickMelee : kTacClickFire;
     }
-    return kClickNone;
+    return kTacClickNone;
 }
 
 void TTacticalBattle::ClickCell(int cell) {
@@ -819,32 +819,32 @@ void TTacticalBattle::ClickCell(int cell) {
     fLastClick = ClassifyCell(cell);
     TTacticalUnit& current = *fCurrent;
     switch (fLastClick) {
-    case kClickDeploy: PlaceUnit(current, cell); break;
-    case kClickMove: MoveUnitTo(current, cell); break;
-    case kClickFire:
-    case kClickMelee: AttackCell(current, cell); break;
-    case kClickEarthworks: BuildEarthworks(current, cell); break;
-    case kClickRally: RallyUnit(current, *UnitAt(cell)); break;
-    case kClickDemolish: DemolishWall(current, cell); break;
+    case kTacClickDeploy: PlaceUnit(current, cell); break;
+    case kTacClickMove: MoveUnitTo(current, cell); break;
+    case kTacClickFire:
+    case kTacClickMelee: AttackCell(current, cell); break;
+    case kTacClickEarthworks: BuildEarthworks(current, cell); break;
+    case kTacClickRally: RallyUnit(current, *UnitAt(cell)); break;
+    case kTacClickDemolish: DemolishWall(current, cell); break;
     default: break;
     }
 }
 
 int16_t TTacticalBattle::CursorForCell(int cell) const {
     switch (ClassifyCell(cell)) {
-    case kClickNone: {
+    case kTacClickNone: {
         const TTacticalUnit* there = UnitAt(cell);
         return there != nullptr && there->fSide != fSideToMove ? int16_t{1024} : int16_t{0};
     }
-    case kClickNotYours:
-    case kClickNotDeployable: return 1008;
-    case kClickDeploy: return 1004;
-    case kClickMove: return 1005;
-    case kClickFire: return 1020;
-    case kClickEarthworks: return 1023;
-    case kClickRally: return 1000;
-    case kClickDemolish: return 1022;
-    case kClickMelee: return 1021;
+    case kTacClickNotYours:
+    case kTacClickNotDeployable: return 1008;
+    case kTacClickDeploy: return 1004;
+    case kTacClickMove: return 1005;
+    case kTacClickFire: return 1020;
+    case kTacClickEarthworks: return 1023;
+    case kTacClickRally: return 1000;
+    case kTacClickDemolish: return 1022;
+    case kTacClickMelee: return 1021;
     default: return 0;
     }
 }

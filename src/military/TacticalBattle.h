@@ -87,16 +87,16 @@ inline constexpr int kMostBattleRounds = 200;
 
 // Click codes (ClassifyCell).
 enum TacticalClickCode : int {
-    kClickNone = 0,
-    kClickNotYours = 1,
-    kClickNotDeployable = 2,
-    kClickDeploy = 3,
-    kClickMove = 4,
-    kClickFire = 5,
-    kClickEarthworks = 7,
-    kClickRally = 8,
-    kClickDemolish = 9,
-    kClickMelee = 10,
+    kTacClickNone = 0,
+    kTacClickNotYours = 1,
+    kTacClickNotDeployable = 2,
+    kTacClickDeploy = 3,
+    kTacClickMove = 4,
+    kTacClickFire = 5,
+    kTacClickEarthworks = 7,
+    kTacClickRally = 8,
+    kTacClickDemolish = 9,
+    kTacClickMelee = 10,
 };
 
 // The sides' shared pointer to a battle: commands still queued when the battle is freed

@@ -15,6 +15,8 @@
 
 namespace army_test {
 
+constexpr int16_t kGrenadiers = 3;
+
 class TacticalTest : public ArmyTest {
 protected:
     ~TacticalTest() override { FreeObject(battle); }

@@ -17,7 +17,7 @@
 namespace army_test {
 namespace {
 
-constexpr int16_t kGrenadiers = 3;
+
 constexpr int16_t kRailGuns = 23; // range 17, the longest
 
 struct NeighbourCase {
@@ -289,7 +289,10 @@ TEST_F(TacticalRules, TheFieldTakesTheRightmostUsableColumnsOfTheMap) {
 TEST_F(TacticalRules, TheLongestRangeStillFitsTheField) {
     Make({kRegulars}, {kRailGuns});
     EXPECT_EQ(battle->UsableColumns(), kLandFieldWidth);
-    EXPECT_TRUE(battle->IsDeployColumn(C(3, 23)) || battle->SideToMove() == 0);
+    ASSERT_EQ(battle->SideToMove(), 1);
+    EXPECT_TRUE(battle->IsDeployColumn(C(3, 23)));
+    EXPECT_TRUE(battle->IsDeployColumn(C(3, 24)));
+    EXPECT_EQ(battle->WallColumn(), 22);
 }
 
 TEST_F(TacticalRules, TheSapsWalkUpTheColumnStopsAtRowZero) {
