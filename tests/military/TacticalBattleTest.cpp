@@ -15,6 +15,7 @@
 #include "TacticalFixture.h"
 #include "engine/Preferences.h"
 #include "engine/SimMgr.h"
+#include "framework/Application.h"
 #include "framework/Ids.h"
 #include "military/ArmyMgr.h"
 
@@ -76,6 +77,25 @@ TEST_F(TacticalBattleTest, TwoComputerSidesFightFromDeploymentToTheirResultThrou
     EXPECT_EQ(Strengths(*side1), (std::vector<int>{388, 500, 500, 0}));
     ExpectWrittenBack(*side0);
     ExpectWrittenBack(*side1);
+}
+
+TEST_F(TacticalBattleTest, MovesGoThroughTheApplicationsQueueAndAFreedBattleTakesNone) {
+    TApplication app;
+    SeedGameRandom(9);
+    Make({kArtillery, kArtillery, kRegulars}, {kMinuteMen});
+    side1->StartTurn();
+    EXPECT_FALSE(battle->Moving()) << "the first unit acted and posted the next move";
+    h.headless.drain();
+    EXPECT_EQ(log.calls, 1);
+
+    FreeObject(battle);
+    battle = nullptr;
+    Make({kRegulars}, {kRegulars});
+    side1->StartTurn();
+    FreeObject(battle); // a move is still queued
+    battle = nullptr;
+    h.headless.drain();
+    EXPECT_EQ(log.calls, 1);
 }
 
 TEST_F(TacticalBattleTest, EachSideDeploysInItsOwnColumnsAndTheRestWaitInReserve) {
