@@ -146,6 +146,12 @@ void TTacticalBattle::Init(TTacticalPlayer* side0, TTacticalPlayer* side1, int c
     fReach.assign(static_cast<std::size_t>(count), -1);
     fThreat.assign(static_cast<std::size_t>(count), 0);
     fScore.assign(static_cast<std::size_t>(count), 0);
+    fNeighbours.assign(static_cast<std::size_t>(count), {});
+    for (int cell = 0; cell < count; ++cell) {
+        for (int d = 0; d < kDirections; ++d) {
+            fNeighbours[static_cast<std::size_t>(cell)][static_cast<std::size_t>(d)] = TacticalNeighbour(cell, d, width, count);
+        }
+    }
     fSides = {side0, side1};
     fUnits.clear();
     int largestRange = 0;
@@ -353,10 +359,18 @@ void TTacticalBattle::ComputeReach(TTacticalUnit& unit) {
             }
         }
     }
-    ComputeThreat(unit);
+    // Only the screen reads the threat map: it is worked out when asked for.
+    fThreatUnit = &unit;
+    if (fView != nullptr) ComputeThreat(unit);
+}
+
+int8_t TTacticalBattle::ThreatAt(int cell) {
+    if (fThreatUnit != nullptr) ComputeThreat(*fThreatUnit);
+    return IsCell(cell) ? fThreat[static_cast<std::size_t>(cell)] : int8_t{0};
 }
 
 void TTacticalBattle::ComputeThreat(TTacticalUnit& unit) {
+    fThreatUnit = nullptr;
     for (int c = 0; c < fCellCount; ++c) {
         const TTacticalUnit* there = Cell(c).unit;
         const int value = there != nullptr && there->fSide != unit.fSide ? std::min(there->Range() + 1, 127) : 0;

@@ -172,7 +172,9 @@ public:
     int WallCellOnLine(int target, int from) const;
     int HexDistance(int a, int b) const { return TacticalHexDistance(a, b, fRowWidth); }
     void GetNeighbours(int cell, std::array<int, 6>& out) const;
-    int Neighbour(int cell, int direction) const { return TacticalNeighbour(cell, direction, fRowWidth, fCellCount); }
+    int Neighbour(int cell, int direction) const {
+        return IsCell(cell) ? fNeighbours[static_cast<std::size_t>(cell)][static_cast<std::size_t>(direction)] : -1;
+    }
     bool IsNeighbour(int a, int b) const;
     bool IsDeployColumn(int cell) const;
     int Row(int cell) const { return cell / fRowWidth; }
@@ -188,7 +190,9 @@ public:
     const TacticalGrid& Cell(int cell) const { return fCells[static_cast<std::size_t>(cell)]; }
     TTacticalUnit* UnitAt(int cell) const { return IsCell(cell) ? fCells[static_cast<std::size_t>(cell)].unit : nullptr; }
     int16_t ReachAt(int cell) const { return IsCell(cell) ? fReach[static_cast<std::size_t>(cell)] : int16_t{-1}; }
-    int8_t ThreatAt(int cell) const { return fThreat[static_cast<std::size_t>(cell)]; }
+    // How far inside the fire of the nearest enemy of the unit last given its reach the
+    // cell lies (0 outside); worked out when first asked for.
+    int8_t ThreatAt(int cell);
     int32_t& ScoreAt(int cell) { return fScore[static_cast<std::size_t>(cell)]; }
     TTacticalPlayer* Side(int side) const { return fSides[static_cast<std::size_t>(side & 1)]; }
     TTacticalUnit* CurrentUnit() const { return fCurrent; }
@@ -230,6 +234,8 @@ protected:
     std::vector<TTacticalUnit*> fUnits; // both sides' wrappers (owned by the sides)
     std::vector<int16_t> fReach;
     std::vector<int8_t> fThreat;
+    TTacticalUnit* fThreatUnit = nullptr; // the threat map still to be worked out for it
+    std::vector<std::array<int, 6>> fNeighbours; // of every cell, by direction
     std::vector<int32_t> fScore;
     int fUsableColumns = 0;
     int16_t fProvince = -1;
