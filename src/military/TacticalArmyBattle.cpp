@@ -39,6 +39,8 @@ bool TArmyBattle::LoadBattleMap(int map, int level) {
     } else {
         loaded = true;
     }
+    // Without its map the battle is fought on open ground, behind the same wall.
+    if (!loaded) ApplyBattleMap(OpenBattleMap(), level, error);
     if (ISoundPlayer* sound = Services().soundPlayer) sound->PlayMusic(static_cast<int16_t>(GameRandom() % 3 + 3));
     return loaded;
 }

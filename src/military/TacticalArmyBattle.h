@@ -42,7 +42,7 @@ public:
     void Init(TArmyPlayer* side0, TArmyPlayer* side1, int map, int level, int16_t province,
               ILandBattleOwner* owner = nullptr);
     // Reads the map's table and lays out the field; a table that is missing or malformed
-    // leaves open ground (false, with a debug line saying why).
+    // gives open ground (false, with a debug line saying why); the wall stands either way.
     bool LoadBattleMap(int map, int level);
     // Lays out the field from the table: the rightmost usable columns of each map row fill
     // the field's columns (the rest stay open ground), and with a level the wall column

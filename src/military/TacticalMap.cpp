@@ -76,6 +76,14 @@ bool ParseBattleMapSource(std::string_view source, std::vector<std::uint8_t>& ta
     return true;
 }
 
+std::vector<std::uint8_t> OpenBattleMap() {
+    std::vector<std::uint8_t> table(kBattleMapSize, kFieldOpen);
+    for (int row = 0; row < kBattleMapRows; ++row) {
+        table[static_cast<std::size_t>(row * kBattleMapRowBytes + kBattleMapColumns)] = kBattleMapSeparator;
+    }
+    return table;
+}
+
 std::string BattleMapTableName(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "data/%03d.tab", number + 1);

@@ -46,5 +46,8 @@ inline std::uint8_t BattleMapTerrain(const std::vector<std::uint8_t>& table, int
 // when the source is malformed.
 bool ParseBattleMapSource(std::string_view source, std::vector<std::uint8_t>& table, std::string& error);
 
+// A table of open ground only.
+std::vector<std::uint8_t> OpenBattleMap();
+
 // The name of battle map `number` (0-based) in the data library: "data/001.tab" for map 0.
 std::string BattleMapTableName(int number);

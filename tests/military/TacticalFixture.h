@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ArmyFixture.h"
 #include "framework/Random.h"
 #include "military/TacticalArmyBattle.h"
+#include "military/TacticalMap.h"
 #include "military/TacticalPlayer.h"
 
 namespace army_test {
@@ -33,6 +35,9 @@ protected:
         side1->Init(stackB, false, humanDefender, kPowerB);
         battle = new TArmyBattle();
         battle->Init(side0, side1, 0, level, kTarget, owner);
+        // Open ground, whether the data pack is at hand or not.
+        std::string error;
+        battle->ApplyBattleMap(OpenBattleMap(), level, error);
     }
     // A stack whose walk gives the types in the order given.
     TArmyStack& InOrder(int16_t owner, int16_t province, int16_t destination, std::vector<int16_t> types) {

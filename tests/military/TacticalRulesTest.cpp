@@ -12,7 +12,10 @@
 #include "TacticalFixture.h"
 #include "economy/Country.h"
 #include "framework/Lists.h"
+#include "framework/Ids.h"
+#include "framework/Random.h"
 #include "military/TacticalMap.h"
+#include "military/TacticalView.h"
 
 namespace army_test {
 namespace {
@@ -307,6 +310,138 @@ TEST_F(TacticalRules, TheSapsWalkUpTheColumnStopsAtRowZero) {
     battle->Cell(C(2, 12)).sapMark = 2;
     battle->ClearSapMarks(C(2, 12));
     for (const int row : {0, 1, 2}) EXPECT_EQ(battle->Cell(C(row, 12)).sapMark, -1) << row;
+}
+
+} // namespace
+} // namespace army_test
+
+namespace army_test {
+namespace {
+
+// A battle view that keeps what it was asked to show.
+class ViewLog : public ITacticalView {
+public:
+    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    void PlayAnimation(int16_t picture, int /*frames*/, int /*cell*/) override { animations.push_back(picture); }
+    void ShowBattleEnd(const TBattleEndTexts& texts) override { ends.push_back(texts); }
+    std::vector<std::string> messages;
+    std::vector<int16_t> animations;
+    std::vector<TBattleEndTexts> ends;
+};
+
+TEST_F(TacticalRules, AGeneralRalliesByItsLevel) {
+    Make({kGeneral, kRegulars, kRegulars}, {kRegulars});
+    A(0).fLevel = 2;
+    Put(A(0), C(7, 8));
+    Put(A(1), C(7, 9));
+    Put(A(2), C(6, 8));
+    ArmyA(1).fMorale = 100;
+    battle->RallyUnit(A(0), A(1));
+    EXPECT_EQ(ArmyA(1).fMorale, 350) << "(level + 3) x strength / 10 more";
+    battle->RallyUnit(A(0), A(1));
+    EXPECT_EQ(ArmyA(1).fMorale, 500) << "never above the strength";
+
+    SeedGameRandom(31);
+    const bool rallies = GameRandom() % 100 < 70;
+    SeedGameRandom(31);
+    A(2).fState = kTacRouted;
+    ArmyA(2).fMorale = 0;
+    battle->RallyUnit(A(0), A(2));
+    EXPECT_EQ(A(2).fState, rallies ? kTacNormal : kTacRouted);
+    EXPECT_EQ(ArmyA(2).fMorale, rallies ? 70 : 0);
+}
+
+TEST_F(TacticalRules, ARoutedUnitFleesOffItsRearOrFallsWhenCornered) {
+    Make({kRegulars, kRegulars, kRegulars}, {kRegulars, kRegulars, kRegulars, kRegulars, kRegulars});
+    Put(A(0), C(7, 2));
+    Put(D(0), C(7, 5));
+    A(0).fState = kTacRouted;
+    battle->SelectUnit(A(0));
+    battle->Flee(A(0));
+    EXPECT_EQ(A(0).fState, kTacLeftField);
+    EXPECT_EQ(A(0).fCell, kCellOffField);
+
+    // Hemmed in on every side, an enemy beside it: it is cut down.
+    Put(D(1), C(7, 10));
+    Put(A(1), C(6, 10));
+    Put(A(2), C(6, 11));
+    Put(D(2), C(7, 9));
+    Put(D(3), C(7, 11));
+    Put(D(4), C(8, 10));
+    battle->Put(D(0), C(8, 11));
+    D(1).fState = kTacRouted;
+    battle->SelectUnit(D(1));
+    battle->Flee(D(1));
+    EXPECT_EQ(D(1).fState, kTacDestroyed);
+    EXPECT_EQ(D(1).fStrength, 0);
+    EXPECT_EQ(D(1).fCell, kCellRemoved);
+    EXPECT_EQ(battle->UnitAt(C(7, 10)), nullptr);
+}
+
+struct ClickCase {
+    const char* name;
+    int cell;
+    int code;
+    int16_t cursor;
+};
+
+TEST_F(TacticalRules, ClicksOfAPersonsSideAreClassifiedWithTheirCursors) {
+    Make({kRegulars, kSappers, kGeneral}, {kRegulars, kRegulars, kRegulars}, true, false);
+    EXPECT_EQ(battle->ClassifyCell(C(7, 5)), kTacClickNotYours) << "side 1, the computer's, deploys first";
+    battle->HandOver();
+    EXPECT_EQ(battle->ClassifyCell(C(7, 5)), kTacClickDeploy);
+    EXPECT_EQ(battle->CursorForCell(C(7, 5)), 1004);
+    EXPECT_EQ(battle->ClassifyCell(C(7, 9)), kTacClickNotDeployable);
+
+    Put(A(0), C(7, 8));
+    Put(A(1), C(3, 8));
+    Put(A(2), C(11, 8));
+    Put(D(0), C(7, 9));
+    Put(D(1), C(7, 12));
+    Put(D(2), C(1, 20));
+    battle->StartBattle();
+    battle->SelectUnit(A(0));
+    const ClickCase regulars[] = {
+        {"melee", C(7, 9), kTacClickMelee, 1021},
+        {"fire", C(7, 12), kTacClickFire, 1020},
+        {"out of range", C(1, 20), kTacClickNone, 1024},
+        {"move", C(8, 7), kTacClickMove, 1005},
+        {"too far", C(13, 2), kTacClickNone, 0},
+    };
+    for (const ClickCase& c : regulars) {
+        EXPECT_EQ(battle->ClassifyCell(c.cell), c.code) << c.name;
+        EXPECT_EQ(battle->CursorForCell(c.cell), c.cursor) << c.name;
+    }
+    battle->SelectUnit(A(1));
+    battle->Cell(C(2, 8)).works = 2;
+    EXPECT_EQ(battle->ClassifyCell(C(2, 8)), kTacClickDemolish);
+    EXPECT_EQ(battle->ClassifyCell(C(3, 9)), kTacClickEarthworks);
+    EXPECT_EQ(battle->CursorForCell(C(3, 9)), 1023);
+    battle->SelectUnit(A(2));
+    Put(A(0), C(11, 9));
+    EXPECT_EQ(battle->ClassifyCell(C(11, 9)), kTacClickRally);
+    EXPECT_EQ(battle->CursorForCell(C(11, 9)), 1000);
+}
+
+TEST_F(TacticalRules, TheToolbarRefusesTargetAndDoneWhileDeploying) {
+    ViewLog view;
+    Make({kRegulars}, {kRegulars}, true, true);
+    battle->SetView(&view);
+    battle->DoCommand(MakeId("done"));
+    battle->DoCommand(MakeId("targ"));
+    EXPECT_EQ(view.messages, (std::vector<std::string>(2, "You cannot use these controls while deploying.")));
+    battle->SetView(nullptr);
+}
+
+TEST_F(TacticalRules, AnEngineerDigsEarthworksOnTheSideItSharesWithItsNeighbour) {
+    Make({kSappers}, {kRegulars});
+    Put(A(0), C(7, 8));
+    battle->BuildEarthworks(A(0), C(7, 9));
+    EXPECT_EQ(A(0).fCell, C(7, 9));
+    EXPECT_EQ(A(0).fMovesLeft, 0);
+    EXPECT_EQ(battle->Cell(C(7, 8)).worksBits, 0x80 | (1 << 1));
+    EXPECT_EQ(battle->Cell(C(7, 9)).worksBits, 0x80 | (1 << 4));
+    EXPECT_EQ(battle->Cell(C(7, 9)).works, 1);
 }
 
 } // namespace
