@@ -55,12 +55,17 @@ void GenerateCursors(const std::string& palettePath, const std::string& listPath
 void GenerateSounds(const std::string& listPath, const std::string& outFolder);
 // Compiles the data tables written as text in the data folder: the political map source
 // "political.map" into its 6480-byte table "political.map", and the newspaper's stories
-// "news.txt" into "news.tab" and "news.tex"; and, when a templates folder is given, the view
-// templates of its "*.txt" files (in file name order) into "templates.tab".
+// "news.txt" into "news.tab" and "news.tex", and each battle map source "battleNNN.map" into
+// its table "data/NNN.tab"; and, when a templates folder is given, the view templates of its
+// "*.txt" files (in file name order) into "templates.tab".
 void GenerateTables(const std::string& dataFolder, const std::string& outFolder, const std::string& templatesFolder);
 
 // Paints the title picture (GenSplash.cpp) over the whole canvas.
 void DrawTitlePicture(Canvas& c, const gfx::PaletteTable& palette);
+
+// Paints the land battlefield of a battle map table (TacticalMap.h) over the canvas: cells
+// of 50 x 30 pixels, odd rows shifted half a cell to the right.
+void DrawBattlefield(Canvas& c, const gfx::PaletteTable& palette, const std::vector<std::uint8_t>& table);
 
 // Draws one placeholder picture of the given kind (see GenPictures.cpp).
 Canvas DrawPlaceholder(const gfx::PaletteTable& palette, int number, int width, int height, const std::string& kind,

@@ -15,9 +15,12 @@
 //   mask1           a 1-bit mask of an ellipse
 //   splash          the title picture (GenSplash.cpp)
 //   backdrop        the tile of the desktop around the game area
+//   battlefield:F   the land battlefield of the battle map source F (a path from the list's
+//                   folder), drawn from the same terrain the battle reads
 
 #include "Gen.h"
 
+#include "military/TacticalMap.h"
 #include "pack/PictureSource.h"
 
 #include <algorithm>
@@ -386,6 +389,19 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
         } else {
             const Canvas c = [&] {
                 try {
+                    if (row[3].rfind("battlefield:", 0) == 0) {
+                        const std::string source =
+                            (std::filesystem::path(listPath).parent_path() / row[3].substr(12)).string();
+                        std::vector<std::uint8_t> table;
+                        std::string why;
+                        const std::vector<std::uint8_t> text = ReadFile(source);
+                        if (!ParseBattleMapSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
+                                                  table, why))
+                            throw GenError(source + ": " + why);
+                        Canvas field(w, h, 0);
+                        DrawBattlefield(field, palette, table);
+                        return field;
+                    }
                     return DrawPlaceholder(palette, n, w, h, row[3], row[4]);
                 } catch (const GenError& e) {
                     throw GenError(row.where + ": " + e.what());

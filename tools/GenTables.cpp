@@ -5,6 +5,7 @@
 
 #include "engine/NewsTables.h"
 #include "map/PoliticalMap.h"
+#include "military/TacticalMap.h"
 #include "templates/TemplateData.h"
 
 namespace kvtools {
@@ -55,6 +56,20 @@ void GenerateTables(const std::string& dataFolder, const std::string& outFolder,
     manifest.out() << "table news.tab " << manifest.write("news.tab", stories) << "\n";
     manifest.out() << "table news.tex " << manifest.write("news.tex", texts) << "\n";
 
+    // The battle maps: "battleNNN.map" becomes the table "data/NNN.tab".
+    std::vector<std::string> battleMaps;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == 13 && name.rfind("battle", 0) == 0 && name.substr(9) == ".map") battleMaps.push_back(name);
+    }
+    std::sort(battleMaps.begin(), battleMaps.end());
+    for (const std::string& name : battleMaps) {
+        const std::string source = dataFolder + "/" + name;
+        std::vector<std::uint8_t> table;
+        if (!ParseBattleMapSource(AsText(ReadFile(source)), table, error)) throw GenError(source + ": " + error);
+        const std::string number = name.substr(6, 3);
+        manifest.out() << "table data/" << number << ".tab " << manifest.write("battle" + number + ".tab", table) << "\n";
+    }
     if (!templatesFolder.empty())
         manifest.out() << "table templates.tab " << manifest.write("templates.tab", CompileTemplates(templatesFolder))
                        << "\n";

@@ -78,6 +78,9 @@ def code_kind(row, n):
     lo = int(row['number'])
     if n == 950:
         return 'splash'
+    if n == 3850:
+        # Drawn from the same source as the battle's table "data/001.tab".
+        return 'battlefield:data/battle001.map'
     if 700 <= n <= 722:
         return 'commodity:%d' % (n - 700)
     if n == 8699:

@@ -8,11 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "BenchArmyWorld.h"
 #include "framework/Random.h"
-#include "map/MapMgr.h"
-#include "map/Unit.h"
 #include "military/ArmyStack.h"
 
 namespace {
@@ -30,31 +27,16 @@ constexpr std::array<int16_t, 8> kDefenderTypes = {0, 2, 3, 8, 10, 11, 14, 18};
 
 struct BenchArmies {
     BenchArmies() {
-        gMapMgr = &map;
-        map.ClearWorld();
-        map.GetProvince(kAt)->fForts = 1;
-        for (const int16_t id : {kAttacker, kDefender}) {
-            auto* power = new TGreatPower();
-            power->Init(id, 0);
-            SetCountryObject(id, power);
-        }
+        world.map.GetProvince(kAt)->fForts = 1;
         for (int i = 0; i < kSideSize; ++i) {
-            attackers.push_back(Make(kAttackerTypes[static_cast<size_t>(i) % kAttackerTypes.size()], kFrom, kAttacker));
-            defenders.push_back(Make(kDefenderTypes[static_cast<size_t>(i) % kDefenderTypes.size()], kAt, kDefender));
+            attackers.push_back(
+                BenchArmyWorld::Make(kAttackerTypes[static_cast<size_t>(i) % kAttackerTypes.size()], kFrom, kAttacker));
+            defenders.push_back(
+                BenchArmyWorld::Make(kDefenderTypes[static_cast<size_t>(i) % kDefenderTypes.size()], kAt, kDefender));
         }
         SeedGameRandom(1);
     }
-    ~BenchArmies() {
-        FreeCountryObject(kAttacker);
-        FreeCountryObject(kDefender);
-        gMapMgr = nullptr;
-    }
 
-    static TMilitaryUnit* Make(int16_t type, int16_t province, int16_t owner) {
-        auto* unit = new TMilitaryUnit();
-        unit->Init(type, province, owner, 0);
-        return unit;
-    }
     // Two stacks of the units at full strength, as the land phase builds them.
     int Fight() {
         auto* attack = new TArmyStack();
@@ -77,7 +59,7 @@ struct BenchArmies {
         return won;
     }
 
-    TMapMgr map;
+    BenchArmyWorld world{kAttacker, kDefender};
     std::vector<TMilitaryUnit*> attackers;
     std::vector<TMilitaryUnit*> defenders;
 };

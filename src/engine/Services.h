@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+class ITacticalView;
 class TCivUnit;
 class TStream;
 class TTown;
@@ -143,6 +144,13 @@ public:
     virtual bool ShowNextProposal(int16_t /*power*/, int16_t /*sender*/, int16_t /*code*/) { return false; }
     // The window that announces reward `kind` (0..12) with its value.
     virtual void ShowRewardWindow(int16_t /*kind*/, int32_t /*value*/) {}
+
+    // --- tactical battles (without a screen: nobody watches, every notice answers 0) ---
+    // Shows the tactical battle screen `screen` for great power `power` and hands out its
+    // battle view; null when there is none.
+    virtual ITacticalView* ShowBattleScreen(int16_t /*screen*/, int16_t /*power*/) { return nullptr; }
+    // A notice of `kind` that the player answers; 0 when nobody is asked.
+    virtual int32_t AskNotice(int16_t /*kind*/, std::string_view /*title*/, std::string_view /*text*/) { return 0; }
 };
 
 class IMapMgr {

@@ -125,6 +125,7 @@ TArmyMgr::TArmyMgr() : TArmyMgr(GameReportWorld()) {}
 TArmyMgr::TArmyMgr(const IBattleReportWorld& world) : fWorld(world), fReports(world) { fPhaseOwner.fill(-1); }
 
 TArmyMgr::~TArmyMgr() {
+    FreeTacticalBattle();
     // The stacks let their units go; the units belong to their countries.
     fStacks.FreeAll();
 }
@@ -226,6 +227,7 @@ void TArmyMgr::BuildStacks() {
 }
 
 void TArmyMgr::ResolveStacks() {
+    FreeTacticalBattle();
     while (fNextStack <= fStacks.GetCount()) {
         TArmyStack& stack = *fStacks.StackAt(fNextStack);
         ++fNextStack;
@@ -248,18 +250,34 @@ int TArmyMgr::ResolveMove(TArmyStack& stack, int16_t province) {
     }
     if (movers.empty()) return 0;
 
-    TArmyStack attacker;
-    // The stack pushes at the head: adding in reverse keeps the stack's own order.
-    attacker.Init(movers.front()->Owner(), province, movers.front()->Location());
-    for (auto it = movers.rbegin(); it != movers.rend(); ++it) attacker.AddUnit(**it);
-
-    TArmyStack defender;
-    defender.Init(Controller(PhaseOwner(province)), province, province);
     std::vector<TMilitaryUnit*> standing;
     for (TMilitaryUnit* unit = FirstUnitIn(province); unit != nullptr; unit = unit->NextInProvince()) {
         standing.push_back(unit);
     }
-    for (auto it = standing.rbegin(); it != standing.rend(); ++it) defender.AddUnit(**it);
+    const int16_t owner = movers.front()->Owner();
+    const int16_t holder = Controller(PhaseOwner(province));
+    // The stack pushes at the head: adding in reverse keeps the stack's own order.
+    auto fill = [](TArmyStack& stack, const std::vector<TMilitaryUnit*>& units) {
+        for (auto it = units.rbegin(); it != units.rend(); ++it) stack.AddUnit(**it);
+    };
+
+    if (!standing.empty() && WantsTacticalBattle(owner, holder)) {
+        auto* attackers = new TArmyStack();
+        attackers->Init(owner, province, movers.front()->Location());
+        fill(*attackers, movers);
+        auto* defenders = new TArmyStack();
+        defenders->Init(holder, province, province);
+        fill(*defenders, standing);
+        StartTacticalBattle(attackers, defenders, province);
+        return 1;
+    }
+
+    TArmyStack attacker;
+    attacker.Init(owner, province, movers.front()->Location());
+    fill(attacker, movers);
+    TArmyStack defender;
+    defender.Init(holder, province, province);
+    fill(defender, standing);
 
     if (defender.Count() == 0) {
         attacker.MoveAll();
@@ -267,7 +285,7 @@ int TArmyMgr::ResolveMove(TArmyStack& stack, int16_t province) {
         return 0;
     }
     const bool won = AutoResolveBattle(attacker, defender) != 0;
-    AddBattleReport(fReports, StackSide(attacker), StackSide(defender), won, province, fWorld);
+    ReportBattle(attacker, defender, won, province);
     if (won) {
         RetreatDefenders(defender, province, *this);
         attacker.MoveAll();
@@ -278,7 +296,12 @@ int TArmyMgr::ResolveMove(TArmyStack& stack, int16_t province) {
     return 0;
 }
 
+void TArmyMgr::ReportBattle(TArmyStack& attacker, TArmyStack& defender, bool attackerWon, int16_t province) {
+    AddBattleReport(fReports, StackSide(attacker), StackSide(defender), attackerWon, province, fWorld);
+}
+
 void TArmyMgr::FinishPhase() {
+    FreeTacticalBattle();
     EndPhase();
     UpdateProvinceOwners();
     fInPhase = false;

@@ -22,6 +22,7 @@
 #include "map/MapRecords.h"
 #include "military/ArmyStack.h"
 #include "military/BattleReportStore.h"
+#include "military/TacticalArmyBattle.h"
 
 class IBattleReportWorld;
 class TStream;
@@ -49,7 +50,10 @@ inline constexpr TTileMarker kMarkerArmyAttack = 1;
 // String list of the army's refusals.
 inline constexpr int16_t kArmyMessageList = 10053;
 
-class TArmyMgr : public TObject, public IArmyMgr, public ILandPhase {
+// The screen of a tactical battle with a side played at this machine.
+inline constexpr int16_t kTacticalBattleScreen = 3800;
+
+class TArmyMgr : public TObject, public IArmyMgr, public ILandPhase, public ILandBattleOwner {
     KV_DECLARE_CLASS(TArmyMgr)
 
 public:
@@ -83,9 +87,18 @@ public:
     void DoPhase();
     void BuildStacks();
     void ResolveStacks();
-    // Resolves one stack against the province; 0 when the phase goes on (every battle is
-    // fought automatically).
+    // Resolves one stack against the province; 0 when the phase goes on, 1 when a tactical
+    // battle started and the phase waits for it (single-player games with tactical land
+    // battles on, when a side is played at this machine).
     int ResolveMove(TArmyStack& stack, int16_t province);
+    // The land battle of the two stacks (the manager keeps them) on the tactical field;
+    // the battle screen only when a side is played at this machine.
+    void StartTacticalBattle(TArmyStack* attacker, TArmyStack* defender, int16_t province);
+    // The report, the result on the map and the experience, then the phase goes on (and
+    // frees the battle).
+    void EndTacticalBattle(TArmyStack* attacker, TArmyStack* defender, bool attackerWon, int16_t province) override;
+    // The tactical battle in progress; null when none.
+    TArmyBattle* TacticalBattle() const { return fBattle; }
     void FinishPhase();
     void EndPhase();
     void UpdateProvinceOwners();
@@ -139,6 +152,12 @@ private:
     void ExecuteClick(int16_t code, int16_t tile, bool selected);
     void MarkTile(int16_t tile, TTileMarker marker);
     void ShowArmyMessage(int16_t entry, int32_t first, int32_t second, int32_t third = 0) const;
+    void ReportBattle(TArmyStack& attacker, TArmyStack& defender, bool attackerWon, int16_t province);
+    // Land battles of the country are fought on the tactical field with this machine's player.
+    static bool PlayedHere(int16_t country);
+    bool WantsTacticalBattle(int16_t attacker, int16_t defender) const;
+    // Frees the stacks and the battle of a finished tactical battle.
+    void FreeTacticalBattle();
 
     const IBattleReportWorld& fWorld;
     TBattleReportStore fReports;
@@ -147,5 +166,9 @@ private:
     std::array<int16_t, kProvinceCount> fPhaseOwner{};
     bool fOwnersChanged = false;
     bool fInPhase = false; // from the building of the stacks to the owners' update
+    // The tactical battle in progress (owned; null otherwise).
+    TArmyStack* fBattleAttacker = nullptr;
+    TArmyStack* fBattleDefender = nullptr;
+    TArmyBattle* fBattle = nullptr;
     int16_t fSelectedProvince = -1;
 };

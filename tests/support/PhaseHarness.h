@@ -38,6 +38,8 @@ public:
     // Handles at most `maxItems` of what the loop holds (phase steps run as in Run) and
     // answers how many it handled: 0 when nothing was waiting.
     std::size_t Pump(std::size_t maxItems);
+    // The phase steps posted since the harness was made or last stepped.
+    int StepsPosted() const { return fPosted; }
 
     // Saves the running game as the file `name` in the harness's folder and returns its
     // bytes (a failed save fails the test).

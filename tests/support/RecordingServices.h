@@ -133,6 +133,9 @@ public:
     bool questionAnswer = false;
     int32_t constructionChoice = 0;
     int32_t civilianReportAnswer = IViewMgr::kCivilianReportKept;
+    // The battle view the battle screen hands out, and the answer to every notice asked.
+    ITacticalView* battleView = nullptr;
+    int32_t noticeAnswer = 0;
     // The answer of the army report window, and the counts by unit class it last showed.
     int32_t armyReportAnswer = IViewMgr::kCivilianReportKept;
     std::array<int16_t, 10> armyReportCounts{};
@@ -197,6 +200,14 @@ public:
         return offerAnswer;
     }
     void ShowRewardWindow(int16_t kind, int32_t value) override { Record("ShowRewardWindow", kind, value); }
+    ITacticalView* ShowBattleScreen(int16_t screen, int16_t power) override {
+        Record("ShowBattleScreen", screen, power);
+        return battleView;
+    }
+    int32_t AskNotice(int16_t kind, std::string_view title, std::string_view text) override {
+        Record("AskNotice", kind, '"' + std::string(title) + '"', '"' + std::string(text) + '"');
+        return noticeAnswer;
+    }
     // IMapMgr
     void OpenMapScreen() override { Record("OpenMapScreen"); }
     void SetProvinceName(int province, const std::string& name) override;
