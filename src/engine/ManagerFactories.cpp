@@ -12,6 +12,8 @@
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 #include "military/ArmyMgr.h"
+#include "military/NavyMgr.h"
+#include "military/Ship.h"
 
 KV_IMPLEMENT_CLASS(TStandInManager, TObject)
 
@@ -42,6 +44,11 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
         auto* army = new TArmyMgr();
         army->Init();
         return army;
+    }
+    case GameManagerKind::kNavy: {
+        auto* navy = new TNavyMgr();
+        SortShipClasses();
+        return navy;
     }
     case GameManagerKind::kOcean: {
         auto* ocean = new TOcean();
