@@ -236,6 +236,16 @@ void TNavyMgr::ReadRoster(TStream& stream, int16_t country) {
     try {
         for (int16_t n = ReadCount(stream); n > 0; --n) (new TShip())->ReadFrom(stream);
         for (int16_t n = ReadCount(stream); n > 0; --n) (new TAdmiral())->ReadFrom(stream);
+        // Admirals are written head first and each one read goes to the head: turned
+        // round, the list keeps its order from save to save.
+        TAdmiral* reversed = nullptr;
+        while (gAdmiralList != nullptr) {
+            TAdmiral* admiral = gAdmiralList;
+            gAdmiralList = admiral->fNext;
+            admiral->fNext = reversed;
+            reversed = admiral;
+        }
+        gAdmiralList = reversed;
         for (int16_t n = ReadCount(stream); n > 0; --n) {
             forces.push_back(new TTaskForce());
             forces.back()->ReadFrom(stream);
