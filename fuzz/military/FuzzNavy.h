@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "../economy/RecordReadCheck.h"
 #include "../framework/MemoryInput.h"
+#include "../map/World.h"
 #include "FuzzSupport.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
@@ -63,17 +65,6 @@ inline std::vector<std::uint8_t> RosterOf(TNavyMgr& navy, std::int16_t country) 
     return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
 }
 
-// False when the object's reader refused the record.
-inline bool ReadRecord(TObject& object, const std::uint8_t* data, std::size_t size) {
-    MemoryInput memory(data, size);
-    try {
-        object.ReadFrom(memory.Stream());
-        return true;
-    } catch (const TFailure&) {
-        return false;
-    }
-}
-
 // False when the reader refused the roster.
 inline bool ReadRosterOf(TNavyMgr& navy, std::int16_t country, const std::uint8_t* data, std::size_t size) {
     MemoryInput memory(data, size);
@@ -83,6 +74,15 @@ inline bool ReadRosterOf(TNavyMgr& navy, std::int16_t country, const std::uint8_
     } catch (const TFailure&) {
         return false;
     }
+}
+
+// The check of a roster target: the input read as the country's roster (RecordReadCheck.h).
+inline void CheckRoster(std::int16_t country, const std::uint8_t* data, std::size_t size) {
+    TNavyMgr& navy = Navy();
+    CheckRecordRead([&] { return RosterOf(navy, country); },
+                    [&](const std::uint8_t* bytes, std::size_t count) { return ReadRosterOf(navy, country, bytes, count); },
+                    data, size);
+    FinishInput();
 }
 
 } // namespace kvfuzz

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "../economy/RecordReadCheck.h"
 #include "FuzzNavy.h"
 
 namespace {
@@ -18,12 +17,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TNavyMgr& navy = kvfuzz::Navy();
-    kvfuzz::CheckRecordRead([&] { return kvfuzz::RosterOf(navy, kCountry); },
-                            [&](const std::uint8_t* bytes, std::size_t count) {
-                                return kvfuzz::ReadRosterOf(navy, kCountry, bytes, count);
-                            },
-                            data, size);
-    kvfuzz::FinishInput();
+    kvfuzz::CheckRoster(kCountry, data, size);
     return 0;
 }

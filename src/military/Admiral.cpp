@@ -92,24 +92,7 @@ void TAdmiral::ReadFrom(TStream& stream) {
 }
 
 void TAdmiral::MakeUniqueName() {
-    const TCountry* country = Country(fCountry);
-    std::string name;
-    for (int draw = 0; draw < kNameDraws; ++draw) {
-        name = country != nullptr ? country->MakeRandomName() : std::string();
-        if (!name.empty() && !AdmiralNameTaken(name, this)) {
-            fName = name;
-            return;
-        }
-    }
-    for (int n = 2;; ++n) {
-        const std::string suffix = (name.empty() ? "" : " ") + std::to_string(n);
-        const std::string candidate =
-            name.substr(0, static_cast<std::size_t>(kNavyNameLimit) - suffix.size()) + suffix;
-        if (!AdmiralNameTaken(candidate, this)) {
-            fName = candidate;
-            return;
-        }
-    }
+    fName = UniqueNavyName(fCountry, [this](const std::string& name) { return AdmiralNameTaken(name, this); });
 }
 
 void TAdmiral::SetFlagship(TShip* ship) {

@@ -176,24 +176,22 @@ int32_t TShip::TurnsToReach(const TZone* zone) const {
 }
 
 void TShip::MakeUniqueName() {
-    const TCountry* country = Country(fOwner);
+    fName = UniqueNavyName(fOwner, [this](const std::string& name) { return ShipNameTaken(name, this); });
+}
+
+std::string UniqueNavyName(int16_t country, const std::function<bool(const std::string&)>& taken) {
+    const TCountry* style = Country(country);
     std::string name;
     for (int draw = 0; draw < kNameDraws; ++draw) {
-        name = country != nullptr ? country->MakeRandomName() : std::string();
-        if (!name.empty() && !ShipNameTaken(name, this)) {
-            fName = name;
-            return;
-        }
+        name = style != nullptr ? style->MakeRandomName() : std::string();
+        if (!name.empty() && !taken(name)) return name;
     }
-    // The style ran out of fresh names: the last one with the first free number.
+    // The style ran out of fresh names.
     for (int n = 2;; ++n) {
         const std::string suffix = (name.empty() ? "" : " ") + std::to_string(n);
         const std::string candidate =
             name.substr(0, static_cast<std::size_t>(kNavyNameLimit) - suffix.size()) + suffix;
-        if (!ShipNameTaken(candidate, this)) {
-            fName = candidate;
-            return;
-        }
+        if (!taken(candidate)) return candidate;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/Object.h"
@@ -128,6 +129,11 @@ private:
 
 // The running navy's lists (null when empty or when no navy runs).
 extern TShip* gShipList;
+
+// A name in the country's naming style that `taken` does not refuse: up to kNameDraws
+// draws, then the last draw with the first number that makes it free (within the stream's
+// limit of kNavyNameLimit characters).
+std::string UniqueNavyName(int16_t country, const std::function<bool(const std::string&)>& taken);
 
 // Ship attributes, in percent of the reference row: 0 firepower, 1 protection, 2 speed,
 // 3 arms.
