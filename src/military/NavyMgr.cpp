@@ -393,9 +393,29 @@ int16_t TNavyMgr::NavyCursorForTile(int tile) {
 }
 
 int TNavyMgr::HandleClick(int tile) {
-    if (SeaOverlayAction(tile) != kNavalOtherZoneLabel || gOcean == nullptr) return 0;
-    gOcean->SelectZoneFleet(gOcean->TileToSeaZone(tile));
-    return 1;
+    const int16_t code = SeaOverlayAction(tile);
+    TZone* zone = gOcean != nullptr ? gOcean->TileToSeaZone(tile) : nullptr;
+    IViewMgr* view = Services().viewMgr;
+    if (code >= kNavalFleetIcon && code < kNavalOtherZoneLabel) {
+        if (view != nullptr) view->ShowForeignFleetReport(static_cast<int16_t>(GetZoneId(zone)), code - kNavalFleetIcon);
+        return 1;
+    }
+    switch (code) {
+    case kNavalOtherZoneLabel:
+        if (gOcean != nullptr) gOcean->SelectZoneFleet(zone);
+        return 1;
+    case kNavalSelectedZoneLabel:
+        if (view != nullptr) view->ShowNavyRoster();
+        return 1;
+    case kNavalOrderMarker:
+        for (TTaskForce* f = fTaskForces; f != nullptr; f = f->fNext) {
+            if (f->fMarkerTile != tile) continue;
+            if (view != nullptr) view->ShowTaskForceReport(f);
+            return 1;
+        }
+        return 0;
+    default: return 0;
+    }
 }
 
 int TNavyMgr::HandleSelectionClick(int tile) {

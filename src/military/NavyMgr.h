@@ -87,9 +87,14 @@ public:
     // What a click would order the selected task force (0 with none selected).
     static int16_t NavyTileAction(int tile);
     static int16_t NavyCursorForTile(int tile);
-    // A click on a zone label of another zone selects that zone's fleet; 1 when handled.
+    // A click on what the tile's marker shows, without an order: a foreign fleet icon opens
+    // the report of that fleet, another zone's label selects that zone's fleet, the selected
+    // zone's label opens the navy roster, an order marker the report of its task force.
+    // 1 when one of these applied.
     int HandleClick(int tile);
-    // The click gives the selected task force its order; 1 when it did.
+    // A click with a task force selected: 0 when HandleClick took it; else the order the
+    // tile stands for (patrol, sail, blockade, invade) is given and 1 answered, or 0 when
+    // the tile stands for none.
     int HandleSelectionClick(int tile);
 
 private:

@@ -8,6 +8,7 @@
 
 #include "NavyFixture.h"
 #include "map/MapMgr.h"
+#include "support/RecordingServices.h"
 
 namespace navy_test {
 namespace {
@@ -160,6 +161,35 @@ TEST_F(TaskForceTest, TheSelectionGathersAZonesLooseShipsAndAnOrderReleasesIt) {
     EXPECT_EQ(navy.InvasionStrength(kLocal, 5, nullptr), 2 + 6); // frigate and ironclad arms
     EXPECT_EQ(navy.LandingCapacity(kLocal, 5), 8);
     EXPECT_EQ(navy.InvasionStrength(kLocal, 5, Zone(1)), 0);
+}
+
+TEST_F(TaskForceTest, ClicksOnMarkersOpenReportsAndNeverGiveAnOrder) {
+    RecordingServices services;
+    auto* force = new TTaskForce(Zone(1), kLocal);
+    force->AddShip(*Ship(kFrigate, 1, kLocal, "Scout"));
+    ASSERT_TRUE(force->OrderPatrol(false));
+    ASSERT_GE(force->fMarkerTile, 0);
+    const int icon = TileIndex(10, 26); // zone 2
+    world.fMap.GetTile(icon)->fMarker = kMarkerFirstFleetFlag + kOther;
+
+    EXPECT_EQ(navy.HandleClick(force->fMarkerTile), 1);
+    EXPECT_EQ(navy.HandleClick(icon), 1);
+    EXPECT_EQ(services.TakeLog(), (CallLog{"ShowTaskForceReport 1",
+                                           "ShowForeignFleetReport " + std::to_string(Zone(2)->fId) + " 3"}));
+
+    // With a fleet selected, the fleet icon still opens the report and orders nothing.
+    Ship(kIronclad, 2, kLocal, "Picket");
+    TTaskForce* selected = world.fOcean->SelectZoneFleet(Zone(2));
+    ASSERT_NE(selected, nullptr);
+    Zone(2)->fReach = 1;
+    EXPECT_EQ(navy.HandleSelectionClick(icon), 0);
+    EXPECT_EQ(selected->fOrder, kOrderNone);
+    EXPECT_EQ(services.TakeLog().size(), 1u);
+    // A plain tile of its own zone: patrol there.
+    EXPECT_EQ(TNavyMgr::NavyCursorForTile(TileIndex(12, 26)), 1014);
+    EXPECT_EQ(navy.HandleSelectionClick(TileIndex(12, 26)), 1);
+    EXPECT_EQ(selected->fOrder, kOrderPatrol);
+    EXPECT_EQ(navy.TaskForceCount(), 2);
 }
 
 } // namespace

@@ -197,6 +197,9 @@ public:
         return offerAnswer;
     }
     void ShowRewardWindow(int16_t kind, int32_t value) override { Record("ShowRewardWindow", kind, value); }
+    void ShowNavyRoster() override { Record("ShowNavyRoster"); }
+    void ShowTaskForceReport(TTaskForce* force) override { Record("ShowTaskForceReport", force != nullptr); }
+    void ShowForeignFleetReport(int16_t zone, int16_t power) override { Record("ShowForeignFleetReport", zone, power); }
     // IMapMgr
     void OpenMapScreen() override { Record("OpenMapScreen"); }
     void SetProvinceName(int province, const std::string& name) override;
