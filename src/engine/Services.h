@@ -291,6 +291,9 @@ public:
     // How many arms' worth of land units the task forces of great power `power` ordered to
     // invade the province can carry. Until the navy exists they carry nothing.
     virtual int32_t LandingCapacity(int16_t /*power*/, int16_t /*province*/) const { return 0; }
+    // Frees every ship, admiral and task force of great power `power` (a power reduced to
+    // a colony). Until the navy exists there is none.
+    virtual void DeleteNavyOf(int16_t /*power*/) {}
 };
 
 class ICivilianMgr {

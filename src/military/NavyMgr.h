@@ -66,7 +66,7 @@ public:
     // Takes the task force off the list (it stays alive).
     void UnlinkTaskForce(TTaskForce& force);
     void DeleteAllTaskForces();
-    void DeleteNavyOf(int16_t country);
+    void DeleteNavyOf(int16_t country) override;
     // The arms the country's invading task forces aimed at the province carry (those lying
     // in `zone` when one is given).
     int32_t InvasionStrength(int16_t country, int16_t province, const TZone* zone) const;
