@@ -45,15 +45,15 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
         army->Init();
         return army;
     }
-    case GameManagerKind::kNavy: {
-        auto* navy = new TNavyMgr();
-        SortShipClasses();
-        return navy;
-    }
     case GameManagerKind::kOcean: {
         auto* ocean = new TOcean();
         ResetZoneGlobals();
         return ocean;
+    }
+    case GameManagerKind::kNavy: { // the classes are sorted once the navy exists
+        auto* navy = new TNavyMgr();
+        SortShipClasses();
+        return navy;
     }
     default:
         return new TStandInManager(static_cast<int32_t>(kind));

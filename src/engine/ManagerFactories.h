@@ -39,7 +39,7 @@ public:
 
     // A new per-game manager of the kind, initialised: the map manager after its Init, an
     // empty ocean with the sea-zone globals reset, the diplomacy and army managers after
-    // their Init, the navy manager (after the ship classes are sorted), the others as stand-ins.
+    // their Init, the others as stand-ins.
     virtual TObject* CreateManager(GameManagerKind kind);
     // A new program-wide manager, initialised: the asset manager with the language code, the
     // display manager after its Init, the others as stand-ins.
