@@ -192,14 +192,14 @@ public:
     int32_t ShowCivilianReport(const TCivUnit& unit) override;
     int32_t ShowArmyReport(const std::array<int16_t, 10>& countsByClass) override;
     void ShowGarrison(int16_t province) override;
+    void ShowNavyRoster() override { Record("ShowNavyRoster"); }
+    void ShowTaskForceReport(TTaskForce* force) override { Record("ShowTaskForceReport", force != nullptr); }
+    void ShowForeignFleetReport(int16_t zone, int16_t power) override { Record("ShowForeignFleetReport", zone, power); }
     bool ShowNextProposal(int16_t power, int16_t sender, int16_t code) override {
         Record("ShowNextProposal", power, sender, code);
         return offerAnswer;
     }
     void ShowRewardWindow(int16_t kind, int32_t value) override { Record("ShowRewardWindow", kind, value); }
-    void ShowNavyRoster() override { Record("ShowNavyRoster"); }
-    void ShowTaskForceReport(TTaskForce* force) override { Record("ShowTaskForceReport", force != nullptr); }
-    void ShowForeignFleetReport(int16_t zone, int16_t power) override { Record("ShowForeignFleetReport", zone, power); }
     // IMapMgr
     void OpenMapScreen() override { Record("OpenMapScreen"); }
     void SetProvinceName(int province, const std::string& name) override;
