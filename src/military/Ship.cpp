@@ -188,7 +188,8 @@ std::string UniqueNavyName(int16_t country, const std::function<bool(const std::
     }
     // The style ran out of fresh names.
     for (int n = 2;; ++n) {
-        const std::string suffix = (name.empty() ? "" : " ") + std::to_string(n);
+        std::string suffix = name.empty() ? std::string() : std::string(" ");
+        suffix += std::to_string(n);
         const std::string candidate =
             name.substr(0, static_cast<std::size_t>(kNavyNameLimit) - suffix.size()) + suffix;
         if (!taken(candidate)) return candidate;

@@ -220,7 +220,11 @@ TEST(Sightings, CumulativeIndexFindsTheBand) {
 using SightingTest = NavyFixture;
 
 TEST_F(SightingTest, ReportsAgreeWithinATurnAndLeaveTheGameGeneratorAlone) {
-    for (int i = 0; i < 12; ++i) Ship(i % 2 == 0 ? kFrigate : kIronclad, 2, kOther, ("S" + std::to_string(i)).c_str());
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "S";
+        name += std::to_string(i);
+        Ship(i % 2 == 0 ? kFrigate : kIronclad, 2, kOther, name.c_str());
+    }
     TAdmiral* admiral = NewAdmiral(kLocal);
     admiral->fValue = 250;
     SeedGameRandom(77);
@@ -242,7 +246,11 @@ TEST_F(SightingTest, ReportsAgreeWithinATurnAndLeaveTheGameGeneratorAlone) {
 }
 
 TEST_F(SightingTest, TheTextStartsWithTheAccuracyOfTheReporter) {
-    for (int i = 0; i < 10; ++i) Ship(kFrigate, 2, kOther, ("F" + std::to_string(i)).c_str());
+    for (int i = 0; i < 10; ++i) {
+        std::string name = "F";
+        name += std::to_string(i);
+        Ship(kFrigate, 2, kOther, name.c_str());
+    }
     TAdmiral* admiral = NewAdmiral(kLocal);
     admiral->fValue = 450;
     std::string text;
