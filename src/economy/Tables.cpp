@@ -232,6 +232,30 @@ int32_t ShipClassCargo(int shipClass) {
     return IsShipClass(shipClass) ? kShipClasses[static_cast<std::size_t>(shipClass)].cargo : 0;
 }
 
+int32_t ShipClassField(int shipClass, int column) {
+    if (shipClass < 0 || shipClass >= kShipClassRows || column < 0 || column >= kShipClassColumns) return 0;
+    const TShipClass& k = kShipClasses[static_cast<std::size_t>(shipClass)];
+    const std::array<int32_t, kShipClassColumns> row = {k.gunPower, k.gunRange, k.vulnerability,
+                                                        k.maxHull,  k.manoeuvre, k.cargo,
+                                                        k.line,     k.speed,     k.reach};
+    return row[static_cast<std::size_t>(column)];
+}
+
+int32_t ShipClassRange(int shipClass) { return IsShipClass(shipClass) ? ShipClassField(shipClass, 1) : 0; }
+int32_t ShipClassVulnerability(int shipClass) { return IsShipClass(shipClass) ? ShipClassField(shipClass, 2) : 0; }
+int32_t ShipClassMaxHull(int shipClass) { return IsShipClass(shipClass) ? ShipClassField(shipClass, 3) : 0; }
+int32_t ShipClassManoeuvre(int shipClass) { return IsShipClass(shipClass) ? ShipClassField(shipClass, 4) : 0; }
+int32_t ShipClassReach(int shipClass) { return IsShipClass(shipClass) ? ShipClassField(shipClass, 8) : 0; }
+int32_t ShipClassLine(int shipClass) { return IsShipClass(shipClass) ? ShipClassField(shipClass, 6) : -1; }
+
+const std::array<int16_t, kShipClassCount> kShipClassKinds = {-1, -1, -1, 0, 1, -1, -1, 2, 3, 4, -1, 5, 6, 7};
+const std::array<const char*, kShipKindCount> kShipKindAbbreviations = {"FF", "SL", "RD", "IC",
+                                                                        "IB", "CL", "BB", "BC"};
+
+int16_t ShipClassKind(int shipClass) {
+    return IsShipClass(shipClass) ? kShipClassKinds[static_cast<std::size_t>(shipClass)] : int16_t{-1};
+}
+
 int32_t ShipClassArms(int shipClass) {
     constexpr std::size_t kArmsRow = 2; // the row of kArms in kShipMaterialGoods
     return IsShipClass(shipClass) ? kShipMaterials[kArmsRow][static_cast<std::size_t>(shipClass)] : 0;

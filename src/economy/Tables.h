@@ -229,9 +229,28 @@ inline constexpr int kShipMaterialCount = 6;
 extern const std::array<int16_t, kShipMaterialCount> kShipMaterialGoods; // lumber .. fuel
 extern const std::array<std::array<int16_t, kShipMaterialColumns>, kShipMaterialCount> kShipMaterials;
 
+// One column of the class table by its number: 0 gun power, 1 range, 2 vulnerability, 3 maximum
+// hull, 4 manoeuvre, 5 cargo, 6 line, 7 speed, 8 battle reach; 0 outside classes 0..14 or
+// columns 0..8 (row 14, the reference row, is readable here).
+inline constexpr int kShipClassColumns = 9;
+int32_t ShipClassField(int shipClass, int column);
 int32_t ShipClassGunPower(int shipClass); // 0 outside 0..13
 int32_t ShipClassSpeed(int shipClass);
 int32_t ShipClassCargo(int shipClass);
+int32_t ShipClassRange(int shipClass);
+int32_t ShipClassVulnerability(int shipClass);
+int32_t ShipClassMaxHull(int shipClass);
+int32_t ShipClassManoeuvre(int shipClass);
+int32_t ShipClassReach(int shipClass);
+int32_t ShipClassLine(int shipClass); // -1 for the merchant classes and outside 0..13
+inline bool IsWarshipClass(int shipClass) { return shipClass >= 1 && shipClass < 14 && ShipClassLine(shipClass) >= 0; }
+
+// The battle kind 0..7 of each class (-1 for a merchant class and class 0), and each kind's
+// two-letter abbreviation.
+inline constexpr int kShipKindCount = 8;
+extern const std::array<int16_t, kShipClassCount> kShipClassKinds;
+extern const std::array<const char*, kShipKindCount> kShipKindAbbreviations;
+int16_t ShipClassKind(int shipClass); // -1 outside 0..13
 // The arms a shipyard spends on one ship of the class (its row of kShipMaterials); 0
 // outside 0..13.
 int32_t ShipClassArms(int shipClass);

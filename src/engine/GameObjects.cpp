@@ -12,6 +12,7 @@
 #include "host/DisplayMgr.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
+#include "military/NavyMgr.h"
 
 namespace {
 
@@ -50,7 +51,12 @@ void WireGameManager(GameManagerKind kind, TObject* previous, TObject* next) {
     case GameManagerKind::kNews: Rewire(&GameServices::newsMgr, previous, next); break;
     case GameManagerKind::kArmy: Rewire(&GameServices::armyMgr, previous, next); break;
     case GameManagerKind::kCivilian: Rewire(&GameServices::civilianMgr, previous, next); break;
-    case GameManagerKind::kNavy: Rewire(&GameServices::navyMgr, previous, next); break;
+    case GameManagerKind::kNavy:
+        Rewire(&GameServices::navyMgr, previous, next);
+        // The running navy's ship and admiral lists are the globals.
+        if (auto* old = dynamic_cast<TNavyMgr*>(previous)) old->Deactivate();
+        if (auto* navy = dynamic_cast<TNavyMgr*>(next)) navy->Activate();
+        break;
     case GameManagerKind::kTech: Rewire(&GameServices::techMgr, previous, next); break;
     case GameManagerKind::kHelp: Rewire(&GameServices::helpMgr, previous, next); break;
     case GameManagerKind::kView: Rewire(&GameServices::viewMgr, previous, next); break;

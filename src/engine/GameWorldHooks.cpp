@@ -4,7 +4,11 @@
 #include "engine/Preferences.h"
 #include "engine/SimMgr.h"
 #include "map/CivMgr.h"
+#include "map/Ocean.h"
 #include "map/Unit.h"
+#include "military/NavyMgr.h"
+#include "military/Ship.h"
+#include "military/TaskForce.h"
 
 namespace {
 
@@ -50,4 +54,34 @@ int TGameWorldHooks::SelectedCivilianTile() {
     const TCivMgr* civilians = CivMgr();
     const TCivUnit* unit = civilians != nullptr ? civilians->Selected() : nullptr;
     return unit != nullptr ? unit->Location() : -1;
+}
+
+void TGameWorldHooks::ForEachShip(const std::function<void(int owner, int zoneId)>& visit) {
+    if (gNavyMgr == nullptr) return;
+    for (const TShip* s = gShipList; s != nullptr; s = s->fNext) visit(s->fOwner, GetZoneId(s->fZone));
+}
+
+bool TGameWorldHooks::HasLooseShip(int zoneId, int power) {
+    if (gNavyMgr == nullptr) return false;
+    for (const TShip* s = gShipList; s != nullptr; s = s->fNext) {
+        if (s->fOwner == power && s->fTaskForce == nullptr && GetZoneId(s->fZone) == zoneId) return true;
+    }
+    return false;
+}
+
+bool TGameWorldHooks::HasPatrolShip(int zoneId, int power) {
+    if (gNavyMgr == nullptr) return false;
+    for (const TShip* s = gShipList; s != nullptr; s = s->fNext) {
+        const TTaskForce* force = s->fTaskForce;
+        // Only a task force on the navy's list is active.
+        if (s->fOwner == power && force != nullptr && force->fListed && GetZoneId(s->fZone) == zoneId &&
+            (force->fOrder == kOrderPatrol || force->fOrder == kOrderPatrolThisTurn)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TGameWorldHooks::DeleteAllTaskForces() {
+    if (gNavyMgr != nullptr) gNavyMgr->DeleteAllTaskForces();
 }

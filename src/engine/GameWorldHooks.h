@@ -10,6 +10,7 @@
 //   LoadDataTable      a "TABLE" resource of the data library, read whole
 //   StreamVersion      the version of the saved game being read
 //   CompleteCivilianOrder, SelectedCivilianTile   the running game's civilian commands
+//   ForEachShip, HasLooseShip, HasPatrolShip, DeleteAllTaskForces   the running navy
 //
 // Without a simulation manager or an asset manager the answers are the do-nothing ones
 // of TWorldHooks (no fixed map, no historical names, no table). The services that need
@@ -20,6 +21,7 @@
 // frees them; a test or the headless harness installs them the same way.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,11 @@ public:
     // Nothing without civilian commands.
     void CompleteCivilianOrder(TCivUnit& unit) override;
     int SelectedCivilianTile() override;
+    // Nothing (no ship, no task force) without a navy manager.
+    void ForEachShip(const std::function<void(int owner, int zoneId)>& visit) override;
+    bool HasLooseShip(int zoneId, int power) override;
+    bool HasPatrolShip(int zoneId, int power) override;
+    void DeleteAllTaskForces() override;
 };
 
 // Makes the program's one TGameWorldHooks the hooks in use.

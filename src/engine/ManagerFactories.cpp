@@ -13,6 +13,8 @@
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 #include "military/ArmyMgr.h"
+#include "military/NavyMgr.h"
+#include "military/Ship.h"
 
 KV_IMPLEMENT_CLASS(TStandInManager, TObject)
 
@@ -53,6 +55,11 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
         auto* ocean = new TOcean();
         ResetZoneGlobals();
         return ocean;
+    }
+    case GameManagerKind::kNavy: { // the classes are sorted once the navy exists
+        auto* navy = new TNavyMgr();
+        SortShipClasses();
+        return navy;
     }
     default:
         return new TStandInManager(static_cast<int32_t>(kind));

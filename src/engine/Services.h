@@ -137,6 +137,14 @@ public:
     virtual int32_t ShowArmyReport(const std::array<int16_t, 10>& /*countsByClass*/) { return kCivilianReportKept; }
     // The garrison window (template 3500) of the province.
     virtual void ShowGarrison(int16_t /*province*/) {}
+    // --- the navy's windows in navy mode (without a screen: none) ---
+    // The navy roster window (template 9478) of the task force being formed on the map.
+    virtual void ShowNavyRoster() {}
+    // The report window (template 9474) of a task force that has an order.
+    virtual void ShowTaskForceReport(class TTaskForce* /*force*/) {}
+    // What the local power's sailors report of great power `power`'s ships in the sea zone
+    // of id `zone` (template 9475).
+    virtual void ShowForeignFleetReport(int16_t /*zone*/, int16_t /*power*/) {}
 
     // --- the great powers' diplomacy (without a screen: every offer refused, no window) ---
     // Shows great power `power`'s player the offer `code` (301..306) from `sender` on the

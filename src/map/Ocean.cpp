@@ -7,11 +7,15 @@
 #include "map/MapMgr.h"
 #include "map/Rivers.h"
 #include "map/WorldHooks.h"
+#include "military/Admiral.h"
+#include "military/Ship.h"
+#include "military/TaskForce.h"
 
 #include <algorithm>
 #include <array>
 #include <deque>
 #include <limits>
+#include <utility>
 
 TZone* gZoneList = nullptr;
 std::int16_t gNextZoneId = 0;
@@ -586,6 +590,8 @@ TOcean::~TOcean() {
 
 void TOcean::Free() {
     WorldHooks().DeleteAllTaskForces();
+    if (TTaskForce* selected = std::exchange(fSelectedTaskForce, nullptr))
+        selected->Free();
     delete this;
 }
 
@@ -915,4 +921,92 @@ void TOcean::ClearReachMarks() {
     if (gMapMgr)
         for (ProvinceRec& p : gMapMgr->fProvinces)
             p.fReachMark = 0;
+}
+
+// ---- Fleets in the zones -------------------------------------------------------------------
+
+namespace {
+
+// The best flagship (no admirals avoided) of the country's ships in the zone.
+TShip* BestFlagshipIn(const TZone* zone, int country) {
+    TShip* best = nullptr;
+    for (TShip* s = gShipList; s; s = s->fNext)
+        if (s->fOwner == country && s->fZone == zone)
+            best = BetterFlagship(s, best, false);
+    return best;
+}
+
+// The zone's label is shown while the local player has loose ships there.
+void RefreshLabel(TZone* zone) {
+    if (zone)
+        zone->ShowLabel(zone->HasLooseShips(-1));
+}
+
+} // namespace
+
+TTaskForce* TZone::GatherTaskForce(int power) {
+    if (power < 0)
+        power = WorldHooks().LocalPlayer();
+    if (power < 0 || power > kLastGreatPower || !(fPresence & (1 << power)))
+        return nullptr;
+    bool any = false;
+    for (const TShip* s = gShipList; s && !any; s = s->fNext)
+        any = s->fOwner == power && s->fZone == this && s->fTaskForce == nullptr;
+    if (!any)
+        return nullptr;
+    auto* force = new TTaskForce(this, static_cast<std::int16_t>(power));
+    force->ITaskForce();
+    force->GatherShips(false);
+    force->AverageAggression();
+    return force;
+}
+
+TAdmiral* TZone::CommandingAdmiral(int country) const {
+    const TShip* best = BestFlagshipIn(this, country);
+    return best ? best->fAdmiral : nullptr;
+}
+
+void TZone::SightingSource(int country, std::string& text) const {
+    const TShip* best = BestFlagshipIn(this, country);
+    if (!best)
+        text = "anonymous phone call";
+    else if (best->fAdmiral)
+        text = "Adm. " + best->fAdmiral->fName + " of the " + best->fName;
+    else
+        text = "the Captain of the " + best->fName;
+}
+
+TTaskForce* TOcean::SelectZoneFleet(TZone* zone) {
+    const auto local = static_cast<std::int16_t>(WorldHooks().LocalPlayer());
+    if (fSelectedTaskForce && fSelectedTaskForce->fZone != zone)
+        fSelectedTaskForce->Reset(local, zone);
+    if (!zone)
+        return fSelectedTaskForce;
+    if (fSelectedTaskForce)
+        fSelectedTaskForce->GatherShips(false);
+    else
+        fSelectedTaskForce = zone->GatherTaskForce(-1);
+    return fSelectedTaskForce;
+}
+
+void TOcean::TaskForceOrdered(TTaskForce* force) {
+    if (!force)
+        return;
+    if (force->fOwner == WorldHooks().LocalPlayer()) {
+        force->ShowOrderMarker();
+        if (force->fMarkerTile >= 0 && WorldHooks().MapViewOpen())
+            WorldHooks().ShowMapTile(force->fMarkerTile);
+    }
+    RefreshLabel(force->fZone);
+    if (fSelectedTaskForce == force)
+        fSelectedTaskForce = nullptr;
+}
+
+void TOcean::TaskForceRemoved(TTaskForce* force) {
+    if (!force)
+        return;
+    if (fSelectedTaskForce == force)
+        fSelectedTaskForce = nullptr;
+    force->ClearOrderMarker();
+    RefreshLabel(force->fZone);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class TAdmiral;
 class TStream;
 class TTaskForce;
 
@@ -111,6 +112,13 @@ public:
     void AddPresence(int power);
     // The power (-1: the local player) is present and has ships here outside task forces.
     bool HasLooseShips(int power) const;
+    // A new task force of the power (-1: the local player) made of its ships here that
+    // belong to none, with their average aggression; null when it has none here.
+    TTaskForce* GatherTaskForce(int power);
+    // The admiral aboard the best flagship of the country's ships here, or null.
+    TAdmiral* CommandingAdmiral(int country) const;
+    // Who reports the country's ships here: its best flagship's admiral or captain.
+    void SightingSource(int country, std::string& text) const;
     // Average value of the coastal provinces, 0 when there are none.
     std::int32_t AverageCoastValue() const;
     // The neighbour zone where most great powers at war with the country are present.
@@ -223,6 +231,17 @@ public:
     // The first zone (list order) with the province on its coast, null when landlocked.
     TZone* ZoneOfCoastalProvince(int province) const;
     void ClearReachMarks();
+
+    // The task force formed on the map: moved to the zone (reset to the local player when
+    // it lay elsewhere) and joined by the zone's loose ships, or gathered anew; a null zone
+    // only lets its ships go. Answers the selection.
+    TTaskForce* SelectZoneFleet(TZone* zone);
+    // A task force got an order: the local player's shows its marker, the zone's label
+    // follows the loose ships left, and it is no longer the selection.
+    void TaskForceOrdered(TTaskForce* force);
+    // A task force is going: it is no longer the selection, its marker goes and the
+    // zone's label follows the loose ships left.
+    void TaskForceRemoved(TTaskForce* force);
 
     // The saved record. Reading checks every count, index and value and changes nothing
     // unless the whole record is good (a bad one stops with a stream failure).

@@ -11,6 +11,7 @@
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/WorldHooks.h"
+#include "military/TaskForce.h"
 
 #include <algorithm>
 #include <set>
@@ -200,7 +201,10 @@ void TOcean::ReadFrom(TStream& stream) {
             }
     }
 
-    // The record is good: the old zones go and the new ones are built.
+    // The record is good: the selection lets go of the old zones, which go, and the new
+    // ones are built.
+    if (fSelectedTaskForce && fSelectedTaskForce->fZone)
+        fSelectedTaskForce->Reset(static_cast<std::int16_t>(WorldHooks().LocalPlayer()), nullptr);
     FreeZones();
     for (const ZoneRecord& r : zones) {
         auto* zone = new TZone();

@@ -221,6 +221,8 @@ TEST(TablesAgree, ShipClassesWithTheMerchantListBattleKindsValuesAndScales) {
         const bool merchant = kShipClasses[i].line == -1;
         EXPECT_EQ(merchant, Contains(kMerchantClasses, c)) << "class " << c;
         EXPECT_EQ(merchant, kBattleKinds[i] == -1) << "class " << c;
+        EXPECT_EQ(ShipClassKind(c), kBattleKinds[i]) << "class " << c;
+        EXPECT_EQ(IsWarshipClass(c), !merchant) << "class " << c;
         EXPECT_EQ(merchant, kNavalValues[i] == 0) << "class " << c;
     }
 

@@ -195,6 +195,9 @@ public:
     int32_t ShowCivilianReport(const TCivUnit& unit) override;
     int32_t ShowArmyReport(const std::array<int16_t, 10>& countsByClass) override;
     void ShowGarrison(int16_t province) override;
+    void ShowNavyRoster() override { Record("ShowNavyRoster"); }
+    void ShowTaskForceReport(TTaskForce* force) override { Record("ShowTaskForceReport", force != nullptr); }
+    void ShowForeignFleetReport(int16_t zone, int16_t power) override { Record("ShowForeignFleetReport", zone, power); }
     bool ShowNextProposal(int16_t power, int16_t sender, int16_t code) override {
         Record("ShowNextProposal", power, sender, code);
         return offerAnswer;

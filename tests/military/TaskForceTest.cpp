@@ -1,0 +1,196 @@
+// Task forces: membership in line order, selection, orders and their registration, the
+// way toward a goal, the action of a click on a zone, texts and markers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "NavyFixture.h"
+#include "map/MapMgr.h"
+#include "support/RecordingServices.h"
+
+namespace navy_test {
+namespace {
+
+class TaskForceTest : public NavyFixture {
+protected:
+    // A task force of the local player in zone 1 with a frigate (line 1) and a ship of the
+    // line (line 0), not on the navy's list.
+    TTaskForce* TwoShipForce() {
+        auto* force = new TTaskForce(Zone(1), kLocal);
+        force->AddShip(*Ship(kFrigate, 1, kLocal, "Frigate"));
+        force->AddShip(*Ship(kShipOfTheLine, 1, kLocal, "Liner"));
+        return force;
+    }
+};
+
+TEST_F(TaskForceTest, ShipsAreListedByLineAndOnceOnly) {
+    TTaskForce* force = TwoShipForce();
+    TShip* liner = force->fShips[0].ship;
+    force->AddShip(*liner);
+    ASSERT_EQ(force->ShipCount(), 2);
+    EXPECT_EQ(force->fShips[0].ship->fName, "Liner");
+    EXPECT_EQ(force->fShips[1].ship->fName, "Frigate");
+    EXPECT_EQ(force->fLineCounts[0], 1);
+    EXPECT_EQ(force->fLineCounts[1], 1);
+    std::string text;
+    force->ListShipClasses(text);
+    EXPECT_EQ(text, "1 Frigate, 1 Ship of the Line"); // by class number
+    force->Free();
+    EXPECT_EQ(liner->fTaskForce, nullptr);
+}
+
+TEST_F(TaskForceTest, AnOrderWithNoShipSelectedFreesTheTaskForce) {
+    TTaskForce* force = TwoShipForce();
+    for (ShipListNode& node : force->fShips) node.selected = 0;
+    EXPECT_FALSE(force->OrderPatrol(false));
+    EXPECT_EQ(navy.TaskForceCount(), 0);
+    for (const TShip* s = gShipList; s != nullptr; s = s->fNext) EXPECT_EQ(s->fTaskForce, nullptr);
+}
+
+TEST_F(TaskForceTest, AnOrderTakesTheSelectedShipsAlongAndListsTheTaskForce) {
+    TTaskForce* force = TwoShipForce();
+    force->SetShipSelected(*force->fShips[1].ship, false);
+    ASSERT_TRUE(force->OrderBlockade(Zone(2)));
+    EXPECT_EQ(navy.fTaskForces, force);
+    EXPECT_EQ(force->ShipCount(), 1);
+    EXPECT_EQ(force->fFlagship->fName, "Liner");
+    // The local player's order shows its marker on the target zone.
+    ASSERT_GE(force->fMarkerTile, 0);
+    EXPECT_EQ(world.fMap.GetTile(force->fMarkerTile)->fMarker, kMarkerBlockade);
+    force->Free();
+    EXPECT_EQ(navy.TaskForceCount(), 0);
+}
+
+TEST_F(TaskForceTest, AnOrderOutsideTheTableChangesNothing) {
+    TTaskForce* force = TwoShipForce();
+    EXPECT_TRUE(force->SetOrder(2, nullptr, -1));
+    EXPECT_EQ(force->fOrder, kOrderNone);
+    EXPECT_EQ(force->ShipCount(), 2);
+    force->Free();
+}
+
+TEST_F(TaskForceTest, SailingTowardAGoalGoesAsFarAsTheSlowestShip) {
+    auto* force = new TTaskForce(Zone(0), kLocal);
+    force->AddShip(*Ship(kShipOfTheLine, 0, kLocal, "Slow")); // speed 2
+    force->AddShip(*Ship(kDreadnought, 0, kLocal, "Fast"));   // speed 5
+    ASSERT_TRUE(force->SailToward(Zone(3)));
+    EXPECT_EQ(force->fOrder, kOrderSail);
+    EXPECT_EQ(force->fTargetZone, Zone(2));
+    std::string text;
+    force->Describe(text);
+    EXPECT_NE(text.find("'s task force in "), std::string::npos) << text;
+    EXPECT_NE(text.find(" of 2 vessels, under orders to sail"), std::string::npos) << text;
+    force->Free();
+
+    auto* lone = new TTaskForce(Zone(0), kLocal);
+    lone->AddShip(*Ship(kFrigate, 0, kLocal, "Lone"));
+    lone->fShips[0].selected = 0;
+    EXPECT_FALSE(lone->SailToward(Zone(3))); // nobody sails: the task force goes
+}
+
+TEST_F(TaskForceTest, DescriptionsCountVesselsAndNameTheOrder) {
+    auto* force = new TTaskForce(Zone(0), kLocal);
+    force->AddShip(*Ship(kFrigate, 0, kLocal, "One"));
+    force->fOrder = kOrderPatrolThisTurn;
+    std::string text;
+    force->Describe(text);
+    EXPECT_NE(text.find(" of 1 vessel, under orders to swab the decks"), std::string::npos) << text;
+    force->DescribeActivity(text);
+    EXPECT_EQ(text, " of 1 swabbing the decks");
+    force->Free();
+}
+
+TEST_F(TaskForceTest, ZoneActionsAndTheirCursors) {
+    auto* force = new TTaskForce(Zone(1), kLocal);
+    force->AddShip(*Ship(kFrigate, 1, kLocal, "Scout"));
+    struct Case {
+        const TZone* zone;
+        int16_t action;
+        int16_t cursor;
+    };
+    const Case cases[] = {
+        {Zone(1), kNavalPatrolHere, 1014},
+        {nullptr, kNavalPatrolHere, 1014},
+        {Zone(3), kNavalSailToSea, 1013},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(force->ZoneOrderAction(c.zone), c.action);
+        EXPECT_EQ(NavalActionCursor(force->ZoneOrderAction(c.zone)), c.cursor);
+    }
+    const std::vector<std::pair<int16_t, int16_t>> cursors = {
+        {kNavalNothing, 0},          {kNavalNotAllowed, 1008},   {2, 1010},
+        {8, 1010},                   {kNavalOtherZoneLabel, 1009}, {kNavalSelectedZoneLabel, 1011},
+        {kNavalOrderMarker, 1011},   {kNavalSailIntoPort, 1016}, {kNavalBlockadePort, 1012},
+        {kNavalInvade, 1015},        {17, 0},                    {-1, 0}};
+    for (const auto& [action, cursor] : cursors) EXPECT_EQ(NavalActionCursor(action), cursor) << action;
+    force->Free();
+}
+
+TEST_F(TaskForceTest, TheMapOverlayReadsTheTileMarker) {
+    const int tile = 200;
+    struct Case {
+        int8_t marker;
+        int16_t action;
+    };
+    const Case cases[] = {{kMarkerBlockade, kNavalOrderMarker}, {kMarkerInvade, kNavalOrderMarker},
+                          {kMarkerPortAnchorage, kNavalNothing}, {7, 2},
+                          {13, 8},                               {kMarkerSeaZoneLabel, kNavalOtherZoneLabel},
+                          {kMarkerNone, kNavalNothing}};
+    for (const Case& c : cases) {
+        world.fMap.GetTile(tile)->fMarker = c.marker;
+        EXPECT_EQ(TNavyMgr::SeaOverlayAction(tile), c.action) << int{c.marker};
+    }
+    EXPECT_EQ(TNavyMgr::NavyTileAction(tile), kNavalNothing); // nothing selected
+}
+
+TEST_F(TaskForceTest, TheSelectionGathersAZonesLooseShipsAndAnOrderReleasesIt) {
+    Ship(kFrigate, 2, kLocal, "A");
+    Ship(kIronclad, 2, kLocal, "B");
+    Ship(kFrigate, 2, kOther, "Foreign");
+    TTaskForce* selected = world.fOcean->SelectZoneFleet(Zone(2));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->ShipCount(), 2);
+    EXPECT_EQ(world.fOcean->fSelectedTaskForce, selected);
+    ASSERT_TRUE(selected->OrderPatrol(false));
+    EXPECT_EQ(world.fOcean->fSelectedTaskForce, nullptr);
+    EXPECT_EQ(navy.fTaskForces, selected);
+    EXPECT_EQ(navy.InvasionStrength(kLocal, 5, nullptr), 0);
+    ASSERT_TRUE(selected->OrderInvade(5));
+    EXPECT_EQ(navy.InvasionStrength(kLocal, 5, nullptr), 2 + 6); // frigate and ironclad arms
+    EXPECT_EQ(navy.LandingCapacity(kLocal, 5), 8);
+    EXPECT_EQ(navy.InvasionStrength(kLocal, 5, Zone(1)), 0);
+}
+
+TEST_F(TaskForceTest, ClicksOnMarkersOpenReportsAndNeverGiveAnOrder) {
+    RecordingServices services;
+    auto* force = new TTaskForce(Zone(1), kLocal);
+    force->AddShip(*Ship(kFrigate, 1, kLocal, "Scout"));
+    ASSERT_TRUE(force->OrderPatrol(false));
+    ASSERT_GE(force->fMarkerTile, 0);
+    const int icon = TileIndex(10, 26); // zone 2
+    world.fMap.GetTile(icon)->fMarker = kMarkerFirstFleetFlag + kOther;
+
+    EXPECT_EQ(navy.HandleClick(force->fMarkerTile), 1);
+    EXPECT_EQ(navy.HandleClick(icon), 1);
+    EXPECT_EQ(services.TakeLog(), (CallLog{"ShowTaskForceReport 1",
+                                           "ShowForeignFleetReport " + std::to_string(Zone(2)->fId) + " 3"}));
+
+    // With a fleet selected, the fleet icon still opens the report and orders nothing.
+    Ship(kIronclad, 2, kLocal, "Picket");
+    TTaskForce* selected = world.fOcean->SelectZoneFleet(Zone(2));
+    ASSERT_NE(selected, nullptr);
+    Zone(2)->fReach = 1;
+    EXPECT_EQ(navy.HandleSelectionClick(icon), 0);
+    EXPECT_EQ(selected->fOrder, kOrderNone);
+    EXPECT_EQ(services.TakeLog().size(), 1u);
+    // A plain tile of its own zone: patrol there.
+    EXPECT_EQ(TNavyMgr::NavyCursorForTile(TileIndex(12, 26)), 1014);
+    EXPECT_EQ(navy.HandleSelectionClick(TileIndex(12, 26)), 1);
+    EXPECT_EQ(selected->fOrder, kOrderPatrol);
+    EXPECT_EQ(navy.TaskForceCount(), 2);
+}
+
+} // namespace
+} // namespace navy_test
