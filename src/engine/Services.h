@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/SoundHook.h"
+
 class ITacticalView;
 class TCivUnit;
 class TStream;
@@ -361,9 +363,10 @@ public:
     virtual void SelectAssetGroup(int16_t group) = 0;
 };
 
-class ISoundPlayer {
+// The sound player also serves the framework's sound hook (PlaySound of sound effects):
+// the program installs it with SetSoundHook.
+class ISoundPlayer : public ISoundHook {
 public:
-    virtual ~ISoundPlayer() = default;
     virtual void PlayMusic(int16_t track) = 0;
     virtual void StopMusic() = 0;
 };

@@ -268,6 +268,7 @@ public:
     // ISoundPlayer
     void PlayMusic(int16_t track) override { Record("PlayMusic", track); }
     void StopMusic() override { Record("StopMusic"); }
+    void PlaySound(int16_t sound, int32_t a, int32_t b) override { Record("PlaySound", sound, a, b); }
     // IMultiplayerMgr
     void BeginPhase(int32_t phase, int32_t nextPhase) override;
     int32_t ResumePhase() const override { return fResumePhase; }

@@ -1,0 +1,325 @@
+#include "framework/PictureButton.h"
+#include "framework/UpDownPictureButton.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ControlTestSupport.h"
+#include "FrameworkTestSupport.h"
+#include "framework/Cluster.h"
+#include "framework/SoundHook.h"
+#include "framework/ToggleButton.h"
+#include "gfx/ResourceMgr.h"
+
+namespace {
+
+// Records every sound played through the framework's hook.
+class RecordingSoundHook : public ISoundHook {
+public:
+    void PlaySound(std::int16_t sound, std::int32_t a, std::int32_t b) override { fPlayed.emplace_back(sound, a, b); }
+    std::vector<std::tuple<std::int16_t, std::int32_t, std::int32_t>> fPlayed;
+};
+
+// An open window (at 100, 50) with a resource manager of its own holding no pictures: a
+// button's picture number changes as it would with real art, and nothing is drawn.
+class PictureButtonTest : public ControlFixture {
+protected:
+    PictureButtonTest() : fPreviousMgr(gResourceMgr) {
+        gResourceMgr = &fMgr;
+        SetSoundHook(&fSound);
+    }
+    ~PictureButtonTest() override {
+        SetSoundHook(nullptr);
+        while (!gWindowList.empty()) gWindowList.front()->Free();
+        gResourceMgr = fPreviousMgr;
+    }
+
+    // A button of class B in `superview` at (10, 10), 40 x 30, with that picture, made as
+    // the templates make it (construction, IPicture, then FinishCreate).
+    template <class B> B* Make(std::int16_t picture, TView* superview = nullptr, Point location = {10, 10}) {
+        auto* button = new B;
+        button->IPicture(superview ? superview : fWindow, location, {40, 30}, 0, 0, picture);
+        button->FinishCreate(0);
+        return button;
+    }
+    void Drain() { fHeadless.drain(); }
+
+    RecordingSoundHook fSound;
+    TResourceMgr fMgr;
+    TResourceMgr* fPreviousMgr;
+};
+
+TEST_F(PictureButtonTest, EveryPictureButtonPlaysTheClickSoundOncePerPress) {
+    const std::vector<std::pair<std::string, std::function<TControl*()>>> makers{
+        {"TUpDownPictureButton", [this] { return Make<TUpDownPictureButton>(500); }},
+        {"TRadioPictureButton", [this] { return Make<TRadioPictureButton>(500); }},
+        {"TCzechBox", [this] { return Make<TCzechBox>(300); }},
+        {"TPictureButton", [this] { return Make<TPictureButton>(500); }},
+        {"TAlwaysPictureButton", [this] { return Make<TAlwaysPictureButton>(620); }},
+        {"T2PictureButton", [this] { return Make<T2PictureButton>(500); }},
+        {"TOnOffRadioButton", [this] { return Make<TOnOffRadioButton>(500); }},
+    };
+    for (const auto& [name, make] : makers) {
+        fSound.fPlayed.clear();
+        TControl* button = make();
+        ClickAt({20, 20});
+        EXPECT_EQ(fSound.fPlayed, (decltype(fSound.fPlayed){{kClickSound, 0, 1}})) << name;
+        ClickAt({80, 80}); // beside it: no press, no sound
+        EXPECT_EQ(fSound.fPlayed.size(), 1u) << name;
+        button->Free();
+    }
+
+    // An invisible click zone is silent but still sends its event number.
+    fSound.fPlayed.clear();
+    auto* zone = new TClickZone;
+    zone->IView(0, fWindow, {10, 10}, {40, 30}, 0, 0, 1);
+    fLog.clear();
+    ClickAt({20, 20});
+    EXPECT_TRUE(fSound.fPlayed.empty());
+    EXPECT_EQ(fLog, (Log{"window:1"}));
+    zone->Free();
+}
+
+TEST_F(PictureButtonTest, ThePressedPictureFollowsThePointerAndTheReleaseRestoresIt) {
+    struct Case {
+        std::string name;
+        std::function<TPicture*()> make;
+        std::int16_t released;
+        std::int16_t pressed;
+    };
+    const Case cases[] = {
+        {"up-down", [this] { return Make<TUpDownPictureButton>(500); }, 500, 501},
+        {"always", [this] { return Make<TAlwaysPictureButton>(620); }, 620, 520},
+    };
+    for (const Case& c : cases) {
+        TPicture* button = c.make();
+        Down({20, 20});
+        Drain();
+        EXPECT_EQ(button->GetPictureId(), c.pressed) << c.name;
+        Move({80, 80});
+        Drain();
+        EXPECT_EQ(button->GetPictureId(), c.released) << c.name << ": dragged out";
+        Move({20, 20});
+        Drain();
+        EXPECT_EQ(button->GetPictureId(), c.pressed) << c.name << ": back in";
+        fLog.clear();
+        Up({20, 20});
+        Drain();
+        EXPECT_EQ(button->GetPictureId(), c.released) << c.name;
+        EXPECT_EQ(fLog, (Log{"window:10"})) << c.name;
+        button->Free();
+    }
+}
+
+TEST_F(PictureButtonTest, APictureButtonIsShownOnlyWhilePressedAndAHiddenOneTakesItsClick) {
+    auto* button = Make<TPictureButton>(500);
+    button->SetShown(false, false);
+    Down({20, 20});
+    Drain();
+    EXPECT_TRUE(button->IsShown());
+    fLog.clear();
+    Up({20, 20});
+    Drain();
+    EXPECT_FALSE(button->IsShown());
+    EXPECT_EQ(button->GetPictureId(), 500);
+    EXPECT_EQ(fLog, (Log{"window:10"}));
+}
+
+TEST_F(PictureButtonTest, APictureCheckBoxClickedOnceEndsChecked) {
+    auto* box = Make<TCzechBox>(300);
+    ASSERT_EQ(box->GetEventNumber(), kEventCheckBox);
+    Down({20, 20});
+    Drain();
+    EXPECT_EQ(box->GetPictureId(), 301) << "pressed";
+    Move({80, 80});
+    Drain();
+    EXPECT_EQ(box->GetPictureId(), 300) << "dragged out";
+    Move({20, 20});
+    fLog.clear();
+    Up({20, 20});
+    Drain();
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_EQ(box->GetPictureId(), 301);
+    EXPECT_EQ(box->GetValue(), 0);
+    EXPECT_EQ(fLog, (Log{"window:4"}));
+
+    ClickAt({20, 20});
+    EXPECT_FALSE(box->IsChecked()) << "a second click clears it";
+    EXPECT_EQ(box->GetPictureId(), 300);
+
+    // A release outside changes nothing.
+    Down({20, 20});
+    Move({80, 80});
+    Up({80, 80});
+    Drain();
+    EXPECT_FALSE(box->IsChecked());
+    EXPECT_EQ(box->GetPictureId(), 300);
+
+    // From code: checking a released box shows the odd picture; ToggleFrom acts only from
+    // the given state.
+    box->SetChecked(true, false);
+    EXPECT_EQ(box->GetPictureId(), 301);
+    box->ToggleFrom(false, false);
+    EXPECT_TRUE(box->IsChecked());
+    box->ToggleFrom(true, false);
+    EXPECT_FALSE(box->IsChecked());
+    EXPECT_EQ(box->GetPictureId(), 300);
+}
+
+TEST_F(PictureButtonTest, RadioPictureMembersOfAClusterShowTheChosenOnePressed) {
+    auto* cluster = new TCluster;
+    cluster->IView(0, fWindow, {10, 10}, {200, 40}, 0, 0, 1);
+    auto* first = Make<TRadioPictureButton>(500, cluster, {0, 0});
+    first->SetId(IdOf("rada"));
+    auto* second = Make<TOnOffRadioButton>(510, cluster, {50, 0});
+    second->SetId(IdOf("radb"));
+    second->SetShown(false, false);
+    auto* third = Make<TRadioPictureButton>(520, cluster, {100, 0});
+    third->SetId(IdOf("radc"));
+
+    cluster->SelectById(IdOf("rada"));
+    EXPECT_EQ(first->GetPictureId(), 501);
+    fLog.clear();
+    ClickAt({10 + 50 + 5, 10 + 5});
+    EXPECT_EQ(cluster->GetSelectedId(), IdOf("radb"));
+    EXPECT_EQ(first->GetPictureId(), 500);
+    EXPECT_EQ(first->GetValue(), 0);
+    EXPECT_TRUE(second->IsShown()) << "an on-off member is shown while on";
+    EXPECT_EQ(second->GetValue(), 1);
+    EXPECT_EQ(fLog, (Log{"window:12"}));
+
+    // A disabled member neither turns on nor off.
+    third->SetEnable(false, false);
+    cluster->SelectById(IdOf("radc"));
+    EXPECT_EQ(third->GetValue(), 0);
+    EXPECT_EQ(third->GetPictureId(), 520);
+    EXPECT_EQ(second->GetValue(), 0);
+    EXPECT_FALSE(second->IsShown());
+}
+
+TEST_F(PictureButtonTest, ATwoPictureButtonSwapsWithItsSecondPictureOnlyWhenTheStateChanges) {
+    auto* button = Make<T2PictureButton>(500);
+    button->SetAvailable(false, false);
+    EXPECT_EQ(button->GetPictureId(), 500) << "no second picture: nothing changes";
+
+    button->fRefCon = 501;
+    button->SetAvailable(true, false);
+    EXPECT_EQ(button->GetPictureId(), 500) << "already the lower number";
+    button->SetAvailable(false, false);
+    EXPECT_EQ(button->GetPictureId(), 501);
+    EXPECT_EQ(button->fRefCon, 500);
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_TRUE(button->IsShown());
+    button->SetAvailable(false, false);
+    EXPECT_EQ(button->GetPictureId(), 501) << "already unavailable";
+    button->SetAvailable(true, false);
+    EXPECT_EQ(button->GetPictureId(), 500);
+    EXPECT_EQ(button->fRefCon, 501);
+    EXPECT_TRUE(button->IsEnabled());
+    EXPECT_FALSE(button->IsShown());
+}
+
+// --- toggles ------------------------------------------------------------------------------
+
+// A cluster at (10, 10) of three toggles 40 x 30, 50 apart, all off (hidden).
+class ToggleTest : public PictureButtonTest {
+protected:
+    // Refuses every toggle while `fRefuse` is set.
+    class TRefusingCluster : public TUberCluster {
+    public:
+        bool CanTurnOn() override { return !fRefuse; }
+        bool fRefuse = false;
+    };
+
+    template <class T> void MakeToggles() {
+        fCluster = new TRefusingCluster;
+        fCluster->IView(0, fWindow, {10, 10}, {200, 40}, 0, 0, 1);
+        for (int i = 0; i < 3; ++i) {
+            T* toggle = Make<T>(static_cast<std::int16_t>(500 + 10 * i), fCluster, {50 * i, 0});
+            toggle->SetId(IdOf(std::string("tog") + static_cast<char>('a' + i)));
+            toggle->SetShown(false, false);
+            fToggles.push_back(toggle);
+        }
+    }
+    std::vector<bool> States() const {
+        std::vector<bool> states;
+        for (TToggleButton* t : fToggles) states.push_back(t->IsOn());
+        return states;
+    }
+    void ClickToggle(int i) { ClickAt({10 + 50 * i + 5, 10 + 5}); }
+    // Whether a toggle told of turning on or off (103, 104).
+    static bool Announced(const Log& log) {
+        return std::find(log.begin(), log.end(), "window:103") != log.end() ||
+               std::find(log.begin(), log.end(), "window:104") != log.end();
+    }
+
+    TRefusingCluster* fCluster = nullptr;
+    std::vector<TToggleButton*> fToggles;
+};
+
+TEST_F(ToggleTest, AClickTurnsAToggleOverAndTurningOneOnTurnsTheOthersOff) {
+    MakeToggles<TToggleButton>();
+    fLog.clear();
+    ClickToggle(0);
+    EXPECT_EQ(States(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(fLog, (Log{"window:104"}));
+    ClickToggle(2);
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(fCluster->GetSelectedId(), IdOf("togc"));
+    fLog.clear();
+    ClickToggle(2);
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(fLog, (Log{"window:103"}));
+    EXPECT_TRUE(fSound.fPlayed.empty()) << "toggles are silent";
+
+    // A refused toggle stays off; a disabled one is not handled by the toggle.
+    fCluster->fRefuse = true;
+    fLog.clear();
+    ClickToggle(1);
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, false}));
+    fCluster->fRefuse = false;
+    fToggles[1]->SetEnable(false, false);
+    ClickToggle(1);
+    EXPECT_FALSE(fToggles[1]->IsOn());
+    EXPECT_FALSE(Announced(fLog)) << "neither click announced a change";
+
+    // On while visible: a hidden cluster hides its toggles' state too.
+    fToggles[0]->SetOn(true, false);
+    EXPECT_TRUE(fToggles[0]->IsOn());
+    fCluster->SetShown(false, false);
+    EXPECT_FALSE(fToggles[0]->IsOn());
+}
+
+TEST_F(ToggleTest, APictureRadioButtonTurnsOnButNeverOffAndSwapsItsPictureWhenDisabled) {
+    MakeToggles<TPictureRadioButton>();
+    ClickToggle(1);
+    EXPECT_EQ(States(), (std::vector<bool>{false, true, false}));
+    fLog.clear();
+    ClickToggle(1);
+    EXPECT_EQ(States(), (std::vector<bool>{false, true, false})) << "a click never turns it off";
+    EXPECT_FALSE(Announced(fLog));
+
+    auto* radio = static_cast<TPictureRadioButton*>(fToggles[2]);
+    radio->SetEnable(false, false);
+    EXPECT_EQ(radio->GetPictureId(), 520) << "no second picture: no swap";
+    radio->SetEnable(true, false);
+    radio->fRefCon = 521;
+    radio->SetEnable(false, false);
+    EXPECT_EQ(radio->GetPictureId(), 521);
+    EXPECT_EQ(radio->fRefCon, 520);
+    EXPECT_TRUE(radio->IsShown()) << "a disabled radio shows its second picture";
+    radio->SetEnable(false, false);
+    EXPECT_EQ(radio->GetPictureId(), 521) << "no change of state: no swap";
+    radio->SetOn(true, false);
+    EXPECT_EQ(fCluster->GetSelectedId(), IdOf("togb")) << "a disabled radio does not turn on";
+    radio->SetEnable(true, false);
+    EXPECT_EQ(radio->GetPictureId(), 520);
+    EXPECT_FALSE(radio->IsShown());
+}
+
+} // namespace
