@@ -26,8 +26,20 @@ bool TArmyMgr::WantsTacticalBattle(int16_t attacker, int16_t defender) const {
 
 void TArmyMgr::StartTacticalBattle(TArmyStack* attacker, TArmyStack* defender, int16_t province) {
     FreeTacticalBattle();
-    const bool humanAttacker = PlayedHere(attacker->Owner());
-    const bool humanDefender = PlayedHere(defender->Owner());
+    bool humanAttacker = PlayedHere(attacker->Owner());
+    bool humanDefender = PlayedHere(defender->Owner());
+    // A person fights on the battle screen; without a battle view nobody can click, so the
+    // computer fights for the person's side too rather than the game waiting for ever.
+    ITacticalView* view = nullptr;
+    if (humanAttacker || humanDefender) {
+        if (IViewMgr* viewMgr = Services().viewMgr) view = viewMgr->ShowBattleScreen(kTacticalBattleScreen, fWorld.LocalPower());
+        if (view == nullptr) {
+            plat::DebugLog("Battle: screen %d has no battle view; the computer fights for both sides.\n",
+                           kTacticalBattleScreen);
+            humanAttacker = false;
+            humanDefender = false;
+        }
+    }
     auto* side0 = new TArmyPlayer();
     side0->Init(attacker, true, humanAttacker, attacker->Owner());
     auto* side1 = new TArmyPlayer();
@@ -37,16 +49,9 @@ void TArmyMgr::StartTacticalBattle(TArmyStack* attacker, TArmyStack* defender, i
     fBattle = new TArmyBattle();
     // Every land battle is fought on map 0 without a wall.
     fBattle->Init(side0, side1, 0, 0, province, this);
-    if (humanAttacker || humanDefender) {
-        if (IViewMgr* viewMgr = Services().viewMgr) {
-            if (ITacticalView* view = viewMgr->ShowBattleScreen(kTacticalBattleScreen, fWorld.LocalPower())) {
-                fBattle->SetView(view);
-                view->BeginBattle(*fBattle, 0);
-            } else {
-                plat::DebugLog("Battle: screen %d has no battle view; the battle is fought unseen.\n",
-                               kTacticalBattleScreen);
-            }
-        }
+    if (view != nullptr) {
+        fBattle->SetView(view);
+        view->BeginBattle(*fBattle, 0);
     }
     side1->StartTurn();
 }

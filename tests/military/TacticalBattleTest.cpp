@@ -16,6 +16,7 @@
 #include "engine/Preferences.h"
 #include "engine/SimMgr.h"
 #include "framework/Application.h"
+#include "military/TacticalView.h"
 #include "framework/Ids.h"
 #include "military/ArmyMgr.h"
 
@@ -237,6 +238,8 @@ protected:
 
 TEST_F(TacticalPhaseTest, TheLandPhaseWaitsForTheBattleThenReportsAndPostsTheNextStep) {
     h.Sim().fPrefs[kPrefTacticalLandBattles] = 1;
+    ITacticalView watching;
+    h.services.battleView = &watching;
     h.services.noticeAnswer = 1; // the person lets the generals deploy
     for (const int16_t type : {kArtillery, kArtillery, kRegulars, kRegulars}) {
         Soldier(type, kHomeA, kPowerA).SetOrder(kUnitMoving, kTarget);
@@ -264,6 +267,26 @@ TEST_F(TacticalPhaseTest, TheLandPhaseWaitsForTheBattleThenReportsAndPostsTheNex
     if (GreatPowerCountry(kPowerB)->Army().IndexOf(&defender) > 0) {
         EXPECT_NE(defender.Location(), kTarget);
     }
+}
+
+// With no battle screen to click on, the person's side is fought by the computer: nothing
+// asks the person to deploy and the phase goes on once the queue is drained.
+TEST_F(TacticalPhaseTest, WithoutABattleViewTheComputerFightsThePersonsSideToTheEnd) {
+    h.Sim().fPrefs[kPrefTacticalLandBattles] = 1;
+    for (const int16_t type : {kArtillery, kRegulars, kRegulars}) {
+        Soldier(type, kHomeA, kPowerA).SetOrder(kUnitMoving, kTarget);
+    }
+    Soldier(kMinuteMen, kTarget, kPowerB);
+    SeedGameRandom(4242);
+    const int postedBefore = h.StepsPosted();
+    mgr.DoPhase();
+    const CallLog calls = h.services.TakeLog();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "ShowBattleScreen 3800 2"), calls.end());
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("AskNotice", 0) == 0; }), 0);
+    h.headless.drain();
+    EXPECT_EQ(mgr.TacticalBattle(), nullptr);
+    EXPECT_EQ(h.StepsPosted(), postedBefore + 1);
+    EXPECT_EQ(mgr.BattleReportCount(), 1);
 }
 
 TEST_F(TacticalPhaseTest, BattlesWithoutThisMachinesPlayerOrWithTheOptionOffAreFoughtAutomatically) {
