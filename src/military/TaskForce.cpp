@@ -433,10 +433,18 @@ void TTaskForce::ReadFrom(TStream& stream) {
     fOwner = owner;
     fHandled = handled;
     fMarkerTile = markerTile;
+    // A ship belongs to one task force: a second claim on it is passed over.
+    std::vector<const Entry*> taken;
     for (const Entry& e : entries) {
-        // A ship belongs to one task force: a second claim on it is passed over.
         if (e.ship->fTaskForce != nullptr) continue;
-        AddShip(*e.ship);
-        SetShipSelected(*e.ship, e.selected != 0);
+        if (std::any_of(taken.begin(), taken.end(), [&](const Entry* t) { return t->ship == e.ship; })) continue;
+        taken.push_back(&e);
+    }
+    // AddShip puts a ship in front of those of its line, so the saved list is added from its
+    // end: ships of one line keep their saved order, and a game saved and loaded again writes
+    // the same list.
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        AddShip(*(*it)->ship);
+        SetShipSelected(*(*it)->ship, (*it)->selected != 0);
     }
 }
