@@ -12,6 +12,7 @@
 #include "engine/PhaseStep.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
+#include "engine/ViewMgr.h"
 #include "framework/Application.h"
 #include "framework/Failure.h"
 #include "gfx/ResourceMgr.h"
@@ -102,7 +103,7 @@ void CMainFrame::onMessage(std::uint32_t message, std::uintptr_t wParam, std::in
         switch (message) {
         case kWmCommand: OnCommand(wParam); break;
         case kPhaseStepMessage: fApp.RunPhaseStep(); break;
-        case kShowScreenMessage:
+        case kShowScreenRequest:
             if (IViewMgr* view = Services().viewMgr)
                 view->ShowScreen(static_cast<std::int16_t>(static_cast<std::intptr_t>(wParam)), LocalPower());
             break;

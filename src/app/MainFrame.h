@@ -5,7 +5,7 @@
 //   kWmCommand 100, and 0x464         one phase step
 //   kWmCommand <id>                   a command: the frame's, then the game view's, the
 //                                     document's and the application's (CNorlaApp::OnCommand)
-//   kShowScreenMessage 0x2420         the view manager shows screen wParam (sign-extended)
+//   kShowScreenRequest 0x2420         the view manager shows screen wParam (sign-extended)
 //                                     for the local power
 //   kWmClose                          the program ends
 // A failure (TFailure) raised while the frame handles a message and caught by no step on
@@ -28,7 +28,6 @@ class CIncludeView;
 class CNorlaApp;
 class CNorlaDocument;
 
-inline constexpr std::uint32_t kShowScreenMessage = 0x2420;
 inline constexpr std::uint32_t kPhaseStepMessage = 0x464;
 // The exit code of a program ended by a failure.
 inline constexpr int kFailureExitCode = 3;

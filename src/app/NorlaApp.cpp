@@ -109,13 +109,6 @@ void QuitGame() {
     if (plat::MessageTarget* frame = GetMainWindowTarget()) plat::Loop().post(frame, kWmClose);
 }
 
-static_assert(kShowScreenMessage == kShowScreenRequest, "the view manager posts the main frame's screen request");
-
-void PostShowScreen(std::int16_t screen) {
-    if (plat::MessageTarget* frame = GetMainWindowTarget())
-        plat::Loop().post(frame, kShowScreenMessage, static_cast<std::uintptr_t>(static_cast<std::intptr_t>(screen)));
-}
-
 CNorlaApp::CNorlaApp() = default;
 
 CNorlaApp::~CNorlaApp() {

@@ -217,5 +217,3 @@ extern std::int32_t gAutoRes;
 
 // Posts the close request to the main window: the program ends.
 void QuitGame();
-// Posts kShowScreenMessage with the screen number (sign-extended) to the main window.
-void PostShowScreen(std::int16_t screen);

@@ -195,11 +195,13 @@ void TViewMgr::ShowOptionsDialog() {
     if (gOptionsDialogRunner(setup)) gSimMgr->SetSetup(setup);
 }
 
-void TViewMgr::PostShowScreen(std::int16_t screen) {
+void PostShowScreenRequest(std::int16_t screen) {
     if (plat::MessageTarget* frame = GetMainWindowTarget())
         plat::Loop().post(frame, kShowScreenRequest,
                           static_cast<std::uintptr_t>(static_cast<std::intptr_t>(screen)));
 }
+
+void TViewMgr::PostShowScreen(std::int16_t screen) { PostShowScreenRequest(screen); }
 
 void TViewMgr::ShowScreen(std::int16_t screen, std::int16_t param) {
     RGBForeColor(0x000000);

@@ -45,6 +45,8 @@ inline constexpr std::int32_t kMissingScreenPanelId = MakeId("plac");
 // The request a view manager posts to the main frame to show a screen after the current
 // message: wParam is the screen number, sign-extended.
 inline constexpr std::uint32_t kShowScreenRequest = 0x2420;
+// Posts kShowScreenRequest for the screen to the main window, when there is one.
+void PostShowScreenRequest(std::int16_t screen);
 // The answer a modal window gives when it could not be built or was not dismissed.
 inline constexpr std::int32_t kNoDismissal = kBlankId;
 

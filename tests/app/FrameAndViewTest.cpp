@@ -153,8 +153,8 @@ TEST_F(Running, TheMainWindowIsTheGameWindowOfItsTemplateFittedToTheScreen) {
 
 TEST_F(Running, ShowScreenRequestsArePostedWithTheScreenSignExtended) {
     StartRunning({"/nologo"});
-    PostShowScreen(-5);
-    PostShowScreen(2013);
+    PostShowScreenRequest(-5);
+    PostShowScreenRequest(2013);
     EXPECT_EQ(ScreensShown().back(), 1500); // not before the request is delivered
     headless.drain();
     EXPECT_EQ(ScreensShown(), (std::vector<std::int16_t>{1500, -5, 2013}));
@@ -391,7 +391,7 @@ TEST_F(Running, AFailureInAPhaseStepEndsTheProgramWithItsTextAfterItsBox) {
     IViewMgr* placeholder = std::exchange(Services().viewMgr, &failing);
     gSimMgr->fPhase = kPhInitializeGame;
     plat::Loop().post(gMainFrame, kPhaseStepMessage);
-    plat::Loop().post(gMainFrame, kShowScreenMessage, 2013); // would fail again if it ran
+    plat::Loop().post(gMainFrame, kShowScreenRequest, 2013); // would fail again if it ran
 
     testing::internal::CaptureStderr();
     headless.advance(1000); // as a headless run of the program does
