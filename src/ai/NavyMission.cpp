@@ -425,7 +425,9 @@ void TNavyMission::WriteTo(TStream& stream) {
     TMission::WriteTo(stream);
     stream.WriteShort(static_cast<int16_t>(GetZoneId(fTargetZone)));
     stream.WriteShort(static_cast<int16_t>(GetZoneId(fAmassingZone)));
-    for (const float need : fNeeds) stream.WriteLongB(WriteFloatBits(need));
+    std::array<int32_t, kNavyAttributes> bits{};
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = WriteFloatBits(fNeeds[i]);
+    WriteLongsBE(stream, bits);
     for (const TAssigned& entry : fShips) stream.WriteShort(static_cast<int16_t>(ShipIndex(entry.ship)));
     stream.WriteShort(-1);
     stream.WriteLong(fState);
@@ -453,7 +455,9 @@ void TNavyMission::ReadFrom(TStream& stream) {
         amassing = FindZone(amassingId);
         CheckRecord(targetId == -1 || target != nullptr);
         CheckRecord(amassingId == -1 || amassing != nullptr);
-        for (float& need : needs) need = ReadFloatBits(stream.ReadLongB());
+        std::array<int32_t, kNavyAttributes> bits{};
+        ReadLongsBE(stream, bits);
+        for (size_t i = 0; i < bits.size(); ++i) needs[i] = ReadFloatBits(bits[i]);
         const int32_t listed = ShipListLength();
         for (;;) {
             const int16_t index = stream.ReadShort();

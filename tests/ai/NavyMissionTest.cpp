@@ -189,18 +189,16 @@ TEST_F(NavyMissions, TheStatesGoFromAmassingToEnteringToActiveAndBack) {
     mission->UpdateAssessment();
     EXPECT_EQ(mission->State(), kNavyAmassing);
     EXPECT_EQ(mission->AmassingZone(), Zone(1));
-    // Short of ships, amassing stays.
-    for (TShip* ship : ships) ship->fZone = Zone(1);
-    mission->RemoveShip(ships[0], 0);
-    mission->RemoveShip(ships[1], 0);
-    mission->RemoveShip(ships[2], 0);
+    // Damaged ships fight with nothing: amassing stays.
+    for (TShip* ship : ships) {
+        ship->fZone = Zone(1);
+        ship->TakeDamage(1);
+    }
     ASSERT_LT(mission->SatisfactionWithin(Zone(1), 1), 1.0f);
     mission->UpdateAssessment();
     EXPECT_EQ(mission->State(), kNavyAmassing);
     // Every ship gone: amassing whatever the state was.
-    mission->AssignShip(ships[0], 0);
-    mission->AssignShip(ships[1], 0);
-    mission->AssignShip(ships[2], 0);
+    for (TShip* ship : ships) ship->Repair();
     mission->UpdateAssessment();
     mission->UpdateAssessment();
     ASSERT_EQ(mission->State(), kNavyActive);
@@ -224,7 +222,9 @@ TEST_F(NavyMissions, ExecuteOrdersByState) {
         const TShip* ship = mission->ShipAt(i);
         ASSERT_NE(ship->fTaskForce, nullptr);
         EXPECT_EQ(ship->fTaskForce->fOrder, kOrderSail);
-        if (ship != recon) EXPECT_EQ(ship->fTaskForce->fTargetZone, Zone(1));
+        if (ship != recon) {
+            EXPECT_EQ(ship->fTaskForce->fTargetZone, Zone(1));
+        }
     }
     EXPECT_NE(recon->fTaskForce, mission->ShipAt(recon == mission->ShipAt(0) ? 1 : 0)->fTaskForce);
     // In the amassing zone they patrol it, unaggressively.
@@ -469,20 +469,27 @@ TEST_F(NavyMissions, EveryKindRoundTrips) {
         EXPECT_EQ(read->ReconShip(), nullptr);
         EXPECT_EQ(read->TaskForce(), nullptr);
         for (int32_t i = 0; i < read->ShipCount(); ++i) EXPECT_EQ(read->ShipAt(i)->fMission, read);
-        if (auto* blockade = dynamic_cast<TBlockadePortMission*>(read)) EXPECT_EQ(blockade->Port(), enemyPort);
+        if (auto* blockade = dynamic_cast<TBlockadePortMission*>(read)) {
+            EXPECT_EQ(blockade->Port(), enemyPort);
+        }
     }
 }
 
 TEST_F(NavyMissions, ABadRecordIsRefusedAndChangesNothing) {
     Owned owned = Make(kMissionBlockade, enemyPort);
     TNavyMission* mission = Navy(owned.get());
+    owned->SetNeeds();
     const std::vector<TShip*> ships = Squadron(Zone(1), 2);
     for (TShip* ship : ships) mission->AssignShip(ship, 0);
     TShip* foreign = Ship(kFrigate, Zone(1), kEnemy);
+    Owned other = Make(kMissionBlockade, minorPort);
+    for (TShip* ship : Squadron(Zone(2), 1)) other->AssignShip(ship, 0);
     const StreamBytes good = Record(*mission);
     // After the mission's 14 bytes: target (2), amassing (2), needs (16), ships from 34.
     constexpr size_t kShips = 14 + 2 + 2 + 16;
     ASSERT_EQ(good.size(), kShips + 2 * 2 + 2 + 4 + 2);
+    // The needs are big-endian floats: 50 firepower (0x42480000) to begin with.
+    EXPECT_EQ((StreamBytes(good.begin() + 18, good.begin() + 22)), (StreamBytes{0x42, 0x48, 0, 0}));
     auto with = [&](size_t at, std::vector<uint8_t> values) {
         StreamBytes bytes = good;
         std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
@@ -506,8 +513,6 @@ TEST_F(NavyMissions, ABadRecordIsRefusedAndChangesNothing) {
         {"a port that is no port", with(kShips + 10, index(Id(Zone(1))))},
         {"a record cut short", StreamBytes(good.begin(), good.end() - 3)},
     };
-    Owned other = Make(kMissionBlockade, minorPort);
-    for (TShip* ship : Squadron(Zone(2), 1)) other->AssignShip(ship, 0);
     const StreamBytes otherBefore = Record(*other);
     for (const Case& c : cases) {
         EXPECT_FALSE(Read(*other, c.bytes)) << c.what;
