@@ -104,6 +104,18 @@ protected:
         return ships;
     }
 
+    // The ships given to the mission, which runs a turn of amassing and is assessed until
+    // it is active, then runs its first active turn: its task force, null when it has none.
+    TTaskForce* RunUntilActive(TNavyMission& mission, const std::vector<TShip*>& ships) {
+        for (TShip* ship : ships) mission.AssignShip(ship, 0);
+        mission.Execute();
+        mission.UpdateAssessment();
+        mission.UpdateAssessment();
+        EXPECT_EQ(mission.State(), kNavyActive);
+        mission.Execute();
+        return mission.TaskForce();
+    }
+
     TNavyMgr navy;
     TPortZone* home = nullptr;
     TPortZone* enemyPort = nullptr;
@@ -254,13 +266,7 @@ TEST_F(NavyMissions, ASeaControlMissionBlockadesAnEnemyPortOnlyWhileNoEnemyIsAtS
     War(kPower, kEnemy);
     Owned owned = Make(kMissionAttack, Zone(2));
     TNavyMission* mission = Navy(owned.get());
-    for (TShip* ship : Squadron(Zone(2))) mission->AssignShip(ship, 0);
-    mission->Execute();
-    mission->UpdateAssessment();
-    mission->UpdateAssessment();
-    ASSERT_EQ(mission->State(), kNavyActive);
-    mission->Execute();
-    ASSERT_NE(mission->TaskForce(), nullptr);
+    ASSERT_NE(RunUntilActive(*mission, Squadron(Zone(2))), nullptr);
     EXPECT_EQ(mission->TaskForce()->fOrder, kOrderBlockade);
     EXPECT_EQ(mission->TaskForce()->fTargetZone, enemyPort);
     Ship(kFrigate, Zone(2), kEnemy);
@@ -337,13 +343,7 @@ TEST_F(NavyMissions, ABeachheadDeclaresTheWarInsteadOfLanding) {
     const int16_t defender = gMapMgr->GetProvince(invasion.fTarget)->fOwner;
     ASSERT_EQ(defender, kEnemy);
     ASSERT_FALSE(CountriesAtWar(kPower, defender));
-    for (TShip* ship : Squadron(Zone(0), 6)) mission->AssignShip(ship, 0);
-    mission->Execute();
-    mission->UpdateAssessment();
-    mission->UpdateAssessment();
-    ASSERT_EQ(mission->State(), kNavyActive);
-    mission->Execute();
-    ASSERT_NE(mission->TaskForce(), nullptr);
+    ASSERT_NE(RunUntilActive(*mission, Squadron(Zone(0), 6)), nullptr);
     EXPECT_NE(mission->TaskForce()->fOrder, kOrderInvade);
     EXPECT_TRUE(CountriesAtWar(kPower, defender)) << "the war is declared";
     // It keeps its ships while it holds the zone with a task force.
