@@ -4,15 +4,9 @@
 // first: that is how the seed was made.
 
 #include <cstdint>
-#include <vector>
 
-#include "../economy/RecordReadCheck.h"
-#include "../framework/MemoryInput.h"
+#include "FuzzMission.h"
 #include "ai/Mission.h"
-#include "framework/Failure.h"
-#include "framework/Stream.h"
-#include "port/plat/ByteBuffer.h"
-#include "FuzzSupport.h"
 
 namespace {
 
@@ -28,36 +22,14 @@ TMission& TheMission() {
     return *mission;
 }
 
-std::vector<std::uint8_t> Record(TMission& mission) {
-    plat::ByteBuffer block;
-    THandleStream stream;
-    stream.SetHandle(&block, 64);
-    mission.WriteTo(stream);
-    return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
-}
-
-bool Read(TMission& mission, const std::uint8_t* data, std::size_t size) {
-    kvfuzz::MemoryInput memory(data, size);
-    try {
-        mission.ReadFrom(memory.Stream());
-        return true;
-    } catch (const TFailure&) {
-        return false;
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", Record(TheMission()));
+    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", kvfuzz::MissionRecord(TheMission()));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TMission& mission = TheMission();
-    kvfuzz::CheckRecordRead([&] { return Record(mission); },
-                            [&](const std::uint8_t* bytes, std::size_t count) { return Read(mission, bytes, count); },
-                            data, size);
-    kvfuzz::FinishInput();
+    kvfuzz::CheckMissionRecord(TheMission(), data, size);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "ai/DefenseMinister.h"
 #include "ai/Minister.h"
 #include "ai/Mission.h"
+#include "ai/NavyMission.h"
 #include "economy/City.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/RecordIo.h"
@@ -542,4 +543,5 @@ void RegisterComputerPlayerClasses() {
           &TDefenderMinister::kClassRecord, &TBullyMinister::kClassRecord, &TMission::kClassRecord}) {
         RegisterClassRecord(record);
     }
+    RegisterNavyMissionKinds();
 }

@@ -23,6 +23,11 @@ std::array<TMissionMaker, kMissionKinds>& Makers() {
     return makers;
 }
 
+std::array<TZoneMissionMaker, kMissionKinds>& ZoneMakers() {
+    static std::array<TZoneMissionMaker, kMissionKinds> makers{};
+    return makers;
+}
+
 bool IsMissionKind(int16_t kind) { return kind >= 0 && kind < kMissionKinds; }
 
 } // namespace
@@ -119,13 +124,22 @@ void RegisterMissionKind(int16_t kind, TMissionMaker maker) {
     if (IsMissionKind(kind)) Makers()[static_cast<size_t>(kind)] = maker;
 }
 
+void RegisterZoneMissionKind(int16_t kind, TZoneMissionMaker maker) {
+    if (IsMissionKind(kind)) ZoneMakers()[static_cast<size_t>(kind)] = maker;
+}
+
 bool IsMissionKindRegistered(int16_t kind) {
-    return IsMissionKind(kind) && Makers()[static_cast<size_t>(kind)] != nullptr;
+    return IsMissionKind(kind) &&
+           (Makers()[static_cast<size_t>(kind)] != nullptr || ZoneMakers()[static_cast<size_t>(kind)] != nullptr);
 }
 
 TMission* NewMission(int16_t owner, int16_t kind, int16_t province, int16_t zone, int16_t second) {
-    if (!IsMissionKindRegistered(kind)) return nullptr;
-    TMission* mission = Makers()[static_cast<size_t>(kind)](kind, province, zone, second);
+    if (!IsMissionKind(kind)) return nullptr;
+    TMission* mission = nullptr;
+    const TZoneMissionMaker zoneMaker = zone >= 0 ? ZoneMakers()[static_cast<size_t>(kind)] : nullptr;
+    const TMissionMaker maker = Makers()[static_cast<size_t>(kind)];
+    if (zoneMaker != nullptr) mission = zoneMaker(owner, kind, province, zone, second);
+    else if (maker != nullptr) mission = maker(kind, province, zone, second);
     if (mission == nullptr) return nullptr;
     mission->SetOwner(owner);
     mission->SetVictim(-1);

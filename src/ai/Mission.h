@@ -141,9 +141,15 @@ using TMissionMaker = TMission* (*)(int16_t kind, int16_t province, int16_t zone
 // The mission kinds register their maker for each kind they serve; another maker for the
 // same kind replaces it, null removes it.
 void RegisterMissionKind(int16_t kind, TMissionMaker maker);
+// The sea missions share kinds with the land ones: a maker registered for a kind's zone
+// form makes the mission when the factory is given a zone (0 or more), the kind's plain
+// maker otherwise. It is told the owner too, since the owner's home port decides some
+// kinds. Null removes it.
+using TZoneMissionMaker = TMission* (*)(int16_t owner, int16_t kind, int16_t province, int16_t zone, int16_t second);
+void RegisterZoneMissionKind(int16_t kind, TZoneMissionMaker maker);
 bool IsMissionKindRegistered(int16_t kind);
 // A new mission of the kind for `owner`: victim -1, then Initialize. Null for a kind
-// outside 0..4, a kind nobody registered, or a maker that made nothing.
+// outside 0..4, a kind (or zone form) nobody registered, or a maker that made nothing.
 TMission* NewMission(int16_t owner, int16_t kind, int16_t province, int16_t zone, int16_t second);
 // The first mission of the list (TMission objects) that Matches; null when none does.
 TMission* FindMission(const TList& missions, int16_t kind, int16_t province, int16_t zone);

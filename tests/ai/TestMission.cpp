@@ -35,11 +35,19 @@ TMission* MakeTestMission(int16_t kind, int16_t province, int16_t zone, int16_t 
 } // namespace
 
 MissionKindsForTest::MissionKindsForTest() {
-    for (int16_t kind = 0; kind < kMissionKinds; ++kind) RegisterMissionKind(kind, &MakeTestMission);
+    for (int16_t kind = 0; kind < kMissionKinds; ++kind) {
+        RegisterMissionKind(kind, &MakeTestMission);
+        RegisterZoneMissionKind(kind, [](int16_t, int16_t k, int16_t province, int16_t zone, int16_t second) {
+            return MakeTestMission(k, province, zone, second);
+        });
+    }
 }
 
 MissionKindsForTest::~MissionKindsForTest() {
-    for (int16_t kind = 0; kind < kMissionKinds; ++kind) RegisterMissionKind(kind, nullptr);
+    for (int16_t kind = 0; kind < kMissionKinds; ++kind) {
+        RegisterMissionKind(kind, nullptr);
+        RegisterZoneMissionKind(kind, nullptr);
+    }
 }
 
 void ArchiveFile::Run(plat::File::Mode fileMode, TArchive::Mode mode, const Body& body) {
