@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ai/ArmyMission.h"
 #include "ai/DefenseMinister.h"
 #include "ai/Minister.h"
 #include "ai/Mission.h"
@@ -152,6 +153,8 @@ void TAutoGreatPower::ReadExtraAside(TStream& stream, int16_t id) {
     CheckRecord(std::all_of(fAside.zones.begin(), fAside.zones.end(), IsInterest));
     const int32_t count = stream.ReadLong();
     CheckRecord(count >= 0 && count <= kMaxPtrListCount);
+    // The missions name units by position in the army read aside with this record.
+    const TArmyBeingRead army(id, ArmyCountBeingRead());
     for (int32_t i = 0; i < count; ++i) {
         TObject* object = nullptr;
         if (!stream.ReadObject(object)) break; // a stream that carries no objects
@@ -174,7 +177,11 @@ void TAutoGreatPower::TakeReadAside() {
     fProvinceInterest = fAside.provinces;
     fZoneInterest = fAside.zones;
     DeleteMissions();
-    for (TMission* mission : fAside.missions) fMissions.AddTail(mission);
+    for (TMission* mission : fAside.missions) {
+        fMissions.AddTail(mission);
+        // The army was taken with the record: the army missions take their units.
+        if (auto* army = dynamic_cast<TArmyMission*>(mission)) army->TakeReadUnits();
+    }
     fAside.missions.clear();
 }
 
@@ -230,7 +237,7 @@ int16_t TAutoGreatPower::LaunchOperation(int16_t kind, int16_t province, int16_t
     if (mission == nullptr) {
         // A kind no mission class serves yet launches nothing; a registered one that makes
         // nothing is a fault of its maker.
-        if (IsMissionKindRegistered(kind)) ReportNilPointer(__FILE__, __LINE__);
+        if (IsMissionKindRegistered(kind, zone)) ReportNilPointer(__FILE__, __LINE__);
         AILog("%d: no mission of kind %d for province %d zone %d\n", fId, kind, province, zone);
         return 0;
     }
@@ -542,4 +549,5 @@ void RegisterComputerPlayerClasses() {
           &TDefenderMinister::kClassRecord, &TBullyMinister::kClassRecord, &TMission::kClassRecord}) {
         RegisterClassRecord(record);
     }
+    RegisterArmyMissions();
 }
