@@ -332,8 +332,8 @@ TEST_F(ArmyMissions, ATakenTargetLeadsOnOnlyWhileTheProvinceBehindIsStillTheVict
     EXPECT_EQ(attack->SubsequentProvince(), -1);
     EXPECT_EQ(attack->TargetProvince(), kEnemyPlain);
 
-    auto other = Make<TAttackProvinceMission>(kMissionAttackOnward, kEnemyPlain, -1, kEnemyCapital);
     Rec(kEnemyPlain).fOwner = kEnemy;
+    auto other = Make<TAttackProvinceMission>(kMissionAttackOnward, kEnemyPlain, -1, kEnemyCapital);
     ASSERT_EQ(other->CheckStillValid(), other.get());
     Rec(kEnemyPlain).fOwner = kPower;
     Rec(kEnemyCapital).fOwner = kThird; // no longer the victim's
@@ -529,7 +529,6 @@ TEST_F(ArmyMissions, ABadUnitPositionOrProvinceIsRefusedAndTheMissionKeepsWhatIt
     const size_t needs = count - 20;
     const size_t province = needs - 2;
     const auto firstAt = static_cast<uint8_t>(power->Army().IndexOf(first));
-    const auto pastArmy = static_cast<uint8_t>(power->Army().GetCount() + 1);
     ASSERT_EQ(good[position], firstAt);
     struct Bad {
         const char* what;
@@ -538,7 +537,7 @@ TEST_F(ArmyMissions, ABadUnitPositionOrProvinceIsRefusedAndTheMissionKeepsWhatIt
         bool extra; // a second position (the first again) follows
     } bad[] = {
         {"position 0", position, {0, 0}, false},
-        {"a position past the army", position, {pastArmy, 0}, false},
+        {"a position past the army", position, {0xFF, 0x7F}, false},
         {"a negative count", count, {0xFF, 0xFF}, false},
         {"more units than the army has", count, {0xFF, 0x7F}, false},
         {"a unit listed twice", count, {2, 0}, true},
