@@ -419,16 +419,14 @@ void TArmyMission::TakeReadUnits() {
 void TArmyMission::WriteTo(TStream& stream) { WriteArmyPart(stream); }
 
 void TArmyMission::ReadFrom(TStream& stream) {
-    const TMissionFields kept = SaveMissionFields();
-    try {
-        TMission::ReadFrom(stream);
-        TArmyRecord record;
-        ReadArmyPart(stream, record);
-        TakeArmyRecord(std::move(record));
-    } catch (...) {
-        RestoreMissionFields(kept);
-        throw;
-    }
+    ReadKeepingFields([&] { TakeArmyRecord(ReadMissionAndArmy(stream)); });
+}
+
+TArmyMission::TArmyRecord TArmyMission::ReadMissionAndArmy(TStream& stream) {
+    TMission::ReadFrom(stream);
+    TArmyRecord record;
+    ReadArmyPart(stream, record);
+    return record;
 }
 
 // --- TDefendProvinceMission -----------------------------------------------------------------------------
@@ -567,21 +565,15 @@ void TAttackProvinceMission::ReadAttackPart(TStream& stream, int16_t& target, in
 void TAttackProvinceMission::WriteTo(TStream& stream) { WriteAttackPart(stream); }
 
 void TAttackProvinceMission::ReadFrom(TStream& stream) {
-    const TMissionFields kept = SaveMissionFields();
-    try {
-        TMission::ReadFrom(stream);
-        TArmyRecord record;
-        ReadArmyPart(stream, record);
+    ReadKeepingFields([&] {
+        TArmyRecord record = ReadMissionAndArmy(stream);
         int16_t target = -1;
         int16_t subsequent = -1;
         ReadAttackPart(stream, target, subsequent);
         TakeArmyRecord(std::move(record));
         fAttackTarget = target;
         fSubsequentProvince = subsequent;
-    } catch (...) {
-        RestoreMissionFields(kept);
-        throw;
-    }
+    });
 }
 
 // --- TInvadeMission ----------------------------------------------------------------------------------------
@@ -706,29 +698,27 @@ void TInvadeMission::WriteTo(TStream& stream) {
 }
 
 void TInvadeMission::ReadFrom(TStream& stream) {
-    const TMissionFields kept = SaveMissionFields();
     TMission* fleet = nullptr;
     try {
-        TMission::ReadFrom(stream);
-        TArmyRecord record;
-        ReadArmyPart(stream, record);
-        int16_t target = -1;
-        int16_t subsequent = -1;
-        ReadAttackPart(stream, target, subsequent);
-        // A new fleet reads its record; it replaces the old one only when that was good.
-        fleet = NewMission(fOwner, kMissionBeachhead, target, std::max<int16_t>(fZone, 0), -1);
-        CheckRecord(fleet != nullptr);
-        fleet->ReadFrom(stream);
-        TakeArmyRecord(std::move(record));
-        fAttackTarget = target;
-        fSubsequentProvince = subsequent;
-        FreeObject(std::exchange(fBeachhead, fleet));
-        fleet->SetInvasion(this);
+        ReadKeepingFields([&] {
+            TArmyRecord record = ReadMissionAndArmy(stream);
+            int16_t target = -1;
+            int16_t subsequent = -1;
+            ReadAttackPart(stream, target, subsequent);
+            // A new fleet reads its record; it replaces the old one only when that was good.
+            fleet = NewMission(fOwner, kMissionBeachhead, target, std::max<int16_t>(fZone, 0), -1);
+            CheckRecord(fleet != nullptr);
+            fleet->ReadFrom(stream);
+            TakeArmyRecord(std::move(record));
+            fAttackTarget = target;
+            fSubsequentProvince = subsequent;
+        });
     } catch (...) {
-        FreeObject(fleet == fBeachhead ? nullptr : fleet);
-        RestoreMissionFields(kept);
+        FreeObject(fleet);
         throw;
     }
+    FreeObject(std::exchange(fBeachhead, fleet));
+    fleet->SetInvasion(this);
 }
 
 // --- registration ---------------------------------------------------------------------------------------------
@@ -738,11 +728,18 @@ void RegisterArmyMissions() {
                                        &TAttackProvinceMission::kClassRecord, &TInvadeMission::kClassRecord}) {
         RegisterClassRecord(record);
     }
-    // Kinds 0 and 3 with a zone, and kind 4, are the navy's; kind 1 takes no zone.
-    RegisterMissionMaker(kMissionAttack, false, &MakeArmyMission);
-    RegisterMissionKind(kMissionAttackOnward, &MakeArmyMission);
-    RegisterMissionMaker(kMissionInvade, true, &MakeArmyMission);
-    RegisterMissionMaker(kMissionDefend, false, &MakeArmyMission);
+    // Kinds 0 and 3 with a zone, and kind 4, are the navy's; kind 1 takes no zone. A side
+    // that another maker serves already (a test's own missions) keeps it.
+    const auto join = [](int16_t kind, bool withZone) {
+        if (!IsMissionKindRegistered(kind, withZone ? int16_t{0} : int16_t{-1})) {
+            RegisterMissionMaker(kind, withZone, &MakeArmyMission);
+        }
+    };
+    join(kMissionAttack, false);
+    join(kMissionAttackOnward, false);
+    join(kMissionAttackOnward, true);
+    join(kMissionInvade, true);
+    join(kMissionDefend, false);
     static TArmyStrengthAnswers answers;
     if (Services().computerPlayers == nullptr) Services().computerPlayers = &answers;
 }

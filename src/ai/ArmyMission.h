@@ -121,7 +121,19 @@ protected:
     };
     TMissionFields SaveMissionFields() const;
     void RestoreMissionFields(const TMissionFields& fields);
+    // Runs a reader; when it refuses the record, the mission's own fields are put back.
+    template <class Read> void ReadKeepingFields(Read read) {
+        const TMissionFields kept = SaveMissionFields();
+        try {
+            read();
+        } catch (...) {
+            RestoreMissionFields(kept);
+            throw;
+        }
+    }
     void WriteArmyPart(TStream& stream);
+    // The mission's fields (taken) and the army part (read aside).
+    TArmyRecord ReadMissionAndArmy(TStream& stream);
     void ReadArmyPart(TStream& stream, TArmyRecord& record) const;
     void TakeArmyRecord(TArmyRecord&& record);
     // The movable units leave.
@@ -241,8 +253,9 @@ private:
 };
 
 // The army kinds join the mission factory (attack 0 and 1, invade 2 with a zone, defend 3
-// without one) and the classes the class registry; the strength questions of the great
-// powers are answered from here once no other answer was installed.
+// without one) where no other maker serves them yet, and the classes the class registry;
+// the strength questions of the great powers are answered from here once no other answer
+// was installed.
 void RegisterArmyMissions();
 
 // While a computer power's record is read aside: the owner and the size of the army read

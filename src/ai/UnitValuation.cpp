@@ -119,6 +119,18 @@ bool ChooseUnitToBuild(int16_t owner, TNeedsVector& needs, bool& isShip, int16_t
     if (!anyNeed) return false;
     float best = 0.0f;
     float bestValue = 0.0f;
+    // A candidate covering `cover` of the needs for `cost`; the name only for a listing.
+    const auto consider = [&](int16_t candidate, bool ship, float cover, float cost, const std::string& name) {
+        if (!(cost > 0.0f)) return; // free at these prices: no ratio to compare
+        const float ratio = cover / cost;
+        if (ratio > best) {
+            best = ratio;
+            choice = candidate;
+            isShip = ship;
+            bestValue = cover;
+        }
+        if (text != nullptr) AppendRow(*text, name, cover, cost, ratio);
+    };
     const TTechMgr* tech = TechMgr();
     for (int16_t type = 0; type < kUnitTypeCount; ++type) {
         if (tech == nullptr || !tech->PowerHasUnitType(owner, type) || UnitTypeClass(type) == 0) continue;
@@ -127,16 +139,8 @@ bool ChooseUnitToBuild(int16_t owner, TNeedsVector& needs, bool& isShip, int16_t
             const int32_t need = needs[static_cast<size_t>(k)];
             if (need > 0) cover += static_cast<float>(UnitTypeStatPercent(type, k)) * static_cast<float>(need);
         }
-        const float fair = UnitFairValue(owner, type);
-        if (!(fair > 0.0f)) continue; // free at these prices: no ratio to compare
-        const float ratio = cover / fair;
-        if (ratio > best) {
-            best = ratio;
-            choice = type;
-            isShip = false;
-            bestValue = cover;
-        }
-        if (text != nullptr) AppendRow(*text, GetGameString(kUnitTypeNameList, type), cover, fair, ratio);
+        consider(type, false, cover, UnitFairValue(owner, type),
+                 text != nullptr ? GetGameString(kUnitTypeNameList, type) : std::string());
     }
     for (int16_t line = 0; line < kShipLines; ++line) {
         const int16_t shipClass = NewestShipClassOfLine(line);
@@ -146,20 +150,9 @@ bool ChooseUnitToBuild(int16_t owner, TNeedsVector& needs, bool& isShip, int16_t
             const int32_t need = needs[static_cast<size_t>(kFirstNavyNeed + j)];
             if (need > 0) cover += static_cast<float>(ShipClassAttribute(j, shipClass)) * static_cast<float>(need);
         }
-        const float cost = ShipClassValue(shipClass);
-        if (!(cost > 0.0f)) continue;
-        const float ratio = cover / cost;
-        if (ratio > best) {
-            best = ratio;
-            choice = shipClass;
-            isShip = true;
-            bestValue = cover;
-        }
-        if (text != nullptr) {
-            std::string name;
-            ShipClassName(name, shipClass, -1);
-            AppendRow(*text, name, cover, cost, ratio);
-        }
+        std::string name;
+        if (text != nullptr) ShipClassName(name, shipClass, -1);
+        consider(shipClass, true, cover, ShipClassValue(shipClass), name);
     }
     if (value != nullptr && choice >= 0) *value = bestValue;
     if (text != nullptr || choice < 0) return false;
