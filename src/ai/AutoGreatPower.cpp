@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ai/ArmyMission.h"
 #include "ai/DefenseMinister.h"
 #include "ai/Minister.h"
 #include "ai/Mission.h"
@@ -153,6 +154,8 @@ void TAutoGreatPower::ReadExtraAside(TStream& stream, int16_t id) {
     CheckRecord(std::all_of(fAside.zones.begin(), fAside.zones.end(), IsInterest));
     const int32_t count = stream.ReadLong();
     CheckRecord(count >= 0 && count <= kMaxPtrListCount);
+    // The missions name units by position in the army read aside with this record.
+    const TArmyBeingRead army(id, ArmyCountBeingRead());
     for (int32_t i = 0; i < count; ++i) {
         TObject* object = nullptr;
         if (!stream.ReadObject(object)) break; // a stream that carries no objects
@@ -175,7 +178,11 @@ void TAutoGreatPower::TakeReadAside() {
     fProvinceInterest = fAside.provinces;
     fZoneInterest = fAside.zones;
     DeleteMissions();
-    for (TMission* mission : fAside.missions) fMissions.AddTail(mission);
+    for (TMission* mission : fAside.missions) {
+        fMissions.AddTail(mission);
+        // The army was taken with the record: the army missions take their units.
+        if (auto* army = dynamic_cast<TArmyMission*>(mission)) army->TakeReadUnits();
+    }
     fAside.missions.clear();
 }
 
@@ -231,7 +238,7 @@ int16_t TAutoGreatPower::LaunchOperation(int16_t kind, int16_t province, int16_t
     if (mission == nullptr) {
         // A kind no mission class serves yet launches nothing; a registered one that makes
         // nothing is a fault of its maker.
-        if (IsMissionKindRegistered(kind)) ReportNilPointer(__FILE__, __LINE__);
+        if (IsMissionKindRegistered(kind, zone)) ReportNilPointer(__FILE__, __LINE__);
         AILog("%d: no mission of kind %d for province %d zone %d\n", fId, kind, province, zone);
         return 0;
     }
@@ -534,6 +541,30 @@ TAutoGreatPower* TakeOverHumanPower(int16_t id) {
     return computer;
 }
 
+namespace {
+
+// What the rest of the game asks of the computer players: the strength of forces near a
+// province or in a sea zone (the province's or zone's owner is the country asked about).
+class TComputerPlayerAnswers final : public IComputerPlayers {
+public:
+    // The military ratings are not made yet.
+    void RateMilitaryStrength() override {}
+    float EnemyStrengthNear(int16_t province, int16_t /*country*/) const override {
+        return ::EnemyStrengthNear(province);
+    }
+    float ProvinceArmyStrength(int16_t province, int16_t /*country*/) const override {
+        return ::ProvinceArmyStrength(province);
+    }
+    float EnemyNavyStrengthInZone(int16_t zone, int16_t country) const override {
+        return ::EnemyNavyStrengthInZone(country, FindZone(zone));
+    }
+    float NavyStrengthInZone(int16_t zone, int16_t country) const override {
+        return ::NavyStrengthInZone(country, FindZone(zone));
+    }
+};
+
+} // namespace
+
 void RegisterComputerPlayerClasses() {
     RegisterCountryClasses();
     for (const TClassRecord* record :
@@ -544,4 +575,7 @@ void RegisterComputerPlayerClasses() {
         RegisterClassRecord(record);
     }
     RegisterNavyMissionKinds();
+    RegisterArmyMissions();
+    static TComputerPlayerAnswers answers;
+    if (Services().computerPlayers == nullptr) Services().computerPlayers = &answers;
 }

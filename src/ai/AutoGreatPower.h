@@ -131,6 +131,12 @@ public:
     // Every civilian leaves the map and is freed, the last first.
     void DisbandCivilians();
 
+    // The army's planning figures, recomputed each turn from the military ratings (not
+    // saved): the garrison strength each province gets, and the extra defence of a
+    // vulnerable one.
+    float fGarrisonPerProvince = 0.0f;
+    float fExtraDefensePerProvince = 0.0f;
+
 protected:
     uint8_t MinisterBits() const override;
     void WriteMinisters(TStream& stream) override;

@@ -18,17 +18,27 @@ namespace {
 // An operation every kind must provide was left at the base: a programming error.
 [[noreturn]] void RequiredOperation(int line) { Failure(0, 0, __FILE__, line); }
 
-std::array<TMissionMaker, kMissionKinds>& Makers() {
-    static std::array<TMissionMaker, kMissionKinds> makers{};
+// The kinds the factory makes: the power's 0..4 and the beachhead.
+constexpr int kFactoryKinds = kMissionBeachhead + 1;
+
+// Per kind, the maker asked without a zone and the one asked with a zone.
+struct TKindMakers {
+    TMissionMaker withoutZone = nullptr;
+    TMissionMaker withZone = nullptr;
+};
+
+std::array<TKindMakers, kFactoryKinds>& Makers() {
+    static std::array<TKindMakers, kFactoryKinds> makers{};
     return makers;
 }
 
-std::array<TZoneMissionMaker, kMissionKinds>& ZoneMakers() {
-    static std::array<TZoneMissionMaker, kMissionKinds> makers{};
-    return makers;
-}
+bool IsMissionKind(int16_t kind) { return kind >= 0 && kind < kFactoryKinds; }
 
-bool IsMissionKind(int16_t kind) { return kind >= 0 && kind < kMissionKinds; }
+TMissionMaker MakerFor(int16_t kind, int16_t zone) {
+    if (!IsMissionKind(kind)) return nullptr;
+    const TKindMakers& makers = Makers()[static_cast<size_t>(kind)];
+    return zone >= 0 ? makers.withZone : makers.withoutZone;
+}
 
 } // namespace
 
@@ -121,25 +131,26 @@ float TMission::Efficiency() const {
 // --- the factory ----------------------------------------------------------------------------------
 
 void RegisterMissionKind(int16_t kind, TMissionMaker maker) {
-    if (IsMissionKind(kind)) Makers()[static_cast<size_t>(kind)] = maker;
+    RegisterMissionMaker(kind, false, maker);
+    RegisterMissionMaker(kind, true, maker);
 }
 
-void RegisterZoneMissionKind(int16_t kind, TZoneMissionMaker maker) {
-    if (IsMissionKind(kind)) ZoneMakers()[static_cast<size_t>(kind)] = maker;
+void RegisterMissionMaker(int16_t kind, bool withZone, TMissionMaker maker) {
+    if (!IsMissionKind(kind)) return;
+    TKindMakers& makers = Makers()[static_cast<size_t>(kind)];
+    (withZone ? makers.withZone : makers.withoutZone) = maker;
 }
 
 bool IsMissionKindRegistered(int16_t kind) {
-    return IsMissionKind(kind) &&
-           (Makers()[static_cast<size_t>(kind)] != nullptr || ZoneMakers()[static_cast<size_t>(kind)] != nullptr);
+    return MakerFor(kind, -1) != nullptr || MakerFor(kind, 0) != nullptr;
 }
 
+bool IsMissionKindRegistered(int16_t kind, int16_t zone) { return MakerFor(kind, zone) != nullptr; }
+
 TMission* NewMission(int16_t owner, int16_t kind, int16_t province, int16_t zone, int16_t second) {
-    if (!IsMissionKind(kind)) return nullptr;
-    TMission* mission = nullptr;
-    const TZoneMissionMaker zoneMaker = zone >= 0 ? ZoneMakers()[static_cast<size_t>(kind)] : nullptr;
-    const TMissionMaker maker = Makers()[static_cast<size_t>(kind)];
-    if (zoneMaker != nullptr) mission = zoneMaker(owner, kind, province, zone, second);
-    else if (maker != nullptr) mission = maker(kind, province, zone, second);
+    const TMissionMaker maker = MakerFor(kind, zone);
+    if (maker == nullptr) return nullptr;
+    TMission* mission = maker(owner, kind, province, zone, second);
     if (mission == nullptr) return nullptr;
     mission->SetOwner(owner);
     mission->SetVictim(-1);

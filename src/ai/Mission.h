@@ -27,6 +27,9 @@ enum TMissionKind : int16_t {
     kMissionBlockade = 4,
 };
 inline constexpr int kMissionKinds = 5;
+// The fleet that holds the sea zone of a landing: made only by its invasion, never asked
+// for by the power.
+inline constexpr int16_t kMissionBeachhead = 5;
 
 // Priorities, most pressing first.
 enum TMissionPriority : uint8_t {
@@ -99,6 +102,8 @@ public:
     virtual bool ReleaseForces();
     // The army kinds answer whether the unit is one of theirs; nothing is held here.
     virtual bool HoldsUnit(const TMilitaryUnit* /*unit*/) const { return false; }
+    // A beachhead learns the invasion it serves (not owned); nothing for other kinds.
+    virtual void SetInvasion(TMission* /*invasion*/) {}
 
     // --- the saved record ---------------------------------------------------------------------
     // Read checks: owner a great power, victim -1 or a country, priority 0..3, importance a
@@ -134,22 +139,34 @@ protected:
     uint8_t fOperationBits = kOperationsUnset;
 };
 
+// What a beachhead needs of the invasion it serves. The invade mission provides it.
+class TInvasion {
+public:
+    virtual ~TInvasion() = default;
+    // The province to land in.
+    virtual int16_t InvasionTarget() const = 0;
+    // The arms the invasion's army is worth (TInvadeMission::ArmsNeeded).
+    virtual float InvasionArmsNeeded() = 0;
+};
+
 // --- the factory ---------------------------------------------------------------------------
-// What makes a mission of one kind: (kind, province, zone, second province) → a new
-// mission, or null.
-using TMissionMaker = TMission* (*)(int16_t kind, int16_t province, int16_t zone, int16_t second);
+// What makes a mission of one kind: (owner, kind, province, zone, second province) → a new
+// mission, or null. The owner is told since some kinds depend on it (the escort serves
+// only its owner's home port).
+using TMissionMaker = TMission* (*)(int16_t owner, int16_t kind, int16_t province, int16_t zone, int16_t second);
 // The mission kinds register their maker for each kind they serve; another maker for the
-// same kind replaces it, null removes it.
+// same kind replaces it, null removes it. A kind has two sides, one asked for with a sea
+// zone (zone >= 0) and one without: the army and the navy serve different sides of kinds 0
+// and 3. RegisterMissionKind registers the maker for both sides, RegisterMissionMaker for
+// one.
 void RegisterMissionKind(int16_t kind, TMissionMaker maker);
-// The sea missions share kinds with the land ones: a maker registered for a kind's zone
-// form makes the mission when the factory is given a zone (0 or more), the kind's plain
-// maker otherwise. It is told the owner too, since the owner's home port decides some
-// kinds. Null removes it.
-using TZoneMissionMaker = TMission* (*)(int16_t owner, int16_t kind, int16_t province, int16_t zone, int16_t second);
-void RegisterZoneMissionKind(int16_t kind, TZoneMissionMaker maker);
+void RegisterMissionMaker(int16_t kind, bool withZone, TMissionMaker maker);
+// A maker serves either side of the kind; with a zone, the side that zone picks.
 bool IsMissionKindRegistered(int16_t kind);
+bool IsMissionKindRegistered(int16_t kind, int16_t zone);
 // A new mission of the kind for `owner`: victim -1, then Initialize. Null for a kind
-// outside 0..4, a kind (or zone form) nobody registered, or a maker that made nothing.
+// outside 0..4 (and the beachhead), a side of a kind nobody registered, or a maker that
+// made nothing.
 TMission* NewMission(int16_t owner, int16_t kind, int16_t province, int16_t zone, int16_t second);
 // The first mission of the list (TMission objects) that Matches; null when none does.
 TMission* FindMission(const TList& missions, int16_t kind, int16_t province, int16_t zone);

@@ -126,6 +126,17 @@ TMission* MakeSeaMission(int16_t owner, int16_t kind, int16_t /*province*/, int1
     return mission;
 }
 
+// The beachhead of an invasion; the invasion that asked for it binds itself afterwards.
+TMission* MakeBeachhead(int16_t /*owner*/, int16_t /*kind*/, int16_t /*province*/, int16_t zone, int16_t /*second*/) {
+    auto* mission = new (std::nothrow) TBeachheadMission();
+    if (mission == nullptr) {
+        KV_NIL_POINTER();
+        return nullptr;
+    }
+    mission->SetTargetZone(FindZone(zone));
+    return mission;
+}
+
 TMission* MakeBlockade(int16_t /*owner*/, int16_t /*kind*/, int16_t /*province*/, int16_t zone, int16_t /*second*/) {
     TZone* port = FindZone(zone);
     if (port == nullptr || !port->IsPortZone()) return nullptr;
@@ -699,9 +710,10 @@ void TBlockadePortMission::TakeExtra() {
 // --- registration -----------------------------------------------------------------------------------------
 
 void RegisterNavyMissionKinds() {
-    RegisterZoneMissionKind(kMissionAttack, &MakeSeaMission);
-    RegisterZoneMissionKind(kMissionDefend, &MakeSeaMission);
-    RegisterZoneMissionKind(kMissionBlockade, &MakeBlockade);
+    RegisterMissionMaker(kMissionAttack, true, &MakeSeaMission);
+    RegisterMissionMaker(kMissionDefend, true, &MakeSeaMission);
+    RegisterMissionMaker(kMissionBlockade, true, &MakeBlockade);
+    RegisterMissionMaker(kMissionBeachhead, true, &MakeBeachhead);
     SetNavyMissionHooks(&gShipHooks);
     for (const TClassRecord* record : {&TNavyMission::kClassRecord, &TControlSeaZoneMission::kClassRecord,
                                        &TEscortMission::kClassRecord, &TBeachheadMission::kClassRecord,

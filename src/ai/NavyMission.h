@@ -61,16 +61,6 @@ float ShipMissionScore(const TShip& ship, int row);
 float NavyStrengthInZone(int16_t country, const TZone* zone);
 float EnemyNavyStrengthInZone(int16_t country, const TZone* zone);
 
-// What a beachhead needs of the invasion it serves. The invade mission provides it.
-class TInvasion {
-public:
-    virtual ~TInvasion() = default;
-    // The province to land in.
-    virtual int16_t InvasionTarget() const = 0;
-    // The arms the invasion's army is worth (TInvadeMission::ArmsNeeded).
-    virtual float InvasionArmsNeeded() = 0;
-};
-
 class TNavyMission : public TMission {
     KV_DECLARE_CLASS(TNavyMission)
 
@@ -207,7 +197,7 @@ public:
     bool IsSeaControl() const override { return false; }
 
     // The invasion served (not owned); it should be a TInvasion.
-    void SetInvasion(TMission* invasion) { fInvasion = invasion; }
+    void SetInvasion(TMission* invasion) override { fInvasion = invasion; }
     TMission* Invasion() const { return fInvasion; }
 
 private:

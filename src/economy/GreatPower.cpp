@@ -433,6 +433,7 @@ void TGreatPower::ReadFrom(TStream& stream) {
         finishedGoodsSold = stream.ReadLong();
         ledgerIncome = stream.ReadLong();
     }
+    fArmyCountBeingRead = static_cast<int32_t>(country.army.size());
     ReadExtraAside(stream, country.id);
 
     // Everything was read: the power takes it.

@@ -646,9 +646,13 @@ protected:
     // taken only when the whole record was good.
     virtual void ReadExtraAside(TStream& /*stream*/, int16_t /*id*/) {}
     virtual void TakeReadAside() {}
+    // While ReadExtraAside runs: the number of units in the army read aside, which the
+    // power takes with the rest (records after it may name units by army position).
+    int32_t ArmyCountBeingRead() const { return fArmyCountBeingRead; }
 
     using TCommodityShorts = std::array<int16_t, kCommodityCount>;
 
+    int32_t fArmyCountBeingRead = 0;
     int32_t fLostPower = 0;
     int32_t fHuman = 0;
     int16_t fCargoLeft = 0;

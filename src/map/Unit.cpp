@@ -1,6 +1,7 @@
 #include "map/Unit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "economy/City.h"
 #include "economy/Country.h"
@@ -109,6 +110,7 @@ bool TUnit::ChangeOwner(int16_t owner) {
     LeaveOwnerList();
     joined->AddTail(this);
     fOwner = owner;
+    OwnerChanged();
     return true;
 }
 
@@ -249,7 +251,17 @@ void TCivUnit::ReadFrom(TStream& stream) {
 // ---------------------------------------------------------------------------------------
 // TMilitaryUnit
 
-TMilitaryUnit::~TMilitaryUnit() { Unlink(); }
+TMilitaryUnit::~TMilitaryUnit() {
+    LeaveMission();
+    Unlink();
+}
+
+void TMilitaryUnit::LeaveMission() {
+    // The mission clears the link as it lets the unit go.
+    if (IUnitMission* mission = std::exchange(fMission, nullptr)) mission->ReleaseUnit(*this);
+}
+
+void TMilitaryUnit::OwnerChanged() { LeaveMission(); }
 
 void TMilitaryUnit::Init(int16_t type, int16_t province, int16_t owner, int16_t value) {
     fIsMilitary = 1;

@@ -73,6 +73,14 @@ public:
     virtual void RemoveUnit(TMilitaryUnit& unit, int flag) = 0;
 };
 
+// The computer player's mission a land unit serves. The unit tells it when the unit is
+// freed or passes to another owner, and the mission forgets the unit.
+class IUnitMission {
+public:
+    virtual ~IUnitMission() = default;
+    virtual void ReleaseUnit(TMilitaryUnit& unit) = 0;
+};
+
 class TUnit : public TObject {
     KV_DECLARE_CLASS(TUnit)
 
@@ -140,6 +148,8 @@ public:
 protected:
     // The list of `owner` that holds this kind of unit (null when the owner has none).
     virtual TList* OwnerList(int16_t /*owner*/) const { return nullptr; }
+    // ChangeOwner gave the unit to another owner (nothing in the base).
+    virtual void OwnerChanged() {}
     // Takes the unit out of its location's list (nothing in the base).
     virtual void Unlink() {}
     // Copies the saved fields of `from` (the links and the owner list stay).
@@ -212,7 +222,7 @@ class TMilitaryUnit : public TUnit {
 
 public:
     TMilitaryUnit() = default;
-    // Leaves its province's list.
+    // Leaves its mission and its province's list.
     ~TMilitaryUnit() override;
 
     // A land unit of `type` in `province` for country `owner`: full strength, generation
@@ -261,10 +271,14 @@ public:
     int16_t fAux = 0;
     int32_t fScratch = 0;          // for the army; not saved
     IArmyStack* fStack = nullptr;  // not owned
+    IUnitMission* fMission = nullptr; // the mission the unit serves; not owned, not saved
 
 protected:
     TList* OwnerList(int16_t owner) const override;
     void Unlink() override;
+    // A unit that changes hands leaves its old owner's mission.
+    void OwnerChanged() override;
+    void LeaveMission();
 
     std::string fName;
     int16_t fStrength = kFullStrength;

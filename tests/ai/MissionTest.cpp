@@ -25,18 +25,22 @@ using Owned = std::unique_ptr<TMission, MissionDeleter>;
 TTestMission* AsTest(TMission* mission) { return dynamic_cast<TTestMission*>(mission); }
 
 TEST(MissionFactory, MakesRegisteredKindsOnlyWithOwnerAndNoVictim) {
-    EXPECT_EQ(NewMission(2, kMissionDefend, 10, -1, -1), nullptr) << "no kind registered";
-    MissionKindsForTest kinds;
-    for (int16_t kind = 0; kind < kMissionKinds; ++kind) {
-        Owned mission(NewMission(2, kind, 10, 5, 11));
-        ASSERT_NE(AsTest(mission.get()), nullptr) << kind;
-        EXPECT_EQ(mission->Owner(), 2);
-        EXPECT_EQ(mission->Victim(), -1);
-        EXPECT_EQ(AsTest(mission.get())->fKind, kind);
-        EXPECT_EQ(mission->Priority(), kPriorityNormal);
+    {
+        MissionKindsForTest kinds;
+        for (int16_t kind = 0; kind < kMissionKinds; ++kind) {
+            Owned mission(NewMission(2, kind, 10, 5, 11));
+            ASSERT_NE(AsTest(mission.get()), nullptr) << kind;
+            EXPECT_EQ(mission->Owner(), 2);
+            EXPECT_EQ(mission->Victim(), -1);
+            EXPECT_EQ(AsTest(mission.get())->fKind, kind);
+            EXPECT_EQ(mission->Priority(), kPriorityNormal);
+        }
+        EXPECT_EQ(NewMission(2, 5, 10, -1, -1), nullptr);
+        EXPECT_EQ(NewMission(2, -1, 10, -1, -1), nullptr);
     }
-    EXPECT_EQ(NewMission(2, 5, 10, -1, -1), nullptr);
-    EXPECT_EQ(NewMission(2, -1, 10, -1, -1), nullptr);
+    // The test kinds leave every side of 0..4 empty again.
+    EXPECT_EQ(NewMission(2, kMissionDefend, 10, -1, -1), nullptr) << "no kind registered";
+    EXPECT_EQ(NewMission(2, kMissionDefend, 10, 5, -1), nullptr) << "no kind registered";
 }
 
 TEST(MissionFactory, FindMissionGivesTheFirstThatMatches) {

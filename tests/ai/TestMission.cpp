@@ -28,7 +28,7 @@ void TTestMission::ReadFrom(TStream& stream) {
 
 namespace {
 
-TMission* MakeTestMission(int16_t kind, int16_t province, int16_t zone, int16_t second) {
+TMission* MakeTestMission(int16_t /*owner*/, int16_t kind, int16_t province, int16_t zone, int16_t second) {
     return new TTestMission(kind, province, zone, second);
 }
 
@@ -37,16 +37,12 @@ TMission* MakeTestMission(int16_t kind, int16_t province, int16_t zone, int16_t 
 MissionKindsForTest::MissionKindsForTest() {
     for (int16_t kind = 0; kind < kMissionKinds; ++kind) {
         RegisterMissionKind(kind, &MakeTestMission);
-        RegisterZoneMissionKind(kind, [](int16_t, int16_t k, int16_t province, int16_t zone, int16_t second) {
-            return MakeTestMission(k, province, zone, second);
-        });
     }
 }
 
 MissionKindsForTest::~MissionKindsForTest() {
     for (int16_t kind = 0; kind < kMissionKinds; ++kind) {
         RegisterMissionKind(kind, nullptr);
-        RegisterZoneMissionKind(kind, nullptr);
     }
 }
 
