@@ -159,7 +159,7 @@ void CompleteEntries(const Side& side) {
 
 } // namespace
 
-void TNavyMgr::AutoResolveBattle(TTaskForce* first, TTaskForce* second) {
+void TNavyMgr::AutoResolveBattle(TTaskForce* first, TTaskForce* second, int maxRounds) {
     if (first == nullptr || second == nullptr || first == second) return;
     BattleReportRec report;
     report.fSideA = static_cast<int8_t>(first->fOwner);
@@ -190,7 +190,7 @@ void TNavyMgr::AutoResolveBattle(TTaskForce* first, TTaskForce* second) {
     std::vector<double> fireA(static_cast<std::size_t>(reach) + 1);
     std::vector<double> fireB(static_cast<std::size_t>(reach) + 1);
 
-    for (int round = 0; round < kMaxNavalBattleRounds && a.HasShips() && b.HasShips(); ++round) {
+    for (int round = 0; round < maxRounds && a.HasShips() && b.HasShips(); ++round) {
         const double factorA = FireFactor(*a.force);
         const double factorB = FireFactor(*b.force);
         for (int32_t i = 1; i <= reach; ++i) {

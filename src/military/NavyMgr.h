@@ -118,7 +118,8 @@ public:
     // The tactical battle, or the tests' stand-in for it.
     int BeginTacticalBattle(TTaskForce* first, TTaskForce* second);
     // The whole sea battle in one call, its report stored with the army's (NavalAutoBattle.cpp).
-    void AutoResolveBattle(TTaskForce* first, TTaskForce* second);
+    // After `maxRounds` rounds the battle ends without a winner.
+    void AutoResolveBattle(TTaskForce* first, TTaskForce* second, int maxRounds = kMaxNavalBattleRounds);
     // True while the phase waits for a tactical battle.
     bool PhasePaused() const { return fPaused; }
 

@@ -176,5 +176,22 @@ TEST_F(NavalAutoBattleTest, WithNothingSelectedOnEitherSideNobodyManoeuvresButTh
     b->Free();
 }
 
+TEST_F(NavalAutoBattleTest, ABattleStoppedByTheRoundLimitHasNoWinner) {
+    // Eager ships of the line hold at range 1 and exchange fire; one round sinks none.
+    TTaskForce* a = Force(kLocal, 1, {kShipOfTheLine, kShipOfTheLine}, kOrderNone, nullptr, 2);
+    TTaskForce* b = Force(kOther, 1, {kShipOfTheLine, kShipOfTheLine}, kOrderNone, nullptr, 2);
+    navy.AutoResolveBattle(a, b, 1);
+    const BattleReportRec report = OnlyReport();
+    EXPECT_EQ(report.fWinner, -1);
+    EXPECT_EQ(a->ShipCount(), 2);
+    EXPECT_EQ(b->ShipCount(), 2);
+    EXPECT_LT(a->fShips[0].ship->fHull, a->fShips[0].ship->MaxHull()); // they did fight
+    for (const TTaskForce* f : {a, b}) {
+        for (const ShipListNode& node : f->fShips) EXPECT_EQ(node.ship->fExperience, 0);
+    }
+    a->Free();
+    b->Free();
+}
+
 } // namespace
 } // namespace navy_test

@@ -388,3 +388,87 @@ TEST_F(NavyPhaseTest, ARaidOnASaleIsReportedAndTheCapturedShipsChangeHands) {
 
 } // namespace
 } // namespace navy_test
+
+namespace navy_test {
+namespace {
+
+class NavyFixturePhase : public NavyPhaseTest {
+protected:
+    // Two powers at war: the other power blockades the local player's home port and sends a
+    // one-turn patrol against the local patrol; the local player ships coal to a minor
+    // nation, repairs a ship in port and sails a squadron.
+    void SetUpWar() {
+        MerchantFleet(10, 12);
+        Power(kLocal).AddTradeNotice(kTradeNoticeSold, 9, 12, 3, 40);
+        TShip* damaged = PortShip(kShipOfTheLine, kLocal);
+        damaged->fHull = 100;
+        repairName = damaged->fName;
+        blockade = new TTaskForce(Zone(0), kOther);
+        for (int i = 0; i < 30; ++i) blockade->AddShip(*Ship(kFrigate, 0, kOther, nullptr));
+        blockade->fAggression = 0;
+        blockade->OrderBlockade(port);
+        patrol = Force(kLocal, 2, {kIronclad, kIronclad}, kOrderPatrol, nullptr, 2);
+        Force(kOther, 2, {kIronclad, kIronclad}, kOrderPatrolThisTurn, nullptr, 2);
+        Force(kLocal, 3, {kFrigate}, kOrderSail, Zone(4), 1);
+    }
+    std::string repairName;
+    TTaskForce* blockade = nullptr;
+    TTaskForce* patrol = nullptr;
+};
+
+TEST_F(NavyFixturePhase, APhaseOfWarAtSea) {
+    SetUpWar();
+    SeedGameRandom(39);
+    navy.StartNavalPhase(1);
+    ASSERT_EQ(navy.ResolveEncounters(), 0);
+
+    const std::vector<BattleReportRec> reports = Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    // Step 4: the local patrol meets the one-turn patrol in zone 2 and sinks it without loss.
+    const BattleReportRec& battle = reports[0];
+    EXPECT_EQ(battle.fKind, kNavalBattle);
+    EXPECT_EQ(battle.fSideA, kLocal);
+    EXPECT_EQ(battle.fSideB, kOther);
+    EXPECT_EQ(battle.fLocation, Zone(2)->fId);
+    EXPECT_EQ(battle.fWinner, 0);
+    ASSERT_EQ(battle.fUnitsB.size(), 2u);
+    EXPECT_EQ(battle.fUnitsB[0].fStrength, 0);
+    EXPECT_EQ(battle.fUnitsB[1].fStrength, 0);
+    for (const ShipListNode& node : patrol->fShips) EXPECT_EQ(node.ship->fExperience, 15); // X = 5 x 2 losses
+    // Step 7: the blockade finds the coal at the local home port and captures the traders
+    // carrying it (six of them hold 12 units) with the cargo.
+    const BattleReportRec& raid = reports[1];
+    EXPECT_EQ(raid.fKind, kMerchantRaid);
+    EXPECT_EQ(raid.fSideA, kOther);
+    EXPECT_EQ(raid.fSideB, kLocal);
+    EXPECT_EQ(raid.fLocation, Zone(0)->fId);
+    ASSERT_EQ(raid.fUnitsB.size(), 7u);
+    EXPECT_EQ(raid.fUnitsB[0].fTag, kMerchantEntryTag);
+    EXPECT_EQ(raid.fUnitsB[0].fStrength, 1);
+    EXPECT_EQ(raid.fUnitsB[6].fTag, kItemEntryTag);
+    EXPECT_EQ(Power(kLocal).City()->fShipCounts[1], 4);
+    EXPECT_EQ(Power(kOther).City()->fShipCounts[1], 6);
+
+    // Only the blockade and the lasting patrol remain; everything else is loose, the
+    // repaired ship has a quarter of its hull back, the squadron reached zone 4.
+    std::vector<int32_t> orders;
+    for (const TTaskForce* f = navy.fTaskForces; f != nullptr; f = f->fNext) orders.push_back(f->fOrder);
+    EXPECT_EQ(orders, (std::vector<int32_t>{kOrderPatrol, kOrderBlockade}));
+    EXPECT_EQ(patrol->ShipCount(), 2);
+    EXPECT_EQ(blockade->ShipCount(), 30);
+    for (const TShip* s = gShipList; s != nullptr; s = s->fNext) {
+        SCOPED_TRACE(s->fName);
+        EXPECT_NE(s->fMark, kShipDone);
+        if (s->fTaskForce == patrol || s->fTaskForce == blockade) continue;
+        EXPECT_EQ(s->fTaskForce, nullptr);
+        if (s->fName == repairName) {
+            EXPECT_EQ(s->fHull, 100 + 425);
+        }
+        if (s->fOwner == kLocal && s->fClass == kFrigate) {
+            EXPECT_EQ(s->fZone, Zone(4));
+        }
+    }
+}
+
+} // namespace
+} // namespace navy_test
