@@ -136,13 +136,7 @@ void FillSide(Side& side, TTaskForce* force, std::vector<BattleUnitRec>& units) 
 
 void GainExperience(Side& winner, const Side& loser) {
     const int32_t left = loser.Count();
-    const int32_t x = 5 * (loser.startCount - left) + left;
-    if (TShip* flagship = winner.force->fFlagship; flagship != nullptr && flagship->fAdmiral != nullptr) {
-        flagship->fAdmiral->GainValue(x);
-    }
-    const int32_t ships = winner.Count();
-    if (ships == 0) return;
-    for (const ShipListNode& node : winner.force->fShips) node.ship->GainExperience(3 * x / ships);
+    AwardNavalExperience(*winner.force, 5 * (loser.startCount - left) + left);
 }
 
 void CompleteEntries(const Side& side) {
@@ -158,6 +152,15 @@ void CompleteEntries(const Side& side) {
 }
 
 } // namespace
+
+void AwardNavalExperience(TTaskForce& force, int32_t x) {
+    if (TShip* flagship = force.fFlagship; flagship != nullptr && flagship->fAdmiral != nullptr) {
+        flagship->fAdmiral->GainValue(x);
+    }
+    const int32_t ships = force.ShipCount();
+    if (ships == 0) return;
+    for (const ShipListNode& node : force.fShips) node.ship->GainExperience(3 * x / ships);
+}
 
 void TNavyMgr::AutoResolveBattle(TTaskForce* first, TTaskForce* second, int maxRounds) {
     if (first == nullptr || second == nullptr || first == second) return;

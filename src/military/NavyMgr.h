@@ -166,6 +166,10 @@ private:
     TAdmiral* fAdmirals = nullptr;
 };
 
+// A victory's experience `x`: the flagship's admiral gains x, each ship 3 x / ships (each
+// capped at 499).
+void AwardNavalExperience(TTaskForce& force, int32_t x);
+
 // The navy of the running game; null when none.
 extern TNavyMgr* gNavyMgr;
 

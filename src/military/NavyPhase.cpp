@@ -102,15 +102,6 @@ std::string Describe(const TTaskForce& force) {
     return text;
 }
 
-void GainRaidExperience(TTaskForce& raider, int32_t x) {
-    if (TShip* flagship = raider.fFlagship; flagship != nullptr && flagship->fAdmiral != nullptr) {
-        flagship->fAdmiral->GainValue(x);
-    }
-    const int32_t ships = raider.ShipCount();
-    if (ships == 0) return;
-    for (const ShipListNode& node : raider.fShips) node.ship->GainExperience(3 * x / ships);
-}
-
 void StoreReport(BattleReportRec& report) {
     if (auto* army = dynamic_cast<TArmyMgr*>(Services().armyMgr)) army->StoreBattleReport(report);
 }
@@ -346,10 +337,11 @@ void TNavyMgr::InterceptShipment(int pass, TGreatPower& shipper, int16_t commodi
                 }
             }
             if (captured && atRisk) report.fUnitsB.push_back(BattleUnitRec{commodity, lost, std::string(), 0, kItemEntryTag});
-            casualties += " " + GetGameString(kRaidTextList, captured ? 1 : 2) + " " + LostClasses(losses);
+            casualties.append(" ").append(GetGameString(kRaidTextList, captured ? 1 : 2));
+            casualties.append(" ").append(LostClasses(losses));
             if (captured && atRisk) {
-                casualties +=
-                    ". " + ExpandTextTemplate(GetGameString(kRaidTextList, 3), {std::to_string(lost), goods});
+                casualties.append(". ").append(
+                    ExpandTextTemplate(GetGameString(kRaidTextList, 3), {std::to_string(lost), goods}));
             }
             if (captured) {
                 TGreatPower* raiderPower = GreatPowerCountry(result.raiderOwner);
@@ -365,7 +357,7 @@ void TNavyMgr::InterceptShipment(int pass, TGreatPower& shipper, int16_t commodi
     }
     report.fCasualtiesB = CutText(casualties, kBattleCasualtyMax);
 
-    GainRaidExperience(raider, experience);
+    AwardNavalExperience(raider, experience);
     for (const ShipListNode& node : raider.fShips) {
         const TShip& ship = *node.ship;
         report.fUnitsA.push_back(BattleUnitRec{ship.fClass, ship.fHull, CutText(ship.fName, kBattleUnitNameMax),
