@@ -307,6 +307,10 @@ public:
     int16_t BuyBidCount() const { return fBuyBidCount; }
     int32_t Sales() const { return fSales; }
     int32_t Purchases() const { return fPurchases; }
+    // A deal of `cost` undone (a shipment lost at sea): as buyer its purchase is taken back,
+    // as seller its sale.
+    void UndoPurchase(int32_t cost) { fPurchases += cost; }
+    void UndoSale(int32_t cost) { fSales -= cost; }
     int32_t FinishedGoodsSold() const { return fFinishedGoodsSold; }
     int32_t LedgerIncome() const { return fLedgerIncome; }
 

@@ -288,8 +288,10 @@ public:
     virtual ~INavyMgr() = default;
     // Mode 1: the per-turn port housekeeping of the task forces.
     virtual void StartNavalPhase(int16_t mode) = 0;
-    // Starts the battles of hostile task forces that meet in a sea zone.
-    virtual void ResolveEncounters() = 0;
+    // The naval phase: the battles of hostile task forces that meet in a sea zone and the
+    // orders carried out. 1 when a tactical battle started and the phase waits for it (the
+    // navy posts the next phase step when the phase it resumes ends), 0 when done.
+    virtual int ResolveEncounters() = 0;
     // The ships of every country, in the order of the ship list. Until the navy exists
     // there is none.
     virtual int32_t ShipCount() const { return 0; }
@@ -437,7 +439,9 @@ public:
     virtual void CreateCountries(bool newGame) = 0;
     virtual void DoTrade() = 0; // posts the next phase step when the market is resolved
     virtual void DoCivilians() = 0;
-    virtual void DoMilitary() = 0;
+    // 1 when the naval phase waits for a tactical battle (the navy then posts the next
+    // phase step itself), 0 when the military step is done.
+    virtual int DoMilitary() = 0;
     virtual void DoCityProduction() = 0;
     virtual void RemoveCountry(int16_t power) = 0;
     // Army and navy strength ratings of every great power.

@@ -529,7 +529,10 @@ void TSimMgr::DoCiviliansPhase() {
 void TSimMgr::DoMilitaryPhase() {
     fPhase = kPhLandBattles;
     if (ISimSteps* steps = Services().simSteps) {
-        steps->DoMilitary();
+        // A tactical naval battle holds the phase; the navy posts the step when it is over.
+        if (steps->DoMilitary() != 0) {
+            return;
+        }
     }
     PostNextPhase();
 }

@@ -214,7 +214,8 @@ public:
     // --- per-turn steps ----------------------------------------------------------------------
     virtual void DoCityProduction();
     virtual void DoCivilians();
-    virtual void DoMilitary();
+    // 1 when the naval phase waits for a tactical battle.
+    virtual int DoMilitary();
     // Shows the trade resolution and starts the world market; its resolution posts the
     // next phase step.
     virtual void DoTrade();

@@ -458,7 +458,7 @@ void TSimMgr::DoCivilians() {
     }
 }
 
-void TSimMgr::DoMilitary() {
+int TSimMgr::DoMilitary() {
     GameServices& services = Services();
     if (!IsClient() && services.mapMgr != nullptr) {
         services.mapMgr->ComputeProvinceValues();
@@ -474,8 +474,9 @@ void TSimMgr::DoMilitary() {
     }
     if (!IsClient() && services.navyMgr != nullptr) {
         services.navyMgr->StartNavalPhase(1);
-        services.navyMgr->ResolveEncounters();
+        return services.navyMgr->ResolveEncounters();
     }
+    return 0;
 }
 
 void TSimMgr::DoTrade() {
@@ -715,8 +716,8 @@ public:
     void DoCivilians() override {
         if (gSimMgr != nullptr) gSimMgr->DoCivilians();
     }
-    void DoMilitary() override {
-        if (gSimMgr != nullptr) gSimMgr->DoMilitary();
+    int DoMilitary() override {
+        return gSimMgr != nullptr ? gSimMgr->DoMilitary() : 0;
     }
     void DoCityProduction() override {
         if (gSimMgr != nullptr) gSimMgr->DoCityProduction();

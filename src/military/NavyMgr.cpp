@@ -105,6 +105,7 @@ bool TNavyMgr::IsRunning() const { return gNavyMgr == this; }
 TNavyMgr::~TNavyMgr() {
     {
         TNavyScope scope(*this);
+        FreeNavalBattle();
         FreeEverything();
     }
     Deactivate();
@@ -304,11 +305,6 @@ void TNavyMgr::ReadRoster(TStream& stream, int16_t country) {
 }
 
 // ---- the naval phase and the army's questions ------------------------------------------------
-
-void TNavyMgr::StartNavalPhase(int16_t mode) {
-    fPhaseMarker = mode;
-    for (TTaskForce* f = fTaskForces; f != nullptr; f = f->fNext) f->fHandled = 0;
-}
 
 int32_t TNavyMgr::ShipCount() const {
     TNavyScope scope(const_cast<TNavyMgr&>(*this));

@@ -10,8 +10,13 @@
 // running one for a while, so a manager that is not running can still read, write and
 // free its own ships.
 //
-// The naval phase itself (encounters, battles, merchant interception) is not fought yet:
-// StartNavalPhase only clears the handled flags and ResolveEncounters does nothing.
+// The naval step of the military phase (NavyPhase.cpp): StartNavalPhase gathers the loose
+// ships into one-turn task forces, and ResolveEncounters runs the passes over the list:
+// encounters of task forces at war and their battles, the orders carried out, merchant
+// shipping intercepted, the one-turn task forces dissolved. A battle is fought at once by
+// AutoResolveBattle (NavalAutoBattle.cpp) or on the tactical field (StartTacticalBattle);
+// a tactical battle pauses the phase, and the end of the battle calls ResolveEncounters
+// again, which goes on from the pair it had reached.
 
 #include <array>
 #include <cstdint>
@@ -21,6 +26,7 @@
 #include "framework/Object.h"
 
 class TAdmiral;
+class TGreatPower;
 class TShip;
 class TStream;
 class TTaskForce;
@@ -31,13 +37,31 @@ extern const std::array<int16_t, 17> kNavalCursorIds;
 // The cursor of an action code; 0 outside the table.
 int16_t NavalActionCursor(int16_t action);
 
+// What a raider did to a merchant shipment: its owner, the raider and the loss flags.
+inline constexpr int32_t kRaidSunk = 1;
+inline constexpr int32_t kRaidCaptured = 2;
+struct RaidResult {
+    int16_t raiderOwner = -1;
+    TTaskForce* raider = nullptr;
+    int32_t flags = 0;
+};
+
+// The string list of the merchant raid reports: 0 the shipment, 1 ships captured, 2 ships
+// sunk, 3 the cargo seized.
+inline constexpr int16_t kRaidTextList = 10044;
+// An automatic sea battle ends without a winner after this many rounds.
+inline constexpr int kMaxNavalBattleRounds = 500;
+
 class TNavyMgr : public TObject, public INavyMgr {
     KV_DECLARE_CLASS(TNavyMgr)
 
 public:
     TTaskForce* fTaskForces = nullptr; // head of the list of ordered task forces
     int32_t fPhaseMarker = -1;
-    TObject* fBattle = nullptr;        // the naval battle being fought, none yet
+    TObject* fBattle = nullptr;        // the tactical naval battle being fought, or null
+    // Tests stand in for the tactical battle with this: when set, a battle that would be
+    // fought on the tactical field calls it instead of StartTacticalBattle (1: paused).
+    std::function<int(TTaskForce* first, TTaskForce* second)> fTacticalStarter;
 
     TNavyMgr() = default;
     TNavyMgr(const TNavyMgr&) = delete;
@@ -72,9 +96,34 @@ public:
     int32_t InvasionStrength(int16_t country, int16_t province, const TZone* zone) const;
     int32_t TaskForceCount() const;
 
-    // --- INavyMgr ---
+    // --- the naval phase (NavyPhase.cpp) ---
+    // Stores the marker, gathers the loose ships and clears every handled flag.
     void StartNavalPhase(int16_t mode) override;
-    void ResolveEncounters() override {}
+    // The passes of the phase; 1 when a tactical battle started and the phase waits for it
+    // (the battle's end calls this again, which frees the battle and goes on at the pair
+    // reached), 0 when the phase is done. A call that finishes a paused phase posts the
+    // turn engine's next step itself.
+    int ResolveEncounters() override;
+    // Every loose ship joins a task force of its power and zone: damaged ships in a port
+    // repair, the others escort in port or patrol for this turn at sea.
+    void GatherLooseShips();
+    // Merchant shipping of the trade notices met at the shipper's (pass 1) or the partner's
+    // (pass 2) home port.
+    void InterceptMerchants(int pass);
+    // 1 when a raider found the shipment of `units` leaving `zone` (result filled).
+    int TryInterceptShipment(RaidResult& result, TZone* zone, int16_t shipper, int16_t units);
+    // A battle on the tactical field (TacticalNavyMgr.cpp); 1 when it started and the
+    // phase must wait for its end.
+    int StartTacticalBattle(TTaskForce* first, TTaskForce* second);
+    // The tactical battle, or the tests' stand-in for it.
+    int BeginTacticalBattle(TTaskForce* first, TTaskForce* second);
+    // The whole sea battle in one call, its report stored with the army's (NavalAutoBattle.cpp).
+    // After `maxRounds` rounds the battle ends without a winner.
+    void AutoResolveBattle(TTaskForce* first, TTaskForce* second, int maxRounds = kMaxNavalBattleRounds);
+    // True while the phase waits for a tactical battle.
+    bool PhasePaused() const { return fPaused; }
+
+    // --- INavyMgr ---
     int32_t ShipCount() const override;
     ShipFacts ShipAt(int32_t index) const override;
     OffshoreFlagship FlagshipNear(int16_t power, int16_t province) const override;
@@ -99,9 +148,27 @@ public:
 
 private:
     void FreeEverything();
+    // One encounter pass (1, 2, 4 or 5) from the position reached; 1 when it paused.
+    int RunEncounterPass(int pass);
+    void CarryOutOrders(int pass);
+    void DissolveOneTurnTaskForces();
+    void FreeNavalBattle();
+    void InterceptShipment(int pass, TGreatPower& shipper, int16_t commodity, int16_t kind, int16_t units,
+                           int16_t partner, int16_t price);
+
+    // Where the passes are: the step (1..10) and, in an encounter pass, the positions in
+    // the list of the outer task force and of the next inner one.
+    int fStep = 0;
+    int32_t fOuter = 0;
+    int32_t fInner = 0;
+    bool fPaused = false;
     TShip* fShips = nullptr;       // the lists while the game is not running
     TAdmiral* fAdmirals = nullptr;
 };
+
+// A victory's experience `x`: the flagship's admiral gains x, each ship 3 x / ships (each
+// capped at 499).
+void AwardNavalExperience(TTaskForce& force, int32_t x);
 
 // The navy of the running game; null when none.
 extern TNavyMgr* gNavyMgr;

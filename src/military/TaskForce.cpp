@@ -5,7 +5,10 @@
 
 #include "economy/Country.h"
 #include "economy/Tables.h"
+#include "engine/Preferences.h"
+#include "engine/SimMgr.h"
 #include "framework/Failure.h"
+#include "framework/Random.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
@@ -295,6 +298,67 @@ int16_t TTaskForce::ZoneOrderAction(const TZone* zone) const {
         return kNavalNotAllowed;
     }
     return zone->IsSeaZone() ? kNavalSailToSea : kNavalNotAllowed;
+}
+
+// ---- encounters -----------------------------------------------------------------------------
+
+namespace {
+
+int32_t Percentile() { return GameRandom() % 100; }
+
+// Whether `runner` gets away from `chaser`: its slowest selected ship against the chaser's
+// speed. Getting away sets the runner's handled flag.
+bool Escapes(TTaskForce& runner, const TTaskForce& chaser) {
+    if (Percentile() >= 10 * (runner.SlowestSelectedSpeed() + 5) - chaser.AverageSelectedSpeed()) return false;
+    runner.fHandled = 1;
+    return true;
+}
+
+// Whether `x` would fight `enemy`: the enemy's fighting value is within its willingness.
+bool WantsFight(const TTaskForce& x, const TTaskForce& enemy) {
+    return int64_t{x.TotalFightingValue()} * 100 >=
+           int64_t{enemy.TotalFightingValue()} * WillingnessPercent(x.fAggression);
+}
+
+bool TacticalNavalBattles() {
+    return gSimMgr != nullptr && gSimMgr->fPrefs[kPrefTacticalNavalBattles] != 0;
+}
+
+} // namespace
+
+int32_t WillingnessPercent(int32_t aggression) {
+    switch (aggression) {
+    case 0: return 200;
+    case 2: return 50;
+    default: return 100;
+    }
+}
+
+int TTaskForce::EncounterRoll(TTaskForce& a, TTaskForce& b) {
+    if (a.fShips.empty() || b.fShips.empty()) return 0;
+    if (a.fOrder == kOrderBlockade || b.fOrder == kOrderBlockade || b.fOrder == kOrderInvade) return 1;
+    const int32_t crowd = std::max(0, a.ShipCount() + b.ShipCount() - 10);
+    return Percentile() < 50 + a.AverageSelectedSpeed() - b.AverageSelectedSpeed() + crowd ? 1 : 0;
+}
+
+int TTaskForce::WillEngage(TTaskForce& a, TTaskForce& b) {
+    if (!WantsFight(a, b)) {
+        // A would rather not: it runs when B wants the fight, else nobody fights.
+        if (!WantsFight(b, a) || b.fHandled != 0) return 0;
+        return Escapes(a, b) ? 0 : 1;
+    }
+    if (WantsFight(b, a)) return 1;
+    return Escapes(b, a) ? 0 : 1;
+}
+
+int TTaskForce::FightBattle(TTaskForce& a, TTaskForce& b) {
+    if (a.fShips.empty() || b.fShips.empty() || gNavyMgr == nullptr) return 0;
+    const int local = WorldHooks().LocalPlayer();
+    if (TacticalNavalBattles() && local >= 0 && (a.fOwner == local || b.fOwner == local)) {
+        return gNavyMgr->BeginTacticalBattle(&a, &b);
+    }
+    gNavyMgr->AutoResolveBattle(&a, &b);
+    return 0;
 }
 
 // ---- texts ---------------------------------------------------------------------------------

@@ -137,6 +137,17 @@ public:
     // What a click on the zone would order (a TNavalAction).
     int16_t ZoneOrderAction(const TZone* zone) const;
 
+    // ---- encounters in the naval phase (both task forces' owners at war) ----
+    // Whether `a` meets `b`: never when either has no ships; always when a blockades or b
+    // blockades or invades; else by a draw against their speeds and numbers.
+    static int EncounterRoll(TTaskForce& a, TTaskForce& b);
+    // Whether the two fight, by their fighting values and aggression; the side that does not
+    // want to may escape (its handled flag is set and there is no battle).
+    static int WillEngage(TTaskForce& a, TTaskForce& b);
+    // The battle: on the tactical field when naval battles are played there and a side is
+    // this machine's player (1 when the phase must wait for it), else at once (0).
+    static int FightBattle(TTaskForce& a, TTaskForce& b);
+
     // ---- texts ----
     void Describe(std::string& text) const;
     void DescribeActivity(std::string& text) const;
@@ -152,6 +163,10 @@ public:
 private:
     bool ApplyOrder(int32_t order, TZone* zone, int16_t province);
 };
+
+// How strong the enemy may be, in percent of a task force's own fighting value, for it to
+// want a fight: 200, 100 and 50 for aggression 0, 1 and 2.
+int32_t WillingnessPercent(int32_t aggression);
 
 // The verb and the phrase of an order ("sail", "sailing to ").
 const char* TaskForceOrderVerb(int32_t order);

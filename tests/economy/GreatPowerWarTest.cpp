@@ -55,7 +55,7 @@ public:
     mutable int16_t askedZone = -1;
 
     void StartNavalPhase(int16_t) override {}
-    void ResolveEncounters() override {}
+    int ResolveEncounters() override { return 0; }
     int32_t ShipCount() const override { return static_cast<int32_t>(ships.size()); }
     ShipFacts ShipAt(int32_t i) const override { return ships.at(static_cast<size_t>(i)); }
     void RateMilitaryStrength() override {}

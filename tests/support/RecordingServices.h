@@ -312,14 +312,20 @@ public:
     void CreateCountries(bool newGame) override { Record("CreateCountries", newGame); }
     void DoTrade() override;
     void DoCivilians() override { Record("DoCivilians"); }
-    void DoMilitary() override { Record("DoMilitary"); }
+    int DoMilitary() override {
+        Record("DoMilitary");
+        return 0;
+    }
     void DoCityProduction() override { Record("DoCityProduction"); }
     void RemoveCountry(int16_t power) override;
     void RateMilitaryStrength() override { Record("RateMilitaryStrength"); }
     void StartNewGame() override;
     // INavyMgr
     void StartNavalPhase(int16_t mode) override { Record("StartNavalPhase", mode); }
-    void ResolveEncounters() override { Record("ResolveEncounters"); }
+    int ResolveEncounters() override {
+        Record("ResolveEncounters");
+        return 0;
+    }
     // ICivilianMgr
     void ResolveLandSales() override { Record("ResolveLandSales"); }
     // ITradeMgr
