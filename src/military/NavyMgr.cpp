@@ -103,6 +103,7 @@ void TNavyMgr::Deactivate() {
 bool TNavyMgr::IsRunning() const { return gNavyMgr == this; }
 
 TNavyMgr::~TNavyMgr() {
+    FreeTacticalBattle();
     {
         TNavyScope scope(*this);
         FreeEverything();

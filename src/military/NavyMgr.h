@@ -21,6 +21,7 @@
 #include "framework/Object.h"
 
 class TAdmiral;
+class TNavyBattle;
 class TShip;
 class TStream;
 class TTaskForce;
@@ -37,7 +38,7 @@ class TNavyMgr : public TObject, public INavyMgr {
 public:
     TTaskForce* fTaskForces = nullptr; // head of the list of ordered task forces
     int32_t fPhaseMarker = -1;
-    TObject* fBattle = nullptr;        // the naval battle being fought, none yet
+    TNavyBattle* fBattle = nullptr;    // the tactical naval battle being fought, or null
 
     TNavyMgr() = default;
     TNavyMgr(const TNavyMgr&) = delete;
@@ -71,6 +72,20 @@ public:
     // in `zone` when one is given).
     int32_t InvasionStrength(int16_t country, int16_t province, const TZone* zone) const;
     int32_t TaskForceCount() const;
+
+    // --- the tactical naval battle ---
+    // The battle of the two task forces on the tactical field (the first is side 0): a side
+    // is the person's when its great power is played at this machine, the computer's
+    // otherwise; with a person's side the battle screen shows it (and when no battle view
+    // can be shown the computer fights both sides). The battle becomes the running one and
+    // the second side starts deploying when the computer plays it. Answers the second
+    // side's human flag. The battle goes on through the command queue; its end resumes the
+    // naval phase (EndTacticalBattle).
+    int StartTacticalBattle(TTaskForce* first, TTaskForce* second);
+    // The sides have written the ships back: the naval phase resumes.
+    void EndTacticalBattle();
+    // Frees the running tactical battle, if any (its sides and their ship wrappers).
+    void FreeTacticalBattle();
 
     // --- INavyMgr ---
     void StartNavalPhase(int16_t mode) override;

@@ -147,6 +147,17 @@ TTacticalUnit* TTacticalPlayer::NextUnitToPlace() {
     return UnitCount() > 0 ? UnitAt(fNextIndex - 1) : nullptr;
 }
 
+void TTacticalPlayer::PlaceFirstUnplaced(int cell) {
+    if (fBattle == nullptr || fBattle->Started()) return;
+    for (int i = 0; i < UnitCount(); ++i) {
+        if (UnitAt(i)->fCell == kCellOffField) {
+            fBattle->PlaceUnit(*UnitAt(i), cell);
+            return;
+        }
+    }
+    if (fBattle->SideToMove() == SideIndex()) fBattle->HandOver();
+}
+
 // ---- the land side --------------------------------------------------------------------------
 
 void TArmyPlayer::Init(TArmyStack* stack, bool attacker, bool human, int16_t owner) {
@@ -291,16 +302,7 @@ void TArmyPlayer::Deploy() {
     if (!battle.Started() && battle.SideToMove() == SideIndex()) battle.HandOver();
 }
 
-void TArmyPlayer::PlaceNext(int cell) {
-    if (fBattle == nullptr || fBattle->Started()) return;
-    for (int i = 0; i < UnitCount(); ++i) {
-        if (UnitAt(i)->fCell == kCellOffField) {
-            fBattle->PlaceUnit(*UnitAt(i), cell);
-            return;
-        }
-    }
-    if (fBattle->SideToMove() == SideIndex()) fBattle->HandOver();
-}
+void TArmyPlayer::PlaceNext(int cell) { PlaceFirstUnplaced(cell); }
 
 bool TArmyPlayer::ConfirmAction() {
     if (fAutomatic != 0) return true;

@@ -58,6 +58,10 @@ public:
     int16_t Owner() const { return fOwner; }
 
 protected:
+    // Places the first unit not yet placed on the cell, or finishes the side's deployment
+    // when none is left.
+    void PlaceFirstUnplaced(int cell);
+
     std::vector<TacticalUnitPtr> fUnits;
     int32_t fAttacker = 0;
     int32_t fHuman = 0;
