@@ -16,11 +16,7 @@ KV_IMPLEMENT_CLASS(TNavyAutoPlayer, TNavyPlayer)
 
 void TNavyPlayer::Init(TTaskForce* force, bool attacker, bool human, int16_t owner) {
     fTaskForce = force;
-    fAttacker = attacker ? 1 : 0;
-    fHuman = human ? 1 : 0;
-    fAutomatic = human ? 0 : 1;
-    fOwner = owner;
-    fNextIndex = 0;
+    SetUpSide(attacker, human, owner);
     fAim = kAimHull;
     if (force == nullptr) return;
     for (const ShipListNode& node : force->fShips) {

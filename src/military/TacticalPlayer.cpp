@@ -147,6 +147,14 @@ TTacticalUnit* TTacticalPlayer::NextUnitToPlace() {
     return UnitCount() > 0 ? UnitAt(fNextIndex - 1) : nullptr;
 }
 
+void TTacticalPlayer::SetUpSide(bool attacker, bool human, int16_t owner) {
+    fAttacker = attacker ? 1 : 0;
+    fHuman = human ? 1 : 0;
+    fAutomatic = human ? 0 : 1;
+    fOwner = owner;
+    fNextIndex = 0;
+}
+
 void TTacticalPlayer::PlaceFirstUnplaced(int cell) {
     if (fBattle == nullptr || fBattle->Started()) return;
     for (int i = 0; i < UnitCount(); ++i) {
@@ -162,11 +170,7 @@ void TTacticalPlayer::PlaceFirstUnplaced(int cell) {
 
 void TArmyPlayer::Init(TArmyStack* stack, bool attacker, bool human, int16_t owner) {
     fStack = stack;
-    fAttacker = attacker ? 1 : 0;
-    fHuman = human ? 1 : 0;
-    fAutomatic = human ? 0 : 1;
-    fOwner = owner;
-    fNextIndex = 0;
+    SetUpSide(attacker, human, owner);
     fPosture = 0;
     if (stack == nullptr) return;
     for (TMilitaryUnit* unit = stack->FirstUnit(); unit != nullptr; unit = stack->NextUnit()) {
