@@ -302,6 +302,26 @@ TEST_F(NavalBattleTest, AShipSailsBetweenTwoEnemyShipsAndNeverLeavesTheField) {
     EXPECT_EQ(battle->UnitAt(to), &A(0));
 }
 
+TEST_F(NavalBattleTest, APersonsShipFiresAndSailsByClicks) {
+    Make({kFrigate}, {kBattery}, true);
+    Put(A(0), C(10, 2));
+    Put(B(0), C(16, 2));
+    A(0).fReady = 0; // no shot at the battery as it sails
+    battle->StartBattle();
+    ASSERT_EQ(battle->CurrentUnit(), &B(0)) << "the faster ship goes first";
+    EXPECT_EQ(battle->ClassifyCell(C(14, 2)), kTacClickMove);
+    EXPECT_EQ(battle->ClassifyCell(A(0).fCell), kTacClickFire) << "6 cells off, within its range of 10";
+    const int hull = A(0).fHull;
+    SeedGameRandom(SeedFor(true, NavalHitChance(0, 6, 10)));
+    battle->ClickCell(A(0).fCell);
+    EXPECT_LT(A(0).fHull, hull);
+    EXPECT_TRUE(battle->Moving()) << "it may still sail";
+    EXPECT_EQ(battle->ClassifyCell(A(0).fCell), kTacClickNone) << "its guns have fired";
+    battle->ClickCell(C(14, 2));
+    EXPECT_EQ(B(0).fCell, C(14, 2));
+    EXPECT_TRUE(battle->Moving()) << "with moves left it may sail on";
+}
+
 TEST_F(NavalBattleTest, OpportunityFireAimsAsTheShootersSideChose) {
     Make({kBattery}, {kBattleship});
     ASSERT_EQ(battle->SideToMove(), 1);
