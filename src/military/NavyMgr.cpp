@@ -103,9 +103,9 @@ void TNavyMgr::Deactivate() {
 bool TNavyMgr::IsRunning() const { return gNavyMgr == this; }
 
 TNavyMgr::~TNavyMgr() {
+    FreeTacticalBattle();
     {
         TNavyScope scope(*this);
-        FreeNavalBattle();
         FreeEverything();
     }
     Deactivate();

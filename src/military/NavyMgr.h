@@ -27,6 +27,7 @@
 
 class TAdmiral;
 class TGreatPower;
+class TNavyBattle;
 class TShip;
 class TStream;
 class TTaskForce;
@@ -58,7 +59,7 @@ class TNavyMgr : public TObject, public INavyMgr {
 public:
     TTaskForce* fTaskForces = nullptr; // head of the list of ordered task forces
     int32_t fPhaseMarker = -1;
-    TObject* fBattle = nullptr;        // the tactical naval battle being fought, or null
+    TNavyBattle* fBattle = nullptr;    // the tactical naval battle being fought, or null
     // Tests stand in for the tactical battle with this: when set, a battle that would be
     // fought on the tactical field calls it instead of StartTacticalBattle (1: paused).
     std::function<int(TTaskForce* first, TTaskForce* second)> fTacticalStarter;
@@ -96,6 +97,19 @@ public:
     int32_t InvasionStrength(int16_t country, int16_t province, const TZone* zone) const;
     int32_t TaskForceCount() const;
 
+    // --- the tactical naval battle ---
+    // The battle of the two task forces on the tactical field (the first is side 0): a side
+    // is the person's when its great power is played at this machine, the computer's
+    // otherwise; with a person's side the battle screen shows it (and when no battle view
+    // can be shown the computer fights both sides). The battle becomes the running one and
+    // the second side starts deploying when the computer plays it. The battle goes on
+    // through the command queue and its end resumes the naval phase (EndTacticalBattle), so
+    // this answers 1 (the phase waits) unless the battle ended before the start returned.
+    int StartTacticalBattle(TTaskForce* first, TTaskForce* second);
+    // The sides have written the ships back: the naval phase resumes.
+    void EndTacticalBattle();
+    // Frees the running tactical battle, if any (its sides and their ship wrappers).
+    void FreeTacticalBattle();
     // --- the naval phase (NavyPhase.cpp) ---
     // Stores the marker, gathers the loose ships and clears every handled flag.
     void StartNavalPhase(int16_t mode) override;
@@ -112,9 +126,6 @@ public:
     void InterceptMerchants(int pass);
     // 1 when a raider found the shipment of `units` leaving `zone` (result filled).
     int TryInterceptShipment(RaidResult& result, TZone* zone, int16_t shipper, int16_t units);
-    // A battle on the tactical field (TacticalNavyMgr.cpp); 1 when it started and the
-    // phase must wait for its end.
-    int StartTacticalBattle(TTaskForce* first, TTaskForce* second);
     // The tactical battle, or the tests' stand-in for it.
     int BeginTacticalBattle(TTaskForce* first, TTaskForce* second);
     // The whole sea battle in one call, its report stored with the army's (NavalAutoBattle.cpp).
@@ -152,7 +163,6 @@ private:
     int RunEncounterPass(int pass);
     void CarryOutOrders(int pass);
     void DissolveOneTurnTaskForces();
-    void FreeNavalBattle();
     void InterceptShipment(int pass, TGreatPower& shipper, int16_t commodity, int16_t kind, int16_t units,
                            int16_t partner, int16_t price);
 
@@ -162,6 +172,10 @@ private:
     int32_t fOuter = 0;
     int32_t fInner = 0;
     bool fPaused = false;
+    // A tactical battle is being started; one that ends before its start returns does not
+    // resume the phase (the phase has not paused for it yet).
+    bool fStartingBattle = false;
+    bool fBattleEndedAtStart = false;
     TShip* fShips = nullptr;       // the lists while the game is not running
     TAdmiral* fAdmirals = nullptr;
 };

@@ -156,20 +156,13 @@ void TNavyMgr::GatherLooseShips() {
 
 // ---- the passes --------------------------------------------------------------------------
 
-void TNavyMgr::FreeNavalBattle() {
-    if (fBattle == nullptr) return;
-    TObject* battle = fBattle;
-    fBattle = nullptr;
-    battle->Free();
-}
-
 int TNavyMgr::BeginTacticalBattle(TTaskForce* first, TTaskForce* second) {
     return fTacticalStarter ? fTacticalStarter(first, second) : StartTacticalBattle(first, second);
 }
 
 int TNavyMgr::ResolveEncounters() {
     TNavyScope scope(*this);
-    FreeNavalBattle();
+    FreeTacticalBattle();
     const bool resumed = fPaused;
     fPaused = false;
     if (fStep < kFirstStep) {

@@ -449,9 +449,7 @@ void TTacticalBattle::MoveUnit(TTacticalUnit& unit, int cell) {
     }
     if (unit.IsOnField()) {
         unit.fMovesLeft -= ReachAt(unit.fCell);
-        const int column = Column(unit.fCell);
-        const bool rear = unit.fSide == 0 ? column == 0 : column >= fUsableColumns - 1;
-        if (rear && (unit.fState == kTacRouted || fView == nullptr || Side(unit.fSide)->MayLeave(unit))) {
+        if (LeavesField(unit)) {
             unit.fState = kTacLeftField;
             Lift(unit, kCellOffField);
             CheckBattleEnd();
@@ -459,6 +457,12 @@ void TTacticalBattle::MoveUnit(TTacticalUnit& unit, int cell) {
     }
     ComputeReach(unit);
     if (fView != nullptr) fView->Redraw();
+}
+
+bool TTacticalBattle::LeavesField(TTacticalUnit& unit) {
+    const int column = Column(unit.fCell);
+    const bool rear = unit.fSide == 0 ? column == 0 : column >= fUsableColumns - 1;
+    return rear && (unit.fState == kTacRouted || fView == nullptr || Side(unit.fSide)->MayLeave(unit));
 }
 
 bool TTacticalBattle::OpportunityFire(int cell) {

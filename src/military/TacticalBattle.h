@@ -176,7 +176,8 @@ public:
         return IsCell(cell) ? fNeighbours[static_cast<std::size_t>(cell)][static_cast<std::size_t>(direction)] : -1;
     }
     bool IsNeighbour(int a, int b) const;
-    bool IsDeployColumn(int cell) const;
+    // The cell lies where the side to move deploys (on land its two deployment columns).
+    virtual bool IsDeployColumn(int cell) const;
     int Row(int cell) const { return cell / fRowWidth; }
     int Column(int cell) const { return cell % fRowWidth; }
     int DoubledX(int cell) const { return TacticalDoubledX(cell, fRowWidth); }
@@ -222,8 +223,11 @@ protected:
     // The side to move has placed a unit: the next to place becomes current, or the other
     // side deploys, or the battle starts.
     void AfterPlacement(TTacticalPlayer& side);
-    // The side has no free cell left in its deployment columns.
-    bool DeploymentFull(int side) const;
+    // The side has no free cell left where it deploys.
+    virtual bool DeploymentFull(int side) const;
+    // Whether the unit, at the end of a move, leaves the field: on land in its side's rear
+    // column when it is routed, when nobody watches or when its side lets it.
+    virtual bool LeavesField(TTacticalUnit& unit);
 
     std::vector<TacticalGrid> fCells;
     ITacticalView* fView = nullptr; // not owned

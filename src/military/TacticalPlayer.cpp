@@ -147,15 +147,30 @@ TTacticalUnit* TTacticalPlayer::NextUnitToPlace() {
     return UnitCount() > 0 ? UnitAt(fNextIndex - 1) : nullptr;
 }
 
-// ---- the land side --------------------------------------------------------------------------
-
-void TArmyPlayer::Init(TArmyStack* stack, bool attacker, bool human, int16_t owner) {
-    fStack = stack;
+void TTacticalPlayer::SetUpSide(bool attacker, bool human, int16_t owner) {
     fAttacker = attacker ? 1 : 0;
     fHuman = human ? 1 : 0;
     fAutomatic = human ? 0 : 1;
     fOwner = owner;
     fNextIndex = 0;
+}
+
+void TTacticalPlayer::PlaceFirstUnplaced(int cell) {
+    if (fBattle == nullptr || fBattle->Started()) return;
+    for (int i = 0; i < UnitCount(); ++i) {
+        if (UnitAt(i)->fCell == kCellOffField) {
+            fBattle->PlaceUnit(*UnitAt(i), cell);
+            return;
+        }
+    }
+    if (fBattle->SideToMove() == SideIndex()) fBattle->HandOver();
+}
+
+// ---- the land side --------------------------------------------------------------------------
+
+void TArmyPlayer::Init(TArmyStack* stack, bool attacker, bool human, int16_t owner) {
+    fStack = stack;
+    SetUpSide(attacker, human, owner);
     fPosture = 0;
     if (stack == nullptr) return;
     for (TMilitaryUnit* unit = stack->FirstUnit(); unit != nullptr; unit = stack->NextUnit()) {
@@ -291,16 +306,7 @@ void TArmyPlayer::Deploy() {
     if (!battle.Started() && battle.SideToMove() == SideIndex()) battle.HandOver();
 }
 
-void TArmyPlayer::PlaceNext(int cell) {
-    if (fBattle == nullptr || fBattle->Started()) return;
-    for (int i = 0; i < UnitCount(); ++i) {
-        if (UnitAt(i)->fCell == kCellOffField) {
-            fBattle->PlaceUnit(*UnitAt(i), cell);
-            return;
-        }
-    }
-    if (fBattle->SideToMove() == SideIndex()) fBattle->HandOver();
-}
+void TArmyPlayer::PlaceNext(int cell) { PlaceFirstUnplaced(cell); }
 
 bool TArmyPlayer::ConfirmAction() {
     if (fAutomatic != 0) return true;

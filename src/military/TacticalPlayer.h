@@ -58,6 +58,13 @@ public:
     int16_t Owner() const { return fOwner; }
 
 protected:
+    // The side's part in the battle and who plays it: not a person's side plays
+    // automatically; deployment starts with the first unit.
+    void SetUpSide(bool attacker, bool human, int16_t owner);
+    // Places the first unit not yet placed on the cell, or finishes the side's deployment
+    // when none is left.
+    void PlaceFirstUnplaced(int cell);
+
     std::vector<TacticalUnitPtr> fUnits;
     int32_t fAttacker = 0;
     int32_t fHuman = 0;

@@ -16,12 +16,13 @@
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 #include "military/BattleReport.h"
+#include "military/TacticalNavyBattle.h"
 
 namespace navy_test {
 namespace {
 
 // A stand-in for the tactical battle object, so the test sees it freed.
-class FakeBattle : public TObject {
+class FakeBattle : public TNavyBattle {
 public:
     explicit FakeBattle(int& freed) : fFreed(freed) {}
     ~FakeBattle() override { ++fFreed; }
@@ -288,6 +289,25 @@ TEST_F(NavyPhaseTest, PhaseTenWaitsForATacticalBattleAndGoesOnWhenItEnds) {
     EXPECT_EQ(navy.ResolveEncounters(), 0);
     h.headless.drain();
     EXPECT_EQ(h.StepsPosted(), 1); // the navy posted the step of the land battles
+}
+
+// The same with the battle really fought on the field: nobody can watch it here, so the
+// computer fights both sides through the command queue, and its end resumes the phase.
+TEST_F(NavyPhaseTest, PhaseTenWaitsForABattleTheComputerFightsOnTheFieldAndGoesOnAfterIt) {
+    gSimMgr->fPrefs[kPrefTacticalNavalBattles] = 1;
+    h.services.UseRealSimSteps();
+    Force(kOther, 1, {kFrigate}, kOrderBlockade, Zone(0), 2);
+    Force(kLocal, 1, {kFrigate}, kOrderPatrol, nullptr, 2);
+    h.Sim().fPhase = kPhEverybodyDoMilitary;
+    const int posted = h.StepsPosted();
+    h.Sim().DoPhase();
+    ASSERT_NE(navy.fBattle, nullptr);
+    EXPECT_TRUE(navy.PhasePaused()) << "the phase waits for the battle";
+    EXPECT_EQ(h.StepsPosted(), posted);
+    h.headless.drain();
+    EXPECT_FALSE(navy.PhasePaused());
+    EXPECT_EQ(navy.fBattle, nullptr) << "the resumed phase freed the battle";
+    EXPECT_EQ(h.StepsPosted(), posted + 1); // the navy posted the step of the land battles
 }
 
 // ---- merchant shipping ---------------------------------------------------------------------
