@@ -12,8 +12,11 @@
 #include "ControlTestSupport.h"
 #include "FrameworkTestSupport.h"
 #include "framework/Cluster.h"
+#include "framework/GWorldButton.h"
 #include "framework/SoundHook.h"
 #include "framework/ToggleButton.h"
+#include "gfx/Dib.h"
+#include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
 
 namespace {
@@ -202,6 +205,57 @@ TEST_F(PictureButtonTest, RadioPictureMembersOfAClusterShowTheChosenOnePressed) 
     EXPECT_FALSE(second->IsShown());
 }
 
+TEST_F(PictureButtonTest, AChosenRadioMemberDraggedOffAndReleasedOutsideStillShowsOn) {
+    auto* cluster = new TCluster;
+    cluster->IView(0, fWindow, {10, 10}, {200, 40}, 0, 0, 1);
+    auto* picture = Make<TRadioPictureButton>(500, cluster, {0, 0});
+    picture->SetId(IdOf("rada"));
+    auto* onOff = Make<TOnOffRadioButton>(510, cluster, {50, 0});
+    onOff->SetId(IdOf("radb"));
+    onOff->SetShown(false, false);
+
+    struct Case {
+        const char* name;
+        TControl* member;
+        Point inside;
+        std::function<bool()> showsOn;
+    };
+    const Case cases[] = {
+        {"radio picture", picture, {15, 15}, [&] { return picture->GetPictureId() == 501; }},
+        {"on-off", onOff, {65, 15}, [&] { return onOff->IsShown(); }},
+    };
+    for (const Case& c : cases) {
+        cluster->SelectById(c.member->GetId());
+        ASSERT_TRUE(c.showsOn()) << c.name;
+        Down(c.inside);
+        Drain();
+        Move({250, 150});
+        Drain();
+        EXPECT_TRUE(c.showsOn()) << c.name << ": dragged off, it is still the chosen one";
+        fLog.clear();
+        Up({250, 150});
+        Drain();
+        EXPECT_EQ(cluster->GetSelectedId(), c.member->GetId()) << c.name;
+        EXPECT_EQ(c.member->GetValue(), 1) << c.name;
+        EXPECT_TRUE(c.showsOn()) << c.name << ": released outside, display and cluster agree";
+        EXPECT_TRUE(fLog.empty()) << c.name << ": a release outside announces nothing";
+
+        // A member that was off still shows off after the same drag, and a completed click
+        // still chooses it.
+        cluster->SelectById(c.member == picture ? onOff->GetId() : picture->GetId());
+        ASSERT_FALSE(c.showsOn()) << c.name;
+        Down(c.inside);
+        Move({250, 150});
+        Up({250, 150});
+        Drain();
+        EXPECT_FALSE(c.showsOn()) << c.name;
+        EXPECT_EQ(c.member->GetValue(), 0) << c.name;
+        ClickAt(c.inside);
+        EXPECT_EQ(cluster->GetSelectedId(), c.member->GetId()) << c.name;
+        EXPECT_TRUE(c.showsOn()) << c.name;
+    }
+}
+
 TEST_F(PictureButtonTest, ATwoPictureButtonSwapsWithItsSecondPictureOnlyWhenTheStateChanges) {
     auto* button = Make<T2PictureButton>(500);
     button->SetAvailable(false, false);
@@ -222,6 +276,83 @@ TEST_F(PictureButtonTest, ATwoPictureButtonSwapsWithItsSecondPictureOnlyWhenTheS
     EXPECT_EQ(button->fRefCon, 501);
     EXPECT_TRUE(button->IsEnabled());
     EXPECT_FALSE(button->IsShown());
+}
+
+// --- offscreen-world buttons ---------------------------------------------------------------
+
+// A strip picture of two 10 x 10 frames: released (index 40, its left column the key 16)
+// and pressed (index 41, its top row 42).
+class GWorldButtonTest : public PictureButtonTest {
+protected:
+    static constexpr std::int16_t kStrip = 900;
+    GWorldButtonTest() {
+        auto* strip = new CDib(20, 10, 8);
+        EXPECT_TRUE(strip->MakeDibSection());
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x)
+                *strip->PixelAddress(x, y) = static_cast<std::uint8_t>(x == 0 ? 16 : x < 10 ? 40 : y == 0 ? 42 : 41);
+        fMgr.AddPicture(kStrip, strip);
+    }
+    TGWorldButton* MakeButton(Point location, std::int16_t picture = kStrip) {
+        auto* button = new TGWorldButton;
+        button->IGWorldButton(fWindow, location, {10, 10}, picture);
+        return button;
+    }
+    void Repaint() {
+        fWindow->ForceRedraw();
+        Drain();
+    }
+};
+
+TEST_F(GWorldButtonTest, TheValueChoosesTheFrameOfTheStripOnTheScreen) {
+    Repaint();
+    const std::uint8_t background = Pixel(110, 61);
+    TGWorldButton* button = MakeButton({10, 10});
+    ASSERT_NE(button->GetWorld(), nullptr);
+    EXPECT_EQ(button->GetEventNumber(), kEventControl);
+    Repaint();
+    EXPECT_EQ(Pixel(110, 61), background) << "the key leaves the background";
+    EXPECT_EQ(Pixel(111, 60), 40);
+    EXPECT_EQ(Pixel(119, 69), 40);
+    EXPECT_EQ(Pixel(120, 60), background) << "one frame wide";
+
+    button->SetValue(1, false);
+    EXPECT_EQ(button->GetStripOffset(), 10);
+    Repaint();
+    EXPECT_EQ(Pixel(110, 60), 42) << "the pressed frame, one view width to the right, top row on top";
+    EXPECT_EQ(Pixel(110, 61), 41);
+    button->SetValue(1, false);
+    EXPECT_EQ(button->GetStripOffset(), 10) << "unchanged value: no move";
+    button->SetValue(0, true);
+    EXPECT_EQ(button->GetStripOffset(), 0);
+    EXPECT_EQ(Pixel(111, 61), 40) << "painted at once";
+
+    // Without its picture a button has no world and draws nothing.
+    TGWorldButton* bare = MakeButton({40, 10}, 901);
+    EXPECT_EQ(bare->GetWorld(), nullptr);
+    Repaint();
+    EXPECT_EQ(Pixel(141, 61), background);
+}
+
+TEST_F(GWorldButtonTest, IntoAWorldOnlyWhatLiesInsideTheWorldIsCopied) {
+    TGWorldButton* button = MakeButton({26, 10}); // columns 26..35 of a 32-wide world
+    GWorldPtr world = nullptr;
+    const Rect bounds{0, 0, 32, 32};
+    NewGWorld(&world, 8, &bounds, nullptr, nullptr, 0);
+    ASSERT_NE(world, nullptr);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) *world->dib->PixelAddress(x, y) = 7;
+    button->SetValue(1, false);
+    SetGWorld(world, nullptr);
+    Rect extent;
+    button->GetExtent(extent);
+    button->Draw(extent);
+    SetGWorld(nullptr, nullptr);
+    EXPECT_EQ(*world->dib->PixelAddress(26, 10), 42);
+    EXPECT_EQ(*world->dib->PixelAddress(31, 19), 41);
+    EXPECT_EQ(*world->dib->PixelAddress(31, 20), 7) << "below the button";
+    EXPECT_EQ(*world->dib->PixelAddress(25, 12), 7) << "left of the button";
+    DisposeGWorld(world);
 }
 
 // --- toggles ------------------------------------------------------------------------------
