@@ -16,12 +16,6 @@
 
 namespace {
 
-// The palette indexes of colour codes 0..6.
-constexpr std::uint8_t kColorCodeIndex[] = {0x00, 0x13, 0xCB, 0x5C, 0xD2, 0x28, 0x01};
-constexpr std::uint32_t kPaletteIndexForm = 0x01000000u;
-// Sizes below this get the light face at this size.
-constexpr std::int16_t kStandardSize = 12;
-
 std::string ListEntry(std::int16_t list, std::int16_t entry) {
     std::string text;
     if (gResourceMgr) gResourceMgr->GetIndString(text, list, entry);
@@ -41,51 +35,6 @@ void SetShadowedStyle(TView* view, std::int16_t size, std::int16_t shadowCode, s
 }
 
 } // namespace
-
-void ColorCodeToIndex(std::int16_t code, std::uint32_t& colour) {
-    const std::uint32_t index = code >= 0 && code < static_cast<std::int16_t>(std::size(kColorCodeIndex))
-                                    ? kColorCodeIndex[code]
-                                    : static_cast<std::uint8_t>(code);
-    colour = kPaletteIndexForm + index;
-}
-
-std::uint32_t ColorCodeValue(std::int16_t code) {
-    std::uint32_t colour = 0;
-    ColorCodeToIndex(code, colour);
-    return colour;
-}
-
-TextStyle MakeTextStyle(std::int32_t, std::int16_t size, std::int16_t colourCode) {
-    TextStyle style;
-    if (size >= kStandardSize) {
-        SetTextStyleFull(style, 0, size, colourCode, kBelweFont);
-    } else {
-        SetTextStyleFull(style, 0, kStandardSize, colourCode, kLightweFont);
-    }
-    return style;
-}
-
-void SetTextStyleFull(TextStyle& style, std::int16_t face, std::int16_t size, std::int16_t colourCode,
-                      FontNumber font) {
-    style.font = font;
-    style.face = face;
-    style.size = size;
-    style.colour = ColorCodeValue(colourCode);
-}
-
-void UseTextStyle(std::int32_t, std::int16_t size, std::int16_t colourCode) {
-    const TextStyle style = MakeTextStyle(0, size, colourCode);
-    UseTextStyleFull(style.face, style.size, colourCode, style.font);
-}
-
-void UseTextStyleFull(std::int16_t face, std::int16_t size, std::int16_t colourCode, FontNumber font) {
-    TextStyle style;
-    SetTextStyleFull(style, face, size, colourCode, font);
-    TextFace(style.face);
-    TextSize(style.size);
-    TextFont(style.font);
-    RGBForeColor(style.colour);
-}
 
 void SetStaticText(TView* view, std::int32_t, std::int16_t size, std::int16_t colourCode,
                    std::int16_t justification, const char* text) {
@@ -134,34 +83,6 @@ void SetMainSubviewHelpText(const std::string& text, std::int32_t tag) { SetView
 
 void SetMainSubviewHelpFromList(std::int16_t list, std::int16_t entry, std::int32_t tag) {
     SetViewHelpFromList(list, entry, FindMainSubview(tag));
-}
-
-GWorldPtr NewGWorldFromPicture(std::int16_t pictureId) {
-    PicHandle picture = GetPicture(pictureId);
-    if (!picture || !*picture || !(*picture)->dib) {
-        if (picture) DisposePicture(picture);
-        return nullptr;
-    }
-    const Rect frame = (*picture)->picFrame;
-    GWorldPtr world = nullptr;
-    if (gDisplayMgr) {
-        gDisplayMgr->NewWorld(&world, 8, frame);
-    } else {
-        NewGWorld(&world, 8, &frame, nullptr, nullptr, 0);
-    }
-    if (world) {
-        GWorldPtr savedPort = nullptr;
-        GDHandle savedDevice = nullptr;
-        GetGWorld(&savedPort, &savedDevice);
-        PixMapHandle pixels = GetGWorldPixMap(world);
-        LockPixels(pixels);
-        SetGWorld(world, nullptr);
-        DrawPicture(picture, &frame);
-        SetGWorld(savedPort, savedDevice);
-        UnlockPixels(pixels);
-    }
-    DisposePicture(picture);
-    return world;
 }
 
 bool IsKeyDown(std::int16_t virtualKey) { return plat::IsKeyDown(static_cast<plat::VirtualKey>(virtualKey)); }

@@ -1,5 +1,6 @@
 #pragma once
-// The few text styles, colour codes and view operations every screen uses: a screen sets
+// The view operations every screen uses (the text styles and colour codes, and the
+// offscreen world drawn from a picture, are the framework's): a screen sets
 // the fonts, colours and texts of its views through these rather than through the
 // framework directly, so that all of them look alike. Also the look-up of a view of the
 // current screen by its tag, hover help, an offscreen world drawn from a picture, the key
@@ -10,25 +11,11 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/TextStyles.h"
+#include "framework/WorldMaker.h"
 #include "gfx/QDTypes.h"
 
 class TView;
-
-// Colour codes 0..6 stand for the palette indexes 0x00, 0x13, 0xCB, 0x5C, 0xD2, 0x28 and
-// 0x01; any other code is the palette index itself. The colour value is the palette-index
-// form (0x01000000 + index).
-void ColorCodeToIndex(std::int16_t code, std::uint32_t& colour);
-std::uint32_t ColorCodeValue(std::int16_t code);
-
-// The standard style: 12 points or more gives "Belwe" at that size, a smaller size
-// "Lightwe" at 12 points; plain face; the code's colour.
-TextStyle MakeTextStyle(std::int32_t ignored, std::int16_t size, std::int16_t colourCode);
-// A style with exactly these values.
-void SetTextStyleFull(TextStyle& style, std::int16_t face, std::int16_t size, std::int16_t colourCode,
-                      FontNumber font);
-// The style made current in the drawing port: face, size, font, then fore colour.
-void UseTextStyle(std::int32_t ignored, std::int16_t size, std::int16_t colourCode);
-void UseTextStyleFull(std::int16_t face, std::int16_t size, std::int16_t colourCode, FontNumber font);
 
 // A static text's standard style, its justification and, when one is given, its text;
 // each without an immediate redraw. Nothing when the view is not a static text.
@@ -59,10 +46,6 @@ void SetViewHelpText(const std::string& text, TView* view);
 void SetViewHelpFromList(std::int16_t list, std::int16_t entry, TView* view);
 void SetMainSubviewHelpText(const std::string& text, std::int32_t tag);
 void SetMainSubviewHelpFromList(std::int16_t list, std::int16_t entry, std::int32_t tag);
-
-// A depth-8 world of the picture's size (made by the display manager) with the picture
-// drawn into it; null, and no world made, when the picture is missing.
-GWorldPtr NewGWorldFromPicture(std::int16_t pictureId);
 
 // True while the key (a virtual-key code) is held.
 bool IsKeyDown(std::int16_t virtualKey);

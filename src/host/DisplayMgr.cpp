@@ -61,6 +61,12 @@ void TDisplayMgr::Init() {
     CreateMainWorld();
 }
 
+TDisplayMgr::TDisplayMgr() { SetWorldMaker(this); }
+
+TDisplayMgr::~TDisplayMgr() {
+    if (GetWorldMaker() == this) SetWorldMaker(nullptr);
+}
+
 void TDisplayMgr::NewWorld(GWorldPtr* world, std::int16_t depth, const Rect& bounds) {
     if (!world) return;
     *world = nullptr;

@@ -19,6 +19,7 @@
 #include "framework/Ids.h"
 #include "framework/Object.h"
 #include "framework/View.h"
+#include "framework/WorldMaker.h"
 #include "gfx/QDTypes.h"
 
 class TWindow;
@@ -33,7 +34,7 @@ inline constexpr std::int16_t kWorldNotCreatedError = -108;
 // The view of the main window that the game draws in.
 inline constexpr std::int32_t kMainViewId = MakeId("main");
 
-class TDisplayMgr : public TObject {
+class TDisplayMgr : public TObject, public IWorldMaker {
     KV_DECLARE_CLASS(TDisplayMgr)
 
 public:
@@ -46,8 +47,10 @@ public:
     // The value of a window's fRefCon that DismissKind99Windows looks for.
     static constexpr std::int32_t kDismissibleTag = 99;
 
-    // Every field cleared.
-    TDisplayMgr() = default;
+    // Every field cleared; the manager makes the framework's worlds (SetWorldMaker) until
+    // it goes.
+    TDisplayMgr();
+    ~TDisplayMgr() override;
     TDisplayMgr(const TDisplayMgr&) = delete;
     TDisplayMgr& operator=(const TDisplayMgr&) = delete;
 
@@ -58,7 +61,7 @@ public:
     // Makes an offscreen world of that depth and size into *world. When no pixels can be
     // made for it, nothing is kept, *world becomes null and the failure is reported
     // (box, then TFailure with kWorldNotCreatedError): the caller does not go on with it.
-    virtual void NewWorld(GWorldPtr* world, std::int16_t depth, const Rect& bounds);
+    void NewWorld(GWorldPtr* world, std::int16_t depth, const Rect& bounds) override;
     // The main world, made on first use.
     virtual GWorldPtr CreateMainWorld();
     // A bracket around a batch of drawing; EndUpdate paints the main window at once. The

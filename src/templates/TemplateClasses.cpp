@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/GameWindow.h"
+#include "framework/Book.h"
 #include "framework/Cluster.h"
 #include "framework/DeluxeText.h"
 #include "framework/EditText.h"
@@ -10,13 +11,16 @@
 #include "framework/NumberText.h"
 #include "framework/Picture.h"
 #include "framework/PictureButton.h"
+#include "framework/PictureViews.h"
+#include "framework/ScrollView.h"
 #include "framework/StaticText.h"
+#include "framework/StyledText.h"
 #include "framework/ToggleButton.h"
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
-    static constexpr std::array<const TClassRecord*, 25> kRecords{
+    static constexpr std::array<const TClassRecord*, 45> kRecords{
         &TView::kClassRecord,        &TIncludeView::kClassRecord, &TControl::kClassRecord,
         &TCluster::kClassRecord,     &TPicture::kClassRecord,     &TUpDownPictureButton::kClassRecord,
         &TRadioPictureButton::kClassRecord, &TCzechBox::kClassRecord, &TPictureButton::kClassRecord,
@@ -26,6 +30,13 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TStaticText::kClassRecord,  &TTEView::kClassRecord,      &TDeluxeText::kClassRecord,
         &TEditText::kClassRecord,    &TNumberText::kClassRecord,  &TWindow::kClassRecord,
         &TFloatWindow::kClassRecord, &TDlgWindow::kClassRecord,   &TGameWindow::kClassRecord,
+        &TMyNumberText::kClassRecord, &TPictureNumberText::kClassRecord, &TPictureText::kClassRecord,
+        &TMyStaticText::kClassRecord, &TNoHiliteText::kClassRecord, &TDropShadowText::kClassRecord,
+        &TDropShadowNumberText::kClassRecord, &TInfoBarText::kClassRecord, &TInfoBarPictureText::kClassRecord,
+        &TScrollView::kClassRecord,  &TScrollBarView::kClassRecord,
+        &TNoHilitePicture::kClassRecord, &TBackgroundPicture::kClassRecord, &TSliderPicture::kClassRecord,
+        &TColorKeyPicture::kClassRecord, &TMegaPicture::kClassRecord, &TOffLimitsPicture::kClassRecord,
+        &TPageView::kClassRecord,    &TBook::kClassRecord,        &TPageCorner::kClassRecord,
     };
     return kRecords;
 }
