@@ -8,6 +8,7 @@
 #include "framework/Ids.h"
 #include "framework/Stream.h"
 #include "framework/View.h"
+#include "framework/WorldMaker.h"
 #include "gfx/QuickDraw.h"
 
 KV_IMPLEMENT_CLASS(TAnimator, TEventHandler)
@@ -23,14 +24,7 @@ constexpr std::int32_t kMapAreaId = MakeId("DLOG");
 void TAnimator::IAnimator(std::int32_t idleFrequency) {
     IEventHandler(nullptr);
     SetIdleFrequency(idleFrequency);
-    const Rect bounds{0, 0, kSpriteWorldSize, kSpriteWorldSize};
-    GWorldPtr world = nullptr;
-    NewGWorld(&world, 8, &bounds, nullptr, nullptr, 0);
-    if (world && !world->portBits.baseAddr) {
-        DisposeGWorld(world);
-        world = nullptr;
-    }
-    fSpriteWorld = world;
+    fSpriteWorld = MakeOffscreenWorld(8, Rect{0, 0, kSpriteWorldSize, kSpriteWorldSize});
     fBlinkCounter = 0;
 }
 

@@ -47,8 +47,9 @@ public:
     TAnimator(const TAnimator&) = delete;
     TAnimator& operator=(const TAnimator&) = delete;
 
-    // No next handler; that idle frequency; a new 8-bit sprite world (none when no pixels
-    // can be had for it); no animations; blink counter 0.
+    // No next handler; that idle frequency; a new 8-bit sprite world (through the world
+    // maker, framework/WorldMaker.h; none when it cannot be made); no animations; blink
+    // counter 0.
     void IAnimator(std::int32_t idleFrequency);
     // Becomes one of the application's cohandlers (when there is an application) with
     // idle frequency 2.

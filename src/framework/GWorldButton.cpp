@@ -1,5 +1,6 @@
 #include "framework/GWorldButton.h"
 
+#include "framework/WorldMaker.h"
 #include "framework/WorldRows.h"
 #include "gfx/QuickDraw.h"
 
@@ -10,40 +11,13 @@ namespace {
 constexpr std::uint8_t kKeyIndex = 16;
 constexpr std::uint8_t kUsualBackIndex = 19;
 
-// An 8-bit world of the picture's size holding the picture; null when the picture or the
-// world's pixels cannot be had. The current port is kept.
-GWorldPtr WorldOfPicture(std::int16_t pictureId) {
-    PicHandle picture = GetPicture(pictureId);
-    if (!picture || !*picture || !(*picture)->dib) {
-        if (picture) DisposePicture(picture);
-        return nullptr;
-    }
-    const Rect frame = (*picture)->picFrame;
-    GWorldPtr world = nullptr;
-    NewGWorld(&world, 8, &frame, nullptr, nullptr, 0);
-    if (world && !world->portBits.baseAddr) {
-        DisposeGWorld(world);
-        world = nullptr;
-    }
-    if (world) {
-        GWorldPtr savedPort = nullptr;
-        GDHandle savedDevice = nullptr;
-        GetGWorld(&savedPort, &savedDevice);
-        SetGWorld(world, nullptr);
-        DrawPicture(picture, &frame);
-        SetGWorld(savedPort, savedDevice);
-    }
-    DisposePicture(picture);
-    return world;
-}
-
 } // namespace
 
 TGWorldButton::TGWorldButton(const TGWorldButton& other) : TControl(other), fStripOffset(other.fStripOffset) {}
 
 void TGWorldButton::IGWorldButton(TView* superview, Point location, Point size, std::int16_t pictureId) {
     IView(0, superview, location, size, 4, 4, 0);
-    fWorld = WorldOfPicture(pictureId);
+    fWorld = NewGWorldFromPicture(pictureId);
 }
 
 void TGWorldButton::Free() {
