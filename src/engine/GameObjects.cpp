@@ -6,6 +6,7 @@
 #include "engine/AssetService.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
+#include "framework/Animator.h"
 #include "framework/Failure.h"
 #include "framework/Object.h"
 #include "host/AssetMgr.h"
@@ -78,6 +79,12 @@ void WireGameManager(GameManagerKind kind, TObject* previous, TObject* next) {
         }
         break;
     case GameManagerKind::kAnimator:
+        if (previous != nullptr && gAnimator == previous) {
+            gAnimator = nullptr;
+        }
+        if (auto* animator = dynamic_cast<TAnimator*>(next)) {
+            gAnimator = animator;
+        }
         break;
     }
 }

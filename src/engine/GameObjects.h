@@ -11,9 +11,9 @@
 // Wiring: a manager that implements one of the service interfaces of Services.h (the
 // diplomacy manager IDiplomacyMgr, the map IMapMgr, ...) becomes that service while it is
 // part of the running game (or, for the program's managers, while it exists) and stops
-// being it when it leaves. The map manager is also gMapMgr, the ocean gOcean, and the sea
-// zones' global list goes with the game that owns them; the asset manager is gAssetMgr
-// (and the asset service), the display manager gDisplayMgr.
+// being it when it leaves. The map manager is also gMapMgr, the ocean gOcean, the animator
+// gAnimator, and the sea zones' global list goes with the game that owns them; the asset
+// manager is gAssetMgr (and the asset service), the display manager gDisplayMgr.
 
 #include <any>
 #include <array>

@@ -7,6 +7,7 @@
 #include "economy/TradeMgr.h"
 #include "engine/NewsMgr.h"
 #include "engine/ViewMgr.h"
+#include "framework/Animator.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
 #include "map/CivMgr.h"
@@ -27,6 +28,12 @@ TGameFactory* gInstalledFactory = nullptr;
 
 TObject* TGameFactory::CreateManager(GameManagerKind kind) {
     switch (kind) {
+    case GameManagerKind::kAnimator: { // never idled until installed, which makes it every 2 ticks
+        auto* animator = new TAnimator();
+        animator->IAnimator(kNeverIdle);
+        animator->Install();
+        return animator;
+    }
     case GameManagerKind::kMap: {
         auto* map = new TMapMgr();
         map->Init();

@@ -53,6 +53,12 @@ void TOnOffRadioButton::DoEvent(std::int32_t eventNumber, TEventHandler* source,
     if (RadioMemberEvent(*this, eventNumber, true)) TPictureButton::DoEvent(eventNumber, source, data);
 }
 
+void TOnOffRadioButton::TrackMouse(std::int32_t phase, TMouseTracker* tracker, Point previous, Point current,
+                                   bool down) {
+    RadioMemberTrack(*this, fValueAtPress, phase, current,
+                     [&] { TPictureButton::TrackMouse(phase, tracker, previous, current, down); });
+}
+
 void TOnOffRadioButton::SetOnIfEnabled(std::int32_t value, bool redraw) {
     if (IsEnabled()) SetValue(value, redraw);
 }

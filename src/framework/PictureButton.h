@@ -74,8 +74,13 @@ public:
     // SetValue(value, redraw) while enabled; nothing otherwise.
     virtual void SetOnIfEnabled(std::int32_t value, bool redraw);
 
+    // As a control, except that a member on at the press stays on when the pointer leaves
+    // it (RadioMemberTrack).
+    void TrackMouse(std::int32_t phase, TMouseTracker* tracker, Point previous, Point current, bool down) override;
+
 protected:
     std::int32_t fReserved = 0;
+    std::int32_t fValueAtPress = 0;
 };
 
 class TClickZone : public TControl {

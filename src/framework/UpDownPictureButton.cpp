@@ -33,6 +33,13 @@ void TRadioPictureButton::DoEvent(std::int32_t eventNumber, TEventHandler* sourc
     if (RadioMemberEvent(*this, eventNumber, false)) TUpDownPictureButton::DoEvent(eventNumber, source, data);
 }
 
+void TRadioPictureButton::TrackMouse(std::int32_t phase, TMouseTracker* tracker, Point previous, Point current,
+                                     bool down) {
+    RadioMemberTrack(*this, fValueAtPress, phase, current, [&] {
+        TUpDownPictureButton::TrackMouse(phase, tracker, previous, current, down);
+    });
+}
+
 void TRadioPictureButton::SetOnIfEnabled(std::int32_t value, bool redraw) {
     if (IsEnabled()) SetValue(value, redraw);
 }

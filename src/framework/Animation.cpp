@@ -1,0 +1,241 @@
+#include "framework/Animation.h"
+
+#include <array>
+
+#include "framework/Animator.h"
+#include "framework/Failure.h"
+#include "framework/HostWindow.h"
+#include "framework/Random.h"
+#include "framework/View.h"
+#include "framework/WorldRows.h"
+#include "gfx/QuickDraw.h"
+
+KV_IMPLEMENT_CLASS(TAnimation, TObject)
+KV_IMPLEMENT_CLASS(TCivAnimation, TAnimation)
+KV_IMPLEMENT_CLASS(TCivAnimation2, TAnimation)
+KV_IMPLEMENT_CLASS(TOneTimeAnimation, TAnimation)
+KV_IMPLEMENT_CLASS(TCouncilTickerAnimation, TAnimation)
+KV_IMPLEMENT_CLASS(TFocusAnimation, TAnimation)
+
+namespace {
+
+constexpr std::uint8_t kKeyIndex = 16;
+constexpr std::uint8_t kUsualBackIndex = 19;
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+
+// The current port's pixel map, the copy destination; null when there is none.
+const PixMapRecord* CurrentPortBits(GWorldPtr* port) {
+    GWorldPtr current = nullptr;
+    GetGWorld(&current, nullptr);
+    if (port) *port = current;
+    return current ? &current->portBits : nullptr;
+}
+
+// A rectangle of the current port: in memory rows when the port is a world.
+Rect PortRect(const Rect& rect, GWorldPtr port) {
+    return port != nullptr && port != GetScreenPort() ? WorldRowsRect(rect, port) : rect;
+}
+
+// The sprite world's top-left rectangle of that size, in its memory rows.
+Rect SpriteSource(GWorldPtr sprite, const Rect& frame) {
+    return WorldRowsRect(Rect{0, 0, static_cast<std::int16_t>(frame.width()), static_cast<std::int16_t>(frame.height())},
+                         sprite);
+}
+
+// The civilians at work: base picture, ticks per frame and the picture offsets of one
+// cycle, by kind.
+struct CivKind {
+    std::int16_t base;
+    std::int32_t ticksPerFrame;
+    std::int16_t cycle;
+    std::array<std::int16_t, 9> offsets;
+};
+constexpr std::array<CivKind, TCivAnimation2::kKinds> kCivKinds{{
+    {14000, 5, 9, {0, 1, 2, 3, 4, 0, 0, 0, 0}},
+    {14005, 15, 7, {0, 1, 2, 3, 1, 1, 1}},
+    {14011, 10, 2, {0, 1}},
+    {14015, 7, 5, {0, 1, 2, 3, 0}},
+    {14021, 15, 6, {0, 1, 2, 1, 1, 1}},
+    {14026, 15, 2, {0, 1}},
+    {14030, 7, 5, {0, 1, 2, 1, 0}},
+    {14035, 10, 9, {0, 0, 0, 1, 0, 0, 1, 2, 0}},
+    {14040, 10, 5, {0, 1, 0, 1, 0}},
+}};
+// The kind that rests on frame 0 for a random time.
+constexpr std::int16_t kRestingKind = 5;
+
+bool ValidKind(std::int16_t kind) { return kind >= 0 && kind < TCivAnimation2::kKinds; }
+
+} // namespace
+
+// --- TAnimation ---------------------------------------------------------------------------
+
+void TAnimation::Init(TView* owner, const Rect& frame, std::int16_t frameCount, std::int16_t baseId,
+                      std::int32_t ticksPerFrame, std::int32_t key) {
+    fOwner = owner;
+    fFrameRect = frame;
+    fFrameCount = frameCount;
+    fBaseId = baseId;
+    fTicksPerFrame = ticksPerFrame;
+    fKey = key;
+    fFrame = 0;
+    fTickCounter = 0;
+}
+
+void TAnimation::InvalidateFrame() {
+    if (fOwner) fOwner->InvalidateRect(&fFrameRect);
+}
+
+bool TAnimation::CountTick() {
+    if (++fTickCounter < fTicksPerFrame) return false;
+    fTickCounter = 0;
+    return true;
+}
+
+void TAnimation::Tick() {
+    if (!CountTick()) return;
+    InvalidateFrame();
+    if (++fFrame >= fFrameCount) fFrame = 0;
+}
+
+void TAnimation::LoadFrame() {
+    GWorldPtr sprite = gAnimator ? gAnimator->GetSpriteWorld() : nullptr;
+    if (!sprite) return;
+    PicHandle picture = GetPicture(FramePicture());
+    if (!picture || !*picture || !(*picture)->dib) {
+        if (picture) DisposePicture(picture);
+        return;
+    }
+    GWorldPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(sprite, nullptr);
+    PixMapHandle pixels = GetGWorldPixMap(sprite);
+    LockPixels(pixels);
+    PenNormal();
+    const Rect at = (*picture)->picFrame;
+    DrawPicture(picture, &at);
+    DisposePicture(picture);
+    UnlockPixels(pixels);
+    SetGWorld(savedPort, savedDevice);
+}
+
+void TAnimation::Draw(Point origin) {
+    LoadFrame();
+    GWorldPtr sprite = gAnimator ? gAnimator->GetSpriteWorld() : nullptr;
+    GWorldPtr port = nullptr;
+    const PixMapRecord* target = CurrentPortBits(&port);
+    if (!sprite || !target) return;
+    Rect destination = fFrameRect;
+    OffsetRect(&destination, origin.h, origin.v);
+    const Rect source = SpriteSource(sprite, fFrameRect);
+    destination = PortRect(destination, port);
+    SetBackColorValue(PmBackColor(kKeyIndex));
+    CopyBits(&sprite->portBits, target, &source, &destination, kTransparentMode, nullptr);
+    SetBackColorValue(PmBackColor(kUsualBackIndex));
+}
+
+void TAnimation::OffsetFrame(std::int32_t dh, std::int32_t dv) { OffsetRect(&fFrameRect, dh, dv); }
+
+// --- TCivAnimation ------------------------------------------------------------------------
+
+void TCivAnimation::Tick() {
+    if (!CountTick()) return;
+    InvalidateFrame();
+    if (++fFrame >= fFrameCount) fFrame = 0;
+    if (fFrame == fLoopFrame && (GameRandom() & 15) < fRestartThreshold) fFrame = 0;
+}
+
+// --- TCivAnimation2 -----------------------------------------------------------------------
+
+void TCivAnimation2::Init(TView* owner, const Rect& frame, std::int16_t kind, std::int32_t key) {
+    if (!ValidKind(kind)) {
+        KV_FAIL_ASSERTION();
+        kind = 0;
+    }
+    const CivKind& k = kCivKinds[static_cast<std::size_t>(kind)];
+    TAnimation::Init(owner, frame, 0, k.base, k.ticksPerFrame, key);
+    fKind = kind;
+}
+
+std::int16_t TCivAnimation2::CycleLength(std::int16_t kind) {
+    return ValidKind(kind) ? kCivKinds[static_cast<std::size_t>(kind)].cycle : 1;
+}
+
+std::int16_t TCivAnimation2::PictureOffset(std::int16_t kind, std::int16_t frame) {
+    if (!ValidKind(kind) || frame < 0 || frame >= CycleLength(kind)) return 0;
+    return kCivKinds[static_cast<std::size_t>(kind)].offsets[static_cast<std::size_t>(frame)];
+}
+
+std::int16_t TCivAnimation2::FramePicture() const {
+    return static_cast<std::int16_t>(fBaseId + PictureOffset(fKind, fFrame));
+}
+
+void TCivAnimation2::Tick() {
+    if (!CountTick()) return;
+    InvalidateFrame();
+    if (++fFrame >= CycleLength(fKind)) fFrame = 0;
+    if (fKind == kRestingKind && fFrame == 1 && GameRandom() % 100 < 50) fFrame = 0;
+}
+
+// --- TOneTimeAnimation --------------------------------------------------------------------
+
+void TOneTimeAnimation::Tick() {
+    if (fDone != 0 || !CountTick()) return;
+    InvalidateFrame();
+    if (fFrame < fFrameCount - 1) ++fFrame;
+    else fDone = 1;
+}
+
+// --- TCouncilTickerAnimation --------------------------------------------------------------
+
+void TCouncilTickerAnimation::Init(TView* owner, std::int32_t ticksPerStep) {
+    TAnimation::Init(owner, Rect{0, 0, 0, 0}, 0, 0, ticksPerStep, 0);
+}
+
+void TCouncilTickerAnimation::Tick() {
+    if (!CountTick()) return;
+    if (auto* counter = dynamic_cast<ICouncilVoteCounter*>(fOwner)) counter->CountNextVotes();
+}
+
+// --- TFocusAnimation ----------------------------------------------------------------------
+
+void TFocusAnimation::Tick() {
+    if (!CountTick()) return;
+    if (++fFrame >= fFrameCount) fFrame = 0;
+    DrawNow();
+}
+
+void TFocusAnimation::DrawNow() {
+    if (fEnabled == 0 || !fOwner) return;
+    CHostWindow* host = fOwner->GetHostWindow();
+    if (!host || !host->HasHandle()) return;
+    const Rect client = host->GetClientRect();
+    const CDC hostContext(GetScreenSurface(), pixel::Point{client.left, client.top});
+    fOwner->Focus();
+    Rect frame;
+    fOwner->GetGlobalFrame(frame);
+    {
+        CPortDC scope(hostContext, frame);
+        Draw(Point{0, 0});
+    }
+    fOwner->Unfocus();
+}
+
+void TFocusAnimation::Draw(Point) {
+    LoadFrame();
+    BlitFrame();
+}
+
+void TFocusAnimation::BlitFrame() {
+    GWorldPtr sprite = gAnimator ? gAnimator->GetSpriteWorld() : nullptr;
+    GWorldPtr port = nullptr;
+    const PixMapRecord* target = CurrentPortBits(&port);
+    if (!sprite || !target || !fOwner) return;
+    Rect destination;
+    fOwner->GetGlobalRect(fFrameRect, destination);
+    const Rect source = SpriteSource(sprite, fFrameRect);
+    destination = PortRect(destination, port);
+    RGBBackColor(kWhite);
+    CopyBits(&sprite->portBits, target, &source, &destination, kCopyMode, nullptr);
+}

@@ -1,0 +1,10 @@
+#include "framework/WorldRows.h"
+
+#include "gfx/Dib.h"
+
+Rect WorldRowsRect(const Rect& rect, GWorldPtr world) {
+    if (!world || !world->dib || world->dib->IsTopDown()) return rect;
+    const auto height = static_cast<std::int16_t>(world->portBits.bounds.height());
+    return Rect{rect.left, static_cast<std::int16_t>(height - rect.bottom), rect.right,
+                static_cast<std::int16_t>(height - rect.top)};
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Copies between offscreen worlds address their pixels by memory rows. The worlds are
+// bottom-up bitmaps, so a rectangle of a world's image (rows counted from its top) is given
+// to such a copy mirrored within the world's height: top becomes height - bottom, bottom
+// becomes height - top.
+
+#include "gfx/QDTypes.h"
+
+// The image rectangle as a copy addresses `world`: mirrored when its bitmap is bottom-up,
+// as it is unchanged for a top-down one (or no world).
+Rect WorldRowsRect(const Rect& rect, GWorldPtr world);

@@ -1,0 +1,357 @@
+#include "framework/Animator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "EventTestSupport.h"
+#include "FrameworkTestSupport.h"
+#include "MemoryStreamSupport.h"
+#include "framework/Animation.h"
+#include "framework/Random.h"
+#include "framework/Stream.h"
+#include "framework/View.h"
+#include "gfx/Dib.h"
+#include "gfx/QuickDraw.h"
+#include "gfx/ResourceMgr.h"
+#include "port/plat/Clock.h"
+
+namespace {
+
+// Runs after the animator in every idle pass (it is installed before the animator, which
+// goes in front of it) and calls `fAfterStep` once per animator step.
+class TStepProbe : public TEventHandler {
+public:
+    TStepProbe() { SetIdleFrequency(TAnimator::kInstalledFrequency); }
+    std::int32_t DoIdle(std::int32_t phase) override {
+        if (phase == 1) {
+            ++fSteps;
+            if (fAfterStep) fAfterStep();
+        }
+        return 0;
+    }
+    int fSteps = 0;
+    std::function<void()> fAfterStep;
+};
+
+// An installed animator on the headless loop's virtual clock, made as the game makes it.
+class AnimatorTest : public ApplicationFixture {
+protected:
+    AnimatorTest() {
+        fApp.InstallCohandler(&fProbe, 1);
+        fAnimator = new TAnimator;
+        fAnimator->IAnimator(kNeverIdle);
+        fAnimator->Install();
+        gAnimator = fAnimator;
+    }
+    ~AnimatorTest() override {
+        fApp.InstallCohandler(&fProbe, 0);
+        if (fAnimator) fAnimator->Free();
+        gAnimator = nullptr;
+    }
+
+    // Runs the loop until the animator has made `steps` more steps.
+    void RunSteps(int steps) {
+        const int until = fProbe.fSteps + steps;
+        Loop().runUntil([&] { return fProbe.fSteps >= until; });
+    }
+
+    RecordedBoxes fBoxes;
+    TStepProbe fProbe;
+    TAnimator* fAnimator = nullptr;
+};
+
+TEST_F(AnimatorTest, AnInstalledAnimatorStepsEveryTwoTicksAndFreesWhatItOwns) {
+    EXPECT_EQ(fAnimator->GetIdleFrequency(), 2);
+    ASSERT_NE(fAnimator->GetSpriteWorld(), nullptr);
+    EXPECT_EQ(fAnimator->GetSpriteWorld()->portBits.bounds.width(), 128);
+    EXPECT_EQ(fAnimator->GetSpriteWorld()->portBits.bounds.height(), 128);
+    std::vector<std::uint64_t> times;
+    fProbe.fAfterStep = [&] { times.push_back(plat::NowMs()); };
+    RunSteps(3);
+    EXPECT_EQ(times, (std::vector<std::uint64_t>{32, 64, 96}));
+
+    // Freed, it leaves the cohandlers (the probe alone is idled) with its animations.
+    auto* animation = new TAnimation;
+    animation->Init(nullptr, {0, 0, 8, 8}, 2, 500, 1, 7);
+    fAnimator->AddAnimation(animation);
+    fAnimator->Free();
+    fAnimator = nullptr;
+    EXPECT_EQ(gAnimator, nullptr);
+    RunSteps(2);
+    EXPECT_EQ(times.size(), 5u);
+}
+
+TEST_F(AnimatorTest, EachCivilianKindStepsThroughItsCycleAtItsRate) {
+    struct Kind {
+        std::int16_t kind;
+        std::int16_t base;
+        int ticksPerFrame;
+        std::vector<std::int16_t> offsets; // one cycle
+    };
+    const Kind kinds[] = {
+        {0, 14000, 5, {0, 1, 2, 3, 4, 0, 0, 0, 0}}, {1, 14005, 15, {0, 1, 2, 3, 1, 1, 1}},
+        {2, 14011, 10, {0, 1}},                     {3, 14015, 7, {0, 1, 2, 3, 0}},
+        {4, 14021, 15, {0, 1, 2, 1, 1, 1}},         {6, 14030, 7, {0, 1, 2, 1, 0}},
+        {7, 14035, 10, {0, 0, 0, 1, 0, 0, 1, 2, 0}}, {8, 14040, 10, {0, 1, 0, 1, 0}},
+    };
+    for (const Kind& k : kinds) {
+        auto* civ = new TCivAnimation2;
+        civ->Init(nullptr, {0, 0, 64, 64}, k.kind, 100 + k.kind);
+        fAnimator->AddAnimation(civ);
+        EXPECT_EQ(civ->GetBaseId(), k.base) << k.kind;
+        // The frame and when it last changed, after every step, over one cycle and a frame.
+        std::vector<std::int16_t> shown;
+        std::vector<std::uint64_t> changes;
+        std::int16_t last = civ->GetFrame();
+        fProbe.fAfterStep = [&] {
+            if (civ->GetFrame() == last) return;
+            last = civ->GetFrame();
+            changes.push_back(plat::NowMs());
+            shown.push_back(TCivAnimation2::PictureOffset(k.kind, last));
+        };
+        const std::uint64_t start = plat::NowMs();
+        const int cycle = static_cast<int>(k.offsets.size());
+        RunSteps(k.ticksPerFrame * (cycle + 1));
+        fProbe.fAfterStep = nullptr;
+
+        std::vector<std::int16_t> expected(k.offsets.begin() + 1, k.offsets.end());
+        expected.push_back(k.offsets[0]);
+        expected.push_back(k.offsets[1]);
+        EXPECT_EQ(shown, expected) << "kind " << k.kind;
+        ASSERT_FALSE(changes.empty());
+        EXPECT_EQ(changes.front() - start, 32u * static_cast<std::uint64_t>(k.ticksPerFrame))
+            << "kind " << k.kind << ": one frame per rate steps of 32 ms";
+        fAnimator->RemoveAnimation(100 + k.kind);
+    }
+}
+
+TEST_F(AnimatorTest, TheRestingKindFallsBackFromItsSecondFrameAboutHalfTheTime) {
+    SeedGameRandom(12345);
+    auto* civ = new TCivAnimation2;
+    civ->Init(nullptr, {0, 0, 64, 64}, 5, 1);
+    fAnimator->AddAnimation(civ);
+    EXPECT_EQ(civ->GetBaseId(), 14026);
+    int onSecond = 0;
+    fProbe.fAfterStep = [&] { onSecond += civ->GetFrame() == 1 ? 1 : 0; };
+    const int rounds = 200;
+    RunSteps(15 * rounds);
+    // Frame 1 lasts 15 steps each time it is reached; it is reached on about half of the
+    // rate steps spent on frame 0 (the others rest there).
+    const int visits = onSecond / 15;
+    EXPECT_GT(visits, rounds / 4);
+    EXPECT_LT(visits, rounds * 3 / 4);
+}
+
+TEST_F(AnimatorTest, PlainOneTimeAndTickerAnimationsKeepTheirRules) {
+    auto* plain = new TAnimation;
+    plain->Init(nullptr, {0, 0, 8, 8}, 3, 500, 5, 1);
+    auto* once = new TOneTimeAnimation;
+    once->Init(nullptr, {0, 0, 8, 8}, 4, 600, 1, 2);
+    fAnimator->AddAnimation(plain);
+    fAnimator->AddAnimation(once);
+
+    std::vector<std::int16_t> plainFrames;
+    std::vector<std::int16_t> onceFrames;
+    fProbe.fAfterStep = [&] {
+        plainFrames.push_back(plain->GetFrame());
+        onceFrames.push_back(once->GetFrame());
+    };
+    RunSteps(16);
+    EXPECT_EQ(plainFrames, (std::vector<std::int16_t>{0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0, 0}))
+        << "one frame per five steps, wrapping after the last";
+    EXPECT_EQ(onceFrames, (std::vector<std::int16_t>{1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
+    EXPECT_TRUE(once->IsDone());
+}
+
+// A view that counts votes as the council does; at its third count it removes the first
+// animation with key `fRemoveKey`, while the animator ticks.
+class TCouncil : public TView, public ICouncilVoteCounter {
+public:
+    void CountNextVotes() override {
+        if (++fCounted == 3 && gAnimator) gAnimator->RemoveAnimation(fRemoveKey);
+    }
+    int fCounted = 0;
+    std::int32_t fRemoveKey = -1;
+};
+
+TEST_F(AnimatorTest, ATickerCountsVotesAtItsRate) {
+    TCouncil council;
+    auto* ticker = new TCouncilTickerAnimation;
+    ticker->Init(&council, 5);
+    fAnimator->AddAnimation(ticker);
+    std::vector<int> counts;
+    fProbe.fAfterStep = [&] { counts.push_back(council.fCounted); };
+    RunSteps(10);
+    EXPECT_EQ(counts, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 2}));
+}
+
+TEST_F(AnimatorTest, AnAnimationMayRemoveItselfOrAnotherWhileTheAnimatorTicks) {
+    // The ticker's key is 0 (its Init clears it): at its third count it removes itself.
+    TCouncil council;
+    council.fRemoveKey = 0;
+    auto* ticker = new TCouncilTickerAnimation;
+    ticker->Init(&council, 1);
+    fAnimator->AddAnimation(ticker);
+    auto* after = new TAnimation;
+    after->Init(nullptr, {0, 0, 8, 8}, 100, 500, 1, 5);
+    fAnimator->AddAnimation(after);
+    RunSteps(5);
+    EXPECT_EQ(council.fCounted, 3);
+    EXPECT_EQ(fAnimator->FindAnimation(0), nullptr);
+    EXPECT_EQ(fAnimator->CountAnimations(), 1);
+    EXPECT_EQ(after->GetFrame(), 5) << "the one behind it kept ticking, in that pass too";
+
+    // A ticker ahead of another removes the other in the same pass.
+    TCouncil other;
+    other.fRemoveKey = 5;
+    auto* remover = new TCouncilTickerAnimation;
+    remover->Init(&other, 1);
+    fAnimator->RemoveAllAnimations();
+    fAnimator->AddAnimation(remover);
+    auto* victim = new TAnimation;
+    victim->Init(nullptr, {0, 0, 8, 8}, 100, 500, 1, 5);
+    fAnimator->AddAnimation(victim);
+    RunSteps(3);
+    EXPECT_EQ(fAnimator->FindAnimation(5), nullptr);
+    EXPECT_EQ(fAnimator->CountAnimations(), 1);
+}
+
+TEST_F(AnimatorTest, RemovingByKeyTakesTheFirstAndScrollingDropsWhatLeavesTheVisibleArea) {
+    auto make = [](std::int32_t key, const Rect& frame) {
+        auto* animation = new TAnimation;
+        animation->Init(nullptr, frame, 2, 500, 1, key);
+        return animation;
+    };
+    TAnimation* first = make(1, {0, 0, 10, 10});
+    TAnimation* second = make(1, {40, 0, 50, 10});
+    fAnimator->AddAnimation(first);
+    fAnimator->AddAnimation(second);
+    fAnimator->RemoveAnimation(1);
+    EXPECT_EQ(fAnimator->FindAnimation(1), second);
+    fAnimator->RemoveAnimation(42); // none: nothing happens
+    EXPECT_EQ(fAnimator->CountAnimations(), 1);
+
+    // Visible area (0, 0, 100, 100), scrolled 32 to the left: a frame at 0..31 leaves it
+    // (frames exclude their right edge); one at 32 still overlaps it by one pixel.
+    fAnimator->RemoveAllAnimations();
+    fAnimator->AddAnimation(make(10, {0, 0, 32, 10}));
+    fAnimator->AddAnimation(make(11, {32, 0, 33, 10}));
+    fAnimator->ScrollAnimations(-32, 0, {0, 0, 100, 100});
+    EXPECT_EQ(fAnimator->FindAnimation(10), nullptr);
+    ASSERT_NE(fAnimator->FindAnimation(11), nullptr);
+    EXPECT_EQ(fAnimator->FindAnimation(11)->GetFrameRect(), (Rect{0, 0, 1, 10}));
+    fAnimator->RemoveAllAnimations();
+    EXPECT_EQ(fAnimator->CountAnimations(), 0);
+}
+
+// A map screen whose selection blinks.
+class TBlinkingMap : public TView, public IBlinkingView {
+public:
+    bool HasSelection() override { return fSelected; }
+    void BlinkSelection(std::int32_t phase) override { fPhases.push_back({phase, plat::NowMs()}); }
+    bool fSelected = true;
+    std::vector<std::pair<std::int32_t, std::uint64_t>> fPhases;
+};
+
+TEST_F(AnimatorTest, TheSelectionBlinksEveryFifteenthStepInAlternatePhases) {
+    TBlinkingMap map;
+    gBlinkPhase = 0;
+    fAnimator->SetBlinkView(&map);
+    RunSteps(45);
+    EXPECT_EQ(map.fPhases, (std::vector<std::pair<std::int32_t, std::uint64_t>>{
+                               {0, 15 * 32}, {1, 30 * 32}, {0, 45 * 32}}));
+    map.fSelected = false;
+    RunSteps(30);
+    EXPECT_EQ(map.fPhases.size(), 3u) << "no selection, no blinking";
+    fAnimator->SetBlinkView(nullptr);
+}
+
+// --- drawing -------------------------------------------------------------------------
+
+// An 8-bit picture whose pixel (x, y), counted from the image's top, is value(x, y).
+template <class Fn> CDib* MakePicture(int width, int height, Fn value) {
+    auto* dib = new CDib(width, height, 8);
+    EXPECT_TRUE(dib->MakeDibSection());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) *dib->PixelAddress(x, y) = static_cast<std::uint8_t>(value(x, y));
+    return dib;
+}
+
+std::uint8_t PixelOf(GWorldPtr world, int x, int y) { return *world->dib->PixelAddress(x, y); }
+
+TEST_F(AnimatorTest, AFrameIsDrawnTransparentlyAndCutToTheWorldItGoesInto) {
+    TResourceMgr mgr;
+    TResourceMgr* previous = gResourceMgr;
+    gResourceMgr = &mgr;
+    // Frame 1 of picture 700: 8 x 8, its top row 41, below it index 40 on the left half and
+    // the key 16 on the right half.
+    mgr.AddPicture(701, MakePicture(8, 8, [](int x, int y) { return y == 0 ? 41 : x < 4 ? 40 : 16; }));
+    GWorldPtr target = nullptr;
+    const Rect bounds{0, 0, 32, 32};
+    NewGWorld(&target, 8, &bounds, nullptr, nullptr, 0);
+    ASSERT_NE(target, nullptr);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) *target->dib->PixelAddress(x, y) = 7;
+
+    // The frame reaches past the world's right edge: only what lies inside is drawn.
+    auto* animation = new TAnimation;
+    animation->Init(nullptr, {26, 20, 34, 28}, 2, 700, 1, 1);
+    fAnimator->AddAnimation(animation);
+    RunSteps(1);
+    ASSERT_EQ(animation->GetFrame(), 1);
+    GWorldPtr saved = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&saved, &device);
+    SetGWorld(target, nullptr);
+    animation->Draw({0, -10}); // moved 10 up: rows 10..17
+    SetGWorld(saved, device);
+    EXPECT_EQ(PixelOf(target, 26, 10), 41) << "the picture's top row on top";
+    EXPECT_EQ(PixelOf(target, 29, 17), 40);
+    EXPECT_EQ(PixelOf(target, 30, 11), 7) << "key pixels leave the world as it was";
+    EXPECT_EQ(PixelOf(target, 31, 10), 41);
+    EXPECT_EQ(PixelOf(target, 25, 12), 7) << "outside the frame";
+    EXPECT_EQ(PixelOf(target, 26, 18), 7) << "below the frame";
+    EXPECT_EQ(PixelOf(target, 26, 9), 7) << "above the frame";
+
+    DisposeGWorld(target);
+    fAnimator->RemoveAllAnimations();
+    gResourceMgr = previous;
+}
+
+// --- the saved record ---------------------------------------------------------------------
+
+TEST_F(AnimatorTest, TheRecordKeepsTheIdleFrequencyAndABadOneChangesNothing) {
+    TBlinkingMap map;
+    MemoryBlockStream saved;
+    saved.Open();
+    fAnimator->WriteTo(saved.Stream());
+    const StreamBytes record = saved.Written();
+    ASSERT_EQ(record.size(), 4u);
+
+    auto* copy = new TAnimator;
+    copy->IAnimator(kNeverIdle);
+    copy->SetBlinkView(&map);
+    MemoryBlockStream input;
+    input.Open(record);
+    copy->ReadFrom(input.Stream());
+    EXPECT_EQ(copy->GetIdleFrequency(), 2) << "the installed animator's frequency";
+    EXPECT_EQ(copy->GetBlinkView(), nullptr) << "reading clears the blink view";
+
+    // A negative frequency, and a record cut short, are refused and change nothing.
+    const std::vector<StreamBytes> bad{{0xFF, 0xFF, 0xFF, 0xFF}, {0x07, 0x00}, {}};
+    for (const StreamBytes& bytes : bad) {
+        copy->SetBlinkView(&map);
+        MemoryBlockStream stream;
+        stream.Open(bytes);
+        EXPECT_THROW(copy->ReadFrom(stream.Stream()), TFailure) << bytes.size();
+        EXPECT_EQ(copy->GetIdleFrequency(), 2);
+        EXPECT_EQ(copy->GetBlinkView(), &map);
+    }
+    copy->SetBlinkView(nullptr);
+    copy->Free();
+}
+
+} // namespace
