@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ai/CityInteriorMinister.h"
 #include "ai/DefenseMinister.h"
 #include "ai/Minister.h"
 #include "ai/Mission.h"
@@ -404,6 +405,28 @@ void TAutoGreatPower::DoCity() {
     if (TCityInteriorMinister* minister = InteriorMinister()) minister->RunCity();
 }
 
+void TAutoGreatPower::EndOfTurnEconomy() {
+    ComputeTransportSupply();
+    DevelopProvinces();
+}
+
+int16_t TAutoGreatPower::ChooseCapitalSite() {
+    // The minister wants a coastal site of the power's own; on a world that offers none
+    // the world's national-capital site serves, and only a world without either is
+    // refused (FoundCapital).
+    TCityInteriorMinister* minister = InteriorMinister();
+    const int16_t site = minister != nullptr ? minister->ChooseCapitalSite() : int16_t{-1};
+    return site >= 0 ? site : TGreatPower::ChooseCapitalSite();
+}
+
+void TAutoGreatPower::CapitalFounded(int16_t tile) {
+    if (TCityInteriorMinister* minister = InteriorMinister()) minister->SetUpStart(tile);
+}
+
+void TAutoGreatPower::AllocateTransport() {
+    if (TCityInteriorMinister* minister = InteriorMinister()) minister->AllocateTransport();
+}
+
 void TAutoGreatPower::DoCivilians() {
     if (TCityInteriorMinister* minister = InteriorMinister()) minister->DoCivilians();
 }
@@ -537,8 +560,9 @@ void RegisterComputerPlayerClasses() {
     RegisterCountryClasses();
     for (const TClassRecord* record :
          {&TAutoGreatPower::kClassRecord, &TMinister::kClassRecord, &TForeignMinister::kClassRecord,
-          &TInteriorMinister::kClassRecord, &TCityInteriorMinister::kClassRecord, &TDefenseMinister::kClassRecord,
-          &TCorvaneMinister::kClassRecord, &TDorvastMinister::kClassRecord, &TPirateMinister::kClassRecord,
+          &TInteriorMinister::kClassRecord, &TCityInteriorMinister::kClassRecord, &TSteelCityMinister::kClassRecord,
+          &TRailCityMinister::kClassRecord, &TShipBuilderCityMinister::kClassRecord, &TEvenCityMinister::kClassRecord,
+          &TDefenseMinister::kClassRecord, &TCorvaneMinister::kClassRecord, &TDorvastMinister::kClassRecord, &TPirateMinister::kClassRecord,
           &TDefenderMinister::kClassRecord, &TBullyMinister::kClassRecord, &TMission::kClassRecord}) {
         RegisterClassRecord(record);
     }
