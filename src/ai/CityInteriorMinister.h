@@ -41,6 +41,9 @@
 class TCity;
 class TForeignMinister;
 
+// What the player is told when a generated world leaves a computer power no capital site.
+inline constexpr const char* kBadMapMessage = "Sorry kids, this map is bad.  Generate a new one and restart the game.";
+
 // The great powers whose city turn is printed to the debug output (the world view's
 // number keys toggle them); none by default.
 extern std::array<bool, 7> gMonitoredPowers;

@@ -461,13 +461,13 @@ public:
     // On the capital site (the national-capital site of the power's land on the fixed map,
     // ChooseCapitalSite on a generated one): the capital town (named from string list
     // 8000 + id), the capital city on the map, the province's name, then CapitalFounded.
-    // On the fixed map a power without a site is a failure; on a generated map the world
-    // is refused: the player is told kBadMapMessage and the power founds no capital.
+    // On the fixed map a power without a site is a failure; on a generated map the power
+    // founds no capital.
     virtual void FoundCapital();
     // The last national-capital site of the power's land in tile order, -1 when none.
     int16_t NationalCapitalSite() const;
-    // The capital site on a generated map; here the national-capital site. The computer's
-    // interior minister chooses its own.
+    // The capital site on a generated map (-1 none); here the national-capital site. The
+    // computer's interior minister chooses its own.
     virtual int16_t ChooseCapitalSite() { return NationalCapitalSite(); }
     // The capital was founded on `tile` (the computer's interior minister sets up its
     // start); nothing here.
@@ -708,9 +708,6 @@ protected:
     bool fImportIron = false;
     bool fImportCoal = false;
 };
-
-// What the player is told when a generated world leaves a great power no capital site.
-inline constexpr const char* kBadMapMessage = "Sorry kids, this map is bad.  Generate a new one and restart the game.";
 
 // The great power of id 0..6 in the running game, null when absent or not a TGreatPower.
 TGreatPower* GreatPowerCountry(int id);

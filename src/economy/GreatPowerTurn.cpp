@@ -408,10 +408,7 @@ void TGreatPower::FoundCapital() {
     const bool fixedMap = MapIsFixed();
     const int16_t site = fixedMap ? NationalCapitalSite() : ChooseCapitalSite();
     if (site < 0) {
-        if (!fixedMap) {
-            if (IViewMgr* view = Services().viewMgr) view->ShowMessage(kBadMapMessage);
-            return;
-        }
+        if (!fixedMap) return;
         std::fprintf(stderr, "GP#%d is missing capitol site\n", fId);
         KV_FAILURE(1, 0);
     }
