@@ -106,6 +106,16 @@ TEST_F(CityMinisters, RequisitionBringsInWhatTheRailCarriesAndNotesWhatIsMissing
         EXPECT_EQ(power->Cash(), c.cash) << c.what;
         EXPECT_LE(power->TransportUsed(), power->TransportCapacity()) << c.what;
     }
+    // The counters saturate instead of wrapping in a long game.
+    for (int16_t k = 0; k < kCommodityCount; ++k) power->SetTransport(k, 0);
+    power->SetTransportCapacity(2);
+    power->SetSupply(kIron, 10);
+    city->SetStock(kIron, 0);
+    minister->SetWanted(kIron, 32760);
+    minister->SetWanted(kOrderTransportCap, 32765);
+    EXPECT_EQ(minister->Requisition(kIron, 30, 7), 2);
+    EXPECT_EQ(minister->Wanted(kIron), INT16_MAX);
+    EXPECT_EQ(minister->Wanted(kOrderTransportCap), INT16_MAX);
 }
 
 TEST_F(CityMinisters, WantedAmountsAreCappedByTheBuildingAndTheNewWorkers) {
