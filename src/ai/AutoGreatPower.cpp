@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/ArmyMission.h"
+#include "ai/CityInteriorMinister.h"
 #include "ai/DefenseMinister.h"
 #include "ai/Minister.h"
 #include "ai/Mission.h"
@@ -412,6 +413,32 @@ void TAutoGreatPower::DoCity() {
     if (TCityInteriorMinister* minister = InteriorMinister()) minister->RunCity();
 }
 
+void TAutoGreatPower::EndOfTurnEconomy() {
+    ComputeTransportSupply();
+    DevelopProvinces();
+}
+
+int16_t TAutoGreatPower::ChooseCapitalSite() {
+    // The minister wants a coastal site of the power's own; on a world that offers none
+    // the world's national-capital site serves, and a world without either is refused:
+    // the player is told so and the power founds no capital.
+    TCityInteriorMinister* minister = InteriorMinister();
+    int16_t site = minister != nullptr ? minister->ChooseCapitalSite() : int16_t{-1};
+    if (site < 0) site = TGreatPower::ChooseCapitalSite();
+    if (site < 0) {
+        if (IViewMgr* view = Services().viewMgr) view->ShowMessage(kBadMapMessage);
+    }
+    return site;
+}
+
+void TAutoGreatPower::CapitalFounded(int16_t tile) {
+    if (TCityInteriorMinister* minister = InteriorMinister()) minister->SetUpStart(tile);
+}
+
+void TAutoGreatPower::AllocateTransport() {
+    if (TCityInteriorMinister* minister = InteriorMinister()) minister->AllocateTransport();
+}
+
 void TAutoGreatPower::DoCivilians() {
     if (TCityInteriorMinister* minister = InteriorMinister()) minister->DoCivilians();
 }
@@ -569,8 +596,9 @@ void RegisterComputerPlayerClasses() {
     RegisterCountryClasses();
     for (const TClassRecord* record :
          {&TAutoGreatPower::kClassRecord, &TMinister::kClassRecord, &TForeignMinister::kClassRecord,
-          &TInteriorMinister::kClassRecord, &TCityInteriorMinister::kClassRecord, &TDefenseMinister::kClassRecord,
-          &TCorvaneMinister::kClassRecord, &TDorvastMinister::kClassRecord, &TPirateMinister::kClassRecord,
+          &TInteriorMinister::kClassRecord, &TCityInteriorMinister::kClassRecord, &TSteelCityMinister::kClassRecord,
+          &TRailCityMinister::kClassRecord, &TShipBuilderCityMinister::kClassRecord, &TEvenCityMinister::kClassRecord,
+          &TDefenseMinister::kClassRecord, &TCorvaneMinister::kClassRecord, &TDorvastMinister::kClassRecord, &TPirateMinister::kClassRecord,
           &TDefenderMinister::kClassRecord, &TBullyMinister::kClassRecord, &TMission::kClassRecord}) {
         RegisterClassRecord(record);
     }

@@ -109,6 +109,14 @@ public:
     void ReceiveOffer(int16_t from, int16_t code) override;
     void AddDiplomacyNotice(int16_t /*country*/, int16_t /*code*/) override {}
     void DoCity() override;
+    // The interior minister runs the city's end of turn itself (RunCity): here only the
+    // transport supply and the provinces' development.
+    void EndOfTurnEconomy() override;
+    // The interior minister chooses the capital site (the national-capital site when it
+    // finds none), sets up its start and makes the first transport allotment.
+    int16_t ChooseCapitalSite() override;
+    void CapitalFounded(int16_t tile) override;
+    void AllocateTransport() override;
     void InformPlayer(std::string_view /*text*/, int16_t /*style*/) override {}
     void ComputeTransportSupply() override;
     void DoCivilians() override;

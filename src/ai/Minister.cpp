@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ai/CityInteriorMinister.h"
 #include "ai/DefenseMinister.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
@@ -14,8 +15,6 @@
 
 KV_IMPLEMENT_CLASS(TMinister, TObject)
 KV_IMPLEMENT_CLASS(TForeignMinister, TMinister)
-KV_IMPLEMENT_CLASS(TInteriorMinister, TMinister)
-KV_IMPLEMENT_CLASS(TCityInteriorMinister, TInteriorMinister)
 
 int16_t PersonalityCount(int16_t kind) {
     switch (kind) {
@@ -167,32 +166,35 @@ void TForeignMinister::AnswerOverture(int32_t index) {
     if (fOwner != nullptr) fOwner->RejectOffer(index);
 }
 
-int16_t TInteriorMinister::Score(int16_t country) {
-    const TGreatPower* power = GreatPowerCountry(country);
-    return power != nullptr ? power->TransportCapacity() : int16_t{0};
+void TForeignMinister::PleaseBuy(int16_t commodity, int16_t amount) {
+    if (!IsCommodity(commodity)) return;
+    int16_t& total = fPleaseBuy[static_cast<size_t>(commodity)];
+    total = ClampShort(int32_t{total} + amount);
 }
 
-int16_t TCityInteriorMinister::Score(int16_t country) {
-    const TGreatPower* power = GreatPowerCountry(country);
-    if (power == nullptr || power->City() == nullptr) return 0;
-    int32_t sum = power->TransportCapacity();
-    for (int16_t building = 0; building <= 6; ++building) sum += power->GetBuildingLevel(building);
-    return ClampShort(sum);
+void TForeignMinister::SetWanted(int16_t commodity, int16_t amount) {
+    fWantedCommodity = commodity;
+    fWantedAmount = amount;
 }
 
-void TCityInteriorMinister::DoCivilians() {
-    if (fOwner != nullptr) fOwner->TGreatPower::DoCivilians();
+int16_t TForeignMinister::PleaseBuyAmount(int16_t commodity) const {
+    return IsCommodity(commodity) ? fPleaseBuy[static_cast<size_t>(commodity)] : int16_t{0};
 }
 
 // --- the factory --------------------------------------------------------------------------
 
 TMinister* NewMinister(int16_t kind, int16_t personality, TGreatPower* owner) {
     if (!IsPersonality(kind, personality)) return nullptr;
+    if (kind == kInteriorMinisterKind) {
+        TCityInteriorMinister* interior = NewCityInteriorMinister(personality);
+        interior->Init(owner);
+        return interior;
+    }
     TMinister* minister = nullptr;
-    switch (kind) {
-    case kForeignMinisterKind: minister = new TForeignMinister(personality); break;
-    case kInteriorMinisterKind: minister = new TCityInteriorMinister(personality); break;
-    default: minister = NewDefenseMinister(personality); break;
+    if (kind == kForeignMinisterKind) {
+        minister = new TForeignMinister(personality);
+    } else {
+        minister = NewDefenseMinister(personality);
     }
     minister->Init(owner);
     return minister;

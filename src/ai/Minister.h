@@ -9,11 +9,13 @@
 //
 // Kinds and personalities:
 //   foreign  0..5   (the foreign minister's personalities; the plain class for now)
-//   interior 0..3   (the city interior minister's; the plain class for now)
+//   interior 0..3   (CityInteriorMinister.h)
 //   defense  0..4   (DefenseMinister.h)
 
+#include <array>
 #include <cstdint>
 
+#include "economy/Tables.h"
 #include "framework/Lists.h"
 #include "framework/Object.h"
 
@@ -64,6 +66,9 @@ public:
     int16_t Compare(const void* a, const void* b) override;
     TCommodityPrice RecordAt(int32_t n) const; // 1-based; n must be in range
 };
+
+// The foreign minister's wanted commodity when none is wanted.
+inline constexpr int16_t kNoWantedCommodity = -10;
 
 class TMinister : public TObject {
     KV_DECLARE_CLASS(TMinister)
@@ -121,6 +126,7 @@ protected:
 // The foreign minister (trade and diplomacy). Until its personalities exist, the plain
 // class stands for every one of them and carries the number; it takes no decision of its
 // own: offers received are refused and nothing is bought when the market offers it.
+// What the interior minister asks of it is recorded, not saved.
 class TForeignMinister : public TMinister {
     KV_DECLARE_CLASS(TForeignMinister)
 
@@ -144,34 +150,20 @@ public:
     virtual void DoTurn() {}
     // The answer to received offer `index` (1-based): the plain minister refuses it.
     virtual void AnswerOverture(int32_t index);
-};
 
-// The interior minister: its score is the great power's transport capacity.
-class TInteriorMinister : public TMinister {
-    KV_DECLARE_CLASS(TInteriorMinister)
+    // The interior minister's requests, which the plain minister only records: the
+    // amount to import of a commodity (added up; another commodity is ignored) and the
+    // commodity wanted most with its amount (kNoWantedCommodity: none).
+    virtual void PleaseBuy(int16_t commodity, int16_t amount);
+    virtual void SetWanted(int16_t commodity, int16_t amount);
+    int16_t PleaseBuyAmount(int16_t commodity) const;
+    int16_t WantedCommodity() const { return fWantedCommodity; }
+    int16_t WantedAmount() const { return fWantedAmount; }
 
-public:
-    TInteriorMinister() = default;
-    explicit TInteriorMinister(int16_t personality) : TMinister(personality) {}
-    int16_t Kind() const override { return kInteriorMinisterKind; }
-    int16_t Score(int16_t country) override;
-    // What the city asks the minister to keep in mind (`what`, `level`); nothing yet.
-    virtual void SetRequest(int16_t /*what*/, int16_t /*level*/) {}
-};
-
-// The interior minister of a city. Until its personalities exist, the plain class stands
-// for every one of them and carries the number: it runs nothing in the city, and the
-// civilians start their turn as a player's do.
-class TCityInteriorMinister : public TInteriorMinister {
-    KV_DECLARE_CLASS(TCityInteriorMinister)
-
-public:
-    TCityInteriorMinister() = default;
-    explicit TCityInteriorMinister(int16_t personality) : TInteriorMinister(personality) {}
-    // The levels of g's buildings 0..6 plus its transport capacity; 0 without a city.
-    int16_t Score(int16_t country) override;
-    virtual void RunCity() {}
-    virtual void DoCivilians();
+private:
+    std::array<int16_t, kCommodityCount> fPleaseBuy{};
+    int16_t fWantedCommodity = kNoWantedCommodity;
+    int16_t fWantedAmount = 0;
 };
 
 // A new minister of the kind and personality, initialised for `owner`; null when the kind

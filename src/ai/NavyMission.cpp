@@ -710,10 +710,15 @@ void TBlockadePortMission::TakeExtra() {
 // --- registration -----------------------------------------------------------------------------------------
 
 void RegisterNavyMissionKinds() {
-    RegisterMissionMaker(kMissionAttack, true, &MakeSeaMission);
-    RegisterMissionMaker(kMissionDefend, true, &MakeSeaMission);
-    RegisterMissionMaker(kMissionBlockade, true, &MakeBlockade);
-    RegisterMissionMaker(kMissionBeachhead, true, &MakeBeachhead);
+    // The sides of kinds asked for with a sea zone; one that another maker serves already
+    // (a test's own missions) keeps it.
+    const auto join = [](int16_t kind, TMissionMaker maker) {
+        if (!IsMissionKindRegistered(kind, 0)) RegisterMissionMaker(kind, true, maker);
+    };
+    join(kMissionAttack, &MakeSeaMission);
+    join(kMissionDefend, &MakeSeaMission);
+    join(kMissionBlockade, &MakeBlockade);
+    join(kMissionBeachhead, &MakeBeachhead);
     SetNavyMissionHooks(&gShipHooks);
     for (const TClassRecord* record : {&TNavyMission::kClassRecord, &TControlSeaZoneMission::kClassRecord,
                                        &TEscortMission::kClassRecord, &TBeachheadMission::kClassRecord,

@@ -462,10 +462,23 @@ public:
     // player replaces on the capital-site screen.
     void SetUpStartingCity() override;
     virtual void FoundPlaceholderTown();
-    // On the national-capital site of the power's land: the capital town (named from
-    // string list 8000 + id), the capital city on the map and the province's name. On the
-    // fixed map a power without such a site is a failure.
+    // On the capital site (the national-capital site of the power's land on the fixed map,
+    // ChooseCapitalSite on a generated one): the capital town (named from string list
+    // 8000 + id), the capital city on the map, the province's name, then CapitalFounded.
+    // On the fixed map a power without a site is a failure; on a generated map the power
+    // founds no capital.
     virtual void FoundCapital();
+    // The last national-capital site of the power's land in tile order, -1 when none.
+    int16_t NationalCapitalSite() const;
+    // The capital site on a generated map (-1 none); here the national-capital site. The
+    // computer's interior minister chooses its own.
+    virtual int16_t ChooseCapitalSite() { return NationalCapitalSite(); }
+    // The capital was founded on `tile` (the computer's interior minister sets up its
+    // start); nothing here.
+    virtual void CapitalFounded(int16_t /*tile*/) {}
+    // The first transport allotment once the capital is established (the computer's
+    // interior minister's); nothing here.
+    virtual void AllocateTransport() {}
     // Moves the capital town to `tile` (unless -1) and renames it and its province (unless
     // the name is empty); then the transport supply, two civilians (kinds 1 and 4) near the
     // capital, two more ships of class 1 (eight and 15000 cash in the introductory game),

@@ -393,18 +393,22 @@ void TGreatPower::FoundPlaceholderTown() {
     FoundCapitalTown(*this, kPlaceholderTownName, 0);
 }
 
-void TGreatPower::FoundCapital() {
-    if (fCity == nullptr || fTowns == nullptr || gMapMgr == nullptr) return;
-    // The national-capital site of the power's land, the last in tile order. (The
-    // computer's interior minister would choose the site on a generated map; until it
-    // exists the generated map's own site serves.)
+int16_t TGreatPower::NationalCapitalSite() const {
     int16_t site = -1;
+    if (gMapMgr == nullptr) return site;
     for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
         const TileRec* rec = gMapMgr->GetTile(tile);
         if (rec != nullptr && rec->fOwner == fId && (rec->fSite & kSiteNationalCapital) != 0) site = Short(tile);
     }
+    return site;
+}
+
+void TGreatPower::FoundCapital() {
+    if (fCity == nullptr || fTowns == nullptr || gMapMgr == nullptr) return;
+    const bool fixedMap = MapIsFixed();
+    const int16_t site = fixedMap ? NationalCapitalSite() : ChooseCapitalSite();
     if (site < 0) {
-        if (!MapIsFixed()) return;
+        if (!fixedMap) return;
         std::fprintf(stderr, "GP#%d is missing capitol site\n", fId);
         KV_FAILURE(1, 0);
     }
@@ -416,6 +420,7 @@ void TGreatPower::FoundCapital() {
     if (const TileRec* rec = gMapMgr->GetTile(site); rec != nullptr && rec->fProvince >= 0) {
         gMapMgr->SetProvinceName(rec->fProvince, name);
     }
+    CapitalFounded(site);
 }
 
 void TGreatPower::EstablishCapital(int16_t site, int16_t /*flag*/) { EstablishCapital(site, std::string()); }
@@ -434,6 +439,7 @@ void TGreatPower::EstablishCapital(int16_t tile, const std::string& name) {
         if (capital != nullptr) capital->SetName(name.c_str());
     }
     ComputeTransportSupply();
+    AllocateTransport();
 
     if (gMapMgr != nullptr) {
         for (const int16_t kind : {kFirstCivilianKind, kSecondCivilianKind}) {

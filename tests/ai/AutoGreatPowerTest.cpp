@@ -14,6 +14,7 @@
 #include "../framework/MemoryStreamSupport.h"
 #include "TestMission.h"
 #include "ai/AutoGreatPower.h"
+#include "ai/CityInteriorMinister.h"
 #include "ai/DefenseMinister.h"
 #include "ai/Minister.h"
 #include "economy/City.h"

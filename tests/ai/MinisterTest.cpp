@@ -11,6 +11,7 @@
 #include "../framework/FrameworkTestSupport.h"
 #include "../framework/MemoryStreamSupport.h"
 #include "ai/DefenseMinister.h"
+#include "ai/InteriorMinister.h"
 #include "ai/Minister.h"
 #include "economy/City.h"
 #include "map/Unit.h"

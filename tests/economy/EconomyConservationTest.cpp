@@ -486,7 +486,8 @@ protected:
     }
 
     // The city phase: recruits and ships complete, the rail delivers (gems and gold sold at
-    // once), orders complete and take their inputs again, the workers eat.
+    // once), orders complete and take their inputs again, the workers eat. Balanced exactly
+    // for the player's power.
     void CityPhase(int turn) {
         const std::string step = "turn " + std::to_string(turn) + ", the city phase";
         const auto before = Snapshot();
@@ -542,7 +543,21 @@ protected:
                                                         << " reached the warehouse's cap";
             }
         }
-        ExpectAllBalanced(step, before, made);
+        // A computer power's city turn is its interior minister's (brought in by rail,
+        // orders of its own choosing, the recruits completed at once), tested with the
+        // minister: here its goods only stay whole; the powers the plain city turn runs
+        // balance exactly.
+        const auto after = Snapshot();
+        for (int16_t g = 0; g < kFirstMinorId; ++g) {
+            const auto i = static_cast<size_t>(g);
+            if (GreatPowerCountry(g)->IsHuman()) {
+                ExpectBalanced(step, g, before[i], after[i], made[i]);
+                continue;
+            }
+            for (int16_t c = 0; c < kCommodityCount; ++c) {
+                EXPECT_GE(after[i].goods[static_cast<size_t>(c)], 0) << step << ", power " << g << ": " << Named(c);
+            }
+        }
     }
 
     TCivUnit* CivilianOf(int16_t g, int16_t kind) {

@@ -85,7 +85,12 @@ protected:
                     province < 200 ? kSiteNationalCapital | kSiteProvinceCapital : kSiteProvinceCapital;
             }
         }
+        // The capitals go on the national-capital sites laid out here, as on the fixed map
+        // (on a generated one the computer would look for a coastal site, which this land
+        // has none of).
+        map.fFixedMap = 1;
         h.Sim().CreateCountries(true);
+        map.fFixedMap = 0;
     }
 
     // The trade phase as the engine runs it, the player taking the whole of every deal it is
