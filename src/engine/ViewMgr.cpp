@@ -4,6 +4,7 @@
 
 #include "economy/GreatPower.h"
 #include "engine/GameObjects.h"
+#include "engine/NewspaperView.h"
 #include "engine/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
@@ -47,6 +48,7 @@ constexpr std::int16_t kMapHelpList = 10034;
 constexpr std::int16_t kTransportTextList = 10037;
 constexpr std::int16_t kTitleHelpList = 10039;
 constexpr std::int16_t kDealBookTextList = 10049;
+constexpr std::int16_t kNewspaperSound = 5300;
 constexpr std::int16_t kTechnologyTextList = 10063;
 constexpr std::int16_t kTechnologyNameList = 10002;
 constexpr std::int16_t kTechnologyTextLongList = 10062;
@@ -344,9 +346,7 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
         Help(kMainViewId, "");
         break;
     case kScreenDealBook: SetUpDealBookScreen(param); break;
-    case kScreenNewspaper:
-        if (TWindow* main = MainWindow()) main->Update();
-        break;
+    case kScreenNewspaper: SetUpNewspaperScreen(param); break;
     case kScreenNewAdvance: SetUpNewAdvanceScreen(param); break;
     case kScreenTechnology: SetUpTechnologyScreen(); break;
     case kScreenCountryIntro: SetUpCountryIntroScreen(); break;
@@ -513,6 +513,12 @@ void TViewMgr::SetUpDealBookScreen(std::int16_t) {
         title->SetJustification(kJustCenter, false);
         title->SetText(GetGameString(kDealBookTextList, 0), false);
     }
+}
+
+void TViewMgr::SetUpNewspaperScreen(std::int16_t country) {
+    PlaySoundEffect(kNewspaperSound);
+    if (auto* page = dynamic_cast<TNewspaperView*>(FindMainSubview(kMainViewId))) page->DrawPaper(country);
+    if (TWindow* main = MainWindow()) main->Update();
 }
 
 void TViewMgr::SetUpCountryIntroScreen() {

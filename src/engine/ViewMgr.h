@@ -248,6 +248,9 @@ public:
     virtual void ApplyTradeScreenOrders() {}
     // The deal book's set-up (the developer's deal-book command calls it with 0).
     virtual void SetUpDealBookScreen(std::int16_t param);
+    // The newspaper's set-up: its sound, the country's paper laid out on the page, and the
+    // main window updated at once.
+    virtual void SetUpNewspaperScreen(std::int16_t country);
 
     std::int16_t GetScreenParam() const { return fScreenParam; }
     Point GetIncludeOffset() const { return fIncludeOffset; }

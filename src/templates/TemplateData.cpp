@@ -65,6 +65,7 @@ constexpr std::array kClasses{
     TemplateClass{"TPageView", kView},
     TemplateClass{"TBook", kPicture},
     TemplateClass{"TPageCorner", kPicture},
+    TemplateClass{"TNewspaperView", kPicture},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

@@ -464,12 +464,22 @@ TEST_F(Running, ShutDownFreesInItsOrder) {
 
 namespace {
 
+// The middle of the newspaper screen's end button on the canvas.
+constexpr Point kNewspaperEndButton{34, 31};
+
 TEST_F(Running, ClickingThePanelsWalksTheGameFromTheTitleToTheSecondTurn) {
     StartRunning({"/nologo"});
     // The title screen's new game, as its buttons will start it.
     gSimMgr->CreateManagers(true);
     gSimMgr->CreateWorld(true, "Terra");
     for (int i = 0; i < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn); ++i) {
+        if (Services().viewMgr->CurrentScreen() == kScreenNewspaper) {
+            // The paper's page: its end button goes on.
+            ASSERT_EQ(Panel(), nullptr);
+            Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+            headless.drain();
+            continue;
+        }
         TMissingScreenPanel* panel = Panel();
         ASSERT_NE(panel, nullptr) << "phase " << gSimMgr->fPhase;
         ASSERT_TRUE(panel->CanContinue()) << "phase " << gSimMgr->fPhase << ", screen " << panel->GetScreen();

@@ -39,10 +39,20 @@ TEST_F(SdlWalk, ClicksOnTheScreensPanelsWalkTheFirstTurn) {
         gSimMgr->CreateManagers(true);
         gSimMgr->CreateWorld(true, "Terra");
 
+        // The newspaper has its page: its end button goes on.
+        const auto onPaper = [] { return Services().viewMgr->CurrentScreen() == kScreenNewspaper && !Panel(); };
         int clicks = 0;
         while (clicks < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn)) {
-            ASSERT_TRUE(Panel() && Panel()->CanContinue()) << "phase " << gSimMgr->fPhase;
-            ASSERT_TRUE(plat::PushWindowMousePress(sdl, pixel::Point{320, 240}));
+            const bool paper = onPaper();
+            ASSERT_TRUE(paper || (Panel() && Panel()->CanContinue())) << "phase " << gSimMgr->fPhase;
+            // The window shows the canvas scaled: the end button's middle, (34, 31) on the canvas.
+            const plat::DisplayLayout layout = sdl.display().layout();
+            const pixel::Point endButton{layout.canvas.left + 34 * layout.scale, layout.canvas.top + 31 * layout.scale};
+            ASSERT_TRUE(plat::PushWindowMousePress(sdl, paper ? endButton : pixel::Point{320, 240}));
+            // A button acts when it is let go.
+            if (paper) {
+                ASSERT_TRUE(plat::PushWindowMouseRelease(sdl, endButton));
+            }
             ++clicks;
             // The click is taken, then the game goes on to the next screen that waits.
             bool taken = false;
@@ -50,12 +60,12 @@ TEST_F(SdlWalk, ClicksOnTheScreensPanelsWalkTheFirstTurn) {
                 platform->loop().pumpOne();
                 TMissingScreenPanel* panel = Panel();
                 if (!taken) {
-                    taken = panel && !panel->CanContinue();
-                } else if (panel && panel->CanContinue()) {
+                    taken = paper ? !onPaper() : panel && !panel->CanContinue();
+                } else if ((panel && panel->CanContinue()) || onPaper()) {
                     break;
                 }
             }
-            ASSERT_TRUE(taken) << "the click did not reach the panel";
+            ASSERT_TRUE(taken) << "the click did not reach the panel" << " or the page's button";
         }
         EXPECT_EQ(gSimMgr->TurnNumber(), 2);
         EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
