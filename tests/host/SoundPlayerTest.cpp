@@ -271,20 +271,32 @@ TEST_F(SoundPlayerTest, ATrackPlaysOnceAndTheIdleWatchStopsMusicThatIsNotWanted)
     EXPECT_EQ(p.PlayMusicTrack(2), 2);
     EXPECT_EQ(h.music().played().size(), 1u);
 
-    // Music volume 0: the track is recorded but not played, and the watch stops music.
-    settings.music = 0;
+    // The watch stops a track that is no longer the wanted one.
+    EXPECT_EQ(p.PlayMusicTrack(1), 1);
+    EXPECT_TRUE(h.music().isPlaying());
+    settings.music = 0; // recorded but not played
     EXPECT_EQ(p.PlayMusicTrack(3), 3);
     EXPECT_EQ(p.WantedTrack(), 3);
-    EXPECT_EQ(h.music().played().size(), 1u);
+    EXPECT_EQ(h.music().played().size(), 2u);
+    settings.music = 100;
     p.DoIdle(1);
+    EXPECT_FALSE(h.music().isPlaying());
+
+    // With the music volume at 0 the watch stops what plays.
+    EXPECT_EQ(p.PlayMusicTrack(2), 2);
+    EXPECT_TRUE(h.music().isPlaying());
+    settings.music = 0;
+    p.DoIdle(1);
+    EXPECT_FALSE(h.music().isPlaying());
     EXPECT_FALSE(p.MusicPlaying());
 
     settings.music = 100;
-    settings.autoTurns = true;
+    settings.autoTurns = true; // automatic turns play no music
     EXPECT_EQ(p.PlayMusicTrack(4), 1);
-    EXPECT_EQ(h.music().played().size(), 1u);
+    EXPECT_EQ(h.music().played().size(), 3u);
     settings.autoTurns = false;
     EXPECT_EQ(p.PlayMusicTrack(1), 1);
+    EXPECT_EQ(h.music().played().size(), 4u);
     EXPECT_TRUE(p.StopMusic());
     EXPECT_FALSE(h.music().isPlaying());
 }
