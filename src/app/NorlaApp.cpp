@@ -317,8 +317,8 @@ bool CNorlaApp::OpenDataLibrary() {
 }
 
 void CNorlaApp::LookAtSoundPack() {
-    // Nothing plays sounds yet: the pack is only checked, so that a missing or damaged one
-    // is known before sound needs it.
+    // The sound player reads the pack for itself and stays silent without it; the pack is
+    // checked here so that a missing or damaged one is reported once, at start-up.
     const std::string reason = PackProblem(fSoundLibraryName);
     if (reason.empty()) return;
     ReportGoingOn("Kalvenor goes on without sound: " + CannotReadText("sound pack", fSoundLibraryName, reason) + ".");

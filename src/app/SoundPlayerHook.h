@@ -1,7 +1,8 @@
 #pragma once
 // Where the program gets its sound player. Start-up makes it after the managers and opens
 // it (idle frequency 15 ticks); shut-down frees it after the asset manager and before the
-// game application object. Until the sound player exists the program has none.
+// game application object. The program's player (host/SoundPlayer.h) is also the game's
+// sound service (Services().soundPlayer) and the framework's click sound while it lives.
 
 #include <cstdint>
 #include <memory>
@@ -14,5 +15,5 @@ public:
 
 inline constexpr std::int16_t kSoundPlayerIdleFrequency = 15;
 
-// The program's sound player; null while there is none.
+// The program's sound player, not yet opened.
 std::unique_ptr<IProgramSoundPlayer> MakeSoundPlayer();

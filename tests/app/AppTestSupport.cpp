@@ -117,7 +117,10 @@ int TestApp::RunPickNationDialog(ListDialogState& state) {
     return ++pickNationShowings == 1 ? answer : kDialogCancel;
 }
 
-std::unique_ptr<IProgramSoundPlayer> TestApp::CreateSoundPlayer() { return std::make_unique<RecordingSoundPlayer>(*this); }
+std::unique_ptr<IProgramSoundPlayer> TestApp::CreateSoundPlayer() {
+    if (realSoundPlayer) return CNorlaApp::CreateSoundPlayer();
+    return std::make_unique<RecordingSoundPlayer>(*this);
+}
 
 // --- the fixture ----------------------------------------------------------------------------
 

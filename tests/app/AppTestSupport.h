@@ -82,6 +82,8 @@ public:
     // Called when the sound player is freed.
     std::function<void()> onSoundPlayerFreed;
     int soundPlayerOpened = -1;
+    // The program's own sound player (MakeSoundPlayer) in place of the recorder.
+    bool realSoundPlayer = false;
 
 private:
     static int Count(int& counter) { return ++counter; }

@@ -1,6 +1,5 @@
 #pragma once
-// Sound: two effect channels that play WAVE images from memory, and music, which does not
-// exist here.
+// Sound: two effect channels that play WAVE images from memory, and music from files.
 //
 // Effects. play() starts a whole RIFF WAVE image (Wave.h) on channel 0 or 1 from its
 // start, once, and replaces whatever that channel played. A channel holds at most five
@@ -16,6 +15,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace plat {
 
@@ -59,18 +59,27 @@ private:
     int volume_ = 100;
 };
 
-// Music would come from an audio CD, and there is none here: this drive never has a disc,
-// plays nothing and answers so, and callers see "no music".
+// Music: one piece at a time, played from a music file (Ogg Vorbis) once through. This
+// base is a machine without music: it plays nothing and says so; a backend overrides it.
+// The volume is 0..255 (0: silent).
 class Music {
 public:
-    bool mediaPresent() const { return false; }
-    int trackCount() const { return 0; }
-    int currentTrack() const { return 0; }
-    bool isPlaying() const { return false; }
-    // Starts nothing: false.
-    bool playTrack(int /*track*/) { return false; }
-    void stop() {}
-    void setVolume(int /*volume*/) {}
+    Music() = default;
+    virtual ~Music() = default;
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
+
+    // Starts the file at `path` from its start, once, replacing what played. False when
+    // it cannot be played (then nothing plays).
+    virtual bool play(const std::string& /*path*/) { return false; }
+    // Whether a piece is still playing.
+    virtual bool isPlaying() const { return false; }
+    virtual void stop() {}
+    virtual void setVolume(int volume) { volume_ = volume < 0 ? 0 : volume > 255 ? 255 : volume; }
+    int volume() const { return volume_; }
+
+private:
+    int volume_ = 255;
 };
 
 } // namespace plat

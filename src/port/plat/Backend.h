@@ -49,6 +49,11 @@ public:
     virtual Display& display() = 0;
     virtual Cursors& cursors() = 0;
     virtual Audio& audio() = 0;
+    // The music player (Audio.h); the base answers one that has no music.
+    virtual Music& music() {
+        static Music none;
+        return none;
+    }
 
     // Runs the program's outermost loop as this backend runs a program, and answers the
     // exit code: on screen until quit; headless for a fixed span of virtual time.

@@ -26,7 +26,7 @@ public:
     Display& display() { return backend_->display(); }
     Cursors& cursors() { return backend_->cursors(); }
     Audio& audio() { return backend_->audio(); }
-    Music& music() { return music_; }
+    Music& music() { return backend_->music(); }
 
     // Runs the program's outermost loop as the backend runs it (Backend::run) and answers
     // the exit code.
@@ -36,7 +36,6 @@ private:
     std::unique_ptr<Backend> backend_;
     EventLoop loop_;
     HostManager hosts_; // after the loop: its paints are withdrawn from the loop first
-    Music music_;
 };
 
 // The platform in use. Asking for it before one is installed is a failure (Failure.h).

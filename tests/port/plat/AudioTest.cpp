@@ -194,13 +194,22 @@ TEST_F(ChannelTest, VolumeSetsTheAttenuationOfTheCurve) {
     EXPECT_EQ(audio.attenuation(), -992);
 }
 
-TEST(MusicTest, ThereIsNoDiscSoNothingPlays) {
+TEST(MusicTest, TheBaseHasNoMusicAndTheHeadlessOneRecords) {
+    Music none;
+    EXPECT_FALSE(none.play("music/track01.ogg"));
+    EXPECT_FALSE(none.isPlaying());
+    none.setVolume(300);
+    EXPECT_EQ(none.volume(), 255);
+
     ScopedHeadless h;
-    Music& music = Current().music();
-    EXPECT_FALSE(music.mediaPresent());
-    EXPECT_EQ(music.trackCount(), 0);
-    EXPECT_FALSE(music.playTrack(3));
+    auto& music = static_cast<HeadlessMusic&>(Current().music());
+    EXPECT_TRUE(music.play("music/track02.ogg"));
+    EXPECT_TRUE(music.isPlaying());
+    music.finish();
     EXPECT_FALSE(music.isPlaying());
+    music.setHasMusic(false);
+    EXPECT_FALSE(music.play("music/track03.ogg"));
+    EXPECT_EQ(music.played(), std::vector<std::string>{"music/track02.ogg"});
 }
 
 } // namespace

@@ -26,6 +26,7 @@ public:
     HeadlessDisplay& display() { return backend_->display(); }
     HeadlessCursors& cursors() { return backend_->cursors(); }
     HeadlessAudio& audio() { return backend_->audio(); }
+    HeadlessMusic& music() { return backend_->music(); }
 
     // Drain and AdvanceBy (headless/HeadlessBackend.h) on this platform's loop.
     std::size_t drain(std::size_t maxItems = std::numeric_limits<std::size_t>::max()) {

@@ -39,6 +39,7 @@ public:
     HeadlessDisplay& display() override { return display_; }
     HeadlessCursors& cursors() override { return cursors_; }
     HeadlessAudio& audio() override { return audio_; }
+    HeadlessMusic& music() override { return music_; }
     // Lets the span of virtual time of the options pass (AdvanceBy) and answers the loop's
     // exit code.
     int run(EventLoop& loop) override;
@@ -62,6 +63,7 @@ private:
     HeadlessDisplay display_;
     HeadlessCursors cursors_;
     HeadlessAudio audio_;
+    HeadlessMusic music_;
 };
 
 // Handles posted items, input, paints and due timers until none is left (or `maxItems`

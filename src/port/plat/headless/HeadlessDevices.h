@@ -3,12 +3,15 @@
 // the program asked for is recorded for tests to inspect.
 
 #include "port/plat/Audio.h"
+
+#include <string>
 #include "port/plat/Cursor.h"
 #include "port/plat/Display.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -88,6 +91,40 @@ private:
     bool available_ = true;
     std::vector<Played> played_;
     std::array<int, kChannels> stops_{};
+};
+
+// A music player that plays nothing and records every piece started. A piece "plays"
+// until the test calls finish() or something stops it; setHasMusic(false) makes a machine
+// without music, on which play() fails.
+class HeadlessMusic : public Music {
+public:
+    bool play(const std::string& path) override {
+        if (!hasMusic_) return false;
+        played_.push_back(path);
+        playing_ = true;
+        return true;
+    }
+    bool isPlaying() const override { return playing_; }
+    void stop() override {
+        playing_ = false;
+        ++stops_;
+    }
+
+    void setHasMusic(bool hasMusic) { hasMusic_ = hasMusic; }
+    // The piece playing comes to its end.
+    void finish() { playing_ = false; }
+    const std::vector<std::string>& played() const { return played_; }
+    int stops() const { return stops_; }
+    void clear() {
+        played_.clear();
+        stops_ = 0;
+    }
+
+private:
+    bool hasMusic_ = true;
+    bool playing_ = false;
+    int stops_ = 0;
+    std::vector<std::string> played_;
 };
 
 } // namespace plat

@@ -140,4 +140,36 @@ void SdlAudio::beep() {
     load(kBeepChannel, format, samples.data(), samples.size());
 }
 
+SdlMusic::~SdlMusic() { stop(); }
+
+bool SdlMusic::play(const std::string& path) {
+    stop();
+    if (!audio_.available()) return false;
+    music_ = Mix_LoadMUS(path.c_str());
+    if (!music_) {
+        DebugLog("kalvenor: cannot play the music file %s: %s\n", path.c_str(), Mix_GetError());
+        return false;
+    }
+    setVolume(volume());
+    if (Mix_PlayMusic(music_, 0) != 0) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+bool SdlMusic::isPlaying() const { return music_ && audio_.available() && Mix_PlayingMusic() != 0; }
+
+void SdlMusic::stop() {
+    if (!music_) return;
+    if (audio_.available()) Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+}
+
+void SdlMusic::setVolume(int volume) {
+    Music::setVolume(volume);
+    if (audio_.available()) Mix_VolumeMusic(this->volume() * MIX_MAX_VOLUME / 255);
+}
+
 } // namespace plat::sdl

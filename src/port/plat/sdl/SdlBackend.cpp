@@ -44,7 +44,7 @@ MouseButton ButtonOf(Uint8 sdlButton, bool& known) {
 
 } // namespace
 
-// Members are destroyed in reverse order: sound, cursors, display, renderer, window, SDL.
+// Members are destroyed in reverse order: music, sound, cursors, display, renderer, window, SDL.
 struct SdlBackend::Impl {
     SdlSession session;
     std::unique_ptr<SDL_Window, WindowDeleter> window;
@@ -52,6 +52,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlDisplay> display;
     std::unique_ptr<SdlCursors> cursors;
     SdlAudio audio;
+    SdlMusic music{audio}; // freed before the device closes
     SdlMessageBoxes boxes;
     SystemClock clock;
 
@@ -185,6 +186,7 @@ void SdlBackend::beep() { impl_->audio.beep(); }
 Display& SdlBackend::display() { return *impl_->display; }
 Cursors& SdlBackend::cursors() { return *impl_->cursors; }
 Audio& SdlBackend::audio() { return impl_->audio; }
+Music& SdlBackend::music() { return impl_->music; }
 
 int SdlBackend::run(EventLoop& loop) { return loop.run().value_or(0); }
 

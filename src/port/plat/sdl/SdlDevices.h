@@ -115,6 +115,23 @@ private:
     std::array<Slot, kChannels + 1> slots_;
 };
 
+// Music on SDL_mixer: one music file at a time, played once. It needs the effect
+// channels' device; without one nothing plays.
+class SdlMusic : public Music {
+public:
+    explicit SdlMusic(const SdlAudio& audio) : audio_(audio) {}
+    ~SdlMusic() override;
+
+    bool play(const std::string& path) override;
+    bool isPlaying() const override;
+    void stop() override;
+    void setVolume(int volume) override;
+
+private:
+    const SdlAudio& audio_;
+    Mix_Music* music_ = nullptr;
+};
+
 // Message boxes shown by SDL, centred on the game window (or on the screen before it
 // exists). When SDL cannot show one, the box goes to stderr and answers its default.
 class SdlMessageBoxes : public MessageBoxService {

@@ -45,6 +45,7 @@ public:
     Display& display() override;
     Cursors& cursors() override;
     Audio& audio() override;
+    Music& music() override;
     // Runs the loop until quit.
     int run(EventLoop& loop) override;
 
