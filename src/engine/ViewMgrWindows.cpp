@@ -13,6 +13,7 @@
 #include "engine/ViewMgr.h"
 #include "framework/EditText.h"
 #include "framework/Picture.h"
+#include "framework/ScrollView.h"
 #include "framework/StaticText.h"
 #include "framework/Window.h"
 #include "host/AssetMgr.h"
@@ -131,6 +132,30 @@ RewardLook LookOfReward(std::int16_t kind, std::int32_t value) {
 
 // --- notices and messages --------------------------------------------------------------------------
 
+namespace {
+
+// The room the scroll bar takes at the right of a notice's text.
+constexpr std::int32_t kNoticeScrollBarRoom = 28;
+
+// A notice's text taller than its view is put into a scroll view of the view's place: the
+// text keeps its width less the bar's room and takes its whole height.
+void ScrollWhenTall(TTEView& info) {
+    TView* superview = info.GetSuperView();
+    const Point size = info.GetSize();
+    const std::int32_t height = info.GetTextHeight();
+    if (superview == nullptr || height <= size.v) return;
+    auto* scroll = new TScrollView();
+    scroll->IScrollView(superview, info.GetLocation(), size);
+    scroll->FinishCreate(0);
+    superview->RemoveSubView(&info);
+    scroll->AddSubView(&info, 1);
+    info.SetFrame(Rect{0, 0, size.h - kNoticeScrollBarRoom, height}, false);
+    scroll->SetContent(&info);
+    scroll->ScrollToTop();
+}
+
+} // namespace
+
 std::int16_t TViewMgr::NoticeKindForPhase() const {
     switch (gSimMgr ? gSimMgr->fPhaseRunning : 0) {
     case kPhDealBook:
@@ -171,6 +196,7 @@ bool TViewMgr::ShowNoticeText(std::int16_t heading, std::string_view title, std:
     if (auto* info = dynamic_cast<TStaticText*>(ContentView(window, Tag("info")))) {
         info->SetTextStyle(style, false);
         info->SetText(std::string(text), false);
+        if (auto* laidOut = dynamic_cast<TTEView*>(info)) ScrollWhenTall(*laidOut);
     }
     if (withCancel) {
         if (TView* cancel = ContentView(window, kCancel)) {

@@ -74,6 +74,8 @@ public:
     // Content height less the view's height (16-bit); 0 without content.
     std::int16_t GetRange() const;
     TView* GetContent() const { return fContent; }
+    // Makes a subview the content (for one placed in the view after it was made).
+    void SetContent(TView* content) { fContent = content; }
     TScrollBarView* GetScrollBar() const { return fScrollBar; }
 
 protected:

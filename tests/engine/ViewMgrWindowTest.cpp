@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "ViewMgrTestSupport.h"
 #include "engine/ScreenNumbers.h"
 #include "framework/EditText.h"
+#include "framework/ScrollView.h"
+#include "framework/StaticText.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ protected:
             Add<TPicture>(window, "DLOG", {0, 0}, {390, 282});
             Add<TPicture>(window, "coat", {10, 10}, {84, 125});
             Add<TStaticText>(window, "titl", {100, 10}, {280, 40});
-            Add<TStaticText>(window, "info", {100, 60}, {280, 150});
+            Add<TTEView>(window, "info", {100, 60}, {280, 150});
             Button(window, "okay", {100, 240});
             Button(window, "cncl", {200, 240})->SetShown(false, false);
         });
@@ -92,6 +95,45 @@ TEST_F(ViewMgrWindowTest, ANoticeShowsItsKindHeadingAndCoatAndAnswersWhetherItWa
         EXPECT_EQ(fVm->ShowNoticeText(3, "The Title", "The text", 1, c.withCancel), c.answer);
         EXPECT_EQ(cancelShown, c.withCancel);
         EXPECT_FALSE(Exists(window)) << "closed and freed";
+    }
+}
+
+// A text taller than the notice's text view scrolls inside the view's place; a short one
+// stays as it is, with no bar.
+TEST_F(ViewMgrWindowTest, ALongNoticeScrollsAndAShortOneShowsNoBar) {
+    std::string longText;
+    for (int line = 1; line <= 40; ++line) longText += "Line " + std::to_string(line) + " of the notice.\r";
+    for (const bool tall : {true, false}) {
+        SCOPED_TRACE(tall ? "long" : "short");
+        TScrollView* scroll = nullptr;
+        Point textSize{};
+        bool barShown = false;
+        fHeadless.loop().post([&] {
+            TWindow* window = Newest();
+            ASSERT_NE(window, nullptr);
+            TView* info = window->FindSubView(MakeId("info"));
+            ASSERT_NE(info, nullptr);
+            scroll = dynamic_cast<TScrollView*>(info->GetSuperView());
+            textSize = info->GetSize();
+            if (scroll != nullptr) {
+                EXPECT_EQ(scroll->GetContent(), info);
+                EXPECT_EQ(scroll->GetLocation(), (Point{100, 60})) << "in the text's place";
+                EXPECT_EQ(scroll->GetSize(), (Point{280, 150}));
+                EXPECT_EQ(info->GetLocation(), (Point{0, 0})) << "its top shown";
+                barShown = scroll->GetScrollBar() != nullptr && scroll->GetScrollBar()->IsShown();
+            }
+        });
+        ClickLater("okay");
+        fVm->ShowNoticeText(3, "The Title", tall ? longText : "A short text.", 1, false);
+        if (tall) {
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_TRUE(barShown);
+            EXPECT_EQ(textSize.h, 280 - 28) << "room for the bar";
+            EXPECT_GT(textSize.v, 150);
+        } else {
+            EXPECT_EQ(scroll, nullptr);
+            EXPECT_EQ(textSize, (Point{280, 150}));
+        }
     }
 }
 
