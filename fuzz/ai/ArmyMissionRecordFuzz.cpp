@@ -10,13 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../economy/RecordReadCheck.h"
-#include "../framework/MemoryInput.h"
+#include "FuzzMission.h"
 #include "ai/ArmyMission.h"
-#include "framework/Failure.h"
-#include "framework/Stream.h"
-#include "port/plat/ByteBuffer.h"
-#include "FuzzSupport.h"
 
 namespace {
 
@@ -28,23 +23,12 @@ class TFuzzFleet : public TMission {};
 
 TMission* MakeFleet(int16_t, int16_t, int16_t, int16_t, int16_t) { return new TFuzzFleet(); }
 
-std::vector<std::uint8_t> Record(TMission& mission) {
-    plat::ByteBuffer block;
-    THandleStream stream;
-    stream.SetHandle(&block, 64);
-    mission.WriteTo(stream);
-    return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
-}
+std::vector<std::uint8_t> Record(TMission& mission) { return kvfuzz::MissionRecord(mission); }
 
+// As a computer power's record reads it: the units by position in the army read aside.
 bool Read(TMission& mission, const std::uint8_t* data, std::size_t size) {
-    kvfuzz::MemoryInput memory(data, size);
     const TArmyBeingRead army(kOwner, kArmySize);
-    try {
-        mission.ReadFrom(memory.Stream());
-        return true;
-    } catch (const TFailure&) {
-        return false;
-    }
+    return kvfuzz::ReadMissionRecord(mission, data, size);
 }
 
 std::array<TArmyMission*, 3>& Missions() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <span>
 #include <utility>
 
@@ -105,21 +104,6 @@ float Rating(const TArmyAttributes& values, int row) {
     return CompositionStrength(values.data(), ArmyMixTable[static_cast<size_t>(row)].data(), kArmyAttributes);
 }
 
-void WriteFloatBE(TStream& stream, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const int32_t word[1] = {static_cast<int32_t>(bits)};
-    WriteLongsBE(stream, word);
-}
-
-float ReadFloatBE(TStream& stream) {
-    int32_t word[1] = {0};
-    ReadLongsBE(stream, word);
-    const auto bits = static_cast<uint32_t>(word[0]);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // The owner's army list, null when the owner is no country.
 TList* ArmyOf(int16_t owner) {

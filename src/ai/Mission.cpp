@@ -1,6 +1,7 @@
 #include "ai/Mission.h"
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -180,6 +181,17 @@ int16_t CompareMissionsByPriority(const TMission& a, const TMission& b, bool asc
 }
 
 // --- helpers of the kinds ---------------------------------------------------------------------
+
+void WriteFloatBE(TStream& stream, float value) {
+    const int32_t word[1] = {std::bit_cast<int32_t>(value)};
+    WriteLongsBE(stream, word);
+}
+
+float ReadFloatBE(TStream& stream) {
+    int32_t word[1] = {0};
+    ReadLongsBE(stream, word);
+    return std::bit_cast<float>(word[0]);
+}
 
 float WeightedSatisfaction(const float* needs, const float* haves, int count) {
     double met = 0.0;

@@ -175,6 +175,9 @@ TMission* FindMission(const TList& missions, int16_t kind, int16_t province, int
 int16_t CompareMissionsByPriority(const TMission& a, const TMission& b, bool ascending);
 
 // --- helpers of the kinds ---------------------------------------------------------------------
+// A float of a kind's record (its needs), as the 4 bytes of its bits, big-endian.
+void WriteFloatBE(TStream& stream, float value);
+float ReadFloatBE(TStream& stream);
 // Σ sqrt(need_i × have_i) / Σ need_i; 1 (fully satisfied) when nothing is needed.
 float WeightedSatisfaction(const float* needs, const float* haves, int count);
 // One attribute's contribution to the needs vector: need - have, a surplus (with

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 #include "economy/Country.h"
@@ -99,18 +98,6 @@ float DefendersRating(int16_t power) {
     return Rating(FleetWhere([&](const TShip& s) { return s.fOwner == power && s.IsInPort(); }), kMixPortDefenders);
 }
 
-int32_t WriteFloatBits(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return static_cast<int32_t>(bits);
-}
-
-float ReadFloatBits(int32_t stored) {
-    const auto bits = static_cast<uint32_t>(stored);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 TMission* MakeSeaMission(int16_t owner, int16_t kind, int16_t /*province*/, int16_t zone, int16_t /*second*/) {
     TZone* target = FindZone(zone);
@@ -436,9 +423,7 @@ void TNavyMission::WriteTo(TStream& stream) {
     TMission::WriteTo(stream);
     stream.WriteShort(static_cast<int16_t>(GetZoneId(fTargetZone)));
     stream.WriteShort(static_cast<int16_t>(GetZoneId(fAmassingZone)));
-    std::array<int32_t, kNavyAttributes> bits{};
-    for (size_t i = 0; i < bits.size(); ++i) bits[i] = WriteFloatBits(fNeeds[i]);
-    WriteLongsBE(stream, bits);
+    for (const float need : fNeeds) WriteFloatBE(stream, need);
     for (const TAssigned& entry : fShips) stream.WriteShort(static_cast<int16_t>(ShipIndex(entry.ship)));
     stream.WriteShort(-1);
     stream.WriteLong(fState);
@@ -466,9 +451,7 @@ void TNavyMission::ReadFrom(TStream& stream) {
         amassing = FindZone(amassingId);
         CheckRecord(targetId == -1 || target != nullptr);
         CheckRecord(amassingId == -1 || amassing != nullptr);
-        std::array<int32_t, kNavyAttributes> bits{};
-        ReadLongsBE(stream, bits);
-        for (size_t i = 0; i < bits.size(); ++i) needs[i] = ReadFloatBits(bits[i]);
+        for (float& need : needs) need = ReadFloatBE(stream);
         const int32_t listed = ShipListLength();
         for (;;) {
             const int16_t index = stream.ReadShort();
