@@ -7,6 +7,7 @@
 #include "framework/HostWindow.h"
 #include "framework/Random.h"
 #include "framework/View.h"
+#include "framework/WorldMaker.h"
 #include "framework/WorldRows.h"
 #include "gfx/QuickDraw.h"
 
@@ -16,12 +17,14 @@ KV_IMPLEMENT_CLASS(TCivAnimation2, TAnimation)
 KV_IMPLEMENT_CLASS(TOneTimeAnimation, TAnimation)
 KV_IMPLEMENT_CLASS(TCouncilTickerAnimation, TAnimation)
 KV_IMPLEMENT_CLASS(TFocusAnimation, TAnimation)
+KV_IMPLEMENT_CLASS(TTransFocusAnimation, TFocusAnimation)
 
 namespace {
 
 constexpr std::uint8_t kKeyIndex = 16;
 constexpr std::uint8_t kUsualBackIndex = 19;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
+constexpr std::uint32_t kBlack = 0x00000000;
 
 // The current port's pixel map, the copy destination; null when there is none.
 const PixMapRecord* CurrentPortBits(GWorldPtr* port) {
@@ -207,7 +210,11 @@ void TFocusAnimation::Tick() {
 }
 
 void TFocusAnimation::DrawNow() {
-    if (fEnabled == 0 || !fOwner) return;
+    if (fEnabled != 0) DrawOnHost();
+}
+
+void TFocusAnimation::DrawOnHost() {
+    if (!fOwner) return;
     CHostWindow* host = fOwner->GetHostWindow();
     if (!host || !host->HasHandle()) return;
     const Rect client = host->GetClientRect();
@@ -239,3 +246,75 @@ void TFocusAnimation::BlitFrame() {
     RGBBackColor(kWhite);
     CopyBits(&sprite->portBits, target, &source, &destination, kCopyMode, nullptr);
 }
+
+// --- TTransFocusAnimation -----------------------------------------------------------------
+
+TTransFocusAnimation::~TTransFocusAnimation() {
+    if (fBackground) DisposeGWorld(fBackground);
+    if (fPictureWorld) DisposeGWorld(fPictureWorld);
+}
+
+void TTransFocusAnimation::Init(TView* owner, const Rect& frame, std::int16_t frameCount, std::int16_t baseId,
+                                std::int32_t ticksPerFrame, std::int32_t key) {
+    TAnimation::Init(owner, frame, frameCount, baseId, ticksPerFrame, key);
+    if (fBackground) DisposeGWorld(fBackground);
+    if (fPictureWorld) DisposeGWorld(fPictureWorld);
+    fBackground = MakeOffscreenWorld(8, Rect{0, 0, frame.width(), frame.height()});
+    fPictureWorld = NewGWorldFromPicture(baseId);
+}
+
+void TTransFocusAnimation::SaveBackground() {
+    GWorldPtr main = MainOffscreenWorld();
+    if (!main || !fBackground || !fOwner) return;
+    // The frame's global place, addressed in the main world as BlitFrame addresses it
+    // there, so that the background is what the frame later covers.
+    Rect global;
+    fOwner->GetGlobalRect(fFrameRect, global);
+    const Rect source = WorldRowsRect(global, main);
+    const Rect destination = WorldRowsRect(Rect{0, 0, fFrameRect.width(), fFrameRect.height()}, fBackground);
+    GWorldPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(main, nullptr);
+    RgnHandle clip = NewRgn();
+    GetClip(clip);
+    RGBBackColor(kWhite);
+    RGBForeColor(kBlack);
+    CopyBits(&main->portBits, &fBackground->portBits, &source, &destination, kCopyMode, nullptr);
+    SetClip(clip);
+    DisposeRgn(clip);
+    SetGWorld(savedPort, savedDevice);
+}
+
+void TTransFocusAnimation::Draw(Point) {
+    GWorldPtr sprite = gAnimator ? gAnimator->GetSpriteWorld() : nullptr;
+    if (!sprite) return;
+    PenNormal();
+    RGBBackColor(kWhite);
+    RGBForeColor(kBlack);
+    const std::int32_t width = fFrameRect.width();
+    const std::int32_t height = fFrameRect.height();
+    const Rect cellTarget = SpriteSource(sprite, fFrameRect);
+    if (fBackground) {
+        const Rect whole = WorldRowsRect(Rect{0, 0, width, height}, fBackground);
+        CopyBits(&fBackground->portBits, &sprite->portBits, &whole, &cellTarget, kCopyMode, nullptr);
+    }
+    if (fEnabled != 0 && fPictureWorld) {
+        const std::int32_t left = width * fFrame;
+        const Rect cell = WorldRowsRect(Rect{left, 0, left + width, height}, fPictureWorld);
+        SetBackColorValue(PmBackColor(kKeyIndex));
+        CopyBits(&fPictureWorld->portBits, &sprite->portBits, &cell, &cellTarget, kTransparentMode, nullptr);
+        RGBBackColor(kWhite);
+    }
+    BlitFrame();
+    if (GWorldPtr main = MainOffscreenWorld()) {
+        GWorldPtr savedPort = nullptr;
+        GDHandle savedDevice = nullptr;
+        GetGWorld(&savedPort, &savedDevice);
+        SetGWorld(main, nullptr);
+        BlitFrame();
+        SetGWorld(savedPort, savedDevice);
+    }
+}
+
+void TTransFocusAnimation::DrawNow() { DrawOnHost(); }

@@ -183,5 +183,47 @@ public:
     void SetEnabled(bool enabled) { fEnabled = enabled ? 1 : 0; }
 
 protected:
+    // Draw((0, 0)) into a context on the owner's host clipped to the owner, the owner
+    // focused meanwhile; nothing without an owner on a host.
+    void DrawOnHost();
+
     std::int32_t fEnabled = 1;
+};
+
+// A focus animation drawn over what lies beneath it: the window's picture under the frame
+// is kept in a background world (SaveBackground), and each frame is composed of that
+// background with the strip's cell laid over it transparently. The frame is shown both on
+// the screen and in the main world, so that later copies of the main world keep it.
+class TTransFocusAnimation : public TFocusAnimation {
+    KV_DECLARE_CLASS(TTransFocusAnimation)
+
+public:
+    TTransFocusAnimation() = default;
+    TTransFocusAnimation(const TTransFocusAnimation&) = delete;
+    TTransFocusAnimation& operator=(const TTransFocusAnimation&) = delete;
+    ~TTransFocusAnimation() override;
+
+    // Stores them, makes the background world (the frame's size, 8 bits) and the picture
+    // world holding the strip `baseId` (cells of the frame's width side by side). Either
+    // world may be missing; what needs it then draws nothing.
+    void Init(TView* owner, const Rect& frame, std::int16_t frameCount, std::int16_t baseId,
+              std::int32_t ticksPerFrame, std::int32_t key);
+
+    // Copies the main world's pixels under the frame (its global place) into the
+    // background world; the main world's clip is kept. Nothing without either world.
+    void SaveBackground();
+    // The background into the sprite world's top-left, the current cell over it (key
+    // index 16 transparent) while enabled, then BlitFrame to the current port and again to
+    // the main world.
+    void Draw(Point origin) override;
+    // Draw((0, 0)) into a context on the owner's host clipped to the owner, the owner
+    // focused meanwhile; nothing without an owner on a host.
+    void DrawNow() override;
+
+    GWorldPtr GetBackgroundWorld() const { return fBackground; }
+    GWorldPtr GetPictureWorld() const { return fPictureWorld; }
+
+protected:
+    GWorldPtr fBackground = nullptr;   // owned
+    GWorldPtr fPictureWorld = nullptr; // owned
 };

@@ -12,6 +12,8 @@ IWorldMaker* GetWorldMaker() { return gWorldMaker; }
 
 void SetWorldMaker(IWorldMaker* maker) { gWorldMaker = maker; }
 
+GWorldPtr MainOffscreenWorld() { return gWorldMaker ? gWorldMaker->MainWorld() : nullptr; }
+
 GWorldPtr MakeOffscreenWorld(std::int16_t depth, const Rect& bounds) {
     GWorldPtr world = nullptr;
     if (gWorldMaker) {

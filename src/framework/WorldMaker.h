@@ -13,6 +13,9 @@ public:
     virtual ~IWorldMaker() = default;
     // Makes a world of that depth and size into *world; null when it cannot be made.
     virtual void NewWorld(GWorldPtr* world, std::int16_t depth, const Rect& bounds) = 0;
+    // The program's offscreen main world, which holds the whole window's picture; null
+    // when there is none.
+    virtual GWorldPtr MainWorld() const { return nullptr; }
 };
 
 // The maker in use (null: none) and its installation (the caller keeps it alive while
@@ -22,6 +25,8 @@ void SetWorldMaker(IWorldMaker* maker);
 
 // A world of that depth and size through the maker in use; null when it cannot be made.
 GWorldPtr MakeOffscreenWorld(std::int16_t depth, const Rect& bounds);
+// The maker's main world; null without a maker or a main world.
+GWorldPtr MainOffscreenWorld();
 // A depth-8 world of the picture's size with the picture drawn into it (the current port
 // is kept); null, and no world made, when the picture is missing.
 GWorldPtr NewGWorldFromPicture(std::int16_t pictureId);

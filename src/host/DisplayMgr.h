@@ -62,6 +62,7 @@ public:
     // made for it, nothing is kept, *world becomes null and the failure is reported
     // (box, then TFailure with kWorldNotCreatedError): the caller does not go on with it.
     void NewWorld(GWorldPtr* world, std::int16_t depth, const Rect& bounds) override;
+    GWorldPtr MainWorld() const override { return gMainWorld; }
     // The main world, made on first use.
     virtual GWorldPtr CreateMainWorld();
     // A bracket around a batch of drawing; EndUpdate paints the main window at once. The

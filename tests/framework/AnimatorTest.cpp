@@ -13,6 +13,7 @@
 #include "framework/Random.h"
 #include "framework/Stream.h"
 #include "framework/View.h"
+#include "framework/WorldMaker.h"
 #include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
@@ -318,6 +319,93 @@ TEST_F(AnimatorTest, AFrameIsDrawnTransparentlyAndCutToTheWorldItGoesInto) {
 
     DisposeGWorld(target);
     fAnimator->RemoveAllAnimations();
+    gResourceMgr = previous;
+}
+
+// Makes the worlds as the display manager would and answers a main world the test owns.
+class TMainWorldMaker : public IWorldMaker {
+public:
+    void NewWorld(GWorldPtr* world, std::int16_t depth, const Rect& bounds) override {
+        NewGWorld(world, depth, &bounds, nullptr, nullptr, 0);
+    }
+    GWorldPtr MainWorld() const override { return fMain; }
+    GWorldPtr fMain = nullptr;
+};
+
+TEST_F(AnimatorTest, ATransparentFocusFrameIsComposedOverTheSavedBackgroundOnScreenAndInTheMainWorld) {
+    TResourceMgr mgr;
+    TResourceMgr* previous = gResourceMgr;
+    gResourceMgr = &mgr;
+    // A strip of two 8 x 4 cells: cell 0 paints 50 on its left half (key on the right),
+    // cell 1 paints 60 on its right half (key on the left).
+    mgr.AddPicture(900, MakePicture(16, 4, [](int x, int) {
+                       const int cell = x / 8, column = x % 8;
+                       if (cell == 0) return column < 4 ? 50 : 16;
+                       return column >= 4 ? 60 : 16;
+                   }));
+    TMainWorldMaker maker;
+    IWorldMaker* previousMaker = GetWorldMaker();
+    SetWorldMaker(&maker);
+    const Rect bounds{0, 0, 32, 32};
+    GWorldPtr screen = nullptr;
+    NewGWorld(&maker.fMain, 8, &bounds, nullptr, nullptr, 0);
+    NewGWorld(&screen, 8, &bounds, nullptr, nullptr, 0);
+    ASSERT_NE(maker.fMain, nullptr);
+    ASSERT_NE(screen, nullptr);
+    const auto pattern = [](int x, int y) { return static_cast<std::uint8_t>(1 + (x + 3 * y) % 9); };
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            *maker.fMain->dib->PixelAddress(x, y) = pattern(x, y);
+            *screen->dib->PixelAddress(x, y) = 7;
+        }
+
+    // The owner sits at (4, 2); the frame is at (6, 8) inside it: (10, 10) globally.
+    auto* owner = new TView();
+    owner->IView(0, nullptr, {4, 2}, {24, 24});
+    auto* animation = new TTransFocusAnimation;
+    animation->Init(owner, {6, 8, 14, 12}, 2, 900, 1, 5);
+    ASSERT_NE(animation->GetBackgroundWorld(), nullptr);
+    ASSERT_NE(animation->GetPictureWorld(), nullptr);
+    animation->SaveBackground();
+    EXPECT_EQ(PixelOf(animation->GetBackgroundWorld(), 0, 0), pattern(10, 10));
+    EXPECT_EQ(PixelOf(animation->GetBackgroundWorld(), 7, 3), pattern(17, 13));
+    fAnimator->AddAnimation(animation);
+
+    const auto drawInto = [&](GWorldPtr world) {
+        GWorldPtr saved = nullptr;
+        GDHandle device = nullptr;
+        GetGWorld(&saved, &device);
+        SetGWorld(world, nullptr);
+        animation->Draw({0, 0});
+        SetGWorld(saved, device);
+    };
+    drawInto(screen);
+    for (GWorldPtr world : {screen, maker.fMain}) {
+        EXPECT_EQ(PixelOf(world, 11, 11), 50) << "cell 0's left half";
+        EXPECT_EQ(PixelOf(world, 15, 12), pattern(15, 12)) << "the background through the key";
+        EXPECT_EQ(PixelOf(world, 9, 11), world == screen ? 7 : pattern(9, 11)) << "outside the frame";
+    }
+
+    // The next frame is laid over the background again, not over the frame before it.
+    RunSteps(1);
+    ASSERT_EQ(animation->GetFrame(), 1);
+    drawInto(screen);
+    for (GWorldPtr world : {screen, maker.fMain}) {
+        EXPECT_EQ(PixelOf(world, 11, 11), pattern(11, 11)) << "cell 0 is gone";
+        EXPECT_EQ(PixelOf(world, 15, 12), 60);
+    }
+
+    // Disabled, only the background is shown.
+    animation->SetEnabled(false);
+    drawInto(screen);
+    EXPECT_EQ(PixelOf(screen, 15, 12), pattern(15, 12));
+    EXPECT_EQ(PixelOf(maker.fMain, 15, 12), pattern(15, 12));
+
+    fAnimator->RemoveAllAnimations();
+    owner->Free();
+    DisposeGWorld(screen);
+    DisposeGWorld(maker.fMain);
+    SetWorldMaker(previousMaker);
     gResourceMgr = previous;
 }
 
