@@ -420,15 +420,11 @@ void TAutoGreatPower::EndOfTurnEconomy() {
 
 int16_t TAutoGreatPower::ChooseCapitalSite() {
     // The minister wants a coastal site of the power's own; on a world that offers none
-    // the world's national-capital site serves, and a world without either is refused:
-    // the player is told so and the power founds no capital.
+    // the world's national-capital site serves. A world without either founds no capital,
+    // and the new game's set-up refuses it.
     TCityInteriorMinister* minister = InteriorMinister();
-    int16_t site = minister != nullptr ? minister->ChooseCapitalSite() : int16_t{-1};
-    if (site < 0) site = TGreatPower::ChooseCapitalSite();
-    if (site < 0) {
-        if (IViewMgr* view = Services().viewMgr) view->ShowMessage(kBadMapMessage);
-    }
-    return site;
+    const int16_t site = minister != nullptr ? minister->ChooseCapitalSite() : int16_t{-1};
+    return site >= 0 ? site : NationalCapitalSite();
 }
 
 void TAutoGreatPower::CapitalFounded(int16_t tile) {

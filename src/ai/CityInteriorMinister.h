@@ -41,8 +41,6 @@
 class TCity;
 class TForeignMinister;
 
-// What the player is told when a generated world leaves a computer power no capital site.
-inline constexpr const char* kBadMapMessage = "Sorry kids, this map is bad.  Generate a new one and restart the game.";
 
 // The great powers whose city turn is printed to the debug output (the world view's
 // number keys toggle them); none by default.
@@ -97,9 +95,8 @@ public:
     virtual void RunCity();
     // The civilian phase: the civilians start their turn as a player's do.
     virtual void DoCivilians();
-    // The capital site on a generated map: the power's own tile with its own sea access
-    // and open, forest, desert or farm land whose town would gather most (a national
-    // capital site above all); -1 when the power has no such tile.
+    // The capital site on a generated map: the power's coastal site (see
+    // TGreatPower::CoastalCapitalSite); -1 when it has none.
     virtual int16_t ChooseCapitalSite();
 
     // Moves up to `amount` of `commodity` that reached the capital into the city (gold

@@ -170,6 +170,7 @@ public:
     int32_t ReceivedOfferCount() const override;
     bool IsHuman() const override { return fHuman != 0; }
     bool IsRemote() const override { return false; }
+    bool LacksCapitalSite() const override { return fLacksCapitalSite; }
     bool IsTurnDone() const override { return fTurnDone != 0; }
     void SetTurnDone(bool done) override { fTurnDone = done ? 1 : 0; }
     // The kick-off's capital: EstablishCapital(site, no name) (see below).
@@ -466,13 +467,21 @@ public:
     // ChooseCapitalSite on a generated one): the capital town (named from string list
     // 8000 + id), the capital city on the map, the province's name, then CapitalFounded.
     // On the fixed map a power without a site is a failure; on a generated map the power
-    // founds no capital.
+    // founds no capital and LacksCapitalSite answers true, so the set-up refuses the world.
     virtual void FoundCapital();
     // The last national-capital site of the power's land in tile order, -1 when none.
     int16_t NationalCapitalSite() const;
-    // The capital site on a generated map (-1 none); here the national-capital site. The
-    // computer's interior minister chooses its own.
-    virtual int16_t ChooseCapitalSite() { return NationalCapitalSite(); }
+    // The best capital site of the power's own land with a way out to sea of its own: a
+    // national-capital site first, else the tile whose town would gather the most food,
+    // fibres, gold, timber and minerals. -1 when no tile of open, forest, desert or
+    // farmland terrain has such a way out.
+    int16_t CoastalCapitalSite() const;
+    // The capital site on a generated map (-1 none): the coastal site, else the
+    // national-capital site. The computer's interior minister chooses its own.
+    virtual int16_t ChooseCapitalSite() {
+        const int16_t site = CoastalCapitalSite();
+        return site >= 0 ? site : NationalCapitalSite();
+    }
     // The capital was founded on `tile` (the computer's interior minister sets up its
     // start); nothing here.
     virtual void CapitalFounded(int16_t /*tile*/) {}
@@ -672,6 +681,7 @@ protected:
     int32_t fArmyCountBeingRead = 0;
     int32_t fLostPower = 0;
     int32_t fHuman = 0;
+    bool fLacksCapitalSite = false; // set-up only, not saved
     int16_t fCargoLeft = 0;
     int16_t fCargoTotal = 0;
     int16_t fTransportCapacity = 0;

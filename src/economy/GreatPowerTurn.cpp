@@ -393,6 +393,54 @@ void TGreatPower::FoundPlaceholderTown() {
     FoundCapitalTown(*this, kPlaceholderTownName, 0);
 }
 
+namespace {
+
+int32_t Clamped(int32_t value, int32_t high) { return std::clamp(value, 0, high); }
+
+// What a capital on a tile whose town would gather `t` at the development limits is
+// worth: food first (enough grain and produce), then the fibres, gold, timber and the
+// minerals.
+int32_t CapitalSiteScore(const TTown& town) {
+    auto t = [&](int16_t c) { return int32_t{town.Total(c)}; };
+    return 3 * (t(kGold) + t(kWool) + t(kCotton)) + t(kCoal) + t(kIron) + 1000 * Clamped(t(kGrain), 6) +
+           1000 * Clamped(t(kProduce), 2) + Clamped(t(kGrain) - 6, 3) + Clamped(2 * t(kProduce) - 4, 4) +
+           Clamped(2 * (t(kFish) + t(kLivestock)), 4) + Clamped(2 * t(kTimber), 12);
+}
+
+constexpr int32_t kNationalCapitalScore = 32000;
+
+bool IsCapitalTerrain(uint8_t terrain) {
+    return terrain == kTerrainOpen || terrain == kTerrainForest || terrain == kTerrainDesert ||
+           terrain == kTerrainFarmland;
+}
+
+} // namespace
+
+int16_t TGreatPower::CoastalCapitalSite() const {
+    if (gMapMgr == nullptr) return -1;
+    // A town that is never founded: it only gathers what a town on each candidate would.
+    TTown town;
+    town.Init("Bleah", 0, true, fId);
+    int16_t best = -1;
+    int32_t bestScore = 0;
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = gMapMgr->GetTile(tile);
+        if (rec == nullptr || rec->fOwner != fId || !IsCapitalTerrain(rec->fTerrain)) continue;
+        if (!gMapMgr->HasOwnSeaAccess(tile)) continue;
+        int32_t score = kNationalCapitalScore;
+        if ((rec->fSite & kSiteNationalCapital) == 0) {
+            town.SetTile(static_cast<int16_t>(tile));
+            town.ComputeMaximumTotals();
+            score = CapitalSiteScore(town);
+        }
+        if (best < 0 || score > bestScore) {
+            best = static_cast<int16_t>(tile);
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 int16_t TGreatPower::NationalCapitalSite() const {
     int16_t site = -1;
     if (gMapMgr == nullptr) return site;
@@ -408,7 +456,10 @@ void TGreatPower::FoundCapital() {
     const bool fixedMap = MapIsFixed();
     const int16_t site = fixedMap ? NationalCapitalSite() : ChooseCapitalSite();
     if (site < 0) {
-        if (!fixedMap) return;
+        if (!fixedMap) {
+            fLacksCapitalSite = true;
+            return;
+        }
         std::fprintf(stderr, "GP#%d is missing capitol site\n", fId);
         KV_FAILURE(1, 0);
     }

@@ -25,6 +25,9 @@ public:
 
     virtual std::string GetName() const = 0;          // display name
     virtual int16_t GetCapitalProvince() const = 0;   // -1 when it has none
+    // True when the new game's set-up found no site on a generated world for this power's
+    // capital: the world is unplayable and the set-up refuses it.
+    virtual bool LacksCapitalSite() const { return false; }
     virtual int32_t OverlordCode() const = 0;         // -1, 100 + g colony, 200 + g empire
     virtual int32_t ProvinceCount() const = 0;
     virtual int32_t ReceivedOfferCount() const = 0;   // diplomatic offers waiting

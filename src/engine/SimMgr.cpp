@@ -268,6 +268,17 @@ void TSimMgr::DoInitializeGame() {
     }
 }
 
+namespace {
+
+bool SomePowerLacksCapitalSite() {
+    for (int i = 0; i < kGreatPowerCount; ++i) {
+        if (const IGreatPower* power = GreatPowerAt(i); power != nullptr && power->LacksCapitalSite()) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TSimMgr::DoCreateWorld() {
     fPhase = kPhKickOff;
     ISimSteps* steps = Services().simSteps;
@@ -280,6 +291,13 @@ void TSimMgr::DoCreateWorld() {
     }
     if (steps != nullptr) {
         steps->CreateCountries(true);
+    }
+    if (fUseFixedMap == 0 && SomePowerLacksCapitalSite()) {
+        // An unplayable generated world: the player is told, and the game starts over
+        // from the title screen, where another world can be generated.
+        if (IViewMgr* view = Services().viewMgr) view->ShowMessage(kBadMapMessage);
+        if (steps != nullptr) steps->StartNewGame();
+        return;
     }
     if (fDifficulty >= 2) {
         ShowScreen(kScreenCountryIntro);

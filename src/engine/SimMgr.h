@@ -95,6 +95,10 @@ enum PlayerType : int16_t {
     kPlayerRemote = 4,      // a power of another machine, seen from a client
 };
 
+// What the player is told when the set-up refuses a generated world that leaves a great
+// power no capital site.
+inline constexpr const char* kBadMapMessage = "Sorry kids, this map is bad.  Generate a new one and restart the game.";
+
 // The first turn that is not played: the game ends at its start.
 inline constexpr int16_t kLastTurn = 40;
 // The calendar year of year index 0.

@@ -461,16 +461,14 @@ TEST_F(CapitalSites, AWorldWithoutASiteIsRefusedWithTheMessageAndTheNationalSite
     gMapMgr->fTiles[static_cast<size_t>(ring[2])].fOwner = 4;
     EXPECT_EQ(minister->ChooseCapitalSite(), -1);
 
-    // Founding a capital on such a generated world tells the player and founds nothing.
+    // Founding a capital on such a generated world founds nothing and marks the power, so
+    // that the set-up refuses the world.
     ASSERT_FALSE(MapIsFixed());
     const int32_t towns = power->Towns()->GetCount();
-    h.services.TakeLog();
+    EXPECT_FALSE(power->LacksCapitalSite());
     power->FoundCapital();
     EXPECT_EQ(power->Towns()->GetCount(), towns);
-    const CallLog log = h.services.TakeLog();
-    EXPECT_NE(std::find_if(log.begin(), log.end(),
-                           [](const std::string& line) { return line.find(kBadMapMessage) != std::string::npos; }),
-              log.end());
+    EXPECT_TRUE(power->LacksCapitalSite());
 
     // A world whose national-capital site is no coastal one of the power's own still has
     // that site for the computer.

@@ -437,6 +437,27 @@ TEST_F(PhaseMachine, CreateWorldPhaseBuildsTheFixedMapAndWaitsForTheIntroduction
     }
 }
 
+TEST_F(PhaseMachine, CreateWorldRefusesAGeneratedWorldThatLeavesAPowerNoCapitalSite) {
+    s.Power(5)->lacksCapitalSite = true;
+    Sim().fDifficulty = 3;
+    gRestoringGame = false;
+
+    // The fixed map always has its sites: the mark is not consulted there.
+    Sim().fUseFixedMap = 1;
+    Sim().fPhase = kPhCreateWorld;
+    h.Step();
+    EXPECT_EQ(s.TakeLog(), (CallLog{"CreateManagers 1", "CreateWorld 1 \"Chunk\"", "CreateCountries 1",
+                                    "ShowScreen 952 0"}));
+
+    // A generated one is refused: the player is told and the game starts over, without
+    // the introduction.
+    Sim().fUseFixedMap = 0;
+    Sim().fPhase = kPhCreateWorld;
+    EXPECT_EQ(h.Step(), 0);
+    EXPECT_EQ(s.TakeLog(), (CallLog{"CreateCountries 1", std::string("ShowMessage \"") + kBadMapMessage + "\"",
+                                    "StartNewGame"}));
+}
+
 TEST_F(PhaseMachine, KickOffNamesCapitalsAfterTheirCountries) {
     TestStrings strings({
         {GameStringId(10005, 0), "Alpha"},       // power 0 kept its historical name

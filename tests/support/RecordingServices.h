@@ -35,6 +35,7 @@ public:
     bool ousted = false;
     bool remote = false;
     bool turnDone = false;
+    bool lacksCapitalSite = false;
     // Runs inside CheckStillInPower and DoMoneyLenders (a game can end there).
     std::function<void()> onCheckStillInPower;
     std::function<void()> onMoneyLenders;
@@ -50,6 +51,7 @@ public:
     bool IsOusted() const override { return ousted; }
     bool IsRemote() const override { return remote; }
     bool IsTurnDone() const override { return turnDone; }
+    bool LacksCapitalSite() const override { return lacksCapitalSite; }
     void SetTurnDone(bool done) override;
 
     void EstablishCapital(int16_t site, int16_t flag) override;
