@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/AssetService.h"
+#include "engine/MacViewMgr.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "framework/Animator.h"
@@ -137,6 +138,12 @@ void WireProgramManager(ProgramManagerKind kind, TObject* previous, TObject* nex
         Rewire(&GameServices::multiplayerMgr, previous, next);
         break;
     case ProgramManagerKind::kMacView:
+        if (previous != nullptr && gMacViewMgr == previous) {
+            gMacViewMgr = nullptr;
+        }
+        if (auto* sprites = dynamic_cast<TMacViewMgr*>(next)) {
+            gMacViewMgr = sprites;
+        }
         break;
     }
 }

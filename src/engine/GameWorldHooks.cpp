@@ -1,6 +1,7 @@
 #include "engine/GameWorldHooks.h"
 
 #include "engine/AssetService.h"
+#include "engine/MacViewMgr.h"
 #include "engine/Preferences.h"
 #include "engine/SimMgr.h"
 #include "map/CivMgr.h"
@@ -36,6 +37,17 @@ bool TGameWorldHooks::LoadDataTable(const std::string& name, std::vector<std::ui
 
 std::int32_t TGameWorldHooks::StreamVersion() {
     return gStreamVersion >= 0 ? gStreamVersion : kNewestStreamVersion;
+}
+
+void TGameWorldHooks::RequestMapTileArt() {
+    if (gMacViewMgr != nullptr && gMacViewMgr->fTileArtWorld == nullptr) gMacViewMgr->BuildTileArtStrip();
+}
+
+void TGameWorldHooks::RebuildMapDrawing() {
+    if (gMacViewMgr == nullptr) return;
+    RequestMapTileArt();
+    gMacViewMgr->BuildProvinceRegions();
+    gMacViewMgr->BuildPoliticalMiniMap();
 }
 
 void InstallGameWorldHooks() { SetWorldHooks(&gGameWorldHooks); }

@@ -12,6 +12,8 @@
 //   CompleteCivilianOrder, SelectedCivilianTile   the running game's civilian commands
 //   ForEachShip, HasLooseShip, HasPatrolShip, DeleteAllTaskForces   the running navy
 //
+//   RequestMapTileArt, RebuildMapDrawing   the sprite-strip manager (gMacViewMgr)
+//
 // Without a simulation manager or an asset manager the answers are the do-nothing ones
 // of TWorldHooks (no fixed map, no historical names, no table). The services that need
 // screens, drawing, countries, diplomacy or the navy keep their do-nothing defaults
@@ -40,6 +42,10 @@ public:
     // holds -1 or -2, which are not versions: a record read then is one this program wrote
     // (a snapshot or a network transfer), so the newest version is answered.
     std::int32_t StreamVersion() override;
+    // The sprite-strip manager's tile art when it has none; then (RebuildMapDrawing) its
+    // province regions and mini-map. Nothing without a sprite-strip manager.
+    void RequestMapTileArt() override;
+    void RebuildMapDrawing() override;
     // Nothing without civilian commands.
     void CompleteCivilianOrder(TCivUnit& unit) override;
     int SelectedCivilianTile() override;

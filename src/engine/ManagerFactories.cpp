@@ -5,6 +5,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
+#include "engine/MacViewMgr.h"
 #include "engine/NewsMgr.h"
 #include "engine/ViewMgr.h"
 #include "framework/Animator.h"
@@ -84,6 +85,11 @@ TObject* TGameFactory::CreateProgramManager(ProgramManagerKind kind, int32_t lan
         auto* display = new TDisplayMgr();
         display->Init();
         return display;
+    }
+    case ProgramManagerKind::kMacView: {
+        auto* sprites = new TMacViewMgr();
+        sprites->Init();
+        return sprites;
     }
     default:
         return new TStandInManager(100 + static_cast<int32_t>(kind));

@@ -24,6 +24,8 @@ constexpr std::int16_t kArtDownArrow = 282;
 constexpr std::int16_t kArtThumb = 300;
 constexpr std::int32_t kFractionOne = 1024;
 
+GWorldPtr gSharedScrollBarArt = nullptr;
+
 TPictureButton* MakeArrow(TView* bar, std::int32_t id, Point location, std::int16_t picture) {
     auto* button = new TPictureButton;
     button->IPicture(bar, location, {kPartHeight, kPartHeight}, 0, 0, picture);
@@ -41,6 +43,10 @@ void CopyRows(const CDib* source, CDib* target, int from, int to, int rows) {
 }
 
 } // namespace
+
+GWorldPtr GetSharedScrollBarArt() { return gSharedScrollBarArt; }
+
+void SetSharedScrollBarArt(GWorldPtr art) { gSharedScrollBarArt = art; }
 
 // --- TScrollView -------------------------------------------------------------------------
 
@@ -162,7 +168,7 @@ void TScrollBarView::SetUpTrack() {
     fThumb = kPartHeight;
     DisposeWorlds();
     if (fSize.h > 0 && fSize.v > 0) fBarWorld = MakeOffscreenWorld(8, Rect{0, 0, fSize.h, fSize.v});
-    fArtWorld = NewGWorldFromPicture(kScrollBarArt);
+    if (!gSharedScrollBarArt) fArtWorld = NewGWorldFromPicture(kScrollBarArt);
 }
 
 void TScrollBarView::DisposeWorlds() {
@@ -237,7 +243,8 @@ void TScrollBarView::Draw(const Rect& area) {
     RGBBackColor(0xFFFFFF);
     if (!fBarWorld || !fBarWorld->dib) return;
     CDib* bar = fBarWorld->dib;
-    const CDib* art = fArtWorld ? fArtWorld->dib : nullptr;
+    const GWorldPtr artWorld = fArtWorld ? fArtWorld : gSharedScrollBarArt;
+    const CDib* art = artWorld ? artWorld->dib : nullptr;
     const int height = fSize.v;
     if (HasThumb()) {
         // Up arrow and track above the thumb, the thumb, then the track's end and the down

@@ -19,7 +19,9 @@
 //
 // The bar is drawn from the scroll-bar art, picture 805: rows 0-17 the up arrow, rows
 // 282-299 the down arrow, the rows between them the track, rows 300-317 the thumb. The
-// bar keeps the art in an offscreen world of its own and composes itself in a second one.
+// bars share the program's world of that art when one is installed (SetSharedScrollBarArt);
+// a bar made while none is keeps a world of its own. Each bar composes itself in a second
+// world.
 
 #include <cstdint>
 
@@ -27,6 +29,11 @@
 #include "framework/View.h"
 
 class TScrollBarView;
+
+// The scroll-bar art shared by every bar (not owned; null: none). Whoever installs it
+// removes it before the world goes.
+GWorldPtr GetSharedScrollBarArt();
+void SetSharedScrollBarArt(GWorldPtr art);
 
 // Pictures and sizes of the scroll bar.
 inline constexpr std::int16_t kScrollBarArt = 805;
@@ -147,6 +154,6 @@ private:
     std::int16_t fTrackBottom = 18;
     std::int16_t fThumb = 18;
     GWorldPtr fBarWorld = nullptr;
-    // The scroll-bar art, until a shared one is held for every bar.
+    // The bar's own scroll-bar art, made only when no shared art was installed.
     GWorldPtr fArtWorld = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "map/MapMgr.h"
 
 #include "map/Rivers.h"
+#include "map/WorldHooks.h"
 #include "port/pixel/ByteOrder.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
@@ -235,9 +236,7 @@ void TMapMgr::Init() {
     RequestMapTileArt();
 }
 
-void TMapMgr::RequestMapTileArt() {
-    // The sprite-strip manager builds its map-tile art strip here once it exists.
-}
+void TMapMgr::RequestMapTileArt() { WorldHooks().RequestMapTileArt(); }
 
 void TMapMgr::Free() { delete this; }
 

@@ -234,8 +234,8 @@ public:
     void ReadScenarioFile();
 
 private:
-    // Map-tile art is built by the sprite-strip manager, which does not exist yet;
-    // Init asks for it through here.
+    // Map-tile art is built by the sprite-strip manager (through the world hooks) when it
+    // has none yet; Init asks for it through here.
     void RequestMapTileArt();
 
 public:

@@ -48,6 +48,8 @@ public:
     // Rebuilds what the map screens draw from: province regions, the mini-map and the
     // map-tile art strip.
     virtual void RebuildMapDrawing() {}
+    // Builds the map-tile art strip when there is none yet.
+    virtual void RequestMapTileArt() {}
     // A close-up map view is open, and asking it to redraw one tile.
     virtual bool MapViewOpen() { return false; }
     virtual void ShowMapTile(int /*tile*/) {}

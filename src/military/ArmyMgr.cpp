@@ -8,6 +8,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "engine/GameObjects.h"
+#include "engine/MacViewMgr.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
 #include "engine/Text.h"
@@ -306,6 +307,7 @@ void TArmyMgr::FinishPhase() {
     UpdateProvinceOwners();
     fInPhase = false;
     if (fOwnersChanged) {
+        if (gMacViewMgr != nullptr) gMacViewMgr->BuildCountryRegions();
         // Every country's centre is recomputed on its next use.
         for (int id = 0; id < kCountryCount; ++id) {
             if (TCountry* country = Country(id)) country->SetCenterTile(-1);
