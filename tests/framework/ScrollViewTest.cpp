@@ -131,6 +131,26 @@ TEST_F(ScrollViewTest, TheBarIsComposedFromTheArtAroundTheThumb) {
     EXPECT_EQ(Pixel(20 + 175 + 12, 20 + 30), ArtValue(308));
 }
 
+TEST_F(ScrollViewTest, BarsDrawFromTheSharedArtWhileTheProgramKeepsOne) {
+    // The shared art differs from the picture's: every value 20 higher.
+    const Rect bounds{0, 0, 25, 318};
+    GWorldPtr shared = nullptr;
+    NewGWorld(&shared, 8, &bounds, nullptr, nullptr, 0);
+    ASSERT_NE(shared, nullptr);
+    for (int y = 0; y < 318; ++y)
+        for (int x = 0; x < 25; ++x) *shared->dib->PixelAddress(x, y) = static_cast<std::uint8_t>(ArtValue(y) + 20);
+    SetSharedScrollBarArt(shared);
+    TScrollView* view = Make(300, 900);
+    for (const int row : {0, 17, 150, 299}) EXPECT_EQ(BarRow(view, row), ArtValue(row) + 20) << row;
+    EXPECT_EQ(BarRow(view, 20), ArtValue(302) + 20) << "the thumb";
+
+    // The art withdrawn, a bar made then keeps the picture's art of its own.
+    SetSharedScrollBarArt(nullptr);
+    DisposeGWorld(shared);
+    TScrollView* later = Make(300, 900);
+    for (const int row : {0, 150, 299}) EXPECT_EQ(BarRow(later, row), ArtValue(row)) << row;
+}
+
 TEST_F(ScrollViewTest, ABarOfFiftyFourPixelsOrLessShowsNoThumbAndKeepsItsArrows) {
     for (const std::int32_t height : {54, 40, 20}) {
         SCOPED_TRACE(height);
