@@ -9,6 +9,8 @@
 #include "engine/ViewMgr.h"
 #include "framework/Random.h"
 #include "framework/ScrollView.h"
+#include "framework/ViewFactory.h"
+#include "framework/Window.h"
 #include "framework/WorldMaker.h"
 #include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
@@ -604,6 +606,20 @@ void TMacViewMgr::DrawTileSprite(const PixMapRecord& dest, int index, int x, int
     if (!sprite || !dest.dib) return;
     if (!sprite->CheckRowBytes(dest.rowBytes)) KV_FAILURE(1, 0);
     sprite->Draw(dest.dib->Surface(), x, row);
+}
+
+// ---- Windows -------------------------------------------------------------------------------
+
+TWindow* TMacViewMgr::OpenTemplateWindow(std::int16_t number) {
+    TView* root = gViewFactory ? gViewFactory->CreateView(number, 0) : nullptr;
+    auto* window = dynamic_cast<TWindow*>(root);
+    if (!window) {
+        if (root) root->Free();
+        KV_NIL_POINTER();
+        return nullptr;
+    }
+    window->Open();
+    return window;
 }
 
 // ---- The city view -------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "gfx/QDTypes.h"
 
 class TView;
+class TWindow;
 
 class TMacViewMgr : public TObject {
     KV_DECLARE_CLASS(TMacViewMgr)
@@ -130,6 +131,11 @@ public:
     // of another stride is reported through the failure routine (code 1, message 0).
     void DrawTileSprite(const PixMapRecord& dest, int index, int x, int row) const;
     const TCompiledBitmap* TileSprite(int index) const;
+
+    // --- windows ---------------------------------------------------------------------
+    // The window of that template from the view factory, opened without waiting. A
+    // template that makes no window is reported as "Nil Pointer" and answers null.
+    virtual TWindow* OpenTemplateWindow(std::int16_t number);
 
     // --- the city view ---------------------------------------------------------------
     // The city screen's main view while it is shown (not owned).

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ViewMgrTestSupport.h"
 #include "engine/GameObjects.h"
 #include "engine/GameWorldHooks.h"
 #include "engine/ManagerFactories.h"
@@ -487,6 +488,27 @@ TEST_F(MacViewWorldTest, TheGameFactoryMakesTheManagerAndTheMapAsksItForTileArt)
 
     FreeProgramManager(ProgramManagerKind::kMacView);
     EXPECT_EQ(gMacViewMgr, nullptr);
+}
+
+// ---- Windows ------------------------------------------------------------------------------
+
+class MacViewWindowTest : public ViewMgrFixture {};
+
+TEST_F(MacViewWindowTest, ATemplateWindowOpensWithoutWaitingAndAMissingOneIsANilPointer) {
+    Window(7100, {200, 100}, [](TWindow* window) { Add(window, "DLOG"); });
+    TMacViewMgr sprites;
+    TWindow* window = sprites.OpenTemplateWindow(7100);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_NE(window->FindSubView(MakeId("DLOG")), nullptr);
+    EXPECT_TRUE(Boxes().empty());
+
+    Screen(7101); // a view that is no window
+    EXPECT_EQ(sprites.OpenTemplateWindow(7101), nullptr);
+    EXPECT_EQ(sprites.OpenTemplateWindow(7013), nullptr);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes().back().text, "Nil Pointer");
+    window->Free();
 }
 
 } // namespace
