@@ -271,6 +271,22 @@ TEST_F(MacViewMgrTest, ATileSpriteAskedToDrawIntoAnotherStrideIsAFailureAndWrite
         for (int x = 0; x < 704; ++x) ASSERT_EQ(narrow.At(x, row), 201);
 }
 
+TEST_F(MacViewMgrTest, ACountryRegionTracedFromItsOutlinePictureReplacesTheStoredOne) {
+    TMacViewMgr& sprites = Sprites();
+    RgnHandle square = NewRgn();
+    SetRectRgn(square, 0, 0, 10, 10);
+    sprites.StoreCountryRegion(square, 0);
+    DisposeRgn(square);
+    EXPECT_TRUE(sprites.PointInCountry({2, 2}, 0));
+
+    // Picture 4000 is a 540 x 300 mask whose shape covers its middle.
+    sprites.LoadCountryRegionFromPicture(0);
+    EXPECT_TRUE(sprites.PointInCountry({270, 150}, 0));
+    EXPECT_FALSE(sprites.PointInCountry({2, 2}, 0));
+    sprites.LoadCountryRegionFromPicture(23); // no such country
+    EXPECT_EQ(sprites.GetCountryRegion(23), nullptr);
+}
+
 // ---- The world: regions and the mini-map ----------------------------------------------------
 
 // A cleared world of sea (owner 30) with gMapMgr pointing at it.
