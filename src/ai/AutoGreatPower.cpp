@@ -316,6 +316,9 @@ void TAutoGreatPower::UpdateMissions(int32_t) {
     }
     for (int32_t m = 1; m <= fMissions.GetCount(); ++m) static_cast<TMission*>(fMissions.At(m))->UpdateAssessment();
     ValidateMissions();
+    SetOperationHolds();
+    AssignForces();
+    PlanMilitaryPurchases();
 }
 
 void TAutoGreatPower::DeleteMissions() {

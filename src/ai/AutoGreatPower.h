@@ -69,10 +69,26 @@ public:
     void MarkCountryInterest(int16_t country, bool on);
     // Missions dropped or replaced until a whole pass changes nothing.
     void ValidateMissions();
+    // The upkeep after validation (MissionUpkeep.cpp). The missions sorted most urgent,
+    // then most efficient, first; at most one land and one naval offensive run (an
+    // invasion is both), the others are put on hold: a mission yields to a later one of
+    // the same offensives unless it is at least 10 % more efficient. A CRITICAL mission
+    // always runs.
+    void SetOperationHolds();
+    // Every mission gives back the forces it may lose; then every free ship, and every
+    // free army unit, in turn goes to the neediest mission part of its kind not on hold,
+    // the force that best fits its needs first. With every part of a kind on hold the
+    // forces of that kind stay free.
+    void AssignForces();
+    // The running missions' needs become at most three orders to the interior minister,
+    // at most two of them ships, each the unit type or ship class that covers most of the
+    // needs for its price. Nothing without a city, or when nothing is lacking.
+    void PlanMilitaryPurchases();
     // A war began for this power (the diplomacy manager's call).
     void PruneMissions() override { ValidateMissions(); }
     // Once a turn after the military ratings: the fixed units go to their province's defend
-    // mission, then every mission's assessment, then ValidateMissions. Nothing without a city.
+    // mission, then every mission's assessment, then ValidateMissions, SetOperationHolds,
+    // AssignForces and PlanMilitaryPurchases. Nothing without a city.
     void UpdateMissions(int32_t argument) override;
     // Removes and frees every mission.
     void DeleteMissions();

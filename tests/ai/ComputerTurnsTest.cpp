@@ -1,20 +1,30 @@
 // Seven computer powers with missions (the tests' kind) play whole turns headless: none
 // stalls the turn, every mission is assessed and runs its orders each turn, and a game
-// saved with the missions and loaded plays on as the one never saved.
+// saved with the missions and loaded plays on as the one never saved. With the game's own
+// missions, each turn the missions are kept, fed with the free forces and
+// turned into orders for the city.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "../support/HeadlessGame.h"
 #include "TestMission.h"
+#include "ai/ArmyMission.h"
 #include "ai/AutoGreatPower.h"
+#include "ai/CityInteriorMinister.h"
+#include "ai/NavyMission.h"
 #include "economy/GreatPower.h"
+#include "map/Unit.h"
 
 namespace {
 
 constexpr int kTurns = 3;
+constexpr int kOwnMissionTurns = 10;
 
 std::vector<TAutoGreatPower*> ComputerPowers() {
     std::vector<TAutoGreatPower*> powers;
@@ -72,6 +82,68 @@ TEST(ComputerTurns, MissionsSavedAndLoadedPlayOnAsTheUnbrokenGame) {
     EXPECT_EQ(loaded, missions);
     ASSERT_TRUE(game.PlayTurn()) << "stopped in phase " << game.lastStuck;
     EXPECT_EQ(game.Save("resumed.kvn"), unbroken);
+}
+
+// Running offensives beyond one land and one naval one (CRITICAL ones aside), and missions
+// of another kind than the game's own; one line each.
+std::vector<std::string> MissionProblems(const TAutoGreatPower& power) {
+    std::vector<std::string> problems;
+    int land = 0;
+    int sea = 0;
+    for (int32_t i = 1; i <= power.Missions().GetCount(); ++i) {
+        const auto* mission = static_cast<const TMission*>(power.Missions().At(i));
+        if (dynamic_cast<const TArmyMission*>(mission) == nullptr && dynamic_cast<const TNavyMission*>(mission) == nullptr) {
+            problems.push_back(std::to_string(power.Id()) + ": a mission of no kind of the game");
+        }
+        if (mission->OnHold() != 0 || mission->Priority() == kPriorityCritical) continue;
+        land += (mission->OperationBits() & kLandOffensive) != 0 ? 1 : 0;
+        sea += (mission->OperationBits() & kNavalOffensive) != 0 ? 1 : 0;
+    }
+    if (land > 1 || sea > 1) {
+        problems.push_back(std::to_string(power.Id()) + ": " + std::to_string(land) + " land and " +
+                           std::to_string(sea) + " naval offensives run");
+    }
+    return problems;
+}
+
+TEST(ComputerTurns, TheGamesOwnMissionsAreKeptFedAndSuppliedForTenTurns) {
+    HeadlessGame game(2718u, "Terra");
+    ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck;
+    ASSERT_EQ(ComputerPowers().size(), 7U);
+
+    bool unitsServed = false;
+    bool ordered = false;
+    // What each power's city had been asked for at the last turn's map: a turn adds at most
+    // three orders, at most two of them ships (the city places them from the fourth year).
+    std::vector<size_t> asked(kFirstMinorId, 0);
+    for (int turn = 1; turn <= kOwnMissionTurns; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(game.Turn()));
+        ASSERT_TRUE(game.PlayTurn()) << "stopped in phase " << game.lastStuck;
+        ASSERT_EQ(game.Turn(), turn + 1);
+        EXPECT_EQ(HeadlessGame::UnitOwnershipProblems(), std::vector<std::string>{});
+        EXPECT_EQ(HeadlessGame::ProvinceProblems(), std::vector<std::string>{});
+        for (TAutoGreatPower* power : ComputerPowers()) {
+            EXPECT_EQ(MissionProblems(*power), std::vector<std::string>{});
+            for (int32_t i = 1; i <= power->Army().GetCount(); ++i) {
+                const auto* unit = dynamic_cast<const TMilitaryUnit*>(power->Army().At(i));
+                unitsServed = unitsServed || (unit != nullptr && unit->GetClass() != 0 && unit->fMission != nullptr);
+            }
+            const TCityInteriorMinister* minister = power->InteriorMinister();
+            if (minister == nullptr) continue;
+            const std::vector<int32_t>& requests = minister->Requests().Values();
+            size_t& before = asked[static_cast<size_t>(power->Id())];
+            if (requests.size() < before) before = 0; // placed
+            const std::vector<int32_t> added(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end());
+            EXPECT_LE(added.size(), 3U) << power->Id();
+            EXPECT_LE(std::count_if(added.begin(), added.end(), [](int32_t r) { return r >= kShipRequestBase; }), 2)
+                << power->Id();
+            ordered = ordered || !added.empty();
+            before = requests.size();
+        }
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(unitsServed) << "no unit that moves was ever given a mission";
+    EXPECT_TRUE(ordered) << "no power ever asked its city for a unit or a ship";
 }
 
 } // namespace
