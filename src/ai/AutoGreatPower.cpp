@@ -6,6 +6,7 @@
 #include "ai/ArmyMission.h"
 #include "ai/CityInteriorMinister.h"
 #include "ai/DefenseMinister.h"
+#include "ai/MilitaryRating.h"
 #include "ai/Minister.h"
 #include "ai/Mission.h"
 #include "ai/NavyMission.h"
@@ -573,8 +574,7 @@ namespace {
 // province or in a sea zone (the province's or zone's owner is the country asked about).
 class TComputerPlayerAnswers final : public IComputerPlayers {
 public:
-    // The military ratings are not made yet.
-    void RateMilitaryStrength() override {}
+    void RateMilitaryStrength() override { ::RateMilitaryStrength(); }
     float EnemyStrengthNear(int16_t province, int16_t /*country*/) const override {
         return ::EnemyStrengthNear(province);
     }
@@ -591,6 +591,11 @@ public:
 
 } // namespace
 
+IComputerPlayers& ComputerPlayerAnswers() {
+    static TComputerPlayerAnswers answers;
+    return answers;
+}
+
 void RegisterComputerPlayerClasses() {
     RegisterCountryClasses();
     for (const TClassRecord* record :
@@ -603,6 +608,5 @@ void RegisterComputerPlayerClasses() {
     }
     RegisterNavyMissionKinds();
     RegisterArmyMissions();
-    static TComputerPlayerAnswers answers;
-    if (Services().computerPlayers == nullptr) Services().computerPlayers = &answers;
+    if (Services().computerPlayers == nullptr) Services().computerPlayers = &ComputerPlayerAnswers();
 }

@@ -29,6 +29,7 @@ class TForeignMinister;
 class TCityInteriorMinister;
 class TDefenseMinister;
 class TMission;
+class IComputerPlayers;
 
 inline constexpr int kInterestProvinces = 384;
 inline constexpr int kInterestZones = 112;
@@ -155,11 +156,15 @@ public:
     // Every civilian leaves the map and is freed, the last first.
     void DisbandCivilians();
 
-    // The army's planning figures, recomputed each turn from the military ratings (not
-    // saved): the garrison strength each province gets, and the extra defence of a
-    // vulnerable one.
+    // The three force estimates from the turn's military ratings (MilitaryRating.h).
+    void AssessMilitaryStanding() override;
+
+    // The planning figures, recomputed each turn from the military ratings (not saved):
+    // the garrison strength each province gets, the extra defence of a vulnerable one, and
+    // the strength each sea-control mission should have.
     float fGarrisonPerProvince = 0.0f;
     float fExtraDefensePerProvince = 0.0f;
+    float fSeaNeedPerMission = 0.0f;
 
 protected:
     uint8_t MinisterBits() const override;
@@ -199,3 +204,8 @@ TAutoGreatPower* TakeOverHumanPower(int16_t id);
 // classes of RegisterCountryClasses), so that the game factory and saved games find them
 // by name. The program calls it once at start-up.
 void RegisterComputerPlayerClasses();
+
+// What the computer players answer the rest of the game (the military ratings, the
+// strength of forces near a province or in a sea zone); RegisterComputerPlayerClasses
+// installs it where no other answer is installed.
+IComputerPlayers& ComputerPlayerAnswers();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "ai/AutoGreatPower.h"
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
@@ -500,7 +501,10 @@ void TControlSeaZoneMission::ComputePriority() {
 void TControlSeaZoneMission::SetSeaControlNeeds() {
     float e = 1.1f * EnemyNavyStrengthInZone(fOwner, fTargetZone);
     if (e == 0.0f) e = 100.0f;
-    // The power's sea need per mission is not rated yet: it adds nothing above e.
+    // At least the share of the strongest rival fleet each sea-control mission should match.
+    if (const auto* owner = dynamic_cast<const TAutoGreatPower*>(GreatPowerCountry(fOwner))) {
+        e = std::max(e, owner->fSeaNeedPerMission);
+    }
     for (int i = 0; i < kNavyAttributes; ++i) {
         fNeeds[static_cast<size_t>(i)] = NavyMixTable[kMixEnemyFleet][static_cast<size_t>(i)] * e / 100.0f;
     }

@@ -10,6 +10,7 @@
 #include "economy/TechMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/ManagerFactories.h"
+#include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "engine/ViewMgr.h"
 #include "map/MapMgr.h"
@@ -38,6 +39,9 @@ HeadlessGame::HeadlessGame(uint32_t seed, std::string worldName, HeadlessScreens
     : fSeed(seed), fWorldName(std::move(worldName)) {
     RegisterComputerPlayerClasses();
     h.services.UseRealSimSteps();
+    // The computer players rate the forces and answer strength questions themselves, as
+    // in the program.
+    Services().computerPlayers = &ComputerPlayerAnswers();
     // Managers not built yet are stand-ins: those that end a phase by posting the next
     // step (the land battles) post it at once.
     h.services.continueChains = true;
