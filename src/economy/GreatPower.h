@@ -463,7 +463,7 @@ public:
     // player replaces on the capital-site screen.
     void SetUpStartingCity() override;
     virtual void FoundPlaceholderTown();
-    // On the capital site (the national-capital site of the power's land on the fixed map,
+    // On the capital site (FixedMapCapitalSite on the fixed map,
     // ChooseCapitalSite on a generated one): the capital town (named from string list
     // 8000 + id), the capital city on the map, the province's name, then CapitalFounded.
     // On the fixed map a power without a site is a failure; on a generated map the power
@@ -471,6 +471,10 @@ public:
     virtual void FoundCapital();
     // The last national-capital site of the power's land in tile order, -1 when none.
     int16_t NationalCapitalSite() const;
+    // The capital site on the fixed map: the national-capital site, else the last
+    // province capital of the power's land in tile order (the fixed map's table marks no
+    // national capitals); -1 when the power owns neither.
+    int16_t FixedMapCapitalSite() const;
     // The best capital site of the power's own land with a way out to sea of its own: a
     // national-capital site first, else the tile whose town would gather the most food,
     // fibres, gold, timber and minerals. -1 when no tile of open, forest, desert or

@@ -451,10 +451,25 @@ int16_t TGreatPower::NationalCapitalSite() const {
     return site;
 }
 
+int16_t TGreatPower::FixedMapCapitalSite() const {
+    const int16_t site = NationalCapitalSite();
+    if (site >= 0 || gMapMgr == nullptr) return site;
+    // The fixed map's table marks no national capitals: the capital of the power's
+    // province, which the world's creation chose, serves.
+    int16_t provinceCapital = -1;
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = gMapMgr->GetTile(tile);
+        if (rec != nullptr && rec->fOwner == fId && (rec->fSite & kSiteProvinceCapital) != 0) {
+            provinceCapital = Short(tile);
+        }
+    }
+    return provinceCapital;
+}
+
 void TGreatPower::FoundCapital() {
     if (fCity == nullptr || fTowns == nullptr || gMapMgr == nullptr) return;
     const bool fixedMap = MapIsFixed();
-    const int16_t site = fixedMap ? NationalCapitalSite() : ChooseCapitalSite();
+    const int16_t site = fixedMap ? FixedMapCapitalSite() : ChooseCapitalSite();
     if (site < 0) {
         if (!fixedMap) {
             fLacksCapitalSite = true;

@@ -19,6 +19,7 @@
 #include "ai/CityInteriorMinister.h"
 #include "ai/NavyMission.h"
 #include "economy/GreatPower.h"
+#include "map/MapMgr.h"
 #include "map/Unit.h"
 
 namespace {
@@ -108,8 +109,15 @@ std::vector<std::string> MissionProblems(const TAutoGreatPower& power) {
 
 TEST(ComputerTurns, TheGamesOwnMissionsAreKeptFedAndSuppliedForTenTurns) {
     HeadlessGame game(2718u, "Terra");
+    game.UseFixedMap();
     ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck;
     ASSERT_EQ(ComputerPowers().size(), 7U);
+    for (const TAutoGreatPower* power : ComputerPowers()) {
+        const TileRec* capital = gMapMgr->GetTile(power->CapitalTile());
+        ASSERT_NE(capital, nullptr) << power->Id();
+        EXPECT_EQ(capital->fOwner, power->Id());
+        EXPECT_NE(capital->fSite & kSiteNationalCapital, 0) << power->Id();
+    }
 
     bool unitsServed = false;
     bool ordered = false;

@@ -71,6 +71,7 @@ bool HeadlessGame::Start() {
     sim.Reset();
     sim.fPhase = kPhInitializeGame;
     h.Step(); // the title screen waits for the player
+    sim.fUseFixedMap = fFixedMap ? 1 : 0;
     // The title screen's "new game" on a generated world, as the developer would start it.
     gDeveloperMode = true;
     h.headless.backend().setKeyDown(plat::kVkShift, true);
@@ -80,8 +81,20 @@ bool HeadlessGame::Start() {
     sim.CreateWorld(true, fWorldName);
     fLedger = TakeLedger();
     gAutoTurnCount = kAutomatedTurns;
+    if (!fFixedMap) {
+        sim.PostNextPhase();
+        return RunToMap(1);
+    }
+    // On the fixed map the world's phase makes the managers again, which keeps the set-up
+    // only while the developer holds Shift (else the default set-up, with a person, comes
+    // back): hold it until the first turn's map.
+    gDeveloperMode = true;
+    h.headless.backend().setKeyDown(plat::kVkShift, true);
     sim.PostNextPhase();
-    return RunToMap(1);
+    const bool reached = RunToMap(1);
+    h.headless.backend().setKeyDown(plat::kVkShift, false);
+    gDeveloperMode = false;
+    return reached;
 }
 
 bool HeadlessGame::RunToMap(int16_t turn) {

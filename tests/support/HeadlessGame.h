@@ -28,6 +28,8 @@ public:
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
+    // The next Start plays on the fixed political map instead of the generated world.
+    void UseFixedMap() { fFixedMap = true; }
     // A new game: the title, the world, the countries and the kick-off, up to the map of
     // the first turn, where a player would end the turn (or save the game). False when
     // the engine stopped on the way.
@@ -88,4 +90,5 @@ private:
     std::vector<std::string> fLedgerProblems;
     uint32_t fSeed;
     std::string fWorldName;
+    bool fFixedMap = false;
 };
