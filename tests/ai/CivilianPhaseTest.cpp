@@ -310,6 +310,47 @@ TEST_F(CivilianPhase, EngineersLayTheRailwayToAnUnconnectedTown) {
     for (int column = 28; column < 33; ++column) EXPECT_TRUE(RailBetween(Strip(column), Strip(column + 1))) << column;
 }
 
+TEST_F(CivilianPhase, TargetsBeyondTheRailwayAreReachedByPort) {
+    struct Case {
+        const char* what;
+        int16_t target;
+        int16_t sea;                 // a sea tile of zone 23 beside the coast
+        int16_t portAt;              // where the engineer goes and the port is built
+        int16_t targetAfter;
+    };
+    // Column 43 lies beyond the railway's reach; the sea above columns 39 and 40 makes a
+    // free coast 3 steps from it. Column 37, far along the railway, has sea access of its own.
+    const std::vector<Case> cases = {
+        {"a port on the nearest free coast first", Strip(43), At(14, 40), Strip(40), Strip(43)},
+        {"a coastal target gets its own port", Strip(37), At(14, 38), Strip(37), -1},
+    };
+    for (const Case& c : cases) {
+        Tile(c.sea).fTerrain = kTerrainSea;
+        Tile(c.sea).fOwner = kFirstSeaZoneOwner;
+        Tile(c.target).fSpecials[0] = kCoal;
+        minister->SetRailheadDemand(kCoal, 7);
+        TCivUnit* engineer = Civilian(kEngineerKind);
+        const TTileList tiles = Owned();
+        const TDistanceMap rail = minister->RailDistanceMap(tiles);
+        const TDistanceMap port = minister->PortDistanceMap(tiles);
+        minister->SetRailTarget(c.target);
+        minister->ExtendRailToward(*engineer, rail, port);
+
+        EXPECT_EQ(engineer->Location(), c.portAt) << c.what;
+        EXPECT_EQ(engineer->Order(), kCivMoved) << c.what;
+        const TTown* town = gMapMgr->FindTown(c.portAt);
+        ASSERT_NE(town, nullptr) << c.what;
+        EXPECT_TRUE(town->HasPort()) << c.what;
+        EXPECT_EQ(minister->RailTarget(), c.targetAfter) << c.what;
+        // Only the town on the target itself meets the demand for its specials.
+        EXPECT_EQ(minister->RailheadDemand(kCoal), c.targetAfter < 0 ? 0 : 7) << c.what;
+        engineer->Free();
+        Tile(c.sea).fTerrain = kTerrainNotSet;
+        Tile(c.sea).fOwner = kOwnerNone;
+        Tile(c.target).fSpecials[0] = kNoSpecial;
+    }
+}
+
 // --- the improvers ------------------------------------------------------------------------------
 
 TEST_F(CivilianPhase, ImproversWorkTheSpecialsOfTheirKind) {
