@@ -283,10 +283,6 @@ int16_t TCityInteriorMinister::LaborTally(int16_t building) const {
     return IsBuilding(building) ? fLaborTally[At(building)] : int16_t{0};
 }
 
-void TCityInteriorMinister::DoCivilians() {
-    if (fOwner != nullptr) fOwner->TGreatPower::DoCivilians();
-}
-
 // --- helpers ------------------------------------------------------------------------------
 
 TCity* TCityInteriorMinister::City() const { return fOwner != nullptr ? fOwner->City() : nullptr; }

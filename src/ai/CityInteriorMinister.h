@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "ai/FuzzySet.h"
 #include "ai/InteriorMinister.h"
@@ -39,6 +40,7 @@
 #include "framework/LongList.h"
 
 class TCity;
+class TCivUnit;
 class TForeignMinister;
 
 
@@ -54,6 +56,13 @@ inline constexpr int16_t kShipRequestBase = 30;
 inline constexpr int32_t kMaxMinisterList = 256;
 // No civilian or military unit requested.
 inline constexpr int16_t kNoRequest = -1;
+
+// One byte per map tile (HexGrid::kTiles): how many steps a tile of the power lies from
+// the rail network (or from a free port site), 1 on it, 0 where the flood never reached.
+// The flood stops at 255.
+using TDistanceMap = std::vector<uint8_t>;
+// The tiles of one power, in increasing order.
+using TTileList = std::vector<int16_t>;
 
 class TCityInteriorMinister : public TInteriorMinister {
     KV_DECLARE_CLASS(TCityInteriorMinister)
@@ -93,7 +102,10 @@ public:
 
     // The computer's city turn (see CityInteriorMinister.cpp).
     virtual void RunCity();
-    // The civilian phase: the civilians start their turn as a player's do.
+    // The civilian phase (CivilianPhase.cpp): the civilians start their turn as a player's
+    // do, then the engineers extend the railway toward the rail target, the improvers work
+    // the specials, missing kinds are asked of the city and, from turn 4 on, prospectors
+    // and developers go to the minor nations where the power has an embassy.
     virtual void DoCivilians();
     // The capital site on a generated map: the power's coastal site (see
     // TGreatPower::CoastalCapitalSite); -1 when it has none.
@@ -117,6 +129,38 @@ public:
     virtual void FillTransport();
     virtual void RequestImports();
 
+    // --- the civilian phase (CivilianPhase.cpp) --------------------------------------------
+    // Steps from the rail network over the listed tiles: the tiles the power's rail flood
+    // reaches are 1; the terrain a railway may cross is open, forest, desert and farmland,
+    // hills with technology 11, mountains with 19 and swamp with 5.
+    virtual TDistanceMap RailDistanceMap(const TTileList& tiles);
+    // The same flood from the listed tiles outside every service area whose port would be
+    // open.
+    virtual TDistanceMap PortDistanceMap(const TTileList& tiles);
+    // Potential and development demand of this phase, railhead demand added up; the raw
+    // shortages the city noted are cleared.
+    virtual void AssessRawDemand(const TTileList& tiles, const TDistanceMap& railDist);
+    // The first town not yet connected that the railway or a port could reach.
+    virtual void ChooseRailTarget(const TDistanceMap& railDist, const TDistanceMap& portDist);
+    // The best site for a railhead toward the commodity's specials becomes the rail target
+    // (none when no site qualifies).
+    virtual void StartRailhead(int16_t commodity, const TTileList& tiles, const TDistanceMap& railDist,
+                               const TDistanceMap& portDist);
+    // What a town on the tile would bring toward the railhead demand and the food the city
+    // lacks; half as much again when it would hold its province's capital.
+    virtual int32_t ScoreRailheadSite(int16_t tile);
+    // One step of the engineer toward the rail target: a port, a depot or a railway.
+    virtual void ExtendRailToward(TCivUnit& engineer, const TDistanceMap& railDist, const TDistanceMap& portDist);
+    // Idle improvers to the specials they work, after asking for the kinds missing.
+    virtual void AssignImprovers();
+    virtual void RequestMissingCivilians();
+    // Prospectors and developers into friendly minor nations, from turn 4 on.
+    virtual void DeployCivilians();
+    // Walks downhill from `tile` (one less at each step, the first such neighbour in
+    // direction order) to a tile of value 1: `end` is that tile and `before` the tile
+    // walked from (-1 when `tile` is 1 itself). False where no step down exists.
+    static bool TracePathDown(int16_t tile, const TDistanceMap& map, int16_t& end, int16_t& before);
+
     // --- what tests and the report books read ----------------------------------------------
     int16_t Wanted(int16_t kind) const { return IsOrderKind(kind) ? fWanted[static_cast<size_t>(kind)] : int16_t{0}; }
     void SetWanted(int16_t kind, int16_t value) {
@@ -131,6 +175,16 @@ public:
     int16_t MerchantShipRequest() const { return fMerchantRequest; }
     int16_t CivilianRequest() const { return fCivilianRequest; }
     int16_t RailTarget() const { return fRailTarget; }
+    void SetRailTarget(int16_t tile) { fRailTarget = tile; }
+    int16_t RailheadDemand(int16_t commodity) const {
+        return IsCommodity(commodity) ? fRailheadDemand[static_cast<size_t>(commodity)] : int16_t{0};
+    }
+    void SetRailheadDemand(int16_t commodity, int16_t value) {
+        if (IsCommodity(commodity)) fRailheadDemand[static_cast<size_t>(commodity)] = value;
+    }
+    int16_t Potential(int16_t commodity) const {
+        return IsCommodity(commodity) ? fPotential[static_cast<size_t>(commodity)] : int16_t{0};
+    }
     int16_t HardwareShare() const { return fHardwareShare; }
     int16_t ExpansionCursor() const { return fExpansionCursor; }
     const TLongList& IndustryPriorities() const { return fIndustry; }
@@ -181,6 +235,11 @@ protected:
     int16_t fLumberSetAside = 0; // within one turn; not saved
 
 private:
+    // The flood of RailDistanceMap and PortDistanceMap from the seeds already set to 1.
+    void FloodDistances(const TTileList& tiles, TDistanceMap& map) const;
+    bool RailTerrain(int16_t tile) const;
+    // The rail target is given up; the reason goes to the computer players' log.
+    void DropRailTarget(const char* why);
     void TallyLabor();
     void PlaceRequestedUnit(int16_t type, bool canRecruit);
     // Puts 1 in wanted[kind], places the order and clears the wish again.

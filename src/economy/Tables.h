@@ -135,6 +135,14 @@ extern const std::array<TRecruitCost, kCivilianKindCount> kCivilianCosts;
 // The unit type of each military unit order, kinds 25..32, in a new city.
 extern const std::array<int16_t, 8> kStartingUnitOrderTypes;
 
+// The civilian kind whose work raises the development of each commodity's specials, as
+// the computer's improvers choose them (-1: none): farmers (2) for cotton, grain and
+// produce, ranchers (5) for wool and livestock, foresters (3) for timber, miners (0) for
+// coal, iron, gems and gold, drillers (8) for oil.
+inline constexpr std::array<int8_t, kCommodityCount> kImproverKindOf = {
+    2, 5, 3, 0, 0, -1, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 2, -1, 5, 0, 0,
+};
+
 // ---- What civilians' work costs ---------------------------------------------------------
 
 // A railway, by the terrain of the tile it leads to (open, forest, hills, mountains, swamp,
