@@ -402,4 +402,63 @@ TEST_F(ChoosingTarget, ASeaZoneWithoutTargetsBeatsNoThresholdAndAShellChoosesNot
     EXPECT_FALSE(power->ConsiderAllianceOfferFrom(kRival));
 }
 
+TEST_F(ChoosingTarget, AProvinceFurtherOnIsAttackedThroughItsStagingProvinceAndOneOverseasInvaded) {
+    const struct {
+        const char* what;
+        int16_t target;
+        int16_t kind;
+        int16_t province;
+        bool zone;
+        int16_t second;
+    } cases[] = {
+        // 200 + kMinor no longer borders the power, only 100 + kMinor.
+        {"staged", 200 + kMinor, kMissionAttackOnward, 100 + kMinor, false, 200 + kMinor},
+        // Province 100 + 10 lies on the coast of sea zone 0, far from the power.
+        {"overseas", 100 + 10, kMissionInvade, -1, true, 100 + 10},
+    };
+    ProvinceRec& second = gMapMgr->fProvinces[200 + kMinor];
+    second.fNeighbourCount = 0;
+    gMapMgr->fProvinces[100 + kPower].fNeighbourCount = 1; // 100 + kMinor only
+    Link(100 + kMinor, 200 + kMinor);
+    TZone* coast = gOcean->GetZoneAt(0);
+    coast->fCoastalProvinces = {100 + 10};
+    diplomacy->SetRelation(kPower, 10, 100);
+    for (const auto& c : cases) {
+        MissionKindsForTest kinds;
+        power->DeleteMissions();
+        Values(10, 10);
+        gMapMgr->fProvinces[static_cast<size_t>(c.target)].fValue = 1000;
+        power->SetProvinceInterest(100 + 10, c.target == 100 + 10 ? 1 : 0);
+        power->SetProvinceInterest(200 + kMinor, c.target == 200 + kMinor ? 1 : 0);
+        power->SetZoneInterest(static_cast<int16_t>(GetZoneId(coast)), 0);
+        power->ChooseTarget();
+        ASSERT_EQ(power->Missions().GetCount(), 1) << c.what;
+        const auto* mission = dynamic_cast<const TTestMission*>(power->Missions().At(1));
+        ASSERT_NE(mission, nullptr) << c.what;
+        EXPECT_EQ(mission->fKind, c.kind) << c.what;
+        EXPECT_EQ(mission->fProvince, c.province) << c.what;
+        EXPECT_EQ(mission->fZone, c.zone ? GetZoneId(coast) : -1) << c.what;
+        EXPECT_EQ(mission->fSecond, c.second) << c.what;
+        EXPECT_EQ(power->ProvinceInterest(c.target), 2) << c.what;
+        gMapMgr->fProvinces[static_cast<size_t>(c.target)].fValue = 10;
+    }
+}
+
+TEST_F(WarDecisions, TheDecisionsAreLoggedOnlyWhileTheAILogIsOn) {
+    diplomacy->SetRelation(kPower, kRival, 100);
+    for (const bool on : {false, true}) {
+        gAILogEnabled = on;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(power->ConsiderAllianceOfferFrom(kRival));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        gAILogEnabled = false;
+        if (!on) {
+            EXPECT_EQ(printed, "");
+            continue;
+        }
+        EXPECT_EQ(printed, power->GetName() + " ConsiderAllianceOfferFrom " + CountryDisplayName(kRival) +
+                               " \n\tdecision is reject \n");
+    }
+}
+
 } // namespace
