@@ -122,7 +122,9 @@ int16_t StagingProvince(int16_t province, int16_t power) {
 }
 
 // a / b with the divisor at least 1.
-float ClampedRatio(float numerator, float divisor) { return numerator / std::max(divisor, 1.0f); }
+template <class Numerator, class Divisor> float ClampedRatio(Numerator numerator, Divisor divisor) {
+    return static_cast<float>(numerator) / std::max(static_cast<float>(divisor), 1.0f);
+}
 
 // (Σ strength of the living great powers + 6) / (n × the country's + 6), the country's 1
 // when it has none or is no living great power.
@@ -316,21 +318,22 @@ float TAutoGreatPower::TargetFactor(int16_t kind, int16_t province, int16_t zone
     case kFactorNavalPresence: {
         const TGreatPower* power = IsGreatPowerId(country) ? GreatPowerCountry(country) : nullptr;
         if (power != nullptr) {
+            const auto inZone = static_cast<float>(power->NavyValueInZone(zone));
             factor = (static_cast<float>(power->NavyValue()) + 6.0f) /
-                     (static_cast<float>(power->NavyValueInZone(zone)) * static_cast<float>(power->KnownZoneCount()) + 6.0f);
+                     (inZone * static_cast<float>(power->KnownZoneCount()) + 6.0f);
         }
         break;
     }
     case kFactorRelation: factor = ClampedRatio(100.0f, RelationOf(fId, country)); break;
     case kFactorProvinceValue: {
         const ProvinceRec* record = gMapMgr != nullptr ? gMapMgr->GetProvince(province) : nullptr;
-        if (record != nullptr) factor = ClampedRatio(static_cast<float>(record->fValue), static_cast<float>(gMapMgr->fAverageValue));
+        if (record != nullptr) factor = ClampedRatio(record->fValue, gMapMgr->fAverageValue);
         break;
     }
     case kFactorZoneValue: {
         const TZone* found = FindZone(zone);
         if (found != nullptr && gOcean != nullptr) {
-            factor = ClampedRatio(static_cast<float>(found->AverageCoastValue()), static_cast<float>(gOcean->AverageZoneValue()));
+            factor = ClampedRatio(found->AverageCoastValue(), gOcean->AverageZoneValue());
         }
         break;
     }
@@ -448,7 +451,8 @@ void TAutoGreatPower::ChooseTarget() {
     }
     if (kind < 0) return;
 
-    const auto personality = static_cast<size_t>(std::clamp<int>(DefensePersonality(), 0, static_cast<int>(kTargetThresholds.size()) - 1));
+    const int lastPersonality = static_cast<int>(kTargetThresholds.size()) - 1;
+    const auto personality = static_cast<size_t>(std::clamp<int>(DefensePersonality(), 0, lastPersonality));
     if (best > kTargetThresholds[personality][static_cast<size_t>(kind)]) {
         if (targetZone >= 0) {
             SetZoneInterest(targetZone, 1);

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "../economy/NationsGame.h"
+#include "../framework/MemoryStreamSupport.h"
 #include "TestMission.h"
 #include "ai/AutoGreatPower.h"
+#include "ai/CityInteriorMinister.h"
 #include "ai/Mission.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/Minor.h"
@@ -289,6 +291,71 @@ TEST_F(WarDecisions, TheEnemysProvincesAndItsEmpireBecomeOfInterestWhereReachabl
     EXPECT_EQ(power->ProvinceInterest(100 + kMinor), 1);
     EXPECT_EQ(power->ProvinceInterest(200 + kMinor), 0) << "out of reach";
     EXPECT_EQ(power->ProvinceInterest(100 + 10), 0);
+}
+
+// The interior minister's count of turns short of each commodity, set through its record
+// (the shortage counts follow the capacity shortfalls and two more commodity tables there).
+void SetShortages(TCityInteriorMinister& minister, const std::vector<std::pair<int16_t, int16_t>>& counts) {
+    constexpr int16_t kMarker = 0x7A5B;
+    const auto lastBuilding = static_cast<int16_t>(kBuildingCount - 1);
+    minister.SetCapacityShortfall(lastBuilding, kMarker);
+    MemoryBlockStream block;
+    block.Open();
+    minister.WriteTo(block.Stream());
+    StreamBytes bytes = block.Written();
+    size_t marker = bytes.size();
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0x7A && bytes[i + 1] == 0x5B) {
+            ASSERT_EQ(marker, bytes.size()) << "one marker only";
+            marker = i;
+        }
+    }
+    ASSERT_LT(marker, bytes.size());
+    const size_t shortages = marker + 2 + 2 * 2 * kCommodityCount;
+    for (const auto& [commodity, count] : counts) {
+        bytes[shortages + 2 * static_cast<size_t>(commodity)] = static_cast<uint8_t>(count >> 8);
+        bytes[shortages + 2 * static_cast<size_t>(commodity) + 1] = static_cast<uint8_t>(count & 0xFF);
+    }
+    block.Open(bytes);
+    minister.ReadFrom(block.Stream());
+    minister.SetCapacityShortfall(lastBuilding, 0);
+    for (const auto& [commodity, count] : counts) ASSERT_EQ(minister.ShortageCount(commodity), count);
+}
+
+TEST_F(WarDecisions, ALastingShortageMarksTheTwoNearestFriendliestProvincesHoldingTheMaterial) {
+    TCityInteriorMinister& interior = *power->InteriorMinister();
+    for (ProvinceRec& province : gMapMgr->fProvinces) province.fSpecialKinds = 0;
+    const uint8_t coal = 1u << kCoal;
+    const uint8_t iron = 1u << kIron;
+    // Coal next to the power (minor, relation 100), on the coast (the rival, 60 + 40 + 20 as
+    // a great power; minor 10, 70 + 40) and out of reach (200 + 10); iron on the coast.
+    Link(100 + kPower, 100 + kMinor);
+    gOcean->GetZoneAt(0)->fCoastalProvinces = {100 + kRival, 100 + 10, 100 + 11};
+    for (const int p : {100 + kMinor, 100 + kRival, 100 + 10, 200 + 10}) gMapMgr->fProvinces[static_cast<size_t>(p)].fSpecialKinds = coal;
+    gMapMgr->fProvinces[100 + 11].fSpecialKinds = iron;
+    diplomacy->SetRelation(kPower, kMinor, 100);
+    diplomacy->SetRelation(kPower, kRival, 60);
+    diplomacy->SetRelation(kPower, 10, 70);
+    const int16_t watched[] = {100 + kMinor, 100 + kRival, 100 + 10, 200 + 10, 100 + 11};
+    const auto interest = [&] {
+        std::vector<int> values;
+        for (const int16_t p : watched) values.push_back(power->ProvinceInterest(p));
+        return values;
+    };
+
+    // Iron is short for 5 turns only: not lasting.
+    SetShortages(interior, {{kCoal, 6}, {kIron, 5}});
+    power->UpdateProvinceInterest();
+    EXPECT_EQ(interest(), (std::vector<int>{1, 0, 1, 0, 0}));
+    EXPECT_EQ(interior.ShortageCount(kCoal), 0);
+    EXPECT_EQ(interior.ShortageCount(kIron), 5);
+
+    // At war, only the enemy's provinces are looked at.
+    for (const int16_t p : watched) power->SetProvinceInterest(p, 0);
+    War(kPower, 10);
+    SetShortages(interior, {{kCoal, 7}});
+    power->UpdateProvinceInterest();
+    EXPECT_EQ(interest(), (std::vector<int>{0, 0, 1, 0, 0}));
 }
 
 // --- target values -----------------------------------------------------------------------------
