@@ -146,10 +146,28 @@ public:
     void ShowNewsScreen() override {}
     void AnswerOffers() override;
     void DeclareWarOn(int16_t country, int16_t cause, int16_t other) override;
-    // Nobody is asked for the computer: until its foreign minister weighs a war it neither
-    // joins one nor leaves its ally.
-    void ConsiderWarOfIntervention(int16_t /*aggressor*/, int16_t /*minor*/) override {}
-    void ConsiderWarOfAlliance(int16_t /*first*/, int16_t /*second*/, int16_t /*side*/) override {}
+    // --- war, alliance and target decisions (WarDecisions.cpp) ---------------------------------
+    // The power defends the minor when its estimates beat its war threshold; already at war
+    // with the aggressor, it takes the minor into its empire instead.
+    void ConsiderWarOfIntervention(int16_t aggressor, int16_t minor) override;
+    // Joins its ally's war when its estimates beat its war threshold, else ends the alliance.
+    void ConsiderWarOfAlliance(int16_t first, int16_t second, int16_t side) override;
+    bool ConsiderAllianceOfferFrom(int16_t country) override;
+    // The country becomes the war target; with a target already, the countries it is not at
+    // war with stop being targets and of interest.
+    void SetWarTarget(int16_t country) override;
+    // The provinces of the enemies and their empires, and those holding raw materials the
+    // city lacks, become of interest.
+    void UpdateProvinceInterest();
+    // One factor of a target's score (kinds 1..7: army, navy, garrison, naval presence,
+    // relation, province value, zone value), never NaN.
+    float TargetFactor(int16_t kind, int16_t province, int16_t zone, int16_t country) const;
+    // A province's score as a target bordering the power (0), reached through the staging
+    // province (1) or overseas (2); a sea zone's score.
+    float ValueLandTarget(int16_t province, int16_t kind, int16_t staging) const;
+    float ValueSeaTarget(int16_t zone) const;
+    // Once in the military phase: the best target that beats its threshold gets a mission.
+    void ChooseTarget() override;
     void GameOver() override {}
     void DoMoneyLenders() override {}
     void ReportNewUnits() override {}

@@ -172,6 +172,13 @@ bool TGreatPower::HasWarTarget(int16_t country) const {
     return IsCountryId(country) && fWarTargets[static_cast<size_t>(country)] != 0;
 }
 
+bool TGreatPower::HasWarTarget() const {
+    for (int16_t country = 0; country < kCountryCount; ++country) {
+        if (fWarTargets[static_cast<size_t>(country)] != 0 && Country(country) != nullptr) return true;
+    }
+    return false;
+}
+
 void TGreatPower::SetWarTarget(int16_t country) {
     if (IsCountryId(country)) fWarTargets[static_cast<size_t>(country)] = 1;
 }

@@ -578,6 +578,22 @@ public:
     virtual float AllianceWarEstimate2(int16_t enemy, int16_t ally, int16_t side) const;
     virtual float AllianceWarEstimate3(int16_t enemy, int16_t ally, int16_t side) const;
     virtual float AllianceWarEstimate4(int16_t enemy, int16_t ally, int16_t side) const;
+    // The computer's estimates of a war to defend `defender` against `aggressor`. The
+    // aggressor's side is its land strength when it borders the defender, else its sea
+    // strength, and a quarter of its allies' land (Land) or sea (Sea) strength. Odds: own
+    // strength with the defender's army against that side; Favour: own relation toward the
+    // defender and own strength against own relation toward the aggressor and that side.
+    // A denominator of 0 gives the numerator.
+    virtual float InterventionOddsLand(int16_t aggressor, int16_t defender) const;
+    virtual float InterventionFavourLand(int16_t aggressor, int16_t defender) const;
+    virtual float InterventionOddsSea(int16_t aggressor, int16_t defender) const;
+    virtual float InterventionFavourSea(int16_t aggressor, int16_t defender) const;
+    // The computer's estimates of joining `ally` against `enemy`: AllianceWarEstimate1..4
+    // (role as side). A denominator of 0 gives the numerator.
+    virtual float AllianceOddsLand(int16_t enemy, int16_t ally, int16_t role) const;
+    virtual float AllianceFavourLand(int16_t enemy, int16_t ally, int16_t role) const;
+    virtual float AllianceOddsSea(int16_t enemy, int16_t ally, int16_t role) const;
+    virtual float AllianceFavourSea(int16_t enemy, int16_t ally, int16_t role) const;
 
     // The decision thresholds: a foreign minister's weight and a defence minister's, each
     // chosen by that minister's personality.
@@ -611,6 +627,8 @@ public:
     virtual void DependentsJoinWar(int16_t enemy);
     // The war targets the power keeps: 1 for each country it has picked as an enemy.
     virtual bool HasWarTarget(int16_t country) const;
+    // Some existing country is a war target.
+    bool HasWarTarget() const;
     virtual void SetWarTarget(int16_t country);
     void ClearWarTarget(int16_t power) override;
     // A war began for this power (the diplomacy manager's call): the computer drops the

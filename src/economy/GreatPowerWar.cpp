@@ -388,6 +388,40 @@ float TGreatPower::AllianceWarEstimate4(int16_t enemy, int16_t ally, int16_t sid
                  SeaWithAllies(enemy) + RelationOf(fId, enemy));
 }
 
+float TGreatPower::InterventionOddsLand(int16_t aggressor, int16_t defender) const {
+    return Ratio(LandStrength() + static_cast<float>(ArmyStrengthOf(defender)), AggressorStrength(aggressor, defender, false));
+}
+
+float TGreatPower::InterventionFavourLand(int16_t aggressor, int16_t defender) const {
+    return Ratio(RelationOf(fId, defender) + LandStrength(),
+                 RelationOf(fId, aggressor) + AggressorStrength(aggressor, defender, false));
+}
+
+float TGreatPower::InterventionOddsSea(int16_t aggressor, int16_t defender) const {
+    return Ratio(SeaStrength() + static_cast<float>(ArmyStrengthOf(defender)), AggressorStrength(aggressor, defender, true));
+}
+
+float TGreatPower::InterventionFavourSea(int16_t aggressor, int16_t defender) const {
+    return Ratio(RelationOf(fId, defender) + SeaStrength(),
+                 RelationOf(fId, aggressor) + AggressorStrength(aggressor, defender, true));
+}
+
+float TGreatPower::AllianceOddsLand(int16_t enemy, int16_t ally, int16_t role) const {
+    return AllianceWarEstimate1(enemy, ally, role);
+}
+
+float TGreatPower::AllianceFavourLand(int16_t enemy, int16_t ally, int16_t role) const {
+    return AllianceWarEstimate2(enemy, ally, role);
+}
+
+float TGreatPower::AllianceOddsSea(int16_t enemy, int16_t ally, int16_t role) const {
+    return AllianceWarEstimate3(enemy, ally, role);
+}
+
+float TGreatPower::AllianceFavourSea(int16_t enemy, int16_t ally, int16_t role) const {
+    return AllianceWarEstimate4(enemy, ally, role);
+}
+
 // ---------------------------------------------------------------------------------------
 // Thresholds
 

@@ -243,7 +243,7 @@ TEST_F(WarTest, ThePlayerHonoursAnAllianceOrCancelsIt) {
     }
 }
 
-TEST_F(WarTest, NobodyIsAskedForAComputerPower) {
+TEST_F(WarTest, AComputerPowerDecidesWithoutAskingAnyone) {
     auto* computer = new TAutoGreatPower();
     computer->InitComputerPower(2, 2, 0, 0, 0);
     FreeCountryObject(2);
@@ -256,8 +256,9 @@ TEST_F(WarTest, NobodyIsAskedForAComputerPower) {
     s.TakeLog();
     computer->ConsiderWarOfIntervention(1, 13);
     computer->ConsiderWarOfAlliance(1, 3, 0);
-    EXPECT_TRUE(s.TakeLog().empty());
-    EXPECT_EQ(Status(2, 1), kStatusAlliance);
+    for (const std::string& line : s.TakeLog()) EXPECT_EQ(line.rfind("AskProposal", 0), std::string::npos) << line;
+    // Without any strength it fights for nobody and leaves its ally.
+    EXPECT_NE(Status(2, 1), kStatusAlliance);
     EXPECT_EQ(Status(2, 3), kStatusNone);
     EXPECT_EQ(Country(13)->Overlord(), kIndependent);
 }
@@ -486,6 +487,53 @@ TEST_F(StrengthTest, RatiosCountTheAlliesAndAZeroDenominatorGivesTheNumerator) {
     // (none) and a quarter of its allies' land strength.
     EXPECT_FLOAT_EQ(power.InterventionEstimate2(1, 9), 40.0f / 4);
     EXPECT_FLOAT_EQ(power.InterventionEstimate4(1, 9), 0.0f);
+}
+
+TEST_F(StrengthTest, TheComputersWarEstimatesWeighTheDefenderAndTheRelations) {
+    TGreatPower& power = Real(0);
+    Real(1);
+    Real(2);
+    TMinor& minor = Minor(9);
+    NewGame();
+    for (const int16_t id : {0, 1, 2}) GreatPowerCountry(id)->City()->SetBuildingLevel(kFactory, 0);
+    Raise(power, 2, 40);
+    // A relation below 50 comes only with a war.
+    manager->SetStatus(0, 1, kStatusWar, 0);
+    manager->SetRelation(0, 1, 0);
+    manager->SetRelation(0, 2, 60);
+    manager->SetRelation(0, 9, 60);
+
+    // Nobody else has any strength and the relation toward the enemy is 0: every estimate
+    // is its numerator, the alliance ones too.
+    EXPECT_FLOAT_EQ(power.InterventionOddsLand(1, 9), 40.0f);
+    EXPECT_FLOAT_EQ(power.InterventionFavourLand(1, 9), 60.0f + 40);
+    EXPECT_FLOAT_EQ(power.InterventionOddsSea(1, 9), 0.0f);
+    EXPECT_FLOAT_EQ(power.InterventionFavourSea(1, 9), 60.0f);
+    EXPECT_FLOAT_EQ(power.AllianceOddsLand(1, 2, 0), 40.0f);
+    EXPECT_FLOAT_EQ(power.AllianceFavourLand(1, 2, 1), 60.0f + 40);
+    EXPECT_FLOAT_EQ(power.AllianceOddsSea(1, 2, 0), 0.0f);
+    EXPECT_FLOAT_EQ(power.AllianceFavourSea(1, 2, 0), 60.0f);
+
+    // The minor's army of 6 stands with the power; the aggressor 1 (army 20, ally 2 with 16)
+    // does not border the minor, so its sea strength (none) and a quarter of its ally's count.
+    for (int i = 0; i < 6; ++i) (new TMilitaryUnit())->Init(2, kOffMap, 9, 0);
+    ASSERT_EQ(minor.ArmyStrength(), 6);
+    Raise(*GreatPowerCountry(1), 2, 20);
+    Raise(*GreatPowerCountry(2), 2, 16);
+    manager->SetStatus(1, 2, kStatusAlliance, 0);
+    manager->SetRelation(0, 1, 10);
+    EXPECT_FLOAT_EQ(power.InterventionOddsLand(1, 9), (40.0f + 6) / 4);
+    EXPECT_FLOAT_EQ(power.InterventionFavourLand(1, 9), (60.0f + 40) / (10 + 4));
+    // Bordering the minor, the aggressor's army counts.
+    ProvinceRec& own = world.fMap.fProvinces[5];
+    own.fNeighbourCount = 1;
+    own.fNeighbours[0] = 6;
+    world.fMap.fProvinces[6].fOwner = 9;
+    GreatPowerCountry(1)->AddProvince(5);
+    EXPECT_FLOAT_EQ(power.InterventionOddsLand(1, 9), (40.0f + 6) / (20 + 4));
+    EXPECT_FLOAT_EQ(power.InterventionFavourSea(1, 9), 60.0f / (10 + 20));
+    // Joining ally 2 against 1: half of 2's strength, and a quarter of it as 1's ally.
+    EXPECT_FLOAT_EQ(power.AllianceFavourLand(1, 2, 0), (60.0f + 40 + 8) / (10 + 20 + 4));
 }
 
 TEST_F(StrengthTest, PeaceIsAcceptedFromAStrongerEnemyThatIsNotThreatened) {
