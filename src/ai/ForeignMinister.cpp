@@ -452,7 +452,7 @@ void TForeignMinister::CheckRelations() {
         const TCountry* other = Country(c);
         if (c == id || other == nullptr || diplomacy->Relation(id, c) != kRelationSelf) continue;
         if (other->Master() == id || fOwner->Master() == c) continue;
-        AILog("\xC2\xA5\xC2\xA5 %s and %s have a relationship of %d, neither is the other's master.\n",
+        AILog("\245\245 %s and %s have a relationship of %d, neither is the other's master.\n",
               fOwner->GetName().c_str(), CountryDisplayName(c).c_str(), diplomacy->Relation(id, c));
     }
     for (int16_t d = 0; d < kCountryCount; ++d) {

@@ -18,6 +18,7 @@
 #include "ai/CityInteriorMinister.h"
 #include "ai/ForeignMinister.h"
 #include "economy/City.h"
+#include "economy/TechMgr.h"
 #include "framework/Random.h"
 #include "map/Unit.h"
 #include "port/plat/Keys.h"
@@ -222,6 +223,23 @@ TEST_F(ForeignMinisters, DependentsBoycottThePowersTheirMasterHoldsBelow150) {
     EXPECT_EQ(Country(11)->TradePolicyTo(1), kNormalTrade);
 }
 
+TEST_F(ForeignMinisters, TheWantedCommodityIsAskedOfTheBestRelatedPowerButNeverCannedFood) {
+    TAutoGreatPower* asker = Power(2);
+    TAutoGreatPower* asked = Power(4);
+    for (int16_t g = 0; g < kFirstMinorId; ++g) Diplomacy().SetRelation(2, g, 100);
+    Diplomacy().SetRelation(2, 4, 200);
+    asked->SetStock(kSteel, 7);
+    asked->SetStock(kCannedFood, 7);
+    SetCargo(asked, 12, 12);
+    asked->ClearTradeOrders();
+    Minister(asker).SetWanted(kCannedFood, 3);
+    asker->PlaceInteriorBid();
+    EXPECT_EQ(asked->GetTradeOrder(kCannedFood), 0);
+    Minister(asker).SetWanted(kSteel, 3);
+    asker->PlaceInteriorBid();
+    EXPECT_EQ(asked->GetTradeOrder(kSteel), 7) << "the computer offers what it has, ten at most";
+}
+
 // Power 5 borders power 2. Power 1 is allied with power 4, whose army is huge.
 class Threats : public ForeignMinisters {
 protected:
@@ -274,6 +292,15 @@ TEST_F(Threats, EachRivalCountsOnlyItsOwnAllies) {
     Minister(Power(5)).MakeOvertures();
     EXPECT_TRUE(Offered(0, kProposeAlliance));
     EXPECT_TRUE(Offered(2, kProposePeace));
+}
+
+TEST_F(Threats, AMuchStrongerNeighbourPicksItsNeighbourAsWarTarget) {
+    TAutoGreatPower* power = Power(5);
+    Minister(power).ConsiderWars();
+    for (int16_t c = 0; c < kCountryCount; ++c) EXPECT_FALSE(power->HasWarTarget(c)) << "evenly matched: " << c;
+    Raise(5, 300);
+    Minister(power).ConsiderWars();
+    for (int16_t c = 0; c < kCountryCount; ++c) EXPECT_EQ(power->HasWarTarget(c), c == 2) << c;
 }
 
 TEST_F(ForeignMinisters, TheDiplomatOpensFourConsecutiveConsulatesOnTurnOne) {
@@ -442,6 +469,34 @@ TEST_F(Personalities, EachChoosesItsPrioritiesOffersAndPurchases) {
             minister.BuyOffered(8, amount, 100, commodity);
         }
         EXPECT_EQ(market->deals, e.deals) << personality;
+    }
+}
+
+TEST_F(Personalities, WithOilKnownThePrioritiesTakeOil) {
+    auto* techs = new TTechMgr();
+    ReplaceGameManager(GameManagerKind::kTech, techs);
+    SeedGameRandom(5);
+    TRuntimeRandom draws = GameRandomGenerator();
+    const int32_t draw = draws.Next();
+    const std::array<std::array<int16_t, 4>, 6> expected = {{
+        {kOil, kTimber, kCoal, kIron},
+        {kIron, kTimber, kCoal, kCotton}, // oil stays dear
+        {kCotton, kWool, kOil, kCoal},
+        {kTimber, kCoal, kOil, draw % 2 == 0 ? kWool : kCotton},
+        {kCoal, kTimber, kOil, kIron},
+        {kCoal, kOil, kTimber, draw >= 16382 ? kWool : kCotton},
+    }};
+    for (int16_t personality = 0; personality < kForeignPersonalities; ++personality) {
+        TAutoGreatPower* power = WithPersonality(personality);
+        techs->ApplyTech(kOilTechnology, power->Id());
+        Stock(power);
+        Minister(power).EndTrade();
+        SeedGameRandom(5);
+        Minister(power).ChooseImportPriorities();
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ(Minister(power).ImportPriority(n), expected[static_cast<size_t>(personality)][static_cast<size_t>(n)])
+                << personality << " " << n;
+        }
     }
 }
 
