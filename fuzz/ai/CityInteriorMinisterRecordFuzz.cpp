@@ -31,7 +31,7 @@ TCityInteriorMinister& TheMinister() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", kvfuzz::ObjectRecord(TheMinister()));
+    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", kvfuzz::SavedRecord(TheMinister()));
     return 0;
 }
 

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const int personality = named != nullptr ? std::atoi(named) : 0;
     if (personality >= 0 && personality < kForeignPersonalities) {
         TForeignMinister& minister = *TheMinisters()[static_cast<size_t>(personality)];
-        kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", kvfuzz::ObjectRecord(minister));
+        kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", kvfuzz::SavedRecord(minister));
     }
     return 0;
 }

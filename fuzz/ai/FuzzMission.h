@@ -10,11 +10,11 @@
 
 namespace kvfuzz {
 
-inline std::vector<std::uint8_t> MissionRecord(TMission& mission) { return ObjectRecord(mission); }
+inline std::vector<std::uint8_t> MissionRecord(TMission& mission) { return SavedRecord(mission); }
 
 // False when the reader refused the input.
 inline bool ReadMissionRecord(TMission& mission, const std::uint8_t* data, std::size_t size) {
-    return ReadObjectRecord(mission, data, size);
+    return ReadRecord(mission, data, size);
 }
 
 inline void CheckMissionRecord(TMission& mission, const std::uint8_t* data, std::size_t size) {
