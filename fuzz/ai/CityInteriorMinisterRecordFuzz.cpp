@@ -5,15 +5,9 @@
 // there first: that is how the seed was made.
 
 #include <cstdint>
-#include <vector>
 
-#include "../economy/RecordReadCheck.h"
-#include "../framework/MemoryInput.h"
+#include "FuzzRecord.h"
 #include "ai/CityInteriorMinister.h"
-#include "framework/Failure.h"
-#include "framework/Stream.h"
-#include "port/plat/ByteBuffer.h"
-#include "FuzzSupport.h"
 
 namespace {
 
@@ -34,36 +28,14 @@ TCityInteriorMinister& TheMinister() {
     return *minister;
 }
 
-std::vector<std::uint8_t> Record(TCityInteriorMinister& minister) {
-    plat::ByteBuffer block;
-    THandleStream stream;
-    stream.SetHandle(&block, 64);
-    minister.WriteTo(stream);
-    return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
-}
-
-bool Read(TCityInteriorMinister& minister, const std::uint8_t* data, std::size_t size) {
-    kvfuzz::MemoryInput memory(data, size);
-    try {
-        minister.ReadFrom(memory.Stream());
-        return true;
-    } catch (const TFailure&) {
-        return false;
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", Record(TheMinister()));
+    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", kvfuzz::SavedRecord(TheMinister()));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TCityInteriorMinister& minister = TheMinister();
-    kvfuzz::CheckRecordRead([&] { return Record(minister); },
-                            [&](const std::uint8_t* bytes, std::size_t count) { return Read(minister, bytes, count); },
-                            data, size);
-    kvfuzz::FinishInput();
+    kvfuzz::CheckObjectRecord(TheMinister(), data, size);
     return 0;
 }

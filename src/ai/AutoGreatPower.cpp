@@ -6,6 +6,7 @@
 #include "ai/ArmyMission.h"
 #include "ai/CityInteriorMinister.h"
 #include "ai/DefenseMinister.h"
+#include "ai/ForeignMinister.h"
 #include "ai/MilitaryRating.h"
 #include "ai/Minister.h"
 #include "ai/Mission.h"
@@ -523,6 +524,24 @@ void TAutoGreatPower::DoForeignPolicy() {
     if (TForeignMinister* minister = ForeignMinister()) minister->DoTurn();
 }
 
+void TAutoGreatPower::PlaceInteriorBid() {
+    if (fCity == nullptr) return;
+    if (TForeignMinister* minister = ForeignMinister()) minister->SetInteriorMinisterBid();
+}
+
+void TAutoGreatPower::PleaseBuy(int16_t commodity, int16_t amount) {
+    if (TForeignMinister* minister = ForeignMinister()) minister->PleaseBuy(commodity, amount);
+}
+
+void TAutoGreatPower::SetInvolved() {
+    if (TForeignMinister* minister = ForeignMinister()) minister->SetInvolved();
+}
+
+bool TAutoGreatPower::ImportWanted(int16_t commodity) const {
+    const TForeignMinister* minister = ForeignMinister();
+    return minister != nullptr && minister->PleaseBuyAmount(commodity) != 0;
+}
+
 void TAutoGreatPower::AnswerOffers() {
     TForeignMinister* minister = ForeignMinister();
     for (int32_t index = 1; index <= fReceivedOffers.GetCount(); ++index) {
@@ -600,6 +619,9 @@ void RegisterComputerPlayerClasses() {
     RegisterCountryClasses();
     for (const TClassRecord* record :
          {&TAutoGreatPower::kClassRecord, &TMinister::kClassRecord, &TForeignMinister::kClassRecord,
+          &TArmsForeignMinister::kClassRecord, &TTraderForeignMinister::kClassRecord,
+          &TTextileForeignMinister::kClassRecord, &TDiplomatForeignMinister::kClassRecord,
+          &TVennetForeignMinister::kClassRecord, &TOrskForeignMinister::kClassRecord,
           &TInteriorMinister::kClassRecord, &TCityInteriorMinister::kClassRecord, &TSteelCityMinister::kClassRecord,
           &TRailCityMinister::kClassRecord, &TShipBuilderCityMinister::kClassRecord, &TEvenCityMinister::kClassRecord,
           &TDefenseMinister::kClassRecord, &TCorvaneMinister::kClassRecord, &TDorvastMinister::kClassRecord, &TPirateMinister::kClassRecord,

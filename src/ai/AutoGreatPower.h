@@ -142,6 +142,12 @@ public:
     void PostTradeNews(int16_t commodity, int16_t asker) override;
     void ClearTradeOrders() override;
     void DoForeignPolicy() override;
+    // The foreign minister's part: the wanted commodity asked of another power, the city's
+    // wishes to buy and its involvement, and its iron and coal wishes (please-buy not 0).
+    void PlaceInteriorBid() override;
+    void PleaseBuy(int16_t commodity, int16_t amount) override;
+    void SetInvolved() override;
+    bool ImportWanted(int16_t commodity) const override;
     bool SetDiplomacyPolicy(int16_t country, int16_t code) override;
     void ShowNewsScreen() override {}
     void AnswerOffers() override;

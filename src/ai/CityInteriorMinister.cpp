@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ai/AutoGreatPower.h"
+#include "ai/ForeignMinister.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/Population.h"

@@ -5,16 +5,13 @@
 
 #include "ai/CityInteriorMinister.h"
 #include "ai/DefenseMinister.h"
-#include "economy/DiplomacyMgr.h"
+#include "ai/ForeignMinister.h"
 #include "economy/GreatPower.h"
 #include "economy/RecordIo.h"
-#include "economy/ShortMath.h"
 #include "engine/GameObjects.h"
-#include "engine/SimMgr.h"
 #include "framework/Stream.h"
 
 KV_IMPLEMENT_CLASS(TMinister, TObject)
-KV_IMPLEMENT_CLASS(TForeignMinister, TMinister)
 
 int16_t PersonalityCount(int16_t kind) {
     switch (kind) {
@@ -143,44 +140,6 @@ int16_t TMinister::ScoreAt(int32_t n) const {
     return n >= 1 && n <= RankedCount() ? fRanking->RecordAt(n).score : int16_t{0};
 }
 
-// --- the foreign and interior ministers -------------------------------------------------------
-
-int16_t TForeignMinister::Score(int16_t country) {
-    const int32_t countries = gSimMgr != nullptr ? gSimMgr->CountryCount() : 0;
-    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
-    // The mean over the other countries: with fewer than two there is none to divide by.
-    if (countries < 2 || diplomacy == nullptr || !IsCountryId(country)) return 0;
-    int32_t sum = 0;
-    for (int16_t other = 0; other < kCountryCount; ++other) {
-        if (other == country || CountryObject(other) == nullptr) continue;
-        sum += diplomacy->Relation(country, other);
-    }
-    return ClampShort(sum / (countries - 1));
-}
-
-void TForeignMinister::BuyOffered(int16_t seller, int16_t /*units*/, int32_t /*price*/, int16_t commodity) {
-    if (fOwner != nullptr) fOwner->AddTradeNotice(kTradeNoticeBought, seller, 0, commodity, 0);
-}
-
-void TForeignMinister::AnswerOverture(int32_t index) {
-    if (fOwner != nullptr) fOwner->RejectOffer(index);
-}
-
-void TForeignMinister::PleaseBuy(int16_t commodity, int16_t amount) {
-    if (!IsCommodity(commodity)) return;
-    int16_t& total = fPleaseBuy[static_cast<size_t>(commodity)];
-    total = ClampShort(int32_t{total} + amount);
-}
-
-void TForeignMinister::SetWanted(int16_t commodity, int16_t amount) {
-    fWantedCommodity = commodity;
-    fWantedAmount = amount;
-}
-
-int16_t TForeignMinister::PleaseBuyAmount(int16_t commodity) const {
-    return IsCommodity(commodity) ? fPleaseBuy[static_cast<size_t>(commodity)] : int16_t{0};
-}
-
 // --- the factory --------------------------------------------------------------------------
 
 TMinister* NewMinister(int16_t kind, int16_t personality, TGreatPower* owner) {
@@ -190,12 +149,12 @@ TMinister* NewMinister(int16_t kind, int16_t personality, TGreatPower* owner) {
         interior->Init(owner);
         return interior;
     }
-    TMinister* minister = nullptr;
     if (kind == kForeignMinisterKind) {
-        minister = new TForeignMinister(personality);
-    } else {
-        minister = NewDefenseMinister(personality);
+        TForeignMinister* foreign = NewForeignMinister(personality);
+        foreign->Init(owner);
+        return foreign;
     }
+    TMinister* minister = NewDefenseMinister(personality);
     minister->Init(owner);
     return minister;
 }

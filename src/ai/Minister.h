@@ -8,7 +8,7 @@
 // number (2 bytes, little-endian); each class adds its own fields after it.
 //
 // Kinds and personalities:
-//   foreign  0..5   (the foreign minister's personalities; the plain class for now)
+//   foreign  0..5   (ForeignMinister.h)
 //   interior 0..3   (CityInteriorMinister.h)
 //   defense  0..4   (DefenseMinister.h)
 
@@ -121,49 +121,6 @@ protected:
     TGreatPower* fOwner = nullptr;          // not owned
     TIndexAndRankList* fRanking = nullptr;  // owned
     int16_t fPersonality = 0;
-};
-
-// The foreign minister (trade and diplomacy). Until its personalities exist, the plain
-// class stands for every one of them and carries the number; it takes no decision of its
-// own: offers received are refused and nothing is bought when the market offers it.
-// What the interior minister asks of it is recorded, not saved.
-class TForeignMinister : public TMinister {
-    KV_DECLARE_CLASS(TForeignMinister)
-
-public:
-    TForeignMinister() = default;
-    explicit TForeignMinister(int16_t personality) : TMinister(personality) {}
-    int16_t Kind() const override { return kForeignMinisterKind; }
-
-    // The mean of g's relations toward every other existing country (ids 0..22): their sum
-    // divided by the country count less one; 0 while fewer than two countries exist.
-    int16_t Score(int16_t country) override;
-
-    // The turn's bids on the market.
-    virtual void PlaceBids() {}
-    // The market offers `units` of `commodity` from `seller` at `price` while the power is
-    // still buying: the plain minister declines (a refusal notice).
-    virtual void BuyOffered(int16_t seller, int16_t units, int32_t price, int16_t commodity);
-    // The end of the turn's trade.
-    virtual void EndTrade() {}
-    // The turn's diplomacy.
-    virtual void DoTurn() {}
-    // The answer to received offer `index` (1-based): the plain minister refuses it.
-    virtual void AnswerOverture(int32_t index);
-
-    // The interior minister's requests, which the plain minister only records: the
-    // amount to import of a commodity (added up; another commodity is ignored) and the
-    // commodity wanted most with its amount (kNoWantedCommodity: none).
-    virtual void PleaseBuy(int16_t commodity, int16_t amount);
-    virtual void SetWanted(int16_t commodity, int16_t amount);
-    int16_t PleaseBuyAmount(int16_t commodity) const;
-    int16_t WantedCommodity() const { return fWantedCommodity; }
-    int16_t WantedAmount() const { return fWantedAmount; }
-
-private:
-    std::array<int16_t, kCommodityCount> fPleaseBuy{};
-    int16_t fWantedCommodity = kNoWantedCommodity;
-    int16_t fWantedAmount = 0;
 };
 
 // A new minister of the kind and personality, initialised for `owner`; null when the kind

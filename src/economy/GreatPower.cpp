@@ -617,6 +617,4 @@ void TGreatPower::MoveStateInto(TGreatPower& computer) {
     MoveObjects(fTurnStartEvents, computer.fTurnStartEvents);
     computer.fFinishedGoodsSold = fFinishedGoodsSold;
     computer.fLedgerIncome = fLedgerIncome;
-    computer.fImportIron = fImportIron;
-    computer.fImportCoal = fImportCoal;
 }

@@ -263,8 +263,10 @@ public:
     virtual void AddStock(int16_t commodity, int16_t amount);
     virtual void UseCargoForPurchase(int16_t units);
     // The cargo capacity usable for one commodity, keeping a little back for iron or coal
-    // when the foreign minister wants to import it and the market offers it.
+    // when the foreign minister wants to import it (ImportWanted) and the market offers it.
     virtual int16_t CargoCapacityFor(int16_t commodity);
+    // The foreign minister was asked to buy the commodity this turn; never in this class.
+    virtual bool ImportWanted(int16_t /*commodity*/) const { return false; }
     // `requester` asked this power to sell `commodity`: the newspaper records the shortage.
     virtual void PostTradeNews(int16_t commodity, int16_t requester);
     // Every offer of the finished goods 13..16 is sold out.
@@ -296,13 +298,12 @@ public:
     int32_t LedgerTotal() const;
     // The ledger, sales and purchases of this turn less the last interest paid.
     int32_t NetIncome() const;
-    // The foreign minister's wish to import iron and coal (CargoCapacityFor); not saved.
-    void SetImportFlags(bool iron, bool coal) {
-        fImportIron = iron;
-        fImportCoal = coal;
-    }
 
     int16_t Traded(int16_t commodity) const;
+    // The turns in a row the commodity was bid on and not traded (0 outside 0..22).
+    int16_t IdleTurns(int16_t commodity) const {
+        return IsCommodity(commodity) ? fIdleTurns[static_cast<size_t>(commodity)] : int16_t{0};
+    }
     int16_t LastOrder(int16_t commodity) const;
     int16_t CargoTotal() const { return fCargoTotal; }
     int16_t BuyBidCount() const { return fBuyBidCount; }
@@ -745,8 +746,6 @@ protected:
     TList fTurnStartEvents;  // owned
     int32_t fFinishedGoodsSold = 0;
     int32_t fLedgerIncome = 0;
-    bool fImportIron = false;
-    bool fImportCoal = false;
 };
 
 // The great power of id 0..6 in the running game, null when absent or not a TGreatPower.

@@ -168,14 +168,15 @@ int16_t TGreatPower::CargoCapacityFor(int16_t commodity) {
     const int16_t left = fCargoLeft;
     const TTradeMgr* market = TradeMgr();
     if (market == nullptr) return left;
-    if (fImportIron && market->GetTotalOffered(kIron) > 0) {
+    const bool importIron = ImportWanted(kIron);
+    if (importIron && market->GetTotalOffered(kIron) > 0) {
         if (commodity != kIron && market->FirstInResolutionOrder(commodity, kIron) == commodity) {
             return Reserved(left, 2);
         }
         return left;
     }
-    if (fImportCoal && market->GetTotalOffered(kCoal) > 0) {
-        if (commodity == kCoal) return fImportIron ? Reserved(left, 1) : left;
+    if (ImportWanted(kCoal) && market->GetTotalOffered(kCoal) > 0) {
+        if (commodity == kCoal) return importIron ? Reserved(left, 1) : left;
         if (market->FirstInResolutionOrder(commodity, kCoal) == commodity) return Reserved(left, 2);
         return left;
     }

@@ -16,6 +16,7 @@
 #include "ai/AutoGreatPower.h"
 #include "ai/CityInteriorMinister.h"
 #include "ai/DefenseMinister.h"
+#include "ai/ForeignMinister.h"
 #include "ai/Minister.h"
 #include "economy/City.h"
 #include "framework/Random.h"

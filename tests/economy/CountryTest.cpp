@@ -666,13 +666,16 @@ TEST_F(Countries, ResetTurnPoliciesClearsTheActionsAndKeepsTheGrants) {
     EXPECT_EQ(power.GrantTo(3), kGrantRecurring + 1000);
 }
 
-TEST_F(Countries, ComputerPowerKeepsOffersAndRefusesEachWhenItAnswers) {
+// The computer answers when asked: a pact it always signs, the rest it refuses here.
+TEST_F(Countries, ComputerPowerKeepsOffersUntilItAnswersEach) {
     struct Case {
         int16_t code;
         int16_t newsKind; // 0: no news
+        bool accepted;
     };
-    const std::vector<Case> cases = {{kInvite, 9}, {kProposeAlliance, 11}, {kProposeNonAggression, 13},
-                                     {kProposePeace, 7}, {kDeclareWar, 0}, {kProposeEmbassy, 0}};
+    const std::vector<Case> cases = {{kInvite, 9, false},        {kProposeAlliance, 11, false},
+                                     {kProposeNonAggression, 5, true}, {kProposePeace, 7, false},
+                                     {kDeclareWar, 0, false},    {kProposeEmbassy, 0, false}};
     TGreatPower& sender = Add<TGreatPower>(0);
     Add<TMinor>(7);
     auto* computer = new TAutoGreatPower();
@@ -693,14 +696,18 @@ TEST_F(Countries, ComputerPowerKeepsOffersAndRefusesEachWhenItAnswers) {
             computer->AnswerOffers();
             computer->ClearReceivedOffers();
             CallLog news;
-            if (test.newsKind != 0) {
+            if (test.accepted) {
+                news.push_back("SetStatusOnly 2 " + std::to_string(from) + " 3");
+                news.push_back("RecordTreatyEvent " + std::to_string(test.newsKind) + " 2 " + std::to_string(from) +
+                               " 0");
+            } else if (test.newsKind != 0) {
                 news.push_back("RecordTreatyEvent " + std::to_string(test.newsKind) + " " +
                                std::to_string(from) + " 2 0");
             }
             EXPECT_EQ(s.TakeLog(), news) << test.code << " from " << from;
             if (from == 0) {
                 ASSERT_EQ(sender.Notices().GetCount(), 1) << test.code;
-                EXPECT_EQ(sender.NoticeAt(0).code, -test.code);
+                EXPECT_EQ(sender.NoticeAt(0).code, test.accepted ? test.code : -test.code);
                 EXPECT_EQ(sender.NoticeAt(0).country, 2);
             } else {
                 EXPECT_EQ(sender.Notices().GetCount(), 0);

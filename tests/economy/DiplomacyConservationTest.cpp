@@ -7,7 +7,8 @@
 // goods seized, which the test works out from what it sees, and in those acts and phases
 // no power's cash moves but by what it spent, paid in interest or had seized. The phases
 // between (trade, civilians, military, city) run in the engine's order and leave grants
-// and committed amounts alone.
+// and committed amounts alone. The computer powers' own consulate fees and grants in the
+// diplomacy phase are counted from what they leave.
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,22 @@ protected:
         h.Sim().fPhase = kPhEverybodyDoDiplomacy;
         h.Step();
         ASSERT_EQ(h.Sim().fPhase, kPhEverybodyDoTrade) << "turn " << turn;
+        // The computer powers act in the phase too: they pay consulate fees and grant their
+        // surplus to minors, which is handed over at once. What they and the minors hold is
+        // what they left; the fees they paid leave the books.
+        int64_t computerOutlay = 0;
+        for (int16_t g = 0; g < kFirstMinorId; ++g) {
+            if (Power(g).IsHuman()) continue;
+            computerOutlay += expected.cash[static_cast<size_t>(g)] - Country(g)->Cash();
+            expected.cash[static_cast<size_t>(g)] = Country(g)->Cash();
+        }
+        for (int16_t m = kFirstMinorId; m < kCountryCount; ++m) {
+            computerOutlay -= Country(m)->Cash() - expected.cash[static_cast<size_t>(m)];
+            expected.cash[static_cast<size_t>(m)] = Country(m)->Cash();
+        }
+        EXPECT_GE(computerOutlay, 0) << "turn " << turn;
+        EXPECT_EQ(computerOutlay % kConsulateFee, 0) << "turn " << turn << ": only consulates cost the computer";
+        feesPaid += computerOutlay;
         for (int16_t g = 0; g < kFirstMinorId; ++g) {
             for (int16_t c = 0; c < kCountryCount; ++c) {
                 const std::string step = Named(turn, "diplomacy phase, toward " + std::to_string(c), g);
@@ -204,7 +221,7 @@ protected:
             EXPECT_EQ(Country(g)->Cash(), expected.cash[i]) << step << ": cash";
             EXPECT_EQ(Power(g).*kCommitted, expected.committed[i]) << step << ": committed grants";
         }
-        ExpectBooks("turn " + std::to_string(turn) + ", diplomacy phase", before, expected, 0);
+        ExpectBooks("turn " + std::to_string(turn) + ", diplomacy phase", before, expected, -computerOutlay);
     }
 
     // The rest of the turn up to the money lenders, in the engine's order (trade, civilians,

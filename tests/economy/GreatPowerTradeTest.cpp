@@ -42,6 +42,16 @@ public:
         fPurchases = purchases;
     }
     void SetBidCount(int16_t count) { fBuyBidCount = count; }
+    // The foreign minister's wishes to import iron and coal.
+    void SetImportFlags(bool iron, bool coal) {
+        importIron = iron;
+        importCoal = coal;
+    }
+    bool ImportWanted(int16_t commodity) const override {
+        return (commodity == kIron && importIron) || (commodity == kCoal && importCoal);
+    }
+    bool importIron = false;
+    bool importCoal = false;
 };
 
 class GreatPowerTrade : public ::testing::Test {

@@ -134,6 +134,7 @@ std::size_t HeadlessGame::PumpChecked() {
     const std::size_t handled = h.Pump(1);
     if (handled == 0 || Ended()) return handled;
     Ledger after = TakeLedger();
+    after.phase = h.Sim().fPhaseRunning;
     CheckLedger(fLedger, after, h.Sim().fPhaseRunning);
     fLedger = std::move(after);
     return handled;
@@ -144,6 +145,7 @@ HeadlessGame::Ledger HeadlessGame::TakeLedger() {
     ledger.cash.assign(kCountryCount, 0);
     ledger.stock.assign(kGreatPowerCount, std::vector<int32_t>(kCommodityCount, 0));
     ledger.techs.assign(kGreatPowerCount, std::vector<int32_t>(kTechCount, 0));
+    ledger.traded.assign(kGreatPowerCount, std::vector<int32_t>(kCommodityCount, 0));
     const auto* techs = dynamic_cast<const TTechMgr*>(GameManager(GameManagerKind::kTech));
     for (int id = 0; id < kCountryCount; ++id) {
         if (const auto* c = dynamic_cast<const TCountry*>(CountryObject(id))) ledger.cash[static_cast<size_t>(id)] = c->Cash();
@@ -153,6 +155,14 @@ HeadlessGame::Ledger HeadlessGame::TakeLedger() {
         if (power == nullptr) continue;
         for (int16_t c = 0; c < kCommodityCount; ++c) {
             ledger.stock[static_cast<size_t>(id)][static_cast<size_t>(c)] = power->GetStock(c);
+            ledger.traded[static_cast<size_t>(id)][static_cast<size_t>(c)] = power->Traded(c);
+        }
+        for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
+            int16_t kind = 0, units = 0, partner = 0, price = 0;
+            for (int32_t n = 1; power->GetTradeNotice(c, n, kind, units, partner, price); ++n) {
+                if (!IsMinorId(partner) || units <= 0) continue;
+                ledger.minorTrade += (kind == kTradeNoticeSold ? 1 : -1) * int64_t{units} * price;
+            }
         }
         for (int16_t t = 0; t < kTechCount && techs != nullptr; ++t) {
             ledger.techs[static_cast<size_t>(id)][static_cast<size_t>(t)] = techs->State(t, id) != kTechNotOwned ? 1 : 0;
@@ -183,11 +193,28 @@ void HeadlessGame::CheckLedger(const Ledger& before, const Ledger& after, int32_
         if (goodsMoved) problem("goods moved");
         break;
     case kPhEverybodyDoTrade: {
+        // The phase's first step clears the notices; a later one adds to them.
+        const int64_t withMinors = after.minorTrade - (before.phase == kPhEverybodyDoTrade ? before.minorTrade : 0);
         int64_t net = 0;
         for (size_t c = 0; c < after.cash.size(); ++c) net += after.cash[c] - before.cash[c];
-        if (net != 0) problem("the market made " + std::to_string(net) + " of money");
+        if (net != withMinors) {
+            problem("the market made " + std::to_string(net - withMinors) + " of money beyond the minors' trade");
+        }
         break;
     }
+    case kPhAfterMilitary:
+        // The turn's trades reach the warehouses here, and nothing else moves.
+        for (size_t p = 0; p < after.stock.size(); ++p) {
+            for (size_t c = 0; c < after.stock[p].size(); ++c) {
+                if (after.stock[p][c] != before.stock[p][c] + before.traded[p][c]) {
+                    problem("power " + std::to_string(p) + "'s commodity " + std::to_string(c) +
+                            " moved beyond its trades");
+                }
+            }
+        }
+        if (before.cash != after.cash) problem("money changed");
+        if (before.techs != after.techs) problem("technologies changed hands");
+        break;
     case kPhEverybodyDoDiplomacy:
     case kPhEverybodyDoCity:
     case kPhEverybodyDoCivilians:

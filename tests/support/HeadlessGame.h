@@ -82,6 +82,11 @@ private:
         std::vector<int32_t> cash;                // per country
         std::vector<std::vector<int32_t>> stock;  // per great power and commodity
         std::vector<std::vector<int32_t>> techs;  // per great power and technology: owned
+        std::vector<std::vector<int32_t>> traded; // per great power and commodity: not settled
+        // This trade phase's money from minors for goods sold them, less the money paid them
+        // for goods bought (the great powers' trade notices): minors trade without cash.
+        int64_t minorTrade = 0;
+        int32_t phase = 0; // the phase whose step it was taken after
     };
     static Ledger TakeLedger();
     void CheckLedger(const Ledger& before, const Ledger& after, int32_t phase);
