@@ -1,18 +1,24 @@
 #include "engine/ViewMgr.h"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/GreatPower.h"
 #include "engine/GameObjects.h"
+#include "engine/HistoryView.h"
 #include "engine/NewspaperView.h"
 #include "engine/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
 #include "engine/ViewHelpers.h"
 #include "framework/Application.h"
+#include "framework/DeluxeText.h"
 #include "framework/HostWindow.h"
 #include "framework/Picture.h"
+#include "framework/PictureViews.h"
+#include "framework/SoundHook.h"
 #include "framework/StaticText.h"
+#include "framework/TextStyles.h"
 #include "framework/View.h"
 #include "framework/Window.h"
 #include "gfx/QuickDraw.h"
@@ -20,6 +26,7 @@
 #include "host/DisplayMgr.h"
 #include "port/pixel/Palette.h"
 #include "port/plat/EventLoop.h"
+#include "port/plat/Failure.h"
 #include "port/plat/Platform.h"
 
 KV_IMPLEMENT_CLASS(TMissingScreenPanel, TView)
@@ -49,6 +56,11 @@ constexpr std::int16_t kTransportTextList = 10037;
 constexpr std::int16_t kTitleHelpList = 10039;
 constexpr std::int16_t kDealBookTextList = 10049;
 constexpr std::int16_t kNewspaperSound = 5300;
+// The sounds of the screens with a toolbar.
+constexpr std::int16_t kTradeSound = 7003;
+constexpr std::int16_t kDiplomacySound = 7004;
+constexpr std::int16_t kCitySound = 7005;
+constexpr std::int16_t kTransportSound = 7006;
 constexpr std::int16_t kTechnologyTextList = 10063;
 constexpr std::int16_t kTechnologyNameList = 10002;
 constexpr std::int16_t kTechnologyTextLongList = 10062;
@@ -197,6 +209,8 @@ void TViewMgr::ShowOptionsDialog() {
     if (gOptionsDialogRunner(setup)) gSimMgr->SetSetup(setup);
 }
 
+void TViewMgr::PlaySoundEffect(std::int16_t sound) { SoundHook().PlaySound(sound, 0, 1); }
+
 void PostShowScreenRequest(std::int16_t screen) {
     if (plat::MessageTarget* frame = GetMainWindowTarget())
         plat::Loop().post(frame, kShowScreenRequest,
@@ -317,20 +331,24 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
     switch (screen) {
     case kScreenDiplomacy:
         MarkVisited(kVisitedDiplomacy);
+        PlaySoundEffect(kDiplomacySound);
         ScreenPreamble(Tag("dipl"), 28);
         break;
     case kScreenTrade:
     case kScreenTradeWithOil:
+        PlaySoundEffect(kTradeSound);
         MarkVisited(kVisitedTrade);
         ScreenPreamble(Tag("trad"), 27);
         SetUpTradeScreen(param);
         break;
     case kScreenCity:
         MarkVisited(kVisitedCity);
+        PlaySoundEffect(kCitySound);
         ScreenPreamble(Tag("city"), 29);
         break;
     case kScreenMap: SetUpMapScreen(); break;
     case kScreenTransport:
+        PlaySoundEffect(kTransportSound);
         RedrawMainView();
         MarkVisited(kVisitedTransport);
         ScreenPreamble(Tag("tran"), 30);
@@ -346,6 +364,9 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
         Help(kMainViewId, "");
         break;
     case kScreenDealBook: SetUpDealBookScreen(param); break;
+    case kHistoryScreen: ShowHistory(param); break;
+    case kBattleScreen:
+    case kNavalBattleScreen: SetUpBattleScreen(); break;
     case kScreenNewspaper: SetUpNewspaperScreen(param); break;
     case kScreenNewAdvance: SetUpNewAdvanceScreen(param); break;
     case kScreenTechnology: SetUpTechnologyScreen(); break;
@@ -361,8 +382,11 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
     }
 }
 
-void TViewMgr::UseScreenInfoBar() {
-    if (auto* bar = dynamic_cast<TInfoBar*>(FindMainSubview(Tag("curs")))) gInfoBar = bar;
+void TViewMgr::UseScreenInfoBar(std::int16_t textCode, std::int16_t shadowCode) {
+    auto* bar = dynamic_cast<TInfoBar*>(FindMainSubview(Tag("curs")));
+    if (!bar) return;
+    gInfoBar = bar;
+    if (auto* text = dynamic_cast<TInfoBarText*>(bar)) text->SetColors(textCode, shadowCode);
 }
 
 void TViewMgr::ScreenPreamble(std::int32_t ownButton, std::int16_t helpIndex) {
@@ -468,7 +492,14 @@ void TViewMgr::SetUpMapScreen() {
 
 void TViewMgr::SetUpTitleScreen() {
     gInfoBar = nullptr;
-    UseScreenInfoBar();
+    UseScreenInfoBar(4, 5);
+    if (auto* bar = dynamic_cast<TInfoBarText*>(FindMainSubview(Tag("curs")))) {
+        bar->SetStyleAndColor(MakeTextStyle(0, 14, 5), true);
+        bar->SetJustification(kJustCenter, false);
+        std::uint32_t shadow = 0;
+        ColorCodeToIndex(4, shadow);
+        bar->SetShadow(shadow, true);
+    }
     Help(kMainViewId, "");
     for (const auto& [tag, entry] : {std::pair{Tag("rand"), 40}, {Tag("load"), 1}, {Tag("mult"), 2},
                                      {Tag("high"), 3}, {Tag("scen"), 4}, {Tag("quit"), 9}}) {
@@ -519,6 +550,47 @@ void TViewMgr::SetUpNewspaperScreen(std::int16_t country) {
     PlaySoundEffect(kNewspaperSound);
     if (auto* page = dynamic_cast<TNewspaperView*>(FindMainSubview(kMainViewId))) page->DrawPaper(country);
     if (TWindow* main = MainWindow()) main->Update();
+}
+
+void TViewMgr::ShowHistory(std::int16_t country) {
+    ToolbarShowsTreasury(Tag("tool"), country, false);
+    const TGreatPower* power = GreatPowerCountry(country);
+    if (!power) return;
+    // The list holds the newest event first; event i (1-based, oldest first) is at
+    // position n - i + 1.
+    const TPtrList& history = power->History();
+    const std::int32_t n = history.GetCount();
+    const std::int32_t first = std::max<std::int32_t>(1, n - (kHistoryRows - 1));
+    for (std::int32_t i = first; i <= n; ++i) {
+        const auto* event = static_cast<const THistoryEvent*>(history.At(n - i + 1));
+        auto* row = dynamic_cast<TStaticText*>(FindMainSubview(HistoryRowTag(static_cast<int>(i - first))));
+        if (!event || !row) continue;
+        row->SetShown(true, true);
+        row->SetEnable(true, true);
+        row->SetText(HistoryLine(*event), true);
+    }
+}
+
+void TViewMgr::SetUpBattleScreen() {
+    TView* field = FindMainSubview(Tag("DLOG"));
+    if (!field) {
+        KV_NIL_POINTER();
+        return;
+    }
+    Rect extent;
+    field->GetExtent(extent);
+    field->ValidateRect(extent);
+    for (TView* holder = field->GetSuperView(); holder; holder = holder->GetSuperView()) {
+        auto* picture = dynamic_cast<TOffLimitsPicture*>(holder);
+        if (!picture) continue;
+        Rect frame;
+        field->GetFrame(frame);
+        RgnHandle region = NewRgn();
+        RectRgn(region, &frame);
+        picture->AddOffLimits(region);
+        DisposeRgn(region);
+        break;
+    }
 }
 
 void TViewMgr::SetUpCountryIntroScreen() {
