@@ -10,10 +10,12 @@
 #include "engine/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
+#include "engine/Text.h"
 #include "engine/ViewHelpers.h"
 #include "framework/Application.h"
 #include "framework/DeluxeText.h"
 #include "framework/HostWindow.h"
+#include "framework/NumberText.h"
 #include "framework/Picture.h"
 #include "framework/PictureViews.h"
 #include "framework/SoundHook.h"
@@ -67,9 +69,16 @@ constexpr std::int16_t kTechnologyTextLongList = 10062;
 constexpr std::int16_t kArmyClassList = 10022;
 constexpr std::int16_t kIntroTextList = 10047;
 
+// The commodity rows of the trade screen: raw materials, materials and goods.
+constexpr std::int32_t kTradeRowTags[] = {
+    MakeId("rs0 "), MakeId("rs1 "), MakeId("rs2 "), MakeId("rs3 "), MakeId("rs4 "), MakeId("rs5 "),
+    MakeId("rs6 "), MakeId("ma0 "), MakeId("ma1 "), MakeId("ma2 "), MakeId("ma3 "), MakeId("ma4 "),
+    MakeId("ma5 "), MakeId("gd0 "), MakeId("gd1 "), MakeId("gd2 "), MakeId("gd3 "),
+};
 // The commodity rows of the trade screen, and the bid-row count that keeps every buy bid
 // off.
 constexpr std::int16_t kTradeRowCount = 17;
+static_assert(std::size(kTradeRowTags) == kTradeRowCount);
 constexpr std::int16_t kNoBuyingRowCount = 5;
 
 // The picture of each technology on the new-advance screen: 2199 + this offset.
@@ -412,6 +421,14 @@ void TViewMgr::SetUpTradeScreen(std::int16_t country) {
             if (power->GetTradeOrder(k) == kBuyBid) ++fBidRowCount;
     }
     SetUpTradeTitles();
+    if (auto* capacity = dynamic_cast<TNumberText*>(FindMainSubview(Tag("mCap")))) {
+        SetDropShadowNumberStyle(capacity, 0, 12, 5, 0);
+        capacity->SetJustification(kJustCenter, false);
+        capacity->SetValue(power ? power->GetCargoCapacityLeft() : 0, 0);
+    }
+    // Each commodity row's help names its commodity.
+    for (std::int16_t k = 0; k < kTradeRowCount; ++k)
+        if (TView* row = FindMainSubview(kTradeRowTags[k])) SetViewHelpText(GetCommodityName(k), row);
     if (power && power->GetCargoCapacityLeft() == 0) {
         // Without ships nothing can be bought: every buy bid stays off.
         ShowPhaseMessage(GetGameString(kTradeTextList, 18));

@@ -13,6 +13,7 @@
 #include "engine/HistoryView.h"
 #include "engine/ScreenNumbers.h"
 #include "framework/DeluxeText.h"
+#include "framework/NumberText.h"
 #include "framework/PictureViews.h"
 #include "framework/SoundHook.h"
 #include "framework/StaticText.h"
@@ -356,4 +357,20 @@ TEST_F(ViewMgrScreenTest, TheInfoBarTakesTheTitleScreensLookAndTheOtherScreensCo
     EXPECT_EQ(bar()->GetTextColor(), ColorCodeValue(5));
     EXPECT_EQ(bar()->GetShadowColor(), ColorCodeValue(0));
     EXPECT_EQ(bar()->GetJustification(), kJustRight);
+}
+
+TEST_F(ViewMgrScreenTest, TheTradeScreensRowsAreNamedAndItsCapacityShown) {
+    TestStrings names{{{GameStringId(10001, 0), "Cotton"}, {GameStringId(10001, 16), "Furniture"}}};
+    Screen(kScreenTrade, [](TView* root) {
+        Add(root, "rs0 ");
+        Add(root, "gd3 ");
+        Add<TNumberText>(root, "mCap")->SetValue(99, 0);
+    });
+    fVm->ShowScreen(kScreenTrade, 3); // no power 3: nothing to buy with
+    EXPECT_EQ(Main()->FindSubView(MakeId("rs0 "))->GetHelpText(), "Cotton");
+    EXPECT_EQ(Main()->FindSubView(MakeId("gd3 "))->GetHelpText(), "Furniture");
+    auto* capacity = dynamic_cast<TNumberText*>(Main()->FindSubView(MakeId("mCap")));
+    ASSERT_NE(capacity, nullptr);
+    EXPECT_EQ(capacity->GetValue(), 0);
+    EXPECT_EQ(capacity->GetJustification(), kJustCenter);
 }
