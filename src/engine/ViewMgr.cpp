@@ -63,6 +63,7 @@ constexpr std::int16_t kTradeSound = 7003;
 constexpr std::int16_t kDiplomacySound = 7004;
 constexpr std::int16_t kCitySound = 7005;
 constexpr std::int16_t kTransportSound = 7006;
+constexpr std::int16_t kNewAdvanceSound = 6000;
 constexpr std::int16_t kTechnologyTextList = 10063;
 constexpr std::int16_t kTechnologyNameList = 10002;
 constexpr std::int16_t kTechnologyTextLongList = 10062;
@@ -550,6 +551,7 @@ void TViewMgr::SetUpNewAdvanceScreen(std::int16_t technology) {
         text->SetTextStyle(MakeTextStyle(0, 12, 4), false);
         text->SetJustification(-2, false);
     }
+    PlaySoundEffect(kNewAdvanceSound);
     if (TWindow* window = MainWindow()) window->Update();
 }
 

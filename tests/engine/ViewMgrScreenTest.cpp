@@ -313,7 +313,7 @@ TEST_F(ViewMgrScreenTest, ABattleScreenKeepsItsFieldOutOfThePictureBehindIt) {
     }
 }
 
-TEST_F(ViewMgrScreenTest, TheToolbarScreensPlayTheirSoundOnceThroughTheSoundPlayer) {
+TEST_F(ViewMgrScreenTest, ScreensPlayTheirSoundOnceThroughTheSoundPlayer) {
     struct Recorder : ISoundHook {
         void PlaySound(std::int16_t sound, std::int32_t a, std::int32_t b) override {
             played.push_back({sound, a, b});
@@ -324,7 +324,8 @@ TEST_F(ViewMgrScreenTest, TheToolbarScreensPlayTheirSoundOnceThroughTheSoundPlay
     const struct {
         std::int16_t screen;
         std::int16_t sound;
-    } cases[] = {{kScreenDiplomacy, 7004}, {kScreenTrade, 7003}, {kScreenCity, 7005}, {kScreenTransport, 7006}};
+    } cases[] = {{kScreenDiplomacy, 7004}, {kScreenTrade, 7003},    {kScreenCity, 7005},
+                 {kScreenTransport, 7006}, {kScreenNewAdvance, 6000}, {kScreenNewspaper, 5300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         Screen(c.screen);
