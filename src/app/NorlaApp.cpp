@@ -404,6 +404,7 @@ void CNorlaApp::OnCommand(std::uintptr_t command) {
     case kCommandSwitchIdentity: OnSwitchIdentity(); break;
     case kCommandRunOffTurns: OnRunOffTurns(); break;
     case kCommandBequeath: OnBequeath(); break;
+    case kCommandPeekDib: OnPeekDib(); break;
     case kCommandHuman: KV_FAIL_ASSERTION(); break;
     case kCommandDealBook:
         if (auto* view = dynamic_cast<TViewMgr*>(Services().viewMgr)) view->SetUpDealBookScreen(0);
@@ -479,6 +480,20 @@ int CNorlaApp::RunRunOffTurnsDialog(std::int32_t& turns) { return ResultOf(ShowR
 
 int CNorlaApp::RunBequeathDialog(BequeathRequest& request) {
     return ResultOf(ShowBequeathDialog(request.power, request));
+}
+
+int CNorlaApp::RunPeekDibDialog(PeekDibRequest& request) { return ResultOf(ShowPeekDibDialog(request)); }
+
+void CNorlaApp::ShowPeekedDib(CDib* dib, const std::string& caption, const DibPeekOptions& options) {
+    ShowDibPeekDialog(dib, caption, options.outline, options.fill, options.transparent);
+}
+
+void CNorlaApp::OnPeekDib() {
+    PeekDibRequest request;
+    if (RunPeekDibDialog(request) != kDialogOk) return;
+    PeekDib(request, [this](CDib* dib, const std::string& caption, const DibPeekOptions& options) {
+        ShowPeekedDib(dib, caption, options);
+    });
 }
 
 int CNorlaApp::RunWarpDialog(ListDialogState& state) {

@@ -60,6 +60,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PeekDib.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/SoundPlayerHook.h"
 #include "port/plat/Input.h"
@@ -161,6 +162,9 @@ public:
     virtual int RunSwitchIdentityDialog(std::int16_t& power);
     virtual int RunRunOffTurnsDialog(std::int32_t& turns);
     virtual int RunBequeathDialog(BequeathRequest& request);
+    virtual int RunPeekDibDialog(PeekDibRequest& request);
+    // The window that shows a peeked bitmap (template 221).
+    virtual void ShowPeekedDib(CDib* dib, const std::string& caption, const DibPeekOptions& options);
     // The list dialogs change the selection only on OK.
     virtual int RunWarpDialog(ListDialogState& state);
     virtual int RunPickNationDialog(ListDialogState& state);
@@ -187,6 +191,8 @@ private:
     // The developer's gift: goods to every warehouse stock and workers back to every labour
     // grade of the chosen great power's city.
     void OnBequeath();
+    // The developer's bitmap peek (app/PeekDib.h).
+    void OnPeekDib();
 
     bool fInPhaseStep = false;
     int fStartUpExitCode = 0;

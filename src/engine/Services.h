@@ -386,6 +386,9 @@ public:
     // This machine reports its part of the synchronising phase.
     virtual void FinishPhase() = 0;
     virtual void PumpMessages() = 0;
+    // Whether network messages are handled as they arrive; while off they wait.
+    virtual bool IsMessagePumping() const { return true; }
+    virtual void SetMessagePumping(bool /*on*/) {}
     // A host tells every player that a new game starts (game control 'newg').
     virtual void SendNewGame() = 0;
     // Sends the whole trade manager to every player.

@@ -1,18 +1,26 @@
 #include "engine/ViewMgr.h"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/GreatPower.h"
 #include "engine/GameObjects.h"
+#include "engine/HistoryView.h"
 #include "engine/NewspaperView.h"
 #include "engine/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
+#include "engine/Text.h"
 #include "engine/ViewHelpers.h"
 #include "framework/Application.h"
+#include "framework/DeluxeText.h"
 #include "framework/HostWindow.h"
+#include "framework/NumberText.h"
 #include "framework/Picture.h"
+#include "framework/PictureViews.h"
+#include "framework/SoundHook.h"
 #include "framework/StaticText.h"
+#include "framework/TextStyles.h"
 #include "framework/View.h"
 #include "framework/Window.h"
 #include "gfx/QuickDraw.h"
@@ -20,6 +28,7 @@
 #include "host/DisplayMgr.h"
 #include "port/pixel/Palette.h"
 #include "port/plat/EventLoop.h"
+#include "port/plat/Failure.h"
 #include "port/plat/Platform.h"
 
 KV_IMPLEMENT_CLASS(TMissingScreenPanel, TView)
@@ -49,15 +58,28 @@ constexpr std::int16_t kTransportTextList = 10037;
 constexpr std::int16_t kTitleHelpList = 10039;
 constexpr std::int16_t kDealBookTextList = 10049;
 constexpr std::int16_t kNewspaperSound = 5300;
+// The sounds of the screens with a toolbar.
+constexpr std::int16_t kTradeSound = 7003;
+constexpr std::int16_t kDiplomacySound = 7004;
+constexpr std::int16_t kCitySound = 7005;
+constexpr std::int16_t kTransportSound = 7006;
+constexpr std::int16_t kNewAdvanceSound = 6000;
 constexpr std::int16_t kTechnologyTextList = 10063;
 constexpr std::int16_t kTechnologyNameList = 10002;
 constexpr std::int16_t kTechnologyTextLongList = 10062;
 constexpr std::int16_t kArmyClassList = 10022;
 constexpr std::int16_t kIntroTextList = 10047;
 
+// The commodity rows of the trade screen: raw materials, materials and goods.
+constexpr std::int32_t kTradeRowTags[] = {
+    MakeId("rs0 "), MakeId("rs1 "), MakeId("rs2 "), MakeId("rs3 "), MakeId("rs4 "), MakeId("rs5 "),
+    MakeId("rs6 "), MakeId("ma0 "), MakeId("ma1 "), MakeId("ma2 "), MakeId("ma3 "), MakeId("ma4 "),
+    MakeId("ma5 "), MakeId("gd0 "), MakeId("gd1 "), MakeId("gd2 "), MakeId("gd3 "),
+};
 // The commodity rows of the trade screen, and the bid-row count that keeps every buy bid
 // off.
 constexpr std::int16_t kTradeRowCount = 17;
+static_assert(std::size(kTradeRowTags) == kTradeRowCount);
 constexpr std::int16_t kNoBuyingRowCount = 5;
 
 // The picture of each technology on the new-advance screen: 2199 + this offset.
@@ -197,6 +219,8 @@ void TViewMgr::ShowOptionsDialog() {
     if (gOptionsDialogRunner(setup)) gSimMgr->SetSetup(setup);
 }
 
+void TViewMgr::PlaySoundEffect(std::int16_t sound) { SoundHook().PlaySound(sound, 0, 1); }
+
 void PostShowScreenRequest(std::int16_t screen) {
     if (plat::MessageTarget* frame = GetMainWindowTarget())
         plat::Loop().post(frame, kShowScreenRequest,
@@ -317,20 +341,24 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
     switch (screen) {
     case kScreenDiplomacy:
         MarkVisited(kVisitedDiplomacy);
+        PlaySoundEffect(kDiplomacySound);
         ScreenPreamble(Tag("dipl"), 28);
         break;
     case kScreenTrade:
     case kScreenTradeWithOil:
+        PlaySoundEffect(kTradeSound);
         MarkVisited(kVisitedTrade);
         ScreenPreamble(Tag("trad"), 27);
         SetUpTradeScreen(param);
         break;
     case kScreenCity:
         MarkVisited(kVisitedCity);
+        PlaySoundEffect(kCitySound);
         ScreenPreamble(Tag("city"), 29);
         break;
     case kScreenMap: SetUpMapScreen(); break;
     case kScreenTransport:
+        PlaySoundEffect(kTransportSound);
         RedrawMainView();
         MarkVisited(kVisitedTransport);
         ScreenPreamble(Tag("tran"), 30);
@@ -346,6 +374,9 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
         Help(kMainViewId, "");
         break;
     case kScreenDealBook: SetUpDealBookScreen(param); break;
+    case kHistoryScreen: ShowHistory(param); break;
+    case kBattleScreen:
+    case kNavalBattleScreen: SetUpBattleScreen(); break;
     case kScreenNewspaper: SetUpNewspaperScreen(param); break;
     case kScreenNewAdvance: SetUpNewAdvanceScreen(param); break;
     case kScreenTechnology: SetUpTechnologyScreen(); break;
@@ -361,8 +392,11 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
     }
 }
 
-void TViewMgr::UseScreenInfoBar() {
-    if (auto* bar = dynamic_cast<TInfoBar*>(FindMainSubview(Tag("curs")))) gInfoBar = bar;
+void TViewMgr::UseScreenInfoBar(std::int16_t textCode, std::int16_t shadowCode) {
+    auto* bar = dynamic_cast<TInfoBar*>(FindMainSubview(Tag("curs")));
+    if (!bar) return;
+    gInfoBar = bar;
+    if (auto* text = dynamic_cast<TInfoBarText*>(bar)) text->SetColors(textCode, shadowCode);
 }
 
 void TViewMgr::ScreenPreamble(std::int32_t ownButton, std::int16_t helpIndex) {
@@ -388,6 +422,14 @@ void TViewMgr::SetUpTradeScreen(std::int16_t country) {
             if (power->GetTradeOrder(k) == kBuyBid) ++fBidRowCount;
     }
     SetUpTradeTitles();
+    if (auto* capacity = dynamic_cast<TNumberText*>(FindMainSubview(Tag("mCap")))) {
+        SetDropShadowNumberStyle(capacity, 0, 12, 5, 0);
+        capacity->SetJustification(kJustCenter, false);
+        capacity->SetValue(power ? power->GetCargoCapacityLeft() : 0, 0);
+    }
+    // Each commodity row's help names its commodity.
+    for (std::int16_t k = 0; k < kTradeRowCount; ++k)
+        if (TView* row = FindMainSubview(kTradeRowTags[k])) SetViewHelpText(GetCommodityName(k), row);
     if (power && power->GetCargoCapacityLeft() == 0) {
         // Without ships nothing can be bought: every buy bid stays off.
         ShowPhaseMessage(GetGameString(kTradeTextList, 18));
@@ -468,7 +510,14 @@ void TViewMgr::SetUpMapScreen() {
 
 void TViewMgr::SetUpTitleScreen() {
     gInfoBar = nullptr;
-    UseScreenInfoBar();
+    UseScreenInfoBar(4, 5);
+    if (auto* bar = dynamic_cast<TInfoBarText*>(FindMainSubview(Tag("curs")))) {
+        bar->SetStyleAndColor(MakeTextStyle(0, 14, 5), true);
+        bar->SetJustification(kJustCenter, false);
+        std::uint32_t shadow = 0;
+        ColorCodeToIndex(4, shadow);
+        bar->SetShadow(shadow, true);
+    }
     Help(kMainViewId, "");
     for (const auto& [tag, entry] : {std::pair{Tag("rand"), 40}, {Tag("load"), 1}, {Tag("mult"), 2},
                                      {Tag("high"), 3}, {Tag("scen"), 4}, {Tag("quit"), 9}}) {
@@ -502,6 +551,7 @@ void TViewMgr::SetUpNewAdvanceScreen(std::int16_t technology) {
         text->SetTextStyle(MakeTextStyle(0, 12, 4), false);
         text->SetJustification(-2, false);
     }
+    PlaySoundEffect(kNewAdvanceSound);
     if (TWindow* window = MainWindow()) window->Update();
 }
 
@@ -519,6 +569,47 @@ void TViewMgr::SetUpNewspaperScreen(std::int16_t country) {
     PlaySoundEffect(kNewspaperSound);
     if (auto* page = dynamic_cast<TNewspaperView*>(FindMainSubview(kMainViewId))) page->DrawPaper(country);
     if (TWindow* main = MainWindow()) main->Update();
+}
+
+void TViewMgr::ShowHistory(std::int16_t country) {
+    ToolbarShowsTreasury(Tag("tool"), country, false);
+    const TGreatPower* power = GreatPowerCountry(country);
+    if (!power) return;
+    // The list holds the newest event first; event i (1-based, oldest first) is at
+    // position n - i + 1.
+    const TPtrList& history = power->History();
+    const std::int32_t n = history.GetCount();
+    const std::int32_t first = std::max<std::int32_t>(1, n - (kHistoryRows - 1));
+    for (std::int32_t i = first; i <= n; ++i) {
+        const auto* event = static_cast<const THistoryEvent*>(history.At(n - i + 1));
+        auto* row = dynamic_cast<TStaticText*>(FindMainSubview(HistoryRowTag(static_cast<int>(i - first))));
+        if (!event || !row) continue;
+        row->SetShown(true, true);
+        row->SetEnable(true, true);
+        row->SetText(HistoryLine(*event), true);
+    }
+}
+
+void TViewMgr::SetUpBattleScreen() {
+    TView* field = FindMainSubview(Tag("DLOG"));
+    if (!field) {
+        KV_NIL_POINTER();
+        return;
+    }
+    Rect extent;
+    field->GetExtent(extent);
+    field->ValidateRect(extent);
+    for (TView* holder = field->GetSuperView(); holder; holder = holder->GetSuperView()) {
+        auto* picture = dynamic_cast<TOffLimitsPicture*>(holder);
+        if (!picture) continue;
+        Rect frame;
+        field->GetFrame(frame);
+        RgnHandle region = NewRgn();
+        RectRgn(region, &frame);
+        picture->AddOffLimits(region);
+        DisposeRgn(region);
+        break;
+    }
 }
 
 void TViewMgr::SetUpCountryIntroScreen() {

@@ -153,6 +153,11 @@ public:
     static constexpr std::int16_t kConstructionWindow = 7200;
     static constexpr std::int16_t kAttackInfoWindow = 9475;
     static constexpr std::int16_t kDeveloperWindow = 15001;
+    static constexpr std::int16_t kCheatWindow = 15000;
+    static constexpr std::int16_t kNameWindow = 7250;
+    // The kinds of cheat view ShowCheatWindow makes.
+    static constexpr std::int16_t kTechCheat = 0;
+    static constexpr std::int16_t kPowerCheat = 1;
     // The code the diplomacy desk is refreshed with when its screen is shown again.
     static constexpr std::int16_t kRefreshProposalCode = 666;
 
@@ -177,6 +182,8 @@ public:
     void NewGame() override {}
     // The developer's game set-up dialog (through the runner the program installs).
     void ShowOptionsDialog() override;
+    // A sound effect, once, through the program's sound player.
+    void PlaySoundEffect(std::int16_t sound) override;
 
     // --- IViewMgr: notices and windows ----------------------------------------------------
     // The notice with heading `heading` in the kind that suits the running phase.
@@ -227,8 +234,15 @@ public:
     void OpenWindowCentred(std::int16_t number);
     // The text query window (954): the edited text is written back whatever dismissed it.
     void AskForText(const std::string& prompt, std::string& text);
+    // The name window (7250), centred and posed: the text of the edit text 'name' inside
+    // its 'DLOG' is copied into `out` whatever dismissed it; `out` stays as it was when the
+    // window cannot be built.
+    void AskName(std::string& out);
     // The developer window (15001), opened without waiting.
     void OpenDeveloperWindow();
+    // Window 15000 posed with a cheat view of the kind (kTechCheat, kPowerCheat), which
+    // applies its values after the pose; any other kind shows nothing.
+    void ShowCheatWindow(std::int16_t which);
 
     // --- colours ----------------------------------------------------------------------------
     // The game-palette index of a colour identifier (country ids 0..22 and the other
@@ -252,6 +266,10 @@ public:
     // main window updated at once.
     virtual void SetUpNewspaperScreen(std::int16_t country);
 
+    // The history screen's set-up: the country's newest events, oldest first, one a row
+    // (at most kHistoryRows, the newest always among them).
+    virtual void ShowHistory(std::int16_t country);
+
     std::int16_t GetScreenParam() const { return fScreenParam; }
     Point GetIncludeOffset() const { return fIncludeOffset; }
     // The strategic map's main view while screen 2013 is shown, else null.
@@ -273,8 +291,8 @@ protected:
     // The preamble of the screens with a toolbar: the info bar, the screen's own button
     // (greyed, its help 10032/help), the query button and the main view's help.
     void ScreenPreamble(std::int32_t ownButton, std::int16_t helpIndex);
-    // The info bar is the screen's 'curs' view.
-    void UseScreenInfoBar();
+    // The info bar is the screen's 'curs' view, its text and shadow in those colour codes.
+    void UseScreenInfoBar(std::int16_t textCode = 5, std::int16_t shadowCode = 0);
 
 private:
     void ShowScreenNow(std::int16_t screen, std::int16_t param);
@@ -289,13 +307,17 @@ private:
     void SetUpTradeTitles();
     void SetUpNewAdvanceScreen(std::int16_t technology);
     void SetUpCountryIntroScreen();
+    // The battle screens: the battle field 'DLOG' is valid as a whole and kept out of the
+    // drawing of the picture it stands in.
+    void SetUpBattleScreen();
 
     // A window of the template, from the asset manager or the view factory; null (with a
     // debug line) when it cannot be built.
     TWindow* BuildWindow(std::int16_t number, bool fromAssets);
-    // Poses the window modally (SetModal first when `setModal`), closes and frees it and
-    // answers the dismissing tag. A screen asked for meanwhile is shown afterwards.
-    std::int32_t PoseAndFree(TWindow* window, bool setModal);
+    // Poses the window modally (SetModal first when `setModal`), runs `beforeClose` while
+    // the window still stands, closes and frees it and answers the dismissing tag. A screen
+    // asked for meanwhile is shown afterwards.
+    std::int32_t PoseAndFree(TWindow* window, bool setModal, const std::function<void()>& beforeClose = {});
     // Centres the window in the frame (no redraw).
     void Centre(TWindow* window) const;
     // A numbered window from the asset manager, its content set up by `setUp`, centred and

@@ -20,7 +20,9 @@
 #include "host/DisplayMgr.h"
 #include "host/TemplateViews.h"
 #include "map/MapMgr.h"
+#include "screens/setup/CheatViews.h"
 #include "port/plat/DebugLog.h"
+#include "port/plat/Failure.h"
 #include "port/plat/MessageBox.h"
 #include "port/plat/Platform.h"
 
@@ -154,6 +156,28 @@ void ScrollWhenTall(TTEView& info) {
     scroll->ScrollToTop();
 }
 
+// In a network game no network message is handled while a notice is up: the multiplayer
+// manager's pumping is off for the pose and set back to what it was afterwards.
+class NetworkPumpingPause {
+public:
+    NetworkPumpingPause() {
+        if (!gSimMgr || !gSimMgr->IsNetworkGame()) return;
+        fManager = Services().multiplayerMgr;
+        if (!fManager) return;
+        fWasPumping = fManager->IsMessagePumping();
+        fManager->SetMessagePumping(false);
+    }
+    ~NetworkPumpingPause() {
+        if (fManager && Services().multiplayerMgr == fManager) fManager->SetMessagePumping(fWasPumping);
+    }
+    NetworkPumpingPause(const NetworkPumpingPause&) = delete;
+    NetworkPumpingPause& operator=(const NetworkPumpingPause&) = delete;
+
+private:
+    IMultiplayerMgr* fManager = nullptr;
+    bool fWasPumping = true;
+};
+
 } // namespace
 
 std::int16_t TViewMgr::NoticeKindForPhase() const {
@@ -204,6 +228,7 @@ bool TViewMgr::ShowNoticeText(std::int16_t heading, std::string_view title, std:
             cancel->SetEnable(true, true);
         }
     }
+    const NetworkPumpingPause pause;
     return PoseAndFree(window, false) != kCancel;
 }
 
@@ -234,6 +259,7 @@ void TViewMgr::ShowBookNotice() {
     window->SetDefaultAndCancel(Tag("pic5"), window->GetDialogBehavior()->fCancelId);
     Centre(window);
     ShowPicture(window, kContent, kNoticePicture);
+    const NetworkPumpingPause pause;
     PoseAndFree(window, false);
 }
 
@@ -289,12 +315,13 @@ void TViewMgr::Centre(TWindow* window) const {
     window->SetLocation(location, false);
 }
 
-std::int32_t TViewMgr::PoseAndFree(TWindow* window, bool setModal) {
+std::int32_t TViewMgr::PoseAndFree(TWindow* window, bool setModal, const std::function<void()>& beforeClose) {
     if (setModal) window->SetModal(1);
     const std::shared_ptr<bool> alive = fAlive;
     BeginWait();
     const PoseResult result = window->PoseModally();
     if (!result.windowFreed) {
+        if (beforeClose) beforeClose();
         window->Close();
         window->Free();
     }
@@ -339,6 +366,41 @@ void TViewMgr::OpenDeveloperWindow() {
     if (window) window->Open();
 }
 
+void TViewMgr::ShowCheatWindow(std::int16_t which) {
+    // Only the two kinds of view are known here: another number names nothing to show.
+    if (which != kTechCheat && which != kPowerCheat) return;
+    TWindow* window = BuildWindow(kCheatWindow, true);
+    if (!window) {
+        KV_NIL_POINTER();
+        return;
+    }
+    TCheater* cheater = nullptr;
+    if (which == kTechCheat) {
+        auto* view = new TTechCheater();
+        view->ITechCheater(window);
+        cheater = view;
+    } else {
+        auto* view = new TGPCheater();
+        view->IGPCheater(window);
+        cheater = view;
+    }
+    PoseAndFree(window, false, [cheater] { cheater->ApplyChanges(); });
+}
+
+void TViewMgr::AskName(std::string& out) {
+    TWindow* window = BuildWindow(kNameWindow, true);
+    if (!window) {
+        KV_NIL_POINTER();
+        return;
+    }
+    Centre(window);
+    TView* content = ContentView(window, kContent);
+    auto* edit = content ? dynamic_cast<TEditText*>(content->FindSubView(Tag("name"))) : nullptr;
+    PoseAndFree(window, false, [edit, &out] {
+        if (edit) edit->GetEditText(out);
+    });
+}
+
 void TViewMgr::AskForText(const std::string& prompt, std::string& text) {
     TWindow* window = BuildWindow(kTextQueryWindow, true);
     if (!window) return;
@@ -350,17 +412,10 @@ void TViewMgr::AskForText(const std::string& prompt, std::string& text) {
         edit->BecomeTarget();
         edit->SetSelection(0, static_cast<std::int32_t>(text.size()), 0);
     }
-    window->SetModal(1);
-    const std::shared_ptr<bool> alive = fAlive;
-    BeginWait();
-    const PoseResult result = window->PoseModally();
     // The edited text counts whatever dismissed the window.
-    if (!result.windowFreed) {
+    PoseAndFree(window, true, [edit, &text] {
         if (edit) edit->GetEditText(text);
-        window->Close();
-        window->Free();
-    }
-    if (*alive) EndWait();
+    });
 }
 
 std::int32_t TViewMgr::PoseConstructionOptions(std::int16_t tile) {

@@ -5,6 +5,7 @@
 
 #include "gfx/Dib.h"
 #include "gfx/DibPalette.h"
+#include "gfx/DibRegistry.h"
 #include "port/pixel/Palette.h"
 #include "port/plat/Failure.h"
 
@@ -83,12 +84,17 @@ PixMapHandle NewPixMap(int width, int height, int depth) {
     map->bounds = Rect{0, 0, width, height};
     map->pixelSize = depth;
     map->dib = dib.release();
+    // Its bitmap can be looked at by identity while the pixel map lives.
+    RegisterDib(map->dib);
     return new PixMapRecord*(map.release());
 }
 
 void DisposePixMap(PixMapHandle pixMap) {
     if (!pixMap) return;
-    if (*pixMap) delete (*pixMap)->dib;
+    if (*pixMap) {
+        UnregisterDib((*pixMap)->dib);
+        delete (*pixMap)->dib;
+    }
     delete *pixMap;
     delete pixMap;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/GameWindow.h"
+#include "engine/HistoryView.h"
 #include "engine/NewspaperView.h"
 #include "framework/Book.h"
 #include "framework/Cluster.h"
@@ -19,9 +20,10 @@
 #include "framework/ToggleButton.h"
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
+#include "screens/setup/CheatViews.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
-    static constexpr std::array<const TClassRecord*, 46> kRecords{
+    static constexpr std::array<const TClassRecord*, 48> kRecords{
         &TView::kClassRecord,        &TIncludeView::kClassRecord, &TControl::kClassRecord,
         &TCluster::kClassRecord,     &TPicture::kClassRecord,     &TUpDownPictureButton::kClassRecord,
         &TRadioPictureButton::kClassRecord, &TCzechBox::kClassRecord, &TPictureButton::kClassRecord,
@@ -38,7 +40,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TNoHilitePicture::kClassRecord, &TBackgroundPicture::kClassRecord, &TSliderPicture::kClassRecord,
         &TColorKeyPicture::kClassRecord, &TMegaPicture::kClassRecord, &TOffLimitsPicture::kClassRecord,
         &TPageView::kClassRecord,    &TBook::kClassRecord,        &TPageCorner::kClassRecord,
-        &TNewspaperView::kClassRecord,
+        &TNewspaperView::kClassRecord, &TDeveloperPanel::kClassRecord, &THistoryView::kClassRecord,
     };
     return kRecords;
 }

@@ -66,6 +66,8 @@ constexpr std::array kClasses{
     TemplateClass{"TBook", kPicture},
     TemplateClass{"TPageCorner", kPicture},
     TemplateClass{"TNewspaperView", kPicture},
+    TemplateClass{"TDeveloperPanel", kPicture},
+    TemplateClass{"THistoryView", kPicture},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

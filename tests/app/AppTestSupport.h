@@ -61,6 +61,11 @@ public:
     int RunBequeathDialog(BequeathRequest& request) override;
     int RunWarpDialog(ListDialogState& state) override;
     int RunPickNationDialog(ListDialogState& state) override;
+    int RunPeekDibDialog(PeekDibRequest& request) override {
+        if (answer == kDialogOk) request = peekChoice;
+        return answer;
+    }
+    void ShowPeekedDib(CDib* dib, const std::string&, const DibPeekOptions&) override { peeked.push_back(dib); }
     std::unique_ptr<IProgramSoundPlayer> CreateSoundPlayer() override;
 
     // What the language dialog was shown with (one entry per showing), and what it does.
@@ -79,6 +84,8 @@ public:
     int listChoice = -1;
     std::vector<ListDialogState> listDialogs;
     int pickNationShowings = 0;
+    PeekDibRequest peekChoice;
+    std::vector<const CDib*> peeked; // the bitmaps the peek showed
     // Called when the sound player is freed.
     std::function<void()> onSoundPlayerFreed;
     int soundPlayerOpened = -1;

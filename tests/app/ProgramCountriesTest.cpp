@@ -19,6 +19,10 @@
 #include "engine/ManagerFactories.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
+#include "framework/Window.h"
+#include "gfx/DibRegistry.h"
+#include "gfx/QuickDraw.h"
+#include "screens/setup/CheatViews.h"
 
 namespace {
 
@@ -116,6 +120,36 @@ TEST_F(ProgramCountries, BequeathGivesGoodsAndWorkersToTheChosenPowersCity) {
     plat::Loop().post(gMainFrame, kWmCommand, kCommandBequeath);
     headless.drain();
     EXPECT_EQ(city.Stock(kCoal), stocks[kCoal] + 10);
+}
+
+} // namespace
+
+namespace {
+
+// The developer's peek shows a world's bitmap named by its identity (nothing when the
+// dialog is cancelled), and the developer window opens over the game without waiting.
+TEST_F(ProgramCountries, TheDeveloperCommandsPeekAtABitmapAndOpenTheDeveloperWindow) {
+    const Rect bounds{0, 0, 16, 16};
+    GWorldPtr world = nullptr;
+    NewGWorld(&world, 8, &bounds, nullptr, nullptr, 0);
+    app.peekChoice.number = RegisteredDibIdentity(world->dib);
+    plat::Loop().post(gMainFrame, kWmCommand, kCommandPeekDib);
+    headless.drain();
+    EXPECT_EQ(app.peeked, (std::vector<const CDib*>{world->dib}));
+    app.answer = kDialogCancel;
+    plat::Loop().post(gMainFrame, kWmCommand, kCommandPeekDib);
+    headless.drain();
+    EXPECT_EQ(app.peeked.size(), 1u);
+    DisposeGWorld(world);
+
+    plat::Loop().post(gMainFrame, kWmCommand, kCommandDeveloperWindow);
+    headless.drain();
+    TWindow* developer = nullptr;
+    for (TWindow* window : gWindowList)
+        if (dynamic_cast<TDeveloperPanel*>(window->FindSubView(MakeId("DLOG")))) developer = window;
+    ASSERT_NE(developer, nullptr);
+    EXPECT_TRUE(developer->IsOpened());
+    developer->CloseAndFree();
 }
 
 } // namespace

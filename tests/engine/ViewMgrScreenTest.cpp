@@ -4,10 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "ViewMgrTestSupport.h"
 #include "economy/GreatPower.h"
 #include "engine/GameObjects.h"
+#include "engine/HistoryView.h"
 #include "engine/ScreenNumbers.h"
+#include "framework/DeluxeText.h"
+#include "framework/NumberText.h"
+#include "framework/PictureViews.h"
+#include "framework/SoundHook.h"
+#include "framework/StaticText.h"
+#include "framework/TextStyles.h"
+#include "gfx/QuickDraw.h"
 
 namespace {
 
@@ -218,3 +229,149 @@ TEST_F(ViewMgrScreenTest, TheIntroductionsWaitEndsWhenTheGameEndsAndTouchesNothi
 }
 
 } // namespace
+
+TEST_F(ViewMgrScreenTest, TheHistoryScreenListsTheNewestEventsOldestFirstInTheirWords) {
+    TestStrings words{{
+        {GameStringId(10006, 3), "Frigate"},
+        {GameStringId(10010, 3), "Frigates"},
+        {GameStringId(10056, 2), "Miners"},
+        {GameStringId(10055, 1), "new units of [1]"},
+        {GameStringId(10007, 4), "Hussars"},
+    }};
+    Screen(kScreenMap);
+    Screen(kScreenUnitHistory, [](TView* root) {
+        for (int r = 0; r < kHistoryRows; ++r) {
+            auto* row = new TStaticText();
+            row->IView(0, root, Point{0, r * 18}, Point{500, 18});
+            row->SetId(HistoryRowTag(r));
+            row->SetShown(false, false);
+        }
+    });
+    const auto row = [this](int r) { return dynamic_cast<TStaticText*>(Main()->FindSubView(HistoryRowTag(r))); };
+    const auto text = [&row](int r) {
+        std::string out;
+        row(r)->GetText(out);
+        return out;
+    };
+    const std::string turn = "Turn " + std::to_string(gSimMgr->TurnNumber()) + ": ";
+
+    auto* few = new TGreatPower();
+    SetCountryObject(2, few);
+    few->RecordHistoryEvent(kHistoryWarships, 3, 1);
+    few->RecordHistoryEvent(kHistoryMerchantShips, 3, 2);
+    few->RecordHistoryEvent(kHistoryCivilians, 2, 4);
+    few->RecordHistoryEvent(kHistoryLandUnits, 4, 2);
+    few->RecordHistoryEvent(9, 1, 1);
+    fVm->ShowScreen(kScreenUnitHistory, 2);
+    EXPECT_EQ(text(0), turn + "1 Frigate");
+    EXPECT_EQ(text(1), turn + "2 Frigates");
+    EXPECT_EQ(text(2), turn + "4 Miners");
+    EXPECT_EQ(text(3), turn + "2 new units of Hussars");
+    EXPECT_EQ(text(4), turn + "1 ") << "a kind without words";
+    EXPECT_TRUE(row(4)->IsShown());
+    EXPECT_TRUE(row(4)->IsEnabled());
+    EXPECT_FALSE(row(5)->IsShown());
+
+    // More events than rows: the newest twenty, the newest in the last row.
+    auto* many = new TGreatPower();
+    SetCountryObject(3, many);
+    for (std::int16_t i = 1; i <= 25; ++i) many->RecordHistoryEvent(kHistoryWarships, 3, i);
+    fVm->ShowScreen(kScreenMap, 3);
+    fVm->ShowScreen(kScreenUnitHistory, 3);
+    EXPECT_EQ(text(0), turn + "6 Frigates");
+    EXPECT_EQ(text(kHistoryRows - 1), turn + "25 Frigates");
+
+    // No events: no row is shown.
+    SetCountryObject(4, new TGreatPower());
+    fVm->ShowScreen(kScreenMap, 4);
+    fVm->ShowScreen(kScreenUnitHistory, 4);
+    for (int r = 0; r < kHistoryRows; ++r) EXPECT_FALSE(row(r)->IsShown()) << r;
+    for (const int id : {2, 3, 4}) FreeCountryObject(id);
+}
+
+TEST_F(ViewMgrScreenTest, ABattleScreenKeepsItsFieldOutOfThePictureBehindIt) {
+    for (const std::int16_t screen : {TViewMgr::kBattleScreen, TViewMgr::kNavalBattleScreen}) {
+        SCOPED_TRACE(screen);
+        TestTemplates()[screen] = [] {
+            auto* root = new TView();
+            root->IView(0, nullptr, Point{0, 0}, Point{640, 480});
+            auto* backdrop = new TOffLimitsPicture();
+            backdrop->IView(0, root, Point{0, 0}, Point{640, 480});
+            backdrop->SetId(kMainViewId);
+            backdrop->FinishCreate(0);
+            Add(backdrop, "DLOG", {5, 27}, {512, 448});
+            return root;
+        };
+        fVm->ShowScreen(screen, 0);
+        auto* backdrop = dynamic_cast<TOffLimitsPicture*>(Main()->FindSubView(kMainViewId));
+        ASSERT_NE(backdrop, nullptr);
+        ASSERT_NE(backdrop->GetOffLimits(), nullptr);
+        // The field's frame, (5, 27) to (517, 475), and nothing else.
+        for (const auto& [point, inside] : {std::pair{Point{5, 27}, true}, {Point{516, 474}, true},
+                                            {Point{4, 27}, false}, {Point{517, 100}, false}, {Point{100, 475}, false}})
+            EXPECT_EQ(PtInRgn(&point, backdrop->GetOffLimits()), inside) << point.h << "," << point.v;
+    }
+}
+
+TEST_F(ViewMgrScreenTest, ScreensPlayTheirSoundOnceThroughTheSoundPlayer) {
+    struct Recorder : ISoundHook {
+        void PlaySound(std::int16_t sound, std::int32_t a, std::int32_t b) override {
+            played.push_back({sound, a, b});
+        }
+        std::vector<std::array<std::int32_t, 3>> played;
+    } sounds;
+    SetSoundHook(&sounds);
+    const struct {
+        std::int16_t screen;
+        std::int16_t sound;
+    } cases[] = {{kScreenDiplomacy, 7004}, {kScreenTrade, 7003},    {kScreenCity, 7005},
+                 {kScreenTransport, 7006}, {kScreenNewAdvance, 6000}, {kScreenNewspaper, 5300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Screen(c.screen);
+        sounds.played.clear();
+        fVm->ShowScreen(c.screen, 0);
+        EXPECT_EQ(sounds.played, (std::vector<std::array<std::int32_t, 3>>{{c.sound, 0, 1}}));
+    }
+    SetSoundHook(nullptr);
+}
+
+TEST_F(ViewMgrScreenTest, TheInfoBarTakesTheTitleScreensLookAndTheOtherScreensColoursAgain) {
+    const auto withInfoBar = [](TView* root) { Add<TInfoBarText>(root, "curs", {0, 460}, {640, 20}); };
+    Screen(kScreenTitle, withInfoBar);
+    Screen(kScreenMap, withInfoBar);
+    const auto bar = [this] { return dynamic_cast<TInfoBarText*>(Main()->FindSubView(MakeId("curs"))); };
+
+    fVm->ShowScreen(kScreenTitle, 0);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_EQ(gInfoBar, bar());
+    EXPECT_EQ(bar()->GetTextColor(), MakeTextStyle(0, 14, 5).colour);
+    EXPECT_EQ(bar()->GetJustification(), kJustCenter);
+    std::uint32_t shadow = 0;
+    ColorCodeToIndex(4, shadow);
+    EXPECT_EQ(bar()->GetShadowColor(), shadow);
+    EXPECT_TRUE(bar()->IsShadowOn());
+
+    fVm->ShowScreen(kScreenMap, 0);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_EQ(gInfoBar, bar());
+    EXPECT_EQ(bar()->GetTextColor(), ColorCodeValue(5));
+    EXPECT_EQ(bar()->GetShadowColor(), ColorCodeValue(0));
+    EXPECT_EQ(bar()->GetJustification(), kJustRight);
+}
+
+TEST_F(ViewMgrScreenTest, TheTradeScreensRowsAreNamedAndItsCapacityShown) {
+    TestStrings names{{{GameStringId(10001, 0), "Cotton"}, {GameStringId(10001, 16), "Furniture"}}};
+    Screen(kScreenTrade, [](TView* root) {
+        Add(root, "rs0 ");
+        Add(root, "gd3 ");
+        Add<TNumberText>(root, "mCap")->SetValue(99, 0);
+    });
+    fVm->ShowScreen(kScreenTrade, 3); // no power 3: nothing to buy with
+    EXPECT_EQ(Main()->FindSubView(MakeId("rs0 "))->GetHelpText(), "Cotton");
+    EXPECT_EQ(Main()->FindSubView(MakeId("gd3 "))->GetHelpText(), "Furniture");
+    auto* capacity = dynamic_cast<TNumberText*>(Main()->FindSubView(MakeId("mCap")));
+    ASSERT_NE(capacity, nullptr);
+    EXPECT_EQ(capacity->GetValue(), 0);
+    EXPECT_EQ(capacity->GetJustification(), kJustCenter);
+}

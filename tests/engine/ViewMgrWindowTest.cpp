@@ -5,13 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "ViewMgrTestSupport.h"
+#include "economy/GreatPower.h"
+#include "economy/TechMgr.h"
+#include "engine/GameObjects.h"
 #include "engine/ScreenNumbers.h"
 #include "framework/EditText.h"
 #include "framework/ScrollView.h"
+#include "framework/NumberText.h"
 #include "framework/StaticText.h"
+#include "framework/TextCheckBox.h"
+#include "screens/setup/CheatViews.h"
 
 namespace {
 
@@ -268,3 +276,193 @@ TEST(ViewMgrTables, NationColours) {
 }
 
 } // namespace
+
+// A multiplayer manager that only keeps its pumping flag and logs what it was set to.
+class PumpingFlag : public IMultiplayerMgr {
+public:
+    bool IsMessagePumping() const override { return pumping; }
+    void SetMessagePumping(bool on) override {
+        pumping = on;
+        set.push_back(on);
+    }
+    void BeginPhase(std::int32_t, std::int32_t) override {}
+    std::int32_t ResumePhase() const override { return 0; }
+    void FinishPhase() override {}
+    void PumpMessages() override {}
+    void SendNewGame() override {}
+    void SendTradeManager() override {}
+    void SendGoAhead() override {}
+    void SendDealResults(bool, std::int16_t, std::int16_t, std::int16_t, std::int32_t, std::int16_t, bool) override {}
+    void SendChangeMaster(std::int16_t, std::int16_t, std::int16_t) override {}
+    void SendGubernatorialCouncil() override {}
+    std::int32_t GameId() const override { return 0; }
+    std::int32_t SlotHolder(std::int16_t) const override { return 0; }
+    std::int32_t LocalPlayerId() const override { return 0; }
+    std::string SlotPlayerName(std::int16_t) const override { return {}; }
+    void SetSendingSuspended(bool) override {}
+    void WriteRecord(TStream&) override {}
+    void ReadRecord(TStream&) override {}
+
+    bool pumping = true;
+    std::vector<bool> set;
+};
+
+TEST_F(ViewMgrWindowTest, ANoticeInANetworkGameHoldsNetworkMessagesBackAndRestoresTheFormerSetting) {
+    PumpingFlag network;
+    IMultiplayerMgr* previous = Services().multiplayerMgr;
+    Services().multiplayerMgr = &network;
+    struct Case {
+        std::int32_t netMode;
+        bool before;
+        std::vector<bool> set;
+    };
+    for (const Case& c : {Case{kNetHost, true, {false, true}}, Case{kNetClient, false, {false, false}},
+                          Case{kNetSingle, true, {}}}) {
+        SCOPED_TRACE(c.netMode);
+        gSimMgr->fNetMode = c.netMode;
+        network.pumping = c.before;
+        network.set.clear();
+        bool during = true;
+        fHeadless.loop().post([&] { during = network.pumping; });
+        ClickLater("okay");
+        fVm->ShowMessage("A message");
+        EXPECT_EQ(during, c.netMode == kNetSingle && c.before);
+        EXPECT_EQ(network.set, c.set);
+        EXPECT_EQ(network.pumping, c.before);
+    }
+    gSimMgr->fNetMode = kNetSingle;
+    Services().multiplayerMgr = previous;
+}
+
+// --- the developer windows -------------------------------------------------------------------
+
+class ViewMgrDeveloperTest : public ViewMgrWindowTest {
+protected:
+    ViewMgrDeveloperTest() {
+        Window(TViewMgr::kCheatWindow, {200, 200}, [this](TWindow*) { ++fCheatWindowsBuilt; });
+        SetGameManager(GameManagerKind::kTech, fTechs);
+    }
+    ~ViewMgrDeveloperTest() override { ReplaceGameManager(GameManagerKind::kTech, nullptr); }
+
+    int fCheatWindowsBuilt = 0;
+    TTechMgr* fTechs = new TTechMgr();
+};
+
+TEST_F(ViewMgrDeveloperTest, TheTechnologyViewTicksAndGreysWhatTheLocalPowerOwnsInItsCentredWindow) {
+    gSimMgr->fLocalPower = 2;
+    fTechs->ApplyTech(5, 2);
+    fTechs->ApplyTech(9, 4); // another power's
+    using Box = std::pair<bool, bool>; // ticked, enabled
+    std::map<std::int16_t, Box> seen;
+    Point location, size;
+    fHeadless.loop().post([&] {
+        TWindow* window = Newest();
+        location = window->GetLocation();
+        size = window->GetSize();
+        for (const std::int16_t tech : {1, 5, 9, 28}) {
+            auto* box = dynamic_cast<TTextCheckBox*>(window->FindSubView(TTechCheater::BoxTag(tech)));
+            ASSERT_NE(box, nullptr) << tech;
+            seen[tech] = Box{box->IsChecked(), box->IsEnabled()};
+        }
+        EXPECT_EQ(window->FindSubView(MakeId("tek0")), nullptr) << "technology 0 has no box";
+    });
+    ClickLater("okay");
+    const std::size_t windows = gWindowList.size();
+    fVm->ShowCheatWindow(TViewMgr::kTechCheat);
+    EXPECT_EQ(seen[1], (Box{true, false})) << "owned from the start";
+    EXPECT_EQ(seen[5], (Box{true, false}));
+    EXPECT_EQ(seen[9], (Box{false, true}));
+    EXPECT_EQ(seen[28], (Box{false, true})) << "the last box is 'tekL'";
+    EXPECT_EQ(location, (Point{114, 112}));
+    EXPECT_EQ(size, (Point{412, 256}));
+    EXPECT_EQ(gWindowList.size(), windows) << "the window is freed after the pose";
+    EXPECT_EQ(fTechs->State(9, 2), kTechNotOwned);
+}
+
+TEST_F(ViewMgrDeveloperTest, TheGreatPowerViewShowsPowerZerosNumbersUnclampedAndWritesNothingBack) {
+    auto* power = new TGreatPower();
+    power->SetName("Westria");
+    power->SetCash(123456);
+    SetCountryObject(0, power);
+    gSimMgr->fLocalPower = 3; // the view shows power 0 whoever plays
+    std::string name;
+    std::int32_t treasury = 0;
+    fHeadless.loop().post([&] {
+        TWindow* window = Newest();
+        dynamic_cast<TStaticText*>(window->FindSubView(MakeId("name")))->GetText(name);
+        auto* field = dynamic_cast<TNumberText*>(window->FindSubView(MakeId("trea")));
+        treasury = field->GetValue();
+        field->SetValue(7, 0); // an edit the view never writes back
+    });
+    ClickLater("okay");
+    fVm->ShowCheatWindow(TViewMgr::kPowerCheat);
+    EXPECT_EQ(name, "Westria");
+    EXPECT_EQ(treasury, 123456);
+    EXPECT_EQ(power->Cash(), 123456);
+    FreeCountryObject(0);
+}
+
+TEST_F(ViewMgrDeveloperTest, AnUnknownCheatKindShowsNothing) {
+    for (const std::int16_t which : {-1, 2, 20000}) fVm->ShowCheatWindow(which);
+    EXPECT_EQ(fCheatWindowsBuilt, 0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ViewMgrDeveloperTest, TheDeveloperWindowOpensWithoutWaitingAndItsButtonsPoseTheViews) {
+    Window(TViewMgr::kDeveloperWindow, {250, 175}, [](TWindow* window) {
+        auto* panel = Add<TDeveloperPanel>(window, "DLOG", {0, 0}, {250, 175});
+        for (const char* tag : {"tech", "gpow"}) {
+            auto* button = new TPushButton(tag);
+            button->IView(0, panel, Point{20, tag[0] == 't' ? 40 : 100}, Point{100, 24});
+            button->SetId(IdOf(tag));
+            button->SetEventNumber(kEventTemplateButton);
+        }
+    });
+    IViewMgr* previous = Services().viewMgr;
+    Services().viewMgr = fVm; // the panel's buttons reach the game's view manager
+    fVm->OpenDeveloperWindow();
+    TWindow* developer = Newest();
+    ASSERT_NE(developer, nullptr);
+    ASSERT_NE(developer->FindSubView(MakeId("DLOG")), nullptr);
+    EXPECT_TRUE(developer->IsOpened());
+
+    bool techView = false;
+    fHeadless.loop().post([&] {
+        TSubViewIterator views(Newest());
+        for (TView* view = views.First(); views.More(); view = views.Next())
+            techView = techView || dynamic_cast<TTechCheater*>(view) != nullptr;
+    });
+    ClickLater("okay");
+    TView* button = developer->FindSubView(TDeveloperPanel::kTechButton);
+    button->HandleEvent(kEventTemplateButton, button, nullptr);
+    EXPECT_EQ(fCheatWindowsBuilt, 1);
+    EXPECT_TRUE(techView);
+    EXPECT_EQ(Newest(), developer) << "the developer window stays open";
+    developer->CloseAndFree();
+    Services().viewMgr = previous;
+}
+
+TEST_F(ViewMgrWindowTest, TheNameWindowGivesTheTypedNameBackAndNothingWithoutItsWindow) {
+    Window(TViewMgr::kNameWindow, {250, 175}, [](TWindow* window) {
+        TView* content = Add(window, "DLOG", {0, 0}, {250, 175});
+        auto* edit = new TEditText();
+        edit->IView(0, content, Point{40, 95}, Point{174, 23});
+        edit->SetId(MakeId("name"));
+        Button(window, "okay", {150, 140});
+    });
+    Point location;
+    fHeadless.loop().post([&] {
+        location = Newest()->GetLocation();
+        dynamic_cast<TEditText*>(Newest()->FindSubView(MakeId("name")))->SetEditText("Ostheim", false);
+    });
+    ClickLater("okay");
+    std::string name = "unchanged";
+    fVm->AskName(name);
+    EXPECT_EQ(name, "Ostheim");
+    EXPECT_EQ(location, (Point{195, 152})) << "centred in the 640 x 480 frame";
+
+    TestTemplates().erase(TViewMgr::kNameWindow);
+    name = "unchanged";
+    fVm->AskName(name);
+    EXPECT_EQ(name, "unchanged");
+}

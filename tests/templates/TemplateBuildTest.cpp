@@ -12,7 +12,9 @@
 
 #include "../framework/ViewTestSupport.h"
 #include "engine/GameWindow.h"
+#include "engine/HistoryView.h"
 #include "framework/Cluster.h"
+#include "framework/Command.h"
 #include "framework/DeluxeText.h"
 #include "framework/EditText.h"
 #include "framework/Failure.h"
@@ -22,6 +24,7 @@
 #include "framework/UpDownPictureButton.h"
 #include "framework/ViewFactory.h"
 #include "gfx/Pack.h"
+#include "screens/setup/CheatViews.h"
 #include "support/paths/TestPaths.h"
 #include "templates/TemplateClasses.h"
 #include "templates/TemplateRuntime.h"
@@ -411,6 +414,46 @@ TEST_F(GameTemplates, TheirSettingsAreThoseTheCallersRelyOn) {
     EXPECT_FALSE(text->SubviewsWantCursor());
     EXPECT_EQ(query->FindSubView(MakeId("cncl")), nullptr); // no cancel
     query->Free();
+}
+
+TEST_F(GameTemplates, TheDeveloperAndHistoryTemplatesHoldTheViewsTheirCodeFinds) {
+    TView* cheat = fFactory.CreateView(15000, 0);
+    ASSERT_NE(cheat, nullptr);
+    EXPECT_EQ(Describe(cheat), std::vector<std::string>{"0 TWindow wind 156,56,200,200"});
+    EXPECT_EQ(static_cast<TWindow*>(cheat)->IsModal(), 1);
+    EXPECT_EQ(static_cast<TWindow*>(cheat)->GetDialogBehavior()->fDefaultId, kBlankId);
+    cheat->Free();
+
+    TView* developer = fFactory.CreateView(15001, 0);
+    ASSERT_NE(developer, nullptr);
+    EXPECT_NE(dynamic_cast<TDeveloperPanel*>(developer->FindSubView(MakeId("DLOG"))), nullptr);
+    for (const std::int32_t tag : {TDeveloperPanel::kTechButton, TDeveloperPanel::kPowerButton}) {
+        auto* button = dynamic_cast<TControl*>(developer->FindSubView(tag));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetEventNumber(), kEventTemplateButton);
+    }
+    developer->Free();
+
+    TView* name = fFactory.CreateView(7250, 0);
+    ASSERT_NE(name, nullptr);
+    TView* content = name->FindSubView(MakeId("DLOG"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_NE(dynamic_cast<TEditText*>(content->FindSubView(MakeId("name"))), nullptr);
+    EXPECT_EQ(static_cast<TWindow*>(name)->GetDialogBehavior()->fDefaultId, MakeId("okay"));
+    name->Free();
+
+    TView* history = fFactory.CreateView(3901, 0);
+    ASSERT_NE(history, nullptr);
+    EXPECT_NE(dynamic_cast<THistoryView*>(history->FindSubView(MakeId("main"))), nullptr);
+    for (int r = 0; r < kHistoryRows; ++r) {
+        auto* row = dynamic_cast<TStaticText*>(history->FindSubView(HistoryRowTag(r)));
+        ASSERT_NE(row, nullptr) << r;
+        EXPECT_FALSE(row->IsShown()) << "the set-up shows the rows it fills";
+    }
+    auto* done = dynamic_cast<TControl*>(history->FindSubView(THistoryView::kDoneButton));
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->GetEventNumber(), kEventTemplateButton);
+    history->Free();
 }
 
 // Every picture a template shows is in the picture pack, and so is the pressed picture of
