@@ -153,6 +153,7 @@ public:
     static constexpr std::int16_t kConstructionWindow = 7200;
     static constexpr std::int16_t kAttackInfoWindow = 9475;
     static constexpr std::int16_t kDeveloperWindow = 15001;
+    static constexpr std::int16_t kTerrainHelpWindow = 3005;
     // The code the diplomacy desk is refreshed with when its screen is shown again.
     static constexpr std::int16_t kRefreshProposalCode = 666;
 
@@ -229,6 +230,9 @@ public:
     void AskForText(const std::string& prompt, std::string& text);
     // The developer window (15001), opened without waiting.
     void OpenDeveloperWindow();
+    // The terrain help window (3005) of map tile `tile` (its content set up with the tile),
+    // centred and opened without waiting, with an empty title.
+    void ShowTerrainHelp(std::int16_t tile);
 
     // --- colours ----------------------------------------------------------------------------
     // The game-palette index of a colour identifier (country ids 0..22 and the other

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/GameWindow.h"
+#include "engine/HelpWindows.h"
 #include "engine/NewspaperView.h"
 #include "framework/Book.h"
 #include "framework/Cluster.h"
@@ -21,7 +22,7 @@
 #include "framework/Window.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
-    static constexpr std::array<const TClassRecord*, 46> kRecords{
+    static constexpr std::array kRecords{
         &TView::kClassRecord,        &TIncludeView::kClassRecord, &TControl::kClassRecord,
         &TCluster::kClassRecord,     &TPicture::kClassRecord,     &TUpDownPictureButton::kClassRecord,
         &TRadioPictureButton::kClassRecord, &TCzechBox::kClassRecord, &TPictureButton::kClassRecord,
@@ -38,7 +39,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TNoHilitePicture::kClassRecord, &TBackgroundPicture::kClassRecord, &TSliderPicture::kClassRecord,
         &TColorKeyPicture::kClassRecord, &TMegaPicture::kClassRecord, &TOffLimitsPicture::kClassRecord,
         &TPageView::kClassRecord,    &TBook::kClassRecord,        &TPageCorner::kClassRecord,
-        &TNewspaperView::kClassRecord,
+        &TNewspaperView::kClassRecord, &THelpWindow::kClassRecord, &THelpPicture::kClassRecord,
+        &TTerrainHelpPicture::kClassRecord, &TLonelyTileView::kClassRecord,
     };
     return kRecords;
 }

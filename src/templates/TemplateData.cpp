@@ -66,6 +66,10 @@ constexpr std::array kClasses{
     TemplateClass{"TBook", kPicture},
     TemplateClass{"TPageCorner", kPicture},
     TemplateClass{"TNewspaperView", kPicture},
+    TemplateClass{"THelpWindow", kWindow},
+    TemplateClass{"THelpPicture", kPicture},
+    TemplateClass{"TTerrainHelpPicture", kPicture},
+    TemplateClass{"TLonelyTileView", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

@@ -1,0 +1,82 @@
+// The help manager's saved record (THelpMgr::ReadFrom: the briefing topics and the report
+// counters), read over a help manager with some topics shown and counters raised, under the
+// promise of RecordReadCheck.h; a record taken must also hold only topics the briefing
+// window can walk: known topics, 1..5 pages, links to topics in the list. With
+// KV_FUZZ_WRITE_RECORD set to a path the manager's own record is written there first: that
+// is how the seed was made.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "../economy/RecordReadCheck.h"
+#include "../framework/MemoryInput.h"
+#include "engine/HelpMgr.h"
+#include "engine/SimMgr.h"
+#include "framework/Failure.h"
+#include "framework/Stream.h"
+#include "port/plat/ByteBuffer.h"
+#include "FuzzSupport.h"
+
+namespace {
+
+std::vector<std::uint8_t> Saved(THelpMgr& help) {
+    plat::ByteBuffer block;
+    THandleStream stream;
+    stream.SetHandle(&block, 1 << 10);
+    help.WriteTo(stream);
+    return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
+}
+
+bool Read(THelpMgr& help, const std::uint8_t* data, std::size_t size) {
+    kvfuzz::MemoryInput memory(data, size);
+    try {
+        help.ReadFrom(memory.Stream());
+        return true;
+    } catch (const TFailure&) {
+        return false;
+    }
+}
+
+void CheckWalkable(THelpMgr& help) {
+    for (const THelpTopic& topic : help.Topics()) {
+        if (topic.fPages < 1 || topic.fPages > kHelpMaxPages) std::abort();
+        for (int16_t link : {topic.fPrev, topic.fNext}) {
+            if (link != 0 && help.FindTopic(link) == nullptr) std::abort();
+        }
+    }
+}
+
+THelpMgr& Help() {
+    static THelpMgr* help = [] {
+        kvfuzz::Headless();
+        gStreamVersion = -1;
+        auto* made = new THelpMgr();
+        made->BuildTopics();
+        made->FindTopic(3010)->fShown = 1;
+        made->FindTopic(3220)->fShown = 1;
+        return made;
+    }();
+    return *help;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", Saved(Help()));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    THelpMgr& help = Help();
+    kvfuzz::CheckRecordRead([&help] { return Saved(help); },
+                            [&help](const std::uint8_t* bytes, std::size_t count) {
+                                const bool taken = Read(help, bytes, count);
+                                if (taken) CheckWalkable(help);
+                                return taken;
+                            },
+                            data, size);
+    kvfuzz::FinishInput();
+    return 0;
+}
