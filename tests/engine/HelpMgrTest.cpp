@@ -257,6 +257,20 @@ TEST_F(HelpTest, TheCityScreenComparesOnceATurnAndTriesAgainAfterNothingWasShown
     EXPECT_EQ(help.LastRivalAdviceTurn(), 11);
 }
 
+TEST_F(HelpTest, TheMapAtTheStartOfTheTurnReportsLastTurnsSetbacksWhenTheAdvisorIsOn) {
+    gSimMgr->fPhaseRunning = kPhStartMap;
+    Local().AddDiplomacyNotice(3, 305); // war declared on us
+    Local().AddDiplomacyNotice(4, 301); // nothing to report
+    for (bool advisor : {false, true}) {
+        SCOPED_TRACE(advisor ? "advisor on" : "advisor off");
+        gSimMgr->fPrefs[kPrefEndTurnAdvisor] = advisor ? 1 : 0;
+        RecordingHelp help;
+        help.CheckPhase();
+        const std::vector<Shown> war{{3, Entry(10067, 28), Entry(10067, 29, "Power3"), 0}};
+        EXPECT_EQ(help.notices, advisor ? war : std::vector<Shown>{});
+    }
+}
+
 // --- one-time notices and report counters ---------------------------------------------------
 
 TEST_F(HelpTest, GameEventsExplainThemselvesOnceAtTheEasiestDifficulty) {
