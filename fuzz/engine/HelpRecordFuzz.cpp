@@ -1,5 +1,5 @@
 // The help manager's saved record (THelpMgr::ReadFrom: the briefing topics and the report
-// counters), read over a help manager with some topics shown and counters raised, under the
+// counters), read over a help manager with some topics shown, under the
 // promise of RecordReadCheck.h; a record taken must also hold only topics the briefing
 // window can walk: known topics, 1..5 pages, links to topics in the list. With
 // KV_FUZZ_WRITE_RECORD set to a path the manager's own record is written there first: that
@@ -11,33 +11,11 @@
 #include <vector>
 
 #include "../economy/RecordReadCheck.h"
-#include "../framework/MemoryInput.h"
 #include "engine/HelpMgr.h"
 #include "engine/SimMgr.h"
-#include "framework/Failure.h"
-#include "framework/Stream.h"
-#include "port/plat/ByteBuffer.h"
 #include "FuzzSupport.h"
 
 namespace {
-
-std::vector<std::uint8_t> Saved(THelpMgr& help) {
-    plat::ByteBuffer block;
-    THandleStream stream;
-    stream.SetHandle(&block, 1 << 10);
-    help.WriteTo(stream);
-    return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
-}
-
-bool Read(THelpMgr& help, const std::uint8_t* data, std::size_t size) {
-    kvfuzz::MemoryInput memory(data, size);
-    try {
-        help.ReadFrom(memory.Stream());
-        return true;
-    } catch (const TFailure&) {
-        return false;
-    }
-}
 
 void CheckWalkable(THelpMgr& help) {
     for (const THelpTopic& topic : help.Topics()) {
@@ -64,15 +42,15 @@ THelpMgr& Help() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", Saved(Help()));
+    kvfuzz::WriteWhenAsked("KV_FUZZ_WRITE_RECORD", kvfuzz::SavedRecord(Help()));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     THelpMgr& help = Help();
-    kvfuzz::CheckRecordRead([&help] { return Saved(help); },
+    kvfuzz::CheckRecordRead([&help] { return kvfuzz::SavedRecord(help); },
                             [&help](const std::uint8_t* bytes, std::size_t count) {
-                                const bool taken = Read(help, bytes, count);
+                                const bool taken = kvfuzz::ReadRecord(help, bytes, count);
                                 if (taken) CheckWalkable(help);
                                 return taken;
                             },
