@@ -8,7 +8,32 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../framework/MemoryInput.h"
+#include "framework/Failure.h"
+#include "framework/Stream.h"
+#include "port/plat/ByteBuffer.h"
+
 namespace kvfuzz {
+
+// The object's saved record (its WriteTo).
+template <class T> std::vector<std::uint8_t> SavedRecord(T& object) {
+    plat::ByteBuffer block;
+    THandleStream stream;
+    stream.SetHandle(&block, 1 << 12);
+    object.WriteTo(stream);
+    return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
+}
+
+// Reads a record into the object (its ReadFrom); false when the reader refused it.
+template <class T> bool ReadRecord(T& object, const std::uint8_t* data, std::size_t size) {
+    MemoryInput memory(data, size);
+    try {
+        object.ReadFrom(memory.Stream());
+        return true;
+    } catch (const TFailure&) {
+        return false;
+    }
+}
 
 // `save()` gives the object's record; `read(data, size)` reads one into it and answers
 // false when the reader refused it.

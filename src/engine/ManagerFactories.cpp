@@ -6,6 +6,7 @@
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
 #include "engine/MacViewMgr.h"
+#include "engine/HelpMgr.h"
 #include "engine/NewsMgr.h"
 #include "engine/ViewMgr.h"
 #include "framework/Animator.h"
@@ -49,6 +50,11 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
     case GameManagerKind::kTech: return new TTechMgr(); // its constructor sets the start state
     case GameManagerKind::kCivilian: return new TCivMgr();
     case GameManagerKind::kNews: return new TNewsMgr();
+    case GameManagerKind::kHelp: {
+        auto* help = new THelpMgr();
+        help->BuildTopics();
+        return help;
+    }
     case GameManagerKind::kArmy: {
         auto* army = new TArmyMgr();
         army->Init();

@@ -5,8 +5,8 @@
 // needs it), each program-wide manager, the countries by class name, and a new game's
 // world. The one in use is installed with SetGameFactory; a test installs a spy. The
 // default one makes the real classes that exist (the map manager, the ocean, the diplomacy
-// manager, the world market, the newspaper, the view manager, the asset and display
-// managers, the animator) and, for a
+// manager, the world market, the newspaper, the view manager, the help manager, the asset and
+// display managers, the animator) and, for a
 // manager whose class is not yet part of the program, an empty stand-in (TStandInManager)
 // that saves and loads nothing.
 // Countries are made through the class registry by the class names of Countries.h; a
@@ -40,8 +40,8 @@ public:
 
     // A new per-game manager of the kind, initialised: the map manager after its Init, an
     // empty ocean with the sea-zone globals reset, the diplomacy, army and view managers
-    // after their Init, the animator installed as an idle cohandler, the others as
-    // stand-ins.
+    // after their Init, the animator installed as an idle cohandler, the help manager with
+    // its topics built, the others as stand-ins.
     virtual TObject* CreateManager(GameManagerKind kind);
     // A new program-wide manager, initialised: the asset manager with the language code, the
     // display and sprite-strip managers after their Init, the others as stand-ins.

@@ -355,6 +355,9 @@ public:
     // A human power's policy choice (a trade policy, a diplomacy code or a grant) toward
     // `country`, and whether it was accepted: the advisor may explain it.
     virtual void OnGameEvent(int16_t /*code*/, int16_t /*country*/, bool /*accepted*/) {}
+    // A human power's civilian of `kind` was selected with its pending report `report` (a
+    // report sound): at the easiest difficulty the advisor may explain it.
+    virtual void OnCivilianReport(int16_t /*kind*/, int16_t /*report*/) {}
     // The view manager showed screen `screen`: the advisor checks the running phase, then
     // hears that the screen was entered and shown.
     virtual void CheckPhase() {}

@@ -158,6 +158,7 @@ public:
     // The kinds of cheat view ShowCheatWindow makes.
     static constexpr std::int16_t kTechCheat = 0;
     static constexpr std::int16_t kPowerCheat = 1;
+    static constexpr std::int16_t kTerrainHelpWindow = 3005;
     // The code the diplomacy desk is refreshed with when its screen is shown again.
     static constexpr std::int16_t kRefreshProposalCode = 666;
 
@@ -243,6 +244,9 @@ public:
     // Window 15000 posed with a cheat view of the kind (kTechCheat, kPowerCheat), which
     // applies its values after the pose; any other kind shows nothing.
     void ShowCheatWindow(std::int16_t which);
+    // The terrain help window (3005) of map tile `tile` (its content set up with the tile),
+    // centred and opened without waiting, with an empty title.
+    void ShowTerrainHelp(std::int16_t tile);
 
     // --- colours ----------------------------------------------------------------------------
     // The game-palette index of a colour identifier (country ids 0..22 and the other

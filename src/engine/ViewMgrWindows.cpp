@@ -401,6 +401,15 @@ void TViewMgr::AskName(std::string& out) {
     });
 }
 
+void TViewMgr::ShowTerrainHelp(std::int16_t tile) {
+    TWindow* window = BuildWindow(kTerrainHelpWindow, true);
+    if (!window) return;
+    if (IWindowContent* content = Content(window)) content->SetUpWith(tile);
+    Centre(window);
+    window->Open();
+    window->SetTitle("");
+}
+
 void TViewMgr::AskForText(const std::string& prompt, std::string& text) {
     TWindow* window = BuildWindow(kTextQueryWindow, true);
     if (!window) return;

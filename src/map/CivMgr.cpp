@@ -246,6 +246,7 @@ void TCivMgr::SelectNextCivilian(int16_t power) {
     SelectUnit(next, true);
     if (next != nullptr && next->Report() > 0) {
         Play(next->Report());
+        if (IHelpMgr* help = Services().helpMgr) help->OnCivilianReport(next->Kind(), next->Report());
         next->SetReport(-1);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/GameWindow.h"
 #include "engine/HistoryView.h"
+#include "engine/HelpWindows.h"
 #include "engine/NewspaperView.h"
 #include "framework/Book.h"
 #include "framework/Cluster.h"
@@ -23,7 +24,7 @@
 #include "screens/setup/CheatViews.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
-    static constexpr std::array<const TClassRecord*, 48> kRecords{
+    static constexpr std::array kRecords{
         &TView::kClassRecord,        &TIncludeView::kClassRecord, &TControl::kClassRecord,
         &TCluster::kClassRecord,     &TPicture::kClassRecord,     &TUpDownPictureButton::kClassRecord,
         &TRadioPictureButton::kClassRecord, &TCzechBox::kClassRecord, &TPictureButton::kClassRecord,
@@ -41,6 +42,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TColorKeyPicture::kClassRecord, &TMegaPicture::kClassRecord, &TOffLimitsPicture::kClassRecord,
         &TPageView::kClassRecord,    &TBook::kClassRecord,        &TPageCorner::kClassRecord,
         &TNewspaperView::kClassRecord, &TDeveloperPanel::kClassRecord, &THistoryView::kClassRecord,
+        &TNewspaperView::kClassRecord, &THelpWindow::kClassRecord, &THelpPicture::kClassRecord,
+        &TTerrainHelpPicture::kClassRecord, &TLonelyTileView::kClassRecord,
     };
     return kRecords;
 }

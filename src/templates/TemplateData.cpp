@@ -68,6 +68,10 @@ constexpr std::array kClasses{
     TemplateClass{"TNewspaperView", kPicture},
     TemplateClass{"TDeveloperPanel", kPicture},
     TemplateClass{"THistoryView", kPicture},
+    TemplateClass{"THelpWindow", kWindow},
+    TemplateClass{"THelpPicture", kPicture},
+    TemplateClass{"TTerrainHelpPicture", kPicture},
+    TemplateClass{"TLonelyTileView", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

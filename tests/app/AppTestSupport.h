@@ -135,6 +135,8 @@ public:
     const std::vector<plat::MessageBoxRequest>& Boxes() { return headless.boxes().shown(); }
     // The screens the view manager showed, in order, as the help manager hears them.
     std::vector<std::int16_t> ScreensShown() const { return fScreens.shown; }
+    // The recorder becomes the help service again, in place of a game's help manager.
+    void RecordScreensAgain() { Services().helpMgr = &fScreens; }
     // The game view's root: the main window.
     TView* Root() const;
 

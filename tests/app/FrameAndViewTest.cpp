@@ -472,6 +472,9 @@ TEST_F(Running, ClickingThePanelsWalksTheGameFromTheTitleToTheSecondTurn) {
     // The title screen's new game, as its buttons will start it.
     gSimMgr->CreateManagers(true);
     gSimMgr->CreateWorld(true, "Terra");
+    // The new game's help manager took the recorder's place; the recorder listens again
+    // (and the help manager's notices, which wait for the player, stay away).
+    RecordScreensAgain();
     for (int i = 0; i < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn); ++i) {
         if (Services().viewMgr->CurrentScreen() == kScreenNewspaper) {
             // The paper's page: its end button goes on.

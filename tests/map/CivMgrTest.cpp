@@ -425,7 +425,9 @@ TEST_F(CivMgrTest, NextCivilianPlaysItsReportOnceAndLaterUnitsWake) {
     EXPECT_EQ(civ.Selected(), &reporting);
     EXPECT_EQ(reporting.Report(), -1);
     civ.SelectNextCivilian(kPower);
-    EXPECT_EQ(h.services.TakeLog(), (CallLog{"PlaySoundEffect 9007"}));
+    // The help manager hears the report after its sound.
+    EXPECT_EQ(h.services.TakeLog(),
+              (CallLog{"PlaySoundEffect 9007", "OnCivilianReport " + std::to_string(kMinerKind) + " 9007"}));
 
     reporting.SetOrder(kCivDoneOrder, 0);
     civ.SelectNextCivilian(kPower);

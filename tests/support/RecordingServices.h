@@ -265,6 +265,7 @@ public:
     void OnGameEvent(int16_t code, int16_t country, bool accepted) override {
         Record("OnGameEvent", code, country, accepted);
     }
+    void OnCivilianReport(int16_t kind, int16_t report) override { Record("OnCivilianReport", kind, report); }
     // IAssetMgr
     void SelectAssetGroup(int16_t group) override { Record("SelectAssetGroup", group); }
     // ISoundPlayer
