@@ -42,7 +42,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TColorKeyPicture::kClassRecord, &TMegaPicture::kClassRecord, &TOffLimitsPicture::kClassRecord,
         &TPageView::kClassRecord,    &TBook::kClassRecord,        &TPageCorner::kClassRecord,
         &TNewspaperView::kClassRecord, &TDeveloperPanel::kClassRecord, &THistoryView::kClassRecord,
-        &TNewspaperView::kClassRecord, &THelpWindow::kClassRecord, &THelpPicture::kClassRecord,
+        &THelpWindow::kClassRecord, &THelpPicture::kClassRecord,
         &TTerrainHelpPicture::kClassRecord, &TLonelyTileView::kClassRecord,
     };
     return kRecords;

@@ -38,6 +38,8 @@ TEST_F(SdlWalk, ClicksOnTheScreensPanelsWalkTheFirstTurn) {
         // The title screen's new game, as its buttons will start it.
         gSimMgr->CreateManagers(true);
         gSimMgr->CreateWorld(true, "Terra");
+        // Past the introductory level: no tutorial notices wait for the player on the way.
+        gSimMgr->SetDifficulty(1);
 
         // The newspaper has its page: its end button goes on.
         const auto onPaper = [] { return Services().viewMgr->CurrentScreen() == kScreenNewspaper && !Panel(); };
