@@ -4,6 +4,7 @@
 
 #include "engine/GameObjects.h"
 #include "engine/HelpMgr.h"
+#include "engine/MacViewMgr.h"
 #include "engine/SimMgr.h"
 #include "engine/StringSource.h"
 #include "engine/Text.h"
@@ -15,6 +16,7 @@
 #include "framework/StaticText.h"
 #include "framework/TextStyles.h"
 #include "framework/Timing.h"
+#include "framework/WorldRows.h"
 #include "gfx/QuickDraw.h"
 #include "host/AssetMgr.h"
 #include "host/TemplateViews.h"
@@ -28,6 +30,9 @@ KV_IMPLEMENT_CLASS(TTerrainHelpPicture, TPicture)
 KV_IMPLEMENT_CLASS(TLonelyTileView, TView)
 
 namespace {
+
+// A terrain frame of the tile-art world is 64 pixels square.
+constexpr int kTileArtCell = 64;
 
 constexpr std::int32_t kContentId = MakeId("DLOG");
 constexpr std::int16_t kLinkJustification = -2; // drawn left-aligned
@@ -371,8 +376,25 @@ void TTerrainHelpPicture::DoEvent(std::int32_t eventNumber, TEventHandler* sourc
 // --- the lonely tile -------------------------------------------------------------------------
 
 void TLonelyTileView::Draw(const Rect&) {
-    // The tile's art comes from the sprite-strip manager's tile-art world; until the program
-    // has one the view shows the back colour.
     RGBForeColor(0x01000000u | 255u);
+    // The close-up map is never shown zoomed in yet, so both tile views show the tile's
+    // terrain frame of the sprite-strip manager's tile-art world.
+    GWorldPtr port = nullptr;
+    GetGWorld(&port, nullptr);
+    GWorldPtr art = gMacViewMgr ? gMacViewMgr->fTileArtWorld : nullptr;
+    if (port && art && gMapMgr && gMapMgr->GetTile(fTile)) {
+        const int frame = gMapMgr->TerrainArtFrame(fTile);
+        const Rect source = WorldRowsRect(Rect::FromSize(frame, 0, kTileArtCell, kTileArtCell), art);
+        // On the screen the copy adds the port origin (this view's global origin while it
+        // draws); a world takes the view's global rows.
+        Rect destination;
+        if (port == GetScreenPort()) {
+            GetExtent(destination);
+        } else {
+            GetGlobalExtent(destination);
+            destination = WorldRowsRect(destination, port);
+        }
+        CopyBits(&art->portBits, &port->portBits, &source, &destination, kCopyMode, nullptr);
+    }
     RGBBackColor(0x01000000u | 19u);
 }

@@ -22,12 +22,15 @@
 #include "economy/GreatPower.h"
 #include "engine/GameObjects.h"
 #include "engine/HelpWindows.h"
+#include "engine/MacViewMgr.h"
 #include "engine/ManagerFactories.h"
 #include "engine/SimMgr.h"
 #include "framework/DeluxeText.h"
 #include "framework/Failure.h"
 #include "framework/ScrollView.h"
 #include "framework/Stream.h"
+#include "gfx/Dib.h"
+#include "gfx/QuickDraw.h"
 #include "map/MapMgr.h"
 #include "port/plat/ByteBuffer.h"
 #include "support/paths/TestPaths.h"
@@ -620,6 +623,55 @@ TEST_F(TerrainHelpTest, TheWindowShowsTheTilesItemsAndSwitchesBetweenThem) {
     help->DoEvent(kHelpTextClickEvent, second, nullptr);
     EXPECT_EQ(second->GetTextStyle().colour, chosen) << "the chosen item's link";
     EXPECT_NE(first->GetTextStyle().colour, chosen);
+    window->CloseAndFree();
+}
+
+TEST_F(TerrainHelpTest, TheTileViewsShowTheTilesTerrainFrameOfTheTileArt) {
+    // Tile art whose 48 frames are each filled with their number + 1.
+    TMacViewMgr sprites;
+    const Rect artBounds{0, 0, 3072, 64};
+    NewGWorld(&sprites.fTileArtWorld, 8, &artBounds, nullptr, nullptr, 0);
+    ASSERT_NE(sprites.fTileArtWorld, nullptr);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 3072; ++x) *sprites.fTileArtWorld->dib->PixelAddress(x, y) = static_cast<std::uint8_t>(x / 64 + 1);
+    TMacViewMgr* previous = gMacViewMgr;
+    gMacViewMgr = &sprites;
+    Tile(700).fVariant = 3;
+    const int frame = fMap.TerrainArtFrame(700) / 64;
+    ASSERT_GT(frame, 0) << "a fixture that tells the frame from the first";
+
+    fVm->ShowTerrainHelp(700);
+    TWindow* window = nullptr;
+    TWindowIterator windows;
+    for (TWindow* w = windows.First(); windows.More(); w = windows.Next()) {
+        if (w->FindSubView(MakeId("til2"))) window = w;
+    }
+    ASSERT_NE(window, nullptr);
+    auto* tile = dynamic_cast<TLonelyTileView*>(window->FindSubView(MakeId("til2")));
+    ASSERT_NE(tile, nullptr);
+    GWorldPtr target = nullptr;
+    const Rect screen{0, 0, 640, 480};
+    NewGWorld(&target, 8, &screen, nullptr, nullptr, 0);
+    ASSERT_NE(target, nullptr);
+    SetGWorld(target, nullptr);
+    Rect extent;
+    tile->GetExtent(extent);
+    tile->Draw(extent);
+    SetGWorld(nullptr, nullptr);
+    Rect global;
+    tile->GetGlobalExtent(global);
+    EXPECT_EQ(*target->dib->PixelAddress(global.left, global.top), frame + 1);
+    EXPECT_EQ(*target->dib->PixelAddress(global.right - 1, global.bottom - 1), frame + 1);
+
+    // Without tile art the view draws nothing.
+    gMacViewMgr = nullptr;
+    *target->dib->PixelAddress(global.left, global.top) = 0;
+    SetGWorld(target, nullptr);
+    tile->Draw(extent);
+    SetGWorld(nullptr, nullptr);
+    EXPECT_EQ(*target->dib->PixelAddress(global.left, global.top), 0);
+    gMacViewMgr = previous;
+    DisposeGWorld(target);
     window->CloseAndFree();
 }
 
