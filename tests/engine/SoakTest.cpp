@@ -144,15 +144,19 @@ TEST(SoakDeterminism, AFreshProcessGivesTheSameGame) {
         << "this process: " << Text(here) << "\nthe fresh one:\n" << output;
 }
 
-// Pending: the loaded game plays as the unbroken one up to the military phase of turn 22,
-// where the computer powers' records part (state of theirs the saved game does not keep).
+// Pending: saving the game changes how it plays on. A game saved at turns 10 and 20 ends
+// otherwise than the same game saved at turn 10 only, while that one and the game loaded
+// from the save at turn 20 end alike: the save leaves something changed that the load then
+// puts back (the game random generator is not it). Not found yet.
 TEST(SoakDeterminism, DISABLED_AGameSavedAtTurnTwentyAndLoadedEndsAsTheUnbrokenOne) {
     const std::vector<uint64_t> unbroken = HashesOfOneGame();
     ASSERT_EQ(unbroken.size(), 3U);
     HeadlessGame game(kHashedWorld);
     ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.PlayToEnd(10));
+    EXPECT_EQ(game.SaveHash("turn.kvn"), unbroken[0]);
     ASSERT_TRUE(game.PlayToEnd(20));
-    ASSERT_TRUE(game.Load(game.Save("turn20.kvn")));
+    ASSERT_TRUE(game.Load(game.Save("turn.kvn")));
     ASSERT_EQ(game.Turn(), 20);
     ASSERT_TRUE(game.PlayToEnd()) << "stopped in phase " << game.lastStuck;
     ASSERT_TRUE(game.Ended());

@@ -1,5 +1,7 @@
 #include "HeadlessGame.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "economy/TechMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/ManagerFactories.h"
+#include "engine/SavedGame.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "engine/ViewMgr.h"
@@ -154,6 +157,12 @@ bool HeadlessGame::RunToMap(int16_t turn) {
 int16_t HeadlessGame::Turn() const { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : -1; }
 
 bool HeadlessGame::Ended() const { return gSimMgr == nullptr || gSimMgr->IsEnding(); }
+
+uint64_t HeadlessGame::SaveHash(const std::string& name) {
+    std::vector<uint8_t> bytes = Save(name);
+    bytes.erase(bytes.begin(), bytes.begin() + std::min<std::ptrdiff_t>(kSaveHeaderSize, std::ssize(bytes)));
+    return Fingerprint(bytes);
+}
 
 bool HeadlessGame::PlayToEnd(int16_t lastTurn) {
     while (!Ended() && Turn() < lastTurn) {

@@ -74,8 +74,9 @@ public:
     // The phase whose step ended the game and the turn it ended in (0 while it runs).
     int32_t EndPhase() const { return fEndPhase; }
     int16_t EndTurn() const { return fEndTurn; }
-    // The fingerprint of the saved game (written in the harness's folder as `name`).
-    uint64_t SaveHash(const std::string& name) { return Fingerprint(Save(name)); }
+    // The fingerprint of the saved game (written in the harness's folder as `name`) past
+    // its header: the header holds the name the game was last saved or loaded under.
+    uint64_t SaveHash(const std::string& name);
 
     // A fingerprint of the running game: the saved game's bytes (the file is written in the
     // harness's folder as `name`).
