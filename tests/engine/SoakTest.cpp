@@ -144,10 +144,9 @@ TEST(SoakDeterminism, AFreshProcessGivesTheSameGame) {
         << "this process: " << Text(here) << "\nthe fresh one:\n" << output;
 }
 
-// Pending: saving the game changes how it plays on. A game saved at turns 10 and 20 ends
-// otherwise than the same game saved at turn 10 only, while that one and the game loaded
-// from the save at turn 20 end alike: the save leaves something changed that the load then
-// puts back (the game random generator is not it). Not found yet.
+// Pending: the game loaded at turn 20 ends otherwise than the unbroken one, in the great
+// powers' and the map's records. The cause is not found yet: each record written alone
+// reads back the same, and the game random generator and the stream version are not it.
 TEST(SoakDeterminism, DISABLED_AGameSavedAtTurnTwentyAndLoadedEndsAsTheUnbrokenOne) {
     const std::vector<uint64_t> unbroken = HashesOfOneGame();
     ASSERT_EQ(unbroken.size(), 3U);
