@@ -91,6 +91,12 @@ public:
     // Deal number i (1-based); 1 <= i <= GetCount() is required.
     TradeDealRec DealAt(int32_t i) const;
     int16_t Compare(const void* a, const void* b) override;
+
+protected:
+    // Deals that tie on key and hash would come back in another order if they were inserted
+    // again: a list read in keeps the order it was written in, so a loaded game plays on as
+    // the one that was saved.
+    bool KeepsStoredOrder() const override { return true; }
 };
 
 // One tradeable commodity's state.

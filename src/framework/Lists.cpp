@@ -264,6 +264,10 @@ void TSortedPtrList::ReadFrom(TStream& stream) {
     }
     // InsertSorted one by one puts a later record before the earlier ones it equals: the
     // records reversed, then sorted stably, come out in that order.
+    if (KeepsStoredOrder()) {
+        for (auto& block : staged) fRecords.push_back(std::move(block));
+        return;
+    }
     std::reverse(staged.begin(), staged.end());
     SortStably(staged);
     MergeRead(std::move(staged));

@@ -164,7 +164,8 @@ public:
     // Compare order, a record before the stored ones it equals, and equal records read
     // later before those read earlier. Refused, with the list unchanged: a stored record
     // size other than the list's or not positive, a count outside 0..kMaxPtrListCount, a
-    // stream that ends early.
+    // stream that ends early. A list that keeps its stored order (KeepsStoredOrder) adds
+    // them after its records in the order they were written.
     virtual void ReadFrom(TStream& stream);
     // Releases every record and empties the list.
     virtual void DeleteAll();
@@ -187,6 +188,9 @@ public:
     virtual std::int16_t Compare(const void* a, const void* b);
 
 protected:
+    // True for a list whose records must come back in the order they were written (where
+    // inserting them again could order ties otherwise).
+    virtual bool KeepsStoredOrder() const { return false; }
     std::size_t RecordBytes() const { return fRecordSize > 0 ? static_cast<std::size_t>(fRecordSize) : 0; }
     // A new block holding a copy of the record.
     std::unique_ptr<std::uint8_t[]> Copy(const void* record) const;

@@ -551,16 +551,12 @@ std::vector<std::array<int16_t, 6>> DealValues(const TDealList& list) {
     return values;
 }
 
-// The same commodities and the same deals. Deals that tie on key and hash may come back in
-// another order: a list read in is rebuilt as the inserting rule places each record.
+// The same commodities and the same deals in the same order (deals that tie on key and
+// hash too: a list read in keeps its written order).
 bool SameMarket(const TTradeMgr& a, const TTradeMgr& b) {
     for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
         if (!(a.CommodityRecord(c) == b.CommodityRecord(c))) return false;
-        auto first = DealValues(a.Deals(c));
-        auto second = DealValues(b.Deals(c));
-        std::sort(first.begin(), first.end());
-        std::sort(second.begin(), second.end());
-        if (first != second) return false;
+        if (DealValues(a.Deals(c)) != DealValues(b.Deals(c))) return false;
     }
     return true;
 }

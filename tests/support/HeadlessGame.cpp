@@ -1,5 +1,7 @@
 #include "HeadlessGame.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -10,11 +12,13 @@
 #include "economy/TechMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/ManagerFactories.h"
+#include "engine/SavedGame.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "engine/ViewMgr.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
+#include "map/WorldHooks.h"
 #include "map/Unit.h"
 #include "port/plat/Keys.h"
 
@@ -27,6 +31,17 @@ GameSetup AllComputer() {
     return setup;
 }
 
+// The world hooks' do-nothing answers, but the seconds are the simulation manager's clock.
+class TClockedWorldHooks final : public TWorldHooks {
+public:
+    std::uint32_t CurrentTime() override { return CurrentSeconds(); }
+};
+
+TWorldHooks& HarnessWorldHooks() {
+    static TClockedWorldHooks hooks;
+    return hooks;
+}
+
 // Automated turns: every waiting screen passes on by itself.
 constexpr int16_t kAutomatedTurns = 1000;
 // What the loop may handle in one turn at most: about twenty phase steps and the steps of
@@ -35,9 +50,34 @@ constexpr std::size_t kMostStepsPerTurn = 20000;
 
 } // namespace
 
+std::string WorldNameOf(uint32_t seed) {
+    static constexpr const char* kSyllables[] = {"al", "ber", "cor", "da", "el", "fen", "gar", "hal",
+                                                 "is", "kor", "lun", "mar", "nor", "os", "pel", "ra"};
+    std::string name;
+    for (int i = 0; i < 3; ++i, seed /= 16) name += kSyllables[seed % 16];
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (const uint8_t b : bytes) {
+        hash ^= b;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+HeadlessGame::HeadlessGame(const HeadlessWorld& world) : HeadlessGame(world.seed, WorldNameOf(world.seed)) {
+    fFixedMap = world.fixedMap;
+}
+
 HeadlessGame::HeadlessGame(uint32_t seed, std::string worldName, HeadlessScreens screens)
     : fSeed(seed), fWorldName(std::move(worldName)) {
     RegisterComputerPlayerClasses();
+    // World creation takes the seconds its names start from off the harness's clock, as the
+    // program's hooks take them off the game's (else the wall clock names the units).
+    SetWorldHooks(&HarnessWorldHooks());
     h.services.UseRealSimSteps();
     // The computer players rate the forces and answer strength questions themselves, as
     // in the program.
@@ -64,6 +104,7 @@ HeadlessGame::~HeadlessGame() {
     h.services.onOptionsDialog = nullptr;
     TViewMgr::SetOptionsDialogRunner(nullptr);
     FreeProgramManager(ProgramManagerKind::kMacView);
+    if (&WorldHooks() == &HarnessWorldHooks()) SetWorldHooks(nullptr);
 }
 
 bool HeadlessGame::Start() {
@@ -79,6 +120,11 @@ bool HeadlessGame::Start() {
     h.headless.backend().setKeyDown(plat::kVkShift, false);
     gDeveloperMode = false;
     sim.CreateWorld(true, fWorldName);
+    // Battles are fought by the automatic rules only, and the nations keep their decisions
+    // to themselves.
+    sim.fPrefs[kPrefTacticalLandBattles] = 0;
+    sim.fPrefs[kPrefTacticalNavalBattles] = 0;
+    gAILogEnabled = false;
     fLedger = TakeLedger();
     gAutoTurnCount = kAutomatedTurns;
     if (!fFixedMap) {
@@ -100,7 +146,7 @@ bool HeadlessGame::Start() {
 bool HeadlessGame::RunToMap(int16_t turn) {
     for (std::size_t i = 0; i < kMostStepsPerTurn && !Ended(); ++i) {
         if (Turn() == turn && h.Sim().fPhase == kPhWaitingToEndTurn) return true;
-        if (PumpChecked() == 0) {
+        if (PumpChecked() == 0 || !fBroken.empty()) {
             lastStuck = h.Sim().fPhase;
             return false;
         }
@@ -111,6 +157,19 @@ bool HeadlessGame::RunToMap(int16_t turn) {
 int16_t HeadlessGame::Turn() const { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : -1; }
 
 bool HeadlessGame::Ended() const { return gSimMgr == nullptr || gSimMgr->IsEnding(); }
+
+uint64_t HeadlessGame::SaveHash(const std::string& name) {
+    std::vector<uint8_t> bytes = Save(name);
+    bytes.erase(bytes.begin(), bytes.begin() + std::min<std::ptrdiff_t>(kSaveHeaderSize, std::ssize(bytes)));
+    return Fingerprint(bytes);
+}
+
+bool HeadlessGame::PlayToEnd(int16_t lastTurn) {
+    while (!Ended() && Turn() < lastTurn) {
+        if (!PlayTurn() && !Ended()) return false;
+    }
+    return fBroken.empty();
+}
 
 bool HeadlessGame::PlayTurn() {
     const auto next = static_cast<int16_t>(Turn() + 1);
@@ -132,11 +191,28 @@ int64_t HeadlessGame::TotalCash() {
 
 std::size_t HeadlessGame::PumpChecked() {
     const std::size_t handled = h.Pump(1);
-    if (handled == 0 || Ended()) return handled;
+    if (handled == 0) return handled;
+    if (Ended()) {
+        if (fEndPhase == 0 && gSimMgr != nullptr) {
+            fEndPhase = gSimMgr->fPhaseRunning;
+            fEndTurn = Turn();
+        }
+        return handled;
+    }
+    if (afterStep) afterStep();
+    const int32_t phase = h.Sim().fPhaseRunning;
     Ledger after = TakeLedger();
-    after.phase = h.Sim().fPhaseRunning;
-    CheckLedger(fLedger, after, h.Sim().fPhaseRunning);
+    after.phase = phase;
+    const std::size_t known = fLedgerProblems.size();
+    CheckLedger(fLedger, after, phase);
     fLedger = std::move(after);
+    if (fCheckEveryStep && fBroken.empty()) {
+        CheckInvariants(phase);
+        if (fBroken.empty() && fLedgerProblems.size() > known) {
+            const std::string& problem = fLedgerProblems[known];
+            fBroken = Where(phase) + ": ledger: " + problem.substr(problem.find(": ") + 2);
+        }
+    }
     return handled;
 }
 

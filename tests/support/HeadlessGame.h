@@ -5,12 +5,16 @@
 // generated world and is played by draining the phase steps turn by turn; nobody is
 // asked anything (automated turns answer every question no).
 //
-// The checks a run makes after each turn are here too: money and goods change only by
-// what the turn's steps account for, every unit is in exactly one owner's list, and the
-// provinces' lists agree with the tiles' owners.
+// The checks a run makes are here too: money and goods change only by what the turn's
+// steps account for (after every step), and the invariants of a sound game (money within
+// its bounds, every unit and ship in exactly one owner's list and linked both ways with
+// its mission, the provinces' lists agree with the tiles' owners, interest bytes 0..2,
+// counts under their caps), after every step when asked (CheckEveryPhase) or by a test
+// that calls them.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +24,33 @@
 // no display: screens and windows are only recorded as the view manager's state).
 enum class HeadlessScreens { kRecorded, kViewMgr };
 
+// The most a sound game holds of each kind at any time: a game beyond them runs away
+// (units, ships or missions made every turn and never freed).
+struct HeadlessCaps {
+    int32_t unitsPerCountry = 1000;  // army and civilians of one country
+    int32_t ships = 2000;            // every great power's warships
+    int32_t taskForces = 1000;
+    int32_t missionsPerPower = 300;
+    int32_t noticesPerPower = 1000;  // diplomacy notices and trade notices of a turn
+};
+
+// A world for a game: the seed of its random numbers, and the name of the generated world
+// (taken from the seed) or the fixed political map.
+struct HeadlessWorld {
+    uint32_t seed;
+    bool fixedMap;
+};
+// The generated world's name the seed picks.
+std::string WorldNameOf(uint32_t seed);
+// A 64-bit fingerprint of bytes (FNV-1a).
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes);
+
 class HeadlessGame {
 public:
     // The game's random numbers start from `seed`; the world is generated from its name.
     HeadlessGame(uint32_t seed, std::string worldName, HeadlessScreens screens = HeadlessScreens::kRecorded);
+    // The world of `world`: the generated one named after the seed, or the fixed map.
+    explicit HeadlessGame(const HeadlessWorld& world);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -40,6 +67,16 @@ public:
     int16_t Turn() const;
     // The game has ended (the turn limit, an election or a game over).
     bool Ended() const;
+    // Plays turns until the game ends (the turn limit or the council), or only to turn
+    // `lastTurn` when that comes first. The new game the end asks for is not followed.
+    // True when it got there; false when the engine stopped or an invariant broke.
+    bool PlayToEnd(int16_t lastTurn = INT16_MAX);
+    // The phase whose step ended the game and the turn it ended in (0 while it runs).
+    int32_t EndPhase() const { return fEndPhase; }
+    int16_t EndTurn() const { return fEndTurn; }
+    // The fingerprint of the saved game (written in the harness's folder as `name`) past
+    // its header: the header holds the name the game was last saved or loaded under.
+    uint64_t SaveHash(const std::string& name);
 
     // A fingerprint of the running game: the saved game's bytes (the file is written in the
     // harness's folder as `name`).
@@ -67,6 +104,29 @@ public:
     // Problems with provinces: a country's province list naming a province whose tiles it
     // does not own, or a province owned and in nobody's list. Empty when all is well.
     static std::vector<std::string> ProvinceProblems();
+    // Cash or credit run to the ends of their 32-bit records (an overflow saturated), an
+    // interest step or debt counter beyond the money lenders' bounds, a stock below 0.
+    static std::vector<std::string> MoneyProblems();
+    // Ships: each once on the ship list, owned by a great power in the game, in its task
+    // force's line (of the same owner); every task force's ships point back.
+    static std::vector<std::string> ShipProblems();
+    // Missions: a unit's or ship's mission is a mission of its owner that holds it, and
+    // every mission's units and ships (of its owner) name it back.
+    static std::vector<std::string> MissionLinkProblems();
+    // The computer powers' province and zone interest bytes outside 0..2.
+    static std::vector<std::string> InterestProblems();
+    // Counts beyond the caps.
+    static std::vector<std::string> CapProblems(const HeadlessCaps& caps);
+
+    // Checks every invariant above, and the ledger's, after every step the loop handles;
+    // the first problem stops the game (PlayTurn and PlayToEnd answer false).
+    void CheckEveryPhase(bool on) { fCheckEveryStep = on; }
+    // The first broken invariant, named with the seed, turn, phase and invariant:
+    // "seed 7 (Avalon) turn 3 phase 7: ships: ..."; empty while all is well.
+    const std::string& Broken() const { return fBroken; }
+    // Runs after each step the loop handled, before the checks (a test plants faults here).
+    std::function<void()> afterStep;
+    HeadlessCaps caps;
 
     PhaseHarness h;
     // The phase a turn stopped in when nothing was posted any more (0: none).
@@ -77,6 +137,10 @@ private:
     bool RunToMap(int16_t turn);
     // Handles one item of the loop and checks the ledger over it; 0 when nothing waited.
     std::size_t PumpChecked();
+    // "seed 7 (Avalon) turn 3 phase 7".
+    std::string Where(int32_t phase) const;
+    // Every invariant after a step; the first problem goes to fBroken.
+    void CheckInvariants(int32_t phase);
 
     struct Ledger {
         std::vector<int32_t> cash;                // per country
@@ -96,4 +160,8 @@ private:
     uint32_t fSeed;
     std::string fWorldName;
     bool fFixedMap = false;
+    bool fCheckEveryStep = false;
+    std::string fBroken;
+    int32_t fEndPhase = 0;
+    int16_t fEndTurn = 0;
 };

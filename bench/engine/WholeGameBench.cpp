@@ -1,0 +1,66 @@
+// Whole seeded games, every great power played by the computer, on a generated world and
+// on the fixed map: the whole game's time, the median and the longest turn, and the peak
+// resident memory of the process.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "support/HeadlessGame.h"
+
+namespace {
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void BM_WholeGame(benchmark::State& state) {
+    const HeadlessWorld world{static_cast<uint32_t>(state.range(0)), state.range(1) != 0};
+    std::vector<double> turnMs;
+    double gameMs = 0;
+    int64_t games = 0;
+    std::unique_ptr<HeadlessGame> running;
+    for (auto _ : state) {
+        // The last game is freed and the next made outside the timing.
+        state.PauseTiming();
+        running.reset();
+        running = std::make_unique<HeadlessGame>(world);
+        HeadlessGame& game = *running;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (!game.Start()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        while (!game.Ended()) {
+            const auto before = std::chrono::steady_clock::now();
+            if (!game.PlayTurn() && !game.Ended()) {
+                state.SkipWithError("the game stopped before its end");
+                return;
+            }
+            turnMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+        }
+        gameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++games;
+    }
+    running.reset();
+    if (turnMs.empty() || games == 0) return;
+    std::sort(turnMs.begin(), turnMs.end());
+    state.counters["median_turn_ms"] = turnMs[turnMs.size() / 2];
+    state.counters["max_turn_ms"] = turnMs.back();
+    state.counters["game_ms"] = gameMs / static_cast<double>(games);
+    state.counters["turns"] = static_cast<double>(turnMs.size()) / static_cast<double>(games);
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+// Seed, fixed map (0: the generated world named after the seed).
+BENCHMARK(BM_WholeGame)->Args({1234, 0})->Args({1234, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
