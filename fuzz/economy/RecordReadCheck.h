@@ -19,7 +19,7 @@ namespace kvfuzz {
 template <class T> std::vector<std::uint8_t> SavedRecord(T& object) {
     plat::ByteBuffer block;
     THandleStream stream;
-    stream.SetHandle(&block, 1 << 12);
+    stream.SetHandle(&block, 1 << 16);
     object.WriteTo(stream);
     return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
 }

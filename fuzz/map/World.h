@@ -9,33 +9,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../framework/MemoryInput.h"
+#include "../economy/RecordReadCheck.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
-#include "port/plat/ByteBuffer.h"
 #include "FuzzSupport.h"
 
 namespace kvfuzz {
-
-inline std::vector<std::uint8_t> SavedRecord(TObject& object) {
-    plat::ByteBuffer block;
-    THandleStream stream;
-    stream.SetHandle(&block, 1 << 16);
-    object.WriteTo(stream);
-    return std::vector<std::uint8_t>(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
-}
-
-inline bool ReadRecord(TObject& object, const std::uint8_t* data, std::size_t size) {
-    MemoryInput memory(data, size);
-    try {
-        object.ReadFrom(memory.Stream());
-        return true;
-    } catch (const TFailure&) {
-        return false;
-    }
-}
 
 class World {
 public:

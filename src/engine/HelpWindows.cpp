@@ -385,15 +385,7 @@ void TLonelyTileView::Draw(const Rect&) {
     if (port && art && gMapMgr && gMapMgr->GetTile(fTile)) {
         const int frame = gMapMgr->TerrainArtFrame(fTile);
         const Rect source = WorldRowsRect(Rect::FromSize(frame, 0, kTileArtCell, kTileArtCell), art);
-        // On the screen the copy adds the port origin (this view's global origin while it
-        // draws); a world takes the view's global rows.
-        Rect destination;
-        if (port == GetScreenPort()) {
-            GetExtent(destination);
-        } else {
-            GetGlobalExtent(destination);
-            destination = WorldRowsRect(destination, port);
-        }
+        const Rect destination = ViewCopyDestination(*this, port);
         CopyBits(&art->portBits, &port->portBits, &source, &destination, kCopyMode, nullptr);
     }
     RGBBackColor(0x01000000u | 19u);

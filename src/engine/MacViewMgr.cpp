@@ -91,26 +91,20 @@ private:
     PicHandle fPicture;
 };
 
-// Makes the world current for the drawing in `draw`; the current port is kept.
-template <class Draw> void DrawInWorld(GWorldPtr world, Draw&& draw) {
-    if (!world) return;
-    GWorldPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    PixMapHandle pixels = GetGWorldPixMap(world);
-    LockPixels(pixels);
-    SetGWorld(world, nullptr);
-    PenNormal();
-    draw();
-    SetGWorld(savedPort, savedDevice);
-    UnlockPixels(pixels);
+// Makes the world current, with a normal pen, for the drawing in `draw`; the current port
+// is kept.
+template <class Draw> void DrawWithPenInWorld(GWorldPtr world, Draw&& draw) {
+    DrawInWorld(world, [&] {
+        PenNormal();
+        draw();
+    });
 }
 
 // Draws the picture into `frame` of the world; a picture that does not load draws nothing.
 void DrawPictureIn(GWorldPtr world, std::int16_t id, const Rect& frame) {
     const HeldPicture picture(id);
     if (!picture.Dib()) return;
-    DrawInWorld(world, [&] { DrawPicture(picture.Handle(), &frame); });
+    DrawWithPenInWorld(world, [&] { DrawPicture(picture.Handle(), &frame); });
 }
 
 // Draws the picture at its own frame moved by (dh, 0).
@@ -120,7 +114,7 @@ void DrawPictureAtFrame(GWorldPtr world, std::int16_t id, int dh) {
     Rect frame = picture.Frame();
     frame.left += dh;
     frame.right += dh;
-    DrawInWorld(world, [&] { DrawPicture(picture.Handle(), &frame); });
+    DrawWithPenInWorld(world, [&] { DrawPicture(picture.Handle(), &frame); });
 }
 
 void ClearWorld(GWorldPtr world, std::uint8_t index) {
@@ -343,7 +337,7 @@ void TMacViewMgr::BuildPicture1372World() {
     if (!picture.Dib()) KV_FAILURE(1, 0);
     const Rect frame = picture.Frame();
     RenewWorld(&fPicture1372World, frame);
-    DrawInWorld(fPicture1372World, [&] { DrawPicture(picture.Handle(), &frame); });
+    DrawWithPenInWorld(fPicture1372World, [&] { DrawPicture(picture.Handle(), &frame); });
 }
 
 void TMacViewMgr::BuildStrip1380() {

@@ -109,18 +109,12 @@ void TAnimation::LoadFrame() {
         if (picture) DisposePicture(picture);
         return;
     }
-    GWorldPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(sprite, nullptr);
-    PixMapHandle pixels = GetGWorldPixMap(sprite);
-    LockPixels(pixels);
-    PenNormal();
-    const Rect at = (*picture)->picFrame;
-    DrawPicture(picture, &at);
+    DrawInWorld(sprite, [picture] {
+        PenNormal();
+        const Rect at = (*picture)->picFrame;
+        DrawPicture(picture, &at);
+    });
     DisposePicture(picture);
-    UnlockPixels(pixels);
-    SetGWorld(savedPort, savedDevice);
 }
 
 void TAnimation::Draw(Point origin) {
@@ -272,18 +266,15 @@ void TTransFocusAnimation::SaveBackground() {
     fOwner->GetGlobalRect(fFrameRect, global);
     const Rect source = WorldRowsRect(global, main);
     const Rect destination = WorldRowsRect(Rect{0, 0, fFrameRect.width(), fFrameRect.height()}, fBackground);
-    GWorldPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(main, nullptr);
-    RgnHandle clip = NewRgn();
-    GetClip(clip);
-    RGBBackColor(kWhite);
-    RGBForeColor(kBlack);
-    CopyBits(&main->portBits, &fBackground->portBits, &source, &destination, kCopyMode, nullptr);
-    SetClip(clip);
-    DisposeRgn(clip);
-    SetGWorld(savedPort, savedDevice);
+    DrawInWorld(main, [&] {
+        RgnHandle clip = NewRgn();
+        GetClip(clip);
+        RGBBackColor(kWhite);
+        RGBForeColor(kBlack);
+        CopyBits(&main->portBits, &fBackground->portBits, &source, &destination, kCopyMode, nullptr);
+        SetClip(clip);
+        DisposeRgn(clip);
+    });
 }
 
 void TTransFocusAnimation::Draw(Point) {
@@ -307,14 +298,7 @@ void TTransFocusAnimation::Draw(Point) {
         RGBBackColor(kWhite);
     }
     BlitFrame();
-    if (GWorldPtr main = MainOffscreenWorld()) {
-        GWorldPtr savedPort = nullptr;
-        GDHandle savedDevice = nullptr;
-        GetGWorld(&savedPort, &savedDevice);
-        SetGWorld(main, nullptr);
-        BlitFrame();
-        SetGWorld(savedPort, savedDevice);
-    }
+    DrawInWorld(MainOffscreenWorld(), [this] { BlitFrame(); });
 }
 
 void TTransFocusAnimation::DrawNow() { DrawOnHost(); }

@@ -37,15 +37,7 @@ void TGWorldButton::Draw(const Rect&) {
     const Rect source = WorldRowsRect(
         Rect{static_cast<std::int16_t>(fStripOffset), 0, static_cast<std::int16_t>(fStripOffset + fSize.h), fSize.v},
         fWorld);
-    // On the screen port the copy adds the port origin, which is this view's global origin
-    // while it draws: the view's own extent lands on its frame. A world takes its rows.
-    Rect destination;
-    if (port == GetScreenPort()) {
-        GetExtent(destination);
-    } else {
-        GetGlobalExtent(destination);
-        destination = WorldRowsRect(destination, port);
-    }
+    const Rect destination = ViewCopyDestination(*this, port);
     SetBackColorValue(PmBackColor(kKeyIndex));
     CopyBits(&fWorld->portBits, &port->portBits, &source, &destination, kTransparentMode, nullptr);
     SetBackColorValue(PmBackColor(kUsualBackIndex));

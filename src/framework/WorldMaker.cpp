@@ -37,17 +37,20 @@ GWorldPtr NewGWorldFromPicture(std::int16_t pictureId) {
     }
     const Rect frame = (*picture)->picFrame;
     GWorldPtr world = MakeOffscreenWorld(8, frame);
-    if (world) {
-        GWorldPtr savedPort = nullptr;
-        GDHandle savedDevice = nullptr;
-        GetGWorld(&savedPort, &savedDevice);
-        PixMapHandle pixels = GetGWorldPixMap(world);
-        LockPixels(pixels);
-        SetGWorld(world, nullptr);
-        DrawPicture(picture, &frame);
-        SetGWorld(savedPort, savedDevice);
-        UnlockPixels(pixels);
-    }
+    DrawInWorld(world, [&] { DrawPicture(picture, &frame); });
     DisposePicture(picture);
     return world;
+}
+
+void DrawInWorld(GWorldPtr world, const std::function<void()>& draw) {
+    if (!world) return;
+    GWorldPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    PixMapHandle pixels = GetGWorldPixMap(world);
+    LockPixels(pixels);
+    SetGWorld(world, nullptr);
+    draw();
+    SetGWorld(savedPort, savedDevice);
+    UnlockPixels(pixels);
 }

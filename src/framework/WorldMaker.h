@@ -5,6 +5,7 @@
 // are made by the drawing layer directly, and one that cannot be made is simply null.
 
 #include <cstdint>
+#include <functional>
 
 #include "gfx/QDTypes.h"
 
@@ -30,3 +31,7 @@ GWorldPtr MainOffscreenWorld();
 // A depth-8 world of the picture's size with the picture drawn into it (the current port
 // is kept); null, and no world made, when the picture is missing.
 GWorldPtr NewGWorldFromPicture(std::int16_t pictureId);
+
+// Runs `draw` with `world` as the current port, its pixels locked; the current port and
+// device are put back afterwards. Nothing without a world.
+void DrawInWorld(GWorldPtr world, const std::function<void()>& draw);

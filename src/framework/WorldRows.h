@@ -6,6 +6,13 @@
 
 #include "gfx/QDTypes.h"
 
+class TView;
+
 // The image rectangle as a copy addresses `world`: mirrored when its bitmap is bottom-up,
 // as it is unchanged for a top-down one (or no world).
 Rect WorldRowsRect(const Rect& rect, GWorldPtr world);
+
+// Where `view`'s own extent lands when the view, while it draws, copies into `port`: on the
+// screen port the copy adds the port origin (the view's global origin then), so its extent;
+// in a world, its global extent in the world's rows.
+Rect ViewCopyDestination(TView& view, GWorldPtr port);
