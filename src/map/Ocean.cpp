@@ -353,9 +353,15 @@ void TZone::ShowLabel(bool visible) {
 }
 
 void TZone::AddNeighbour(TZone* zone) {
-    if (zone && zone != this &&
-        std::find(fNeighbourZones.begin(), fNeighbourZones.end(), zone) == fNeighbourZones.end())
-        fNeighbourZones.push_back(zone);
+    if (!zone || zone == this ||
+        std::find(fNeighbourZones.begin(), fNeighbourZones.end(), zone) != fNeighbourZones.end())
+        return;
+    // Kept in id order: a new world links its zones along the borders it drew and a loaded
+    // one tile by tile, and choices that take the first of equal neighbours must come out
+    // the same either way.
+    const auto at = std::find_if(fNeighbourZones.begin(), fNeighbourZones.end(),
+                                 [&](const TZone* z) { return z->fId > zone->fId; });
+    fNeighbourZones.insert(at, zone);
 }
 
 bool TZone::TouchesProvince(int province) const {
@@ -833,9 +839,21 @@ template <class Visit> void ForEachZoneTile(const TOcean& ocean, Visit visit) {
                 visit(tile, zone);
 }
 
+// The coastal list is kept in province order, for the same reason as the neighbours.
 void AddCoastalProvince(TZone* zone, int province) {
-    if (province >= 0 && !zone->TouchesProvince(province))
-        zone->fCoastalProvinces.push_back(static_cast<std::int16_t>(province));
+    if (province < 0 || zone->TouchesProvince(province))
+        return;
+    std::vector<std::int16_t>& list = zone->fCoastalProvinces;
+    list.insert(std::upper_bound(list.begin(), list.end(), province), static_cast<std::int16_t>(province));
+}
+
+// The sea zone a sea tile belongs to by its owner code, whatever port marker it carries.
+TZone* OwningSeaZone(const TOcean& ocean, int tile) {
+    const TileRec* t = MapTile(tile);
+    if (!IsSea(t))
+        return nullptr;
+    const int n = SeaZoneNumber(t->fOwner);
+    return n >= 0 && n < static_cast<int>(ocean.fZones.size()) ? ocean.fZones[static_cast<std::size_t>(n)] : nullptr;
 }
 
 } // namespace
@@ -849,27 +867,30 @@ void TOcean::LinkCoastalProvinces() {
 }
 
 void TOcean::RebuildZoneLinks() {
-    ForEachZoneTile(*this, [this](int tile, TZone* zone) {
-        if (zone->IsPortZone()) {
-            if (zone->fNeighbourZones.empty())
-                if (const TileRec* a = MapTile(zone->fAnchorTile)) {
-                    const int n = SeaZoneNumber(a->fOwner);
-                    if (IsSea(a) && n >= 0 && n < static_cast<int>(fZones.size()))
-                        Link(fZones[static_cast<std::size_t>(n)], zone);
-                }
-            return;
-        }
-        for (int d = 0; d < 6; ++d) {
-            const int n = Step(tile, d);
-            const TileRec* t = MapTile(n);
-            if (!t)
+    // Sea tiles count for their sea zone even where a port's anchorage or label lies, as
+    // they did when the world was made: the markers come and go with fleets and labels.
+    if (gMapMgr && !gMapMgr->fTiles.empty())
+        for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+            TZone* zone = OwningSeaZone(*this, tile);
+            if (!zone)
                 continue;
-            if (t->fProvince >= 0)
-                AddCoastalProvince(zone, t->fProvince);
-            else if (TZone* other = TileToSeaZone(n); other && !other->IsPortZone())
-                zone->AddNeighbour(other);
+            for (int d = 0; d < 6; ++d) {
+                const int n = Step(tile, d);
+                const TileRec* t = MapTile(n);
+                if (!t)
+                    continue;
+                if (t->fProvince >= 0)
+                    AddCoastalProvince(zone, t->fProvince);
+                else if (TZone* other = OwningSeaZone(*this, n))
+                    zone->AddNeighbour(other);
+            }
         }
-    });
+    // Each port zone joins the sea zone of its anchorage, found from the zone itself and
+    // not from the anchorage's marker, which an order marker may have replaced.
+    for (TPortZone* port = FirstPortZone(); port; port = NextPortZone(port))
+        if (port->fNeighbourZones.empty())
+            if (TZone* sea = OwningSeaZone(*this, port->fAnchorTile))
+                Link(sea, port);
 }
 
 void TOcean::UpdateSeaZoneVisibility() {

@@ -509,6 +509,62 @@ TEST(OceanRecord, KeepsZonesPortsAndSegments) {
     EXPECT_FALSE(loaded.fOcean->GetZoneAt(1)->fCoastalProvinces.empty());
 }
 
+// Every zone's neighbours and coastal provinces, in list order, by id.
+std::vector<std::pair<std::vector<int>, std::vector<int>>> LinksOf() {
+    std::vector<std::pair<std::vector<int>, std::vector<int>>> links;
+    for (const TZone* z = gZoneList; z; z = z->fNext) {
+        std::vector<int> neighbours;
+        for (const TZone* n : z->fNeighbourZones)
+            neighbours.push_back(n->fId);
+        links.emplace_back(neighbours, std::vector<int>(z->fCoastalProvinces.begin(), z->fCoastalProvinces.end()));
+    }
+    return links;
+}
+
+// A loaded ocean links its zones tile by tile where the world as made linked them along
+// its segments; both come out the same, in the same order (the first of equal neighbours
+// decides where a fleet gathers). A port whose anchorage marker was taken by an order
+// marker that went again, with its label hidden, still joins its sea.
+TEST(OceanRecord, ALoadedOceanLinksItsZonesAsTheWorldMadeThem) {
+    TestWorldHooks hooks;
+    // Four seas around a corner, islands in two of them, and a capital on a coast.
+    const auto paint = [](WorldFixture& world) {
+        TMapMgr& map = world.fMap;
+        map.ClearWorld();
+        map.fFixedMap = 1;
+        PaintLand(map, 0, 0, 60, 108, 0, 0);
+        for (const SeaRect& s : {SeaRect{20, 20, 30, 30, 30}, SeaRect{10, 30, 30, 40, 31}, SeaRect{20, 40, 30, 50, 32},
+                                 SeaRect{30, 30, 40, 40, 33}})
+            PaintSea(map, s.r0, s.c0, s.r1, s.c1, s.code);
+        PaintLand(map, 20, 34, 22, 36, 3, 12);
+        PaintLand(map, 36, 24, 38, 33, 4, 14);
+        PaintLand(map, 30, 30, 32, 33, 2, 10);
+        TMapMaker maker(map);
+        maker.fFixedMap = 1;
+        maker.BuildSeaZones(true);
+        maker.HandOverZones(*world.fOcean);
+    };
+    std::vector<std::uint8_t> record;
+    std::vector<std::pair<std::vector<int>, std::vector<int>>> before;
+    {
+        WorldFixture world;
+        paint(world);
+        world.Tile(30, 31).fSite = kSiteNationalCapital;
+        TPortZone* port = gOcean->CreatePortZone(TileIndex(31, 30));
+        ASSERT_NE(port, nullptr);
+        world.fMap.fTiles[static_cast<std::size_t>(port->fAnchorTile)].fMarker = kMarkerNone;
+        before = LinksOf();
+        record = SaveRecord(*world.fOcean);
+    }
+    WorldFixture loaded;
+    paint(loaded);
+    ASSERT_EQ(LoadRecord(*loaded.fOcean, record), static_cast<std::int32_t>(record.size()));
+    EXPECT_EQ(LinksOf(), before);
+    const TPortZone* port = FirstPortZone();
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->fNeighbourZones.size(), 1u);
+}
+
 TEST(OceanRecord, OlderFilesHaveNoIdsOrCarryLinkLists) {
     for (int version : {12, 17}) {
         TestWorldHooks hooks;
