@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ai/CityInteriorMinister.h"
@@ -70,16 +73,49 @@ bool WorkedOnClaimedLand(int special) {
 
 int DevelopmentClassOf(int commodity) { return IsMinedCommodity(commodity) ? TMapMgr::kMineClass : TMapMgr::kFarmClass; }
 
+struct TProspect {
+    std::array<int16_t, kCommodityCount> totals{};
+    bool holdsCapital = false;
+};
+
+// While the civilian phase looks for a railhead, the prospects it worked out: the search
+// changes nothing a town would gather, and asks for the same tiles again and again.
+std::unordered_map<int32_t, TProspect>* gProspects = nullptr;
+
+class TProspectScope {
+public:
+    TProspectScope() : fOuter(std::exchange(gProspects, &fProspects)) {}
+    ~TProspectScope() { gProspects = fOuter; }
+    TProspectScope(const TProspectScope&) = delete;
+    TProspectScope& operator=(const TProspectScope&) = delete;
+
+private:
+    std::unordered_map<int32_t, TProspect> fProspects;
+    std::unordered_map<int32_t, TProspect>* fOuter;
+};
+
 // What a town of `power` on the tile would gather with every mineral worked, without
 // founding it; `holdsCapital` tells whether it would hold its province's capital.
 std::array<int16_t, kCommodityCount> ProspectTotals(int16_t tile, int16_t power, bool* holdsCapital = nullptr) {
+    const int32_t key = int32_t{tile} * kCountryCount + power;
+    TProspect* known = nullptr;
+    if (gProspects != nullptr) {
+        const auto [at, added] = gProspects->try_emplace(key);
+        known = &at->second;
+        if (!added) {
+            if (holdsCapital != nullptr) *holdsCapital = known->holdsCapital;
+            return known->totals;
+        }
+    }
     TTown town;
     town.Init("", tile, false, power);
     town.ComputeProspectTotals();
-    std::array<int16_t, kCommodityCount> totals{};
-    for (int c = 0; c < kCommodityCount; ++c) totals[At(c)] = town.Total(c);
-    if (holdsCapital != nullptr) *holdsCapital = town.HoldsCapital();
-    return totals;
+    TProspect prospect;
+    for (int c = 0; c < kCommodityCount; ++c) prospect.totals[At(c)] = town.Total(c);
+    prospect.holdsCapital = town.HoldsCapital() != 0;
+    if (known != nullptr) *known = prospect;
+    if (holdsCapital != nullptr) *holdsCapital = prospect.holdsCapital;
+    return prospect.totals;
 }
 
 } // namespace
@@ -546,6 +582,7 @@ void TCityInteriorMinister::DoCivilians() {
     AssessRawDemand(tiles, railDist);
 
     if (fRailTarget < 0) ChooseRailTarget(railDist, portDist);
+    auto prospects = std::make_unique<TProspectScope>();
     while (fRailTarget < 0) {
         int16_t commodity = -1;
         for (int16_t c = 0; c < kCommodityCount; ++c) {
@@ -558,6 +595,7 @@ void TCityInteriorMinister::DoCivilians() {
         StartRailhead(commodity, tiles, railDist, portDist);
         if (fRailTarget < 0) fRailheadDemand[At(commodity)] = 0;
     }
+    prospects.reset(); // the rail built from here on changes what towns would gather
 
     if (fRailTarget >= 0) {
         const TileRec* rec = gMapMgr->GetTile(fRailTarget);

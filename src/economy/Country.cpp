@@ -66,7 +66,7 @@ int16_t MasterOf(int16_t overlordCode, int16_t self) {
     return self;
 }
 
-TCountry* Country(int id) { return dynamic_cast<TCountry*>(CountryObject(id)); }
+TCountry* Country(int id) { return KindCast<TCountry>(CountryObject(id)); }
 
 // ---------------------------------------------------------------------------------------
 // TCountry
@@ -327,7 +327,7 @@ int32_t TCountry::GarrisonStrength() const {
 int32_t TCountry::ArmyStrength() const {
     int32_t strength = 0;
     for (int32_t i = 1; i <= fArmy.GetCount(); ++i) {
-        const auto* unit = dynamic_cast<const TMilitaryUnit*>(fArmy.At(i));
+        const auto* unit = KindCast<TMilitaryUnit>(fArmy.At(i));
         if (unit != nullptr && IsUnitType(unit->Type())) {
             strength += kUnitCosts[static_cast<size_t>(unit->Type())].amount1;
         }

@@ -31,7 +31,7 @@ TDiplomacyRecord RecordAt(const TPtrList& list, int32_t i) {
 
 } // namespace
 
-TGreatPower* GreatPowerCountry(int id) { return dynamic_cast<TGreatPower*>(GreatPowerObject(id)); }
+TGreatPower* GreatPowerCountry(int id) { return KindCast<TGreatPower>(GreatPowerObject(id)); }
 
 void RegisterCountryClasses() {
     // Naming each record here links the files that define and register them.

@@ -35,11 +35,14 @@ void TSortedList::WriteTo(TStream&) {}
 void TSortedList::ReadFrom(TStream&) {}
 
 TSortedList::Nodes::iterator TSortedList::NodeAt(std::int32_t i) {
-    const auto index = static_cast<std::size_t>(i - 1);
-    if (fIndex.size() == fNodes.size()) return fIndex[index];
-    // Walk from the nearer end.
-    if (index < fNodes.size() / 2) return std::next(fNodes.begin(), static_cast<std::ptrdiff_t>(index));
-    return std::prev(fNodes.end(), static_cast<std::ptrdiff_t>(fNodes.size() - index));
+    // Positions are found through an index of the nodes, made on the first lookup after
+    // the list's shape changed: walking through the list by position stays linear.
+    if (fIndex.size() != fNodes.size()) {
+        fIndex.clear();
+        fIndex.reserve(fNodes.size());
+        for (auto it = fNodes.begin(); it != fNodes.end(); ++it) fIndex.push_back(it);
+    }
+    return fIndex[static_cast<std::size_t>(i - 1)];
 }
 
 TSortedList::Nodes::const_iterator TSortedList::NodeAt(std::int32_t i) const {
@@ -123,13 +126,6 @@ void TSortedList::Sort() { SortWith(&CompareThroughList, this); }
 void TSortedList::SortWith(TListCompare compare, void* context) {
     const std::int32_t count = GetCount();
     if (count < 1 || !compare) return;
-    // Index the nodes for the length of the sort; dropped however the sort ends.
-    struct IndexScope {
-        TSortedList& list;
-        ~IndexScope() { list.Changed(); }
-    } scope{*this};
-    fIndex.reserve(fNodes.size());
-    for (auto it = fNodes.begin(); it != fNodes.end(); ++it) fIndex.push_back(it);
     QuickSort(1, count, compare, context);
 }
 

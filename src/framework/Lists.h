@@ -104,9 +104,9 @@ private:
     void Exchange(std::int32_t a, std::int32_t b);
 
     Nodes fNodes;
-    // While a sort runs: the nodes by position (index 0 = position 1), so positions are
-    // found at once. Any change to the list's shape drops it.
-    std::vector<Nodes::iterator> fIndex;
+    // The nodes by position (index 0 = position 1), so positions are found at once; made
+    // when first needed, dropped by any change to the list's shape. A copy makes its own.
+    mutable std::vector<Nodes::iterator> fIndex;
 };
 
 class TList : public TSortedList {

@@ -81,6 +81,18 @@ public:
     bool IsKindOf(const TClassRecord* record) const;
 };
 
+// The object as a T when its class is T or derives from it, else null. The class records
+// answer (each record names its base, checked against the C++ classes where it is
+// defined), which costs far less than a dynamic_cast; T must declare its own record.
+template <class T> T* KindCast(TObject* object) {
+    static_assert(std::is_same_v<typename T::TRecordClass, T>, "the class must declare its own record");
+    return object && object->IsKindOf(&T::kClassRecord) ? static_cast<T*>(object) : nullptr;
+}
+template <class T> const T* KindCast(const TObject* object) {
+    static_assert(std::is_same_v<typename T::TRecordClass, T>, "the class must declare its own record");
+    return object && object->IsKindOf(&T::kClassRecord) ? static_cast<const T*>(object) : nullptr;
+}
+
 // Free on a null pointer does nothing.
 inline void FreeObject(TObject* object) {
     if (object) object->Free();
@@ -108,11 +120,13 @@ template <class T> constexpr TObject* (*CloneFunction())(const TObject&) {
 // Inside the class body: the class's own record and GetRuntimeClass.
 #define KV_DECLARE_CLASS(Class)                                                        \
 public:                                                                                \
+    using TRecordClass = Class;                                                        \
     static const TClassRecord kClassRecord;                                            \
     const TClassRecord* GetRuntimeClass() const override;
 
 // In one source file, in the namespace of the class: defines and registers the record.
 #define KV_IMPLEMENT_CLASS(Class, Base)                                                \
+    static_assert(std::is_base_of_v<Base, Class>, #Class " must derive from " #Base); \
     constinit const TClassRecord Class::kClassRecord{                                  \
         #Class,                                                                        \
         kClassSchema,                                                                  \

@@ -260,24 +260,6 @@ void TMapMgr::ClearWorld() {
 
 // ---- Access --------------------------------------------------------------------------------
 
-TileRec* TMapMgr::GetTile(int tile) {
-    return TileOnMap(tile) && !fTiles.empty() ? &fTiles[tile] : nullptr;
-}
-
-const TileRec* TMapMgr::GetTile(int tile) const {
-    return TileOnMap(tile) && !fTiles.empty() ? &fTiles[tile] : nullptr;
-}
-
-ProvinceRec* TMapMgr::GetProvince(int province) {
-    return InRange(province, 0, kProvinceCount - 1) && !fProvinces.empty() ? &fProvinces[province]
-                                                                           : nullptr;
-}
-
-const ProvinceRec* TMapMgr::GetProvince(int province) const {
-    return InRange(province, 0, kProvinceCount - 1) && !fProvinces.empty() ? &fProvinces[province]
-                                                                           : nullptr;
-}
-
 void TMapMgr::GetProvinceName(int province, std::string& name) const {
     const ProvinceRec* p = GetProvince(province);
     name = p ? p->fName : std::string();

@@ -106,10 +106,22 @@ public:
 
     // The tile or province record, null for an index outside the map or before
     // ClearWorld.
-    TileRec* GetTile(int tile);
-    const TileRec* GetTile(int tile) const;
-    ProvinceRec* GetProvince(int province);
-    const ProvinceRec* GetProvince(int province) const;
+    TileRec* GetTile(int tile) {
+        return TileOnMap(tile) && !fTiles.empty() ? &fTiles[static_cast<std::size_t>(tile)] : nullptr;
+    }
+    const TileRec* GetTile(int tile) const {
+        return TileOnMap(tile) && !fTiles.empty() ? &fTiles[static_cast<std::size_t>(tile)] : nullptr;
+    }
+    ProvinceRec* GetProvince(int province) {
+        return province >= 0 && province < kProvinceCount && !fProvinces.empty()
+                   ? &fProvinces[static_cast<std::size_t>(province)]
+                   : nullptr;
+    }
+    const ProvinceRec* GetProvince(int province) const {
+        return province >= 0 && province < kProvinceCount && !fProvinces.empty()
+                   ? &fProvinces[static_cast<std::size_t>(province)]
+                   : nullptr;
+    }
 
     // The province name, empty for a province outside 0..383.
     void GetProvinceName(int province, std::string& name) const;

@@ -88,15 +88,17 @@ void TTown::Gather(TGather how) {
         }
         if (!counts) continue;
 
-        for (int c = 0; c < kCommodityCount; ++c) {
-            int output = map->TileOutputOf(tile, c);
+        // Only the tile's specials yield anything: every other commodity's output is 0.
+        for (int slot = 0; slot < kTileSpecialSlots; ++slot) {
+            const int c = rec->fSpecials[slot];
+            if (!IsCommodity(c) || (slot > 0 && rec->fSpecials[0] == c)) continue;
+            int output = map->TileSpecialOutput(tile, slot);
             switch (how) {
             case TGather::kNow:
                 if (c == kFish && fPort == 0) output = 0;
                 break;
             case TGather::kProspect:
-                if (IsMinedCommodity(c) && map->GetDevelopmentLevel(tile, TMapMgr::kMineClass) == 0 &&
-                    std::find(std::begin(rec->fSpecials), std::end(rec->fSpecials), c) != std::end(rec->fSpecials)) {
+                if (IsMinedCommodity(c) && map->GetDevelopmentLevel(tile, TMapMgr::kMineClass) == 0) {
                     output = kOutputByLevel[static_cast<size_t>(c)][1];
                 }
                 break;
