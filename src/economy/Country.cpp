@@ -326,12 +326,12 @@ int32_t TCountry::GarrisonStrength() const {
 
 int32_t TCountry::ArmyStrength() const {
     int32_t strength = 0;
-    for (int32_t i = 1; i <= fArmy.GetCount(); ++i) {
-        const auto* unit = KindCast<TMilitaryUnit>(fArmy.At(i));
+    fArmy.ForEachElement([&strength](const TObject* element) {
+        const auto* unit = KindCast<TMilitaryUnit>(element);
         if (unit != nullptr && IsUnitType(unit->Type())) {
             strength += kUnitCosts[static_cast<size_t>(unit->Type())].amount1;
         }
-    }
+    });
     return strength;
 }
 

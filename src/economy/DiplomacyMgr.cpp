@@ -951,7 +951,7 @@ int16_t TDiplomacyMgr::ProvinceMargin(int16_t province) const {
 
 // --- the running game's manager and its command -----------------------------------------
 
-TDiplomacyMgr* DiplomacyMgr() { return dynamic_cast<TDiplomacyMgr*>(GameManager(GameManagerKind::kDiplomacy)); }
+TDiplomacyMgr* DiplomacyMgr() { return KindCast<TDiplomacyMgr>(GameManager(GameManagerKind::kDiplomacy)); }
 
 bool CountriesAtWar(int16_t a, int16_t b) {
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();

@@ -214,7 +214,7 @@ const TMinorPriceLimits& MinorPriceLimits(int16_t id) {
     return kMinorLimits[IsMinorId(id) ? Index(static_cast<int16_t>(id - kFirstMinorId)) : 0];
 }
 
-TMinor* MinorCountry(int id) { return dynamic_cast<TMinor*>(MinorObject(id)); }
+TMinor* MinorCountry(int id) { return KindCast<TMinor>(MinorObject(id)); }
 
 // --- a new minor -----------------------------------------------------------------------------
 
@@ -351,12 +351,37 @@ void TMinor::StartTradeTurn() {
     fStock[kCannedFood] = kMinorFoodStock;
 }
 
+namespace {
+const TMinor::TTileIndex* gMinorTiles = nullptr;
+} // namespace
+
+TMinor::TTileIndex::TTileIndex() : fOuter(std::exchange(gMinorTiles, this)) {
+    if (gMapMgr == nullptr) return;
+    const std::vector<TileRec>& tiles = gMapMgr->fTiles;
+    for (size_t tile = 0; tile < tiles.size(); ++tile) {
+        const uint8_t owner = tiles[tile].fOwner;
+        if (IsMinorId(owner)) fTiles[owner].push_back(static_cast<int32_t>(tile));
+    }
+}
+
+TMinor::TTileIndex::~TTileIndex() { gMinorTiles = fOuter; }
+
+const std::vector<int32_t>& TMinor::TTileIndex::TilesOf(int16_t minor) const {
+    static const std::vector<int32_t> kNone;
+    return IsCountryId(minor) ? fTiles[static_cast<size_t>(minor)] : kNone;
+}
+
 void TMinor::PrepareTradeOffers() {
     StartTradeTurn();
     if (gMapMgr != nullptr) {
-        for (int32_t tile = 0; tile < static_cast<int32_t>(gMapMgr->fTiles.size()); ++tile) {
+        std::vector<int32_t> scanned;
+        if (gMinorTiles == nullptr) {
+            for (int32_t tile = 0; tile < static_cast<int32_t>(gMapMgr->fTiles.size()); ++tile) {
+                if (gMapMgr->fTiles[static_cast<size_t>(tile)].fOwner == fId) scanned.push_back(tile);
+            }
+        }
+        for (const int32_t tile : gMinorTiles != nullptr ? gMinorTiles->TilesOf(fId) : scanned) {
             const TileRec& rec = gMapMgr->fTiles[static_cast<size_t>(tile)];
-            if (rec.fOwner != fId) continue;
             for (const uint8_t special : rec.fSpecials) {
                 if (!IsCommodity(special)) continue;
                 const auto c = static_cast<int16_t>(special);

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "economy/Country.h"
 #include "economy/Tables.h"
@@ -67,6 +68,21 @@ public:
     // --- the trade phase ----------------------------------------------------------------
     // Counts what the land yields this turn and pays the claimants of gold and gem mines.
     virtual void PrepareTradeOffers();
+    // While one lives, the minors find their tiles through it instead of each looking over
+    // the whole map: made when the minors count their land one after the other, which
+    // changes no tile's owner.
+    class TTileIndex {
+    public:
+        TTileIndex();
+        ~TTileIndex();
+        TTileIndex(const TTileIndex&) = delete;
+        TTileIndex& operator=(const TTileIndex&) = delete;
+        const std::vector<int32_t>& TilesOf(int16_t minor) const;
+
+    private:
+        std::array<std::vector<int32_t>, kCountryCount> fTiles;
+        const TTileIndex* fOuter;
+    };
     // Decides the offers and the bids at the market's prices.
     virtual void ReviewOffers();
 

@@ -407,4 +407,4 @@ void TTechMgr::ReadFrom(TStream& stream) {
     fRecord = r;
 }
 
-TTechMgr* TechMgr() { return dynamic_cast<TTechMgr*>(GameManager(GameManagerKind::kTech)); }
+TTechMgr* TechMgr() { return KindCast<TTechMgr>(GameManager(GameManagerKind::kTech)); }

@@ -236,8 +236,11 @@ void TTradeMgr::CollectOffers() {
     for (int16_t g = 0; g < kFirstMinorId; ++g) {
         if (TGreatPower* power = AlivePower(g)) power->PrepareTradeOrders();
     }
-    for (int16_t m = kFirstMinorId; m < kCountryCount; ++m) {
-        if (TMinor* minor = MinorCountry(m)) minor->PrepareTradeOffers();
+    {
+        const TMinor::TTileIndex tiles;
+        for (int16_t m = kFirstMinorId; m < kCountryCount; ++m) {
+            if (TMinor* minor = MinorCountry(m)) minor->PrepareTradeOffers();
+        }
     }
     for (int16_t g = 0; g < kFirstMinorId; ++g) {
         if (TGreatPower* power = AlivePower(g)) power->SetTradeOrders();
@@ -616,7 +619,7 @@ void TTradeMgr::ReadFrom(TStream& stream) {
 
 // --- the running game's market and its command ------------------------------------------
 
-TTradeMgr* TradeMgr() { return dynamic_cast<TTradeMgr*>(GameManager(GameManagerKind::kTrade)); }
+TTradeMgr* TradeMgr() { return KindCast<TTradeMgr>(GameManager(GameManagerKind::kTrade)); }
 
 namespace {
 void ContinueRunningMarket() {

@@ -93,6 +93,10 @@ public:
 
     // 1-based position of the first occurrence of the pointer, 0 when absent.
     std::int32_t IndexOf(const TObject* element) const;
+    // Calls `visit` with each element in order; the list must not change meanwhile.
+    template <class Visit> void ForEachElement(Visit&& visit) const {
+        for (TObject* element : fNodes) visit(element);
+    }
 
 private:
     friend class TListIterator;

@@ -23,13 +23,6 @@ constinit const TClassRecord TObject::kClassRecord{
 
 [[maybe_unused]] static const bool kRootRegistered = RegisterClassRecord(&TObject::kClassRecord);
 
-bool TClassRecord::IsDerivedFrom(const TClassRecord* other) const {
-    for (const TClassRecord* r = this; r; r = r->base) {
-        if (r == other) return true;
-    }
-    return false;
-}
-
 bool RegisterClassRecord(const TClassRecord* record) {
     if (!record || !record->name) return false;
     return Registry().emplace(record->name, record).second;
@@ -78,7 +71,3 @@ TObject* TObject::ShallowClone() const {
     return record->clone(*this);
 }
 
-bool TObject::IsKindOf(const TClassRecord* record) const {
-    const TClassRecord* own = GetRuntimeClass();
-    return own && own->IsDerivedFrom(record);
-}

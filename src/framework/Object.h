@@ -34,7 +34,12 @@ struct TClassRecord {
     // function.
     TObject* CreateObject() const { return create ? create() : nullptr; }
     // True when this record is `other` or one of its descendants.
-    bool IsDerivedFrom(const TClassRecord* other) const;
+    bool IsDerivedFrom(const TClassRecord* other) const {
+        for (const TClassRecord* r = this; r; r = r->base) {
+            if (r == other) return true;
+        }
+        return false;
+    }
 };
 
 inline constexpr std::uint16_t kRootSchema = 1;
@@ -78,7 +83,10 @@ public:
     // object's class did not declare its own record.
     virtual TObject* ShallowClone() const;
 
-    bool IsKindOf(const TClassRecord* record) const;
+    bool IsKindOf(const TClassRecord* record) const {
+        const TClassRecord* own = GetRuntimeClass();
+        return own && own->IsDerivedFrom(record);
+    }
 };
 
 // The object as a T when its class is T or derives from it, else null. The class records

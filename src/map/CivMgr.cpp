@@ -72,7 +72,7 @@ TCivUnit* FirstOnTile(int tile) {
 
 } // namespace
 
-TCivMgr* CivMgr() { return dynamic_cast<TCivMgr*>(GameManager(GameManagerKind::kCivilian)); }
+TCivMgr* CivMgr() { return KindCast<TCivMgr>(GameManager(GameManagerKind::kCivilian)); }
 
 // ---------------------------------------------------------------------------------------
 // Costs

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -277,12 +278,21 @@ TEST_F(Minors, TheStockCountsUnclaimedSpecialsAsOneAndClaimedOnesByTheirOutput) 
             if (claim != 255) Yield(tile, commodity, test.output);
             ++tile;
         }
-        minor.PrepareTradeOffers();
-        EXPECT_EQ(minor.GetStock(test.commodity), test.stock);
-        EXPECT_EQ(minor.UnclaimedSpecials(test.commodity), test.unclaimed);
-        EXPECT_EQ(minor.ClaimedOutput(test.commodity), test.claimed);
-        EXPECT_EQ(minor.ClaimedOutputBy(test.commodity, 1), test.claimedBy1);
-        EXPECT_EQ(minor.GetTradeOrder(test.commodity), 0);
+        // Alone, the minor looks over the map; in the market's round it finds its tiles in
+        // the index made for every minor (a tile of another minor beside them counts not).
+        Land(tile, 9, 61);
+        Special(tile, test.commodity, 255);
+        for (const bool indexed : {false, true}) {
+            SCOPED_TRACE(indexed ? "through the index" : "over the map");
+            std::optional<TMinor::TTileIndex> index;
+            if (indexed) index.emplace();
+            minor.PrepareTradeOffers();
+            EXPECT_EQ(minor.GetStock(test.commodity), test.stock);
+            EXPECT_EQ(minor.UnclaimedSpecials(test.commodity), test.unclaimed);
+            EXPECT_EQ(minor.ClaimedOutput(test.commodity), test.claimed);
+            EXPECT_EQ(minor.ClaimedOutputBy(test.commodity, 1), test.claimedBy1);
+            EXPECT_EQ(minor.GetTradeOrder(test.commodity), 0);
+        }
     }
 }
 
