@@ -11,6 +11,7 @@
 #include "economy/GreatPower.h"
 #include "economy/TechMgr.h"
 #include "engine/GameObjects.h"
+#include "engine/GameWorldHooks.h"
 #include "engine/ManagerFactories.h"
 #include "engine/SavedGame.h"
 #include "engine/Services.h"
@@ -31,10 +32,20 @@ GameSetup AllComputer() {
     return setup;
 }
 
-// The world hooks' do-nothing answers, but the seconds are the simulation manager's clock.
+// The world hooks' do-nothing answers for the data and the drawing, but the seconds are the
+// simulation manager's clock, and the civilians' finished work and the navy's ships are the
+// game's own (a miner's two turns raise the mine, a finished prospector marks the tile).
 class TClockedWorldHooks final : public TWorldHooks {
 public:
     std::uint32_t CurrentTime() override { return CurrentSeconds(); }
+    void CompleteCivilianOrder(TCivUnit& unit) override { fGame.CompleteCivilianOrder(unit); }
+    void ForEachShip(const std::function<void(int owner, int zoneId)>& visit) override { fGame.ForEachShip(visit); }
+    bool HasLooseShip(int zoneId, int power) override { return fGame.HasLooseShip(zoneId, power); }
+    bool HasPatrolShip(int zoneId, int power) override { return fGame.HasPatrolShip(zoneId, power); }
+    void DeleteAllTaskForces() override { fGame.DeleteAllTaskForces(); }
+
+private:
+    TGameWorldHooks fGame;
 };
 
 TWorldHooks& HarnessWorldHooks() {
