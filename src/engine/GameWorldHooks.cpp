@@ -1,5 +1,6 @@
 #include "engine/GameWorldHooks.h"
 
+#include "economy/Country.h"
 #include "engine/AssetService.h"
 #include "engine/MacViewMgr.h"
 #include "engine/Preferences.h"
@@ -56,6 +57,11 @@ void RemoveGameWorldHooks() {
     if (&WorldHooks() == &gGameWorldHooks) {
         SetWorldHooks(nullptr);
     }
+}
+
+int TGameWorldHooks::CapitalTile(int country) {
+    const TCountry* live = Country(country);
+    return live != nullptr && live->CapitalTile() >= 0 ? static_cast<int>(live->CapitalTile()) : -1;
 }
 
 void TGameWorldHooks::CompleteCivilianOrder(TCivUnit& unit) {

@@ -11,6 +11,7 @@
 //   StreamVersion      the version of the saved game being read
 //   CompleteCivilianOrder, SelectedCivilianTile   the running game's civilian commands
 //   ForEachShip, HasLooseShip, HasPatrolShip, DeleteAllTaskForces   the running navy
+//   CapitalTile        the country's capital tile (where its shipyard launches ships)
 //
 //   RequestMapTileArt, RebuildMapDrawing   the sprite-strip manager (gMacViewMgr)
 //
@@ -46,6 +47,8 @@ public:
     // province regions and mini-map. Nothing without a sprite-strip manager.
     void RequestMapTileArt() override;
     void RebuildMapDrawing() override;
+    // The capital tile the country keeps; -1 for no country or one without a capital.
+    int CapitalTile(int country) override;
     // Nothing without civilian commands.
     void CompleteCivilianOrder(TCivUnit& unit) override;
     int SelectedCivilianTile() override;

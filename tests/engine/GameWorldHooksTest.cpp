@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "../support/GameSpies.h"
+#include "../support/HeadlessGame.h"
 #include "../support/PhaseHarness.h"
 #include "EngineTestSupport.h"
+#include "economy/Country.h"
 #include "engine/GameObjects.h"
 #include "engine/LanguageMgr.h"
 #include "engine/Names.h"
@@ -85,6 +87,22 @@ TEST(GameWorldHooks, SetUpAndPreferencesComeFromTheSimulationManager) {
     EXPECT_EQ(GameRandomGenerator().State(), PhaseHarness::kSeconds);
     SetSecondsSource([] { return 77u; });
     EXPECT_EQ(hooks.CurrentTime(), 77u);
+}
+
+// The map asks for a country's capital to find its port: the shipyard launches every ship
+// there, so a power with a capital has a port zone for its new ships.
+TEST(GameWorldHooks, ACountrysCapitalTileIsTheOneItKeeps) {
+    HeadlessGame game(HeadlessWorld{101u, false});
+    ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck;
+    TGameWorldHooks hooks;
+    for (int g = 0; g < kFirstMinorId; ++g) {
+        const TCountry* power = Country(g);
+        ASSERT_NE(power, nullptr);
+        ASSERT_GE(power->CapitalTile(), 0) << g;
+        EXPECT_EQ(hooks.CapitalTile(g), power->CapitalTile()) << g;
+        EXPECT_NE(gOcean->CapitalPortZone(g), nullptr) << g;
+    }
+    for (const int none : {-1, kCountryCount, 1000}) EXPECT_EQ(hooks.CapitalTile(none), -1) << none;
 }
 
 TEST(GameWorldHooks, StreamVersionFollowsTheSavedGameBeingRead) {

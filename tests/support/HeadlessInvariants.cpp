@@ -115,6 +115,7 @@ std::vector<std::string> HeadlessGame::ShipProblems() {
         if (ship->fOwner < 0 || ship->fOwner >= kGreatPowerCount || GreatPowerCountry(ship->fOwner) == nullptr) {
             problems.push_back(name + " is owned by " + std::to_string(ship->fOwner) + ", no great power in the game");
         }
+        if (ship->fZone == nullptr) problems.push_back(name + " lies in no sea zone");
         const TTaskForce* force = ship->fTaskForce;
         if (force == nullptr) continue;
         if (force->fOwner != ship->fOwner) {
