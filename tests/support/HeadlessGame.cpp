@@ -33,13 +33,15 @@ GameSetup AllComputer() {
 }
 
 // The world hooks' do-nothing answers for the data and the drawing, but the seconds are the
-// simulation manager's clock, and the countries' capitals, the civilians' finished work and
-// the navy's ships are the game's own (a miner's two turns raise the mine, a finished
+// simulation manager's clock, and the countries' capitals and wars, the civilians' finished
+// work and the navy's ships are the game's own (a miner's two turns raise the mine, a finished
 // prospector marks the tile, a ship the shipyard builds sails from the capital's port).
 class TClockedWorldHooks final : public TWorldHooks {
 public:
     std::uint32_t CurrentTime() override { return CurrentSeconds(); }
     int CapitalTile(int country) override { return fGame.CapitalTile(country); }
+    bool AtWar(int countryA, int countryB) override { return fGame.AtWar(countryA, countryB); }
+    bool ZoneBlockaded(int zoneOwnerCode, int power) override { return fGame.ZoneBlockaded(zoneOwnerCode, power); }
     void CompleteCivilianOrder(TCivUnit& unit) override { fGame.CompleteCivilianOrder(unit); }
     void ForEachShip(const std::function<void(int owner, int zoneId)>& visit) override { fGame.ForEachShip(visit); }
     bool HasLooseShip(int zoneId, int power) override { return fGame.HasLooseShip(zoneId, power); }
