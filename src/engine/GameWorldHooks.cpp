@@ -1,5 +1,7 @@
 #include "engine/GameWorldHooks.h"
 
+#include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
 #include "engine/AssetService.h"
 #include "engine/MacViewMgr.h"
 #include "engine/Preferences.h"
@@ -56,6 +58,23 @@ void RemoveGameWorldHooks() {
     if (&WorldHooks() == &gGameWorldHooks) {
         SetWorldHooks(nullptr);
     }
+}
+
+int TGameWorldHooks::CapitalTile(int country) {
+    const TCountry* live = Country(country);
+    return live != nullptr && live->CapitalTile() >= 0 ? static_cast<int>(live->CapitalTile()) : -1;
+}
+
+bool TGameWorldHooks::AtWar(int countryA, int countryB) {
+    if (!IsCountryId(countryA) || !IsCountryId(countryB)) return false;
+    return CountriesAtWar(static_cast<int16_t>(countryA), static_cast<int16_t>(countryB));
+}
+
+bool TGameWorldHooks::ZoneBlockaded(int zoneOwnerCode, int power) {
+    for (const TZone* zone = gZoneList; zone != nullptr; zone = zone->fNext) {
+        if (zone->fOwnerCode == zoneOwnerCode && !zone->IsPortZone()) return zone->IsBlockadedAgainst(power);
+    }
+    return false;
 }
 
 void TGameWorldHooks::CompleteCivilianOrder(TCivUnit& unit) {

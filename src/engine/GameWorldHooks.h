@@ -11,6 +11,8 @@
 //   StreamVersion      the version of the saved game being read
 //   CompleteCivilianOrder, SelectedCivilianTile   the running game's civilian commands
 //   ForEachShip, HasLooseShip, HasPatrolShip, DeleteAllTaskForces   the running navy
+//   CapitalTile        the country's capital tile (where its shipyard launches ships)
+//   AtWar, ZoneBlockaded   the diplomacy manager's wars; a zone with an enemy on patrol
 //
 //   RequestMapTileArt, RebuildMapDrawing   the sprite-strip manager (gMacViewMgr)
 //
@@ -46,6 +48,13 @@ public:
     // province regions and mini-map. Nothing without a sprite-strip manager.
     void RequestMapTileArt() override;
     void RebuildMapDrawing() override;
+    // The capital tile the country keeps; -1 for no country or one without a capital.
+    int CapitalTile(int country) override;
+    // The diplomacy manager holds the two countries at war (false without one).
+    bool AtWar(int countryA, int countryB) override;
+    // A power at war with `power` patrols the sea zone of that owner code (TZone's
+    // IsBlockadedAgainst); false for a code no zone has.
+    bool ZoneBlockaded(int zoneOwnerCode, int power) override;
     // Nothing without civilian commands.
     void CompleteCivilianOrder(TCivUnit& unit) override;
     int SelectedCivilianTile() override;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../economy/NationsGame.h"
@@ -17,6 +18,7 @@
 #include "ai/AutoGreatPower.h"
 #include "ai/CityInteriorMinister.h"
 #include "economy/City.h"
+#include "economy/EconomyHooks.h"
 #include "economy/Population.h"
 #include "economy/ProductionOrder.h"
 #include "framework/Random.h"
@@ -184,6 +186,69 @@ TEST_F(CityMinisters, ACityOfFewerThanSevenWorkersRecruitsNobodyAndAsksForTwo) {
     minister->SetWanted(kOrderNewPop, 4);
     minister->PlaceUnitOrders();
     EXPECT_EQ(minister->Wanted(kOrderNewPop), 4);
+}
+
+// Records the ships the shipyard launches.
+class LaunchedShips : public TEconomyHooks {
+public:
+    LaunchedShips() { SetEconomyHooks(this); }
+    ~LaunchedShips() override { SetEconomyHooks(nullptr); }
+    LaunchedShips(const LaunchedShips&) = delete;
+    LaunchedShips& operator=(const LaunchedShips&) = delete;
+    int16_t CapitalPortZone(int16_t /*owner*/) override { return kPortZone; }
+    void NewShip(int16_t shipClass, int16_t zone, int16_t owner) override { ships.emplace_back(shipClass, zone, owner); }
+
+    static constexpr int16_t kPortZone = 17;
+    std::vector<std::tuple<int16_t, int16_t, int16_t>> ships; // class, zone, owner
+};
+
+// A warship the missions asked for waits for the fourth year, is then ordered from the
+// warehouse and launched in the capital's port when the city's recruits complete; without
+// all its materials nothing is built and its arms are kept back from the army for a turn.
+TEST_F(CityMinisters, ARequestedWarshipIsBuiltFromTheWarehouseFromTheFourthYear) {
+    constexpr int16_t kClass = 4;
+    constexpr int16_t kSlot = kFirstShipOrder + 5; // the slot of class 4
+    ASSERT_EQ(city->Order(kSlot)->Product(), kClass);
+    LaunchedShips launched;
+    SetWorkers(10, 2, 1);
+    for (int16_t k = kFirstShipOrder; k <= kLastShipOrder; ++k) minister->SetWanted(k, 0);
+    const auto stock = [&](int16_t lumber, int16_t fabric, int16_t arms) {
+        city->SetStock(kLumber, lumber);
+        city->SetStock(kFabric, fabric);
+        city->SetStock(kArms, arms);
+    };
+
+    SetTurn(6); // year 3
+    stock(8, 3, 5);
+    minister->RequestShip(kClass);
+    minister->PlaceUnitOrders();
+    EXPECT_EQ(minister->Requests().Values(), (std::vector<int32_t>{kShipRequestBase + kClass})) << "it waits";
+    EXPECT_EQ(city->Order(kSlot)->Quantity(), 0);
+
+    SetTurn(7); // year 4
+    minister->PlaceUnitOrders();
+    EXPECT_EQ(minister->Requests().Count(), 0);
+    EXPECT_EQ(city->Order(kSlot)->Quantity(), 1);
+    EXPECT_EQ(city->Stock(kLumber), 0);
+    EXPECT_EQ(city->Stock(kFabric), 0);
+    EXPECT_EQ(city->Stock(kArms), 0);
+    city->CompleteRecruitment();
+    EXPECT_EQ(launched.ships, (std::vector<std::tuple<int16_t, int16_t, int16_t>>{{kClass, LaunchedShips::kPortZone, kPower}}));
+    EXPECT_EQ(city->Order(kSlot)->Quantity(), 0);
+
+    // Two lumber short: nothing is built, and the arms wait in the shipyard for a turn.
+    launched.ships.clear();
+    stock(6, 3, 7);
+    minister->RequestShip(kClass);
+    minister->PlaceUnitOrders();
+    EXPECT_EQ(city->Order(kSlot)->Quantity(), 0);
+    EXPECT_EQ(city->Stock(kArms), 2);
+    EXPECT_EQ(minister->ArmsHeldBack(), 5);
+    city->CompleteRecruitment();
+    EXPECT_TRUE(launched.ships.empty());
+    minister->PlaceUnitOrders();
+    EXPECT_EQ(city->Stock(kArms), 7);
+    EXPECT_EQ(minister->ArmsHeldBack(), 0);
 }
 
 TEST_F(CityMinisters, TheTreasuryReserveCountsFromTheThirdTurn) {

@@ -19,7 +19,9 @@
 #include "ai/CityInteriorMinister.h"
 #include "ai/NavyMission.h"
 #include "economy/GreatPower.h"
+#include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/MapRecords.h"
 #include "map/Unit.h"
 
 namespace {
@@ -152,6 +154,30 @@ TEST(ComputerTurns, TheGamesOwnMissionsAreKeptFedAndSuppliedForTenTurns) {
     }
     EXPECT_TRUE(unitsServed) << "no unit that moves was ever given a mission";
     EXPECT_TRUE(ordered) << "no power ever asked its city for a unit or a ship";
+}
+
+// The development levels of both classes over every great power's tiles.
+int32_t LevelsOfOwnLand() {
+    int32_t levels = 0;
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = gMapMgr->GetTile(tile);
+        if (rec == nullptr || rec->fOwner >= kFirstMinorId) continue;
+        levels += gMapMgr->GetDevelopmentLevel(tile, TMapMgr::kFarmClass) +
+                  gMapMgr->GetDevelopmentLevel(tile, TMapMgr::kMineClass);
+    }
+    return levels;
+}
+
+// Miners, farmers and foresters sent to work finish it: the land they work rises a level
+// (what the mines then yield is all the coal and iron the computer's steel and arms, and so
+// its warships, are made of).
+TEST(ComputerTurns, TheCiviliansFinishedWorkRaisesTheirLand) {
+    HeadlessGame game(HeadlessWorld{101u, false});
+    ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck;
+    const int32_t before = LevelsOfOwnLand();
+    ASSERT_TRUE(game.PlayToEnd(kOwnMissionTurns)) << game.Broken();
+    ASSERT_EQ(game.Turn(), kOwnMissionTurns);
+    EXPECT_GT(LevelsOfOwnLand(), before);
 }
 
 } // namespace

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "../support/GameSpies.h"
+#include "../support/HeadlessGame.h"
 #include "../support/PhaseHarness.h"
 #include "EngineTestSupport.h"
+#include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/LanguageMgr.h"
 #include "engine/Names.h"
@@ -28,6 +31,9 @@
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 #include "map/PoliticalMap.h"
+#include "military/NavyMgr.h"
+#include "military/Ship.h"
+#include "military/TaskForce.h"
 #include "port/plat/ByteBuffer.h"
 #include "support/paths/TestPaths.h"
 
@@ -85,6 +91,58 @@ TEST(GameWorldHooks, SetUpAndPreferencesComeFromTheSimulationManager) {
     EXPECT_EQ(GameRandomGenerator().State(), PhaseHarness::kSeconds);
     SetSecondsSource([] { return 77u; });
     EXPECT_EQ(hooks.CurrentTime(), 77u);
+}
+
+// The map asks for a country's capital to find its port: the shipyard launches every ship
+// there, so a power with a capital has a port zone for its new ships.
+TEST(GameWorldHooks, ACountrysCapitalTileIsTheOneItKeeps) {
+    HeadlessGame game(HeadlessWorld{101u, false});
+    ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck;
+    TGameWorldHooks hooks;
+    for (int g = 0; g < kFirstMinorId; ++g) {
+        const TCountry* power = Country(g);
+        ASSERT_NE(power, nullptr);
+        ASSERT_GE(power->CapitalTile(), 0) << g;
+        EXPECT_EQ(hooks.CapitalTile(g), power->CapitalTile()) << g;
+        EXPECT_NE(gOcean->CapitalPortZone(g), nullptr) << g;
+    }
+    for (const int none : {-1, kCountryCount, 1000}) EXPECT_EQ(hooks.CapitalTile(none), -1) << none;
+}
+
+// Wars are the diplomacy manager's; a sea zone is blockaded against a power while a power
+// at war with it keeps a task force on patrol there (a port's own zone is never asked).
+TEST(GameWorldHooks, WarsAndBlockadesAreTheRunningGamesOwn) {
+    HeadlessGame game(HeadlessWorld{101u, false});
+    ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck;
+    TGameWorldHooks hooks;
+    TZone* sea = nullptr;
+    for (TZone* zone = gZoneList; zone != nullptr && sea == nullptr; zone = zone->fNext) {
+        if (!zone->IsPortZone()) sea = zone;
+    }
+    ASSERT_NE(sea, nullptr);
+    DiplomacyMgr()->SetStatus(0, 1, kStatusNone, 0);
+    EXPECT_FALSE(hooks.AtWar(0, 1));
+
+    TShip* ship = NewShip(4, sea, 1, nullptr);
+    ASSERT_NE(ship, nullptr);
+    TTaskForce* force = ship->SplitOffTaskForce();
+    ASSERT_NE(force, nullptr);
+    gNavyMgr->AddTaskForce(force);
+    force->fOrder = kOrderPatrol;
+    EXPECT_FALSE(hooks.ZoneBlockaded(sea->fOwnerCode, 0)) << "a patrol of a power at peace";
+
+    DiplomacyMgr()->SetStatus(0, 1, kStatusWar, 0);
+    EXPECT_TRUE(hooks.AtWar(0, 1));
+    EXPECT_TRUE(hooks.AtWar(1, 0));
+    EXPECT_TRUE(hooks.ZoneBlockaded(sea->fOwnerCode, 0));
+    EXPECT_FALSE(hooks.ZoneBlockaded(sea->fOwnerCode, 1)) << "its own patrol";
+    EXPECT_FALSE(hooks.ZoneBlockaded(-5, 0)) << "no zone has the code";
+    force->fOrder = kOrderNone;
+    EXPECT_FALSE(hooks.ZoneBlockaded(sea->fOwnerCode, 0)) << "the task force does not patrol";
+    for (const auto& [a, b] : {std::pair{-1, 0}, std::pair{0, kCountryCount}, std::pair{1000, 1}}) {
+        EXPECT_FALSE(hooks.AtWar(a, b)) << a << " " << b;
+    }
+    ship->Free();
 }
 
 TEST(GameWorldHooks, StreamVersionFollowsTheSavedGameBeingRead) {

@@ -11,6 +11,7 @@
 #include "economy/GreatPower.h"
 #include "economy/TechMgr.h"
 #include "engine/GameObjects.h"
+#include "engine/GameWorldHooks.h"
 #include "engine/ManagerFactories.h"
 #include "engine/SavedGame.h"
 #include "engine/Services.h"
@@ -31,10 +32,24 @@ GameSetup AllComputer() {
     return setup;
 }
 
-// The world hooks' do-nothing answers, but the seconds are the simulation manager's clock.
+// The world hooks' do-nothing answers for the data and the drawing, but the seconds are the
+// simulation manager's clock, and the countries' capitals and wars, the civilians' finished
+// work and the navy's ships are the game's own (a miner's two turns raise the mine, a finished
+// prospector marks the tile, a ship the shipyard builds sails from the capital's port).
 class TClockedWorldHooks final : public TWorldHooks {
 public:
     std::uint32_t CurrentTime() override { return CurrentSeconds(); }
+    int CapitalTile(int country) override { return fGame.CapitalTile(country); }
+    bool AtWar(int countryA, int countryB) override { return fGame.AtWar(countryA, countryB); }
+    bool ZoneBlockaded(int zoneOwnerCode, int power) override { return fGame.ZoneBlockaded(zoneOwnerCode, power); }
+    void CompleteCivilianOrder(TCivUnit& unit) override { fGame.CompleteCivilianOrder(unit); }
+    void ForEachShip(const std::function<void(int owner, int zoneId)>& visit) override { fGame.ForEachShip(visit); }
+    bool HasLooseShip(int zoneId, int power) override { return fGame.HasLooseShip(zoneId, power); }
+    bool HasPatrolShip(int zoneId, int power) override { return fGame.HasPatrolShip(zoneId, power); }
+    void DeleteAllTaskForces() override { fGame.DeleteAllTaskForces(); }
+
+private:
+    TGameWorldHooks fGame;
 };
 
 TWorldHooks& HarnessWorldHooks() {

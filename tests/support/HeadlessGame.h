@@ -107,8 +107,8 @@ public:
     // Cash or credit run to the ends of their 32-bit records (an overflow saturated), an
     // interest step or debt counter beyond the money lenders' bounds, a stock below 0.
     static std::vector<std::string> MoneyProblems();
-    // Ships: each once on the ship list, owned by a great power in the game, in its task
-    // force's line (of the same owner); every task force's ships point back.
+    // Ships: each once on the ship list, owned by a great power in the game, in a sea zone,
+    // in its task force's line (of the same owner); every task force's ships point back.
     static std::vector<std::string> ShipProblems();
     // Missions: a unit's or ship's mission is a mission of its owner that holds it, and
     // every mission's units and ships (of its owner) name it back.

@@ -115,6 +115,7 @@ std::vector<std::string> HeadlessGame::ShipProblems() {
         if (ship->fOwner < 0 || ship->fOwner >= kGreatPowerCount || GreatPowerCountry(ship->fOwner) == nullptr) {
             problems.push_back(name + " is owned by " + std::to_string(ship->fOwner) + ", no great power in the game");
         }
+        if (ship->fZone == nullptr) problems.push_back(name + " lies in no sea zone");
         const TTaskForce* force = ship->fTaskForce;
         if (force == nullptr) continue;
         if (force->fOwner != ship->fOwner) {
@@ -141,8 +142,14 @@ std::vector<std::string> HeadlessGame::MissionLinkProblems() {
     std::map<const IUnitMission*, const TArmyMission*> armyMissions;
     std::map<const TObject*, const TNavyMission*> navyMissions;
     for (const auto& [mission, owner] : missions) {
-        if (const auto* army = dynamic_cast<const TArmyMission*>(mission)) armyMissions.emplace(army, army);
-        if (const auto* navy = dynamic_cast<const TNavyMission*>(mission)) navyMissions.emplace(navy, navy);
+        // A mission of two parts (an invasion and its fleet) lists one of them; the forces
+        // of the other serve the part, as the forces are handed out part by part.
+        auto* listed = const_cast<TMission*>(mission);
+        for (const TMission* part : {mission, static_cast<const TMission*>(listed->AsArmyMission()),
+                                     static_cast<const TMission*>(listed->AsNavyMission())}) {
+            if (const auto* army = dynamic_cast<const TArmyMission*>(part)) armyMissions.emplace(army, army);
+            if (const auto* navy = dynamic_cast<const TNavyMission*>(part)) navyMissions.emplace(navy, navy);
+        }
         if (mission->Owner() != owner) {
             problems.push_back(Of("power", owner) + " lists a mission of " + std::to_string(mission->Owner()));
         }
