@@ -315,6 +315,12 @@ const PlantedFault kPlantedFaults[] = {
          return true;
      },
      "minor 8's cash changed in the market"},
+    {"ledger", [](HeadlessGame&, Mend&) { // a deal undone by a raid that pays back one side only
+         if (gSimMgr->fPhaseRunning != kPhEverybodyDoMilitary) return false;
+         GreatPowerCountry(5)->AddCash(20);
+         return true;
+     },
+     "the military made 20 of money"},
 };
 
 class SoakPlantedFault : public ::testing::TestWithParam<PlantedFault> {};

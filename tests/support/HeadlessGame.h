@@ -112,9 +112,12 @@ public:
     //     earned: the mines' royalties at the start of the round and a share of each sale of
     //     what its claimed tiles yield, at the minor's relation toward it when the sale was
     //     made (deals between the two raise it as the round goes);
+    //   - the military phase: no goods reach or leave a warehouse; money only changes hands,
+    //     as the deals a merchant raid undid go back, and each power's cash moves with its
+    //     sales and purchases (which the undone deals leave);
     //   - after the military phase the turn's trades reach the warehouses and nothing else
     //     moves;
-    //   - the phases with no economy (the map, the military, battle reports, the council,
+    //   - the phases with no economy (the map, battle reports, the council,
     //     the newspaper, the start of a turn and of the map): nothing changes at all;
     //   - the others (civilians, the city, the money lenders) are not checked here: the
     //     economy's own tests count their sources and sinks.
@@ -175,6 +178,7 @@ private:
         std::vector<std::vector<int32_t>> traded; // per great power and commodity: not settled
         std::vector<int64_t> committed;           // per great power: grants paid, not handed over
         std::vector<int64_t> granted;             // per great power: the amounts of its grants standing
+        std::vector<int64_t> booked;              // per great power: this round's sales and purchases
         std::vector<std::vector<int16_t>> contact;  // per great power and country
         std::vector<std::vector<int16_t>> relation; // per country and country
         // This trade phase's money from minors for goods sold them, less the money paid them

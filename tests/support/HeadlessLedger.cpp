@@ -205,6 +205,7 @@ HeadlessGame::Ledger HeadlessGame::TakeLedger() {
     ledger.traded.assign(kGreatPowerCount, std::vector<int32_t>(kCommodityCount, 0));
     ledger.committed.assign(kGreatPowerCount, 0);
     ledger.granted.assign(kGreatPowerCount, 0);
+    ledger.booked.assign(kGreatPowerCount, 0);
     ledger.contact.assign(kGreatPowerCount, std::vector<int16_t>(kCountryCount, 0));
     ledger.relation.assign(kCountryCount, std::vector<int16_t>(kCountryCount, 0));
     const auto* techs = dynamic_cast<const TTechMgr*>(GameManager(GameManagerKind::kTech));
@@ -233,6 +234,7 @@ HeadlessGame::Ledger HeadlessGame::TakeLedger() {
             ledger.techs[At(id)][At(t)] = techs->State(t, id) != kTechNotOwned ? 1 : 0;
         }
         ledger.committed[At(id)] = CommittedGrantsOf(*power);
+        ledger.booked[At(id)] = int64_t{power->Sales()} + power->Purchases();
         for (int16_t c = 0; c < kCountryCount; ++c) {
             ledger.granted[At(id)] += GrantAmount(power->GrantTo(c));
             if (diplomacy != nullptr) ledger.contact[At(id)][At(c)] = diplomacy->GetContact(id, c);
@@ -277,6 +279,21 @@ void HeadlessGame::CheckLedger(const Ledger& before, const Ledger& after, int32_
         if (before.phase != kPhEverybodyDoTrade) fTradeStart = before;
         const TTradeMgr* market = TradeMgr();
         if (market == nullptr || market->ResolutionStep() >= kResolutionDone) CheckMarketRound(fTradeStart, after, problem);
+        break;
+    }
+    case kPhEverybodyDoMilitary: {
+        int64_t net = 0;
+        for (size_t c = 0; c < after.cash.size(); ++c) net += after.cash[c] - before.cash[c];
+        if (net != 0) problem("the military made " + std::to_string(net) + " of money");
+        for (size_t p = 0; p < after.booked.size(); ++p) {
+            const int64_t moved = int64_t{after.cash[p]} - before.cash[p];
+            if (moved != after.booked[p] - before.booked[p]) {
+                problem(Power(p) + "'s cash moved " + std::to_string(moved) + " in the military, the deals undone " +
+                        std::to_string(after.booked[p] - before.booked[p]));
+            }
+        }
+        if (goodsMoved) problem("goods moved");
+        if (before.techs != after.techs) problem("technologies changed hands");
         break;
     }
     case kPhAfterMilitary:
