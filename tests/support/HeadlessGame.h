@@ -117,8 +117,8 @@ public:
     //     sales and purchases (which the undone deals leave);
     //   - after the military phase the turn's trades reach the warehouses and nothing else
     //     moves;
-    //   - the phases with no economy (the map, battle reports, the council,
-    //     the newspaper, the start of a turn and of the map): nothing changes at all;
+    //   - the phases with no economy (the map, battle reports, the council, the newspaper,
+    //     the start of a turn and of the map): nothing changes at all;
     //   - the others (civilians, the city, the money lenders) are not checked here: the
     //     economy's own tests count their sources and sinks.
     // After every step, in every phase, each power's committed grants equal the grants it
