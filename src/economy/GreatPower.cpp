@@ -87,6 +87,7 @@ void TGreatPower::Init(int16_t id, int16_t kind) {
     fNotices.DeleteAll();
     for (TPtrList& notices : fTradeNotices) notices.DeleteAll();
     fDiplomacyPolicy.fill(kNoPolicy);
+    fActionFeesPaid.fill(0);
     fGrants.fill(-1);
     fWarTargets.fill(0);
     fTurnDone = 1;
@@ -153,7 +154,9 @@ int16_t TGreatPower::DiplomacyPolicy(int16_t country) const {
 }
 
 void TGreatPower::SetPolicyValue(int16_t country, int16_t code) {
-    if (IsCountryId(country)) fDiplomacyPolicy[static_cast<size_t>(country)] = code;
+    if (!IsCountryId(country)) return;
+    fDiplomacyPolicy[static_cast<size_t>(country)] = code;
+    fActionFeesPaid[static_cast<size_t>(country)] = 0;
 }
 
 int16_t TGreatPower::GrantTo(int16_t country) const {
@@ -453,6 +456,7 @@ void TGreatPower::ReadFrom(TStream& stream) {
     fCommittedGrants = committedGrants;
     fBuyBidCount = buyBidCount;
     fDiplomacyPolicy = policy;
+    for (size_t c = 0; c < policy.size(); ++c) fActionFeesPaid[c] = ActionFee(policy[c]);
     fGrants = grants;
     fSupply = supply;
     fTransport = transport;
@@ -581,6 +585,7 @@ void TGreatPower::MoveStateInto(TGreatPower& computer) {
     computer.fCommittedGrants = fCommittedGrants;
     computer.fBuyBidCount = fBuyBidCount;
     computer.fDiplomacyPolicy = fDiplomacyPolicy;
+    computer.fActionFeesPaid = fActionFeesPaid;
     computer.fGrants = fGrants;
     computer.fSupply = fSupply;
     computer.fTransport = fTransport;

@@ -93,6 +93,10 @@ inline constexpr int16_t kGrantRecurring = 0x4000;
 // The fees of this turn's actions toward a country.
 inline constexpr int32_t kConsulateFee = 500;
 inline constexpr int32_t kEmbassyFee = 5000;
+// The fee of an action: a consulate's or an embassy's, 0 for the others.
+inline constexpr int32_t ActionFee(int16_t code) {
+    return code == kProposeConsulate ? kConsulateFee : code == kProposeEmbassy ? kEmbassyFee : 0;
+}
 
 // The values a power keeps (and its saved record holds): an action kNoPolicy or
 // 301..308; a grant -1 or an amount with the recurring bit (bits 0..14 only); a reward
@@ -335,6 +339,8 @@ public:
 
     // The action chosen toward a country this turn (-1 none) and the grant to it (-1 none).
     int16_t DiplomacyPolicy(int16_t country) const;
+    // Sets the action without its fee (the computer's free consulates): changing or
+    // dropping it later refunds nothing.
     void SetPolicyValue(int16_t country, int16_t code);
     int16_t GrantTo(int16_t country) const;
     void SetGrantValue(int16_t country, int16_t grant);
@@ -684,6 +690,9 @@ public:
 
 protected:
     void FreeOwned();
+    // The fee paid for the action standing toward the country, now refunded: it leaves the
+    // books (0 when the action was set without its fee or costs none).
+    int32_t TakeBackActionFee(int16_t country);
 
     // The ministers' part of the saved record: presence bits 0..2 (foreign, interior,
     // defense) and their records, read aside. A power without ministers writes none and
@@ -710,6 +719,9 @@ protected:
     int16_t fTransportCapacity = 0;
     int16_t fTransportUsed = 0;
     int32_t fCommittedGrants = 0;
+    // The fee paid for this turn's action toward each country, which a change refunds; not
+    // saved: an action standing in a saved game was chosen, and paid for, by its player.
+    std::array<int32_t, kCountryCount> fActionFeesPaid{};
     int16_t fBuyBidCount = 0;
     std::array<int16_t, kCountryCount> fDiplomacyPolicy{};
     std::array<int16_t, kCountryCount> fGrants{};

@@ -3,7 +3,8 @@
 // notices of diplomatic acts and the rewards it earns and has announced.
 //
 // Money: a consulate or embassy fee is paid when the action is chosen and refunded when
-// the action changes again before the diplomacy manager carried it out. A grant is paid
+// the action changes again before the diplomacy manager carried it out; an action set
+// without its fee (the computer's free consulates) refunds nothing. A grant is paid
 // when it is made (and counted in fCommittedGrants until the diplomacy manager hands it
 // over with Give); changing or dropping it refunds the old amount first.
 
@@ -38,15 +39,6 @@ constexpr std::array<int16_t, 12> kAnnouncedRewards = {6, 7, 8, 9, 10, 11, 12, 0
 constexpr std::array<int16_t, 7> kLastingRewards = {6, 8, 9, 10, 11, 12, 2};
 constexpr std::array<int16_t, 2> kLevelRewards = {0, 1};
 constexpr std::array<int16_t, 2> kRecurringRewards = {3, 4};
-
-// The fee of an action: a consulate's or an embassy's, 0 for the others.
-int32_t ActionFee(int16_t code) {
-    switch (code) {
-    case kProposeConsulate: return kConsulateFee;
-    case kProposeEmbassy: return kEmbassyFee;
-    default: return 0;
-    }
-}
 
 std::string ActionName(int16_t code) {
     switch (code) {
@@ -117,7 +109,7 @@ bool TGreatPower::SetDiplomacyPolicy(int16_t country, int16_t code) {
     bool accepted = IsDiplomacyCode(code);
     if (accepted && code != policy) {
         const int32_t fee = ActionFee(code);
-        const int32_t refund = ActionFee(policy);
+        const int32_t refund = std::min(fActionFeesPaid[static_cast<size_t>(country)], ActionFee(policy));
         if (code == kInvite || code == kProposeAlliance || code == kProposeNonAggression) {
             const TDiplomacyMgr* diplomacy = DiplomacyMgr();
             accepted = diplomacy != nullptr && diplomacy->GetContact(fId, country) == kContactEmbassy;
@@ -127,6 +119,7 @@ bool TGreatPower::SetDiplomacyPolicy(int16_t country, int16_t code) {
         if (accepted) {
             AddCash(refund - fee);
             policy = code;
+            fActionFeesPaid[static_cast<size_t>(country)] = fee;
         }
     }
     TellAdvisor(IsHuman(), code, country, accepted);
@@ -137,8 +130,17 @@ bool TGreatPower::SetDiplomacyPolicy(int16_t country, int16_t code) {
     return accepted;
 }
 
+int32_t TGreatPower::TakeBackActionFee(int16_t country) {
+    if (!IsCountryId(country)) return 0;
+    int32_t& paid = fActionFeesPaid[static_cast<size_t>(country)];
+    const int32_t refund = std::min(paid, ActionFee(fDiplomacyPolicy[static_cast<size_t>(country)]));
+    paid = 0;
+    return refund;
+}
+
 void TGreatPower::ResetTurnPolicies() {
     fDiplomacyPolicy.fill(kNoPolicy);
+    fActionFeesPaid.fill(0);
     for (int16_t c = 0; c < kCountryCount; ++c) {
         int16_t& grant = fGrants[static_cast<size_t>(c)];
         const int16_t old = grant;
@@ -254,9 +256,8 @@ void TGreatPower::AdjustTradePolicyFor(int16_t country, int16_t code) {
         if (ActionFee(action) != 0) action = kNoPolicy;
     }
     // The action replaced is not carried out: its fee comes back.
-    int16_t& policy = fDiplomacyPolicy[static_cast<size_t>(country)];
-    AddCash(ActionFee(policy));
-    policy = action;
+    AddCash(TakeBackActionFee(country));
+    fDiplomacyPolicy[static_cast<size_t>(country)] = action;
 }
 
 // --- offers and notices --------------------------------------------------------------------------

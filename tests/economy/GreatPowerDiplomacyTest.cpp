@@ -117,6 +117,39 @@ TEST_F(GreatPowerDiplomacy, ConsulateAndEmbassyFeesArePaidOnceAndRefundedOnAChan
     }
 }
 
+// The computer's free consulates set the action without its fee: whatever replaces it, or
+// the country joining an empire, refunds nothing (else each would make 500 out of nothing).
+TEST_F(GreatPowerDiplomacy, AnActionSetWithoutItsFeeRefundsNothing) {
+    struct Case {
+        const char* change;
+        void (*apply)(OpenPower& power);
+        int32_t cash;
+    };
+    const Case cases[] = {
+        {"dropped", [](OpenPower& p) { EXPECT_TRUE(p.SetDiplomacyPolicy(7, kNoPolicy)); }, 10000},
+        {"replaced by peace", [](OpenPower& p) { EXPECT_TRUE(p.SetDiplomacyPolicy(7, kProposePeace)); }, 10000},
+        {"replaced by an embassy", [](OpenPower& p) { EXPECT_TRUE(p.SetDiplomacyPolicy(7, kProposeEmbassy)); }, 5000},
+        {"the minor joins an empire", [](OpenPower& p) { p.AdjustTradePolicyFor(7, kJoinedEmpireCode); }, 10000},
+    };
+    for (const Case& c : cases) {
+        OpenPower& power = Great(0, false, 10000);
+        Great(1, false);
+        NewMinor(7, kEmpireBase + 1);
+        NewGame();
+        power.SetPolicyValue(7, kProposeConsulate);
+        c.apply(power);
+        EXPECT_EQ(power.Cash(), c.cash) << c.change;
+    }
+    // A fee paid after the free action was replaced comes back as usual.
+    OpenPower& power = Great(0, false, 10000);
+    NewMinor(7);
+    NewGame();
+    power.SetPolicyValue(7, kProposeConsulate);
+    ASSERT_TRUE(power.SetDiplomacyPolicy(7, kProposeEmbassy));
+    ASSERT_TRUE(power.SetDiplomacyPolicy(7, kProposeConsulate));
+    EXPECT_EQ(power.Cash(), 9500);
+}
+
 // What a power can afford: cash and a hundredth of the credit line, less the grants
 // committed; the fee of the action replaced counts as refunded.
 TEST_F(GreatPowerDiplomacy, AnActionThePowerCannotAffordIsRefused) {

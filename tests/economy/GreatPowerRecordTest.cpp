@@ -194,6 +194,12 @@ TEST_F(GreatPowerRecord, ReadsBackWholeWithItsCityAndWithoutItsHistory) {
     EXPECT_EQ(copy.City()->Power(), &copy);
     EXPECT_EQ(copy.City()->Stock(kSteel), 12);
     EXPECT_EQ(copy.History().GetCount(), 0);
+    // An action standing in a saved game was paid for when chosen: dropping it refunds the
+    // fee (the power written had it set without one, and would refund nothing).
+    EXPECT_TRUE(copy.SetDiplomacyPolicy(9, kNoPolicy));
+    EXPECT_EQ(copy.Cash(), 1234 + kEmbassyFee);
+    EXPECT_TRUE(power.SetDiplomacyPolicy(9, kNoPolicy));
+    EXPECT_EQ(power.Cash(), 1234);
 }
 
 // The notice, offer and trade-notice lists read back in the order they were kept, however

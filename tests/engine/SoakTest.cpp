@@ -23,12 +23,14 @@
 #include "../support/HeadlessGame.h"
 #include "ai/AutoGreatPower.h"
 #include "ai/ArmyMission.h"
+#include "economy/Country.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "engine/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "framework/Random.h"
 #include "map/MapMgr.h"
+#include "map/MapRecords.h"
 #include "map/Ocean.h"
 #include "map/Unit.h"
 #include "military/Ship.h"
@@ -72,6 +74,34 @@ TEST(Soak, GeneratedWorldsPlayToTheirEndKeepingEveryInvariant) {
 
 TEST(Soak, TheFixedMapPlaysToItsEndKeepingEveryInvariant) {
     for (int i = 0; i < SeedCount() && !HasFailure(); ++i) Soak({kFirstSeed + static_cast<uint32_t>(i), true});
+}
+
+// The great powers hold claims on every minor's resource tiles and develop them, so the
+// minors' mines pay royalties and their sales pay shares: every market round's ledger is
+// checked against the claims it earned (the computer players seldom buy such land).
+TEST(SoakLedger, ClaimsOnTheMinorsPayTheirClaimantsAsTheLedgerSays) {
+    HeadlessGame game(HeadlessWorld{kFirstSeed, true});
+    game.CheckEveryPhase(true);
+    ASSERT_TRUE(game.Start());
+    int claims = 0;
+    for (size_t tile = 0; tile < gMapMgr->fTiles.size(); ++tile) {
+        TileRec& rec = gMapMgr->fTiles[tile];
+        if (rec.fOwner < kFirstMinorId || rec.fOwner >= kCountryCount || rec.fSpecials[0] == kNoSpecial) continue;
+        const auto claimant = static_cast<int>(tile % kGreatPowerCount);
+        rec.fClaim = static_cast<uint8_t>(claimant);
+        for (const int devClass : {TMapMgr::kMineClass, TMapMgr::kFarmClass}) {
+            gMapMgr->SetDevelopmentLevel(static_cast<int>(tile), devClass, 2);
+        }
+        ++claims;
+    }
+    ASSERT_GT(claims, 0);
+    int64_t paidBefore = 0;
+    for (int g = 0; g < kGreatPowerCount; ++g) paidBefore += GreatPowerCountry(g)->LedgerIncome();
+    ASSERT_TRUE(game.PlayToEnd(6)) << game.Broken();
+    EXPECT_EQ(game.LedgerProblems(), std::vector<std::string>{});
+    int64_t paid = 0;
+    for (int g = 0; g < kGreatPowerCount; ++g) paid += GreatPowerCountry(g)->LedgerIncome();
+    EXPECT_GT(paid, paidBefore) << "no claim paid anything: the ledger went unchecked";
 }
 
 // --- determinism ---------------------------------------------------------------------------
@@ -185,6 +215,7 @@ struct PlantedFault {
     // Breaks the game once and says how to mend it; false when the game holds nothing to
     // break yet.
     bool (*plant)(HeadlessGame& game, Mend& mend);
+    const char* says = ""; // what the problem's line tells, when it matters which check found it
 };
 
 void PrintTo(const PlantedFault& fault, std::ostream* os) { *os << fault.invariant; }
@@ -251,6 +282,45 @@ const PlantedFault kPlantedFaults[] = {
          GreatPowerCountry(6)->AddCash(100);
          return true;
      }},
+    {"ledger", [](HeadlessGame&, Mend&) { // a grant that pays its receiver less than it took
+         if (gSimMgr->fPhaseRunning != kPhEverybodyDoDiplomacy) return false;
+         Country(kFirstMinorId)->AddCash(-1);
+         return true;
+     },
+     "grants and fees lost 1 of money"},
+    {"ledger", [](HeadlessGame&, Mend& mend) { // a grant committed that was never made
+         if (gSimMgr->fPhaseRunning != kPhEverybodyDoDiplomacy) return false;
+         TGreatPower* power = GreatPowerCountry(2);
+         int32_t& committed = CommittedGrantsOf(*power);
+         mend = [&committed, was = committed] { committed = was; };
+         committed += 300;
+         return true;
+     },
+     "power 2 has "},
+    {"ledger", [](HeadlessGame&, Mend&) { // a ledger entry off by one
+         if (gSimMgr->fPhaseRunning != kPhEverybodyDoTrade) return false;
+         LedgerEntryOf(*GreatPowerCountry(3), kFirstMinorId, kCotton) += 1;
+         return true;
+     },
+     "power 3's ledger holds "},
+    {"ledger", [](HeadlessGame&, Mend&) { // goods booked as traded that no deal moved
+         if (gSimMgr->fPhaseRunning != kPhEverybodyDoTrade) return false;
+         GreatPowerCountry(4)->AddTradedAmount(kCoal, 1);
+         return true;
+     },
+     "power 4 traded "},
+    {"ledger", [](HeadlessGame&, Mend&) { // a minor paid in cash for what it sold
+         if (gSimMgr->fPhaseRunning != kPhEverybodyDoTrade) return false;
+         Country(kFirstMinorId + 1)->AddCash(50);
+         return true;
+     },
+     "minor 8's cash changed in the market"},
+    {"ledger", [](HeadlessGame&, Mend&) { // a deal undone by a raid that pays back one side only
+         if (gSimMgr->fPhaseRunning != kPhEverybodyDoMilitary) return false;
+         GreatPowerCountry(5)->AddCash(20);
+         return true;
+     },
+     "the military made 20 of money"},
 };
 
 class SoakPlantedFault : public ::testing::TestWithParam<PlantedFault> {};
@@ -275,6 +345,7 @@ TEST_P(SoakPlantedFault, IsFoundAndNamedWithSeedTurnPhaseAndInvariant) {
     if (mend) mend();
     ASSERT_TRUE(planted);
     EXPECT_EQ(game.Broken().substr(0, where.size()), where) << game.Broken();
+    EXPECT_NE(game.Broken().find(GetParam().says, where.size()), std::string::npos) << game.Broken();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SoakPlantedFault, ::testing::ValuesIn(kPlantedFaults));

@@ -9,7 +9,6 @@
 #include "ai/AutoGreatPower.h"
 #include "economy/Country.h"
 #include "economy/GreatPower.h"
-#include "economy/TechMgr.h"
 #include "engine/GameObjects.h"
 #include "engine/GameWorldHooks.h"
 #include "engine/ManagerFactories.h"
@@ -229,97 +228,6 @@ std::size_t HeadlessGame::PumpChecked() {
         }
     }
     return handled;
-}
-
-HeadlessGame::Ledger HeadlessGame::TakeLedger() {
-    Ledger ledger;
-    ledger.cash.assign(kCountryCount, 0);
-    ledger.stock.assign(kGreatPowerCount, std::vector<int32_t>(kCommodityCount, 0));
-    ledger.techs.assign(kGreatPowerCount, std::vector<int32_t>(kTechCount, 0));
-    ledger.traded.assign(kGreatPowerCount, std::vector<int32_t>(kCommodityCount, 0));
-    const auto* techs = dynamic_cast<const TTechMgr*>(GameManager(GameManagerKind::kTech));
-    for (int id = 0; id < kCountryCount; ++id) {
-        if (const auto* c = dynamic_cast<const TCountry*>(CountryObject(id))) ledger.cash[static_cast<size_t>(id)] = c->Cash();
-    }
-    for (int16_t id = 0; id < kGreatPowerCount; ++id) {
-        TGreatPower* power = GreatPowerCountry(id);
-        if (power == nullptr) continue;
-        for (int16_t c = 0; c < kCommodityCount; ++c) {
-            ledger.stock[static_cast<size_t>(id)][static_cast<size_t>(c)] = power->GetStock(c);
-            ledger.traded[static_cast<size_t>(id)][static_cast<size_t>(c)] = power->Traded(c);
-        }
-        for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
-            int16_t kind = 0, units = 0, partner = 0, price = 0;
-            for (int32_t n = 1; power->GetTradeNotice(c, n, kind, units, partner, price); ++n) {
-                if (!IsMinorId(partner) || units <= 0) continue;
-                ledger.minorTrade += (kind == kTradeNoticeSold ? 1 : -1) * int64_t{units} * price;
-            }
-        }
-        for (int16_t t = 0; t < kTechCount && techs != nullptr; ++t) {
-            ledger.techs[static_cast<size_t>(id)][static_cast<size_t>(t)] = techs->State(t, id) != kTechNotOwned ? 1 : 0;
-        }
-    }
-    return ledger;
-}
-
-void HeadlessGame::CheckLedger(const Ledger& before, const Ledger& after, int32_t phase) {
-    const std::string where = "turn " + std::to_string(Turn()) + " phase " + std::to_string(phase) + ": ";
-    const auto problem = [&](const std::string& what) { fLedgerProblems.push_back(where + what); };
-    const bool goodsMoved = before.stock != after.stock;
-    switch (phase) {
-    case kPhTechnology:
-        for (size_t p = 0; p < after.cash.size() && p < kGreatPowerCount; ++p) {
-            int64_t paid = 0;
-            for (size_t t = 0; t < kTechCount; ++t) {
-                if (after.techs[p][t] != 0 && before.techs[p][t] == 0) paid += kTechTable[t].price;
-            }
-            if (after.cash[p] - before.cash[p] != -paid) {
-                problem("power " + std::to_string(p) + " paid " + std::to_string(before.cash[p] - after.cash[p]) +
-                        " for technologies worth " + std::to_string(paid));
-            }
-        }
-        for (size_t c = kGreatPowerCount; c < after.cash.size(); ++c) {
-            if (after.cash[c] != before.cash[c]) problem("minor " + std::to_string(c) + "'s cash changed");
-        }
-        if (goodsMoved) problem("goods moved");
-        break;
-    case kPhEverybodyDoTrade: {
-        // The phase's first step clears the notices; a later one adds to them.
-        const int64_t withMinors = after.minorTrade - (before.phase == kPhEverybodyDoTrade ? before.minorTrade : 0);
-        int64_t net = 0;
-        for (size_t c = 0; c < after.cash.size(); ++c) net += after.cash[c] - before.cash[c];
-        if (net != withMinors) {
-            problem("the market made " + std::to_string(net - withMinors) + " of money beyond the minors' trade");
-        }
-        break;
-    }
-    case kPhAfterMilitary:
-        // The turn's trades reach the warehouses here, and nothing else moves.
-        for (size_t p = 0; p < after.stock.size(); ++p) {
-            for (size_t c = 0; c < after.stock[p].size(); ++c) {
-                if (after.stock[p][c] != before.stock[p][c] + before.traded[p][c]) {
-                    problem("power " + std::to_string(p) + "'s commodity " + std::to_string(c) +
-                            " moved beyond its trades");
-                }
-            }
-        }
-        if (before.cash != after.cash) problem("money changed");
-        if (before.techs != after.techs) problem("technologies changed hands");
-        break;
-    case kPhEverybodyDoDiplomacy:
-    case kPhEverybodyDoCity:
-    case kPhEverybodyDoCivilians:
-    case kPhMoneyLenders:
-    case kPhKickOff:
-    case kPhCreateWorld:
-    case kPhInitializeGame:
-        break; // their sources and sinks are counted by the economy's own tests
-    default:
-        if (before.cash != after.cash) problem("money changed");
-        if (goodsMoved) problem("goods moved");
-        if (before.techs != after.techs) problem("technologies changed hands");
-        break;
-    }
 }
 
 namespace {

@@ -45,6 +45,13 @@ std::string WorldNameOf(uint32_t seed);
 // A 64-bit fingerprint of bytes (FNV-1a).
 uint64_t Fingerprint(const std::vector<uint8_t>& bytes);
 
+class TGreatPower;
+// A great power's books that only it and the market write: the grants it has paid and not
+// handed over, and its ledger's entry for a minor's commodity (for the checks, and for the
+// faults a test plants).
+int32_t& CommittedGrantsOf(TGreatPower& power);
+int32_t& LedgerEntryOf(TGreatPower& power, int minor, int commodity);
+
 class HeadlessGame {
 public:
     // The game's random numbers start from `seed`; the world is generated from its name.
@@ -89,11 +96,33 @@ public:
     // chain of steps owns the chain). Each phase may change them only as its rules say:
     //   - the technology phase: each power pays exactly the prices of the technologies it
     //     came to own, and no goods move;
-    //   - the trade phase: money only changes hands (the sum over all countries stays);
-    //   - the phases with no economy (the map, the military, battle reports, the council,
-    //     the newspaper, the start of a turn and of the map): nothing changes at all;
-    //   - the others (diplomacy, civilians, the city, the money lenders) are not checked
-    //     here: the economy's own tests count their sources and sinks.
+    //   - the diplomacy phase: no goods move; money leaves a power only as grants (paid when
+    //     made, counted as committed until handed over) and consulate and embassy fees, and
+    //     a minor's cash only grows by the grants handed to it: the sum of every country's
+    //     cash and every power's committed grants falls by the fees alone (a whole number
+    //     of consulate fees, no more than the consulates and embassies opened cost);
+    //   - the trade phase, over the whole market round: the warehouses keep their goods
+    //     (they arrive after the military phase); each power's deal book (its trade notices)
+    //     adds up to its traded goods, its sales and its purchases; its cash moves by its
+    //     sales, purchases and ledger alone; what one power sold another bought, unit for
+    //     unit and at the same money; what the minors sold (their sold counts) the powers
+    //     bought, and what they bought the powers sold them; the minors trade without cash
+    //     (their own cash stays, and the sum over all countries moves by the minors' trade
+    //     and the ledger); each power's ledger holds exactly what its claims on the minors
+    //     earned: the mines' royalties at the start of the round and a share of each sale of
+    //     what its claimed tiles yield, at the minor's relation toward it when the sale was
+    //     made (deals between the two raise it as the round goes);
+    //   - the military phase: no goods reach or leave a warehouse; money only changes hands,
+    //     as the deals a merchant raid undid go back, and each power's cash moves with its
+    //     sales and purchases (which the undone deals leave);
+    //   - after the military phase the turn's trades reach the warehouses and nothing else
+    //     moves;
+    //   - the phases with no economy (the map, battle reports, the council, the newspaper,
+    //     the start of a turn and of the map): nothing changes at all;
+    //   - the others (civilians, the city, the money lenders) are not checked here: the
+    //     economy's own tests count their sources and sinks.
+    // After every step, in every phase, each power's committed grants equal the grants it
+    // has standing.
     // Problems found so far, one line each ("turn 3 phase 17: ..."); empty when all is well.
     const std::vector<std::string>& LedgerProblems() const { return fLedgerProblems; }
     // The sum of every country's cash.
@@ -147,6 +176,11 @@ private:
         std::vector<std::vector<int32_t>> stock;  // per great power and commodity
         std::vector<std::vector<int32_t>> techs;  // per great power and technology: owned
         std::vector<std::vector<int32_t>> traded; // per great power and commodity: not settled
+        std::vector<int64_t> committed;           // per great power: grants paid, not handed over
+        std::vector<int64_t> granted;             // per great power: the amounts of its grants standing
+        std::vector<int64_t> booked;              // per great power: this round's sales and purchases
+        std::vector<std::vector<int16_t>> contact;  // per great power and country
+        std::vector<std::vector<int16_t>> relation; // per country and country
         // This trade phase's money from minors for goods sold them, less the money paid them
         // for goods bought (the great powers' trade notices): minors trade without cash.
         int64_t minorTrade = 0;
@@ -154,8 +188,13 @@ private:
     };
     static Ledger TakeLedger();
     void CheckLedger(const Ledger& before, const Ledger& after, int32_t phase);
+    // The checks over a whole market round, from `start` (before the trade phase) to `after`.
+    static void CheckMarketRound(const Ledger& start, const Ledger& after, const std::function<void(const std::string&)>& problem);
+    // The checks over a step of the diplomacy phase.
+    static void CheckDiplomacy(const Ledger& before, const Ledger& after, const std::function<void(const std::string&)>& problem);
 
     Ledger fLedger;
+    Ledger fTradeStart; // taken before the trade phase's first step
     std::vector<std::string> fLedgerProblems;
     uint32_t fSeed;
     std::string fWorldName;
