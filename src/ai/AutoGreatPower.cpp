@@ -34,6 +34,9 @@ constexpr int16_t kLivestockCommodity = 20;
 // The most a pass of ValidateMissions may be repeated: a mission that hands back a new
 // replacement every time would otherwise never let the passes end.
 constexpr int kMostValidationPasses = 1000;
+// A province's defend mission is looked for with no zone: a fleet's mission matches its
+// zone's id, and 0 is a zone's.
+constexpr int16_t kNoZone = -1;
 
 bool IsInterest(uint8_t value) { return value <= 2; }
 
@@ -314,7 +317,9 @@ void TAutoGreatPower::UpdateMissions(int32_t) {
             held = static_cast<TMission*>(fMissions.At(m))->HoldsUnit(unit);
         }
         if (held) continue;
-        if (TMission* defend = FindMission(fMissions, kMissionDefend, unit->Location(), 0)) defend->AssignUnit(unit, 1);
+        if (TMission* defend = FindMission(fMissions, kMissionDefend, unit->Location(), kNoZone)) {
+            defend->AssignUnit(unit, 1);
+        }
     }
     for (int32_t m = 1; m <= fMissions.GetCount(); ++m) static_cast<TMission*>(fMissions.At(m))->UpdateAssessment();
     ValidateMissions();
@@ -336,7 +341,7 @@ void TAutoGreatPower::AddProvince(int16_t province) {
 }
 
 void TAutoGreatPower::RemoveProvince(int16_t province) {
-    if (TMission* defend = FindMission(fMissions, kMissionDefend, province, 0)) {
+    if (TMission* defend = FindMission(fMissions, kMissionDefend, province, kNoZone)) {
         fMissions.RemoveAt(fMissions.IndexOf(defend));
         FreeObject(defend);
     }

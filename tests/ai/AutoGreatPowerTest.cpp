@@ -140,6 +140,29 @@ TEST_F(AutoPower, AGainedProvinceGetsADefendMissionAndALostOneDropsIt) {
     EXPECT_EQ(Missions().size(), 3U);
 }
 
+// The sea zone numbered 0 is no province's: a mission holding it is never taken for a
+// province's defend mission, neither to give it a unit that never moves (a fleet's mission
+// has no place for one) nor to drop it with the province.
+TEST_F(AutoPower, TheSeaZoneNumberedZeroIsNoProvincesDefence) {
+    ASSERT_NE(power, nullptr);
+    const auto zero = static_cast<int16_t>(GetZoneId(gOcean->GetZoneAt(0)));
+    ASSERT_EQ(zero, 0);
+    power->DeleteMissions();
+    power->SetZoneInterest(zero, 1);
+    power->LaunchOperation(kMissionDefend, -1, zero, -1);
+    power->AddProvince(100 + kPower);
+    ASSERT_EQ(Missions().size(), 2U);
+    ASSERT_EQ(Missions()[0]->fZone, zero);
+    auto* militia = new TMilitaryUnit();
+    militia->Init(0, 100 + kPower, kPower, 0); // class 0: never moves
+    power->UpdateMissions(0);
+    EXPECT_TRUE(Missions()[0]->fUnits.empty());
+    EXPECT_EQ(Missions()[1]->fUnits, std::vector<TMilitaryUnit*>{militia});
+    power->RemoveProvince(100 + kPower);
+    ASSERT_EQ(Missions().size(), 1U);
+    EXPECT_EQ(Missions()[0]->fZone, zero);
+}
+
 TEST_F(AutoPower, ACountryMarkedOfInterestAndAMemberWhoJoinedAreTargetsOrDefended) {
     ASSERT_NE(power, nullptr);
     AddHomePort(8, 2);
