@@ -34,6 +34,7 @@ void BM_WholeGame(benchmark::State& state) {
         running.reset();
         running = std::make_unique<HeadlessGame>(world);
         HeadlessGame& game = *running;
+        game.WatchLedger(false); // the game alone is timed, not the test's checks
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         if (!game.Start()) {

@@ -139,7 +139,7 @@ bool HeadlessGame::Start() {
     sim.fPrefs[kPrefTacticalLandBattles] = 0;
     sim.fPrefs[kPrefTacticalNavalBattles] = 0;
     gAILogEnabled = false;
-    fLedger = TakeLedger();
+    if (fWatchLedger) fLedger = TakeLedger();
     gAutoTurnCount = kAutomatedTurns;
     if (!fFixedMap) {
         sim.PostNextPhase();
@@ -215,11 +215,13 @@ std::size_t HeadlessGame::PumpChecked() {
     }
     if (afterStep) afterStep();
     const int32_t phase = h.Sim().fPhaseRunning;
-    Ledger after = TakeLedger();
-    after.phase = phase;
     const std::size_t known = fLedgerProblems.size();
-    CheckLedger(fLedger, after, phase);
-    fLedger = std::move(after);
+    if (fWatchLedger) {
+        Ledger after = TakeLedger();
+        after.phase = phase;
+        CheckLedger(fLedger, after, phase);
+        fLedger = std::move(after);
+    }
     if (fCheckEveryStep && fBroken.empty()) {
         CheckInvariants(phase);
         if (fBroken.empty() && fLedgerProblems.size() > known) {

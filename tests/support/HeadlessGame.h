@@ -150,6 +150,9 @@ public:
     // Checks every invariant above, and the ledger's, after every step the loop handles;
     // the first problem stops the game (PlayTurn and PlayToEnd answer false).
     void CheckEveryPhase(bool on) { fCheckEveryStep = on; }
+    // The money-and-goods ledger is taken and checked after every step unless switched off
+    // (a benchmark times the game alone); switch it before Start.
+    void WatchLedger(bool on) { fWatchLedger = on; }
     // The first broken invariant, named with the seed, turn, phase and invariant:
     // "seed 7 (Avalon) turn 3 phase 7: ships: ..."; empty while all is well.
     const std::string& Broken() const { return fBroken; }
@@ -200,6 +203,7 @@ private:
     std::string fWorldName;
     bool fFixedMap = false;
     bool fCheckEveryStep = false;
+    bool fWatchLedger = true;
     std::string fBroken;
     int32_t fEndPhase = 0;
     int16_t fEndTurn = 0;
