@@ -312,11 +312,13 @@ void TNavyMgr::InterceptShipment(int pass, TGreatPower& shipper, int16_t commodi
 
     int32_t experience = units;
     bool goodsLost = false;
+    int16_t cargoLost = 0;
     const bool captured = (result.flags & kRaidCaptured) != 0;
     if ((result.flags & (kRaidSunk | kRaidCaptured)) != 0) {
         std::array<int16_t, kShipClassCount> losses{};
         const int16_t lost = shipper.City()->LoseMerchantShips(units, losses.data());
         if (lost > 0) {
+            cargoLost = lost;
             experience = units + 3 * lost;
             TGreatPower* buyerPower = GreatPowerCountry(buyer);
             if (atRisk && buyerPower != nullptr) {
@@ -368,7 +370,12 @@ void TNavyMgr::InterceptShipment(int pass, TGreatPower& shipper, int16_t commodi
         if (TGreatPower* s = GreatPowerCountry(seller)) s->UndoSale(cost);
     }
     if ((pass == 1 && bought) || kept) {
-        if (TGreatPower* s = GreatPowerCountry(seller)) s->AddTradedAmount(commodity, units);
+        // The goods go back as if the deal had not been made: the seller has what the raid
+        // left of them (a minor's purchase at risk counts no loss of its own), and a buyer
+        // that is a great power, which lost none of them, gives up what it was to receive.
+        const int16_t taken = atRisk ? std::min(cargoLost, units) : int16_t{0};
+        if (TGreatPower* s = GreatPowerCountry(seller)) s->AddTradedAmount(commodity, static_cast<int16_t>(units - taken));
+        if (TGreatPower* b = GreatPowerCountry(buyer)) b->AddTradedAmount(commodity, static_cast<int16_t>(-units));
     }
 }
 

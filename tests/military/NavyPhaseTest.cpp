@@ -399,11 +399,33 @@ TEST_F(NavyPhaseTest, ARaidOnASaleIsReportedAndTheCapturedShipsChangeHands) {
     EXPECT_EQ(r.fUnitsB.back().fTag, kItemEntryTag);
     EXPECT_EQ(r.fUnitsB.back().fStrength, 2 * lost);
     EXPECT_EQ(Power(kOther).Traded(3), 2 * lost); // the raider has the goods
-    // The minor buyer lost nothing it counts, so the sale is undone: the seller has its
-    // units back and repays the price.
-    EXPECT_EQ(Power(kLocal).Traded(3), 12);
+    // The minor buyer lost nothing it counts, so the sale is undone: the seller repays the
+    // price and has back what the raider did not take (the goods are not made twice).
+    EXPECT_EQ(Power(kLocal).Traded(3), 12 - std::min(2 * lost, 12));
     // Experience: X = 12 + 3 x cargo lost, 3 X / 40 for each ship.
     EXPECT_EQ(raider->fShips[0].ship->fExperience, 3 * (12 + 3 * 2 * lost) / 40);
+}
+
+// A purchase found at the buyer's own port is undone: the money goes back, the seller has
+// its goods again and the buyer, a great power, no longer receives them.
+TEST_F(NavyPhaseTest, APurchaseUndoneAtTheBuyersPortMovesTheGoodsBackOnce) {
+    MerchantFleet(10, 0);
+    Power(kLocal).AddTradedAmount(3, 12);
+    Power(kOther).AddTradedAmount(3, -12);
+    Power(kLocal).AddTradeNotice(kTradeNoticeBought, kOther, 12, 3, 40);
+    auto* raider = new TTaskForce(Zone(0), kOther);
+    for (int n = 0; n < 40; ++n) raider->AddShip(*Ship(kFrigate, 0, kOther, nullptr));
+    raider->fAggression = 2;
+    raider->OrderBlockade(port);
+    const int32_t localCash = Power(kLocal).Cash();
+    for (uint32_t seed = 1; seed < 200 && Reports().empty(); ++seed) {
+        SeedGameRandom(seed);
+        navy.InterceptMerchants(1);
+    }
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Power(kLocal).Traded(3), 0);
+    EXPECT_EQ(Power(kOther).Traded(3), 0);
+    EXPECT_EQ(Power(kLocal).Cash() - localCash, 12 * 40);
 }
 
 } // namespace
