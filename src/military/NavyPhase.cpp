@@ -364,8 +364,9 @@ void TNavyMgr::InterceptShipment(int pass, TGreatPower& shipper, int16_t commodi
     const bool kept = atRisk && !goodsLost;
     if (pass == 1 || kept) {
         const int32_t cost = int32_t{price} * units;
-        if (TCountry* s = Country(seller)) s->AddCash(-cost);
-        if (TCountry* b = Country(buyer)) b->AddCash(cost);
+        // A minor trades without cash: it has nothing to give back or be given back.
+        if (TGreatPower* s = GreatPowerCountry(seller)) s->AddCash(-cost);
+        if (TGreatPower* b = GreatPowerCountry(buyer)) b->AddCash(cost);
         if (TGreatPower* b = GreatPowerCountry(buyer)) b->UndoPurchase(cost);
         if (TGreatPower* s = GreatPowerCountry(seller)) s->UndoSale(cost);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "NavalWarFixture.h"
+#include "economy/Country.h"
 #include "economy/Tables.h"
 #include "engine/Preferences.h"
 #include "engine/SimMgr.h"
@@ -363,6 +364,12 @@ TEST_F(NavyPhaseTest, AnEscortFightsTheRaiderAtOnceEvenWithTacticalBattlesOn) {
 
 TEST_F(NavyPhaseTest, ARaidOnASaleIsReportedAndTheCapturedShipsChangeHands) {
     MerchantFleet(10, 0);
+    auto* buyer = new TCountry();
+    buyer->Init(9);
+    FreeCountryObject(9);
+    SetCountryObject(9, buyer);
+    const int32_t buyerCash = buyer->Cash();
+    const int32_t sellerCash = Power(kLocal).Cash();
     // Sold to a minor nation, so the goods are at risk at the local player's port.
     Power(kLocal).AddTradeNotice(kTradeNoticeSold, 9, 12, 3, 40);
     // A raider this big captures with 10 + 40 in 100 and sinks with as many.
@@ -402,6 +409,10 @@ TEST_F(NavyPhaseTest, ARaidOnASaleIsReportedAndTheCapturedShipsChangeHands) {
     // The minor buyer lost nothing it counts, so the sale is undone: the seller repays the
     // price and has back what the raider did not take (the goods are not made twice).
     EXPECT_EQ(Power(kLocal).Traded(3), 12 - std::min(2 * lost, 12));
+    // The minor paid nothing, so it is given nothing back.
+    EXPECT_EQ(Power(kLocal).Cash() - sellerCash, -12 * 40);
+    EXPECT_EQ(buyer->Cash(), buyerCash);
+    FreeCountryObject(9);
     // Experience: X = 12 + 3 x cargo lost, 3 X / 40 for each ship.
     EXPECT_EQ(raider->fShips[0].ship->fExperience, 3 * (12 + 3 * 2 * lost) / 40);
 }
