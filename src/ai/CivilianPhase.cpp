@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -582,20 +581,23 @@ void TCityInteriorMinister::DoCivilians() {
     AssessRawDemand(tiles, railDist);
 
     if (fRailTarget < 0) ChooseRailTarget(railDist, portDist);
-    auto prospects = std::make_unique<TProspectScope>();
-    while (fRailTarget < 0) {
-        int16_t commodity = -1;
-        for (int16_t c = 0; c < kCommodityCount; ++c) {
-            if (IsRawMaterial(c) && fRailheadDemand[At(c)] > 0 &&
-                (commodity < 0 || fRailheadDemand[At(c)] > fRailheadDemand[At(commodity)])) {
-                commodity = c;
+    {
+        // The prospects worked out hold while the search runs: the rail built after it
+        // changes what towns would gather.
+        const TProspectScope prospects;
+        while (fRailTarget < 0) {
+            int16_t commodity = -1;
+            for (int16_t c = 0; c < kCommodityCount; ++c) {
+                if (IsRawMaterial(c) && fRailheadDemand[At(c)] > 0 &&
+                    (commodity < 0 || fRailheadDemand[At(c)] > fRailheadDemand[At(commodity)])) {
+                    commodity = c;
+                }
             }
+            if (commodity < 0) break;
+            StartRailhead(commodity, tiles, railDist, portDist);
+            if (fRailTarget < 0) fRailheadDemand[At(commodity)] = 0;
         }
-        if (commodity < 0) break;
-        StartRailhead(commodity, tiles, railDist, portDist);
-        if (fRailTarget < 0) fRailheadDemand[At(commodity)] = 0;
     }
-    prospects.reset(); // the rail built from here on changes what towns would gather
 
     if (fRailTarget >= 0) {
         const TileRec* rec = gMapMgr->GetTile(fRailTarget);

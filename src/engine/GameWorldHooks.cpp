@@ -71,10 +71,9 @@ bool TGameWorldHooks::AtWar(int countryA, int countryB) {
 }
 
 bool TGameWorldHooks::ZoneBlockaded(int zoneOwnerCode, int power) {
-    for (const TZone* zone = gZoneList; zone != nullptr; zone = zone->fNext) {
-        if (zone->fOwnerCode == zoneOwnerCode && !zone->IsPortZone()) return zone->IsBlockadedAgainst(power);
-    }
-    return false;
+    const int n = SeaZoneNumber(zoneOwnerCode);
+    if (gOcean == nullptr || n < 0 || n >= static_cast<int>(gOcean->fZones.size())) return false;
+    return gOcean->fZones[static_cast<size_t>(n)]->IsBlockadedAgainst(power);
 }
 
 void TGameWorldHooks::CompleteCivilianOrder(TCivUnit& unit) {

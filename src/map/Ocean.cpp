@@ -158,6 +158,15 @@ bool PieceSidesOf(int tile, int& a, int& b) {
     return true;
 }
 
+// The sea zone a sea tile belongs to by its owner code, whatever port marker it carries.
+TZone* OwningSeaZone(const TOcean& ocean, int tile) {
+    const TileRec* t = MapTile(tile);
+    if (!IsSea(t))
+        return nullptr;
+    const int n = SeaZoneNumber(t->fOwner);
+    return n >= 0 && n < static_cast<int>(ocean.fZones.size()) ? ocean.fZones[static_cast<std::size_t>(n)] : nullptr;
+}
+
 } // namespace
 
 const char* ZoneKindWord(int kind) {
@@ -713,10 +722,7 @@ TZone* TOcean::TileToSeaZone(int tile) const {
     if (t->fMarker == kMarkerPortAnchorage || t->fMarker == kMarkerPortZoneLabel)
         if (TPortZone* port = FindPortZone(tile))
             return port;
-    if (!IsSea(t))
-        return nullptr;
-    const int n = SeaZoneNumber(t->fOwner);
-    return n >= 0 && n < static_cast<int>(fZones.size()) ? fZones[static_cast<std::size_t>(n)] : nullptr;
+    return OwningSeaZone(*this, tile);
 }
 
 TPortZone* TOcean::CapitalPortZone(int country) const {
@@ -829,14 +835,15 @@ void TOcean::ChooseNames() {
 
 namespace {
 
-// Calls visit(tile, zone) for every sea tile of a zone (port zones by their markers).
-template <class Visit> void ForEachZoneTile(const TOcean& ocean, Visit visit) {
+// Calls visit(tile, zone) for every sea tile of a sea zone. A tile counts for its sea zone
+// even where a port's anchorage or label lies, as when the world was made: the markers
+// come and go with fleets and labels.
+template <class Visit> void ForEachSeaZoneTile(const TOcean& ocean, Visit visit) {
     if (!gMapMgr || gMapMgr->fTiles.empty())
         return;
     for (int tile = 0; tile < HexGrid::kTiles; ++tile)
-        if (IsSea(MapTile(tile)))
-            if (TZone* zone = ocean.TileToSeaZone(tile))
-                visit(tile, zone);
+        if (TZone* zone = OwningSeaZone(ocean, tile))
+            visit(tile, zone);
 }
 
 // The coastal list is kept in province order, for the same reason as the neighbours.
@@ -847,19 +854,10 @@ void AddCoastalProvince(TZone* zone, int province) {
     list.insert(std::upper_bound(list.begin(), list.end(), province), static_cast<std::int16_t>(province));
 }
 
-// The sea zone a sea tile belongs to by its owner code, whatever port marker it carries.
-TZone* OwningSeaZone(const TOcean& ocean, int tile) {
-    const TileRec* t = MapTile(tile);
-    if (!IsSea(t))
-        return nullptr;
-    const int n = SeaZoneNumber(t->fOwner);
-    return n >= 0 && n < static_cast<int>(ocean.fZones.size()) ? ocean.fZones[static_cast<std::size_t>(n)] : nullptr;
-}
-
 } // namespace
 
 void TOcean::LinkCoastalProvinces() {
-    ForEachZoneTile(*this, [](int tile, TZone* zone) {
+    ForEachSeaZoneTile(*this, [](int tile, TZone* zone) {
         for (int d = 0; d < 6; ++d)
             if (const TileRec* n = MapTile(Step(tile, d)))
                 AddCoastalProvince(zone, n->fProvince);
@@ -867,24 +865,18 @@ void TOcean::LinkCoastalProvinces() {
 }
 
 void TOcean::RebuildZoneLinks() {
-    // Sea tiles count for their sea zone even where a port's anchorage or label lies, as
-    // they did when the world was made: the markers come and go with fleets and labels.
-    if (gMapMgr && !gMapMgr->fTiles.empty())
-        for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
-            TZone* zone = OwningSeaZone(*this, tile);
-            if (!zone)
+    ForEachSeaZoneTile(*this, [this](int tile, TZone* zone) {
+        for (int d = 0; d < 6; ++d) {
+            const int n = Step(tile, d);
+            const TileRec* t = MapTile(n);
+            if (!t)
                 continue;
-            for (int d = 0; d < 6; ++d) {
-                const int n = Step(tile, d);
-                const TileRec* t = MapTile(n);
-                if (!t)
-                    continue;
-                if (t->fProvince >= 0)
-                    AddCoastalProvince(zone, t->fProvince);
-                else if (TZone* other = OwningSeaZone(*this, n))
-                    zone->AddNeighbour(other);
-            }
+            if (t->fProvince >= 0)
+                AddCoastalProvince(zone, t->fProvince);
+            else if (TZone* other = OwningSeaZone(*this, n))
+                zone->AddNeighbour(other);
         }
+    });
     // Each port zone joins the sea zone of its anchorage, found from the zone itself and
     // not from the anchorage's marker, which an order marker may have replaced.
     for (TPortZone* port = FirstPortZone(); port; port = NextPortZone(port))
