@@ -5,9 +5,10 @@
 # kv_fuzz_targets(DIR <folder under fuzz/> LIBS <targets...>)
 #
 # In the fuzz build (KV_FUZZ, the fuzz preset) each target is a libFuzzer program,
-# <build>/fuzz/<DIR>/<Name>Fuzz. In the other builds the same source is linked with the
-# seed runner (fuzz/support/SeedMain.cpp) and becomes the CTest test Fuzz.<DIR>.<Name>,
-# which feeds the target every seed file once under that build's sanitizers.
+# <build>/fuzz/<DIR>/<Name>Fuzz. In the other builds the folder's sources are linked into
+# one seed runner (fuzz/support/SeedMain.cpp), <build>/fuzz/<DIR>/kv_fuzz_seeds_<dir>, and
+# each target becomes the CTest test Fuzz.<DIR>.<Name>, which feeds the target every seed
+# file once under that build's sanitizers.
 
 set(KV_FUZZ_ROOT ${PROJECT_SOURCE_DIR}/fuzz)
 
@@ -16,21 +17,47 @@ function(kv_fuzz_targets)
   file(GLOB sources CONFIGURE_DEPENDS ${KV_FUZZ_ROOT}/${F_DIR}/*Fuzz.cpp)
   string(REPLACE "/" "_" tag ${F_DIR})
   string(REPLACE "/" "." test_prefix ${F_DIR})
+  if(KV_FUZZ)
+    foreach(source IN LISTS sources)
+      get_filename_component(file ${source} NAME_WE)
+      string(REGEX REPLACE "Fuzz$" "" name ${file})
+      set(target kv_fuzz_${tag}_${name})
+      add_executable(${target} ${source})
+      target_link_libraries(${target} PRIVATE ${F_LIBS} kv_fuzz_support)
+      target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+      set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME ${file}
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/${F_DIR})
+    endforeach()
+    return()
+  endif()
+
+  # Outside the fuzz build the folder's targets share one seed runner, linked once: each
+  # target's entry points get names of their own (by the preprocessor, so the source stays
+  # a plain fuzz target), and the runner's first argument picks the target.
+  set(target kv_fuzz_seeds_${tag})
+  set(table ${CMAKE_CURRENT_BINARY_DIR}/${target}_targets.cpp)
+  set(declarations "")
+  set(entries "")
   foreach(source IN LISTS sources)
     get_filename_component(file ${source} NAME_WE)
     string(REGEX REPLACE "Fuzz$" "" name ${file})
-    set(target kv_fuzz_${tag}_${name})
-    add_executable(${target} ${source})
-    target_link_libraries(${target} PRIVATE ${F_LIBS} kv_fuzz_support)
-    set_target_properties(${target} PROPERTIES
-      OUTPUT_NAME ${file}
-      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/${F_DIR})
-    if(KV_FUZZ)
-      target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-    else()
-      target_link_libraries(${target} PRIVATE kv_fuzz_seed_main)
-      add_test(NAME Fuzz.${test_prefix}.${name}
-        COMMAND ${target} ${KV_FUZZ_ROOT}/${F_DIR}/seeds/${name})
-    endif()
+    set_source_files_properties(${source} PROPERTIES
+      COMPILE_DEFINITIONS "LLVMFuzzerTestOneInput=KvFuzzRun_${name};LLVMFuzzerInitialize=KvFuzzInit_${name}")
+    string(APPEND declarations
+      "extern \"C\" int KvFuzzRun_${name}(const std::uint8_t*, std::size_t);\n"
+      "extern \"C\" __attribute__((weak)) int KvFuzzInit_${name}(int*, char***);\n")
+    string(APPEND entries "    {\"${name}\", KvFuzzRun_${name}, KvFuzzInit_${name}},\n")
+    add_test(NAME Fuzz.${test_prefix}.${name}
+      COMMAND ${target} ${name} ${KV_FUZZ_ROOT}/${F_DIR}/seeds/${name})
   endforeach()
+  string(CONCAT content
+    "// The fuzz targets of ${F_DIR}, made by cmake/KvFuzz.cmake.\n"
+    "#include \"SeedTargets.h\"\n\n"
+    "${declarations}\n"
+    "const KvFuzzTarget kKvFuzzTargets[] = {\n${entries}    {nullptr, nullptr, nullptr},\n};\n")
+  file(GENERATE OUTPUT ${table} CONTENT "${content}")
+  add_executable(${target} ${sources} ${table})
+  target_link_libraries(${target} PRIVATE ${F_LIBS} kv_fuzz_support kv_fuzz_seed_main)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/${F_DIR})
 endfunction()

@@ -37,7 +37,8 @@ endfunction()
 # kv_tests(NAME <executable> DIRS <folders...> LIBS <targets...>)
 # Lower layers' tests link only their own layer, so unfinished game code never stops them
 # building; the game's tests name kv_test_support (the headless game harness) in LIBS.
-# One GoogleTest executable per layer; each test case becomes a CTest test.
+# One GoogleTest executable per layer; each test suite becomes a CTest test, found when
+# CTest starts (cmake/KvSuiteTests.cmake).
 function(kv_tests)
   cmake_parse_arguments(T "" "NAME" "DIRS;LIBS" ${ARGN})
   kv_sources(srcs ${T_DIRS})
@@ -46,8 +47,14 @@ function(kv_tests)
   endif()
   add_executable(${T_NAME} ${srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kv_test_paths GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_suites.cmake)
+  string(CONCAT content
+    "set(KV_TEST_NAME [==[${T_NAME}]==])\n"
+    "set(KV_TEST_EXECUTABLE [==[$<TARGET_FILE:${T_NAME}>]==])\n"
+    "set(KV_TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+    "set(KV_TEST_ENVIRONMENT [==[KV_SOURCE_DIR=${PROJECT_SOURCE_DIR}]==])\n"
+    "set(KV_TEST_TIMEOUT ${KV_SUITE_TIMEOUT})\n"
+    "include([==[${PROJECT_SOURCE_DIR}/cmake/KvSuiteTests.cmake]==])\n")
+  file(GENERATE OUTPUT ${include_file} CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -1,9 +1,11 @@
-// The main of a fuzz target outside the fuzz build: each argument is a seed file or a
-// folder of them (not searched below its own files), and every file is fed to the target
-// once, in name order. Without any file it fails, so a target cannot lose its seeds
-// unnoticed. A fault stops the run through the build's sanitizers.
+// The main of a folder's fuzz targets outside the fuzz build: the first argument names the
+// target, each further one is a seed file or a folder of them (not searched below its own
+// files), and every file is fed to the target once, in name order. Without any file it
+// fails, so a target cannot lose its seeds unnoticed. A fault stops the run through the
+// build's sanitizers.
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,11 +14,22 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "SeedTargets.h"
 
 int main(int argc, char** argv) {
-    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+    const KvFuzzTarget* target = kKvFuzzTargets;
+    while (target->name != nullptr && (argc < 2 || std::strcmp(target->name, argv[1]) != 0)) ++target;
+    if (target->name == nullptr) {
+        std::fprintf(stderr, "usage: %s TARGET SEEDS...; the targets:", argv[0]);
+        for (const KvFuzzTarget* t = kKvFuzzTargets; t->name != nullptr; ++t) std::fprintf(stderr, " %s", t->name);
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
+    // The target sees the arguments as libFuzzer would give them: the program, then the rest.
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+    if (target->initialize != nullptr) target->initialize(&argc, &argv);
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     for (int i = 1; i < argc; ++i) {
@@ -41,7 +54,7 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::printf("%s (%zu bytes)\n", file.filename().c_str(), bytes.size());
         std::fflush(stdout);
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        target->run(bytes.data(), bytes.size());
     }
     std::printf("%zu seeds run\n", files.size());
     return 0;
