@@ -1,9 +1,11 @@
 // Whole all-computer games played to their end from fixed seeds, on generated worlds and
 // the fixed map, with every invariant checked after every step: KV_SOAK_SEEDS=n plays n
-// seeds of each map in place of the few of a normal run. One seed gives the same saved
-// game at turns 10, 20 and the last in two runs, in a fresh process and after a save at
-// turn 20 and a load (the random generator carried over). A fault planted of each kind is
-// found by the checks.
+// seeds of each map in place of the few of a normal run, and KV_SOAK_FIRST_SEED=s starts
+// from seed s (with KV_SOAK_SEEDS=1, one game is replayed). Every seed is played whatever
+// the others did, and each game that broke is named on a line of its own. One seed gives
+// the same saved game at turns 10, 20 and the last in two runs, in a fresh process and
+// after a save at turn 20 and a load (the random generator carried over). A fault planted
+// of each kind is found by the checks.
 
 #include <gtest/gtest.h>
 
@@ -18,12 +20,14 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/HeadlessGame.h"
 #include "ai/AutoGreatPower.h"
 #include "ai/ArmyMission.h"
 #include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "engine/GameObjects.h"
@@ -33,13 +37,16 @@
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
 #include "map/Unit.h"
+#include "military/NavyMgr.h"
 #include "military/Ship.h"
+#include "military/TaskForce.h"
 
 extern char** environ;
 
 namespace {
 
-// The seeds of a normal run on each map; KV_SOAK_SEEDS asks for more.
+// The seeds of a normal run on each map; KV_SOAK_SEEDS asks for more, KV_SOAK_FIRST_SEED
+// for others.
 constexpr uint32_t kFirstSeed = 101;
 constexpr int kDefaultSeeds = 2;
 
@@ -50,31 +57,56 @@ int SeedCount() {
     return n > 0 ? n : kDefaultSeeds;
 }
 
-std::string Describe(const HeadlessWorld& world) {
-    return "seed " + std::to_string(world.seed) + (world.fixedMap ? " on the fixed map" : " on " + WorldNameOf(world.seed));
+uint32_t FirstSeed() {
+    const char* asked = std::getenv("KV_SOAK_FIRST_SEED");
+    if (asked == nullptr) return kFirstSeed;
+    char* end = nullptr;
+    const unsigned long seed = std::strtoul(asked, &end, 10);
+    return end != asked && *end == '\0' && seed <= UINT32_MAX ? static_cast<uint32_t>(seed) : kFirstSeed;
 }
 
-// A game played to its end with every invariant checked after every step.
-void Soak(const HeadlessWorld& world) {
-    SCOPED_TRACE(Describe(world));
+// "seed 7 (Avalon) turn 3 phase 7", as the game's checks name the place of a problem.
+std::string Place(const HeadlessWorld& world, int16_t turn, int32_t phase) {
+    return "seed " + std::to_string(world.seed) + " (" + (world.fixedMap ? "the fixed map" : WorldNameOf(world.seed)) +
+           ") turn " + std::to_string(turn) + " phase " + std::to_string(phase);
+}
+
+// A game played to its end with every invariant checked after every step. Empty when all
+// went well, else one line: the seed, the map, the turn, the phase and what broke there.
+std::string Soak(const HeadlessWorld& world) {
     HeadlessGame game(world);
     game.CheckEveryPhase(true);
-    ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck << game.Broken();
-    ASSERT_TRUE(game.PlayToEnd()) << game.Broken() << " (stopped in phase " << game.lastStuck << ")";
-    ASSERT_TRUE(game.Ended());
+    const bool played = game.Start() && game.PlayToEnd();
+    if (!game.Broken().empty()) return game.Broken();
+    if (!played || !game.Ended()) {
+        const int32_t phase = game.lastStuck != 0 || gSimMgr == nullptr ? game.lastStuck : gSimMgr->fPhase;
+        return Place(world, game.Turn(), phase) + ": stuck: the engine stopped";
+    }
     const bool turnLimit = game.EndTurn() == kLastTurn && game.EndPhase() == kPhStartTurn;
     const bool council = game.EndPhase() == kPhCouncilVoting || game.EndPhase() == kPhElectionWon ||
                          game.EndPhase() == kPhElectionLost;
-    EXPECT_TRUE(turnLimit || council) << "ended in turn " << game.EndTurn() << " phase " << game.EndPhase();
+    if (!turnLimit && !council) {
+        return Place(world, game.EndTurn(), game.EndPhase()) + ": end: neither the turn limit nor the council ended it";
+    }
+    return {};
 }
 
-TEST(Soak, GeneratedWorldsPlayToTheirEndKeepingEveryInvariant) {
-    for (int i = 0; i < SeedCount() && !HasFailure(); ++i) Soak({kFirstSeed + static_cast<uint32_t>(i), false});
+// Plays every seed asked for on one map and names every game that broke.
+void SoakEverySeed(bool fixedMap) {
+    const int count = SeedCount();
+    std::vector<std::string> broken;
+    for (int i = 0; i < count; ++i) {
+        std::string problem = Soak({FirstSeed() + static_cast<uint32_t>(i), fixedMap});
+        if (!problem.empty()) broken.push_back(std::move(problem));
+    }
+    std::string lines;
+    for (const std::string& line : broken) lines += "\n  " + line;
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << count << " games broke:" << lines;
 }
 
-TEST(Soak, TheFixedMapPlaysToItsEndKeepingEveryInvariant) {
-    for (int i = 0; i < SeedCount() && !HasFailure(); ++i) Soak({kFirstSeed + static_cast<uint32_t>(i), true});
-}
+TEST(Soak, GeneratedWorldsPlayToTheirEndKeepingEveryInvariant) { SoakEverySeed(false); }
+
+TEST(Soak, TheFixedMapPlaysToItsEndKeepingEveryInvariant) { SoakEverySeed(true); }
 
 // The great powers hold claims on every minor's resource tiles and develop them, so the
 // minors' mines pay royalties and their sales pay shares: every market round's ledger is
@@ -102,6 +134,80 @@ TEST(SoakLedger, ClaimsOnTheMinorsPayTheirClaimantsAsTheLedgerSays) {
     int64_t paid = 0;
     for (int g = 0; g < kGreatPowerCount; ++g) paid += GreatPowerCountry(g)->LedgerIncome();
     EXPECT_GT(paid, paidBefore) << "no claim paid anything: the ledger went unchecked";
+}
+
+// A power the computer plays that loses its capital becomes a colony and is dismantled
+// there and then: its treasury goes to 0 and its city, with the warehouse, is freed. The
+// land battles' phase, which moves no money otherwise, allows exactly that.
+TEST(SoakLedger, APowerTheComputerPlaysIsDismantledWhenItBecomesAColony) {
+    HeadlessGame game(HeadlessWorld{kFirstSeed, true});
+    game.CheckEveryPhase(true);
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.PlayTurn()) << game.Broken();
+    constexpr int16_t kLoser = 3, kTaker = 4;
+    TGreatPower* loser = GreatPowerCountry(kLoser);
+    ASSERT_NE(loser->Cash(), 0);
+    int32_t stock = 0;
+    for (int16_t c = 0; c < kCommodityCount; ++c) stock += loser->GetStock(c);
+    ASSERT_GT(stock, 0);
+    bool taken = false;
+    game.afterStep = [&] {
+        // What the land battles do when the taker's army stands in the loser's capital.
+        if (taken || gSimMgr->fPhaseRunning != kPhLandBattles) return;
+        loser->ChangeOverlord(kTaker, kBecomeColony);
+        taken = true;
+    };
+    ASSERT_TRUE(game.PlayToEnd(static_cast<int16_t>(game.Turn() + 2))) << game.Broken();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(loser->Overlord(), kColonyBase + kTaker);
+    EXPECT_EQ(loser->City(), nullptr);
+    EXPECT_EQ(game.LedgerProblems(), std::vector<std::string>{});
+}
+
+// A raider blockading a power's home port finds the shipments of its deals there; a deal
+// with a minor goes back on the power's side alone (the minor paid nothing and is given
+// nothing back), so the military phase moves the power's money with no counterpart.
+TEST(SoakLedger, ARaidUndoesADealWithAMinorOnThePowersSideAlone) {
+    HeadlessGame game(HeadlessWorld{kFirstSeed, true});
+    game.CheckEveryPhase(true);
+    ASSERT_TRUE(game.Start());
+    int16_t shipper = -1;
+    int32_t purchases = 0;
+    int32_t undone = 0;
+    game.afterStep = [&] {
+        const int32_t phase = gSimMgr->fPhaseRunning;
+        if (shipper >= 0 && phase == kPhAfterMilitary && undone == 0) {
+            undone = GreatPowerCountry(shipper)->Purchases() - purchases;
+        }
+        if (shipper >= 0 || phase != kPhEverybodyDoCivilians || gNavyMgr == nullptr || gOcean == nullptr) return;
+        // A power that bought from a minor this turn, and another that goes to war with it.
+        for (int16_t g = 0; g < kGreatPowerCount && shipper < 0; ++g) {
+            TGreatPower* power = GreatPowerCountry(g);
+            if (power == nullptr || power->City() == nullptr || gOcean->HomePortZone(g) == nullptr) continue;
+            for (int16_t c = 0; c < kTradedCommodityCount && shipper < 0; ++c) {
+                int16_t kind = 0, units = 0, partner = 0, price = 0;
+                for (int32_t n = 1; power->GetTradeNotice(c, n, kind, units, partner, price) && shipper < 0; ++n) {
+                    if (kind == kTradeNoticeBought && units > 0 && IsMinorId(partner)) shipper = g;
+                }
+            }
+        }
+        if (shipper < 0) return;
+        const auto raider = static_cast<int16_t>((shipper + 1) % kGreatPowerCount);
+        DiplomacyMgr()->SetStatus(shipper, raider, kStatusWar, 0);
+        TPortZone* port = gOcean->HomePortZone(shipper);
+        TZone* outside = port->fNeighbourZones.empty() ? port : port->fNeighbourZones.front();
+        auto* force = new TTaskForce(outside, raider);
+        constexpr int16_t kFrigate = 3;
+        for (int n = 0; n < 40; ++n) force->AddShip(*NewShip(kFrigate, outside, raider, nullptr));
+        force->fAggression = 2;
+        force->OrderBlockade(port);
+        gNavyMgr->AddTaskForce(force);
+        purchases = GreatPowerCountry(shipper)->Purchases();
+    };
+    for (int turn = 0; turn < 10 && undone == 0; ++turn) ASSERT_TRUE(game.PlayTurn()) << game.Broken();
+    ASSERT_GE(shipper, 0) << "no power bought from a minor";
+    EXPECT_GT(undone, 0) << "no purchase was undone";
+    EXPECT_EQ(game.LedgerProblems(), std::vector<std::string>{});
 }
 
 // --- determinism ---------------------------------------------------------------------------
@@ -321,6 +427,30 @@ const PlantedFault kPlantedFaults[] = {
          return true;
      },
      "the military made 20 of money"},
+    {"ledger", [](HeadlessGame&, Mend&) { // a minor paid back for a deal it paid nothing for
+         if (gSimMgr->fPhaseRunning != kPhEverybodyDoMilitary) return false;
+         Country(kFirstMinorId + 2)->AddCash(30);
+         return true;
+     },
+     "minor 9's cash changed in the military"},
+    {"ledger", [](HeadlessGame&, Mend&) { // a sale undone twice
+         if (gSimMgr->fPhaseRunning != kPhEverybodyDoMilitary) return false;
+         TGreatPower* power = GreatPowerCountry(2);
+         const int32_t twice = 2 * power->Sales() + 10;
+         power->AddCash(-twice);
+         power->UndoSale(twice);
+         return true;
+     },
+     "power 2 gave back more than it sold"},
+    {"ledger", [](HeadlessGame&, Mend&) { // a power the computer plays keeps its treasury as a colony
+         if (gSimMgr->fPhaseRunning != kPhLandBattles) return false;
+         TGreatPower* power = GreatPowerCountry(3);
+         const int32_t cash = power->Cash();
+         power->ChangeOverlord(4, kBecomeColony);
+         power->SetCash(cash != 0 ? cash : 1);
+         return true;
+     },
+     "money changed: country 3's cash went from 0 to "},
 };
 
 class SoakPlantedFault : public ::testing::TestWithParam<PlantedFault> {};

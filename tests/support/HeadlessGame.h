@@ -112,15 +112,22 @@ public:
     //     earned: the mines' royalties at the start of the round and a share of each sale of
     //     what its claimed tiles yield, at the minor's relation toward it when the sale was
     //     made (deals between the two raise it as the round goes);
-    //   - the military phase: no goods reach or leave a warehouse; money only changes hands,
-    //     as the deals a merchant raid undid go back, and each power's cash moves with its
-    //     sales and purchases (which the undone deals leave);
+    //   - the military phase: no goods reach or leave a warehouse; money moves only as the
+    //     deals a merchant raid undid go back: each power's cash moves with its sales and
+    //     purchases (which the undone deals leave), and a minor's cash stays (minors trade
+    //     without cash, so a deal with one goes back on the power's side alone: the money
+    //     made over all is what the undone deals with minors gave back or took); no power
+    //     gives back more than it sold or is given back more than it bought;
     //   - after the military phase the turn's trades reach the warehouses and nothing else
     //     moves;
     //   - the phases with no economy (the map, battle reports, the council, the newspaper,
     //     the start of a turn and of the map): nothing changes at all;
     //   - the others (civilians, the city, the money lenders) are not checked here: the
     //     economy's own tests count their sources and sinks.
+    // In whatever phase it happens, a power the computer plays that becomes a colony is
+    // dismantled: its cash goes to 0, its city (with the warehouse) is freed, and its traded
+    // goods, sales and purchases and committed grants go to 0; the phase's rules hold for the
+    // rest. A power a person plays keeps them.
     // After every step, in every phase, each power's committed grants equal the grants it
     // has standing.
     // Problems found so far, one line each ("turn 3 phase 17: ..."); empty when all is well.
@@ -184,6 +191,7 @@ private:
         std::vector<int64_t> booked;              // per great power: this round's sales and purchases
         std::vector<std::vector<int16_t>> contact;  // per great power and country
         std::vector<std::vector<int16_t>> relation; // per country and country
+        std::vector<int16_t> overlord;              // per country: its overlord code
         // This trade phase's money from minors for goods sold them, less the money paid them
         // for goods bought (the great powers' trade notices): minors trade without cash.
         int64_t minorTrade = 0;
@@ -191,6 +199,10 @@ private:
     };
     static Ledger TakeLedger();
     void CheckLedger(const Ledger& before, const Ledger& after, int32_t phase);
+    // `before` as the phase's rules are to take it: the same, or, when a power the computer
+    // plays became a colony in the step, a copy in `dismantled` with that power's books as
+    // the dismantling leaves them.
+    static const Ledger& LessDismantledColonies(const Ledger& before, const Ledger& after, Ledger& dismantled);
     // The checks over a whole market round, from `start` (before the trade phase) to `after`.
     static void CheckMarketRound(const Ledger& start, const Ledger& after, const std::function<void(const std::string&)>& problem);
     // The checks over a step of the diplomacy phase.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "ai/AutoGreatPower.h"
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
@@ -208,10 +209,14 @@ HeadlessGame::Ledger HeadlessGame::TakeLedger() {
     ledger.booked.assign(kGreatPowerCount, 0);
     ledger.contact.assign(kGreatPowerCount, std::vector<int16_t>(kCountryCount, 0));
     ledger.relation.assign(kCountryCount, std::vector<int16_t>(kCountryCount, 0));
+    ledger.overlord.assign(kCountryCount, kIndependent);
     const auto* techs = dynamic_cast<const TTechMgr*>(GameManager(GameManagerKind::kTech));
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     for (int id = 0; id < kCountryCount; ++id) {
-        if (const auto* c = dynamic_cast<const TCountry*>(CountryObject(id))) ledger.cash[At(id)] = c->Cash();
+        if (const auto* c = dynamic_cast<const TCountry*>(CountryObject(id))) {
+            ledger.cash[At(id)] = c->Cash();
+            ledger.overlord[At(id)] = c->Overlord();
+        }
         for (int other = 0; other < kCountryCount && diplomacy != nullptr; ++other) {
             ledger.relation[At(id)][At(other)] = diplomacy->Relation(static_cast<int16_t>(id), static_cast<int16_t>(other));
         }
@@ -243,9 +248,31 @@ HeadlessGame::Ledger HeadlessGame::TakeLedger() {
     return ledger;
 }
 
-void HeadlessGame::CheckLedger(const Ledger& before, const Ledger& after, int32_t phase) {
+const HeadlessGame::Ledger& HeadlessGame::LessDismantledColonies(const Ledger& before, const Ledger& after,
+                                                                   Ledger& dismantled) {
+    const auto isColony = [](int16_t overlord) { return overlord >= kColonyBase && overlord < kEmpireBase; };
+    const Ledger* from = &before;
+    for (size_t g = 0; g < before.stock.size(); ++g) {
+        if (!isColony(after.overlord[g]) || after.overlord[g] == before.overlord[g]) continue;
+        if (dynamic_cast<const TAutoGreatPower*>(GreatPowerCountry(static_cast<int>(g))) == nullptr) continue;
+        if (from == &before) {
+            dismantled = before;
+            from = &dismantled;
+        }
+        dismantled.cash[g] = 0;
+        std::fill(dismantled.stock[g].begin(), dismantled.stock[g].end(), 0);
+        std::fill(dismantled.traded[g].begin(), dismantled.traded[g].end(), 0);
+        dismantled.booked[g] = 0;
+        dismantled.committed[g] = 0;
+    }
+    return *from;
+}
+
+void HeadlessGame::CheckLedger(const Ledger& was, const Ledger& after, int32_t phase) {
     const std::string where = "turn " + std::to_string(Turn()) + " phase " + std::to_string(phase) + ": ";
     const auto problem = [&](const std::string& what) { fLedgerProblems.push_back(where + what); };
+    Ledger dismantled;
+    const Ledger& before = LessDismantledColonies(was, after, dismantled);
     const bool goodsMoved = before.stock != after.stock;
     for (size_t g = 0; g < after.committed.size(); ++g) {
         if (after.committed[g] != after.granted[g]) {
@@ -282,9 +309,23 @@ void HeadlessGame::CheckLedger(const Ledger& before, const Ledger& after, int32_
         break;
     }
     case kPhEverybodyDoMilitary: {
-        int64_t net = 0;
+        // A deal undone goes back on both sides between powers; minors trade without cash,
+        // so a deal with one goes back on the power's side alone, and the money made over
+        // all is what the powers' undone deals with minors gave back or took.
+        int64_t net = 0, undone = 0;
         for (size_t c = 0; c < after.cash.size(); ++c) net += after.cash[c] - before.cash[c];
-        if (net != 0) problem("the military made " + std::to_string(net) + " of money");
+        for (size_t p = 0; p < after.booked.size(); ++p) undone += after.booked[p] - before.booked[p];
+        for (size_t m = kGreatPowerCount; m < after.cash.size(); ++m) {
+            if (after.cash[m] != before.cash[m]) problem(Minor(m) + "'s cash changed in the military");
+        }
+        if (net != undone) problem("the military made " + std::to_string(net - undone) + " of money");
+        for (int g = 0; g < kGreatPowerCount; ++g) {
+            const TGreatPower* power = GreatPowerCountry(g);
+            if (power != nullptr && (power->Sales() < 0 || power->Purchases() > 0)) {
+                problem(Power(At(g)) + " gave back more than it sold or was given back more than it bought: sales " +
+                        std::to_string(power->Sales()) + ", purchases " + std::to_string(power->Purchases()));
+            }
+        }
         for (size_t p = 0; p < after.booked.size(); ++p) {
             const int64_t moved = int64_t{after.cash[p]} - before.cash[p];
             if (moved != after.booked[p] - before.booked[p]) {
@@ -316,7 +357,13 @@ void HeadlessGame::CheckLedger(const Ledger& before, const Ledger& after, int32_
     case kPhInitializeGame:
         break; // their sources and sinks are counted by the economy's own tests
     default:
-        if (before.cash != after.cash) problem("money changed");
+        for (size_t c = 0; c < after.cash.size(); ++c) {
+            if (after.cash[c] != before.cash[c]) {
+                problem("money changed: country " + std::to_string(c) + "'s cash went from " + std::to_string(before.cash[c]) +
+                        " to " + std::to_string(after.cash[c]));
+                break;
+            }
+        }
         if (goodsMoved) problem("goods moved");
         if (before.techs != after.techs) problem("technologies changed hands");
         break;
