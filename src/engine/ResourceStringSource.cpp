@@ -4,8 +4,9 @@
 
 bool TResourceStringSource::GetString(int32_t id, std::string& out) {
     out.clear();
-    if (!gResourceMgr) return false;
-    gResourceMgr->GetString(out, id);
+    const TResourceMgr* mgr = fMgr != nullptr ? fMgr : gResourceMgr;
+    if (mgr == nullptr) return false;
+    mgr->GetString(out, id);
     return !out.empty();
 }
 

@@ -422,6 +422,11 @@ void TSimMgr::DoStartMap() {
     }
     if (services.mapMgr != nullptr) {
         services.mapMgr->OpenMapScreen();
+    } else {
+        // A game begun without a world (from the title screen's panel) still shows its map:
+        // else the screen before it stays up while the turn waits for its end, and the press
+        // meant for that screen ends the turn.
+        ShowScreen(kScreenMap);
     }
     if (services.viewMgr != nullptr) {
         services.viewMgr->RefreshMapToolbar(fLocalPower);

@@ -439,16 +439,22 @@ void TTacticalBattle::MoveUnit(TTacticalUnit& unit, int cell) {
         path.push_back(at);
     }
     if (at != unit.fCell) return;
+    path.pop_back(); // the unit's own cell
+    std::reverse(path.begin(), path.end());
+    StepAlong(unit, path, true);
+}
 
-    for (auto step = path.rbegin() + 1; step != path.rend(); ++step) {
+void TTacticalBattle::StepAlong(TTacticalUnit& unit, const std::vector<int>& steps, bool animate) {
+    for (const int step : steps) {
         const int from = unit.fCell;
         Lift(unit, kCellOffField);
-        if (fView != nullptr && fLastClick != kTacClickEarthworks) fView->AnimateStep(unit, from, *step);
-        Put(unit, *step);
-        if (OpportunityFire(*step)) break;
+        if (fView != nullptr && animate) fView->AnimateStep(unit, from, step);
+        Put(unit, step);
+        if (OpportunityFire(step)) break;
     }
     if (unit.IsOnField()) {
-        unit.fMovesLeft -= ReachAt(unit.fCell);
+        // A step the reach map does not cover (an engineer's into its works) costs nothing here.
+        unit.fMovesLeft -= std::max<int>(ReachAt(unit.fCell), 0);
         if (LeavesField(unit)) {
             unit.fState = kTacLeftField;
             Lift(unit, kCellOffField);
@@ -699,7 +705,9 @@ void TTacticalBattle::BuildEarthworks(TTacticalUnit& engineer, int cell) {
     };
     mark(Cell(engineer.fCell), direction);
     mark(Cell(cell), (direction + 3) % kDirections);
-    Put(engineer, cell);
+    // The engineer steps in as any unit moves (the enemy may fire on it), unanimated, and
+    // whatever its moves left: digging ends its turn.
+    StepAlong(engineer, {cell}, false);
     engineer.fMovesLeft = 0;
     ComputeReach(engineer);
     PostNextMove();

@@ -225,6 +225,11 @@ protected:
     void AfterPlacement(TTacticalPlayer& side);
     // The side has no free cell left where it deploys.
     virtual bool DeploymentFull(int side) const;
+    // Walks the unit through the cells in order (each a neighbour of the one before): each
+    // step is animated when asked and draws opportunity fire, which stops the walk; then
+    // its moves left fall by the reach of where it stopped, it may leave the field from its
+    // rear column, and its reach is worked out again.
+    void StepAlong(TTacticalUnit& unit, const std::vector<int>& steps, bool animate);
     // Whether the unit, at the end of a move, leaves the field: on land in its side's rear
     // column when it is routed, when nobody watches or when its side lets it.
     virtual bool LeavesField(TTacticalUnit& unit);

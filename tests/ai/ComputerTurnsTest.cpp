@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,9 @@
 #include "ai/AutoGreatPower.h"
 #include "ai/CityInteriorMinister.h"
 #include "ai/NavyMission.h"
+#include "economy/Country.h"
 #include "economy/GreatPower.h"
+#include "engine/GameObjects.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
@@ -178,6 +183,48 @@ TEST(ComputerTurns, TheCiviliansFinishedWorkRaisesTheirLand) {
     ASSERT_TRUE(game.PlayToEnd(kOwnMissionTurns)) << game.Broken();
     ASSERT_EQ(game.Turn(), kOwnMissionTurns);
     EXPECT_GT(LevelsOfOwnLand(), before);
+}
+
+// The names the running game's countries go by now.
+void AddCountryNames(std::set<std::string>& names) {
+    for (int id = 0; id < kCountryCount; ++id) {
+        if (CountryObject(id) != nullptr) names.insert(CountryDisplayName(id));
+    }
+}
+
+// The computer players' log of a turn names the acting power and the country it deals
+// with as the running game names them.
+TEST(ComputerTurns, TheirLogNamesTheCountriesOfTheRunningGame) {
+    HeadlessGame game(7u, WorldNameOf(7u));
+    ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck;
+    std::set<std::string> names;
+    AddCountryNames(names);
+    EXPECT_EQ(names.count(""), 0U) << "every country has a name";
+
+    gAILogEnabled = true;
+    testing::internal::CaptureStderr();
+    const bool played = game.PlayTurn();
+    const std::string log = testing::internal::GetCapturedStderr();
+    gAILogEnabled = false;
+    ASSERT_TRUE(played) << "stopped in phase " << game.lastStuck;
+    AddCountryNames(names); // a country may have changed its name in the turn
+    names.erase(""); // no name at all names nobody
+
+    const std::regex naming("^(.*) (?:sets new (?:diplomacy|trade) policy of (.*?) to .*|is granting -?[0-9]+ to (.*) |"
+                            "is giving -?[0-9]+ to (.*): )$");
+    int lines = 0;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch match;
+        if (!std::regex_match(line, match, naming)) continue;
+        ++lines;
+        for (std::size_t i = 1; i < match.size(); ++i) {
+            if (match[i].matched) {
+                EXPECT_EQ(names.count(match[i].str()), 1U) << "[" << match[i].str() << "] in: " << line;
+            }
+        }
+    }
+    EXPECT_GE(lines, 10) << log;
 }
 
 } // namespace

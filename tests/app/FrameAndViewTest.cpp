@@ -498,4 +498,29 @@ TEST_F(Running, ClickingThePanelsWalksTheGameFromTheTitleToTheSecondTurn) {
     EXPECT_EQ(std::count(shown.begin(), shown.end(), kScreenNewspaper), 2); // each turn opens with the paper
 }
 
+// A game begun from the title screen's panel, as a player begins it today: the pointer goes
+// to the paper's end button, which is pressed, held a moment and let go once. That ends the
+// page: the turn's map takes its place and waits for the player.
+TEST_F(Running, OnePressOnThePapersEndButtonEndsThePage) {
+    StartRunning({"/nologo"});
+    ASSERT_NE(Panel(), nullptr);
+    ASSERT_EQ(Services().viewMgr->CurrentScreen(), kScreenTitle);
+    Click(320, 240);
+    headless.drain();
+    ASSERT_EQ(Services().viewMgr->CurrentScreen(), kScreenNewspaper);
+    ASSERT_EQ(Panel(), nullptr) << "the paper has its page";
+
+    Push(InputEvent::Mouse(InputKind::MouseMove, kNewspaperEndButton.h, kNewspaperEndButton.v));
+    Push(InputEvent::Mouse(InputKind::MouseDown, kNewspaperEndButton.h, kNewspaperEndButton.v));
+    headless.drain();
+    headless.advance(100);
+    Push(InputEvent::Mouse(InputKind::MouseUp, kNewspaperEndButton.h, kNewspaperEndButton.v));
+    headless.drain();
+    EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Panel()->GetScreen(), kScreenMap);
+    EXPECT_EQ(gSimMgr->TurnNumber(), 1);
+    EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn) << "the turn waits on the map";
+}
+
 } // namespace

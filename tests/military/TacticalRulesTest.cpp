@@ -324,6 +324,8 @@ public:
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void PlayAnimation(int16_t picture, int /*frames*/, int /*cell*/) override { animations.push_back(picture); }
     void ShowBattleEnd(const TBattleEndTexts& texts) override { ends.push_back(texts); }
+    void AnimateStep(const TTacticalUnit& /*unit*/, int /*from*/, int /*to*/) override { ++steps; }
+    int steps = 0;
     std::vector<std::string> messages;
     std::vector<int16_t> animations;
     std::vector<TBattleEndTexts> ends;
@@ -442,6 +444,62 @@ TEST_F(TacticalRules, AnEngineerDigsEarthworksOnTheSideItSharesWithItsNeighbour)
     EXPECT_EQ(battle->Cell(C(7, 8)).worksBits, 0x80 | (1 << 1));
     EXPECT_EQ(battle->Cell(C(7, 9)).worksBits, 0x80 | (1 << 4));
     EXPECT_EQ(battle->Cell(C(7, 9)).works, 1);
+}
+
+struct DiggingCase {
+    const char* name;
+    int16_t enemyType;
+    int enemyColumn; // on the engineer's row; the engineer digs from column 8 into 9
+    int movesLeft;   // the engineer's, when it digs
+    bool fired;
+};
+
+TEST_F(TacticalRules, AnEngineerDiggingInStepsIntoTheEnemysFire) {
+    const DiggingCase cases[] = {
+        {"regulars beside the new cell", kRegulars, 10, 20, true},
+        {"regulars two cells off: the works shelter it", kRegulars, 11, 20, false},
+        {"guns fire over the works", kArtillery, 12, 20, true},
+        {"no moves left: it digs and steps in all the same", kRegulars, 10, 0, true},
+    };
+    for (const DiggingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeObject(battle);
+        battle = nullptr;
+        ViewLog view;
+        Make({kSappers}, {c.enemyType});
+        battle->SetView(&view);
+        Put(A(0), C(7, 8));
+        Put(D(0), C(7, c.enemyColumn));
+        A(0).fMovesLeft = c.movesLeft;
+        battle->SelectUnit(A(0));
+        battle->BuildEarthworks(A(0), C(7, 9));
+        EXPECT_EQ(A(0).fCell, C(7, 9));
+        EXPECT_EQ(A(0).fMovesLeft, 0);
+        EXPECT_EQ(D(0).fReady, c.fired ? 0 : 1) << "the enemy fired";
+        EXPECT_EQ(A(0).fStrength < 500, c.fired);
+        EXPECT_EQ(view.steps, 0) << "digging in is not animated as a march";
+        battle->SetView(nullptr);
+    }
+}
+
+TEST_F(TacticalRules, MarchesAfterAPersonsEngineerDugInAreStillAnimated) {
+    ViewLog view;
+    Make({kSappers}, {kRegulars}, true, true);
+    battle->SetView(&view);
+    Put(A(0), C(7, 8));
+    Put(D(0), C(3, 14));
+    A(0).fLevel = 1; // the engineer moves first
+    battle->StartBattle();
+    ASSERT_EQ(battle->CurrentUnit(), &A(0));
+    battle->ClickCell(C(7, 9));
+    ASSERT_EQ(battle->LastClickCode(), kTacClickEarthworks);
+    EXPECT_EQ(view.steps, 0);
+    battle->NextMove();
+    ASSERT_EQ(battle->CurrentUnit(), &D(0));
+    battle->MoveUnit(D(0), C(3, 13));
+    EXPECT_EQ(D(0).fCell, C(3, 13));
+    EXPECT_EQ(view.steps, 1);
+    battle->SetView(nullptr);
 }
 
 } // namespace

@@ -12,15 +12,18 @@
 #include "engine/GameObjects.h"
 #include "engine/GameWorldHooks.h"
 #include "engine/ManagerFactories.h"
+#include "engine/ResourceStringSource.h"
 #include "engine/SavedGame.h"
 #include "engine/Services.h"
 #include "engine/SimMgr.h"
 #include "engine/ViewMgr.h"
+#include "gfx/ResourceMgr.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/WorldHooks.h"
 #include "map/Unit.h"
 #include "port/plat/Keys.h"
+#include "support/paths/TestPaths.h"
 
 namespace {
 
@@ -82,12 +85,28 @@ uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
     return hash;
 }
 
+// The built English pack's strings as the game's string source; the source before comes
+// back when the game goes.
+struct HeadlessGame::Texts {
+    Texts() : previous(GetStringSource()) {
+        library.OpenStringLibrary(std::string(KV_GAME_DIR) + "/english.klb");
+        SetStringSource(&source);
+    }
+    ~Texts() { SetStringSource(previous); }
+    Texts(const Texts&) = delete;
+    Texts& operator=(const Texts&) = delete;
+
+    TResourceMgr library;
+    TResourceStringSource source{&library};
+    IStringSource* previous;
+};
+
 HeadlessGame::HeadlessGame(const HeadlessWorld& world) : HeadlessGame(world.seed, WorldNameOf(world.seed)) {
     fFixedMap = world.fixedMap;
 }
 
 HeadlessGame::HeadlessGame(uint32_t seed, std::string worldName, HeadlessScreens screens)
-    : fSeed(seed), fWorldName(std::move(worldName)) {
+    : fSeed(seed), fWorldName(std::move(worldName)), fTexts(std::make_unique<Texts>()) {
     RegisterComputerPlayerClasses();
     // World creation takes the seconds its names start from off the harness's clock, as the
     // program's hooks take them off the game's (else the wall clock names the units).

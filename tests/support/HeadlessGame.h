@@ -3,7 +3,9 @@
 // game factory (every manager built so far, stand-ins for the rest), the recording view
 // manager (or the game's own) and every great power run by the computer. A game starts from a seed on a
 // generated world and is played by draining the phase steps turn by turn; nobody is
-// asked anything (automated turns answer every question no).
+// asked anything (automated turns answer every question no). The game reads its texts
+// (the countries' and cities' names among them) from the built English pack, as the
+// program does; without the pack they are empty.
 //
 // The checks a run makes are here too: money and goods change only by what the turn's
 // steps account for (after every step), and the invariants of a sound game (money within
@@ -15,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,4 +222,7 @@ private:
     std::string fBroken;
     int32_t fEndPhase = 0;
     int16_t fEndTurn = 0;
+    // The English pack's strings, the game's string source while the game lives.
+    struct Texts;
+    std::unique_ptr<Texts> fTexts;
 };
