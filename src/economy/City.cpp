@@ -32,6 +32,8 @@ constexpr size_t kOldBuildingCount = kBuildingCount - 1;
 // The technology that gives the shipyard its second picture.
 constexpr int16_t kShipyardPictureTech = 15;
 
+int16_t TurnNumberNow() { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0}; }
+
 // The great power played at this machine has applied the technology.
 bool LocalPowerHasTech(int16_t tech) {
     const TTechMgr* techs = TechMgr();
@@ -149,6 +151,7 @@ void TCity::Init(TGreatPower* power) {
     fCiviliansBuilt.fill(0);
     fShipCounts.fill(0);
     fProductionIndex = 0;
+    TransportDelivered();
 }
 
 // --- the turn -----------------------------------------------------------------------------
@@ -234,8 +237,9 @@ void TCity::AddDeliveries(const int16_t* goods17) {
 void TCity::AddTransportedGoods() {
     if (fCountry != nullptr) {
         for (int16_t c = 0; c < kCommodityCount; ++c) {
-            fWarehouse[static_cast<size_t>(c)] = Short(fWarehouse[static_cast<size_t>(c)] + fCountry->GetTransport(c));
+            fWarehouse[static_cast<size_t>(c)] = Short(fWarehouse[static_cast<size_t>(c)] + TransportStillDue(c));
         }
+        TransportDelivered();
     }
     fWarehouse[kGems] = 0;
     fWarehouse[kGold] = 0;
@@ -271,8 +275,26 @@ int16_t TCity::TransportIn(int16_t c, int16_t n) {
     if (moved == 0) return 0;
     fWarehouse[static_cast<size_t>(c)] = Short(fWarehouse[static_cast<size_t>(c)] + moved);
     fCountry->SetTransport(c, Short(fCountry->GetTransport(c) + moved));
+    // The units are part of this turn's allotment, already in: its delivery leaves them out.
+    const int16_t turn = TurnNumberNow();
+    if (fMovedInTurn != turn) {
+        fMovedIn.fill(0);
+        fMovedInTurn = turn;
+    }
+    fMovedIn[static_cast<size_t>(c)] = ClampShort(fMovedIn[static_cast<size_t>(c)] + moved);
     StockChanged();
     return Short(moved);
+}
+
+int16_t TCity::TransportStillDue(int16_t c) const {
+    if (fCountry == nullptr || !IsCommodity(c)) return 0;
+    const int movedIn = fMovedInTurn == TurnNumberNow() ? fMovedIn[static_cast<size_t>(c)] : 0;
+    return Short(std::max(0, fCountry->GetTransport(c) - movedIn));
+}
+
+void TCity::TransportDelivered() {
+    fMovedIn.fill(0);
+    fMovedInTurn = -1;
 }
 
 void TCity::ClearPairs() { fPairs.DeleteAll(); }
@@ -532,6 +554,8 @@ void TCity::TakeRecord(TCity& read) {
     std::swap(fPopulation, read.fPopulation);
     std::swap(fOrders, read.fOrders);
     std::swap(fTasks, read.fTasks);
+    // Goods moved in before the load belong to another game's turn.
+    TransportDelivered();
     fPairs.DeleteAll();
     for (int32_t i = 1; i <= read.fPairs.GetCount(); ++i) fPairs.AppendCopy(read.fPairs.At(i));
 

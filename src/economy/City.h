@@ -89,7 +89,9 @@ public:
     virtual void SetCapitalTown(TTown* town);
     virtual void AddPair(int16_t commodity, int16_t amount);
     // Moves up to n units of commodity c from the rail supply into the warehouse, within
-    // the supply not yet moved and the free transport capacity; returns what moved.
+    // the supply not yet moved and the free transport capacity, and raises the power's
+    // allotment of c by what moved; returns that. The units are this turn's: the end of
+    // turn's delivery of the allotment leaves them out (TransportStillDue).
     virtual int16_t TransportIn(int16_t c, int16_t n);
     virtual void ClearPairs();
     virtual int16_t NextExpansionLevel(int16_t building);
@@ -112,6 +114,12 @@ public:
     // Enemy fleets sink merchant ships until `capacity` cargo is lost or no merchant ship
     // is left; `lossesByClass` (14 entries) counts the ships lost.
     int16_t LoseMerchantShips(int16_t capacity, int16_t* lossesByClass);
+
+    // What the power's allotment of commodity c still brings this turn: the allotment less
+    // what TransportIn already moved in this turn, never below 0.
+    int16_t TransportStillDue(int16_t c) const;
+    // The allotment was delivered: what TransportIn moves from now on counts afresh.
+    void TransportDelivered();
 
     // --- access for the orders, the great power and the screens -----------------------------
     TGreatPower* Power() const { return fCountry; }
@@ -157,6 +165,10 @@ public:
     std::array<int16_t, kBuildingCount> fBuildingNoteA{};
     std::array<int16_t, kBuildingCount> fBuildingNoteB{};
     int16_t fGrowthBonus = 0; // not saved
+    // The units of each commodity TransportIn moved in during turn fMovedInTurn (-1: none);
+    // not saved.
+    std::array<int16_t, kCommodityCount> fMovedIn{};
+    int16_t fMovedInTurn = -1;
     TTaskList* fTasks = nullptr;
     TImportPairList fPairs;
     std::array<int16_t, kCommodityCount> fWanted{};

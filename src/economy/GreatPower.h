@@ -525,8 +525,9 @@ public:
     virtual void RecordHistoryEvent(int16_t kind, int16_t value1, int16_t value2);
     const TPtrList& History() const { return fHistory; }
 
-    // The workers of the city (no city exists yet: 0).
-    int32_t CityWorkers() const { return 0; }
+    // The city's worker count (all grades); 0 without a city. The council's size score
+    // weighs it.
+    int32_t CityWorkers() const;
 
     // --- war, standing, money lenders and the end of the game (GreatPowerWar.cpp) -----------
     // What the power could put into the field: its own measures. Without a city a power has

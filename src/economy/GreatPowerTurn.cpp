@@ -330,7 +330,12 @@ void TGreatPower::DeliverTransport() {
     SetStock(kGems, 0);
     fCash += kGoldPrice * GetTransport(kGold);
     SetStock(kGold, 0);
-    for (int16_t c = 0; c < kCommodityCount; ++c) AddStock(c, GetTransport(c));
+    // Gems and gold in stock were just replaced, so their whole allotment comes; of the
+    // other goods what the city moved in earlier this turn is there already.
+    for (int16_t c = 0; c < kCommodityCount; ++c) {
+        AddStock(c, c == kGems || c == kGold ? GetTransport(c) : fCity->TransportStillDue(c));
+    }
+    fCity->TransportDelivered();
 }
 
 void TGreatPower::ReceiveArrivingGoods() {

@@ -233,6 +233,11 @@ int32_t TGreatPower::RecruitCapacity() const {
                       int32_t{fCity->Stock(kArms)}, ArmyStrength() / 2});
 }
 
+int32_t TGreatPower::CityWorkers() const {
+    const TPopulationMgr* population = fCity != nullptr ? fCity->Population() : nullptr;
+    return population != nullptr ? population->fWorkers : 0;
+}
+
 int32_t TGreatPower::AvailableLabor() const {
     const TPopulationMgr* population = fCity != nullptr ? fCity->Population() : nullptr;
     if (population == nullptr) return 0;

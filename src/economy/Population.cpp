@@ -180,7 +180,9 @@ void TPopulationMgr::ReadFrom(TStream& stream) {
     const int16_t goodsTurn = stream.ReadShort();
     std::array<int16_t, kCommodityCount> needs{};
     for (int16_t& need : needs) need = stream.ReadShort();
-    const auto workersExact = std::bit_cast<float>(stream.ReadLong());
+    // The exact worker count is the same number as the whole one, so it is taken from the
+    // whole count below: a file whose exact count strayed from it comes back in step.
+    stream.ReadLong();
     TLaborPool total;
     TLaborPool available;
     TLaborPool used;
@@ -196,7 +198,7 @@ void TPopulationMgr::ReadFrom(TStream& stream) {
     fPowerBonus = powerBonus;
     fGoodsTurn = goodsTurn;
     fNeeds = needs;
-    fWorkersExact = workersExact;
+    SetWorkerCount(workers);
     CopyPool(total, fTotal);
     CopyPool(available, fAvailable);
     CopyPool(used, fUsed);
@@ -229,8 +231,7 @@ void TPopulationMgr::SetWorkers(int16_t untrained, int16_t trained, int16_t expe
     fTotal.fExpert = expert;
     CopyPool(fTotal, fAvailable);
     fUsed = TLaborPool();
-    fWorkers = fTotal.Workers();
-    fWorkersExact = static_cast<float>(fWorkers);
+    SetWorkerCount(fTotal.Workers());
     fLabor = fTotal.LaborPoints();
     fGoodsTurn = 0;
 }
@@ -241,8 +242,7 @@ void TPopulationMgr::ResetWorkers(int16_t n) {
     fTotal.fUntrained = n;
     fAvailable.fUntrained = n;
     fUsed = TLaborPool();
-    fWorkers = fTotal.Workers();
-    fWorkersExact = static_cast<float>(fWorkers);
+    SetWorkerCount(fTotal.Workers());
     fLabor = n;
     fGoodsTurn = 0;
 }
@@ -268,8 +268,7 @@ int16_t TPopulationMgr::UseLabor(int16_t grade, int16_t n) {
             taken += give;
         }
     }
-    fWorkers = Short(fWorkers - taken);
-    fWorkersExact -= static_cast<float>(taken);
+    SetWorkerCount(Short(fWorkers - taken));
     return Short(taken);
 }
 
@@ -297,8 +296,7 @@ void TPopulationMgr::Eat() {
     TLaborPool dead;
     fTotal.TakeLaborUp(&dead, Short(meal.starving));
     const int16_t starved = dead.Workers();
-    fWorkers = Short(fWorkers - starved);
-    fWorkersExact -= static_cast<float>(starved);
+    SetWorkerCount(Short(fWorkers - starved));
 
     // Those fed on other food than their own ration do not work this turn.
     CopyPool(fTotal, fAvailable);
@@ -400,14 +398,21 @@ int16_t* TPopulationMgr::GetNeeds() {
 }
 
 void TPopulationMgr::AddUntrained(int16_t n) {
+    if (n <= 0) return;
     fTotal.fUntrained = Short(fTotal.fUntrained + n);
     fAvailable.fUntrained = Short(fAvailable.fUntrained + n);
-    fWorkers = Short(fWorkers + n);
+    SetWorkerCount(Short(fWorkers + n));
 }
 
 void TPopulationMgr::AddExpertWorkers(int16_t n) {
+    if (n <= 0) return;
     fTotal.fExpert = Short(fTotal.fExpert + n);
     fAvailable.fExpert = Short(fAvailable.fExpert + n);
-    fWorkers = Short(fWorkers + n);
+    SetWorkerCount(Short(fWorkers + n));
     fLabor = Short(fLabor + 4 * n);
+}
+
+void TPopulationMgr::SetWorkerCount(int16_t workers) {
+    fWorkers = workers;
+    fWorkersExact = static_cast<float>(workers);
 }

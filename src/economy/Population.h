@@ -57,7 +57,7 @@ public:
     void WriteTo(TStream& stream) override;
     // Refuses (through the failure routine, changing nothing) a record whose counts are
     // negative, whose worker count disagrees with the total pool or whose goods turn is not
-    // 0..2.
+    // 0..2. The exact worker count read is not kept: it is set to the whole count.
     void ReadFrom(TStream& stream) override;
     void Free() override;
 
@@ -80,11 +80,14 @@ public:
     virtual void MarkUsed(int16_t grade, int16_t n);
     virtual int16_t* GetNeeds();
 
+    // New workers join untrained (nothing for n below 1).
     void AddUntrained(int16_t n);
-    // A disbanded civilian rejoins as an expert.
+    // A disbanded civilian rejoins as an expert (nothing for n below 1).
     void AddExpertWorkers(int16_t n);
 
     TCity* fCity = nullptr;
+    // The worker count and the same number as a float; both change only together
+    // (SetWorkerCount).
     int16_t fWorkers = 0;
     float fWorkersExact = 0.0f;
     TLaborPool fTotal;
@@ -94,4 +97,7 @@ public:
     int16_t fPowerBonus = 0;
     int16_t fGoodsTurn = 0;
     std::array<int16_t, kCommodityCount> fNeeds{};
+
+private:
+    void SetWorkerCount(int16_t workers);
 };

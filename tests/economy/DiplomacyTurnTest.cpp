@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <set>
 
 #include "DiplomacyFixture.h"
+#include "economy/City.h"
 #include "engine/SimMgr.h"
 #include "framework/Application.h"
 #include "framework/Failure.h"
@@ -218,6 +220,44 @@ TEST_F(DiplomacyTest, TiedScoresDrawTheCandidatesAtRandom) {
     EXPECT_EQ(manager->Score(3, 1), 75); // average 75 of the highest 100
     EXPECT_EQ(manager->Score(0, 2), 0);  // nobody owns a province
     EXPECT_EQ(manager->Score(5, 1), 0);  // absent
+}
+
+TEST_F(DiplomacyTest, TheSizeScoreWeighsTheCitiesWorkers) {
+    // Nobody owns a province and military and relations are even, so the workers' half of
+    // the size score decides: each power's workers x 50 / the most workers. Powers whose
+    // sums tie may be drawn in either order.
+    struct Case {
+        const char* name;
+        std::array<std::array<int16_t, 3>, 3> workers; // untrained, trained, expert by power
+        std::array<int32_t, 3> size;
+        std::set<int16_t> firsts;
+        std::set<int16_t> seconds;
+    };
+    const Case cases[] = {
+        {"the most workers lead", {{{10, 0, 0}, {20, 5, 5}, {0, 0, 0}}}, {16, 50, 0}, {1}, {0}},
+        {"every grade counts one worker", {{{0, 0, 12}, {4, 4, 4}, {1, 1, 1}}}, {50, 50, 12}, {0, 1}, {0, 1}},
+        {"a city of one", {{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}}, {0, 0, 50}, {2}, {0, 1}},
+        {"no workers anywhere", {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}, {0, 0, 0}, {0, 1, 2}, {0, 1, 2}},
+    };
+    const std::array<LoggedPower*, 3> powers{&Power(0), &Power(1), &Power(2)};
+    NewGame();
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < powers.size(); ++i) {
+            const auto& w = c.workers[i];
+            powers[i]->City()->Population()->SetWorkers(w[0], w[1], w[2]);
+        }
+        SeedGameRandom(7);
+        int16_t first = -1;
+        int16_t second = -1;
+        manager->UpdateScores(first, second);
+        for (int16_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(manager->Score(i, 2), c.size[static_cast<size_t>(i)]) << c.name << ", power " << i;
+            EXPECT_EQ(manager->Score(i, 0), 0) << c.name;
+        }
+        EXPECT_TRUE(c.firsts.contains(first)) << c.name << ": " << first;
+        EXPECT_TRUE(c.seconds.contains(second)) << c.name << ": " << second;
+        EXPECT_NE(first, second) << c.name;
+    }
 }
 
 // Provinces 0..2 belong to power 0 from the start, 3 to power 1, 4 and 5 to minor 7 (5 with

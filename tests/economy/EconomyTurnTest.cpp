@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -19,6 +21,7 @@
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/Population.h"
+#include "economy/Task.h"
 #include "engine/Text.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Keys.h"
@@ -71,11 +74,12 @@ protected:
 
     static int16_t At(int row, int column) { return static_cast<int16_t>(TileIndex(column, row)); }
 
-    FixedTown& Found(const TownPlan& plan) {
+    // A town of the fixture's power, or of `owner` (a power of the same id).
+    FixedTown& Found(const TownPlan& plan, TGreatPower* owner = nullptr) {
         auto* town = new FixedTown();
         town->Init(plan.name, At(plan.row, plan.column), plan.port, kPower);
         town->SetDepot(plan.depot);
-        power.Towns()->AddTail(town);
+        (owner != nullptr ? *owner : power).Towns()->AddTail(town);
         return *town;
     }
     // Rail along the row from one column to another.
@@ -284,6 +288,67 @@ TEST_F(RailWorld, DeliveriesSellTheGemsAndGoldAndStockTheRest) {
     EXPECT_EQ(power.GetStock(kGems), 2);
     EXPECT_EQ(power.GetStock(kGold), 3);
     EXPECT_EQ(power.GetStock(kCoal), 6);
+}
+
+// A production task moves goods in from the rail supply at once and raises the allotment
+// by them. A person's allotment arrives at the end of the turn: what the tasks moved in is
+// left out of it that turn, and from the next turn the raised allotment comes in full. The
+// computer's allotment arrives as it is made, so its end of turn brings nothing more.
+TEST_F(RailWorld, GoodsTheTasksMoveInArriveOnce) {
+    struct Case {
+        const char* name;
+        bool computer;
+        int16_t standingCoal; // allotted before the tasks run
+        int16_t gemsMoved;
+        // coal, timber, gems in stock and cash after each end of turn
+        std::array<int32_t, 4> afterFirst;
+        std::array<int32_t, 4> afterSecond;
+    };
+    const Case cases[] = {
+        {"a person's power", false, 2, 1, {10 + 3 + 2, 4, 1, 500}, {10 + 3 + 2 + 5, 4 + 4, 1, 1000}},
+        {"a computer power", true, 0, 0, {10 + 3, 4, 0, 0}, {10 + 3, 4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::optional<TAutoGreatPower> computer;
+        if (c.computer) computer.emplace().InitComputerPower(kPower, kPlayerComputer, 0, 0, 0);
+        TGreatPower& p = c.computer ? static_cast<TGreatPower&>(*computer) : power;
+        ASSERT_EQ(p.IsHuman(), !c.computer) << c.name;
+        FixedTown& capital = Found({"C", kCoastRow, 0, false, true}, &p);
+        capital.SetTotal(kCoal, 6);
+        capital.SetTotal(kTimber, 4);
+        capital.SetTotal(kGems, 2);
+        p.SetCapitalTile(capital.Tile());
+        p.ComputeTransportSupply();
+        ASSERT_EQ(p.Supply(kCoal), 6) << c.name;
+        p.SetTransport(kCoal, c.standingCoal);
+        p.SetStock(kCoal, 10);
+        p.SetCash(0);
+        h.Sim().fYear = 3;
+        h.Sim().fSeason = 0;
+
+        TTaskList tasks;
+        for (const auto& [item, amount] : {std::pair{kCoal, 3}, {kTimber, 9}}) {
+            auto* task = new TCityTask();
+            task->InitCityTask(item, p.City(), static_cast<int16_t>(amount));
+            tasks.AddTask(task);
+        }
+        tasks.RunTasks();
+        EXPECT_EQ(p.City()->TransportIn(kGems, c.gemsMoved), c.gemsMoved) << c.name;
+        EXPECT_EQ(p.GetStock(kCoal), 10 + 3) << c.name; // at once
+        EXPECT_EQ(p.GetStock(kTimber), 4) << c.name;    // all the supply there is
+        EXPECT_EQ(p.GetTransport(kCoal), c.standingCoal + 3) << c.name;
+        EXPECT_EQ(p.GetTransport(kTimber), 4) << c.name;
+        const auto state = [&p] {
+            return std::array<int32_t, 4>{p.GetStock(kCoal), p.GetStock(kTimber), p.GetStock(kGems), p.Cash()};
+        };
+
+        p.EndOfTurnEconomy();
+        EXPECT_EQ(state(), c.afterFirst) << c.name;
+        h.Sim().fSeason = 2; // the next turn
+        p.EndOfTurnEconomy();
+        EXPECT_EQ(state(), c.afterSecond) << c.name;
+        tasks.FreeAll();
+    }
 }
 
 // Bought goods arrive and sold ones leave; a commodity bid on and not traded counts an

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "CityFixture.h"
@@ -266,6 +269,69 @@ TEST_F(PopulationTest, TrainingAndNewWorkersChangeThePoolsAndLabour) {
     EXPECT_EQ(Population().fLabor, 6);
 }
 
+// One game's worth of changes to the workforce in a row, each from what the one before
+// left: after every change the worker count is the total pool's, never below zero, and its
+// exact copy is the same number.
+TEST_F(PopulationTest, EveryChangeKeepsTheExactWorkerCountEqualToTheWholeOne) {
+    struct Step {
+        const char* name;
+        std::function<void(TPopulationMgr&)> change;
+        Pool total;
+    };
+    TProductionOrder* newPopulation = city.Order(kOrderNewPop);
+    ASSERT_NE(newPopulation, nullptr);
+    const Step steps[] = {
+        {"set", [](TPopulationMgr& p) { p.SetWorkers(2, 2, 2); }, {2, 2, 2}},
+        {"new workers join untrained", [](TPopulationMgr& p) { p.AddUntrained(4); }, {6, 2, 2}},
+        {"a disbanded civilian rejoins", [](TPopulationMgr& p) { p.AddExpertWorkers(1); }, {6, 2, 3}},
+        {"the new population order completes",
+         [&](TPopulationMgr&) {
+             Food(0, 0, 0, 0, 5);
+             city.fWarehouse[kClothing] = 5;
+             city.fWarehouse[kFurniture] = 5;
+             ASSERT_TRUE(newPopulation->SetQuantity(1));
+             newPopulation->Complete();
+         },
+         {7, 2, 3}},
+        {"recruits leave", [](TPopulationMgr& p) { p.UseLabor(1, 3); }, {4, 2, 3}},
+        {"recruits are sent back", [](TPopulationMgr& p) { p.UseLabor(1, -2); }, {6, 2, 3}},
+        {"more recruits than there are", [](TPopulationMgr& p) { p.UseLabor(2, 40); }, {6, 0, 0}},
+        {"nothing or less than nothing joins",
+         [](TPopulationMgr& p) {
+             p.AddUntrained(0);
+             p.AddUntrained(-5);
+             p.AddExpertWorkers(-2);
+         },
+         {6, 0, 0}},
+        {"half of them starve", [&](TPopulationMgr& p) {
+             Food(3, 0, 0, 0, 0);
+             p.Eat();
+         }, {3, 0, 0}},
+        {"newcomers", [](TPopulationMgr& p) { p.AddUntrained(2); }, {5, 0, 0}},
+        {"all of them starve", [&](TPopulationMgr& p) {
+             Food(0, 0, 0, 0, 0);
+             p.Eat();
+         }, {0, 0, 0}},
+        {"a famine with nobody left", [&](TPopulationMgr& p) { p.Eat(); }, {0, 0, 0}},
+        {"a fresh start", [](TPopulationMgr& p) { p.ResetWorkers(4); }, {4, 0, 0}},
+        {"civilians rejoin after it", [](TPopulationMgr& p) { p.AddExpertWorkers(2); }, {4, 0, 2}},
+    };
+    TPopulationMgr& p = Population();
+    for (const Step& step : steps) {
+        step.change(p);
+        EXPECT_EQ(Of(p.fTotal), step.total) << step.name;
+        EXPECT_EQ(p.fWorkers, p.fTotal.Workers()) << step.name;
+        EXPECT_GE(p.fWorkers, 0) << step.name;
+        EXPECT_EQ(p.fWorkersExact, static_cast<float>(p.fWorkers)) << step.name;
+
+        // The saved record carries the same number twice: a short at 0, a float at 54.
+        const Bytes bytes = Record(p);
+        uint32_t exact = 0;
+        for (std::size_t i = 57; i >= 54; --i) exact = exact << 8 | bytes[i];
+        EXPECT_EQ(std::bit_cast<float>(exact), static_cast<float>(p.fWorkers)) << step.name;
+    }
+}
+
 TEST(LaborPool, TakesWorkersInGradeOrderAndSaysWhenItRanOut) {
     struct Case {
         const char* name;
@@ -323,10 +389,22 @@ TEST_F(PopulationTest, RecordIsSeventySixLittleEndianBytesAndReadsBack) {
     other.Init(&power);
     TPopulationMgr& read = *other.Population();
     ASSERT_TRUE(ReadRecord(read, bytes));
-    EXPECT_EQ(Record(read), bytes);
     EXPECT_EQ(read.fCity, &other);
-    EXPECT_EQ(read.fWorkersExact, 325.5f);
     EXPECT_EQ(Of(read.fAvailable), (Pool{298, 20, 5}));
+    // An exact count that strayed from the whole one (as files of older builds have it, even
+    // below zero) is read as the whole count; the rest of the record reads back as written.
+    EXPECT_EQ(read.fWorkersExact, 325.0f);
+    Bytes mended = bytes;
+    const Bytes exact325 = {0x00, 0x80, 0xA2, 0x43}; // 325.0 = 0x43A28000
+    std::copy(exact325.begin(), exact325.end(), mended.begin() + 54);
+    EXPECT_EQ(Record(read), mended);
+    for (const float stray : {-2.0f, -1.0f, 0.0f, 330.0f}) {
+        Bytes drifted = bytes;
+        PutLongLE(drifted, 54, std::bit_cast<int32_t>(stray));
+        ASSERT_TRUE(ReadRecord(read, drifted)) << stray;
+        EXPECT_EQ(read.fWorkersExact, 325.0f) << stray;
+        EXPECT_EQ(Record(read), mended) << stray;
+    }
 }
 
 TEST_F(PopulationTest, BadRecordsAreRefusedAndChangeNothing) {

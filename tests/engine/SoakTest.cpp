@@ -26,9 +26,11 @@
 #include "../support/HeadlessGame.h"
 #include "ai/AutoGreatPower.h"
 #include "ai/ArmyMission.h"
+#include "economy/City.h"
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
+#include "economy/Population.h"
 #include "economy/Tables.h"
 #include "engine/GameObjects.h"
 #include "engine/SimMgr.h"
@@ -383,6 +385,13 @@ const PlantedFault kPlantedFaults[] = {
          game.caps.missionsPerPower = 0;
          return true;
      }},
+    {"workers", [](HeadlessGame&, Mend& mend) { // the exact worker count strayed from the whole one
+         TPopulationMgr* workers = GreatPowerCountry(5)->City()->Population();
+         mend = [workers, exact = workers->fWorkersExact] { workers->fWorkersExact = exact; };
+         workers->fWorkersExact -= 1.0f;
+         return true;
+     },
+     "power 5 counts "},
     {"ledger", [](HeadlessGame&, Mend&) { // money made in a phase that moves none
          if (gSimMgr->fPhaseRunning != kPhNewspaper) return false;
          GreatPowerCountry(6)->AddCash(100);

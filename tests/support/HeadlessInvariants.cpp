@@ -1,6 +1,7 @@
 // The invariants of a sound game, checked by HeadlessGame after every step of a soak run:
 // money, ships and task forces, the links between forces and missions, the interest
-// bytes and the caps (the units' and provinces' checks are in HeadlessGame.cpp).
+// bytes, the caps and the cities' worker counts (the units' and provinces' checks are in
+// HeadlessGame.cpp).
 
 #include <cstdint>
 #include <limits>
@@ -13,8 +14,10 @@
 #include "ai/ArmyMission.h"
 #include "ai/AutoGreatPower.h"
 #include "ai/NavyMission.h"
+#include "economy/City.h"
 #include "economy/Country.h"
 #include "economy/GreatPower.h"
+#include "economy/Population.h"
 #include "engine/GameObjects.h"
 #include "map/Unit.h"
 #include "military/Ship.h"
@@ -43,6 +46,25 @@ std::vector<TShip*> ListedShips(std::vector<std::string>* problems) {
         previous = ship;
     }
     return ships;
+}
+
+// Each city's worker count is its total pool's, never below zero, and its exact copy (the
+// float kept in saved games) is the same number.
+std::vector<std::string> WorkerProblems() {
+    std::vector<std::string> problems;
+    for (int16_t id = 0; id < kGreatPowerCount; ++id) {
+        const TGreatPower* power = GreatPowerCountry(id);
+        const TCity* city = power != nullptr ? power->City() : nullptr;
+        const TPopulationMgr* workers = city != nullptr ? city->Population() : nullptr;
+        if (workers == nullptr) continue;
+        if (workers->fWorkers < 0 || workers->fWorkers != workers->fTotal.Workers() ||
+            workers->fWorkersExact != static_cast<float>(workers->fWorkers)) {
+            problems.push_back(Of("power", id) + " counts " + std::to_string(workers->fWorkers) + " workers (exactly " +
+                               std::to_string(workers->fWorkersExact) + ") of " +
+                               std::to_string(workers->fTotal.Workers()) + " in its pool");
+        }
+    }
+    return problems;
 }
 
 // Every mission of the computer powers, with its owner's id.
@@ -74,6 +96,7 @@ void HeadlessGame::CheckInvariants(int32_t phase) {
         {"provinces", ProvinceProblems()},
         {"interest", InterestProblems()},
         {"caps", CapProblems(caps)},
+        {"workers", WorkerProblems()},
     };
     for (const auto& [invariant, problems] : checks) {
         if (!problems.empty()) {
