@@ -47,6 +47,10 @@ function(kv_tests)
   endif()
   add_executable(${T_NAME} ${srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kv_test_paths GTest::gtest GTest::gmock GTest::gtest_main)
+  # Nearly every test source starts by reading the test framework's headers: read once per
+  # program.
+  target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint>
+                            <functional> <string> <vector>)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_suites.cmake)
   string(CONCAT content
     "set(KV_TEST_NAME [==[${T_NAME}]==])\n"
