@@ -106,6 +106,19 @@ TEST(SoakPersonHarness, StartsWithThePowerPlayedByAPersonAtTheDifficultyAsked) {
     for (int16_t g = 0; g < kGreatPowerCount; ++g) EXPECT_FALSE(GreatPowerCountry(g)->IsHuman()) << "power " << g;
 }
 
+// A person whose country comes under another's rule is out of power: the game is over in the
+// city phase (the high scores, the message), and a soak counts that as a sound end.
+TEST(SoakPersonHarness, APersonsGameEndsWhenItsRulerLosesPower) {
+    constexpr uint32_t kOustedSeed = 539; // person 0 loses its capital in turn 38
+    HeadlessGame game(HeadlessWorld{kOustedSeed, false});
+    game.PlayedByPerson(PersonOf(kOustedSeed), 0);
+    EXPECT_EQ(PlaySoakGame(game), "");
+    EXPECT_EQ(game.EndPhase(), kPhEverybodyDoCity);
+    EXPECT_LT(game.EndTurn(), kLastTurn);
+    const CallLog& log = game.h.services.log;
+    EXPECT_NE(std::find(log.begin(), log.end(), "ShowScreen " + std::to_string(kScreenHighScores) + " 0"), log.end());
+}
+
 // --- the market round and a person's requests ----------------------------------------------
 
 // The warehouses at the start of each market round, taken after every step: tells when a step

@@ -11,6 +11,7 @@ class HeadlessGame;
 int SoakSeedCount(int normal);
 
 // Starts `game` and plays it to its end with every invariant checked after every step. Empty
-// when the game ended soundly (at the turn limit or by the council), else what went wrong:
-// the first broken invariant, or where the game stopped or ended.
+// when the game ended soundly (at the turn limit, by the council, or with the person's ruler
+// out of power), else what went wrong: the first broken invariant, or where the game stopped
+// or ended.
 std::string PlaySoakGame(HeadlessGame& game);
