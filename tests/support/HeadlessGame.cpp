@@ -27,10 +27,19 @@
 
 namespace {
 
-// Every great power played by the computer, with the default personalities.
-GameSetup AllComputer() {
+// Every great power played by the computer, with the default personalities, but `person`
+// (when it is a great power's id) played by a person at this machine.
+GameSetup SetupWith(int16_t person) {
     GameSetup setup = kDefaultSetup;
     for (int16_t& type : setup.fPlayerType) type = kPlayerComputer;
+    if (person >= 0 && person < kGreatPowerCount) setup.fPlayerType[person] = kPlayerHuman;
+    return setup;
+}
+
+// What the developer's set-up dialog answers for the game being started (one game runs at
+// a time).
+GameSetup& HarnessSetup() {
+    static GameSetup setup = SetupWith(-1);
     return setup;
 }
 
@@ -119,15 +128,15 @@ HeadlessGame::HeadlessGame(uint32_t seed, std::string worldName, HeadlessScreens
     // step (the land battles) post it at once.
     h.services.continueChains = true;
     SetSecondsSource([seed] { return seed; });
-    // The developer's set-up dialog is the way a game gets no person at all: it is answered
-    // at once with every power run by the computer.
-    h.services.onOptionsDialog = [] { gSimMgr->SetSetup(AllComputer()); };
+    // The developer's set-up dialog is the way a game gets no person at all, or a person
+    // playing another power than the first: it is answered at once with the harness's set-up.
+    h.services.onOptionsDialog = [] { gSimMgr->SetSetup(HarnessSetup()); };
     if (screens == HeadlessScreens::kViewMgr) {
         // The game's view manager in place of the recording one (the simulation manager
         // frees it with the game); its set-up dialog is answered the same way.
         SetGameManager(GameManagerKind::kView, GameFactory().CreateManager(GameManagerKind::kView));
         TViewMgr::SetOptionsDialogRunner([](GameSetup& setup) {
-            setup = AllComputer();
+            setup = HarnessSetup();
             return true;
         });
     }
@@ -140,9 +149,17 @@ HeadlessGame::~HeadlessGame() {
     if (&WorldHooks() == &HarnessWorldHooks()) SetWorldHooks(nullptr);
 }
 
+void HeadlessGame::PlayedByPerson(int16_t power, int32_t difficulty) {
+    fPerson = power;
+    fDifficulty = difficulty;
+}
+
 bool HeadlessGame::Start() {
+    HarnessSetup() = SetupWith(fPerson);
     TSimMgr& sim = h.Sim();
     sim.Reset();
+    // The difficulty chosen for the new game (the reset makes it introductory).
+    sim.SetDifficulty(fDifficulty);
     sim.fPhase = kPhInitializeGame;
     h.Step(); // the title screen waits for the player
     sim.fUseFixedMap = fFixedMap ? 1 : 0;

@@ -1,11 +1,12 @@
 #pragma once
 // A whole game run headless: the turn engine on the phase harness with the program's own
 // game factory (every manager built so far, stand-ins for the rest), the recording view
-// manager (or the game's own) and every great power run by the computer. A game starts from a seed on a
-// generated world and is played by draining the phase steps turn by turn; nobody is
-// asked anything (automated turns answer every question no). The game reads its texts
-// (the countries' and cities' names among them) from the built English pack, as the
-// program does; without the pack they are empty.
+// manager (or the game's own) and every great power run by the computer, or one played by a
+// person whose turns play themselves. A game starts from a seed on a generated world and is
+// played by draining the phase steps turn by turn; nobody is asked anything (automated
+// turns answer every question no). The game reads its texts (the countries' and cities'
+// names among them) from the built English pack, as the program does; without the pack
+// they are empty.
 //
 // The checks a run makes are here too: money and goods change only by what the turn's
 // steps account for (after every step), and the invariants of a sound game (money within
@@ -67,6 +68,13 @@ public:
 
     // The next Start plays on the fixed political map instead of the generated world.
     void UseFixedMap() { fFixedMap = true; }
+    // The next Start gives great power `power` to a person at this machine, at `difficulty`
+    // (0 introductory, 1; from 2 on the game waits on the country's introduction), and
+    // every other power to the computer. The person's turns are automated turns, as the
+    // program's "run off turns" plays them: every screen passes on by itself, every
+    // question is answered no, and the person gives no orders beyond what the game sets for
+    // it (at difficulty 0, the introductory bids of the kick-off).
+    void PlayedByPerson(int16_t power, int32_t difficulty);
     // A new game: the title, the world, the countries and the kick-off, up to the map of
     // the first turn, where a player would end the turn (or save the game). False when
     // the engine stopped on the way.
@@ -105,7 +113,12 @@ public:
     //     cash and every power's committed grants falls by the fees alone (a whole number
     //     of consulate fees, no more than the consulates and embassies opened cost);
     //   - the trade phase, over the whole market round: the warehouses keep their goods
-    //     (they arrive after the military phase); each power's deal book (its trade notices)
+    //     (they arrive after the military phase), but for a person's requests: a person
+    //     bidding on food, fabric, lumber, paper or steel asks its partner for it, and the
+    //     computer power asked may add 4 units to its warehouse and offer them (never at its
+    //     best relation toward the person); what of them it has not sold by the end of the
+    //     round leaves again, so its warehouse gains what it sold of that good, up to 4 for
+    //     each person who asked it; each power's deal book (its trade notices)
     //     adds up to its traded goods, its sales and its purchases; its cash moves by its
     //     sales, purchases and ledger alone; what one power sold another bought, unit for
     //     unit and at the same money; what the minors sold (their sold counts) the powers
@@ -195,6 +208,10 @@ private:
         std::vector<std::vector<int16_t>> contact;  // per great power and country
         std::vector<std::vector<int16_t>> relation; // per country and country
         std::vector<int16_t> overlord;              // per country: its overlord code
+        // Per great power played by a person: the great powers it may ask for the goods it
+        // bids on (bit g for power g: the computer powers it relates to best); 0 for the
+        // others.
+        std::vector<uint32_t> tradePartners;
         // This trade phase's money from minors for goods sold them, less the money paid them
         // for goods bought (the great powers' trade notices): minors trade without cash.
         int64_t minorTrade = 0;
@@ -217,6 +234,8 @@ private:
     uint32_t fSeed;
     std::string fWorldName;
     bool fFixedMap = false;
+    int16_t fPerson = -1; // the great power a person plays, -1 none
+    int32_t fDifficulty = 0;
     bool fCheckEveryStep = false;
     bool fWatchLedger = true;
     std::string fBroken;

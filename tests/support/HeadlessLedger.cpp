@@ -41,6 +41,9 @@ constexpr int64_t kFullRelation = 255;
 // The relation rules the market's deals go through.
 constexpr int kPeaceFloor = 50;
 constexpr int kDependentCap = 250;
+// What a computer power adds to its warehouse and its offer when it answers a person's
+// request for a good.
+constexpr int64_t kRequestAnswer = 4;
 
 constexpr size_t At(int i) { return static_cast<size_t>(i); }
 
@@ -136,6 +139,41 @@ private:
     std::vector<std::vector<int16_t>> fRelation;
 };
 
+// The great powers a person's requests for goods may go to: it asks the independent great
+// power the computer plays that it relates to best, one of them drawn at random on a tie
+// (bit g for great power g; none for a power the computer plays). Reads the relations
+// only: building the game's relationship list would draw the game's random numbers.
+uint32_t TradePartnersOf(const TGreatPower& person, const TDiplomacyMgr* diplomacy) {
+    if (!person.IsHuman() || diplomacy == nullptr) return 0;
+    uint32_t partners = 0;
+    int best = INT16_MIN;
+    for (int16_t g = 0; g < kGreatPowerCount; ++g) {
+        const TGreatPower* power = GreatPowerCountry(g);
+        if (g == person.Id() || power == nullptr || power->IsHuman() || !power->IsIndependent()) continue;
+        const int relation = diplomacy->Relation(person.Id(), g);
+        if (relation > best) partners = 0;
+        if (relation >= best) {
+            best = relation;
+            partners |= 1U << g;
+        }
+    }
+    return partners;
+}
+
+// The goods a person asks its partner for, when it bids on them.
+bool IsRequestedGood(int16_t c) { return c >= kCannedFood && c <= kSteel; }
+
+// What a computer power's warehouse may gain in a market round in a good that `requests`
+// persons asked it for, when it sold `sold` units of it: each request it answered added 4
+// units, and at the end of the round what of them was not sold leaves again.
+std::vector<int64_t> WarehouseGainsOfRequests(int requests, int64_t sold) {
+    std::vector<int64_t> gains;
+    for (int answered = 0; answered <= requests; ++answered) {
+        gains.push_back(std::min<int64_t>(answered * kRequestAnswer, sold));
+    }
+    return gains;
+}
+
 bool Alive(int g) { return gSimMgr != nullptr ? gSimMgr->IsCountryAlive(static_cast<int16_t>(g)) : Country(g) != nullptr; }
 
 // What each power's ledger should hold after the round, [power][minor row][commodity]: the
@@ -210,6 +248,7 @@ HeadlessGame::Ledger HeadlessGame::TakeLedger() {
     ledger.contact.assign(kGreatPowerCount, std::vector<int16_t>(kCountryCount, 0));
     ledger.relation.assign(kCountryCount, std::vector<int16_t>(kCountryCount, 0));
     ledger.overlord.assign(kCountryCount, kIndependent);
+    ledger.tradePartners.assign(kGreatPowerCount, 0);
     const auto* techs = dynamic_cast<const TTechMgr*>(GameManager(GameManagerKind::kTech));
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     for (int id = 0; id < kCountryCount; ++id) {
@@ -238,6 +277,7 @@ HeadlessGame::Ledger HeadlessGame::TakeLedger() {
         for (int16_t t = 0; t < kTechCount && techs != nullptr; ++t) {
             ledger.techs[At(id)][At(t)] = techs->State(t, id) != kTechNotOwned ? 1 : 0;
         }
+        ledger.tradePartners[At(id)] = TradePartnersOf(*power, diplomacy);
         ledger.committed[At(id)] = CommittedGrantsOf(*power);
         ledger.booked[At(id)] = int64_t{power->Sales()} + power->Purchases();
         for (int16_t c = 0; c < kCountryCount; ++c) {
@@ -407,7 +447,26 @@ void HeadlessGame::CheckMarketRound(const Ledger& start, const Ledger& after,
         TGreatPower* power = GreatPowerCountry(g);
         if (power == nullptr) continue;
         const size_t p = At(g);
-        if (after.stock[p] != start.stock[p]) problem(Power(p) + "'s warehouse changed in the market");
+        for (int16_t c = 0; c < kCommodityCount; ++c) {
+            const int64_t gained = int64_t{after.stock[p][At(c)]} - start.stock[p][At(c)];
+            if (gained == 0) continue;
+            // The persons who bid on the good and may have asked this power for it, when
+            // not at its best relation toward them (the draw that decides never passes it).
+            int requests = 0;
+            const TTradeMgr* market = TradeMgr();
+            for (size_t person = 0; person < start.tradePartners.size() && IsRequestedGood(c) && market != nullptr; ++person) {
+                if ((start.tradePartners[person] >> g & 1U) != 0 && market->IsBid(c, static_cast<int16_t>(person)) &&
+                    start.relation[p][person] < kFullRelation) {
+                    ++requests;
+                }
+            }
+            int64_t sold = 0;
+            for (int other = 0; other < kCountryCount; ++other) sold += book.sold[p][At(other)][At(c)].units;
+            const std::vector<int64_t> gains = WarehouseGainsOfRequests(requests, sold);
+            if (std::find(gains.begin(), gains.end(), gained) != gains.end()) continue;
+            problem(Power(p) + "'s warehouse changed in the market: " + std::to_string(gained) + " of " + Goods(c) +
+                    " (persons' requests " + std::to_string(requests) + ", sold " + std::to_string(sold) + ")");
+        }
         int64_t sales = 0, purchases = 0;
         for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
             int64_t units = 0;

@@ -129,6 +129,8 @@ public:
     std::function<void()> onStartNewGame;
     // Runs inside ShowOptionsDialog (the developer's set-up dialog).
     std::function<void()> onOptionsDialog;
+    // Runs inside ShowScreen, after it is logged (a test acts as the screen's step begins).
+    std::function<void(int16_t screen)> onShowScreen;
     int16_t currentScreen = 0;
     // The civilian commands' questions: the yes/no answer, the engineer's construction
     // choice (a four-letter id, 0 none) and the answer of the civilian report window.
@@ -172,7 +174,10 @@ public:
     }
 
     // IViewMgr
-    void ShowScreen(int16_t screen, int16_t argument) override { Record("ShowScreen", screen, argument); }
+    void ShowScreen(int16_t screen, int16_t argument) override {
+        Record("ShowScreen", screen, argument);
+        if (onShowScreen) onShowScreen(screen);
+    }
     void PostShowScreen(int16_t screen) override { Record("PostShowScreen", screen); }
     void ShowNotice(int16_t kind, std::string_view title, std::string_view text) override;
     void ShowMessage(std::string_view text) override;

@@ -1,0 +1,41 @@
+#include "HeadlessSoak.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "HeadlessGame.h"
+#include "engine/ScreenNumbers.h"
+#include "engine/SimMgr.h"
+
+namespace {
+
+// The game showed a screen for some power (the recording view manager's log).
+bool ShowedScreen(const HeadlessGame& game, int16_t screen) {
+    const std::string call = "ShowScreen " + std::to_string(screen) + ' ';
+    const CallLog& log = game.h.services.log;
+    return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.starts_with(call); });
+}
+
+} // namespace
+
+int SoakSeedCount(int normal) {
+    const char* asked = std::getenv("KV_SOAK_SEEDS");
+    if (asked == nullptr) return normal;
+    const int n = std::atoi(asked);
+    return n > 0 ? n : normal;
+}
+
+std::string PlaySoakGame(HeadlessGame& game) {
+    game.CheckEveryPhase(true);
+    if (!game.Start()) return "stopped in phase " + std::to_string(game.lastStuck) + " before the first turn " + game.Broken();
+    if (!game.PlayToEnd()) return game.Broken() + " (stopped in phase " + std::to_string(game.lastStuck) + ")";
+    if (!game.Ended()) return "did not end";
+    const bool turnLimit = game.EndTurn() == kLastTurn && game.EndPhase() == kPhStartTurn;
+    const bool council = game.EndPhase() == kPhCouncilVoting || game.EndPhase() == kPhElectionWon ||
+                         game.EndPhase() == kPhElectionLost;
+    // A person whose country came under another's rule is out of power: the city phase shows
+    // the high scores and the game is over.
+    const bool ousted = game.EndPhase() == kPhEverybodyDoCity && ShowedScreen(game, kScreenHighScores);
+    if (turnLimit || council || ousted) return "";
+    return "ended in turn " + std::to_string(game.EndTurn()) + " phase " + std::to_string(game.EndPhase());
+}
