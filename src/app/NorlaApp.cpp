@@ -105,6 +105,11 @@ void WriteErrorLine(std::string text) {
     std::abort();
 }
 
+std::string NoLanguageText(const std::string& folder) {
+    return std::string("No language files (*") + kLanguageLibrarySuffix + ") are present in " +
+           (folder.empty() ? std::string(".") : folder) + ". Unable to start Kalvenor.";
+}
+
 void QuitGame() {
     if (plat::MessageTarget* frame = GetMainWindowTarget()) plat::Loop().post(frame, kWmClose);
 }
@@ -209,7 +214,7 @@ bool CNorlaApp::ChooseLanguage(const std::vector<std::string>& args) {
 
     std::vector<RefusedLibrary> refused;
     const std::vector<LanguageLibrary> libraries = FindLanguageLibraries(plat::GameDataFolder(), &refused);
-    if (libraries.empty() && refused.empty()) return Refuse(kNoLanguageText, plat::MbIcon::None);
+    if (libraries.empty() && refused.empty()) return Refuse(NoLanguageText(plat::GameDataFolder()), plat::MbIcon::None);
     if (libraries.empty())
         return Refuse(CannotStartText(CannotReadText("language pack", refused[0].fileName, refused[0].reason)),
                       plat::MbIcon::Error);

@@ -82,7 +82,9 @@ class Settings;
 // The text of the out-of-memory report and its caption.
 inline constexpr const char* kOutOfMemoryText = "Out of Memory!!!";
 inline constexpr const char* kOutOfMemoryCaption = "Error!!!!!";
-inline constexpr const char* kNoLanguageText = "No language files are present. Unable to start Kalvenor.";
+// The refusal when the game data folder holds no language library: names what was looked
+// for and where.
+std::string NoLanguageText(const std::string& folder);
 // The exit code of a start-up refusal (no display, no language library, a pack missing or
 // damaged).
 inline constexpr int kStartUpRefusedExitCode = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace gfx {
@@ -40,6 +41,14 @@ std::string CheckPackHeader(const std::uint8_t* p, std::uint64_t have, std::uint
 // Reads the file whole, but only after its header has been checked against its length,
 // so a file that is no pack costs a header's read whatever its size.
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& why) {
+    // Only a regular file is opened: a named pipe in the pack's place would hold the open
+    // up until something wrote to it, and a device or folder is no pack either.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        why = "is not a regular file";
+        return false;
+    }
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) {
         why = "cannot be opened";

@@ -357,10 +357,78 @@ TEST_F(Running, TheHeartbeatScrollsTheMapOnlyWhileThePointerIsInsideTheWindow) {
 TEST_F(Running, IdlePresentsTheCanvasOnItsFirstPass) {
     StartRunning({"/nologo"});
     const int frames = headless.display().framesPresented();
+    // Something new to show (an unchanged canvas is not shown again).
+    headless.display().canvas().setPixel(0, 0, static_cast<std::uint8_t>(Canvas(0, 0) + 1));
     app.OnIdle(1);
     EXPECT_EQ(headless.display().framesPresented(), frames);
     app.OnIdle(0);
     EXPECT_EQ(headless.display().framesPresented(), frames + 1);
+}
+
+// Steps an animation on every phase-1 idle call it is due (each tick of 16 ms): draws a
+// new value into a canvas pixel.
+class TCanvasAnimation : public TEventHandler {
+public:
+    TCanvasAnimation() { SetIdleFrequency(1); }
+    std::int32_t DoIdle(std::int32_t phase) override {
+        if (phase != 1) return 0;
+        const pixel::Surface& canvas = plat::Current().display().canvas();
+        canvas.setPixel(0, 0, static_cast<std::uint8_t>(canvas.pixel(0, 0) + 1));
+        ++fSteps;
+        return 0;
+    }
+    int fSteps = 0;
+};
+
+// The program's loop over a second of virtual time, idling as it does on screen: a still
+// screen waits for its next timer after each idle pass and shows no new frame; an
+// animation keeps its rate of a step a tick and each step is shown.
+TEST_F(Running, AStillScreenWaitsForItsTimersAndAnAnimationKeepsItsRate) {
+    StartRunning({"/nologo"});
+    headless.advance(1000); // the splash goes, the first screen comes
+    plat::EventLoop& loop = headless.loop();
+    long passes = 0;
+    loop.setIdle([&](long count) {
+        ++passes;
+        return app.OnIdle(count);
+    });
+    struct PutBack {
+        plat::EventLoop& loop;
+        CNorlaApp& app;
+        ~PutBack() {
+            loop.setIdle([&app = app](long count) { return app.OnIdle(count); });
+        }
+    } putBack{loop, app};
+    struct Second {
+        long passes = 0;
+        int waits = 0;
+        int frames = 0;
+    };
+    const auto runOneSecond = [&] {
+        passes = 0;
+        const int waits = headless.backend().waits();
+        const int frames = headless.display().framesPresented();
+        const std::uint64_t end = plat::NowMs() + 1000;
+        // A loop that spun would use up its passes before the clock moved.
+        EXPECT_EQ(loop.runUntil([&] { return plat::NowMs() >= end || passes > 100000; }), plat::LoopStatus::Ended);
+        EXPECT_GE(plat::NowMs(), end);
+        return Second{passes, headless.backend().waits() - waits, headless.display().framesPresented() - frames};
+    };
+
+    const Second still = runOneSecond();
+    // The heartbeat's timer wakes the loop every 17 ms; each wake-up is one idle pass.
+    EXPECT_GE(still.waits, static_cast<int>(1000 / kHeartbeatMs));
+    EXPECT_LE(still.passes, still.waits);
+    EXPECT_EQ(still.frames, 0);
+
+    TCanvasAnimation animation;
+    gApplication->InstallCohandler(&animation, 1);
+    const Second animating = runOneSecond();
+    gApplication->InstallCohandler(&animation, 0);
+    EXPECT_GE(animation.fSteps, 1000 / 16 - 1);
+    EXPECT_LE(animation.fSteps, 1000 / 16 + 2);
+    EXPECT_EQ(animating.frames, animation.fSteps);
+    EXPECT_LE(animating.passes, animating.waits);
 }
 
 TEST_F(Running, TheProgramsCursorsAndBackgroundComeFromItsOwnPack) {

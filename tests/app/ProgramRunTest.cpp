@@ -35,12 +35,16 @@ int LinesStartingWith(const std::string& text, const std::string& start) {
     return count;
 }
 
+// Far longer than any run takes, even under the sanitizers.
+constexpr unsigned kHangSeconds = 120;
+
 class ProgramRun : public ::testing::Test {
 protected:
     // Runs `program` in the folder `from` with `args` and the environment of the test
-    // (HOME and the XDG folders in `home`) plus `extra`.
+    // (HOME and the XDG folders in `home`) plus `extra`, less the variables `unset`.
     Outcome Run(const std::string& program, const std::string& from, const std::vector<std::string>& args,
-                const std::vector<std::pair<std::string, std::string>>& extra = {{"KV_HEADLESS", "1"}}) {
+                const std::vector<std::pair<std::string, std::string>>& extra = {{"KV_HEADLESS", "1"}},
+                const std::vector<std::string>& unset = {}) {
         int pipeEnds[2];
         if (::pipe(pipeEnds) != 0) return {};
         const pid_t child = ::fork();
@@ -56,7 +60,11 @@ protected:
             ::setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
             ::setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
             for (const auto& [name, value] : extra) ::setenv(name.c_str(), value.c_str(), 1);
+            for (const std::string& name : unset) ::unsetenv(name.c_str());
             if (::chdir(from.c_str()) != 0) ::_exit(126);
+            // A program that hangs is ended (and the case fails) rather than the test
+            // waiting for ever; the alarm outlives exec.
+            ::alarm(kHangSeconds);
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
             argv.push_back(nullptr);
@@ -122,9 +130,34 @@ TEST_F(ProgramRun, ADamagedPackEndsTheStartWithOneLineNamingItAndANonZeroCode) {
 }
 
 TEST_F(ProgramRun, WithoutADisplayItSaysSoOnOneLineAndEndsWithANonZeroCode) {
-    const Outcome run = Run(BuiltProgram(), "/", fArgs, {{"SDL_VIDEODRIVER", "no-such-driver"}});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(LinesStartingWith(run.errors, "kalvenor: Unable to open the display: "), 1) << run.errors;
+    // SDL would fall back to a driver that shows nothing; only one asked for by name is
+    // taken. The program stands alone in its folder, so one that gets past the display
+    // refuses next for want of its program pack, and ends either way.
+    TempFolder game;
+    std::filesystem::copy(BuiltProgram(), game.File("kalvenor"));
+    const std::string noDisplay = "kalvenor: Unable to open the display: ";
+    const std::string noPack = "kalvenor: Unable to start Kalvenor: the program pack kalvenor.kpk cannot be read";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> set;
+        std::vector<std::string> unset;
+        bool refusedForTheDisplay;
+    };
+    const std::vector<Case> cases{
+        {"no display named", {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, true},
+        {"a display that does not answer", {{"DISPLAY", ":54321"}}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, true},
+        {"a driver that does not exist", {{"SDL_VIDEODRIVER", "no-such-driver"}}, {}, true},
+        {"the dummy driver asked for", {{"SDL_VIDEODRIVER", "dummy"}}, {"DISPLAY", "WAYLAND_DISPLAY"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::string>> set = c.set;
+        set.emplace_back("SDL_AUDIODRIVER", "dummy");
+        const Outcome run = Run(game.File("kalvenor"), "/", fArgs, set, c.unset);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(LinesStartingWith(run.errors, noDisplay), c.refusedForTheDisplay ? 1 : 0) << run.errors;
+        EXPECT_EQ(LinesStartingWith(run.errors, noPack), c.refusedForTheDisplay ? 0 : 1) << run.errors;
+    }
 }
 
 } // namespace

@@ -218,10 +218,11 @@ TEST_F(StartUp, WithoutLanguageLibrariesTheProgramSaysSoAndEnds) {
     plat::WriteFileAtomically(game.File("notes.txt"), "x", 1);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Start());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "kalvenor: No language files are present. Unable to start Kalvenor.\n");
+    // The message names what was looked for and where.
+    const std::string text = "No language files (*.klb) are present in " + game.Path() + ". Unable to start Kalvenor.";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kalvenor: " + text + "\n");
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "No language files are present. Unable to start Kalvenor.");
+    EXPECT_EQ(Boxes()[0].text, text);
     EXPECT_EQ(Boxes()[0].buttons, plat::MbButtons::Ok);
     EXPECT_EQ(gMainFrame, nullptr);
     EXPECT_EQ(app.StartUpExitCode(), kStartUpRefusedExitCode);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -123,6 +126,17 @@ TEST_F(PreferencesFile, OnlyTheFirstTwentyEightBytesOfALongerFileCount) {
     words[kPrefMusicVolume] = 99;
     WriteWords(words, 10);
     EXPECT_EQ(Read()[kPrefMusicVolume], 99);
+}
+
+// A named pipe in the file's place would hold the read up until something wrote to it:
+// it is no preferences file, and the defaults hold.
+TEST_F(PreferencesFile, ANamedPipeInTheFilesPlaceGivesTheDefaultsAtOnce) {
+    plat::MakeUserDataFolder();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    ::alarm(30); // ends the test program should the read wait
+    const PreferenceWords words = Read();
+    ::alarm(0);
+    EXPECT_EQ(words, DefaultPreferences());
 }
 
 TEST_F(PreferencesFile, AFailedWriteIsIgnoredAndLeavesTheOldFile) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -89,6 +92,21 @@ TEST(PackTest, OpensFromFileAndReportsMissingFile) {
     EXPECT_FALSE(missing.open(dir.file("nothing.kpk")));
     EXPECT_NE(missing.error().find("nothing.kpk"), std::string::npos);
     EXPECT_FALSE(missing.contains(PackType::Bitmap, 950));
+}
+
+// A named pipe in a pack's place would hold start-up up until something wrote to it.
+TEST(PackTest, ANamedPipeOrFolderInThePacksPlaceIsRefusedAtOnce) {
+    packtest::Scratch dir;
+    const std::string pipe = dir.file("pipe.kpk");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder.kpk"));
+    for (const std::string& path : {pipe, dir.file("folder.kpk")}) {
+        Pack pack;
+        ::alarm(30); // ends the test program should the open wait
+        EXPECT_FALSE(pack.open(path));
+        ::alarm(0);
+        EXPECT_EQ(pack.error(), path + ": is not a regular file");
+    }
 }
 
 TEST(PackTest, AFileIsJudgedByItsHeaderBeforeTheRestIsRead) {

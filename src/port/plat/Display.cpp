@@ -47,7 +47,18 @@ void Display::setBackground(const pixel::Surface& tile, const pixel::Palette& pa
         tile_.resize(static_cast<std::size_t>(tileWidth_) * static_cast<std::size_t>(tileHeight_));
         pixel::ConvertToXrgb(tile, palette.xrgbTable(), tile_.data(), static_cast<std::size_t>(tileWidth_));
     }
+    shown_.clear(); // the next frame shows the new background
     backgroundChanged();
+}
+
+void Display::present() {
+    const pixel::Surface& now = canvas();
+    const std::uint8_t* bits = now.bits();
+    const std::size_t size = now.byteSize();
+    if (shown_.size() == size && shownTable_ == table_ && std::equal(bits, bits + size, shown_.begin())) return;
+    shown_.assign(bits, bits + size);
+    shownTable_ = table_;
+    doPresent();
 }
 
 void Display::setTitle(const std::string& title) {

@@ -78,8 +78,11 @@ public:
     // The tile's pixels as 0x00RRGGBB, top row first, tileWidth() pixels a row.
     const std::vector<std::uint32_t>& tilePixels() const { return tile_; }
 
-    // Shows the canvas as it is now: one conversion through the palette, one frame.
-    void present() { doPresent(); }
+    // Shows the canvas as it is now: one conversion through the palette, one frame. A
+    // canvas, palette and background that have not changed since the last frame are not
+    // shown again: the window keeps that frame (and shows it again when uncovered), so a
+    // still screen costs a comparison, not a frame.
+    void present();
 
     void setTitle(const std::string& title);
     const std::string& title() const { return title_; }
@@ -111,6 +114,10 @@ private:
     int tileHeight_ = 0;
     std::string title_;
     bool fullScreen_ = false;
+    // What the last frame showed: the canvas's bytes and colours; none before the first
+    // frame and after the background changed.
+    std::vector<std::uint8_t> shown_;
+    std::array<std::uint32_t, 256> shownTable_{};
 };
 
 } // namespace plat

@@ -73,19 +73,29 @@ bool File::open(const std::string& path, Mode mode) {
     case Mode::ReadWrite: flags |= O_RDWR; break;
     case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     }
-    fd_ = ::open(path.c_str(), flags, 0644);
+    // Opened without waiting: a named pipe or a device in the file's place would otherwise
+    // hold the open up until something came to its other end. Only a regular file is kept.
+    fd_ = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
     if (fd_ < 0) {
         fail("cannot open");
         return false;
     }
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        fail("cannot open");
+    const bool known = ::fstat(fd_, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        if (!known) {
+            fail("cannot open");
+        } else if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            fail("cannot open");
+        } else {
+            error_ = "cannot open " + path_ + ": " + kNotARegularFile;
+        }
         ::close(fd_);
         fd_ = -1;
         return false;
     }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     return true;
 }
 

@@ -9,6 +9,9 @@
 
 namespace plat {
 
+// The end of File::error() when the path names something other than a regular file.
+inline constexpr const char* kNotARegularFile = "not a regular file";
+
 class File {
 public:
     enum class Mode {
@@ -25,7 +28,9 @@ public:
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
 
-    // Opens the file; on failure returns false and keeps the reason for error().
+    // Opens the file; on failure returns false and keeps the reason for error(). Only a
+    // regular file is opened: a folder, named pipe or device is refused at once (the
+    // reason ends in kNotARegularFile for all but a folder).
     bool open(const std::string& path, Mode mode);
     void close();
     bool isOpen() const { return fd_ >= 0; }

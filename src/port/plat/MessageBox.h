@@ -2,6 +2,7 @@
 // Message boxes. On screen the SDL backend shows a real box; headless runs use a
 // recorder that answers from a list of preset answers, so a box never blocks a test.
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
@@ -55,6 +56,16 @@ MessageBoxService* SetMessageBoxService(MessageBoxService* service);
 
 MbAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                         MbIcon icon = MbIcon::None, MbButtons buttons = MbButtons::Ok);
+
+// The widest line of a box on screen, in characters. The system's box sizes itself to its
+// longest line and cannot be measured beforehand; its fonts take 6 to 8 pixels a
+// character, so 72 characters stay within 580 pixels, inside any screen.
+inline constexpr std::size_t kMessageBoxColumns = 72;
+
+// `text` broken into lines of at most `columns` characters (UTF-8 code points): at the
+// last space that fits, or inside a word too long for a line of its own. Line breaks in
+// the text stay; the spaces at a break go. Columns of 0 count as 1.
+std::string WrapText(const std::string& text, std::size_t columns);
 
 // The box of the failure report: captioned "Failure" with the warning icon, shown by the
 // service in use, or written to stderr when none is installed (so that reporting a missing

@@ -169,12 +169,25 @@ bool Settings::setString(const std::string& section, const std::string& key,
     return true;
 }
 
-bool Settings::save() {
+std::string Settings::Store::text(bool blankLines) const {
     std::string text;
-    for (const Section& s : store_.sections) {
-        if (!text.empty()) text += '\n';
+    for (const Section& s : sections) {
+        if (blankLines && !text.empty()) text += '\n';
         text += '[' + s.name + "]\n";
         for (const Entry& e : s.entries) text += e.key + '=' + e.value + '\n';
+    }
+    return text;
+}
+
+bool Settings::save() {
+    // The file is never written larger than it may be read: the blank lines between
+    // sections go first, and a store that does not fit even so is not written.
+    std::string text = store_.text(true);
+    if (text.size() > kMaxFileSize) text = store_.text(false);
+    if (text.size() > kMaxFileSize) {
+        error_ = "settings file " + path_ + " would grow past " + std::to_string(kMaxFileSize) +
+                 " bytes; left as it was";
+        return false;
     }
     std::size_t slash = path_.rfind('/');
     if (slash != std::string::npos && slash > 0) MakeFolders(path_.substr(0, slash));

@@ -13,6 +13,11 @@
 // change is written at once, into a temporary file renamed over the old one. Sections and
 // keys are indexed by their case-folded names, so reading a file takes time in proportion
 // to its size.
+//
+// Writing keeps the file within what reading takes (kMaxFileSize): a blank line parts two
+// sections while the file fits with them; a change that would not fit even without them
+// is refused, and the file stays as it was. Only a regular file is read: a named pipe or
+// device in its place is refused at once, and never written over.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +50,8 @@ public:
 
     // Store the value and write the file; false (nothing changed) when a name is empty,
     // a name or value holds a line break or NUL, a section name holds ']', a key holds '=' or
-    // begins with ';', '#' or '[', the file could not be read, or it cannot be written.
+    // begins with ';', '#' or '[', the file could not be read, it would grow past
+    // kMaxFileSize, or it cannot be written.
     bool setInt(const std::string& section, const std::string& key, std::int32_t value);
     bool setString(const std::string& section, const std::string& key, const std::string& value);
 
@@ -68,6 +74,8 @@ private:
         const Section* find(const std::string& name) const;
         // The section of that name, added at the end when it is new.
         Section& get(const std::string& name);
+        // The file's text: the sections in order, with or without a blank line between two.
+        std::string text(bool blankLines) const;
     };
 
     void parse(const std::string& text);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace plat {
 namespace {
 
@@ -105,6 +108,37 @@ TEST_F(HeadlessDisplayTest, PresentShowsTheCanvasAsItWasThroughThePalette) {
     display.present();
     EXPECT_EQ(display.framesPresented(), 2);
     EXPECT_EQ(display.lastFrameColour(1, 0), 0x000000u);
+}
+
+// A still screen costs no frames: present() shows the canvas again only when what it
+// would show changed.
+TEST_F(HeadlessDisplayTest, PresentShowsANewFrameOnlyWhenSomethingShownChanged) {
+    display.setPalette(TestPalette());
+    display.present();
+    ASSERT_EQ(display.framesPresented(), 1);
+    pixel::SurfaceBuffer tile(2, 2, 8);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool newFrame;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [] {}, false},
+        {"a pixel", [&] { display.canvas().setPixel(320, 240, 7); }, true},
+        {"the same pixel again", [&] { display.canvas().setPixel(320, 240, 7); }, false},
+        {"a pixel in the far corner", [&] { display.canvas().setPixel(639, 0, 7); }, true},
+        {"the same palette again", [&] { display.setPalette(TestPalette()); }, false},
+        {"the palette", [&] { display.setPalette(pixel::Palette()); }, true},
+        {"the background", [&] { display.setBackground(tile.surface(), TestPalette()); }, true},
+        {"nothing after all that", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        const int frames = display.framesPresented();
+        c.change();
+        display.present();
+        EXPECT_EQ(display.framesPresented(), frames + (c.newFrame ? 1 : 0)) << c.name;
+    }
+    EXPECT_EQ(display.lastFrameColour(639, 0), 0x000000u) << "the last frame shows the last palette";
 }
 
 TEST_F(HeadlessDisplayTest, BackgroundTileIsConvertedTopRowFirst) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +16,9 @@
 
 namespace plat {
 namespace {
+
+// Far longer than any open takes.
+constexpr unsigned kHangSeconds = 30;
 
 class FileTest : public ::testing::Test {
 protected:
@@ -62,6 +68,35 @@ TEST_F(FileTest, OpeningWhatIsNotThereOrNotAFileFailsWithAReason) {
     EXPECT_FALSE(FileExists(dir.path()));
     std::vector<std::uint8_t> bytes;
     EXPECT_FALSE(ReadWholeFile(dir.file("missing"), bytes));
+}
+
+// A named pipe or a device is no file to read or write: refused at once, however opened,
+// where opening it could wait for ever for its other end.
+TEST_F(FileTest, ANamedPipeOrDeviceIsRefusedAtOnce) {
+    const std::string pipe = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+        File::Mode mode;
+    };
+    for (const Case& c : {Case{"a pipe to read", pipe, File::Mode::Read},
+                          Case{"a pipe to read and write", pipe, File::Mode::ReadWrite},
+                          Case{"a pipe to write", pipe, File::Mode::Write},
+                          Case{"a pipe to create", pipe, File::Mode::Create},
+                          Case{"a device", "/dev/null", File::Mode::Read}}) {
+        File f;
+        ::alarm(kHangSeconds); // ends the test program should the open wait
+        EXPECT_FALSE(f.open(c.path, c.mode)) << c.name;
+        ::alarm(0);
+        EXPECT_FALSE(f.isOpen()) << c.name;
+        EXPECT_NE(f.error().find(c.path), std::string::npos) << c.name << ": " << f.error();
+    }
+    File f;
+    EXPECT_FALSE(f.open(pipe, File::Mode::Read));
+    EXPECT_NE(f.error().find(kNotARegularFile), std::string::npos) << f.error();
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(ReadWholeFile(pipe, bytes));
 }
 
 TEST_F(FileTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -14,6 +17,9 @@ namespace plat {
 namespace {
 
 using namespace std::string_literals;
+
+// Far longer than any read of a settings file takes.
+constexpr unsigned kHangSeconds = 30;
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -176,6 +182,56 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_EQ(s.getInt("Setup", "AutoRes", 666), 666);
     EXPECT_FALSE(s.setInt("Setup", "AutoRes", 0));
     EXPECT_EQ(contents().size(), big.size());
+}
+
+// A file the store reads at its size limit is written back no larger (without the blank
+// lines between sections it did not have), so it is read again at the next start; a change
+// that would take it past the limit is refused and the file kept.
+TEST_F(SettingsTest, AFileAtTheSizeLimitIsWrittenBackWithoutGrowing) {
+    std::string text = "[Setup]\nAutoRes=0\nLanguage=ENGLISH\n";
+    for (int n = 0; text.size() + 64 < Settings::kMaxFileSize; ++n) text += "[S" + std::to_string(n) + "]\nk=v\n";
+    text += "[Last]\nk=";
+    text += std::string(Settings::kMaxFileSize - text.size() - 1, 'x') + "\n";
+    ASSERT_EQ(text.size(), Settings::kMaxFileSize);
+    write(text);
+    {
+        Settings s(path);
+        ASSERT_TRUE(s.error().empty()) << s.error();
+        // What start-up stores.
+        EXPECT_TRUE(s.setString("Setup", "Language", "ENGLISH"));
+        EXPECT_TRUE(s.setInt("Setup", "AutoRes", 0));
+        EXPECT_EQ(contents().size(), text.size());
+        EXPECT_TRUE(contents() == text);
+        // One more key would not fit.
+        EXPECT_FALSE(s.setString("Setup", "Autosave", "1"));
+        EXPECT_NE(s.error().find("would grow past"), std::string::npos) << s.error();
+        EXPECT_EQ(s.getString("Setup", "Autosave", "none"), "none");
+        EXPECT_TRUE(contents() == text);
+        // A change that fits is made.
+        EXPECT_TRUE(s.setString("Setup", "Language", "FRENCH"));
+        EXPECT_TRUE(s.error().empty());
+    }
+    EXPECT_EQ(contents().size(), text.size() - 1);
+    Settings again(path);
+    EXPECT_TRUE(again.error().empty()) << again.error();
+    EXPECT_EQ(again.getString("Setup", "Language", ""), "FRENCH");
+    EXPECT_EQ(again.getString("S1000", "k", ""), "v");
+    EXPECT_EQ(again.getString("Last", "k", "").size(), text.size() - text.rfind("k=") - 3);
+}
+
+// A named pipe in the file's place would hold start-up up until something wrote to it.
+TEST_F(SettingsTest, ANamedPipeInTheFilesPlaceIsRefusedAtOnceAndLeftAsItIs) {
+    ASSERT_TRUE(MakeFolders(dir.file("config/kalvenor")));
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    ::alarm(kHangSeconds); // ends the test program should the read wait
+    Settings s(path);
+    ::alarm(0);
+    EXPECT_NE(s.error().find(kNotARegularFile), std::string::npos) << s.error();
+    EXPECT_EQ(s.getInt("Setup", "AutoRes", 666), 666);
+    EXPECT_FALSE(s.setInt("Setup", "AutoRes", 0));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(SettingsTest, AFailedWriteChangesNothing) {

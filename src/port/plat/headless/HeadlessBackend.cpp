@@ -13,6 +13,7 @@ bool HeadlessBackend::pollInput(InputEvent& out) {
 }
 
 WaitResult HeadlessBackend::waitInput(std::optional<std::uint64_t> deadlineMs) {
+    ++waits_;
     if (!input_.empty()) return WaitResult::Ready;
     if (!deadlineMs) return WaitResult::Starved;
     clock_.set(*deadlineMs);

@@ -31,7 +31,7 @@ public:
     Clock& clock() override { return clock_; }
     bool pollInput(InputEvent& out) override;
     // Input waiting: Ready. Else with a deadline the clock jumps to it (Timeout); without
-    // one nothing can ever arrive (Starved).
+    // one nothing can ever arrive (Starved). Every call is counted (waits()).
     WaitResult waitInput(std::optional<std::uint64_t> deadlineMs) override;
     bool isKeyDown(VirtualKey key) const override;
     MessageBoxService& messageBoxes() override { return boxes_; }
@@ -52,6 +52,8 @@ public:
     void setKeyDown(VirtualKey key, bool down);
     void releaseAllKeys() { keys_.reset(); }
     int beeps() const { return beeps_; }
+    // How many times the loop waited for input or a timer.
+    int waits() const { return waits_; }
 
 private:
     std::uint64_t runMs_ = HeadlessOptions{}.runMs;
@@ -60,6 +62,7 @@ private:
     std::bitset<256> keys_;
     RecordingMessageBoxes boxes_;
     int beeps_ = 0;
+    int waits_ = 0;
     HeadlessDisplay display_;
     HeadlessCursors cursors_;
     HeadlessAudio audio_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace plat {
 
@@ -40,6 +41,18 @@ MouseButton ButtonOf(Uint8 sdlButton, bool& known) {
     case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
     default: known = false; return MouseButton::Left;
     }
+}
+
+// SDL's drivers that show nothing. SDL falls back to one of them when no display answers
+// (no DISPLAY, no Wayland display): the program would then run on unseen. Only a driver
+// asked for by name (SDL_VIDEODRIVER, as tests do) is taken.
+bool ShowsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool VideoDriverAskedFor() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && *asked;
 }
 
 } // namespace
@@ -117,6 +130,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("Unable to open the display: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    if (ShowsNothing(SDL_GetCurrentVideoDriver()) && !VideoDriverAskedFor()) {
+        error = "Unable to open the display: there is no display to show the window on (DISPLAY and "
+                "WAYLAND_DISPLAY name none that answers). SDL_VIDEODRIVER chooses a video driver.";
         SDL_Quit();
         return nullptr;
     }

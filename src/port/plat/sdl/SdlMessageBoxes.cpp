@@ -63,6 +63,8 @@ SDL_Window* SdlMessageBoxes::placingParent() const {
 }
 
 MbAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
+    // Long texts are wrapped: the box is as wide as its longest line.
+    const std::string text = WrapText(request.text, kMessageBoxColumns);
     const std::vector<Button> buttons = ButtonsOf(request.buttons);
     const MbAnswer escape = EscapeAnswer(buttons);
     std::vector<SDL_MessageBoxButtonData> data;
@@ -75,7 +77,7 @@ MbAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
     const SDL_MessageBoxData box{IconFlags(request.icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
                                  placingParent(),
                                  request.caption.c_str(),
-                                 request.text.c_str(),
+                                 text.c_str(),
                                  static_cast<int>(data.size()),
                                  data.data(),
                                  nullptr};
