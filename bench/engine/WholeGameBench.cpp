@@ -1,6 +1,8 @@
 // Whole seeded games, every great power played by the computer, on a generated world and
 // on the fixed map: the whole game's time, the median and the longest turn, and the peak
-// resident memory of the process.
+// resident memory of the process. The timed games keep no chronicle; one more game of each
+// seed, untimed, prints its chronicle on standard error and gives a few of its figures as
+// counters (wars, land battles, land units and warships built, the powers' cash at the end).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,6 +23,22 @@ double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// The chronicle of the seed's game, played once more outside the timing.
+void ChronicleCounters(benchmark::State& state, const HeadlessWorld& world) {
+    HeadlessGame game(world);
+    game.WatchLedger(false);
+    if (!game.Start() || !game.PlayToEnd()) return;
+    const GameChronicle& c = game.Chronicle();
+    std::cerr << ChronicleReport(c) << std::flush;
+    double cash = 0;
+    for (const ChroniclePower& p : c.powers) cash += p.endCash;
+    state.counters["wars"] = static_cast<double>(c.wars.size());
+    state.counters["land_battles"] = c.landBattles;
+    state.counters["units_built"] = static_cast<double>(c.LandUnitsBuilt());
+    state.counters["ships_built"] = static_cast<double>(c.WarshipsBuilt());
+    state.counters["end_cash"] = cash;
 }
 
 void BM_WholeGame(benchmark::State& state) {
@@ -35,6 +54,7 @@ void BM_WholeGame(benchmark::State& state) {
         running = std::make_unique<HeadlessGame>(world);
         HeadlessGame& game = *running;
         game.WatchLedger(false); // the game alone is timed, not the test's checks
+        game.KeepChronicle(false);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         if (!game.Start()) {
@@ -54,6 +74,8 @@ void BM_WholeGame(benchmark::State& state) {
     }
     running.reset();
     if (turnMs.empty() || games == 0) return;
+    // After the loop: not timed.
+    ChronicleCounters(state, world);
     std::sort(turnMs.begin(), turnMs.end());
     state.counters["median_turn_ms"] = turnMs[turnMs.size() / 2];
     state.counters["max_turn_ms"] = turnMs.back();

@@ -179,7 +179,7 @@ bool HeadlessGame::Start() {
     gAutoTurnCount = kAutomatedTurns;
     if (!fFixedMap) {
         sim.PostNextPhase();
-        return RunToMap(1);
+        return BeginChronicle(RunToMap(1));
     }
     // On the fixed map the world's phase makes the managers again, which keeps the set-up
     // only while the developer holds Shift (else the default set-up, with a person, comes
@@ -190,6 +190,11 @@ bool HeadlessGame::Start() {
     const bool reached = RunToMap(1);
     h.headless.backend().setKeyDown(plat::kVkShift, false);
     gDeveloperMode = false;
+    return BeginChronicle(reached);
+}
+
+bool HeadlessGame::BeginChronicle(bool reached) {
+    if (reached && fKeepChronicle) fChronicle.Begin(fSeed, fFixedMap, fWorldName);
     return reached;
 }
 
@@ -246,11 +251,13 @@ std::size_t HeadlessGame::PumpChecked() {
         if (fEndPhase == 0 && gSimMgr != nullptr) {
             fEndPhase = gSimMgr->fPhaseRunning;
             fEndTurn = Turn();
+            if (fChronicle.Begun()) fChronicle.Finish(fEndPhase, fEndTurn);
         }
         return handled;
     }
     if (afterStep) afterStep();
     const int32_t phase = h.Sim().fPhaseRunning;
+    if (fChronicle.Begun()) fChronicle.Observe(phase, Turn());
     const std::size_t known = fLedgerProblems.size();
     if (fWatchLedger) {
         Ledger after = TakeLedger();

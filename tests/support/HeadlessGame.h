@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessChronicle.h"
 #include "PhaseHarness.h"
 
 // Who shows the screens: the recording view manager, or the game's own view manager (with
@@ -176,6 +177,11 @@ public:
     // The money-and-goods ledger is taken and checked after every step unless switched off
     // (a benchmark times the game alone); switch it before Start.
     void WatchLedger(bool on) { fWatchLedger = on; }
+    // The game's chronicle (see HeadlessChronicle.h) is kept from the first turn's map, after
+    // every step, unless switched off (a benchmark times the game alone); switch it before
+    // Start. Complete once the game has ended.
+    void KeepChronicle(bool on) { fKeepChronicle = on; }
+    const GameChronicle& Chronicle() const { return fChronicle.Chronicle(); }
     // The first broken invariant, named with the seed, turn, phase and invariant:
     // "seed 7 (Avalon) turn 3 phase 7: ships: ..."; empty while all is well.
     const std::string& Broken() const { return fBroken; }
@@ -190,6 +196,9 @@ public:
 private:
     // Runs the game until turn `turn` waits on the map for the end of the turn.
     bool RunToMap(int16_t turn);
+    // Starts the chronicle when the first turn's map was reached (and it is kept); answers
+    // `reached`.
+    bool BeginChronicle(bool reached);
     // Handles one item of the loop and checks the ledger over it; 0 when nothing waited.
     std::size_t PumpChecked();
     // "seed 7 (Avalon) turn 3 phase 7".
@@ -238,6 +247,8 @@ private:
     int32_t fDifficulty = 0;
     bool fCheckEveryStep = false;
     bool fWatchLedger = true;
+    bool fKeepChronicle = true;
+    ChronicleKeeper fChronicle;
     std::string fBroken;
     int32_t fEndPhase = 0;
     int16_t fEndTurn = 0;
