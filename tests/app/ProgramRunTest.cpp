@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -142,9 +143,10 @@ TEST_F(ProgramRun, WithoutADisplayItSaysSoOnOneLineAndEndsWithANonZeroCode) {
         std::vector<std::pair<std::string, std::string>> set;
         std::vector<std::string> unset;
         bool refusedForTheDisplay;
+        bool saysNothingElse = false; // the refusal is all it writes (no library's complaint)
     };
     const std::vector<Case> cases{
-        {"no display named", {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, true},
+        {"no display named", {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, true, true},
         {"a display that does not answer", {{"DISPLAY", ":54321"}}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, true},
         {"a driver that does not exist", {{"SDL_VIDEODRIVER", "no-such-driver"}}, {}, true},
         {"the dummy driver asked for", {{"SDL_VIDEODRIVER", "dummy"}}, {"DISPLAY", "WAYLAND_DISPLAY"}, false},
@@ -157,6 +159,7 @@ TEST_F(ProgramRun, WithoutADisplayItSaysSoOnOneLineAndEndsWithANonZeroCode) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(LinesStartingWith(run.errors, noDisplay), c.refusedForTheDisplay ? 1 : 0) << run.errors;
         EXPECT_EQ(LinesStartingWith(run.errors, noPack), c.refusedForTheDisplay ? 0 : 1) << run.errors;
+        if (c.saysNothingElse) EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     }
 }
 

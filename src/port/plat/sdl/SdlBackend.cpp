@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat {
@@ -53,6 +54,15 @@ bool ShowsNothing(const char* driver) {
 bool VideoDriverAskedFor() {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     return asked && *asked;
+}
+
+// The environment names a display of the X or the Wayland window system.
+bool DisplayNamed() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -126,6 +136,13 @@ SdlBackend::~SdlBackend() = default;
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::string& error) {
     if (gSdlInUse) {
         error = "The screen is already open.";
+        return nullptr;
+    }
+    // With no display named there is nothing to try: SDL would only fall back to a driver
+    // that shows nothing, after its drivers had written their own complaints.
+    if (!DisplayNamed() && !VideoDriverAskedFor()) {
+        error = "Unable to open the display: no display is named (DISPLAY and WAYLAND_DISPLAY are "
+                "not set). SDL_VIDEODRIVER chooses a video driver.";
         return nullptr;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
