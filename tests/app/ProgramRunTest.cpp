@@ -159,7 +159,9 @@ TEST_F(ProgramRun, WithoutADisplayItSaysSoOnOneLineAndEndsWithANonZeroCode) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(LinesStartingWith(run.errors, noDisplay), c.refusedForTheDisplay ? 1 : 0) << run.errors;
         EXPECT_EQ(LinesStartingWith(run.errors, noPack), c.refusedForTheDisplay ? 0 : 1) << run.errors;
-        if (c.saysNothingElse) EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        if (c.saysNothingElse) {
+            EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        }
     }
 }
 
