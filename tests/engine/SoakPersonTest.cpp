@@ -52,8 +52,9 @@ class SoakPerson : public ::testing::TestWithParam<PersonGame> {};
 // Every seed is played, and every failure reported.
 TEST_P(SoakPerson, GamesPlayToTheirEndKeepingEveryInvariant) {
     std::vector<std::string> failures;
+    const uint32_t first = SoakFirstSeed(kFirstSeed);
     for (int i = 0; i < SoakSeedCount(kNormalSeeds); ++i) {
-        const HeadlessWorld world{kFirstSeed + static_cast<uint32_t>(i), GetParam().fixedMap};
+        const HeadlessWorld world{first + static_cast<uint32_t>(i), GetParam().fixedMap};
         HeadlessGame game(world);
         const int16_t person = PersonOf(world.seed);
         game.PlayedByPerson(person, GetParam().difficulty);

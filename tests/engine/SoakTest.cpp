@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "../support/HeadlessGame.h"
+#include "../support/HeadlessSoak.h"
 #include "ai/AutoGreatPower.h"
 #include "ai/ArmyMission.h"
 #include "economy/City.h"
@@ -52,53 +53,28 @@ namespace {
 constexpr uint32_t kFirstSeed = 101;
 constexpr int kDefaultSeeds = 2;
 
-int SeedCount() {
-    const char* asked = std::getenv("KV_SOAK_SEEDS");
-    if (asked == nullptr) return kDefaultSeeds;
-    const int n = std::atoi(asked);
-    return n > 0 ? n : kDefaultSeeds;
-}
-
-uint32_t FirstSeed() {
-    const char* asked = std::getenv("KV_SOAK_FIRST_SEED");
-    if (asked == nullptr) return kFirstSeed;
-    char* end = nullptr;
-    const unsigned long seed = std::strtoul(asked, &end, 10);
-    return end != asked && *end == '\0' && seed <= UINT32_MAX ? static_cast<uint32_t>(seed) : kFirstSeed;
-}
-
-// "seed 7 (Avalon) turn 3 phase 7", as the game's checks name the place of a problem.
-std::string Place(const HeadlessWorld& world, int16_t turn, int32_t phase) {
-    return "seed " + std::to_string(world.seed) + " (" + (world.fixedMap ? "the fixed map" : WorldNameOf(world.seed)) +
-           ") turn " + std::to_string(turn) + " phase " + std::to_string(phase);
+// "seed 7 (Avalon)", as the game's checks name a game.
+std::string Describe(const HeadlessWorld& world) {
+    return "seed " + std::to_string(world.seed) + " (" + (world.fixedMap ? "the fixed map" : WorldNameOf(world.seed)) + ")";
 }
 
 // A game played to its end with every invariant checked after every step. Empty when all
-// went well, else one line: the seed, the map, the turn, the phase and what broke there.
+// went well, else one line: the seed, the map and what broke (a broken invariant names its
+// turn and phase).
 std::string Soak(const HeadlessWorld& world) {
     HeadlessGame game(world);
-    game.CheckEveryPhase(true);
-    const bool played = game.Start() && game.PlayToEnd();
-    if (!game.Broken().empty()) return game.Broken();
-    if (!played || !game.Ended()) {
-        const int32_t phase = game.lastStuck != 0 || gSimMgr == nullptr ? game.lastStuck : gSimMgr->fPhase;
-        return Place(world, game.Turn(), phase) + ": stuck: the engine stopped";
-    }
-    const bool turnLimit = game.EndTurn() == kLastTurn && game.EndPhase() == kPhStartTurn;
-    const bool council = game.EndPhase() == kPhCouncilVoting || game.EndPhase() == kPhElectionWon ||
-                         game.EndPhase() == kPhElectionLost;
-    if (!turnLimit && !council) {
-        return Place(world, game.EndTurn(), game.EndPhase()) + ": end: neither the turn limit nor the council ended it";
-    }
-    return {};
+    const std::string problem = PlaySoakGame(game);
+    if (problem.empty() || !game.Broken().empty()) return problem;
+    return Describe(world) + ": " + problem;
 }
 
 // Plays every seed asked for on one map and names every game that broke.
 void SoakEverySeed(bool fixedMap) {
-    const int count = SeedCount();
+    const int count = SoakSeedCount(kDefaultSeeds);
+    const uint32_t first = SoakFirstSeed(kFirstSeed);
     std::vector<std::string> broken;
     for (int i = 0; i < count; ++i) {
-        std::string problem = Soak({FirstSeed() + static_cast<uint32_t>(i), fixedMap});
+        std::string problem = Soak({first + static_cast<uint32_t>(i), fixedMap});
         if (!problem.empty()) broken.push_back(std::move(problem));
     }
     std::string lines;

@@ -251,12 +251,16 @@ void ChronicleKeeper::Finish(int32_t phase, int16_t turn) {
     ReadPowers(false);
     fChronicle.endPhase = phase;
     fChronicle.endTurn = turn;
+    fChronicle.end = EndingOf(phase);
+}
+
+ChronicleEnd EndingOf(int32_t phase) {
     switch (phase) {
-    case kPhStartTurn: fChronicle.end = ChronicleEnd::kTurnLimit; break;
+    case kPhStartTurn: return ChronicleEnd::kTurnLimit;
     case kPhElectionWon:
     case kPhElectionLost:
-    case kPhCouncilVoting: fChronicle.end = ChronicleEnd::kCouncil; break;
-    default: fChronicle.end = ChronicleEnd::kOther; break;
+    case kPhCouncilVoting: return ChronicleEnd::kCouncil;
+    default: return ChronicleEnd::kOther;
     }
 }
 

@@ -58,6 +58,9 @@ struct ChroniclePower {
 };
 
 enum class ChronicleEnd { kRunning, kTurnLimit, kCouncil, kOther };
+// How a game ended by the step of `phase`: the turn limit ends it at the start of a turn,
+// the council in its vote or the election's outcome.
+ChronicleEnd EndingOf(int32_t phase);
 
 struct GameChronicle {
     uint32_t seed = 0;

@@ -163,15 +163,14 @@ uint32_t TradePartnersOf(const TGreatPower& person, const TDiplomacyMgr* diploma
 // The goods a person asks its partner for, when it bids on them.
 bool IsRequestedGood(int16_t c) { return c >= kCannedFood && c <= kSteel; }
 
-// What a computer power's warehouse may gain in a market round in a good that `requests`
-// persons asked it for, when it sold `sold` units of it: each request it answered added 4
-// units, and at the end of the round what of them was not sold leaves again.
-std::vector<int64_t> WarehouseGainsOfRequests(int requests, int64_t sold) {
-    std::vector<int64_t> gains;
+// Whether `gained` is what a computer power's warehouse may gain in a market round in a good
+// that `requests` persons asked it for, when it sold `sold` units of it: each request it
+// answered added 4 units, and at the end of the round what of them was not sold leaves again.
+bool IsGainOfRequests(int64_t gained, int requests, int64_t sold) {
     for (int answered = 0; answered <= requests; ++answered) {
-        gains.push_back(std::min<int64_t>(answered * kRequestAnswer, sold));
+        if (gained == std::min<int64_t>(answered * kRequestAnswer, sold)) return true;
     }
-    return gains;
+    return false;
 }
 
 bool Alive(int g) { return gSimMgr != nullptr ? gSimMgr->IsCountryAlive(static_cast<int16_t>(g)) : Country(g) != nullptr; }
@@ -442,6 +441,7 @@ void HeadlessGame::CheckMarketRound(const Ledger& start, const Ledger& after,
                                     const std::function<void(const std::string&)>& problem) {
     const DealBook book = ReadDealBook();
     const auto earned = EarnedClaims(book, start.relation);
+    const TTradeMgr* market = TradeMgr();
     int64_t ledgers = 0;
     for (int g = 0; g < kGreatPowerCount; ++g) {
         TGreatPower* power = GreatPowerCountry(g);
@@ -453,7 +453,6 @@ void HeadlessGame::CheckMarketRound(const Ledger& start, const Ledger& after,
             // The persons who bid on the good and may have asked this power for it, when
             // not at its best relation toward them (the draw that decides never passes it).
             int requests = 0;
-            const TTradeMgr* market = TradeMgr();
             for (size_t person = 0; person < start.tradePartners.size() && IsRequestedGood(c) && market != nullptr; ++person) {
                 if ((start.tradePartners[person] >> g & 1U) != 0 && market->IsBid(c, static_cast<int16_t>(person)) &&
                     start.relation[p][person] < kFullRelation) {
@@ -462,8 +461,7 @@ void HeadlessGame::CheckMarketRound(const Ledger& start, const Ledger& after,
             }
             int64_t sold = 0;
             for (int other = 0; other < kCountryCount; ++other) sold += book.sold[p][At(other)][At(c)].units;
-            const std::vector<int64_t> gains = WarehouseGainsOfRequests(requests, sold);
-            if (std::find(gains.begin(), gains.end(), gained) != gains.end()) continue;
+            if (IsGainOfRequests(gained, requests, sold)) continue;
             problem(Power(p) + "'s warehouse changed in the market: " + std::to_string(gained) + " of " + Goods(c) +
                     " (persons' requests " + std::to_string(requests) + ", sold " + std::to_string(sold) + ")");
         }

@@ -1,8 +1,10 @@
 #include "HeadlessSoak.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
+#include "HeadlessChronicle.h"
 #include "HeadlessGame.h"
 #include "engine/ScreenNumbers.h"
 #include "engine/SimMgr.h"
@@ -25,14 +27,22 @@ int SoakSeedCount(int normal) {
     return n > 0 ? n : normal;
 }
 
+uint32_t SoakFirstSeed(uint32_t normal) {
+    const char* asked = std::getenv("KV_SOAK_FIRST_SEED");
+    if (asked == nullptr) return normal;
+    char* end = nullptr;
+    const unsigned long seed = std::strtoul(asked, &end, 10);
+    return end != asked && *end == '\0' && seed <= UINT32_MAX ? static_cast<uint32_t>(seed) : normal;
+}
+
 std::string PlaySoakGame(HeadlessGame& game) {
     game.CheckEveryPhase(true);
     if (!game.Start()) return "stopped in phase " + std::to_string(game.lastStuck) + " before the first turn " + game.Broken();
     if (!game.PlayToEnd()) return game.Broken() + " (stopped in phase " + std::to_string(game.lastStuck) + ")";
     if (!game.Ended()) return "did not end";
-    const bool turnLimit = game.EndTurn() == kLastTurn && game.EndPhase() == kPhStartTurn;
-    const bool council = game.EndPhase() == kPhCouncilVoting || game.EndPhase() == kPhElectionWon ||
-                         game.EndPhase() == kPhElectionLost;
+    const ChronicleEnd ending = EndingOf(game.EndPhase());
+    const bool turnLimit = game.EndTurn() == kLastTurn && ending == ChronicleEnd::kTurnLimit;
+    const bool council = ending == ChronicleEnd::kCouncil;
     // A person whose country came under another's rule is out of power: the city phase shows
     // the high scores and the game is over.
     const bool ousted = game.EndPhase() == kPhEverybodyDoCity && ShowedScreen(game, kScreenHighScores);

@@ -9,6 +9,9 @@ class HeadlessGame;
 
 // The seeds a soak run plays on each map: KV_SOAK_SEEDS=n asks for n, else `normal`.
 int SoakSeedCount(int normal);
+// The first of them: KV_SOAK_FIRST_SEED=s asks for s (with KV_SOAK_SEEDS=1 one game is
+// replayed), else `normal`.
+uint32_t SoakFirstSeed(uint32_t normal);
 
 // Starts `game` and plays it to its end with every invariant checked after every step. Empty
 // when the game ended soundly (at the turn limit, by the council, or with the person's ruler
