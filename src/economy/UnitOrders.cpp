@@ -232,8 +232,9 @@ void TUnitOrder::Complete() {
 
 void TUnitOrder::GetRequirements(TRequirements& requirements, int16_t n) {
     ClearRequirements(requirements);
-    if (IsCommodity(fInput1)) requirements[static_cast<size_t>(fInput1)] = n;
-    if (IsCommodity(fInput2)) requirements[static_cast<size_t>(fInput2)] = n;
+    // The goods are what SetQuantity takes: each unit takes its row's amount of each input.
+    if (IsCommodity(fInput1)) requirements[static_cast<size_t>(fInput1)] = Short(n * fAmount1);
+    if (IsCommodity(fInput2)) requirements[static_cast<size_t>(fInput2)] = Short(n * fAmount2);
     const size_t workers = fLaborGrade == 2 ? kOrderTrained : fLaborGrade == 4 ? kOrderProfessionals : kOrderNewPop;
     requirements[workers] = n;
 }

@@ -335,10 +335,10 @@ TEST(ArmyReward, BandsOfTwentyFiveFromTenToTwoHundred) {
 }
 
 TEST_F(OrderTest, UnitRequirementsAndRetargeting) {
-    // One of each input and a worker of the row's grade.
+    // The row's amount of each input per unit and a worker of the row's grade.
     EXPECT_EQ(Requirements(kLightCavalry, 3), Entries({{kArms, 3}, {kHorses, 3}, {kOrderNewPop, 3}}));
     EXPECT_EQ(Requirements(kHeavyInfantry, 3), Entries({{kArms, 3}, {kOrderTrained, 3}}));
-    EXPECT_EQ(Requirements(kMiners, 3), Entries({{kPaper, 3}, {kOrderProfessionals, 3}}));
+    EXPECT_EQ(Requirements(kMiners, 3), Entries({{kPaper, 6}, {kOrderProfessionals, 3}}));
 
     Workers(5, 0, 0);
     Stock({{kArms, 9}});
@@ -352,6 +352,38 @@ TEST_F(OrderTest, UnitRequirementsAndRetargeting) {
     EXPECT_EQ(infantry.fAmount1, 2);
     EXPECT_EQ(infantry.fCashCost, 1500);
     EXPECT_TRUE(infantry.IsMilitary());
+    EXPECT_EQ(Requirements(kLightInfantry, 3), Entries({{kArms, 6}, {kOrderNewPop, 3}}));
+}
+
+// What an order reports for a quantity is what setting that quantity takes from the
+// warehouse, for every row of the unit and civilian tables an order can hold.
+TEST_F(OrderTest, UnitRequirementsAreWhatTheQuantityTakes) {
+    struct Case {
+        int16_t kind;
+        TRecruitCost row;
+    };
+    std::vector<Case> cases;
+    for (const TRecruitCost& row : kUnitCosts) cases.push_back({kLightInfantry, row});
+    for (int16_t kind = kFirstCivilianOrder; kind < kFirstCivilianOrder + kCivilianKindCount; ++kind) {
+        const auto& order = Order<TUnitOrder>(kind);
+        cases.push_back({kind, TRecruitCost{order.Product(), order.fInput1, order.fAmount1, order.fInput2,
+                                            order.fAmount2, order.fCashCost, order.fLaborGrade}});
+    }
+    for (const Case& c : cases) {
+        Workers(20, 20, 20);
+        Stock({{kArms, 60}, {kHorses, 60}, {kFuel, 60}, {kPaper, 60}});
+        power->SetCash(1000000);
+        TUnitOrder& order = Order<TUnitOrder>(c.kind);
+        order.SetUnitRow(c.row.type, c.row.input1, c.row.amount1, c.row.input2, c.row.amount2, c.row.cash, c.row.grade);
+        const TRequirements needs = Requirements(c.kind, 2);
+        const auto before = city->fWarehouse;
+        ASSERT_TRUE(order.SetQuantity(2)) << "row " << c.row.type;
+        for (int16_t commodity = 0; commodity < kCommodityCount; ++commodity) {
+            const size_t i = static_cast<size_t>(commodity);
+            EXPECT_EQ(before[i] - city->fWarehouse[i], needs[i]) << "row " << c.row.type << ", commodity " << commodity;
+        }
+        ASSERT_TRUE(order.SetQuantity(0));
+    }
 }
 
 } // namespace

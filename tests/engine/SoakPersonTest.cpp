@@ -110,12 +110,19 @@ TEST(SoakPersonHarness, StartsWithThePowerPlayedByAPersonAtTheDifficultyAsked) {
 // A person whose country comes under another's rule is out of power: the game is over in the
 // city phase (the high scores, the message), and a soak counts that as a sound end.
 TEST(SoakPersonHarness, APersonsGameEndsWhenItsRulerLosesPower) {
-    constexpr uint32_t kOustedSeed = 539; // person 0 loses its capital in turn 38
-    HeadlessGame game(HeadlessWorld{kOustedSeed, false});
-    game.PlayedByPerson(PersonOf(kOustedSeed), 0);
-    EXPECT_EQ(PlaySoakGame(game), "");
+    constexpr int16_t kPerson = 0;
+    constexpr int16_t kOverlord = 4;
+    HeadlessGame game(HeadlessWorld{kFirstSeed, false});
+    game.PlayedByPerson(kPerson, 0);
+    game.CheckEveryPhase(true);
+    ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck;
+    ASSERT_TRUE(game.PlayToEnd(3)) << game.Broken();
+    // The person's country comes under another power, as a conquest would leave it.
+    GreatPowerCountry(kPerson)->ChangeOverlord(kOverlord, kJoinEmpire);
+    ASSERT_TRUE(game.PlayToEnd()) << game.Broken();
+    EXPECT_EQ(SoakEnding(game), "");
     EXPECT_EQ(game.EndPhase(), kPhEverybodyDoCity);
-    EXPECT_LT(game.EndTurn(), kLastTurn);
+    EXPECT_EQ(game.EndTurn(), 3); // ousted in the city phase of the turn it happened in
     const CallLog& log = game.h.services.log;
     EXPECT_NE(std::find(log.begin(), log.end(), "ShowScreen " + std::to_string(kScreenHighScores) + " 0"), log.end());
 }

@@ -39,6 +39,10 @@ std::string PlaySoakGame(HeadlessGame& game) {
     game.CheckEveryPhase(true);
     if (!game.Start()) return "stopped in phase " + std::to_string(game.lastStuck) + " before the first turn " + game.Broken();
     if (!game.PlayToEnd()) return game.Broken() + " (stopped in phase " + std::to_string(game.lastStuck) + ")";
+    return SoakEnding(game);
+}
+
+std::string SoakEnding(const HeadlessGame& game) {
     if (!game.Ended()) return "did not end";
     const ChronicleEnd ending = EndingOf(game.EndPhase());
     const bool turnLimit = game.EndTurn() == kLastTurn && ending == ChronicleEnd::kTurnLimit;

@@ -18,3 +18,7 @@ uint32_t SoakFirstSeed(uint32_t normal);
 // out of power), else what went wrong: the first broken invariant, or where the game stopped
 // or ended.
 std::string PlaySoakGame(HeadlessGame& game);
+
+// "" when a played game ended soundly (the turn limit, a council vote, or a person's ruler
+// ousted in the city phase), else how it ended.
+std::string SoakEnding(const HeadlessGame& game);
