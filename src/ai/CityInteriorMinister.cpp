@@ -14,7 +14,7 @@
 #include "economy/ShortMath.h"
 #include "economy/TechMgr.h"
 #include "engine/SimMgr.h"
-#include "engine/Text.h"
+#include "services/Text.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"

@@ -18,7 +18,7 @@
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
 #include "engine/SimMgr.h"
-#include "engine/Text.h"
+#include "services/Text.h"
 #include "framework/Lists.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"

@@ -11,7 +11,7 @@
 #include "economy/RecordIo.h"
 #include "economy/ShortMath.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"

@@ -10,7 +10,7 @@
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "map/Unit.h"
 #include "military/Ship.h"
 

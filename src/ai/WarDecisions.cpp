@@ -20,7 +20,7 @@
 #include "ai/Mission.h"
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"

@@ -11,7 +11,7 @@
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
 #include "economy/ShortMath.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Keys.h"

@@ -17,7 +17,7 @@
 #include "economy/Population.h"
 #include "economy/TechMgr.h"
 #include "engine/SimMgr.h"
-#include "engine/Text.h"
+#include "services/Text.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"

@@ -8,7 +8,7 @@
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
 #include "economy/RecordIo.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "framework/Stream.h"
 

@@ -2,9 +2,9 @@
 
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
-#include "engine/AssetService.h"
-#include "engine/MacViewMgr.h"
-#include "engine/Preferences.h"
+#include "services/AssetService.h"
+#include "screens/MacViewMgr.h"
+#include "services/Preferences.h"
 #include "engine/SimMgr.h"
 #include "map/CivMgr.h"
 #include "map/Ocean.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "framework/Object.h"
 
 class TMapMgr;

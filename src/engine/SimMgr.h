@@ -25,9 +25,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Countries.h"
-#include "engine/Preferences.h"
-#include "engine/Text.h"
+#include "services/Countries.h"
+#include "services/Preferences.h"
+#include "services/Text.h"
 #include "framework/Object.h"
 
 class IGreatPower;

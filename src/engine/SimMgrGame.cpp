@@ -6,12 +6,12 @@
 #include <memory>
 #include <utility>
 
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/ManagerFactories.h"
-#include "engine/ScreenNumbers.h"
-#include "engine/Services.h"
+#include "services/ScreenNumbers.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"

@@ -3,8 +3,8 @@
 // screen itself, tile labels and markers, and the modifier keys.
 
 #include "economy/Country.h"
-#include "engine/ScreenNumbers.h"
-#include "engine/Services.h"
+#include "services/ScreenNumbers.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "map/Town.h"

@@ -5,7 +5,7 @@
 // ReadFrom, or a new world) and keeps it in gMapMgr; while it is the running game's it
 // is also the turn engine's map service (IMapMgr).
 
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Object.h"
 #include "map/HexGeometry.h"
 #include "map/MapRecords.h"

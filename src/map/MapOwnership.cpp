@@ -5,7 +5,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "framework/Lists.h"
 #include "map/HexGeometry.h"

@@ -1,6 +1,6 @@
 #include "map/Ocean.h"
 
-#include "engine/Names.h"
+#include "services/Names.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "map/HexGeometry.h"

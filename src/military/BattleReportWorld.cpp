@@ -1,7 +1,7 @@
 #include "military/BattleReportWorld.h"
 
 #include "economy/Country.h"
-#include "engine/Countries.h"
+#include "services/Countries.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Object.h"
 
 class TAdmiral;

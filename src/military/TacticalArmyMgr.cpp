@@ -3,8 +3,8 @@
 // result returns to the phase.
 
 #include "economy/Country.h"
-#include "engine/Preferences.h"
-#include "engine/Services.h"
+#include "services/Preferences.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "military/ArmyMgr.h"
 #include "military/BattleReportWorld.h"

@@ -6,8 +6,8 @@
 
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Application.h"
 #include "framework/Ids.h"
 #include "framework/Random.h"

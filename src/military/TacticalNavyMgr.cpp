@@ -2,7 +2,7 @@
 // the tactical field, how it starts (the sides, the battle, the screen when a side is
 // played here) and how its end resumes the phase.
 
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "military/BattleReportWorld.h"
 #include "military/NavyMgr.h"

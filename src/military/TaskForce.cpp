@@ -5,7 +5,7 @@
 
 #include "economy/Country.h"
 #include "economy/Tables.h"
-#include "engine/Preferences.h"
+#include "services/Preferences.h"
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"

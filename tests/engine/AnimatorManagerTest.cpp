@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/ManagerFactories.h"
 #include "framework/Animation.h"
 #include "framework/Animator.h"

@@ -33,7 +33,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Population.h"
 #include "economy/Tables.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "framework/Random.h"
 #include "map/MapMgr.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Services.h"
+#include "services/Services.h"
 
 using CallLog = std::vector<std::string>;
 
