@@ -17,7 +17,7 @@
 #include "economy/ShortMath.h"
 #include "services/GameObjects.h"
 #include "services/Services.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"

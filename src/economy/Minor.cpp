@@ -11,7 +11,7 @@
 #include "economy/TradeMgr.h"
 #include "services/GameObjects.h"
 #include "services/Services.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
 #include "framework/Lists.h"
@@ -80,7 +80,7 @@ size_t Index(int16_t c) { return static_cast<size_t>(c); }
 void ReportInconsistency(const char* line) { std::fputs(line, stderr); }
 
 bool IsAlive(int16_t c) {
-    return gSimMgr != nullptr ? gSimMgr->IsCountryAlive(c) : Country(c) != nullptr;
+    return TurnEngine() != nullptr ? TurnEngine()->IsCountryAlive(c) : Country(c) != nullptr;
 }
 
 TDiplomacyMgr* Diplomacy() { return DiplomacyMgr(); }
@@ -184,7 +184,7 @@ void TransferProvince(int16_t province, int16_t newOwner) {
     if (TCountry* old = Country(oldOwner)) old->RemoveProvince(province);
     if (TCountry* owner = Country(newOwner)) {
         owner->AddProvince(province);
-        if (IsGreatPowerId(newOwner) && !(gSimMgr != nullptr && gSimMgr->IsClient())) {
+        if (IsGreatPowerId(newOwner) && !(TurnEngine() != nullptr && TurnEngine()->IsClient())) {
             owner->AddDiplomacyNotice(oldOwner, kProvinceTakenNotice);
         }
     }

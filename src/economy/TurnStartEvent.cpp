@@ -7,7 +7,7 @@
 #include "economy/RecordIo.h"
 #include "services/Countries.h"
 #include "services/Services.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"

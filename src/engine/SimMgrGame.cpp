@@ -124,15 +124,6 @@ void ReadSetupBlock(TStream& stream, GameSetup& setup) {
 
 } // namespace
 
-void SetSecondsSource(std::function<uint32_t()> source) { SecondsSource() = std::move(source); }
-
-uint32_t CurrentSeconds() {
-    if (const auto& source = SecondsSource()) {
-        return source();
-    }
-    return static_cast<uint32_t>(std::time(nullptr));
-}
-
 // --- life --------------------------------------------------------------------------------
 
 void TSimMgr::Reset() {

@@ -9,7 +9,7 @@
 #include "economy/Tables.h"
 #include "services/GameObjects.h"
 #include "screens/MacViewMgr.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
 #include "framework/Failure.h"
@@ -188,8 +188,8 @@ bool TArmyMgr::BattleReportAt(int32_t position, TBattleReportNews& report) const
 // --- the land phase ----------------------------------------------------------------------
 
 void TArmyMgr::DoPhase() {
-    if (gSimMgr != nullptr && gSimMgr->IsClient()) {
-        gSimMgr->PostNextPhase();
+    if (TurnEngine() != nullptr && TurnEngine()->IsClient()) {
+        TurnEngine()->PostNextPhase();
         return;
     }
     BuildStacks();
@@ -314,7 +314,7 @@ void TArmyMgr::FinishPhase() {
         }
     }
     fOwnersChanged = false;
-    if (gSimMgr != nullptr) gSimMgr->PostNextPhase();
+    if (TurnEngine() != nullptr) TurnEngine()->PostNextPhase();
 }
 
 void TArmyMgr::EndPhase() {

@@ -29,7 +29,7 @@
 #include "economy/Tables.h"
 #include "services/Countries.h"
 #include "services/Services.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
 #include "framework/Random.h"
@@ -200,7 +200,7 @@ int TNavyMgr::ResolveEncounters() {
     }
     fStep = 0;
     // The turn engine left phase 10 waiting for the battle; the phase is over now.
-    if (resumed && gSimMgr != nullptr) gSimMgr->PostNextPhase();
+    if (resumed && TurnEngine() != nullptr) TurnEngine()->PostNextPhase();
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "economy/Tables.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
 #include "framework/Application.h"

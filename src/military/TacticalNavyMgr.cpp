@@ -3,7 +3,7 @@
 // played here) and how its end resumes the phase.
 
 #include "services/Services.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "military/BattleReportWorld.h"
 #include "military/NavyMgr.h"
 #include "military/TacticalNavyBattle.h"

@@ -1,6 +1,6 @@
 #include "services/Services.h"
 
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 
 GameServices& Services() {
     static GameServices services;
