@@ -53,6 +53,12 @@ public:
     virtual void BuildWorld(TMapMgr& map, const std::string& worldName);
 };
 
+// The view manager and the sprite-strip manager, initialised: their classes are views, so
+// they are made among the screens (screens/ScreenManagers.cpp), where the default factory
+// gets them.
+TObject* NewViewMgr();
+TObject* NewMacViewMgr();
+
 // The factory in use (a default one until another is installed).
 TGameFactory& GameFactory();
 // Installs a factory (not owned); null puts the default back. Returns the one before.

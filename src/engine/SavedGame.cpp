@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/GameObjects.h"
+#include "engine/GameSet.h"
 #include "engine/NorlaApplication.h"
 #include "services/Services.h"
 #include "engine/SimMgr.h"

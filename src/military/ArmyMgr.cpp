@@ -8,7 +8,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "services/GameObjects.h"
-#include "screens/MacViewMgr.h"
+#include "services/MapDrawing.h"
 #include "services/TurnEngine.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
@@ -307,7 +307,7 @@ void TArmyMgr::FinishPhase() {
     UpdateProvinceOwners();
     fInPhase = false;
     if (fOwnersChanged) {
-        if (gMacViewMgr != nullptr) gMacViewMgr->BuildCountryRegions();
+        if (IMapDrawing* drawing = Services().mapDrawing) drawing->RebuildCountryRegions();
         // Every country's centre is recomputed on its next use.
         for (int id = 0; id < kCountryCount; ++id) {
             if (TCountry* country = Country(id)) country->SetCenterTile(-1);

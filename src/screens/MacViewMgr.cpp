@@ -248,6 +248,22 @@ TMacViewMgr::~TMacViewMgr() {
     if (gMacViewMgr == this) gMacViewMgr = nullptr;
 }
 
+void TMacViewMgr::TakeSlot() { gMacViewMgr = this; }
+
+void TMacViewMgr::LeaveSlot() {
+    if (gMacViewMgr == this) gMacViewMgr = nullptr;
+}
+
+void TMacViewMgr::RequestTileArt() {
+    if (fTileArtWorld == nullptr) BuildTileArtStrip();
+}
+
+void TMacViewMgr::RebuildMapDrawing() {
+    RequestTileArt();
+    BuildProvinceRegions();
+    BuildPoliticalMiniMap();
+}
+
 void TMacViewMgr::Free() { delete this; }
 
 void TMacViewMgr::DisposeRegions() {

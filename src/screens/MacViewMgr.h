@@ -21,11 +21,13 @@
 #include "framework/Object.h"
 #include "gfx/CompiledBitmap.h"
 #include "gfx/QDTypes.h"
+#include "services/GameObjects.h"
+#include "services/MapDrawing.h"
 
 class TView;
 class TWindow;
 
-class TMacViewMgr : public TObject {
+class TMacViewMgr : public TObject, public IManagerSlot, public IMapDrawing {
     KV_DECLARE_CLASS(TMacViewMgr)
 
 public:
@@ -90,6 +92,17 @@ public:
     // Each country's region becomes the union of the small regions of the provinces it
     // owns; then the mini-map.
     virtual void BuildCountryRegions();
+    // --- the map's drawing (IMapDrawing) ---------------------------------------------------
+    // BuildTileArtStrip when there is no tile art yet.
+    void RequestTileArt() override;
+    // RequestTileArt, BuildProvinceRegions, then BuildPoliticalMiniMap.
+    void RebuildMapDrawing() override;
+    // BuildCountryRegions.
+    void RebuildCountryRegions() override { BuildCountryRegions(); }
+    // Becomes gMacViewMgr / stops being it (IManagerSlot).
+    void TakeSlot() override;
+    void LeaveSlot() override;
+
     // Picture 1380 at its frame and 1384 at its frame moved 1024 right, in 1280 x 16.
     void BuildStrip1380();
     // Picture 1381 into 352 x 16, picture 1382 into 1152 x 64.

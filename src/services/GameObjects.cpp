@@ -1,20 +1,16 @@
 #include "services/GameObjects.h"
 
+#include <array>
 #include <map>
 #include <utility>
 
 #include "services/AssetService.h"
-#include "screens/MacViewMgr.h"
+#include "services/MapDrawing.h"
 #include "services/Services.h"
-#include "engine/SimMgr.h"
 #include "framework/Animator.h"
-#include "framework/Failure.h"
 #include "framework/Object.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
-#include "map/MapMgr.h"
-#include "map/Ocean.h"
-#include "military/NavyMgr.h"
 
 namespace {
 
@@ -46,6 +42,12 @@ void Rewire(Interface* GameServices::*field, TObject* previous, TObject* next) {
     }
 }
 
+// The manager leaving a slot gives up its module's global, the one arriving takes it.
+void MoveSlot(TObject* previous, TObject* next) {
+    if (auto* old = dynamic_cast<IManagerSlot*>(previous)) old->LeaveSlot();
+    if (auto* arriving = dynamic_cast<IManagerSlot*>(next)) arriving->TakeSlot();
+}
+
 void WireGameManager(GameManagerKind kind, TObject* previous, TObject* next) {
     switch (kind) {
     case GameManagerKind::kDiplomacy: Rewire(&GameServices::diplomacyMgr, previous, next); break;
@@ -56,28 +58,17 @@ void WireGameManager(GameManagerKind kind, TObject* previous, TObject* next) {
     case GameManagerKind::kNavy:
         Rewire(&GameServices::navyMgr, previous, next);
         // The running navy's ship and admiral lists are the globals.
-        if (auto* old = dynamic_cast<TNavyMgr*>(previous)) old->Deactivate();
-        if (auto* navy = dynamic_cast<TNavyMgr*>(next)) navy->Activate();
+        MoveSlot(previous, next);
         break;
     case GameManagerKind::kTech: Rewire(&GameServices::techMgr, previous, next); break;
     case GameManagerKind::kHelp: Rewire(&GameServices::helpMgr, previous, next); break;
     case GameManagerKind::kView: Rewire(&GameServices::viewMgr, previous, next); break;
     case GameManagerKind::kMap:
         Rewire(&GameServices::mapMgr, previous, next);
-        if (previous != nullptr && gMapMgr == previous) {
-            gMapMgr = nullptr;
-        }
-        if (auto* map = dynamic_cast<TMapMgr*>(next)) {
-            gMapMgr = map;
-        }
+        MoveSlot(previous, next); // gMapMgr
         break;
     case GameManagerKind::kOcean:
-        if (previous != nullptr && gOcean == previous) {
-            gOcean = nullptr;
-        }
-        if (auto* ocean = dynamic_cast<TOcean*>(next)) {
-            gOcean = ocean;
-        }
+        MoveSlot(previous, next); // gOcean
         break;
     case GameManagerKind::kAnimator:
         if (previous != nullptr && gAnimator == previous) {
@@ -87,28 +78,6 @@ void WireGameManager(GameManagerKind kind, TObject* previous, TObject* next) {
             gAnimator = animator;
         }
         break;
-    }
-}
-
-// The sea zones hang on one global list beside the ocean that owns them.
-struct ZoneState {
-    TZone* list = nullptr;
-    std::int16_t nextId = 0;
-};
-
-std::any TakeZoneState() {
-    ZoneState state{gZoneList, gNextZoneId};
-    gZoneList = nullptr;
-    ResetZoneGlobals();
-    return state;
-}
-
-void PutZoneState(std::any&& state) {
-    const auto* zones = std::any_cast<ZoneState>(&state);
-    ResetZoneGlobals(); // forgets the distances, which belong to the zones that were here
-    if (zones != nullptr) {
-        gZoneList = zones->list;
-        gNextZoneId = zones->nextId;
     }
 }
 
@@ -138,19 +107,14 @@ void WireProgramManager(ProgramManagerKind kind, TObject* previous, TObject* nex
         Rewire(&GameServices::multiplayerMgr, previous, next);
         break;
     case ProgramManagerKind::kMacView:
-        if (previous != nullptr && gMacViewMgr == previous) {
-            gMacViewMgr = nullptr;
-        }
-        if (auto* sprites = dynamic_cast<TMacViewMgr*>(next)) {
-            gMacViewMgr = sprites;
-        }
+        // The sprite-strip manager keeps the map's drawing, and is gMacViewMgr.
+        Rewire(&GameServices::mapDrawing, previous, next);
+        MoveSlot(previous, next);
         break;
     }
 }
 
 bool ValidCountry(int id) { return id >= 0 && id < kCountryCount; }
-
-[[maybe_unused]] const int kZoneStateHandle = RegisterGameState({TakeZoneState, PutZoneState});
 
 } // namespace
 
@@ -242,72 +206,23 @@ int RegisterGameState(GameStateHooks hooks) {
 
 void UnregisterGameState(int handle) { StateHooks().erase(handle); }
 
-bool TGameSet::Empty() const {
-    if (simMgr != nullptr) {
-        return false;
-    }
-    for (const TObject* m : managers) {
-        if (m != nullptr) {
-            return false;
-        }
-    }
-    for (const TObject* c : countries) {
-        if (c != nullptr) {
-            return false;
-        }
-    }
-    return true;
-}
-
-TGameSet TakeRunningGame() {
-    TGameSet game;
-    game.simMgr = gSimMgr;
-    gSimMgr = nullptr;
-    for (int k = 0; k < kGameManagerKinds; ++k) {
-        game.managers[k] = gManagers[k];
-        SetGameManager(static_cast<GameManagerKind>(k), nullptr);
-    }
-    game.countries = gCountryObjects;
-    gCountryObjects.fill(nullptr);
+std::vector<std::pair<int, std::any>> TakeGameStates() {
+    std::vector<std::pair<int, std::any>> states;
     for (auto& [handle, hooks] : StateHooks()) {
         if (hooks.take) {
-            game.moduleState.emplace_back(handle, hooks.take());
+            states.emplace_back(handle, hooks.take());
         }
     }
-    return game;
+    return states;
 }
 
-void InstallGame(TGameSet&& game) {
-    if (gSimMgr != nullptr) {
-        KV_FAIL_ASSERTION(); // a running game would be lost
-    }
-    gSimMgr = game.simMgr;
-    for (int k = 0; k < kGameManagerKinds; ++k) {
-        SetGameManager(static_cast<GameManagerKind>(k), game.managers[k]);
-    }
-    gCountryObjects = game.countries;
-    for (auto& [handle, state] : game.moduleState) {
+void PutGameStates(std::vector<std::pair<int, std::any>>&& states) {
+    for (auto& [handle, state] : states) {
         const auto found = StateHooks().find(handle);
         if (found != StateHooks().end() && found->second.put) {
             found->second.put(std::move(state));
         }
     }
-    game = TGameSet{};
-}
-
-void FreeGame(TGameSet&& game) {
-    if (game.Empty() && game.moduleState.empty()) {
-        return;
-    }
-    TGameSet running = TakeRunningGame();
-    InstallGame(std::move(game));
-    if (gSimMgr != nullptr) {
-        gSimMgr->Free(); // frees the game's objects with it
-    } else {
-        FreeGameObjects();
-    }
-    TakeRunningGame(); // what the modules hold now is the freed game's leftover
-    InstallGame(std::move(running));
 }
 
 // --- the program's managers ------------------------------------------------------------

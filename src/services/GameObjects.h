@@ -4,28 +4,39 @@
 //
 // A game is the simulation manager (gSimMgr), its per-game managers and the 23 country
 // objects. The simulation manager creates, replaces and frees them; they are reached by
-// kind and by country id here. A whole game can be taken out of the globals and put back
-// as one set (TGameSet), so a saved game is read into a fresh set beside the running one,
-// which is replaced only when the whole file was read.
+// kind and by country id here. The turn engine takes a whole game out of the globals and
+// puts it back as one set (engine/GameSet.h), with the module state registered here.
 //
 // Wiring: a manager that implements one of the service interfaces of Services.h (the
 // diplomacy manager IDiplomacyMgr, the map IMapMgr, ...) becomes that service while it is
 // part of the running game (or, for the program's managers, while it exists) and stops
-// being it when it leaves. The map manager is also gMapMgr, the ocean gOcean, the animator
-// gAnimator, and the sea zones' global list goes with the game that owns them; the asset
-// manager is gAssetMgr (and the asset service), the display manager gDisplayMgr.
+// being it when it leaves. A manager that is also a global of its own module (the map
+// manager gMapMgr, the ocean gOcean, the navy's ship lists, the sprite-strip manager
+// gMacViewMgr) is told so through IManagerSlot; the animator is gAnimator, the asset
+// manager gAssetMgr (and the asset service), the display manager gDisplayMgr, and the
+// sprite-strip manager is also the map drawing (MapDrawing.h).
 
 #include <any>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/Countries.h"
 
 class TObject;
-class TSimMgr;
+
+// A manager that is reached through a global of its own module besides its slot here: it
+// takes that place when it becomes the running game's (or the program's) manager of its
+// kind, and gives it up when it stops being it.
+class IManagerSlot {
+public:
+    virtual ~IManagerSlot() = default;
+    virtual void TakeSlot() = 0;
+    // Gives the place up (when this manager still holds it).
+    virtual void LeaveSlot() = 0;
+};
 
 // The per-game managers, in the order the simulation manager creates most of them.
 enum class GameManagerKind : int {
@@ -97,25 +108,11 @@ struct GameStateHooks {
 int RegisterGameState(GameStateHooks hooks);
 void UnregisterGameState(int handle);
 
-// One whole game out of the globals.
-struct TGameSet {
-    TSimMgr* simMgr = nullptr;
-    std::array<TObject*, kGameManagerKinds> managers{};
-    std::array<TObject*, kCountryCount> countries{};
-    std::vector<std::pair<int, std::any>> moduleState; // by registration handle
-
-    TObject*& Manager(GameManagerKind kind) { return managers[static_cast<int>(kind)]; }
-    bool Empty() const;
-};
-
-// Takes the running game out of the globals (gSimMgr included), leaving none.
-TGameSet TakeRunningGame();
-// Makes the set the running game. The running game must have been taken first.
-void InstallGame(TGameSet&& game);
-// Frees a game that is not running: it becomes the running game for the time it takes to
-// free it (so its objects see their own game while they go), then the running game comes
-// back.
-void FreeGame(TGameSet&& game);
+// Hands over every registered module's state of the running game (by registration
+// handle, in handle order), leaving each module as it is with no game.
+std::vector<std::pair<int, std::any>> TakeGameStates();
+// Installs states taken before; a handle no longer registered is passed over.
+void PutGameStates(std::vector<std::pair<int, std::any>>&& states);
 
 // --- the program's managers ----------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "framework/SoundHook.h"
 
 class ITacticalView;
+class IMapDrawing;
 class TCivUnit;
 class TStream;
 class TTown;
@@ -479,6 +480,7 @@ struct GameServices {
     ICivilianMgr* civilianMgr = nullptr;
     ITradeMgr* tradeMgr = nullptr;
     IComputerPlayers* computerPlayers = nullptr;
+    IMapDrawing* mapDrawing = nullptr; // MapDrawing.h
 };
 
 GameServices& Services();

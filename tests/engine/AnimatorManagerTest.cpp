@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "services/GameObjects.h"
+#include "engine/GameSet.h"
 #include "engine/ManagerFactories.h"
 #include "framework/Animation.h"
 #include "framework/Animator.h"

@@ -12,6 +12,8 @@
 
 #include "ViewMgrTestSupport.h"
 #include "services/GameObjects.h"
+#include "services/MapDrawing.h"
+#include "services/Services.h"
 #include "engine/GameWorldHooks.h"
 #include "engine/ManagerFactories.h"
 #include "screens/ViewMgr.h"
@@ -504,6 +506,33 @@ TEST_F(MacViewWorldTest, TheGameFactoryMakesTheManagerAndTheMapAsksItForTileArt)
 
     FreeProgramManager(ProgramManagerKind::kMacView);
     EXPECT_EQ(gMacViewMgr, nullptr);
+}
+
+// The program's sprite-strip manager is gMacViewMgr and the map drawing the model asks to
+// rebuild (the army phase, when provinces change hands, and world creation through the
+// game's hooks); once freed, neither is left pointing at it.
+TEST_F(MacViewWorldTest, TheProgramsManagerIsTheMapDrawingTheModelRebuilds) {
+    ASSERT_EQ(Services().mapDrawing, nullptr);
+    SetProgramManager(ProgramManagerKind::kMacView, NewMacViewMgr());
+    auto* sprites = dynamic_cast<TMacViewMgr*>(ProgramManager(ProgramManagerKind::kMacView));
+    ASSERT_NE(sprites, nullptr);
+    EXPECT_EQ(gMacViewMgr, sprites);
+    ASSERT_EQ(Services().mapDrawing, static_cast<IMapDrawing*>(sprites));
+
+    Province(0, 3, {0});
+    Province(1, 3, {5});
+    Services().mapDrawing->RebuildMapDrawing();
+    EXPECT_NE(sprites->fTileArtWorld, nullptr);
+    EXPECT_TRUE(In(sprites->ProvinceRegion(0), 3, 3));
+    fMap.fProvinces[0].fOwner = 4;
+    fMap.fMiniMapDrawn = 0;
+    Services().mapDrawing->RebuildCountryRegions();
+    EXPECT_TRUE(sprites->PointInCountry({50, 46}, 4)) << "province 0 went to country 4";
+    EXPECT_EQ(fMap.fMiniMapDrawn, 1);
+
+    FreeProgramManager(ProgramManagerKind::kMacView);
+    EXPECT_EQ(gMacViewMgr, nullptr);
+    EXPECT_EQ(Services().mapDrawing, nullptr);
 }
 
 // ---- Windows ------------------------------------------------------------------------------
