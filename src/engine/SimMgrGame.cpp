@@ -35,11 +35,6 @@ constexpr int kMaxDifficulty = 4;
 // set-up dialog give them.
 constexpr int16_t kMaxPersonality = 5;
 
-std::function<uint32_t()>& SecondsSource() {
-    static std::function<uint32_t()> source;
-    return source;
-}
-
 // A new country object not yet stored in the tables; freed if its set-up fails.
 struct ObjectDeleter {
     void operator()(TObject* object) const { FreeObject(object); }
