@@ -3,7 +3,7 @@
 // size limit made of the largest table's rows, long and short.
 
 #include "BenchFiles.h"
-#include "engine/LanguageMgr.h"
+#include "services/LanguageMgr.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "map/MapMgr.h"
 #include "map/Unit.h"
 

@@ -12,8 +12,8 @@
 
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
-#include "engine/Services.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
 #include "framework/Random.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"

@@ -10,7 +10,7 @@
 #include "../economy/FuzzCountry.h"
 #include "ai/AutoGreatPower.h"
 #include "economy/City.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "map/MapMgr.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"

@@ -13,7 +13,7 @@
 #include "../framework/MemoryInput.h"
 #include "RecordReadCheck.h"
 #include "economy/Country.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "map/MapMgr.h"

@@ -10,7 +10,7 @@
 #include "FuzzCountry.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "map/MapMgr.h"
 #include "map/Town.h"
 #include "map/Unit.h"

@@ -20,7 +20,7 @@
 #include "FuzzSupport.h"
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"

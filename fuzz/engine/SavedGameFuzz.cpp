@@ -17,7 +17,7 @@
 #include "../framework/MemoryInput.h"
 #include "ai/AutoGreatPower.h"
 #include "economy/GreatPower.h"
-#include "engine/Preferences.h"
+#include "services/Preferences.h"
 #include "engine/SavedGame.h"
 #include "engine/PhaseStep.h"
 #include "engine/SimMgr.h"

@@ -13,7 +13,7 @@
 #include "World.h"
 #include "economy/Country.h"
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "map/MapMgr.h"
 #include "map/Unit.h"
 

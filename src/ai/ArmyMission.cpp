@@ -13,7 +13,7 @@
 #include "economy/RecordIo.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Failure.h"
 #include "framework/Lists.h"
 #include "framework/Stream.h"

@@ -13,8 +13,8 @@
 #include "economy/RecordIo.h"
 #include "economy/ShortMath.h"
 #include "economy/TechMgr.h"
-#include "engine/SimMgr.h"
-#include "engine/Text.h"
+#include "services/TurnEngine.h"
+#include "services/Text.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
@@ -542,7 +542,7 @@ void TCityInteriorMinister::PlaceUnitOrders() {
         fCivilianRequest = kNoRequest;
     }
 
-    if (gSimMgr != nullptr && gSimMgr->TurnNumber() == 0) fMerchantRequest = 2;
+    if (TurnEngine() != nullptr && TurnEngine()->TurnNumber() == 0) fMerchantRequest = 2;
     if (fMerchantRequest != 0) {
         int16_t slot = -1;
         for (int16_t k = kFirstShipOrder; k <= kLastShipOrder; ++k) {
@@ -556,7 +556,7 @@ void TCityInteriorMinister::PlaceUnitOrders() {
     if (fArmsHeldBack > 0) city->AddStock(kArms, fArmsHeldBack);
     fArmsHeldBack = 0;
 
-    if (fRequests.Count() > 0 && gSimMgr != nullptr && gSimMgr->fYear > 3) {
+    if (fRequests.Count() > 0 && TurnEngine() != nullptr && TurnEngine()->Year() > 3) {
         for (const int32_t type : fRequests.Values()) PlaceRequestedUnit(static_cast<int16_t>(type), canRecruit);
         fRequests.RemoveAll();
     }
@@ -640,7 +640,7 @@ void TCityInteriorMinister::PlanExpansion() {
         }
     }
 
-    const int16_t turn = gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0};
+    const int16_t turn = TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0};
     int16_t expansion = 0;
     if (fCapacityShortfall[At(order[0])] == 0 && turn % 2 != 0) {
         const auto d = static_cast<int16_t>(GameRandom() % (oil ? 4 : 3));
@@ -674,7 +674,7 @@ void TCityInteriorMinister::SetGoodsTargets() {
     fWanted[kSteel] = ClampShort(Level(kSteelMill) + 1);
     if (city->Stock(kPaper) < 3 && fWanted[kPaper] == 0) fWanted[kPaper] = 1;
 
-    const int16_t turn = gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0};
+    const int16_t turn = TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0};
     if (turn < 3) return;
     const int32_t reserve = TreasuryReserve();
     const int32_t furniture = std::min<int32_t>((city->Stock(kLumber) - reserve) / 2, Level(kFurnitureFactory) + 1);
@@ -690,7 +690,7 @@ void TCityInteriorMinister::PlaceGoodsOrders() {
     if (fLumberSetAside > 0) city->AddStock(kLumber, fLumberSetAside);
     fLumberSetAside = 0;
 
-    const int16_t turn = gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0};
+    const int16_t turn = TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0};
     static constexpr std::array<std::array<int16_t, 4>, 3> kRotation = {{
         {kArms, kHardware, kClothing, kFurniture},
         {kClothing, kFurniture, kArms, kHardware},

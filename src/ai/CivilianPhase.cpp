@@ -17,8 +17,8 @@
 #include "economy/ShortMath.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/SimMgr.h"
-#include "engine/Text.h"
+#include "services/TurnEngine.h"
+#include "services/Text.h"
 #include "framework/Lists.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
@@ -478,7 +478,7 @@ void TCityInteriorMinister::AssignImprovers() {
 // --- prospectors and developers abroad --------------------------------------------------------
 
 void TCityInteriorMinister::DeployCivilians() {
-    if (gSimMgr == nullptr || gSimMgr->TurnNumber() < kFirstDeployTurn) return;
+    if (TurnEngine() == nullptr || TurnEngine()->TurnNumber() < kFirstDeployTurn) return;
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     if (diplomacy == nullptr) return;
     const int16_t power = fOwner->Id();

@@ -12,9 +12,9 @@
 #include "economy/ShortMath.h"
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
-#include "engine/SimMgr.h"
-#include "engine/Text.h"
+#include "services/GameObjects.h"
+#include "services/TurnEngine.h"
+#include "services/Text.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
 #include "map/MapMgr.h"
@@ -141,7 +141,7 @@ void TForeignMinister::ReadFields(TStream& stream) {
 // --- the state ---------------------------------------------------------------------------------
 
 int16_t TForeignMinister::Score(int16_t country) {
-    const int32_t countries = gSimMgr != nullptr ? gSimMgr->CountryCount() : 0;
+    const int32_t countries = TurnEngine() != nullptr ? TurnEngine()->CountryCount() : 0;
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     // The mean over the other countries: with fewer than two there is none to divide by.
     if (countries < 2 || diplomacy == nullptr || !IsCountryId(country)) return 0;
@@ -230,7 +230,7 @@ void TForeignMinister::SetWanted(int16_t commodity, int16_t amount) {
 
 void TForeignMinister::DoTurn() {
     if (fOwner == nullptr) return;
-    const int16_t turn = gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0};
+    const int16_t turn = TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0};
     if (turn == 1) PhaseHook1();
     if (turn == 2) PhaseHook2();
     SetDiplomacyPolicies();

@@ -25,7 +25,7 @@
 
 #include "ai/Minister.h"
 #include "economy/Tables.h"
-#include "engine/Countries.h"
+#include "services/Countries.h"
 
 class TTradeMgr;
 

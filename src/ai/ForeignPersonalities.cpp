@@ -11,8 +11,8 @@
 #include "economy/RecordIo.h"
 #include "economy/ShortMath.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
-#include "engine/SimMgr.h"
+#include "services/GameObjects.h"
+#include "services/TurnEngine.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
 
@@ -314,7 +314,7 @@ void TDiplomatForeignMinister::ChooseImportPriorities() {
         }
         const int16_t mineral = Scarcer(kIron, kCoal);
         const int16_t otherMineral = mineral == kIron ? kCoal : kIron;
-        const int16_t year = gSimMgr != nullptr ? gSimMgr->CalendarYear() : int16_t{0};
+        const int16_t year = TurnEngine() != nullptr ? TurnEngine()->CalendarYear() : int16_t{0};
         if (!minerals) {
             SetPriorities(kTimber, kCotton, kWool, GameRandom() > 16381 ? kIron : kCoal);
         } else if (year % 2 != 0) {

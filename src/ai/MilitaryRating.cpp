@@ -11,7 +11,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "framework/Lists.h"
 #include "map/MapMgr.h"
 #include "map/Unit.h"
@@ -37,10 +37,10 @@ TRatedGame& RatedGame() {
     return game;
 }
 
-uint32_t RunningGameSerial() { return gSimMgr != nullptr ? gSimMgr->GameSerial() : 0; }
+uint32_t RunningGameSerial() { return TurnEngine() != nullptr ? TurnEngine()->GameSerial() : 0; }
 
 bool IsAlive(int16_t country) {
-    return gSimMgr != nullptr ? gSimMgr->IsCountryAlive(country) : Country(country) != nullptr;
+    return TurnEngine() != nullptr ? TurnEngine()->IsCountryAlive(country) : Country(country) != nullptr;
 }
 
 float ArmyRating(const TArmyAttributes& values, int row) {

@@ -8,7 +8,7 @@
 #include "ai/ForeignMinister.h"
 #include "economy/GreatPower.h"
 #include "economy/RecordIo.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "framework/Stream.h"
 
 KV_IMPLEMENT_CLASS(TMinister, TObject)

@@ -9,7 +9,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/RecordIo.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "map/MapMgr.h"
@@ -560,10 +560,10 @@ void TEscortMission::ComputeImportance() {
 void TEscortMission::SetNeeds() {
     float s = 1.0f;
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
-    const int year = gSimMgr != nullptr ? gSimMgr->fYear : 0;
+    const int year = TurnEngine() != nullptr ? TurnEngine()->Year() : 0;
     for (int16_t minor = kFirstMinorId; minor < kCountryCount; ++minor) {
         const TCountry* country = Country(minor);
-        if (country == nullptr || (gSimMgr != nullptr && !gSimMgr->IsCountryAlive(minor))) continue;
+        if (country == nullptr || (TurnEngine() != nullptr && !TurnEngine()->IsCountryAlive(minor))) continue;
         const int16_t overlord = country->Overlord();
         const bool member = overlord >= kEmpireBase && overlord < kEmpireBase + kFirstMinorId;
         const bool friendly = member ? overlord == kEmpireBase + fOwner

@@ -9,8 +9,8 @@
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
-#include "engine/SimMgr.h"
-#include "engine/StringSource.h"
+#include "services/TurnEngine.h"
+#include "services/StringSource.h"
 #include "map/Unit.h"
 #include "military/Ship.h"
 
@@ -62,12 +62,12 @@ void AppendRow(std::string& text, const std::string& name, float value, float co
 float LaborValue(int16_t grade) {
     TLaborCache fresh;
     TLaborCache* cache = &fresh;
-    if (gSimMgr != nullptr) {
+    if (TurnEngine() != nullptr) {
         // One cache per game and turn: a game that replaced another (new or loaded) has a
         // serial of its own, so it never reads the other's values.
         cache = &gLaborCache;
-        const uint32_t game = gSimMgr->GameSerial();
-        const int16_t turn = gSimMgr->TurnNumber();
+        const uint32_t game = TurnEngine()->GameSerial();
+        const int16_t turn = TurnEngine()->TurnNumber();
         if (!cache->filled || cache->game != game || cache->turn != turn) {
             FillLaborCache(*cache);
             cache->filled = true;

@@ -20,8 +20,8 @@
 #include "ai/Mission.h"
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
-#include "engine/GameObjects.h"
-#include "engine/SimMgr.h"
+#include "services/GameObjects.h"
+#include "services/TurnEngine.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
@@ -72,7 +72,7 @@ int16_t RelationOf(int16_t from, int16_t to) {
     return diplomacy != nullptr ? diplomacy->Relation(from, to) : int16_t{0};
 }
 
-bool Alive(int16_t country) { return gSimMgr != nullptr && gSimMgr->IsCountryAlive(country); }
+bool Alive(int16_t country) { return TurnEngine() != nullptr && TurnEngine()->IsCountryAlive(country); }
 
 // A living great power of the running game, or null.
 const TGreatPower* LivingGreatPower(int16_t country) {
@@ -136,7 +136,7 @@ template <class Strength> float ShareOfStrength(int16_t country, Strength streng
     const TGreatPower* target = LivingGreatPower(country);
     float own = target != nullptr ? strength(*target) : 0.0f;
     if (own == 0.0f) own = 1.0f;
-    const float powers = gSimMgr != nullptr ? static_cast<float>(gSimMgr->GreatPowerCount()) : 0.0f;
+    const float powers = TurnEngine() != nullptr ? static_cast<float>(TurnEngine()->GreatPowerCount()) : 0.0f;
     return (sum + 6.0f) / (powers * own + 6.0f);
 }
 
@@ -213,7 +213,7 @@ bool TAutoGreatPower::ConsiderAllianceOfferFrom(int16_t country) {
         }
     }
     const int32_t allies = std::max(static_cast<int32_t>(alliesLand), static_cast<int32_t>(alliesSea)) / 4;
-    const int32_t year = gSimMgr != nullptr ? gSimMgr->fYear : 0;
+    const int32_t year = TurnEngine() != nullptr ? TurnEngine()->Year() : 0;
     const float spare = static_cast<float>(own - allies);
     const float r1 = spare / static_cast<float>(std::max(own, int32_t{1}));
     const float r2 = (static_cast<float>(RelationOf(fId, country)) + spare) /

@@ -1,7 +1,7 @@
 #include "app/PlaceholderScreens.h"
 
-#include "engine/Services.h"
-#include "engine/ViewMgr.h"
+#include "services/Services.h"
+#include "screens/ViewMgr.h"
 
 // --- the game factory --------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #include "app/SoundPlayerHook.h"
 
 #include "app/NorlaApp.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "gfx/ResourceMgr.h"
 #include "host/AssetMgr.h"

@@ -11,7 +11,7 @@
 #include "economy/Task.h"
 #include "economy/TechMgr.h"
 #include "economy/ShortMath.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
@@ -32,12 +32,12 @@ constexpr size_t kOldBuildingCount = kBuildingCount - 1;
 // The technology that gives the shipyard its second picture.
 constexpr int16_t kShipyardPictureTech = 15;
 
-int16_t TurnNumberNow() { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0}; }
+int16_t TurnNumberNow() { return TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0}; }
 
 // The great power played at this machine has applied the technology.
 bool LocalPowerHasTech(int16_t tech) {
     const TTechMgr* techs = TechMgr();
-    return gSimMgr != nullptr && techs != nullptr && techs->State(tech, gSimMgr->fLocalPower) == kTechInEffect;
+    return TurnEngine() != nullptr && techs != nullptr && techs->State(tech, TurnEngine()->LocalPlayerPower()) == kTechInEffect;
 }
 
 constexpr int16_t kPowerPlantFullLevel = 999;
@@ -123,7 +123,7 @@ void TCity::Init(TGreatPower* power) {
     fCapacityLeft[kHousing] = GetBuildingLevel(kHousing);
 
     // The introductory and easy games start with some mills and factories.
-    if (gSimMgr != nullptr && gSimMgr->fDifficulty < 2) {
+    if (TurnEngine() != nullptr && TurnEngine()->Difficulty() < 2) {
         for (const int16_t b : {kTextileMill, kSteelMill, kLumberMill}) SetBuildingLevel(b, 2);
         for (const int16_t b : {kClothingFactory, kFactory, kFurnitureFactory}) SetBuildingLevel(b, 1);
     }

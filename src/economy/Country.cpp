@@ -7,11 +7,12 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/RecordIo.h"
 #include "economy/Tables.h"
-#include "engine/GameObjects.h"
-#include "engine/Services.h"
-#include "engine/SimMgr.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
+#include "services/Preferences.h"
+#include "services/TurnEngine.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
@@ -51,11 +52,11 @@ void WriteName(TStream& stream, const std::string& name) {
 
 // Alive as the simulation manager sees it; without one, present in the table.
 bool IsAlive(int16_t c) {
-    return gSimMgr != nullptr ? gSimMgr->IsCountryAlive(c) : Country(c) != nullptr;
+    return TurnEngine() != nullptr ? TurnEngine()->IsCountryAlive(c) : Country(c) != nullptr;
 }
 
 bool HistoricalNames() {
-    return gSimMgr != nullptr && gSimMgr->fPrefs[kPrefHistoricalNames] != 0;
+    return TurnEngine() != nullptr && TurnEngine()->Preference(kPrefHistoricalNames) != 0;
 }
 
 } // namespace
@@ -234,7 +235,7 @@ constexpr int16_t kGarrisonUnitType = 0;
 constexpr int32_t kEasiestDifficulty = 0;
 constexpr int32_t kEasyDifficulty = 1;
 
-int32_t Difficulty() { return gSimMgr != nullptr ? gSimMgr->fDifficulty : kEasiestDifficulty; }
+int32_t Difficulty() { return TurnEngine() != nullptr ? TurnEngine()->Difficulty() : kEasiestDifficulty; }
 
 // A new land unit of the country in the province, joined to its army; null (nothing made)
 // when the country is not in the game's table, so has no army to join.
@@ -372,7 +373,7 @@ void TCountry::SetTradePolicyOf(int16_t c, int16_t value) {
 
 void TCountry::ChangeOverlord(int16_t g, int16_t how) {
     if (!IsGreatPowerId(g) || g == fId) return;
-    if (gSimMgr != nullptr && gSimMgr->IsHost()) {
+    if (TurnEngine() != nullptr && TurnEngine()->IsHost()) {
         if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) {
             multiplayer->SendChangeMaster(fId, g, how);
         }
@@ -382,7 +383,7 @@ void TCountry::ChangeOverlord(int16_t g, int16_t how) {
             diplomacy->SetStatusOnly(fId, g, kStatusEmpireMember);
         }
     }
-    if (IsGreatPower() && gSimMgr != nullptr) gSimMgr->DecrementGreatPowerCount();
+    if (IsGreatPower() && TurnEngine() != nullptr) TurnEngine()->DecrementGreatPowerCount();
     if (TCountry* master = Country(g)) master->AddDiplomacyNotice(fId, kCameUnderNotice);
     switch (how) {
     case kBecomeColony: BecomeColonyOf(g); break;

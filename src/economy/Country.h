@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "economy/ScoreList.h"
-#include "engine/Countries.h"
-#include "engine/Names.h"
+#include "services/Countries.h"
+#include "services/Names.h"
 #include "framework/LongList.h"
 #include "framework/Lists.h"
 #include "framework/Object.h"

@@ -7,9 +7,9 @@
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
 #include "economy/RecordIo.h"
-#include "engine/GameObjects.h"
-#include "engine/SimMgr.h"
-#include "engine/StringSource.h"
+#include "services/GameObjects.h"
+#include "services/TurnEngine.h"
+#include "services/StringSource.h"
 #include "framework/Application.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
@@ -107,8 +107,8 @@ void RecordNews(int16_t kind, int16_t a, int16_t b) {
     }
 }
 
-bool IsNetworkClient() { return gSimMgr != nullptr && gSimMgr->IsClient(); }
-bool IsNetworkHost() { return gSimMgr != nullptr && gSimMgr->IsHost(); }
+bool IsNetworkClient() { return TurnEngine() != nullptr && TurnEngine()->IsClient(); }
+bool IsNetworkHost() { return TurnEngine() != nullptr && TurnEngine()->IsHost(); }
 
 std::string NameOf(int c) { return CountryDisplayName(c); }
 
@@ -181,8 +181,8 @@ void TDiplomacyMgr::InitNewGame() {
     fTradePartner.fill(-1);
 
     // The introductory game starts the player with a foothold among the minors.
-    if (gSimMgr == nullptr || gSimMgr->fDifficulty != 0) return;
-    const int16_t local = gSimMgr->fLocalPower;
+    if (TurnEngine() == nullptr || TurnEngine()->Difficulty() != 0) return;
+    const int16_t local = TurnEngine()->LocalPlayerPower();
     if (!IsGreatPowerId(local) || !Exists(local)) return;
     struct Foothold {
         int16_t minor;
@@ -276,7 +276,7 @@ void TDiplomacyMgr::ResolveTurn() {
             if (power != nullptr && !power->IsHuman()) power->DoForeignPolicy();
         }
     } else {
-        if (TGreatPower* local = GreatPowerCountry(gSimMgr->fLocalPower)) local->ResetTurnPolicies();
+        if (TGreatPower* local = GreatPowerCountry(TurnEngine()->LocalPlayerPower())) local->ResetTurnPolicies();
         return;
     }
 
@@ -335,8 +335,8 @@ void TDiplomacyMgr::PopPendingWar() {
     if (first == nullptr) {
         if (IsNetworkHost()) {
             if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) multiplayer->SendGoAhead();
-        } else if (gSimMgr != nullptr) {
-            gSimMgr->PostNextPhase();
+        } else if (TurnEngine() != nullptr) {
+            TurnEngine()->PostNextPhase();
         }
         return;
     }
@@ -411,7 +411,7 @@ void TDiplomacyMgr::UpdateMinorPreferences() {
 }
 
 void TDiplomacyMgr::RecordTurn() {
-    if (gSimMgr != nullptr) fLastDiplomacyTurn = gSimMgr->TurnNumber();
+    if (TurnEngine() != nullptr) fLastDiplomacyTurn = TurnEngine()->TurnNumber();
 }
 
 // --- scores and the council -----------------------------------------------------------------
@@ -758,7 +758,7 @@ bool TDiplomacyMgr::IsAtWar(int16_t a, int16_t b) const {
     if (fStatus[a][b] == kStatusWar) return true;
     // A developer can hold W to see every pair at war; never while the game plays itself or
     // in a network game, where the answer must be the same on every machine.
-    return a != b && gDeveloperMode && gAutoTurnCount <= 0 && gSimMgr != nullptr && !gSimMgr->IsNetworkGame() &&
+    return a != b && gDeveloperMode && gAutoTurnCount <= 0 && TurnEngine() != nullptr && !TurnEngine()->IsNetworkGame() &&
            plat::IsKeyDown(kWarKey);
 }
 

@@ -27,8 +27,8 @@
 #include <string>
 
 #include "economy/ScoreList.h"
-#include "engine/Countries.h"
-#include "engine/Services.h"
+#include "services/Countries.h"
+#include "services/Services.h"
 #include "framework/Command.h"
 #include "framework/Ids.h"
 #include "framework/Lists.h"

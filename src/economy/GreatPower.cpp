@@ -11,9 +11,9 @@
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
 #include "economy/TurnStartEvent.h"
-#include "engine/GameObjects.h"
-#include "engine/Services.h"
-#include "engine/SimMgr.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
+#include "services/TurnEngine.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
 #include "map/Town.h"
@@ -133,7 +133,7 @@ void TGreatPower::GrantReward(int16_t kind, int16_t value) {
 }
 
 void TGreatPower::RecordHistoryEvent(int16_t kind, int16_t value1, int16_t value2) {
-    const int16_t turn = gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0};
+    const int16_t turn = TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0};
     const THistoryEvent event{turn, kind, value1, value2};
     fHistory.PrependCopy(&event);
 }

@@ -21,7 +21,7 @@
 #include "economy/Country.h"
 #include "economy/RecordIo.h"
 #include "economy/Tables.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 
 class TCity;
 class TTurnStartEvent;

@@ -16,9 +16,9 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/TechMgr.h"
-#include "engine/GameObjects.h"
-#include "engine/ScreenNumbers.h"
-#include "engine/Services.h"
+#include "services/GameObjects.h"
+#include "services/ScreenNumbers.h"
+#include "services/Services.h"
 #include "framework/Failure.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
 #include "economy/ShortMath.h"
-#include "engine/Services.h"
-#include "engine/SimMgr.h"
+#include "services/Services.h"
+#include "services/TurnEngine.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
@@ -61,7 +61,7 @@ void TGreatPower::PrepareTradeOrders() {
 }
 
 void TGreatPower::SetTradeOrders() {
-    if (gSimMgr == nullptr || gSimMgr->fDifficulty != 0 || gSimMgr->fPhaseRunning != kPhKickOff) return;
+    if (TurnEngine() == nullptr || TurnEngine()->Difficulty() != 0 || TurnEngine()->PhaseRunning() != kPhKickOff) return;
     for (const int16_t c : {kCannedFood, kCotton, kWool, kTimber}) SetBuyBid(c, kBuyBid);
     fCargoTotal = 1;
     SetBuyBid(kHardware, 1);
@@ -129,7 +129,7 @@ void TGreatPower::ChooseTradePartners() {
     diplomacy->BuildRelationshipList(fId, 1, list);
     const bool trace = plat::ShiftTraceOn();
     if (trace) {
-        plat::DebugLog("Turn %d %s buddy list:  ", gSimMgr != nullptr ? gSimMgr->TurnNumber() : 0, fName.c_str());
+        plat::DebugLog("Turn %d %s buddy list:  ", TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : 0, fName.c_str());
     }
     TGreatPower* partner = nullptr;
     for (int32_t i = list.GetCount() - 1; i >= 0 && partner == nullptr; --i) {

@@ -16,8 +16,8 @@
 #include "economy/GreatPower.h"
 #include "economy/Population.h"
 #include "economy/TechMgr.h"
-#include "engine/SimMgr.h"
-#include "engine/Text.h"
+#include "services/TurnEngine.h"
+#include "services/Text.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
@@ -42,8 +42,8 @@ bool Marked(const TGreatPower::TRailMarks& marks, int tile) {
 }
 
 constexpr int32_t kIntroductory = 0;
-int32_t GameDifficulty() { return gSimMgr != nullptr ? gSimMgr->fDifficulty : kIntroductory; }
-int16_t TurnNow() { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0}; }
+int32_t GameDifficulty() { return TurnEngine() != nullptr ? TurnEngine()->Difficulty() : kIntroductory; }
+int16_t TurnNow() { return TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0}; }
 int16_t Short(int value) { return static_cast<int16_t>(value); }
 
 // Gems and gold are sold as they arrive, at these prices a unit.
@@ -244,7 +244,7 @@ int16_t TGreatPower::AdviceTopic() const {
 }
 
 void TGreatPower::InformPlayer(std::string_view text, int16_t style) {
-    if (gSimMgr == nullptr || gSimMgr->fYear == 0) return;
+    if (TurnEngine() == nullptr || TurnEngine()->Year() == 0) return;
     if (IViewMgr* view = Services().viewMgr) view->ShowStyledMessage(text, style);
 }
 
@@ -485,7 +485,7 @@ void TGreatPower::FoundCapital() {
     }
     fCapitalTile = site;
     std::string name;
-    if (gSimMgr != nullptr) gSimMgr->GetString(Short(kCapitalNameList + fId), 0, name);
+    if (TurnEngine() != nullptr) TurnEngine()->GetString(Short(kCapitalNameList + fId), 0, name);
     FoundCapitalTown(*this, name.c_str(), site);
     gMapMgr->FoundCapitalCity(site, fId);
     if (const TileRec* rec = gMapMgr->GetTile(site); rec != nullptr && rec->fProvince >= 0) {

@@ -22,12 +22,12 @@
 #include "economy/ProductionOrder.h"
 #include "economy/ShortMath.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
-#include "engine/ScreenNumbers.h"
-#include "engine/Services.h"
-#include "engine/SimMgr.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/GameObjects.h"
+#include "services/ScreenNumbers.h"
+#include "services/Services.h"
+#include "services/TurnEngine.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
@@ -167,9 +167,9 @@ template <class Visit> void ForEachShipOf(int16_t owner, Visit visit) {
 // value x (experience / 100 + 10) / 10, as whole numbers.
 int32_t WeightedByExperience(int32_t value, int32_t experience) { return value * (experience / 100 + 10) / 10; }
 
-bool GameEnding() { return gSimMgr == nullptr || gSimMgr->IsEnding(); }
+bool GameEnding() { return TurnEngine() == nullptr || TurnEngine()->IsEnding(); }
 
-int16_t TurnNow() { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0}; }
+int16_t TurnNow() { return TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0}; }
 
 void ShowMessage(const std::string& text) {
     if (IViewMgr* view = Services().viewMgr) view->ShowMessage(text);
@@ -333,7 +333,7 @@ bool TGreatPower::IsThreatened(int16_t naval) const {
 float TGreatPower::LandRatioVs(int16_t country) const { return Ratio(LandStrength(), LandWithAllies(country)); }
 
 float TGreatPower::LandRatioWithRelationVs(int16_t country) const {
-    const int32_t year = gSimMgr != nullptr ? gSimMgr->fYear : 0;
+    const int32_t year = TurnEngine() != nullptr ? TurnEngine()->Year() : 0;
     return Ratio(LandStrength() + 100.0f + static_cast<float>(std::max(year, 60)),
                  LandWithAllies(country) + RelationOf(fId, country));
 }
@@ -341,7 +341,7 @@ float TGreatPower::LandRatioWithRelationVs(int16_t country) const {
 float TGreatPower::SeaRatioVs(int16_t country) const { return Ratio(SeaStrength(), SeaWithAllies(country)); }
 
 float TGreatPower::SeaRatioWithRelationVs(int16_t country) const {
-    const int32_t year = gSimMgr != nullptr ? gSimMgr->fYear : 0;
+    const int32_t year = TurnEngine() != nullptr ? TurnEngine()->Year() : 0;
     return Ratio(SeaStrength() + 100.0f + static_cast<float>(std::max(year, 60)),
                  SeaWithAllies(country) + RelationOf(fId, country));
 }

@@ -9,11 +9,11 @@
 #include "economy/GreatPower.h"
 #include "economy/RecordIo.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
-#include "engine/Services.h"
-#include "engine/SimMgr.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
+#include "services/TurnEngine.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Lists.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
@@ -80,7 +80,7 @@ size_t Index(int16_t c) { return static_cast<size_t>(c); }
 void ReportInconsistency(const char* line) { std::fputs(line, stderr); }
 
 bool IsAlive(int16_t c) {
-    return gSimMgr != nullptr ? gSimMgr->IsCountryAlive(c) : Country(c) != nullptr;
+    return TurnEngine() != nullptr ? TurnEngine()->IsCountryAlive(c) : Country(c) != nullptr;
 }
 
 TDiplomacyMgr* Diplomacy() { return DiplomacyMgr(); }
@@ -184,7 +184,7 @@ void TransferProvince(int16_t province, int16_t newOwner) {
     if (TCountry* old = Country(oldOwner)) old->RemoveProvince(province);
     if (TCountry* owner = Country(newOwner)) {
         owner->AddProvince(province);
-        if (IsGreatPowerId(newOwner) && !(gSimMgr != nullptr && gSimMgr->IsClient())) {
+        if (IsGreatPowerId(newOwner) && !(TurnEngine() != nullptr && TurnEngine()->IsClient())) {
             owner->AddDiplomacyNotice(oldOwner, kProvinceTakenNotice);
         }
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "port/pixel/ByteOrder.h"

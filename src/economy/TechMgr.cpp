@@ -8,8 +8,8 @@
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
 #include "economy/RecordIo.h"
-#include "engine/GameObjects.h"
-#include "engine/SimMgr.h"
+#include "services/GameObjects.h"
+#include "services/TurnEngine.h"
 #include "framework/Stream.h"
 
 KV_IMPLEMENT_CLASS(TTechMgr, TObject)
@@ -43,7 +43,7 @@ template <class T, size_t N> const T& At(const std::array<T, N>& values, int i) 
     return values[static_cast<size_t>(i)];
 }
 
-int16_t YearIndex() { return gSimMgr != nullptr ? std::max<int16_t>(gSimMgr->fYear, 0) : 0; }
+int16_t YearIndex() { return TurnEngine() != nullptr ? std::max<int16_t>(TurnEngine()->Year(), 0) : 0; }
 
 TShipOrder* ShipOrder(TCity& city, int16_t kind) { return dynamic_cast<TShipOrder*>(city.Order(kind)); }
 
@@ -136,7 +136,7 @@ void TTechMgr::ScheduleTechs(uint32_t seed) {
 
 void TTechMgr::DrawReleaseTurns() {
     uint32_t seed = 0;
-    if (gSimMgr != nullptr && gSimMgr->IsNetworkGame()) {
+    if (TurnEngine() != nullptr && TurnEngine()->IsNetworkGame()) {
         if (IMultiplayerMgr* network = Services().multiplayerMgr) seed = static_cast<uint32_t>(network->GameId());
     }
     if (seed == 0) seed = CurrentSeconds();
@@ -150,7 +150,7 @@ void TTechMgr::Purchase(int16_t tech, int16_t power) {
 }
 
 void TTechMgr::ReleaseTechs() {
-    const int16_t turn = gSimMgr != nullptr ? gSimMgr->TurnNumber() : 0;
+    const int16_t turn = TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : 0;
     for (int16_t t = kFirstReleasedTech; t < kTechCount; ++t) {
         if (At(fRecord.fReleaseTurn, t) != turn) continue;
         fRecord.fLastReleased = t;

@@ -25,7 +25,7 @@
 #include <span>
 
 #include "economy/Tables.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Object.h"
 #include "framework/Random.h"
 

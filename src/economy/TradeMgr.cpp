@@ -11,9 +11,9 @@
 #include "economy/Minor.h"
 #include "economy/RecordIo.h"
 #include "economy/ShortMath.h"
-#include "engine/GameObjects.h"
-#include "engine/SimMgr.h"
-#include "engine/Text.h"
+#include "services/GameObjects.h"
+#include "services/TurnEngine.h"
+#include "services/Text.h"
 #include "framework/Application.h"
 #include "framework/LongList.h"
 #include "framework/Stream.h"
@@ -45,7 +45,7 @@ constexpr int16_t kMostCounted = kCountryCount;
 constexpr int16_t kBoycottPolicy = 300;
 constexpr int16_t kHighestRelation = 255;
 
-int16_t YearIndex() { return gSimMgr != nullptr ? std::max<int16_t>(gSimMgr->fYear, 0) : 0; }
+int16_t YearIndex() { return TurnEngine() != nullptr ? std::max<int16_t>(TurnEngine()->Year(), 0) : 0; }
 
 // Truncates toward zero into a 32-bit value, saturating far outside it.
 long long TruncateSaturating(double value) {
@@ -57,7 +57,7 @@ TGreatPower* GreatPowerAt(int16_t id) { return dynamic_cast<TGreatPower*>(Countr
 
 // A great power that exists and is still in the game.
 TGreatPower* AlivePower(int16_t id) {
-    return gSimMgr == nullptr || gSimMgr->IsCountryAlive(id) ? GreatPowerAt(id) : nullptr;
+    return TurnEngine() == nullptr || TurnEngine()->IsCountryAlive(id) ? GreatPowerAt(id) : nullptr;
 }
 
 std::string CountryName(int16_t id) {
@@ -518,10 +518,10 @@ void TTradeMgr::FinishResolution() {
     ClearGreatPowerOrders();
     RaiseMostOffered();
     GameServices& services = Services();
-    if (gSimMgr != nullptr && gSimMgr->IsHost() && services.multiplayerMgr != nullptr) {
+    if (TurnEngine() != nullptr && TurnEngine()->IsHost() && services.multiplayerMgr != nullptr) {
         services.multiplayerMgr->SendGoAhead();
-    } else if (gSimMgr != nullptr) {
-        gSimMgr->PostNextPhase();
+    } else if (TurnEngine() != nullptr) {
+        TurnEngine()->PostNextPhase();
     }
 }
 
@@ -546,12 +546,12 @@ bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_
     }
     // A client leaves the deal to the host, which carries out every deal and tells everyone.
     IMultiplayerMgr* network = Services().multiplayerMgr;
-    if (gSimMgr != nullptr && network != nullptr) {
-        if (gSimMgr->IsClient() && !fromNetwork) {
+    if (TurnEngine() != nullptr && network != nullptr) {
+        if (TurnEngine()->IsClient() && !fromNetwork) {
             network->SendDealResults(true, buyer, seller, units, price, commodity, clearOrder);
             return true;
         }
-        if (gSimMgr->IsHost()) network->SendDealResults(false, buyer, seller, units, price, commodity, clearOrder);
+        if (TurnEngine()->IsHost()) network->SendDealResults(false, buyer, seller, units, price, commodity, clearOrder);
     }
     TGreatPower* buyingPower = GreatPowerAt(buyer);
     TGreatPower* sellingPower = GreatPowerAt(seller);

@@ -26,8 +26,8 @@
 #include <memory>
 
 #include "economy/Tables.h"
-#include "engine/Countries.h"
-#include "engine/Services.h"
+#include "services/Countries.h"
+#include "services/Services.h"
 #include "framework/Command.h"
 #include "framework/Lists.h"
 #include "framework/Object.h"

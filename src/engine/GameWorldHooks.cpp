@@ -2,9 +2,10 @@
 
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
-#include "engine/AssetService.h"
-#include "engine/MacViewMgr.h"
-#include "engine/Preferences.h"
+#include "services/AssetService.h"
+#include "services/MapDrawing.h"
+#include "services/Services.h"
+#include "services/Preferences.h"
 #include "engine/SimMgr.h"
 #include "map/CivMgr.h"
 #include "map/Ocean.h"
@@ -42,14 +43,11 @@ std::int32_t TGameWorldHooks::StreamVersion() {
 }
 
 void TGameWorldHooks::RequestMapTileArt() {
-    if (gMacViewMgr != nullptr && gMacViewMgr->fTileArtWorld == nullptr) gMacViewMgr->BuildTileArtStrip();
+    if (IMapDrawing* drawing = Services().mapDrawing) drawing->RequestTileArt();
 }
 
 void TGameWorldHooks::RebuildMapDrawing() {
-    if (gMacViewMgr == nullptr) return;
-    RequestMapTileArt();
-    gMacViewMgr->BuildProvinceRegions();
-    gMacViewMgr->BuildPoliticalMiniMap();
+    if (IMapDrawing* drawing = Services().mapDrawing) drawing->RebuildMapDrawing();
 }
 
 void InstallGameWorldHooks() { SetWorldHooks(&gGameWorldHooks); }

@@ -14,7 +14,7 @@
 //   CapitalTile        the country's capital tile (where its shipyard launches ships)
 //   AtWar, ZoneBlockaded   the diplomacy manager's wars; a zone with an enemy on patrol
 //
-//   RequestMapTileArt, RebuildMapDrawing   the sprite-strip manager (gMacViewMgr)
+//   RequestMapTileArt, RebuildMapDrawing   the map drawing (Services().mapDrawing)
 //
 // Without a simulation manager or an asset manager the answers are the do-nothing ones
 // of TWorldHooks (no fixed map, no historical names, no table). The services that need
@@ -44,8 +44,8 @@ public:
     // holds -1 or -2, which are not versions: a record read then is one this program wrote
     // (a snapshot or a network transfer), so the newest version is answered.
     std::int32_t StreamVersion() override;
-    // The sprite-strip manager's tile art when it has none; then (RebuildMapDrawing) its
-    // province regions and mini-map. Nothing without a sprite-strip manager.
+    // The map drawing's tile art when it has none; then (RebuildMapDrawing) its province
+    // regions and mini-map. Nothing without a map drawing.
     void RequestMapTileArt() override;
     void RebuildMapDrawing() override;
     // The capital tile the country keeps; -1 for no country or one without a capital.

@@ -10,12 +10,10 @@
 #include "economy/Population.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/GameObjects.h"
-#include "engine/HelpWindows.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
-#include "engine/ViewMgr.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "port/pixel/ByteOrder.h"
@@ -147,11 +145,6 @@ void THelpMgr::Free() {
     TObject::Free();
 }
 
-void THelpMgr::CloseBriefingWindow() {
-    THelpWindow* window = std::exchange(fBriefingWindow, nullptr);
-    if (window) window->CloseAndFree();
-}
-
 void THelpMgr::BriefingWindowClosed(const THelpWindow* window) {
     if (window && window == fBriefingWindow) fBriefingWindow = nullptr;
 }
@@ -214,16 +207,6 @@ void THelpMgr::ReadFrom(TStream& stream) {
 }
 
 // --- notices ---------------------------------------------------------------------------------
-
-void THelpMgr::ShowHelpNotice(int16_t heading, const std::string& title, const std::string& text, int16_t kind) {
-    IViewMgr* view = Services().viewMgr;
-    if (auto* manager = dynamic_cast<TViewMgr*>(view)) {
-        manager->ShowNoticeText(heading, title, text, kind, false);
-    } else if (view) {
-        if (ShouldAutoAdvance()) return;
-        view->ShowNotice(heading, title, text);
-    }
-}
 
 void THelpMgr::Notice(int16_t heading, int16_t titleList, int16_t title, int16_t textList, int16_t text,
                       int16_t kind) {
@@ -292,18 +275,6 @@ void THelpMgr::ShowNewspaperBriefing() {
     const auto found = std::find_if(fTopics.begin(), fTopics.end(),
                                     [](const THelpTopic& t) { return t.fScreen == kHelpNewspaperScreen; });
     if (found != fTopics.end()) OpenBriefingWindow(*found);
-}
-
-void THelpMgr::OpenBriefingWindow(THelpTopic& topic) {
-    topic.fShown = 1;
-    if (!fBriefingWindow) {
-        fBriefingWindow = BuildBriefingWindow();
-        if (!fBriefingWindow) {
-            KV_NIL_POINTER();
-            return;
-        }
-    }
-    ShowTopicInWindow(*fBriefingWindow, topic, gSimMgr ? gSimMgr->fLocalPower : 0);
 }
 
 // --- the tutorial notices --------------------------------------------------------------------

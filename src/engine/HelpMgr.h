@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Object.h"
 
 class TGreatPower;

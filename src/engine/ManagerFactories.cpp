@@ -5,10 +5,8 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
-#include "engine/MacViewMgr.h"
 #include "engine/HelpMgr.h"
 #include "engine/NewsMgr.h"
-#include "engine/ViewMgr.h"
 #include "framework/Animator.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
@@ -60,11 +58,7 @@ TObject* TGameFactory::CreateManager(GameManagerKind kind) {
         army->Init();
         return army;
     }
-    case GameManagerKind::kView: {
-        auto* view = new TViewMgr();
-        view->Init();
-        return view;
-    }
+    case GameManagerKind::kView: return NewViewMgr();
     case GameManagerKind::kOcean: {
         auto* ocean = new TOcean();
         ResetZoneGlobals();
@@ -92,11 +86,7 @@ TObject* TGameFactory::CreateProgramManager(ProgramManagerKind kind, int32_t lan
         display->Init();
         return display;
     }
-    case ProgramManagerKind::kMacView: {
-        auto* sprites = new TMacViewMgr();
-        sprites->Init();
-        return sprites;
-    }
+    case ProgramManagerKind::kMacView: return NewMacViewMgr();
     default:
         return new TStandInManager(100 + static_cast<int32_t>(kind));
     }

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "framework/Object.h"
 
 class TMapMgr;
@@ -52,6 +52,12 @@ public:
     // from the name, or the fixed political map when the set-up asks for it.
     virtual void BuildWorld(TMapMgr& map, const std::string& worldName);
 };
+
+// The view manager and the sprite-strip manager, initialised: their classes are views, so
+// they are made among the screens (screens/ScreenManagers.cpp), where the default factory
+// gets them.
+TObject* NewViewMgr();
+TObject* NewMacViewMgr();
 
 // The factory in use (a default one until another is installed).
 TGameFactory& GameFactory();

@@ -5,11 +5,11 @@
 #include <limits>
 #include <numeric>
 
-#include "engine/AssetService.h"
-#include "engine/Countries.h"
-#include "engine/GameObjects.h"
+#include "services/AssetService.h"
+#include "services/Countries.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
-#include "engine/Text.h"
+#include "services/Text.h"
 #include "framework/Random.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/NewsTables.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Object.h"
 
 inline constexpr int kNewsPowers = 7;

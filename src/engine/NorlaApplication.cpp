@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/GameWorldHooks.h"
-#include "engine/LanguageMgr.h"
+#include "services/LanguageMgr.h"
 #include "engine/ManagerFactories.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "framework/Stream.h"
 #include "framework/Window.h"
 

@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
+#include "engine/GameSet.h"
 #include "engine/NorlaApplication.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "framework/Archive.h"
 #include "framework/Failure.h"
 #include "framework/FileStream.h"

@@ -1,11 +1,11 @@
 #include "engine/SimMgr.h"
 
-#include "engine/Names.h"
+#include "services/Names.h"
 #include "engine/PhaseStep.h"
-#include "engine/ScreenNumbers.h"
-#include "engine/Services.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/ScreenNumbers.h"
+#include "services/Services.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Random.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Platform.h"
@@ -13,10 +13,6 @@
 KV_IMPLEMENT_CLASS(TSimMgr, TObject)
 
 TSimMgr* gSimMgr = nullptr;
-int16_t gAutoTurnCount = 0;
-int32_t gStreamVersion = -1;
-bool gRestoringGame = false;
-bool gDeveloperMode = false;
 
 namespace {
 
@@ -98,7 +94,11 @@ uint32_t NextGameSerial() {
 
 } // namespace
 
-TSimMgr::TSimMgr() : fGameSerial(NextGameSerial()) { static_cast<GameSetup&>(*this) = kDefaultSetup; }
+TSimMgr::TSimMgr() : fGameSerial(NextGameSerial()) {
+    static_cast<GameSetup&>(*this) = kDefaultSetup;
+    // The model reaches the running simulation manager, whichever it is, as its turn engine.
+    SetTurnEngineSource([]() -> ITurnEngine* { return gSimMgr; });
+}
 
 TSimMgr::~TSimMgr() {
     if (fGoneFlag != nullptr) {
@@ -181,14 +181,6 @@ void TSimMgr::NotifyPhaseDone() {
         multiplayer->BeginPhase(fPhaseRunning, fPhase);
     }
     fPhase = kPhMultiSync;
-}
-
-bool ShouldAutoAdvance() {
-    if (gAutoTurnCount > 0) {
-        return true;
-    }
-    gAutoTurnCount = 0;
-    return false;
 }
 
 // --- helpers of the steps ------------------------------------------------------------------

@@ -25,43 +25,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Countries.h"
-#include "engine/Preferences.h"
-#include "engine/Text.h"
+#include "services/Countries.h"
+#include "services/Preferences.h"
+#include "services/Text.h"
+#include "services/TurnEngine.h"
 #include "framework/Object.h"
 
 class IGreatPower;
 class ISimSteps;
 class TStream;
-
-inline constexpr int kGreatPowerCount = 7;
-
-// Phases of a turn and of a game.
-enum PhaseId : int32_t {
-    kPhInitializeGame = 1,
-    kPhKickOff = 2,
-    kPhCreateWorld = 3,
-    kPhMap = 4,
-    kPhWaitingToEndTurn = 5,
-    kPhEverybodyDoDiplomacy = 6,
-    kPhEverybodyDoTrade = 7,
-    kPhEverybodyDoCity = 8,
-    kPhEverybodyDoCivilians = 9,
-    kPhEverybodyDoMilitary = 10,
-    kPhMoneyLenders = 11,
-    kPhDealBook = 12,
-    kPhStratBatReport = 13,
-    kPhCouncilVoting = 14,
-    kPhNewspaper = 15,
-    kPhStartTurn = 16,
-    kPhTechnology = 17,
-    kPhStartMap = 18,
-    kPhMultiSync = 19,
-    kPhLandBattles = 20,
-    kPhAfterMilitary = 21,
-    kPhElectionWon = 22,
-    kPhElectionLost = 23,
-};
 
 // Phases that show one screen asked for from the map and then return to it (phase 4).
 enum OptionalPhaseId : int32_t {
@@ -87,22 +59,12 @@ enum TNetRole : int32_t {
     kNetClient = 2,
 };
 
-// Who plays a great power.
-enum PlayerType : int16_t {
-    kPlayerHuman = 1,      // a person at this machine
-    kPlayerComputer = 2,
-    kPlayerRemoteHuman = 3, // a person at another machine, seen from the host
-    kPlayerRemote = 4,      // a power of another machine, seen from a client
-};
-
 // What the player is told when the set-up refuses a generated world that leaves a great
 // power no capital site.
 inline constexpr const char* kBadMapMessage = "Sorry kids, this map is bad.  Generate a new one and restart the game.";
 
 // The first turn that is not played: the game ends at its start.
 inline constexpr int16_t kLastTurn = 40;
-// The calendar year of year index 0.
-inline constexpr int16_t kFirstCalendarYear = 1814;
 
 // Who plays each great power and the computer players' minister personalities; saved as
 // one 64-byte block (the fields in order, 32-bit and 16-bit numbers).
@@ -166,7 +128,7 @@ struct DiplomacyNotice {
     int16_t country = 0;
 };
 
-class TSimMgr : public TObject, public TSimMgrState {
+class TSimMgr : public TObject, public TSimMgrState, public ITurnEngine {
     KV_DECLARE_CLASS(TSimMgr)
 
 public:
@@ -225,16 +187,16 @@ public:
     virtual void DoTrade();
 
     // --- country queries --------------------------------------------------------------------
-    int32_t GreatPowerCount() const { return fNumPowers; }
-    void DecrementGreatPowerCount() { --fNumPowers; }
+    int32_t GreatPowerCount() const override { return fNumPowers; }
+    void DecrementGreatPowerCount() override { --fNumPowers; }
     int32_t MinorCount() const { return fNumMinors; }
-    int32_t CountryCount() const { return fNumPowers + fNumMinors; }
+    int32_t CountryCount() const override { return fNumPowers + fNumMinors; }
     // The country object exists and, for a great power, it is not a colony.
-    bool IsCountryAlive(int16_t country) const;
+    bool IsCountryAlive(int16_t country) const override;
 
     // --- text ------------------------------------------------------------------------------
     // Entry `entry` (counted from 0) of string list `list`.
-    virtual void GetString(int16_t list, int16_t entry, std::string& text) const;
+    void GetString(int16_t list, int16_t entry, std::string& text) const override;
     virtual void FormatMoney(int32_t amount, std::string& text) const;
     virtual void FormatOrdinal(int32_t number, std::string& text) const;
     virtual void GetCommodityName(int16_t commodity, std::string& name) const;
@@ -248,12 +210,12 @@ public:
     // Entry fSeason of the season names.
     virtual void GetSeasonName(std::string& name) const;
     // 2 x year - 1 in the first half of a year (seasons 0 and 1), else 2 x year.
-    virtual int16_t TurnNumber() const;
+    int16_t TurnNumber() const override;
     // One season on; after season 3 comes season 0 of the next year.
     virtual void AdvanceSeason();
     // Posts the next phase step; it runs when the loop delivers it. Nothing while the game
     // is ending; kept back while posts are held.
-    virtual void PostNextPhase();
+    void PostNextPhase() override;
     // Remembers the current phases, makes `phase` the next and posts the step: how a
     // screen asks for an optional phase or returns to the map (4).
     virtual void SetPhase(int32_t phase);
@@ -275,7 +237,7 @@ public:
 
     // A new game has been asked for (StartNewGame): this game's steps stop and post
     // nothing until it is replaced.
-    bool IsEnding() const { return fEnding; }
+    bool IsEnding() const override { return fEnding; }
     void MarkEnding() { fEnding = true; }
     // While held, PostNextPhase only remembers that a step was asked for (a game being
     // loaded beside the running one must not post before it replaces it).
@@ -287,12 +249,21 @@ public:
     // The serial number of this game: every simulation manager made, for a new game or a
     // loaded one, takes the next number, so a game that replaced another can be told from
     // it. Not saved.
-    uint32_t GameSerial() const { return fGameSerial; }
+    uint32_t GameSerial() const override { return fGameSerial; }
 
-    int16_t CalendarYear() const { return static_cast<int16_t>(kFirstCalendarYear + fYear); }
-    bool IsNetworkGame() const { return fNetMode != kNetSingle; }
-    bool IsHost() const { return fNetMode == kNetHost; }
-    bool IsClient() const { return fNetMode == kNetClient; }
+    int16_t CalendarYear() const override { return static_cast<int16_t>(kFirstCalendarYear + fYear); }
+    bool IsNetworkGame() const override { return fNetMode != kNetSingle; }
+    bool IsHost() const override { return fNetMode == kNetHost; }
+    bool IsClient() const override { return fNetMode == kNetClient; }
+
+    // --- what the model reads (ITurnEngine) ---------------------------------------------
+    int16_t Year() const override { return fYear; }
+    int32_t PhaseRunning() const override { return fPhaseRunning; }
+    int16_t LocalPlayerPower() const override { return fLocalPower; }
+    int32_t Difficulty() const override { return fDifficulty; }
+    int16_t Preference(int word) const override {
+        return word >= 0 && word < kPreferenceWordCount ? fPrefs[static_cast<size_t>(word)] : int16_t{0};
+    }
 
 private:
     class LifeGuard;
@@ -355,20 +326,8 @@ private:
 // The one simulation manager; null before start-up.
 extern TSimMgr* gSimMgr;
 
-// Turns still to play without stopping (automated play). While above 0 the waiting screens
-// are shown but passed over.
-extern int16_t gAutoTurnCount;
-// The version of the saved game being read; -1 otherwise. -1 and -2 also tell the
-// load-and-save screen to save or to load.
-extern int32_t gStreamVersion;
-// Set while a saved or network game is being rebuilt.
-extern bool gRestoringGame;
-extern bool gDeveloperMode;
 // The country name entered on the new-game screen for the power played here.
 extern std::string gLocalCountryName;
-
-// True while automated turns run; otherwise clears gAutoTurnCount and answers false.
-bool ShouldAutoAdvance();
 
 // Ends the running game and starts a new one, through one posted request: the game is
 // marked as ending at once (its steps stop and post nothing) and automated turns end;
@@ -386,8 +345,4 @@ void UpdateAllMissions(int32_t argument);
 // the running simulation manager.
 ISimSteps& SimMgrSteps();
 
-// The time in seconds that seeds the game's random numbers; time(nullptr) unless a test
-// installs its own (an empty function puts the clock back).
-void SetSecondsSource(std::function<uint32_t()> source);
-// The time in seconds from that source.
-uint32_t CurrentSeconds();
+

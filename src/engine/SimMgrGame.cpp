@@ -6,12 +6,12 @@
 #include <memory>
 #include <utility>
 
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/ManagerFactories.h"
-#include "engine/ScreenNumbers.h"
-#include "engine/Services.h"
+#include "services/ScreenNumbers.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
@@ -34,11 +34,6 @@ constexpr int kMaxDifficulty = 4;
 // A minister personality of the set-up: 0 to 5, as the set-up table and the developer's
 // set-up dialog give them.
 constexpr int16_t kMaxPersonality = 5;
-
-std::function<uint32_t()>& SecondsSource() {
-    static std::function<uint32_t()> source;
-    return source;
-}
 
 // A new country object not yet stored in the tables; freed if its set-up fails.
 struct ObjectDeleter {
@@ -123,15 +118,6 @@ void ReadSetupBlock(TStream& stream, GameSetup& setup) {
 }
 
 } // namespace
-
-void SetSecondsSource(std::function<uint32_t()> source) { SecondsSource() = std::move(source); }
-
-uint32_t CurrentSeconds() {
-    if (const auto& source = SecondsSource()) {
-        return source();
-    }
-    return static_cast<uint32_t>(std::time(nullptr));
-}
 
 // --- life --------------------------------------------------------------------------------
 

@@ -7,10 +7,10 @@
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "economy/TurnStartEvent.h"
-#include "engine/GameObjects.h"
-#include "engine/SimMgr.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/GameObjects.h"
+#include "services/TurnEngine.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Ids.h"
 #include "framework/Lists.h"
 #include "framework/Random.h"
@@ -119,7 +119,7 @@ void TCivMgr::ShowCostMessage(int32_t cost) {
 // Seams to the rest of the game
 
 int16_t TCivMgr::LocalPower() const {
-    if (gSimMgr != nullptr) return gSimMgr->fLocalPower;
+    if (TurnEngine() != nullptr) return TurnEngine()->LocalPlayerPower();
     return static_cast<int16_t>(WorldHooks().LocalPlayer());
 }
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Object.h"
 #include "map/Unit.h"
 

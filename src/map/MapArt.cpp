@@ -3,9 +3,9 @@
 // screen itself, tile labels and markers, and the modifier keys.
 
 #include "economy/Country.h"
-#include "engine/ScreenNumbers.h"
-#include "engine/Services.h"
-#include "engine/SimMgr.h"
+#include "services/ScreenNumbers.h"
+#include "services/Services.h"
+#include "services/TurnEngine.h"
 #include "map/MapMgr.h"
 #include "map/Town.h"
 #include "map/Unit.h"
@@ -97,7 +97,7 @@ int VariantOf(const TileRec* rec) {
 
 void TMapMgr::OpenMapScreen() {
     EnsureWorld();
-    const int power = gSimMgr != nullptr ? gSimMgr->fLocalPower : -1;
+    const int power = TurnEngine() != nullptr ? TurnEngine()->LocalPlayerPower() : -1;
     if (IViewMgr* views = Services().viewMgr) views->ShowScreen(kScreenMap, static_cast<int16_t>(power));
 }
 

@@ -5,7 +5,7 @@
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 

@@ -231,6 +231,10 @@ TMapMgr::~TMapMgr() {
         gMapMgr = nullptr;
 }
 
+void TMapMgr::LeaveSlot() {
+    if (gMapMgr == this) gMapMgr = nullptr;
+}
+
 void TMapMgr::Init() {
     fViewTile = 1;
     RequestMapTileArt();

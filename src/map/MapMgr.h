@@ -5,7 +5,8 @@
 // ReadFrom, or a new world) and keeps it in gMapMgr; while it is the running game's it
 // is also the turn engine's map service (IMapMgr).
 
-#include "engine/Services.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
 #include "framework/Object.h"
 #include "map/HexGeometry.h"
 #include "map/MapRecords.h"
@@ -19,7 +20,10 @@ class TStream;
 class TTown;
 class TUnit;
 
-class TMapMgr : public TObject, public IMapMgr {
+class TMapMgr;
+extern TMapMgr* gMapMgr;
+
+class TMapMgr : public TObject, public IMapMgr, public IManagerSlot {
     KV_DECLARE_CLASS(TMapMgr)
 
 public:
@@ -49,6 +53,9 @@ public:
 
     // Called right after construction.
     void Init();
+    // Becomes gMapMgr / stops being it (IManagerSlot).
+    void TakeSlot() override { gMapMgr = this; }
+    void LeaveSlot() override;
 
     // The saved record: header fields, the 6480 x 40-byte tile block, then each
     // province's 168 bytes and name. Pointer slots are written as 0.

@@ -5,7 +5,7 @@
 
 #include "map/MapMgr.h"
 
-#include "engine/Names.h"
+#include "services/Names.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "map/MapRandom.h"

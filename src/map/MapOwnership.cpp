@@ -5,8 +5,8 @@
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/Services.h"
-#include "engine/SimMgr.h"
+#include "services/Services.h"
+#include "services/TurnEngine.h"
 #include "framework/Lists.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
@@ -29,7 +29,7 @@ constexpr int kLastServiceArea = 254;
 
 bool IsSeaTile(const TileRec* rec) { return rec != nullptr && rec->fTerrain == kTerrainSea; }
 
-int16_t CurrentTurn() { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0}; }
+int16_t CurrentTurn() { return TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0}; }
 
 // The town on the tile in the power's own list; null when it has none there.
 TTown* TownInList(const TGreatPower* power, int tile) {
@@ -137,10 +137,10 @@ void TMapMgr::TransferProvince(int province, int owner) {
     TCountry* winner = Country(owner);
     if (winner != nullptr) winner->AddProvince(id);
     if (IArmyMgr* army = Services().armyMgr) army->SetProvinceOwner(id, static_cast<int16_t>(owner));
-    const bool client = gSimMgr != nullptr && gSimMgr->IsClient();
+    const bool client = TurnEngine() != nullptr && TurnEngine()->IsClient();
     if (winner != nullptr && winner->IsGreatPower() && !client)
         winner->AddDiplomacyNotice(static_cast<int16_t>(oldOwner), kProvinceTakenNotice);
-    if (gSimMgr != nullptr && gSimMgr->IsHost()) {
+    if (TurnEngine() != nullptr && TurnEngine()->IsHost()) {
         if (IMultiplayerMgr* network = Services().multiplayerMgr)
             network->SendChangeProvinceOwner(id, static_cast<int16_t>(owner));
     }
@@ -293,7 +293,7 @@ void BuildTownWork(TMapMgr& map, int tile, int power, TTownWork work) {
     if (!owner->IsHuman()) owner->AddCash(-(port ? kPortCost : kDepotCost));
     rec->fSite |= port ? kSitePort : kSiteDepot;
     if (port && gOcean != nullptr && FindPortZone(tile) == nullptr) gOcean->CreatePortZone(tile);
-    if (town != nullptr && gSimMgr != nullptr && gSimMgr->IsNetworkGame()) {
+    if (town != nullptr && TurnEngine() != nullptr && TurnEngine()->IsNetworkGame()) {
         if (IMultiplayerMgr* network = Services().multiplayerMgr) network->SendTown(*town);
     }
 }

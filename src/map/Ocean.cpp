@@ -1,6 +1,6 @@
 #include "map/Ocean.h"
 
-#include "engine/Names.h"
+#include "services/Names.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "map/HexGeometry.h"
@@ -12,6 +12,7 @@
 #include "military/TaskForce.h"
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <deque>
 #include <limits>
@@ -602,6 +603,41 @@ TOcean::~TOcean() {
     if (gOcean == this)
         gOcean = nullptr;
 }
+
+void TOcean::TakeSlot() { gOcean = this; }
+
+void TOcean::LeaveSlot() {
+    if (gOcean == this) gOcean = nullptr;
+}
+
+namespace {
+
+// The sea zones hang on one global list beside the ocean that owns them: the list goes
+// with the game that owns it when the game is taken out of the globals (GameObjects.h).
+struct ZoneState {
+    TZone* list = nullptr;
+    std::int16_t nextId = 0;
+};
+
+std::any TakeZoneState() {
+    ZoneState state{gZoneList, gNextZoneId};
+    gZoneList = nullptr;
+    ResetZoneGlobals();
+    return state;
+}
+
+void PutZoneState(std::any&& state) {
+    const auto* zones = std::any_cast<ZoneState>(&state);
+    ResetZoneGlobals(); // forgets the distances, which belong to the zones that were here
+    if (zones != nullptr) {
+        gZoneList = zones->list;
+        gNextZoneId = zones->nextId;
+    }
+}
+
+[[maybe_unused]] const int kZoneStateHandle = RegisterGameState({TakeZoneState, PutZoneState});
+
+} // namespace
 
 void TOcean::Free() {
     WorldHooks().DeleteAllTaskForces();

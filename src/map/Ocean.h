@@ -12,6 +12,7 @@
 // the world hooks (map/WorldHooks.h).
 
 #include "framework/Object.h"
+#include "services/GameObjects.h"
 
 #include <cstdint>
 #include <string>
@@ -185,7 +186,7 @@ TPortZone* NextPortZone(const TZone* zone);
 // The port zone whose anchor, centre or port tile is the tile.
 TPortZone* FindPortZone(int tile);
 
-class TOcean : public TObject {
+class TOcean : public TObject, public IManagerSlot {
     KV_DECLARE_CLASS(TOcean)
 
 public:
@@ -198,6 +199,9 @@ public:
     TOcean() = default;
     TOcean(const TOcean&) = delete;
     TOcean& operator=(const TOcean&) = delete;
+    // Becomes gOcean / stops being it (IManagerSlot).
+    void TakeSlot() override;
+    void LeaveSlot() override;
     // Frees the zones and port zones and resets the zone globals.
     ~TOcean() override;
 

@@ -7,7 +7,7 @@
 #include "economy/GreatPower.h"
 #include "economy/RecordIo.h"
 #include "economy/TechMgr.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
@@ -21,7 +21,7 @@ namespace {
 // Oil becomes fuel in a town only once this technology is in effect for its owner.
 constexpr int16_t kFuelTech = 20;
 
-int16_t CurrentTurn() { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0}; }
+int16_t CurrentTurn() { return TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0}; }
 
 void CopyName(std::array<char, kTownNameBytes>& to, const char* text) {
     to.fill('\0');

@@ -1,6 +1,6 @@
 #include "map/WorldGenerator.h"
 
-#include "engine/Names.h"
+#include "services/Names.h"
 #include "framework/Failure.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"

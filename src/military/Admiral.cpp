@@ -5,7 +5,7 @@
 
 #include "economy/Country.h"
 #include "economy/Tables.h"
-#include "engine/SimMgr.h"
+#include "services/TurnEngine.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
@@ -175,7 +175,7 @@ int CumulativeIndex(const int16_t* percentages, int count, int value) {
 int32_t SightingCounts(const TAdmiral* admiral, std::array<int32_t, 5>& counts, const TZone* zone, int16_t country) {
     const int row = admiral != nullptr ? std::clamp(admiral->Level(), 0, kSightingRows - 2) + 1 : 0;
     const auto& percentages = kSightingTable[static_cast<std::size_t>(row)];
-    const uint32_t turn = gSimMgr != nullptr ? static_cast<uint32_t>(gSimMgr->TurnNumber()) : 0u;
+    const uint32_t turn = TurnEngine() != nullptr ? static_cast<uint32_t>(TurnEngine()->TurnNumber()) : 0u;
     const auto place = static_cast<uint32_t>(AdmiralIndex(admiral));
     const auto zoneId = static_cast<uint32_t>(GetZoneId(zone));
     TRuntimeRandom random((((static_cast<uint32_t>(country) * 1009u + turn) * 1009u + place) * 1009u) + zoneId);

@@ -7,11 +7,11 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
-#include "engine/GameObjects.h"
-#include "engine/MacViewMgr.h"
-#include "engine/SimMgr.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/GameObjects.h"
+#include "services/MapDrawing.h"
+#include "services/TurnEngine.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Failure.h"
 #include "framework/Lists.h"
 #include "framework/Stream.h"
@@ -188,8 +188,8 @@ bool TArmyMgr::BattleReportAt(int32_t position, TBattleReportNews& report) const
 // --- the land phase ----------------------------------------------------------------------
 
 void TArmyMgr::DoPhase() {
-    if (gSimMgr != nullptr && gSimMgr->IsClient()) {
-        gSimMgr->PostNextPhase();
+    if (TurnEngine() != nullptr && TurnEngine()->IsClient()) {
+        TurnEngine()->PostNextPhase();
         return;
     }
     BuildStacks();
@@ -307,14 +307,14 @@ void TArmyMgr::FinishPhase() {
     UpdateProvinceOwners();
     fInPhase = false;
     if (fOwnersChanged) {
-        if (gMacViewMgr != nullptr) gMacViewMgr->BuildCountryRegions();
+        if (IMapDrawing* drawing = Services().mapDrawing) drawing->RebuildCountryRegions();
         // Every country's centre is recomputed on its next use.
         for (int id = 0; id < kCountryCount; ++id) {
             if (TCountry* country = Country(id)) country->SetCenterTile(-1);
         }
     }
     fOwnersChanged = false;
-    if (gSimMgr != nullptr) gSimMgr->PostNextPhase();
+    if (TurnEngine() != nullptr) TurnEngine()->PostNextPhase();
 }
 
 void TArmyMgr::EndPhase() {

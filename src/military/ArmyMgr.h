@@ -17,7 +17,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Object.h"
 #include "map/MapRecords.h"
 #include "military/ArmyStack.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "economy/Tables.h"
-#include "engine/Services.h"
-#include "engine/StringSource.h"
+#include "services/Services.h"
+#include "services/StringSource.h"
 #include "military/BattleReportWorld.h"
 #include "military/MilitaryTexts.h"
 

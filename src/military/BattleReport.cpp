@@ -5,7 +5,7 @@
 
 #include "economy/RecordIo.h"
 #include "economy/Tables.h"
-#include "engine/Countries.h"
+#include "services/Countries.h"
 #include "framework/Stream.h"
 #include "map/MapRecords.h"
 #include "military/BattleReportWorld.h"

@@ -1,8 +1,8 @@
 #include "military/BattleReportWorld.h"
 
 #include "economy/Country.h"
-#include "engine/Countries.h"
-#include "engine/SimMgr.h"
+#include "services/Countries.h"
+#include "services/TurnEngine.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
@@ -12,9 +12,9 @@ namespace {
 
 class TGameReportWorld : public IBattleReportWorld {
 public:
-    int16_t LocalPower() const override { return gSimMgr != nullptr ? gSimMgr->fLocalPower : int16_t{-1}; }
+    int16_t LocalPower() const override { return TurnEngine() != nullptr ? TurnEngine()->LocalPlayerPower() : int16_t{-1}; }
     bool DeveloperMode() const override { return gDeveloperMode; }
-    int16_t TurnNumber() const override { return gSimMgr != nullptr ? gSimMgr->TurnNumber() : int16_t{0}; }
+    int16_t TurnNumber() const override { return TurnEngine() != nullptr ? TurnEngine()->TurnNumber() : int16_t{0}; }
 
     std::string CountryName(int16_t country) const override {
         const TCountry* c = Country(country);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Services.h" // OffshoreFlagship
+#include "services/Services.h" // OffshoreFlagship
 
 // The generals are land unit types 27..29.
 inline constexpr bool IsGeneralType(int type) { return type >= 27 && type <= 29; }

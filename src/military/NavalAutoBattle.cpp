@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "economy/Tables.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Random.h"
 #include "map/Ocean.h"
 #include "military/Admiral.h"

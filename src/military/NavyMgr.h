@@ -22,7 +22,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/Services.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
 #include "framework/Object.h"
 
 class TAdmiral;
@@ -53,7 +54,7 @@ inline constexpr int16_t kRaidTextList = 10044;
 // An automatic sea battle ends without a winner after this many rounds.
 inline constexpr int kMaxNavalBattleRounds = 500;
 
-class TNavyMgr : public TObject, public INavyMgr {
+class TNavyMgr : public TObject, public INavyMgr, public IManagerSlot {
     KV_DECLARE_CLASS(TNavyMgr)
 
 public:
@@ -74,6 +75,9 @@ public:
     void Activate();
     void Deactivate();
     bool IsRunning() const;
+    // The running game's navy is the active one (IManagerSlot).
+    void TakeSlot() override { Activate(); }
+    void LeaveSlot() override { Deactivate(); }
 
     // The whole navy's roster.
     void WriteTo(TStream& stream) override { WriteRoster(stream, -1); }

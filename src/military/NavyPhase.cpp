@@ -27,11 +27,11 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
-#include "engine/Countries.h"
-#include "engine/Services.h"
-#include "engine/SimMgr.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/Countries.h"
+#include "services/Services.h"
+#include "services/TurnEngine.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Random.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
@@ -200,7 +200,7 @@ int TNavyMgr::ResolveEncounters() {
     }
     fStep = 0;
     // The turn engine left phase 10 waiting for the battle; the phase is over now.
-    if (resumed && gSimMgr != nullptr) gSimMgr->PostNextPhase();
+    if (resumed && TurnEngine() != nullptr) TurnEngine()->PostNextPhase();
     return 0;
 }
 

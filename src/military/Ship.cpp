@@ -4,10 +4,10 @@
 #include <new>
 
 #include "economy/Country.h"
-#include "engine/Countries.h"
+#include "services/Countries.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "map/Ocean.h"

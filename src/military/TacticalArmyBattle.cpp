@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/AssetService.h"
-#include "engine/Services.h"
+#include "services/AssetService.h"
+#include "services/Services.h"
 #include "framework/Random.h"
 #include "military/TacticalMap.h"
 #include "military/TacticalPlayer.h"

@@ -3,9 +3,9 @@
 // result returns to the phase.
 
 #include "economy/Country.h"
-#include "engine/Preferences.h"
-#include "engine/Services.h"
-#include "engine/SimMgr.h"
+#include "services/Preferences.h"
+#include "services/Services.h"
+#include "services/TurnEngine.h"
 #include "military/ArmyMgr.h"
 #include "military/BattleReportWorld.h"
 #include "military/TacticalPlayer.h"
@@ -19,8 +19,8 @@ bool TArmyMgr::PlayedHere(int16_t country) {
 }
 
 bool TArmyMgr::WantsTacticalBattle(int16_t attacker, int16_t defender) const {
-    if (gSimMgr == nullptr || gSimMgr->IsNetworkGame()) return false;
-    if (gSimMgr->fPrefs[kPrefTacticalLandBattles] == 0) return false;
+    if (TurnEngine() == nullptr || TurnEngine()->IsNetworkGame()) return false;
+    if (TurnEngine()->Preference(kPrefTacticalLandBattles) == 0) return false;
     return PlayedHere(attacker) || PlayedHere(defender);
 }
 

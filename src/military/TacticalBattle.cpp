@@ -5,9 +5,9 @@
 #include <deque>
 
 #include "economy/Tables.h"
-#include "engine/SimMgr.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/TurnEngine.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Application.h"
 #include "framework/Ids.h"
 #include "framework/Random.h"

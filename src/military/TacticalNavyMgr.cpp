@@ -2,8 +2,8 @@
 // the tactical field, how it starts (the sides, the battle, the screen when a side is
 // played here) and how its end resumes the phase.
 
-#include "engine/Services.h"
-#include "engine/SimMgr.h"
+#include "services/Services.h"
+#include "services/TurnEngine.h"
 #include "military/BattleReportWorld.h"
 #include "military/NavyMgr.h"
 #include "military/TacticalNavyBattle.h"

@@ -5,9 +5,9 @@
 #include <cstddef>
 
 #include "economy/Tables.h"
-#include "engine/Services.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/Services.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Random.h"
 #include "map/Unit.h"
 #include "military/ArmyStack.h"

@@ -5,8 +5,8 @@
 
 #include "economy/Country.h"
 #include "economy/Tables.h"
-#include "engine/Preferences.h"
-#include "engine/SimMgr.h"
+#include "services/Preferences.h"
+#include "services/TurnEngine.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
@@ -321,7 +321,7 @@ bool WantsFight(const TTaskForce& x, const TTaskForce& enemy) {
 }
 
 bool TacticalNavalBattles() {
-    return gSimMgr != nullptr && gSimMgr->fPrefs[kPrefTacticalNavalBattles] != 0;
+    return TurnEngine() != nullptr && TurnEngine()->Preference(kPrefTacticalNavalBattles) != 0;
 }
 
 } // namespace

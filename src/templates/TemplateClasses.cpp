@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "engine/GameWindow.h"
-#include "engine/HistoryView.h"
-#include "engine/HelpWindows.h"
-#include "engine/NewspaperView.h"
+#include "screens/GameWindow.h"
+#include "screens/HistoryView.h"
+#include "screens/HelpWindows.h"
+#include "screens/NewspaperView.h"
 #include "framework/Book.h"
 #include "framework/Cluster.h"
 #include "framework/DeluxeText.h"

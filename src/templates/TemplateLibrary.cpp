@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/AssetService.h"
+#include "services/AssetService.h"
 #include "framework/View.h"
 #include "port/plat/DebugLog.h"
 #include "templates/TemplateClasses.h"

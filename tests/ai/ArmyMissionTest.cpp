@@ -17,7 +17,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "map/MapMgr.h"

@@ -16,7 +16,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"

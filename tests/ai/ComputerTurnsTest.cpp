@@ -23,7 +23,7 @@
 #include "ai/NavyMission.h"
 #include "economy/Country.h"
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"

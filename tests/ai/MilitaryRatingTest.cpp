@@ -19,7 +19,7 @@
 #include "ai/NavyMission.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/Tables.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 #include "map/Unit.h"

@@ -18,7 +18,7 @@
 #include "ai/Mission.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/Minor.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 

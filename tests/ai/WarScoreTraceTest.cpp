@@ -22,7 +22,7 @@
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "map/MapMgr.h"
 
 namespace {

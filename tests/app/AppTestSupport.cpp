@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/GameView.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "gfx/Pack.h"
 #include "pack/PackWriter.h"
 #include "port/plat/File.h"

@@ -17,7 +17,7 @@
 #include "app/LanguageLibraries.h"
 #include "app/NorlaApp.h"
 #include "app/ProgramResources.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/View.h"
 #include "port/plat/Hosts.h"
 #include "port/plat/Settings.h"

@@ -5,7 +5,7 @@
 
 #include "../port/plat/WaveBytes.h"
 #include "AppTestSupport.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/SoundHook.h"
 #include "pack/PackWriter.h"
 #include "port/plat/File.h"

@@ -13,7 +13,7 @@
 #include "dialogs/DialogPoints.h"
 #include "app/MainFrame.h"
 #include "app/Splash.h"
-#include "engine/Preferences.h"
+#include "services/Preferences.h"
 #include "engine/SavedGame.h"
 #include "engine/SimMgr.h"
 #include "gfx/ResourceMgr.h"

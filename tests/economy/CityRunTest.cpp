@@ -16,7 +16,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Population.h"
 #include "economy/ProductionOrder.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "map/Unit.h"
 

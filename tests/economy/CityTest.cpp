@@ -14,7 +14,7 @@
 #include "CityFixture.h"
 #include "economy/Task.h"
 #include "economy/TechMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "framework/Random.h"
 #include "port/plat/MessageBox.h"
 

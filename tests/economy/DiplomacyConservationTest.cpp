@@ -21,7 +21,7 @@
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 
 namespace {

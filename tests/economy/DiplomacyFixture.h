@@ -17,7 +17,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/PhaseStep.h"
 #include "framework/Stream.h"
 #include "map/MapMgr.h"

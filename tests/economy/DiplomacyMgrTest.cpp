@@ -11,7 +11,7 @@
 
 #include "../engine/EngineTestSupport.h"
 #include "DiplomacyFixture.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "engine/SimMgr.h"
 #include "framework/Random.h"
 #include "port/plat/Keys.h"

@@ -15,7 +15,7 @@
 #include "../support/PhaseHarness.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
 #include "map/HexGeometry.h"

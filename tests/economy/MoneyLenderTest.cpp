@@ -18,9 +18,9 @@
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 
 namespace {
 

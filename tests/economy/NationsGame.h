@@ -18,7 +18,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/NorlaApplication.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"

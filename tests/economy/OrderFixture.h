@@ -18,7 +18,7 @@
 #include "economy/EconomyHooks.h"
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "port/plat/ByteBuffer.h"

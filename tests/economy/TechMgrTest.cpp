@@ -15,7 +15,7 @@
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
 #include "economy/TechMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/ManagerFactories.h"
 #include "engine/SimMgr.h"
 #include "framework/Random.h"

@@ -15,7 +15,7 @@
 #include "CityFixture.h"
 #include "../support/PhaseHarness.h"
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 
 namespace {

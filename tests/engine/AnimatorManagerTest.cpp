@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
+#include "engine/GameSet.h"
 #include "engine/ManagerFactories.h"
 #include "framework/Animation.h"
 #include "framework/Animator.h"

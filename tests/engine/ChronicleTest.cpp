@@ -22,7 +22,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/TechMgr.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "military/ArmyMgr.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/LanguageMgr.h"
-#include "engine/StringSource.h"
+#include "services/LanguageMgr.h"
+#include "services/StringSource.h"
 
 // Strings by id, installed as the program's string source for the life of the object
 // (the previous source is put back afterwards).

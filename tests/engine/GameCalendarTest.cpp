@@ -8,7 +8,7 @@
 
 #include "../support/PhaseHarness.h"
 #include "EngineTestSupport.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "port/plat/DebugLog.h"
 
 namespace {

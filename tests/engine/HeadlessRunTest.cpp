@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "../support/HeadlessGame.h"
-#include "engine/ScreenNumbers.h"
-#include "engine/Services.h"
+#include "services/ScreenNumbers.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
-#include "engine/ViewMgr.h"
+#include "screens/ViewMgr.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "../support/PhaseHarness.h"
 #include "EngineTestSupport.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/ManagerFactories.h"
-#include "engine/StringSource.h"
-#include "engine/Text.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Random.h"
 
 namespace {

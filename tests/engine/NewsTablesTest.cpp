@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "../support/PhaseHarness.h"
-#include "engine/AssetService.h"
-#include "engine/GameObjects.h"
+#include "services/AssetService.h"
+#include "services/GameObjects.h"
 #include "engine/NewsMgr.h"
-#include "engine/Text.h"
+#include "services/Text.h"
 #include "host/AssetMgr.h"
 #include "support/paths/TestPaths.h"
 

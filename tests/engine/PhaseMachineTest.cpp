@@ -10,7 +10,7 @@
 #include "../support/PhaseHarness.h"
 #include "EngineTestSupport.h"
 #include "engine/PhaseStep.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "framework/Random.h"
 
 namespace {

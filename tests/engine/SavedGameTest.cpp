@@ -11,7 +11,7 @@
 #include "../support/GameSpies.h"
 #include "../support/PhaseHarness.h"
 #include "EngineTestSupport.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/NorlaApplication.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"

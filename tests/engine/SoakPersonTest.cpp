@@ -22,8 +22,8 @@
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
-#include "engine/ScreenNumbers.h"
+#include "services/GameObjects.h"
+#include "services/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Population.h"
 #include "economy/Tables.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "framework/Random.h"
 #include "map/MapMgr.h"
@@ -279,6 +279,29 @@ TEST(SoakDeterminism, AGameSavedAtTurnTwentyAndLoadedEndsAsTheUnbrokenOne) {
     ASSERT_TRUE(game.PlayToEnd()) << "stopped in phase " << game.lastStuck;
     ASSERT_TRUE(game.Ended());
     EXPECT_EQ(game.SaveHash("end.kvn"), unbroken[2]);
+}
+
+// A tool, not a check: prints the saved game's fingerprint at every turn of one whole game,
+// one line a turn ("seed 101 generated turn 3 hash ..."), so two builds can be compared.
+// KV_HASH_SEED names the seed (default 101), KV_HASH_FIXED_MAP=1 plays the fixed map.
+TEST(SoakDeterminism, DISABLED_PrintEveryTurnsHash) {
+    const char* seedText = std::getenv("KV_HASH_SEED");
+    const char* fixedText = std::getenv("KV_HASH_FIXED_MAP");
+    const HeadlessWorld world{seedText != nullptr ? static_cast<uint32_t>(std::strtoul(seedText, nullptr, 10)) : kFirstSeed,
+                              fixedText != nullptr && std::string(fixedText) == "1"};
+    const std::string label = "seed " + std::to_string(world.seed) + (world.fixedMap ? " fixed" : " generated");
+    HeadlessGame game(world);
+    ASSERT_TRUE(game.Start());
+    const auto print = [&] {
+        std::printf("%s turn %d hash %016llx\n", label.c_str(), game.Turn(),
+                    static_cast<unsigned long long>(game.SaveHash("turn.kvn")));
+    };
+    print();
+    while (!game.Ended()) {
+        if (!game.PlayTurn() && !game.Ended()) break;
+        print();
+    }
+    std::printf("%s ended %d turn %d phase %d\n", label.c_str(), game.Ended() ? 1 : 0, game.EndTurn(), game.EndPhase());
 }
 
 // --- planted faults ------------------------------------------------------------------------

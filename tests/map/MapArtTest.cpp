@@ -10,7 +10,7 @@
 #include "../support/PhaseHarness.h"
 #include "WorldTestSupport.h"
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "map/Town.h"

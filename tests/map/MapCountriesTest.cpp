@@ -14,7 +14,7 @@
 #include "economy/Country.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 
 namespace {

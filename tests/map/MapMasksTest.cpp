@@ -15,7 +15,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "map/MapMgr.h"
 #include "map/Town.h"
 #include "map/Unit.h"

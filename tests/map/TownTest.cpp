@@ -17,7 +17,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 #include "map/HexGeometry.h"
 #include "map/Town.h"

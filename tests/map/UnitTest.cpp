@@ -19,7 +19,7 @@
 #include "economy/Population.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "framework/Failure.h"
 #include "map/HexGeometry.h"
 #include "map/Unit.h"

@@ -3,7 +3,7 @@
 // manager and an ocean as the running ones, hand-painted worlds, and a hash of the saved
 // tile block.
 
-#include "engine/Names.h"
+#include "services/Names.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
 #include "map/MapMgr.h"

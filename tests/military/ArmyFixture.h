@@ -15,7 +15,7 @@
 
 #include "../map/WorldTestSupport.h"
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "military/ArmyStack.h"
 #include "map/Unit.h"
 #include "support/PhaseHarness.h"

@@ -16,7 +16,7 @@
 #include "ReportTestWorld.h"
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"

@@ -8,7 +8,7 @@
 
 #include "../engine/EngineTestSupport.h"
 #include "ReportTestWorld.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "military/AttackInfo.h"
 #include "support/RecordingServices.h"
 

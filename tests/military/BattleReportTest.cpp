@@ -13,7 +13,7 @@
 #include "ReportTestWorld.h"
 #include "economy/RecordIo.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
+#include "services/StringSource.h"
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "military/BattleReport.h"

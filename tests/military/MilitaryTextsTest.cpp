@@ -7,8 +7,8 @@
 #include <string>
 
 #include "economy/Country.h"
-#include "engine/ResourceStringSource.h"
-#include "engine/StringSource.h"
+#include "services/ResourceStringSource.h"
+#include "services/StringSource.h"
 #include "gfx/ResourceMgr.h"
 #include "military/MilitaryTexts.h"
 #include "support/paths/TestPaths.h"

@@ -14,7 +14,7 @@
 #include "economy/City.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "framework/Random.h"
 #include "military/ArmyMgr.h"
 #include "support/PhaseHarness.h"

@@ -10,9 +10,9 @@
 
 #include "NavyFixture.h"
 #include "economy/EconomyHooks.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/ManagerFactories.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 
 namespace navy_test {
 namespace {

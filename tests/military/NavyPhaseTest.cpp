@@ -12,7 +12,7 @@
 #include "NavalWarFixture.h"
 #include "economy/Country.h"
 #include "economy/Tables.h"
-#include "engine/Preferences.h"
+#include "services/Preferences.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"

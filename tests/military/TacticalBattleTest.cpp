@@ -13,7 +13,7 @@
 
 #include "ReportTestWorld.h"
 #include "TacticalFixture.h"
-#include "engine/Preferences.h"
+#include "services/Preferences.h"
 #include "engine/SimMgr.h"
 #include "framework/Application.h"
 #include "military/TacticalView.h"

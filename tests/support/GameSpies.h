@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "RecordingServices.h"
-#include "engine/Countries.h"
+#include "services/Countries.h"
 #include "engine/ManagerFactories.h"
 #include "framework/Object.h"
 

@@ -14,7 +14,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "military/ArmyMgr.h"

@@ -18,7 +18,7 @@
 #include "economy/Country.h"
 #include "economy/GreatPower.h"
 #include "economy/Population.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "map/Unit.h"
 #include "military/Ship.h"
 #include "military/TaskForce.h"

@@ -21,7 +21,7 @@
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
-#include "engine/GameObjects.h"
+#include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "HeadlessChronicle.h"
 #include "HeadlessGame.h"
-#include "engine/ScreenNumbers.h"
+#include "services/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 
 namespace {

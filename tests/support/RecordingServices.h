@@ -1,5 +1,5 @@
 #pragma once
-// Recording stand-ins for the managers and screens the turn engine calls (engine/Services.h).
+// Recording stand-ins for the managers and screens the turn engine calls (services/Services.h).
 // Every call that does something is appended to one ordered log as a line such as
 // "ShowScreen 8451 0" or "CommitRewards 3"; queries (HasNewBattleReport, CouncilWinner,
 // IsTechAvailable, the great powers' flags) answer from settable values and are not logged.
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Services.h"
+#include "services/Services.h"
 
 using CallLog = std::vector<std::string>;
 

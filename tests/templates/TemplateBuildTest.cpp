@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../framework/ViewTestSupport.h"
-#include "engine/GameWindow.h"
-#include "engine/HistoryView.h"
+#include "screens/GameWindow.h"
+#include "screens/HistoryView.h"
 #include "framework/Cluster.h"
 #include "framework/Command.h"
 #include "framework/DeluxeText.h"

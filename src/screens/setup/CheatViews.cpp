@@ -4,10 +4,10 @@
 
 #include "economy/GreatPower.h"
 #include "economy/TechMgr.h"
-#include "engine/Services.h"
+#include "services/Services.h"
 #include "engine/SimMgr.h"
-#include "engine/StringSource.h"
-#include "engine/ViewMgr.h"
+#include "services/StringSource.h"
+#include "screens/ViewMgr.h"
 #include "framework/Command.h"
 #include "framework/NumberText.h"
 #include "framework/PushButton.h"

@@ -1,0 +1,198 @@
+#pragma once
+// TMacViewMgr, the sprite-strip manager: the drawing resources that many screens share and
+// that cost too much to make per drawing. Pictures of the picture library are drawn once
+// into offscreen 8-bit worlds (flags, icons, map-tile art and other strips); map tiles are
+// compiled into sprites; every province and country gets its region at two scales; and a
+// political mini-map shows the world two pixels per tile. Colour index 16 is the
+// transparent colour of every strip.
+//
+// One instance lives from start-up to shut-down (gMacViewMgr). Its strips are built once by
+// Init; the tile art is built when the map manager first asks for it; the regions and the
+// mini-map are built again whenever a world is made or loaded, and the country regions
+// when provinces change hands.
+//
+// Blitters address a destination's pixels by memory row (for bottom-up worlds memory row 0
+// is the bottom image row) and byte column; index 16 is never copied. Each copy is cut to
+// the destination.
+
+#include <array>
+#include <cstdint>
+
+#include "framework/Object.h"
+#include "gfx/CompiledBitmap.h"
+#include "gfx/QDTypes.h"
+#include "services/GameObjects.h"
+#include "services/MapDrawing.h"
+
+class TView;
+class TWindow;
+
+class TMacViewMgr : public TObject, public IManagerSlot, public IMapDrawing {
+    KV_DECLARE_CLASS(TMacViewMgr)
+
+public:
+    static constexpr int kCountries = 23;
+    static constexpr int kProvinces = 384;
+    static constexpr int kPictureWorldCount = 6;
+    static constexpr int kTileSpriteCount = 24;
+    static constexpr int kTileSpriteCount2 = 6;
+    static constexpr int kTileSpriteCount3 = 6;
+    // The mini-map: two pixels per tile, 108 columns by 60 rows.
+    static constexpr int kMiniMapWidth = 216;
+    static constexpr int kMiniMapHeight = 120;
+    // The political map of the diplomacy screens, where the small regions lie.
+    static constexpr Rect kPoliticalMapRect{49, 45, 589, 345};
+    // The row stride the tile sprites are compiled for: that of the close-up map's world.
+    static constexpr int kTileSpriteRowBytes = 5760;
+    static constexpr std::uint8_t kTransparentIndex = 16;
+
+    TMacViewMgr() = default;
+    TMacViewMgr(const TMacViewMgr&) = delete;
+    TMacViewMgr& operator=(const TMacViewMgr&) = delete;
+    // Disposes every region and world.
+    ~TMacViewMgr() override;
+
+    // --- TObject ---------------------------------------------------------------------
+    // Disposes every region and world, then deletes the manager.
+    void Free() override;
+    // Only the root object's part, which is empty.
+    void WriteTo(TStream& stream) override;
+    // Forgets the city view, reads the root object's part, then builds the province
+    // regions and the mini-map of the world just loaded.
+    void ReadFrom(TStream& stream) override;
+
+    // --- building --------------------------------------------------------------------
+    // Asset group 3, then the flag, small-icon, icon and second flag strips, the strips of
+    // 1380 and 1384, of 1381 and of 1382, and the picture worlds, in this order.
+    void Init();
+    // Each flag picture 700 + n copied into cell n (32 x 24) of a 736 x 24 strip cleared to
+    // index 0; a picture that does not load leaves its cell cleared.
+    virtual void BuildFlagStrip();
+    // Picture 750 into a 460 x 24 strip cleared to index 0.
+    virtual void BuildSmallIconStrip();
+    // Picture 751 into a 1292 x 26 strip cleared to index 0.
+    virtual void BuildIconStrip();
+    // Picture 8699 into a 736 x 24 strip.
+    virtual void BuildFlagStrip2();
+    // A world of picture 1372's frame with the picture in it; a missing picture is reported
+    // through the failure routine (code 1, message 0).
+    virtual void BuildPicture1372World();
+    // The tile-art worlds, the mini-map's world, the worlds of pictures 650, 570..577 and
+    // 580, and the 36 compiled tile sprites. Worlds built before are replaced.
+    virtual void BuildTileArtStrip();
+    // The political mini-map of gMapMgr's world in the mini-map's world: colour 50 where
+    // no country owns the land, each owner's colour (colour 62 for country 0) in its 2 x 2
+    // pixels, corners smoothed, the bitmap flipped so that tile row r lies in image rows
+    // 2r and 2r + 1. Then the map manager's fMiniMapDrawn := 1. Nothing without the world.
+    virtual void BuildPoliticalMiniMap();
+    // The regions of every province at 16 pixels per tile and at 5 pixels per tile inside
+    // the political map, then the country shapes of the political map with ragged
+    // borders, which draw from the game's random numbers.
+    virtual void BuildProvinceRegions();
+    // Each country's region becomes the union of the small regions of the provinces it
+    // owns; then the mini-map.
+    virtual void BuildCountryRegions();
+    // --- the map's drawing (IMapDrawing) ---------------------------------------------------
+    // BuildTileArtStrip when there is no tile art yet.
+    void RequestTileArt() override;
+    // RequestTileArt, BuildProvinceRegions, then BuildPoliticalMiniMap.
+    void RebuildMapDrawing() override;
+    // BuildCountryRegions.
+    void RebuildCountryRegions() override { BuildCountryRegions(); }
+    // Becomes gMacViewMgr / stops being it (IManagerSlot).
+    void TakeSlot() override;
+    void LeaveSlot() override;
+
+    // Picture 1380 at its frame and 1384 at its frame moved 1024 right, in 1280 x 16.
+    void BuildStrip1380();
+    // Picture 1381 into 352 x 16, picture 1382 into 1152 x 64.
+    void BuildStrips1381And1382();
+    // A world per picture 800..805, of its frame; world 0 flipped vertically. World 5 (the
+    // scroll-bar art) is shared with every scroll bar.
+    void BuildPictureWorlds();
+
+    // --- regions ---------------------------------------------------------------------
+    // The country's stored region (made when missing) becomes a copy of the region.
+    virtual void StoreCountryRegion(RgnHandle region, std::int16_t country);
+    // The stored region; null when none is, or for a country out of range.
+    virtual RgnHandle GetCountryRegion(std::int16_t country) const;
+    // False without a stored region, else whether the point lies in it.
+    virtual bool PointInCountry(Point point, std::int16_t country) const;
+    // The region traced from the 1-bit picture 4000 + country. A picture that cannot be
+    // traced is reported through the failure routine.
+    virtual void LoadCountryRegionFromPicture(std::int16_t country);
+    RgnHandle ProvinceRegion(int province) const;
+    RgnHandle ProvinceSmallRegion(int province) const;
+
+    // --- blitters --------------------------------------------------------------------
+    // A 32 x 24 flag: n below 100 from the first flag strip, 100 or more cell n - 100 of
+    // the second; to memory rows y..y+23, columns x..x+31.
+    virtual void DrawFlag(const PixMapRecord& dest, int n, int x, int y) const;
+    // Cell n (20 x 24) of the small-icon strip to memory rows 40 - y .. 63 - y.
+    virtual void DrawSmallIcon(const PixMapRecord& dest, int n, int x, int y) const;
+    // Nothing when count is 0 or less or the commodity has no icons; else icon count of
+    // the commodity's group (38 x 26) to memory rows 38 - y .. 63 - y.
+    virtual void DrawIcon(const PixMapRecord& dest, int kind, int count, int x, int y) const;
+    // Icon n after the 27th of the icon strip to memory rows 38 - y .. 63 - y.
+    void DrawMapIcon(const PixMapRecord& dest, int n, int x, int y) const;
+    // Every row of the picture's bitmap (its width in bytes) to successive rows from dest,
+    // in memory order, without transparency. Nothing for a picture that does not load.
+    virtual void CopyPictureRows(std::int16_t picture, std::uint8_t* dest, int destRowBytes) const;
+    // Tile sprite `index` (0..35: the 24 river and spring pieces, the six rail pieces, the
+    // six survey pieces) written with its first memory row at `row` and first column at
+    // `x` of a world. The sprites are laid out for the close-up map's row stride: a world
+    // of another stride is reported through the failure routine (code 1, message 0).
+    void DrawTileSprite(const PixMapRecord& dest, int index, int x, int row) const;
+    const TCompiledBitmap* TileSprite(int index) const;
+
+    // --- windows ---------------------------------------------------------------------
+    // The window of that template from the view factory, opened without waiting. A
+    // template that makes no window is reported as "Nil Pointer" and answers null.
+    virtual TWindow* OpenTemplateWindow(std::int16_t number);
+
+    // --- the city view ---------------------------------------------------------------
+    // The city screen's main view while it is shown (not owned).
+    void SetCityView(TView* view) { fCityView = view; }
+    TView* CityView() const { return fCityView; }
+    // Forgets the city view.
+    virtual void ReleaseCityView();
+
+    // --- the worlds (null until built) -------------------------------------------------
+    GWorldPtr fTileArtWorld = nullptr;
+    GWorldPtr fTileArtWorld2 = nullptr;
+    GWorldPtr fMiniMapWorld = nullptr;
+    GWorldPtr fFlagStrip = nullptr;
+    GWorldPtr fSmallIconStrip = nullptr;
+    GWorldPtr fIconStrip = nullptr;
+    GWorldPtr fFlagStrip2 = nullptr;
+    GWorldPtr fPicture1372World = nullptr;
+    GWorldPtr fStrip1380 = nullptr;
+    GWorldPtr fStrip1381 = nullptr;
+    GWorldPtr fStrip1382 = nullptr;
+    GWorldPtr fPicture650World = nullptr;
+    std::array<GWorldPtr, kPictureWorldCount> fPictureWorlds{};
+    GWorldPtr fStrip570 = nullptr;
+    GWorldPtr fStrip580 = nullptr;
+
+private:
+    void DisposeRegions();
+    void DisposeWorlds();
+    // A new 8-bit world of that size into *world (the one there is disposed first).
+    static void RenewWorld(GWorldPtr* world, const Rect& bounds);
+
+    TView* fCityView = nullptr;
+    std::array<RgnHandle, kCountries> fCountryRegions{};
+    std::array<RgnHandle, kProvinces> fProvinceRegions{};
+    std::array<RgnHandle, kProvinces> fProvinceSmallRegions{};
+    std::array<TCompiledBitmap, kTileSpriteCount> fTileSprites{};
+    std::array<TCompiledBitmap, kTileSpriteCount2> fTileSprites2{};
+    std::array<TCompiledBitmap, kTileSpriteCount3> fTileSprites3{};
+};
+
+// The first x of each commodity's group of three icons in the icon strip; negative: none.
+inline constexpr std::array<std::int16_t, 23> kIconStripOffset = {
+    0, 798, 114, 228, 342, -114, 684, -114, -114, -114, -114, -114,
+    -114, -114, -114, -114, -114, 0, 0, -114, 798, 570, 456};
+
+// The one sprite-strip manager; null while there is none.
+extern TMacViewMgr* gMacViewMgr;

@@ -1,0 +1,2 @@
+#pragma once
+#include "map/World.h"

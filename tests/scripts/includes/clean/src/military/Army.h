@@ -1,0 +1,2 @@
+#pragma once
+#include "economy/City.h"

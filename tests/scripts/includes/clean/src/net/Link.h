@@ -1,0 +1,3 @@
+#pragma once
+// The network sits beside the turn engine.
+#include "engine/Turn.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The computer players may include the model.
+#include "map/World.h"

@@ -1,0 +1,2 @@
+#include "map/World.h"
+#include "engine/SimMgr.h"

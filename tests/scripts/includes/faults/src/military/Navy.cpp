@@ -1,0 +1,2 @@
+#include "economy/Trade.h"
+#include "ai/Minister.h"

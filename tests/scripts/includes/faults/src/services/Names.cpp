@@ -1,0 +1,2 @@
+#include "services/Names.h"
+#include "map/World.h"
