@@ -365,7 +365,7 @@ extern int32_t gStreamVersion;
 extern bool gRestoringGame;
 extern bool gDeveloperMode;
 // The country name entered on the new-game screen for the power played here.
-extern std::string gLocalCountryName;
+extern std::string gPlayerNationName;
 
 // True while automated turns run; otherwise clears gAutoTurnCount and answers false.
 bool ShouldAutoAdvance();
