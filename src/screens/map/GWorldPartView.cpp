@@ -12,13 +12,15 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 } // namespace
 
-void TGWorldPartView::Draw(const Rect&) {
+void DrawWorldPart(TView& view, GWorldPtr world, const Rect& source) {
     GWorldPtr port = nullptr;
     GetGWorld(&port, nullptr);
-    if (!fWorld || !port) return;
-    const Rect source = WorldRowsRect(fSource, fWorld);
-    const Rect destination = ViewCopyDestination(*this, port);
+    if (!world || !port) return;
+    const Rect rows = WorldRowsRect(source, world);
+    const Rect destination = ViewCopyDestination(view, port);
     SetBackColorValue(PmBackColor(kKeyIndex));
-    CopyBits(&fWorld->portBits, &port->portBits, &source, &destination, kTransparentMode, nullptr);
+    CopyBits(&world->portBits, &port->portBits, &rows, &destination, kTransparentMode, nullptr);
     RGBBackColor(kWhite);
 }
+
+void TGWorldPartView::Draw(const Rect&) { DrawWorldPart(*this, fWorld, fSource); }

@@ -6,6 +6,11 @@
 #include "framework/View.h"
 #include "gfx/QDTypes.h"
 
+// Copies the source rectangle of the world (image rows, counted from its top) onto the
+// view's extent while the view draws, index 16 transparent; the back colour is white after.
+// Nothing without a world or a port.
+void DrawWorldPart(TView& view, GWorldPtr world, const Rect& source);
+
 class TGWorldPartView : public TView {
     KV_DECLARE_CLASS(TGWorldPartView)
 

@@ -6,11 +6,11 @@
 
 #include "engine/ViewMgr.h"
 #include "framework/WorldMaker.h"
-#include "framework/WorldRows.h"
 #include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "screens/map/GWorldPartView.h"
 #include "screens/setup/SetupScreens.h"
 
 KV_IMPLEMENT_CLASS(TMapPreviewView, TView)
@@ -143,16 +143,7 @@ void TMapPreviewView::OutlineCountry() {
     }
 }
 
-void TMapPreviewView::Draw(const Rect&) {
-    GWorldPtr port = nullptr;
-    GetGWorld(&port, nullptr);
-    if (!fWorld || !port) return;
-    const Rect source = WorldRowsRect(Rect{0, 0, GetSize().h, GetSize().v}, fWorld);
-    const Rect destination = ViewCopyDestination(*this, port);
-    SetBackColorValue(PmBackColor(kNoCountryIndex));
-    CopyBits(&fWorld->portBits, &port->portBits, &source, &destination, kTransparentMode, nullptr);
-    RGBBackColor(0xFFFFFF);
-}
+void TMapPreviewView::Draw(const Rect&) { DrawWorldPart(*this, fWorld, Rect{0, 0, GetSize().h, GetSize().v}); }
 
 void TMapPreviewView::DoMouseCommand(Point point, InputEventRecord*, std::int32_t, std::int32_t) {
     const int tile = (point.v / kBlock) * kColumns + point.h / kBlock;
