@@ -21,6 +21,7 @@
 #include "engine/ViewMgr.h"
 #include "framework/Application.h"
 #include "framework/Command.h"
+#include "framework/EditText.h"
 #include "framework/Failure.h"
 #include "framework/ViewFactory.h"
 #include "framework/Window.h"
@@ -314,6 +315,28 @@ TEST_F(Running, AClickOnTheTitleScreenActsOnlyWhileInputIsOn) {
     headless.drain();
     EXPECT_EQ(Screen(), kScreenTitle);
     EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld) << "no phase step ran";
+}
+
+TEST_F(Running, TheNationNameFieldTakesNoThirtySecondCharacter) {
+    StartRunning({"/nologo"});
+    Click(kTitleNewWorld.h, kTitleNewWorld.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), 1501);
+    auto* field = dynamic_cast<TEditText*>(Root()->FindSubView(MakeId("coun")));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->GetEditWidget(), nullptr) << "the field is open for typing";
+    field->SetEditText(std::string(30, 'n'), true);
+    Click(600, 266); // into the field, after its text
+    Push(InputEvent::TextTyped("ab"));
+    headless.drain();
+    std::string typed;
+    field->GetEditText(typed);
+    EXPECT_EQ(typed.size(), 31u);
+    EXPECT_NE(typed.find('a'), std::string::npos);
+    EXPECT_EQ(typed.find('b'), std::string::npos) << "the 32nd character is refused";
+    Click(kNewWorldOkay.h, kNewWorldOkay.v);
+    headless.drain();
+    EXPECT_EQ(gPlayerNationName, typed);
 }
 
 TEST_F(Running, QuitOnTheTitleScreenEndsTheProgramWithCodeZero) {
