@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/GameWorldHooks.h"
+#include "engine/MacViewMgr.h"
 #include "engine/Names.h"
 #include "engine/ScreenNumbers.h"
 #include "engine/Services.h"
@@ -11,14 +12,12 @@
 #include "engine/ViewHelpers.h"
 #include "engine/ViewMgr.h"
 #include "framework/Application.h"
-#include "framework/Cluster.h"
 #include "framework/DeluxeText.h"
 #include "framework/EditText.h"
 #include "framework/Random.h"
 #include "framework/StaticText.h"
 #include "framework/TextStyles.h"
 #include "framework/Timing.h"
-#include "engine/MacViewMgr.h"
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
 #include "screens/map/GWorldPartView.h"
@@ -37,8 +36,6 @@ namespace {
 constexpr std::int16_t kSetupTextList = 10039;
 constexpr std::int16_t kNationCaptionEntry = 30;
 constexpr std::int16_t kWorldNamePromptEntry = 42;
-constexpr std::int16_t kNewWorldScreen = 1501;
-constexpr std::int16_t kScenarioScreen = 1503;
 constexpr const char* kFirstWorldName = "Iovuevue";
 constexpr const char* kGeneratingText = "(generating map)";
 constexpr const char* kDifficultyCaption = "Difficulty Level";
@@ -99,7 +96,7 @@ void TGameSetupPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source,
                 gSimMgr->fUseFixedMap = 1;
                 gSimMgr->PostNextPhase();
             } else {
-                ShowScreenLater(kNewWorldScreen);
+                ShowScreenLater(TViewMgr::kNewGameScreen);
             }
             break;
         case Tag("load"):
@@ -111,7 +108,7 @@ void TGameSetupPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source,
             // Network play starts through the multiplayer service, which does not exist yet.
             break;
         case Tag("high"): ShowScreenLater(kScreenHighScores); break;
-        case Tag("scen"): ShowScreenLater(kScenarioScreen); break;
+        case Tag("scen"): ShowScreenLater(TViewMgr::kScenarioScreen); break;
         case Tag("quit"): CloseMainWindow(); break;
         case Tag("cncl"): ShowScreenLater(kScreenTitle); break;
         default: break;

@@ -12,6 +12,7 @@
 // screen, and the world generator turns the globe through the world hooks. The screen is
 // never left pointed to once generation ends, however it ends.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
