@@ -57,7 +57,7 @@ struct Game {
         RegisterComputerPlayerClasses();
         gSimMgr = new TSimMgr();
         gSimMgr->Reset();
-        gLocalCountryName = "Ruritania";
+        gPlayerNationName = "Ruritania";
         gSimMgr->CreateManagers(true);
         gSimMgr->CreateWorld(true, "Terra");
         gSimMgr->CreateCountries(true);

@@ -4,6 +4,7 @@
 #include "app/WaitCursor.h"
 #include "framework/Application.h"
 #include "framework/Command.h"
+#include "framework/EditWidget.h"
 #include "framework/Failure.h"
 #include "framework/MouseTracker.h"
 #include "framework/View.h"
@@ -84,8 +85,11 @@ void CIncludeView::onHostInput(const plat::InputEvent& event) {
         if (plat::MessageTarget* frame = GetMainWindowTarget()) plat::Loop().post(frame, kWmClose);
         break;
     case plat::InputKind::KeyDown:
-    case plat::InputKind::KeyUp:
-    case plat::InputKind::Text: break;
+    case plat::InputKind::Text:
+        // Typing goes to the screen's edit field that has the focus, when one has.
+        RouteInputToEditWidget(this, event);
+        break;
+    case plat::InputKind::KeyUp: break;
     }
 }
 

@@ -17,8 +17,15 @@
 namespace {
 
 TGameWorldHooks gGameWorldHooks;
+GlobeStep gGlobeStep = nullptr;
 
 } // namespace
+
+void SetGlobeStep(GlobeStep step) { gGlobeStep = step; }
+
+void TGameWorldHooks::AdvanceGlobe() {
+    if (gGlobeStep) gGlobeStep();
+}
 
 bool TGameWorldHooks::UseFixedMap() { return gSimMgr != nullptr && gSimMgr->fUseFixedMap != 0; }
 

@@ -33,6 +33,8 @@
 
 class TGameWorldHooks : public TWorldHooks {
 public:
+    // The globe step installed with SetGlobeStep; nothing without one.
+    void AdvanceGlobe() override;
     bool UseFixedMap() override;
     bool HistoricalNames() override;
     void ReseedGameRandom() override;
@@ -64,6 +66,11 @@ public:
     bool HasPatrolShip(int zoneId, int power) override;
     void DeleteAllTaskForces() override;
 };
+
+// The new-world screen's globe step, which AdvanceGlobe calls (null: none). The screen
+// installs it; the turn engine cannot reach the screens itself.
+using GlobeStep = void (*)();
+void SetGlobeStep(GlobeStep step);
 
 // Makes the program's one TGameWorldHooks the hooks in use.
 void InstallGameWorldHooks();

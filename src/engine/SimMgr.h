@@ -327,7 +327,7 @@ private:
 extern TSimMgr* gSimMgr;
 
 // The country name entered on the new-game screen for the power played here.
-extern std::string gLocalCountryName;
+extern std::string gPlayerNationName;
 
 // Ends the running game and starts a new one, through one posted request: the game is
 // marked as ending at once (its steps stop and post nothing) and automated turns end;

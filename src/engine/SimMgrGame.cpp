@@ -19,7 +19,7 @@
 #include "port/plat/Platform.h"
 #include "port/pixel/ByteOrder.h"
 
-std::string gLocalCountryName;
+std::string gPlayerNationName;
 
 namespace {
 
@@ -282,7 +282,7 @@ void TSimMgr::CreateCountries(bool newGame) {
 
 std::string TSimMgr::ChosenName(int16_t power) const {
     if (!IsNetworkGame()) {
-        return gLocalCountryName;
+        return gPlayerNationName;
     }
     const IMultiplayerMgr* multiplayer = Services().multiplayerMgr;
     return multiplayer != nullptr ? multiplayer->SlotPlayerName(power) : std::string();

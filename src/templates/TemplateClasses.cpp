@@ -21,7 +21,11 @@
 #include "framework/ToggleButton.h"
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
+#include "screens/map/GWorldPartView.h"
 #include "screens/setup/CheatViews.h"
+#include "screens/setup/MapPreviewView.h"
+#include "screens/setup/RadioText.h"
+#include "screens/setup/SetupScreens.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
     static constexpr std::array kRecords{
@@ -44,6 +48,9 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TNewspaperView::kClassRecord, &TDeveloperPanel::kClassRecord, &THistoryView::kClassRecord,
         &THelpWindow::kClassRecord, &THelpPicture::kClassRecord,
         &TTerrainHelpPicture::kClassRecord, &TLonelyTileView::kClassRecord,
+        &TGameSetupPicture::kClassRecord, &THighScoresPicture::kClassRecord,
+        &TSetupRandomMapPicture::kClassRecord, &TMapPreviewView::kClassRecord,
+        &TRadioTextCluster::kClassRecord, &TRadioText::kClassRecord, &TGWorldPartView::kClassRecord,
     };
     return kRecords;
 }

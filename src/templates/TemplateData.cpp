@@ -72,6 +72,13 @@ constexpr std::array kClasses{
     TemplateClass{"THelpPicture", kPicture},
     TemplateClass{"TTerrainHelpPicture", kPicture},
     TemplateClass{"TLonelyTileView", kView},
+    TemplateClass{"TGameSetupPicture", kPicture},
+    TemplateClass{"THighScoresPicture", kPicture},
+    TemplateClass{"TSetupRandomMapPicture", kPicture},
+    TemplateClass{"TMapPreviewView", kView},
+    TemplateClass{"TRadioTextCluster", kCluster},
+    TemplateClass{"TRadioText", kText},
+    TemplateClass{"TGWorldPartView", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

@@ -21,6 +21,7 @@
 #include "screens/ViewMgr.h"
 #include "framework/Application.h"
 #include "framework/Command.h"
+#include "framework/EditText.h"
 #include "framework/Failure.h"
 #include "framework/ViewFactory.h"
 #include "framework/Window.h"
@@ -55,6 +56,26 @@ protected:
     TMissingScreenPanel* Panel() {
         return Root() ? dynamic_cast<TMissingScreenPanel*>(Root()->FindSubView(kMissingScreenPanelId)) : nullptr;
     }
+    std::int16_t Screen() const { return Services().viewMgr ? Services().viewMgr->CurrentScreen() : 0; }
+    // From the title, as a player begins a game: "rand", the world is made, then the
+    // difficulty line and "okay" of the new-world screen.
+    void BeginNewGame(Point difficultyLine = kEasyLine) {
+        ASSERT_EQ(Screen(), kScreenTitle);
+        Click(kTitleNewWorld.h, kTitleNewWorld.v);
+        headless.drain();
+        ASSERT_EQ(Screen(), 1501);
+        // The new game's help manager took the recorder's place; the recorder listens again
+        // (and the help manager's notices, which wait for the player, stay away).
+        RecordScreensAgain();
+        Click(difficultyLine.h, difficultyLine.v);
+        Click(kNewWorldOkay.h, kNewWorldOkay.v);
+        headless.drain();
+    }
+
+    // The title's "rand" zone, and the new-world screen's "Easy" line and "okay" button.
+    static constexpr Point kTitleNewWorld{80, 300};
+    static constexpr Point kEasyLine{460, 345};
+    static constexpr Point kNewWorldOkay{460, 437};
 };
 
 // A view manager that does nothing; tests override what they watch.
@@ -94,9 +115,11 @@ TEST_F(Running, TheSplashShowsPicture950For750MsUnderTheWaitCursorThenTheFrameCo
     EXPECT_TRUE(gMainFrame->IsOnScreen());
     EXPECT_EQ(headless.cursors().current(), plat::kArrowCursor);
     EXPECT_EQ(gResourceMgr->ReferenceCount(950), 0);
-    // The title screen's panel is painted and shown where the splash was.
-    EXPECT_EQ(Canvas(splash.left, splash.top), 15);
-    EXPECT_EQ(headless.display().lastFrameColour(splash.left, splash.top), headless.display().colourTable()[15]);
+    // The title screen is painted and shown where the splash was.
+    EXPECT_EQ(Screen(), kScreenTitle);
+    EXPECT_NE(Root()->FindSubView(kMainViewId), nullptr);
+    EXPECT_EQ(headless.display().lastFrameColour(splash.left, splash.top),
+              headless.display().colourTable()[Canvas(splash.left, splash.top)]);
 }
 
 TEST_F(Running, AKeyPressDuringTheSplashClosesItAndStillReachesTheGame) {
@@ -126,7 +149,8 @@ TEST_F(Running, WithoutASplashTheFrameComesOnScreenAtOnce) {
         EXPECT_EQ(gSplashWnd, nullptr);
         ASSERT_NE(gMainFrame, nullptr);
         EXPECT_TRUE(gMainFrame->IsOnScreen());
-        EXPECT_EQ(test.headless.display().canvas().pixel(5, 5), 17); // the title screen is shown
+        EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenTitle); // the title screen is shown
+        EXPECT_NE(test.Root()->FindSubView(kMainViewId), nullptr);
     }
 }
 
@@ -145,8 +169,9 @@ TEST_F(Running, TheMainWindowIsTheGameWindowOfItsTemplateFittedToTheScreen) {
     window->GetFrame(frame);
     EXPECT_EQ(frame, (Rect{0, 0, 640, 480}));
     EXPECT_TRUE(window->IsVisible());
-    ASSERT_NE(Panel(), nullptr);
-    EXPECT_EQ(Panel()->GetSize(), (Point{640, 480}));
+    TView* title = Root()->FindSubView(kMainViewId);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetSize(), (Point{640, 480}));
 }
 
 // --- the main frame's messages and commands ----------------------------------------------
@@ -267,23 +292,60 @@ TEST_F(Running, AcceleratorsAreNotTranslatedWhileAModalWindowIsUp) {
 
 // --- the game view -------------------------------------------------------------------------------
 
-TEST_F(Running, AClickOnTheTitleScreenContinuesOnceAndOnlyWhileInputIsOn) {
+TEST_F(Running, AClickOnTheTitleScreenActsOnlyWhileInputIsOn) {
     StartRunning({"/nologo"});
-    ASSERT_NE(Panel(), nullptr);
+    ASSERT_EQ(Screen(), kScreenTitle);
+    const Point highScores{530, 150};
 
     EXPECT_TRUE(EnableGameInput(false));
-    Click(320, 240);
+    Click(highScores.h, highScores.v);
     headless.drain();
     EXPECT_FALSE(EnableGameInput(false)) << "already off";
-    Click(320, 240);
+    Click(highScores.h, highScores.v);
     headless.drain();
     EXPECT_FALSE(EnableGameInput(true));
-    EXPECT_TRUE(Panel()->CanContinue());
+    EXPECT_EQ(Screen(), kScreenTitle);
     EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld);
 
+    Click(highScores.h, highScores.v);
+    headless.drain();
+    EXPECT_EQ(Screen(), kScreenHighScores);
+    // A click anywhere on the high scores goes back to the title.
     Click(320, 240);
     headless.drain();
-    EXPECT_NE(gSimMgr->fPhaseRunning, kPhInitializeGame); // the next step ran
+    EXPECT_EQ(Screen(), kScreenTitle);
+    EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld) << "no phase step ran";
+}
+
+TEST_F(Running, TheNationNameFieldTakesNoThirtySecondCharacter) {
+    StartRunning({"/nologo"});
+    Click(kTitleNewWorld.h, kTitleNewWorld.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), 1501);
+    auto* field = dynamic_cast<TEditText*>(Root()->FindSubView(MakeId("coun")));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->GetEditWidget(), nullptr) << "the field is open for typing";
+    field->SetEditText(std::string(30, 'n'), true);
+    Click(600, 266); // into the field, after its text
+    Push(InputEvent::TextTyped("ab"));
+    headless.drain();
+    std::string typed;
+    field->GetEditText(typed);
+    EXPECT_EQ(typed.size(), 31u);
+    EXPECT_NE(typed.find('a'), std::string::npos);
+    EXPECT_EQ(typed.find('b'), std::string::npos) << "the 32nd character is refused";
+    Click(kNewWorldOkay.h, kNewWorldOkay.v);
+    headless.drain();
+    EXPECT_EQ(gPlayerNationName, typed);
+}
+
+TEST_F(Running, QuitOnTheTitleScreenEndsTheProgramWithCodeZero) {
+    StartRunning({"/nologo"});
+    ASSERT_EQ(Screen(), kScreenTitle);
+    Click(318, 200);
+    headless.drain();
+    EXPECT_TRUE(headless.loop().quitRequested());
+    EXPECT_EQ(headless.loop().exitCode(), 0);
 }
 
 TEST_F(Running, MousePressesReachTheRootViewWithTheirButton) {
@@ -537,12 +599,9 @@ constexpr Point kNewspaperEndButton{34, 31};
 
 TEST_F(Running, ClickingThePanelsWalksTheGameFromTheTitleToTheSecondTurn) {
     StartRunning({"/nologo"});
-    // The title screen's new game, as its buttons will start it.
-    gSimMgr->CreateManagers(true);
-    gSimMgr->CreateWorld(true, "Terra");
-    // The new game's help manager took the recorder's place; the recorder listens again
-    // (and the help manager's notices, which wait for the player, stay away).
-    RecordScreensAgain();
+    BeginNewGame();
+    EXPECT_EQ(gSimMgr->fDifficulty, 1);
+    EXPECT_EQ(gSimMgr->TurnNumber(), 1) << "turn 1 began";
     for (int i = 0; i < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn); ++i) {
         if (Services().viewMgr->CurrentScreen() == kScreenNewspaper) {
             // The paper's page: its end button goes on.
@@ -566,15 +625,12 @@ TEST_F(Running, ClickingThePanelsWalksTheGameFromTheTitleToTheSecondTurn) {
     EXPECT_EQ(std::count(shown.begin(), shown.end(), kScreenNewspaper), 2); // each turn opens with the paper
 }
 
-// A game begun from the title screen's panel, as a player begins it today: the pointer goes
-// to the paper's end button, which is pressed, held a moment and let go once. That ends the
-// page: the turn's map takes its place and waits for the player.
+// A game begun from the title screen, as a player begins it: the pointer goes to the paper's
+// end button, which is pressed, held a moment and let go once. That ends the page: the
+// turn's map takes its place and waits for the player.
 TEST_F(Running, OnePressOnThePapersEndButtonEndsThePage) {
     StartRunning({"/nologo"});
-    ASSERT_NE(Panel(), nullptr);
-    ASSERT_EQ(Services().viewMgr->CurrentScreen(), kScreenTitle);
-    Click(320, 240);
-    headless.drain();
+    BeginNewGame();
     ASSERT_EQ(Services().viewMgr->CurrentScreen(), kScreenNewspaper);
     ASSERT_EQ(Panel(), nullptr) << "the paper has its page";
 

@@ -50,7 +50,7 @@ protected:
     // A new game (power 0 played here, the others by the computer but `alsoHuman`)
     // waiting on the map.
     void BuildGame(const std::vector<int16_t>& alsoHuman = {}) {
-        gLocalCountryName = "Ruritania";
+        gPlayerNationName = "Ruritania";
         h.Sim().CreateManagers(true);
         for (const int16_t power : alsoHuman) h.Sim().fPlayerType[power] = kPlayerHuman;
         h.Sim().CreateWorld(true, "Terra");
@@ -64,7 +64,7 @@ protected:
     // national capital on the province's first tile (16 x province) and 200 + id of plain
     // land, four open tiles each. `alsoHuman` are played at this machine besides power 0.
     void BuildLandedGame(const std::vector<int16_t>& alsoHuman = {}) {
-        gLocalCountryName = "Ruritania";
+        gPlayerNationName = "Ruritania";
         h.Sim().CreateManagers(true);
         for (const int16_t power : alsoHuman) h.Sim().fPlayerType[power] = kPlayerHuman;
         h.Sim().CreateWorld(true, "Terra");

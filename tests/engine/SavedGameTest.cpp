@@ -56,7 +56,7 @@ protected:
     }
 
     void BuildGame() {
-        gLocalCountryName = "Ruritania";
+        gPlayerNationName = "Ruritania";
         Sim().CreateManagers(true);
         Sim().CreateWorld(true, "Terra");
         Sim().CreateCountries(true);

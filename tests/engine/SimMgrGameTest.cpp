@@ -30,7 +30,7 @@ class SimGame : public ::testing::Test {
 protected:
     SimGame() {
         s.UseRealSimSteps();
-        gLocalCountryName = "Ruritania";
+        gPlayerNationName = "Ruritania";
     }
 
     TSimMgr& Sim() { return h.Sim(); }

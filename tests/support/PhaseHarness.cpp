@@ -15,7 +15,7 @@ PhaseHarness::PhaseHarness() : fSavedDebugLog(plat::DebugLogOn()) {
     gRestoringGame = false;
     gDeveloperMode = false;
     plat::SetDebugLog(false);
-    gLocalCountryName.clear();
+    gPlayerNationName.clear();
     gSaveGameName.clear();
     SetSecondsSource([] { return kSeconds; });
     SetPhaseStepTarget(this);
@@ -31,7 +31,7 @@ PhaseHarness::~PhaseHarness() {
     gRestoringGame = false;
     gDeveloperMode = false;
     plat::SetDebugLog(fSavedDebugLog);
-    gLocalCountryName.clear();
+    gPlayerNationName.clear();
     gSaveGameName.clear();
     SetSecondsSource({});
 }

@@ -24,6 +24,8 @@
 #include "framework/UpDownPictureButton.h"
 #include "framework/ViewFactory.h"
 #include "gfx/Pack.h"
+#include "engine/SimMgr.h"
+#include "host/DisplayMgr.h"
 #include "screens/setup/CheatViews.h"
 #include "support/paths/TestPaths.h"
 #include "templates/TemplateClasses.h"
@@ -488,6 +490,91 @@ TEST_F(GameTemplates, AnUpDownPictureButtonShowsTheNextPictureWhilePressed) {
     okay->SetValue(0, false);
     EXPECT_EQ(okay->GetPictureId(), 9410);
     notice->Free();
+}
+
+} // namespace
+
+namespace {
+
+// --- the start and set-up screens ------------------------------------------------------------
+
+TEST_F(GameTemplates, TheStartScreensHoldTheirViewsInTreeOrder) {
+    struct Case {
+        TemplateNumber number;
+        std::vector<std::string> views;
+    };
+    const Case cases[] = {
+        {1500,
+         {"0 TView base 0,0,2000,2000", "1 TGameSetupPicture main 0,0,640,480", "2 TControl load 61,111,137,84",
+          "2 TControl rand 14,209,138,171", "2 TControl mult 458,258,143,140", "2 TControl high 448,113,164,78",
+          "2 TControl scen 1,397,156,72", "2 TInfoBarText curs 180,424,274,52", "2 TControl quit 221,102,195,195"}},
+        {1501,
+         {"0 TView base 0,0,2000,2000", "1 TSetupRandomMapPicture main 0,0,640,480",
+          "2 TInfoBarText hot! 36,25,238,20", "2 TCluster stuf 288,4,345,466", "3 TMapPreviewView map  14,10,324,180",
+          "3 TDropShadowText tcou 66,230,144,16", "3 TGWorldPartView flag 28,226,32,24",
+          "3 TEditText coun 23,252,306,22", "3 TPictureButton okay 128,418,96,30",
+          "3 TRadioTextCluster diff 27,312,298,96", "4 TRadioText dif0 0,1,298,18", "4 TRadioText dif1 0,20,298,18",
+          "4 TRadioText dif2 0,39,298,18", "4 TRadioText dif3 0,58,298,18", "4 TRadioText dif4 0,77,298,18",
+          "3 TDropShadowText dift 25,290,159,18", "2 TControl key  265,281,14,14",
+          "2 TStaticText auto 217,66,65,41", "2 TControl canc 42,55,146,78", "2 TControl cncl 42,133,104,234",
+          "2 TPicture coat 173,333,70,94", "2 TNoHilitePicture glob 147,134,128,128"}},
+        {1503,
+         {"0 TView base 0,0,2000,2000", "1 TGameSetupPicture main 0,0,640,480", "2 TStaticText labl 308,14,234,18",
+          "2 TControl cncl 2,2,634,474"}},
+        {1504,
+         {"0 TView base 0,0,2000,2000", "1 THighScoresPicture main 0,0,640,480",
+          "2 TStaticText labl 27,68,234,18"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        TView* root = fFactory.CreateView(c.number, 0);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(Describe(root), c.views);
+        // Only the high scores' picture takes clicks itself.
+        TView* main = root->FindSubView(kMainViewId);
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->IsEnabled(), c.number == 1504);
+        EXPECT_FALSE(root->IsEnabled());
+        root->Free();
+    }
+}
+
+TEST_F(GameTemplates, TheNewWorldScreensSettingsAreThoseItsCodeReliesOn) {
+    TView* root = fFactory.CreateView(1501, 0);
+    ASSERT_NE(root, nullptr);
+    const auto picture = [&](const char(&tag)[5]) {
+        auto* view = dynamic_cast<TPicture*>(root->FindSubView(MakeId(tag)));
+        return view ? view->GetPictureId() : -1;
+    };
+    EXPECT_EQ(picture("okay"), 4513);
+    EXPECT_EQ(picture("glob"), 4560);
+    for (const std::string tag : {"key ", "canc", "cncl", "okay"}) {
+        std::uint32_t id = 0;
+        ASSERT_TRUE(TagFromText(tag, id));
+        auto* zone = dynamic_cast<TControl*>(root->FindSubView(static_cast<std::int32_t>(id)));
+        ASSERT_NE(zone, nullptr) << tag;
+        EXPECT_TRUE(zone->IsEnabled() && !zone->IsShown()) << tag << ": a hidden click zone";
+    }
+    auto* nation = dynamic_cast<TEditText*>(root->FindSubView(MakeId("coun")));
+    ASSERT_NE(nation, nullptr);
+    EXPECT_EQ(nation->GetEventNumber(), kEventEditText);
+    EXPECT_EQ(nation->GetTextInset(), (Rect{3, 3, 3, 3}));
+    auto* toggle = root->FindSubView(MakeId("auto"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->IsShown()) << "outside developer mode";
+    root->Free();
+}
+
+TEST_F(GameTemplates, AClickOnTheTitleFallsInTheHiddenLoadZone) {
+    TWindow* window = MakeWindow(Point{0, 0}, Point{640, 480});
+    TView* root = fFactory.CreateViewIn(0, window, 1500, Point{0, 0});
+    ASSERT_NE(root, nullptr);
+    window->Open();
+    const std::int32_t version = gStreamVersion;
+    Click(100, 150);
+    fHeadless.drain();
+    EXPECT_EQ(gStreamVersion, -2) << "the load choice ran";
+    gStreamVersion = version;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The program on SDL's dummy video driver, from the built game folder, walked by mouse
-// clicks with the game's own view manager: every screen still without its template shows
-// its numbered panel, and a click on it goes on, from the title to the second turn's map.
+// clicks with the game's own view manager: from the title through the new-world screen,
+// then every screen still without its template shows its numbered panel, and a click on it
+// goes on, to the second turn's map.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include "engine/SimMgr.h"
 #include "screens/ViewMgr.h"
 #include "framework/Window.h"
+#include "app/MainFrame.h"
 #include "host/DisplayMgr.h"
+#include "map/MapMgr.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowInput.h"
 
@@ -31,18 +34,30 @@ TEST_F(SdlWalk, ClicksOnTheScreensPanelsWalkTheFirstTurn) {
         CNorlaApp app;
         ASSERT_TRUE(app.InitInstance({"/nologo"}));
         auto& sdl = Sdl();
-        // Until the title screen's panel is up.
-        for (int n = 0; n < 2000 && !(Panel() && Panel()->CanContinue()); ++n) platform->loop().pumpOne();
-        ASSERT_NE(Panel(), nullptr);
-        EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenTitle);
-        // The title screen's new game, as its buttons will start it.
-        gSimMgr->CreateManagers(true);
-        gSimMgr->CreateWorld(true, "Terra");
-        // Past the introductory level: no tutorial notices wait for the player on the way.
-        gSimMgr->SetDifficulty(1);
-
+        const auto screen = [] { return Services().viewMgr ? Services().viewMgr->CurrentScreen() : 0; };
+        const auto pumpUntil = [&](const auto& done) {
+            for (int n = 0; n < 20000 && !done(); ++n) platform->loop().pumpOne();
+            return done();
+        };
+        // A click at a point of the canvas, which the window shows scaled.
+        const auto click = [&](int x, int y) {
+            const plat::DisplayLayout layout = sdl.display().layout();
+            const pixel::Point at{layout.canvas.left + x * layout.scale, layout.canvas.top + y * layout.scale};
+            return plat::PushWindowMousePress(sdl, at) && plat::PushWindowMouseRelease(sdl, at);
+        };
+        ASSERT_TRUE(pumpUntil([&] { return screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
+        // The title's new game: the new-world screen makes its world.
+        ASSERT_TRUE(click(80, 300));
+        ASSERT_TRUE(pumpUntil([&] { return screen() == 1501 && gMapMgr && gMapMgr->GetTile(0); }));
+        // Past the introductory level (no tutorial notices wait for the player on the way),
+        // then "okay": turn 1 begins.
+        ASSERT_TRUE(click(460, 345));
+        ASSERT_TRUE(click(460, 437));
         // The newspaper has its page: its end button goes on.
         const auto onPaper = [] { return Services().viewMgr->CurrentScreen() == kScreenNewspaper && !Panel(); };
+        ASSERT_TRUE(pumpUntil([&] { return onPaper() || (Panel() && Panel()->CanContinue()); }));
+        EXPECT_EQ(gSimMgr->fDifficulty, 1);
+        EXPECT_EQ(gSimMgr->TurnNumber(), 1) << "turn 1 began";
         int clicks = 0;
         while (clicks < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn)) {
             const bool paper = onPaper();
