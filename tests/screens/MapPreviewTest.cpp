@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../framework/ViewTestSupport.h"
-#include "engine/ViewMgr.h"
+#include "screens/ViewMgr.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "framework/Window.h"

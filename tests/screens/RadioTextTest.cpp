@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../framework/ViewTestSupport.h"
-#include "engine/ViewMgr.h"
+#include "screens/ViewMgr.h"
 #include "framework/Window.h"
 #include "gfx/QuickDraw.h"
 

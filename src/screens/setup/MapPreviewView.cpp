@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/ViewMgr.h"
+#include "screens/ViewMgr.h"
 #include "framework/WorldMaker.h"
 #include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ViewMgr.h"
+#include "screens/ViewMgr.h"
 #include "gfx/QuickDraw.h"
 
 KV_IMPLEMENT_CLASS(TRadioTextCluster, TCluster)
