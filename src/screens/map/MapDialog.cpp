@@ -10,6 +10,8 @@
 #include "framework/WorldMaker.h"
 #include "gfx/QuickDraw.h"
 #include "map/HexGeometry.h"
+#include "port/pixel/Draw.h"
+#include "port/pixel/Region.h"
 #include "map/MapMgr.h"
 #include "map/Unit.h"
 #include "map/WorldHooks.h"
@@ -41,6 +43,11 @@ std::int16_t LocalPower() {
 }
 
 } // namespace
+
+void DrawLineWithEnd(const pixel::DrawContext& context, pixel::Point from, pixel::Point to, std::uint8_t colour) {
+    context.line(from, to, 1, colour);
+    context.line(to, pixel::Point{to.x + 1, to.y}, 1, colour);
+}
 
 // ---- construction -----------------------------------------------------------------------------
 
@@ -248,30 +255,11 @@ void TMapDialog::CopyWorldToScreen(const Rect& viewArea, int shiftX, int shiftY)
 void TMapDialog::LineOnScreen(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     const pixel::Surface& screen = GetScreenSurface();
     if (!screen.isValid()) return;
-    const auto plot = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= fSize.h || y >= fSize.v) return;
-        const int sx = x + fGlobalOrigin.h;
-        const int sy = y + fGlobalOrigin.v;
-        if (sx >= 0 && sy >= 0 && sx < screen.width() && sy < screen.height()) screen.imageRow(sy)[sx] = colour;
-    };
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
-    const int stepX = x1 < x2 ? 1 : -1;
-    const int stepY = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        plot(x1, y1);
-        if (x1 == x2 && y1 == y2) break;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x1 += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y1 += stepY;
-        }
-    }
+    const int h = fGlobalOrigin.h;
+    const int v = fGlobalOrigin.v;
+    pixel::DrawContext context(screen);
+    context.setClip(pixel::Region(pixel::Rect{h, v, h + fSize.h, v + fSize.v}));
+    DrawLineWithEnd(context, pixel::Point{x1 + h, y1 + v}, pixel::Point{x2 + h, y2 + v}, colour);
 }
 
 void TMapDialog::FrameOnScreen(const Rect& r, std::uint8_t colour) {

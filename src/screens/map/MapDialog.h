@@ -39,6 +39,12 @@ bool PieceRegionRow(PieceRegion region, int y, int& first, int& last);
 void CopyPiece(PieceRegion region, const pixel::Surface& source, int sx, int sy, const pixel::Surface& dest, int dx,
                int dy);
 
+namespace pixel {
+class DrawContext;
+}
+// A one-pixel line that includes its end point.
+void DrawLineWithEnd(const pixel::DrawContext& context, pixel::Point from, pixel::Point to, std::uint8_t colour);
+
 class TMapDialog : public TWorldView {
     KV_DECLARE_CLASS(TMapDialog)
 

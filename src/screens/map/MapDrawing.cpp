@@ -7,6 +7,7 @@
 #include "framework/Animator.h"
 #include "framework/WorldMaker.h"
 #include "gfx/QuickDraw.h"
+#include "port/pixel/Draw.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/Unit.h"
@@ -552,25 +553,10 @@ void TMapDialog::DrawBoundarySegment(int x1, int y1, int x2, int y2) {
     }
     const bool reaches = (x1 >= 0 && x1 <= 18 && y1 >= 0 && y1 <= 8) || (x2 >= 0 && x2 <= 18 && y2 >= 0 && y2 <= 8);
     if (!reaches) return;
-    // Straight into the drawing world (a plain line, clipped to it).
-    const pixel::Surface& world = fDrawing.surface();
+    // Straight into the drawing world, clipped to it.
     const auto colour = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(kBoundaryColour));
-    int ax = x1 * 32 + kMargin;
-    int ay = y1 * 64 + kMargin;
-    const int bx = x2 * 32 + kMargin;
-    const int by = y2 * 64 + kMargin;
-    const int dx = std::abs(bx - ax);
-    const int dy = -std::abs(by - ay);
-    const int sx = ax < bx ? 1 : -1;
-    const int sy = ay < by ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        if (ax >= 0 && ay >= 0 && ax < world.width() && ay < world.height()) world.imageRow(ay)[ax] = colour;
-        if (ax == bx && ay == by) break;
-        const int twice = 2 * error;
-        if (twice >= dy) error += dy, ax += sx;
-        if (twice <= dx) error += dx, ay += sy;
-    }
+    DrawLineWithEnd(pixel::DrawContext(fDrawing.surface()), pixel::Point{x1 * 32 + kMargin, y1 * 64 + kMargin},
+                    pixel::Point{x2 * 32 + kMargin, y2 * 64 + kMargin}, colour);
 }
 
 void TMapDialog::DrawZoneBoundaries() {
