@@ -603,13 +603,15 @@ int16_t TArmyMgr::ArmyCursor(int16_t tile, int16_t mode) const {
     return ArmyClickCursor(selected ? SelectionClickCode(tile, mode) : ClassifyArmyClick(tile, mode), selected);
 }
 
-void TArmyMgr::HandleClick(int16_t tile, int16_t mode) { ExecuteClick(ClassifyArmyClick(tile, mode), tile, false); }
-
-void TArmyMgr::HandleSelectionClick(int16_t tile, int16_t mode) {
-    ExecuteClick(SelectionClickCode(tile, mode), tile, true);
+bool TArmyMgr::HandleClick(int16_t tile, int16_t mode) {
+    return ExecuteClick(ClassifyArmyClick(tile, mode), tile, false);
 }
 
-void TArmyMgr::ExecuteClick(int16_t code, int16_t tile, bool /*selected*/) {
+bool TArmyMgr::HandleSelectionClick(int16_t tile, int16_t mode) {
+    return ExecuteClick(SelectionClickCode(tile, mode), tile, true);
+}
+
+bool TArmyMgr::ExecuteClick(int16_t code, int16_t tile, bool /*selected*/) {
     const TileRec* rec = gMapMgr != nullptr ? gMapMgr->GetTile(tile) : nullptr;
     const int16_t province = rec != nullptr ? rec->fProvince : int16_t{-1};
     switch (code) {
@@ -630,8 +632,9 @@ void TArmyMgr::ExecuteClick(int16_t code, int16_t tile, bool /*selected*/) {
     case kArmyClickForeignCity:
         ShowAttackInfo(province, fWorld);
         break;
-    default: break;
+    default: return false;
     }
+    return true;
 }
 
 // --- stream ------------------------------------------------------------------------------

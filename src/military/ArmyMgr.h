@@ -129,8 +129,10 @@ public:
     int16_t ClassifyArmyClick(int16_t tile, int16_t mode) const;
     int16_t SelectionClickCode(int16_t tile, int16_t mode) const;
     int16_t ArmyCursor(int16_t tile, int16_t mode) const;
-    void HandleClick(int16_t tile, int16_t mode);
-    void HandleSelectionClick(int16_t tile, int16_t mode);
+    // A click with no province selected / with one selected; true when the click carried an
+    // action (codes 2..8), false when it fell on nothing or on a move that is not allowed.
+    bool HandleClick(int16_t tile, int16_t mode);
+    bool HandleSelectionClick(int16_t tile, int16_t mode);
 
     // A 16-bit count of reports, then each report.
     void WriteTo(TStream& stream) override;
@@ -149,7 +151,7 @@ private:
     // `member`'s country is a member of `power`'s empire.
     static bool IsEmpireMemberOf(int16_t member, int16_t power);
     TArmyStack* FindStack(int16_t owner, int16_t destination) const;
-    void ExecuteClick(int16_t code, int16_t tile, bool selected);
+    bool ExecuteClick(int16_t code, int16_t tile, bool selected);
     void MarkTile(int16_t tile, TTileMarker marker);
     void ShowArmyMessage(int16_t entry, int32_t first, int32_t second, int32_t third = 0) const;
     void ReportBattle(TArmyStack& attacker, TArmyStack& defender, bool attackerWon, int16_t province);

@@ -122,11 +122,23 @@ TEST_F(ArmyMgrTest, ClickingAFriendlyNeighbourOrdersTheMoveAndMarksTheTile) {
     TMilitaryUnit& regulars = Soldier(kRegulars, kHomeA, kPowerA);
     TMilitaryUnit& militia = Soldier(kMinuteMen, kHomeA, kPowerA); // class 0 stays
     mgr.SelectProvince(kHomeA);
-    mgr.HandleSelectionClick(TileOf(kSideA), 1);
+    EXPECT_TRUE(mgr.HandleSelectionClick(TileOf(kSideA), 1));
     EXPECT_EQ(regulars.Order(), kUnitMoving);
     EXPECT_EQ(regulars.Target(), kSideA);
     EXPECT_EQ(militia.Order(), kUnitAwaitingOrders);
     EXPECT_EQ(world.fMap.GetTile(marker)->fMarker, kMarkerArmyMove);
+}
+
+TEST_F(ArmyMgrTest, AClickAnswersWhetherItCarriedAnAction) {
+    // The map's click routing tries the next manager only when the army did not take it.
+    Province(kHomeA, kPowerA, {kTarget, kSideA});
+    Soldier(kRegulars, kHomeA, kPowerA);
+    mgr.SelectProvince(-1);
+    EXPECT_FALSE(mgr.HandleClick(TileOf(kSideA), 1)) << "plain land, nothing selected";
+    EXPECT_TRUE(mgr.HandleClick(TileOf(kHomeA, true), 1)) << "own city selects the province";
+    EXPECT_EQ(mgr.SelectedProvince(), kHomeA);
+    EXPECT_FALSE(mgr.HandleSelectionClick(TileOf(kTarget), 1)) << "a move that is not allowed";
+    EXPECT_FALSE(mgr.HandleSelectionClick(TileOf(kHomeA), 1)) << "the selected province's open land";
 }
 
 TEST_F(ArmyMgrTest, AttackOnANeighbourOrdersTheIdleUnitsAndMarksTheBorder) {

@@ -59,8 +59,8 @@ constexpr KeyPair kKeys[] = {
     {SDL_SCANCODE_RSHIFT, kVkShift},
     {SDL_SCANCODE_LALT, kVkMenu},
     {SDL_SCANCODE_RALT, kVkMenu},
-    {SDL_SCANCODE_LGUI, 0x5B},
-    {SDL_SCANCODE_RGUI, 0x5C},
+    {SDL_SCANCODE_LGUI, kVkLeftWindows},
+    {SDL_SCANCODE_RGUI, kVkRightWindows},
 };
 
 constexpr VirtualKey kVkNumpad0 = 0x60; // the keypad's digits: 0x60 + n
