@@ -268,6 +268,10 @@ void TUnitToolbarCluster::DoEvent(std::int32_t eventNumber, TEventHandler* sourc
         KV_NIL_POINTER();
         return;
     }
+    // The cluster's handling passed a click up the chain already: a "main" that holds the
+    // tool bar has heard it, and hearing it twice would act twice.
+    for (TView* holder = GetSuperView(); holder; holder = holder->GetSuperView())
+        if (holder == main) return;
     main->DoEvent(eventNumber, source, data);
 }
 

@@ -73,7 +73,8 @@ public:
     TUnitToolbarCluster() = default;
     TUnitToolbarCluster(const TUnitToolbarCluster& other) = default;
 
-    // The cluster's handling, then events 10, 12 and 103 also go to "main" of the window.
+    // The cluster's handling, then events 10, 12 and 103 also go to "main" of the window;
+    // a "main" that holds the tool bar hears them through the cluster's handling only.
     void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
     // Members with the tag turn on, the others off; the tag becomes the selection; the
     // first member with it is then announced to "DLOG" of the window with event 12.
