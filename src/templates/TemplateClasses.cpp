@@ -22,6 +22,7 @@
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
 #include "screens/map/GWorldPartView.h"
+#include "screens/map/MiniMapView.h"
 #include "screens/map/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
 #include "screens/setup/CheatViews.h"
@@ -59,6 +60,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TCloseParentButton::kClassRecord, &TArmyToolbar::kClassRecord, &TCivToolbar::kClassRecord,
         &TCivDescription::kClassRecord, &TArmyPlacard::kClassRecord, &TNumberedArrowButton::kClassRecord,
         &TOceanDialog::kClassRecord, &TNavyToolbarCluster::kClassRecord, &TShipFractionCluster::kClassRecord,
+        &TMiniMapView::kClassRecord,
     };
     return kRecords;
 }

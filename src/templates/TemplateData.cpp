@@ -91,6 +91,7 @@ constexpr std::array kClasses{
     TemplateClass{"TOceanDialog", kView},
     TemplateClass{"TNavyToolbarCluster", kCluster},
     TemplateClass{"TShipFractionCluster", kCluster},
+    TemplateClass{"TMiniMapView", kControl},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{
