@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../engine/EngineTestSupport.h"
+#include "BuiltTemplates.h"
 #include "ViewMgrTestSupport.h"
 #include "economy/GreatPower.h"
 #include "engine/SimMgr.h"
@@ -18,6 +19,7 @@
 #include "framework/TextStyles.h"
 #include "screens/MacViewMgr.h"
 #include "services/GameObjects.h"
+#include "services/ScreenNumbers.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
 #include "support/PhaseHarness.h"
@@ -210,6 +212,30 @@ TEST_F(ToolBarClicks, TheHelpButtonOpensTheQueryWindowOnlyInTheMapAndItsScreens)
         SCOPED_TRACE(c.phase);
         fHarness.Sim().fPhaseRunning = c.phase;
         EXPECT_EQ(Click("quer").log, (CallLog{"main 10 quer", c.call}));
+    }
+}
+
+// The newspaper's two tool bars are tool bars: the left one ends the page once, the right
+// one opens the paper's briefing.
+TEST(NewspaperToolBars, EndThePageOnceAndOpenTheBriefing) {
+    PhaseHarness harness;
+    BuiltTemplates templates;
+    Tree screen(templates.Build(kScreenNewspaper));
+    ASSERT_NE(screen.root, nullptr);
+    harness.Sim().fPhaseRunning = kPhNewspaper;
+    for (const char* tag : {"end ", "quer"}) {
+        TView* button = screen.Find(tag);
+        ASSERT_NE(button, nullptr) << tag;
+        auto* bar = dynamic_cast<TToolBarCluster*>(button->GetSuperView());
+        ASSERT_NE(bar, nullptr) << tag;
+        EXPECT_EQ(bar->GetId(), MakeId("tool"));
+        harness.services.log.clear();
+        const int before = harness.StepsPosted();
+        bar->HandleEvent(10, button, nullptr);
+        harness.headless.drain();
+        EXPECT_EQ(harness.StepsPosted() - before, std::string(tag) == "end " ? 1 : 0) << tag;
+        EXPECT_EQ(harness.services.TakeLog(),
+                  std::string(tag) == "quer" ? CallLog{"ShowBriefingForScreen"} : CallLog{}) << tag;
     }
 }
 
