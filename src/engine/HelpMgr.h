@@ -105,7 +105,7 @@ public:
     // --- briefings on request ----------------------------------------------------------
     // The briefing of the current screen: its unshown topic due soonest, else the last
     // shown one, else the last chain head still to come.
-    void ShowBriefingForScreen();
+    void ShowBriefingForScreen() override;
     // The newspaper's topic, shown or not.
     void ShowNewspaperBriefing();
     // Marks the topic shown and shows its contents in the briefing window, built and opened

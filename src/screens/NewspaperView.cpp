@@ -4,7 +4,6 @@
 #include <string>
 
 #include "services/Services.h"
-#include "engine/SimMgr.h"
 #include "framework/DeluxeText.h"
 #include "framework/TextStyles.h"
 
@@ -12,7 +11,6 @@ KV_IMPLEMENT_CLASS(TNewspaperView, TPicture)
 
 namespace {
 
-constexpr std::int32_t kEndButton = MakeId("end ");
 
 TextStyle PageStyle(std::int16_t size, std::int16_t face) {
     TextStyle style;
@@ -72,12 +70,4 @@ void TNewspaperView::FreeTexts() {
     // Each text leaves the page as it is freed.
     for (TDeluxeText* view : fTexts) view->Free();
     fTexts.clear();
-}
-
-void TNewspaperView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {
-    if (source && source->GetId() == kEndButton) {
-        if (gSimMgr) gSimMgr->PostNextPhase();
-        return;
-    }
-    TPicture::DoEvent(eventNumber, source, data);
 }

@@ -8,9 +8,6 @@
 // an event story and 16 points plain for a general one; a body is flush left at 12 points.
 // All texts are in the page's serif face, colour code 0. Each text takes its laid-out
 // height plus 8 pixels.
-//
-// Until the screen's tool bars exist, the page itself answers the click of the tool bar's
-// "end " button: the game goes on with its next step.
 
 #include <cstdint>
 #include <span>
@@ -47,9 +44,6 @@ public:
     // Lays out nine stories in column order (column 0 from the top, then 1, then 2); an
     // empty story (no headline and no body) takes no room.
     void DrawStories(std::span<const NewsStory> stories);
-
-    // The end button of the tool bar goes on with the game; other events as a picture.
-    void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
 
     std::int16_t GetPower() const { return fPower; }
     // The page's texts in the order they were laid out (headline, body, headline ...).

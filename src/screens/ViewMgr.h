@@ -155,6 +155,8 @@ public:
     static constexpr std::int16_t kDeveloperWindow = 15001;
     static constexpr std::int16_t kCheatWindow = 15000;
     static constexpr std::int16_t kNameWindow = 7250;
+    static constexpr std::int16_t kFlagOptionsWindow = 4140;
+    static constexpr std::int16_t kQueryFloaterWindow = 4122;
     // The kinds of cheat view ShowCheatWindow makes.
     static constexpr std::int16_t kTechCheat = 0;
     static constexpr std::int16_t kPowerCheat = 1;
@@ -231,8 +233,14 @@ public:
     // Template `number` posed modally (its content activated), then freed; the dismissing
     // tag (kNoDismissal when it could not be built).
     std::int32_t PoseDialogWindow(std::int16_t number);
-    // Template `number` centred and opened without waiting.
-    void OpenWindowCentred(std::int16_t number);
+    // Template `number` not modal, centred and opened without waiting.
+    void OpenWindowCentred(std::int16_t number) override;
+    // The flag menu (4140) posed modally, then freed.
+    void ShowFlagOptions() override;
+    // The query window (4122) centred and posed modally, then freed.
+    void ShowQueryFloater() override;
+    // The new-technology screen's set-up for the technology.
+    void ShowNewTechnology(std::int16_t technology) override { SetUpNewAdvanceScreen(technology); }
     // The text query window (954): the edited text is written back whatever dismissed it.
     void AskForText(const std::string& prompt, std::string& text);
     // The name window (7250), centred and posed: the text of the edit text 'name' inside

@@ -361,6 +361,18 @@ void TViewMgr::OpenWindowCentred(std::int16_t number) {
     window->Open();
 }
 
+void TViewMgr::ShowFlagOptions() {
+    TWindow* window = BuildWindow(kFlagOptionsWindow, false);
+    if (window) PoseAndFree(window, true);
+}
+
+void TViewMgr::ShowQueryFloater() {
+    TWindow* window = BuildWindow(kQueryFloaterWindow, false);
+    if (!window) return;
+    Centre(window);
+    PoseAndFree(window, true);
+}
+
 void TViewMgr::OpenDeveloperWindow() {
     TWindow* window = BuildWindow(kDeveloperWindow, false);
     if (window) window->Open();

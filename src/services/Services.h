@@ -165,6 +165,16 @@ public:
     virtual ITacticalView* ShowBattleScreen(int16_t /*screen*/, int16_t /*power*/) { return nullptr; }
     // A notice of `kind` that the player answers; 0 when nobody is asked.
     virtual int32_t AskNotice(int16_t /*kind*/, std::string_view /*title*/, std::string_view /*text*/) { return 0; }
+
+    // --- the tool bars' windows and screens (without a screen: none) ---
+    // The flag menu (window 4140), posed modally.
+    virtual void ShowFlagOptions() {}
+    // The query window (4122), centred and posed modally.
+    virtual void ShowQueryFloater() {}
+    // Presents technology `technology` on the new-technology screen that is shown.
+    virtual void ShowNewTechnology(int16_t /*technology*/) {}
+    // Window `number` built, not modal, centred in the frame and opened.
+    virtual void OpenWindowCentred(int16_t /*number*/) {}
 };
 
 class IMapMgr {
@@ -364,6 +374,8 @@ public:
     virtual void CheckPhase() {}
     virtual void ScreenEntered(int16_t /*screen*/) {}
     virtual void ScreenShown(int16_t /*screen*/) {}
+    // The briefing of the current screen in the briefing window, when it has one.
+    virtual void ShowBriefingForScreen() {}
 };
 
 class IAssetMgr {

@@ -22,10 +22,15 @@
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
 #include "screens/map/GWorldPartView.h"
+#include "screens/map/MiniMapView.h"
+#include "screens/map/NavyToolbar.h"
+#include "screens/map/OceanDialog.h"
 #include "screens/setup/CheatViews.h"
 #include "screens/setup/MapPreviewView.h"
 #include "screens/setup/RadioText.h"
 #include "screens/setup/SetupScreens.h"
+#include "screens/toolbar/ToolBarCluster.h"
+#include "screens/toolbar/UnitToolbars.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
     static constexpr std::array kRecords{
@@ -51,6 +56,11 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TGameSetupPicture::kClassRecord, &THighScoresPicture::kClassRecord,
         &TSetupRandomMapPicture::kClassRecord, &TMapPreviewView::kClassRecord,
         &TRadioTextCluster::kClassRecord, &TRadioText::kClassRecord, &TGWorldPartView::kClassRecord,
+        &TToolBarCluster::kClassRecord, &TUnitToolbarCluster::kClassRecord, &TCloseButton::kClassRecord,
+        &TCloseParentButton::kClassRecord, &TArmyToolbar::kClassRecord, &TCivToolbar::kClassRecord,
+        &TCivDescription::kClassRecord, &TArmyPlacard::kClassRecord, &TNumberedArrowButton::kClassRecord,
+        &TOceanDialog::kClassRecord, &TNavyToolbarCluster::kClassRecord, &TShipFractionCluster::kClassRecord,
+        &TMiniMapView::kClassRecord,
     };
     return kRecords;
 }

@@ -79,6 +79,19 @@ constexpr std::array kClasses{
     TemplateClass{"TRadioTextCluster", kCluster},
     TemplateClass{"TRadioText", kText},
     TemplateClass{"TGWorldPartView", kView},
+    TemplateClass{"TToolBarCluster", kCluster},
+    TemplateClass{"TUnitToolbarCluster", kCluster},
+    TemplateClass{"TCloseButton", kPicture},
+    TemplateClass{"TCloseParentButton", kControl},
+    TemplateClass{"TArmyToolbar", kCluster},
+    TemplateClass{"TCivToolbar", kCluster},
+    TemplateClass{"TCivDescription", kView},
+    TemplateClass{"TArmyPlacard", kPicture},
+    TemplateClass{"TNumberedArrowButton", kControl},
+    TemplateClass{"TOceanDialog", kView},
+    TemplateClass{"TNavyToolbarCluster", kCluster},
+    TemplateClass{"TShipFractionCluster", kCluster},
+    TemplateClass{"TMiniMapView", kControl},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

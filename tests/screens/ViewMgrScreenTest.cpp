@@ -11,12 +11,15 @@
 #include "economy/GreatPower.h"
 #include "services/GameObjects.h"
 #include "screens/HistoryView.h"
+#include "screens/toolbar/ToolBarCluster.h"
+#include "services/Text.h"
 #include "services/ScreenNumbers.h"
 #include "framework/DeluxeText.h"
 #include "framework/NumberText.h"
 #include "framework/PictureViews.h"
 #include "framework/SoundHook.h"
 #include "framework/StaticText.h"
+#include "framework/StyledText.h"
 #include "framework/TextStyles.h"
 #include "gfx/QuickDraw.h"
 
@@ -123,6 +126,37 @@ TEST_F(ViewMgrScreenTest, TheMapScreenShowsTheVisitedScreensAndIsKnownUntilLeft)
     }
     fVm->ShowScreen(kScreenDiplomacy, 0);
     EXPECT_EQ(fVm->GetMapScreen(), nullptr);
+}
+
+TEST_F(ViewMgrScreenTest, TheMapScreensToolBarsShowThePowersTreasuryAndTheirHelp) {
+    Screen(kScreenMap, [](TView* root) {
+        auto* top = Add<TToolBarCluster>(root, "tbr1", {3, 6}, {179, 19});
+        Add<TDropShadowText>(top, "seas", {2, 1}, {94, 17});
+        Add<TDropShadowText>(top, "trea", {99, 1}, {75, 17});
+        auto* tool = Add<TToolBarCluster>(root, "tool", {517, 0}, {123, 480});
+        Add<TPicture>(tool, "trad");
+        Add(tool, "quer");
+    });
+    TGreatPower power;
+    power.SetCash(5000);
+    SetCountryObject(2, &power);
+    gSimMgr->fLocalPower = 2;
+    gSimMgr->fFlags = 0;
+    fVm->ShowScreen(kScreenMap, 2);
+    const auto text = [this](const char* tag) {
+        std::string out;
+        if (auto* view = dynamic_cast<TStaticText*>(Main()->FindSubView(IdOf(tag)))) view->GetText(out);
+        return out;
+    };
+    EXPECT_EQ(text("trea"), FormatMoney(5000));
+    EXPECT_EQ(text("seas"), GetSeasonName(gSimMgr->fSeason) + ", " + std::to_string(gSimMgr->CalendarYear()));
+    EXPECT_EQ(Main()->FindSubView(IdOf("quer"))->GetHelpText(), "Query help") << "the tool bar's help";
+    EXPECT_EQ(Main()->FindSubView(IdOf("trad"))->GetHelpText(), "Trade not visited") << "the map's own help wins";
+
+    power.SetCash(7500);
+    fVm->RefreshToolBar();
+    EXPECT_EQ(text("trea"), FormatMoney(7500));
+    SetCountryObject(2, nullptr);
 }
 
 TEST_F(ViewMgrScreenTest, TheNewAdvanceScreenKeepsTheCountryOfTheScreenBelow) {

@@ -186,6 +186,34 @@ TEST_F(ViewMgrWindowTest, ANumberedWindowAnswersTheTagOfTheButtonThatDismissedIt
     EXPECT_EQ(fVm->PoseConstructionOptions(12), 0) << "no window: nothing is built";
 }
 
+TEST_F(ViewMgrWindowTest, TheFlagMenuAndTheQueryWindowArePosedUntilDismissedThenFreed) {
+    for (const std::int16_t number : {TViewMgr::kFlagOptionsWindow, TViewMgr::kQueryFloaterWindow})
+        Window(number, {200, 100}, [](TWindow* window) { Button(window, "cncl", {20, 70}); });
+    Point centre{-1, -1};
+    Point shown{-1, -1};
+    fHeadless.loop().post([&] {
+        fVm->CenterInFrame(Newest(), centre);
+        shown = Newest()->GetLocation();
+    });
+    ClickLater("cncl");
+    fVm->ShowQueryFloater();
+    EXPECT_EQ(shown, centre) << "the query window is centred";
+    EXPECT_TRUE(gWindowList.size() == 1 && gWindowList.front() == Main()) << "and freed";
+
+    bool posed = false;
+    fHeadless.loop().post([&] { posed = Newest() != Main() && Newest()->FindSubView(MakeId("cncl")); });
+    ClickLater("cncl");
+    fVm->ShowFlagOptions();
+    EXPECT_TRUE(posed);
+    EXPECT_TRUE(gWindowList.size() == 1 && gWindowList.front() == Main());
+
+    TestTemplates().erase(TViewMgr::kFlagOptionsWindow);
+    TestTemplates().erase(TViewMgr::kQueryFloaterWindow);
+    fVm->ShowFlagOptions();
+    fVm->ShowQueryFloater();
+    EXPECT_TRUE(Boxes().empty()) << "without their templates nothing is shown";
+}
+
 TEST_F(ViewMgrWindowTest, AScreenAskedForDuringAPoseIsShownWhenThePoseEnds) {
     Screen(kScreenMap);
     Screen(kScreenTrade);

@@ -218,6 +218,10 @@ public:
         Record("AskNotice", kind, '"' + std::string(title) + '"', '"' + std::string(text) + '"');
         return noticeAnswer;
     }
+    void ShowFlagOptions() override { Record("ShowFlagOptions"); }
+    void ShowQueryFloater() override { Record("ShowQueryFloater"); }
+    void ShowNewTechnology(int16_t technology) override { Record("ShowNewTechnology", technology); }
+    void OpenWindowCentred(int16_t number) override { Record("OpenWindowCentred", number); }
     // IMapMgr
     void OpenMapScreen() override { Record("OpenMapScreen"); }
     void SetProvinceName(int province, const std::string& name) override;
@@ -271,6 +275,7 @@ public:
         Record("OnGameEvent", code, country, accepted);
     }
     void OnCivilianReport(int16_t kind, int16_t report) override { Record("OnCivilianReport", kind, report); }
+    void ShowBriefingForScreen() override { Record("ShowBriefingForScreen"); }
     // IAssetMgr
     void SelectAssetGroup(int16_t group) override { Record("SelectAssetGroup", group); }
     // ISoundPlayer

@@ -336,6 +336,29 @@ TEST(TemplateCatalogue, EveryClassIsRegisteredWithTheFamiliesOfItsBases) {
     }
 }
 
+// The classes the map screen names are in the catalogue on their own bases, so that a
+// template naming them builds before their behaviour exists.
+TEST(TemplateCatalogue, TheMapScreensClassesStandOnTheirBases) {
+    const struct {
+        const char* name;
+        const char* base;
+    } cases[] = {
+        {"TToolBarCluster", "TCluster"},        {"TUnitToolbarCluster", "TUberCluster"},
+        {"TCloseButton", "TPictureButton"},     {"TCloseParentButton", "TButton"},
+        {"TArmyToolbar", "TUnitToolbarCluster"}, {"TCivToolbar", "TCluster"},
+        {"TCivDescription", "TView"},           {"TArmyPlacard", "TPicture"},
+        {"TNumberedArrowButton", "TControl"},   {"TOceanDialog", "TView"},
+        {"TNavyToolbarCluster", "TUberCluster"}, {"TShipFractionCluster", "TCluster"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(FindTemplateClass(c.name), nullptr);
+        const TClassRecord* record = FindClassRecord(c.name);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->base, FindClassRecord(c.base));
+    }
+}
+
 // --- the templates of the game ---------------------------------------------------------------
 
 class GameTemplates : public TemplateBuild {

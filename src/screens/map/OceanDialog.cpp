@@ -1,0 +1,16 @@
+#include "screens/map/OceanDialog.h"
+
+#include "gfx/QuickDraw.h"
+#include "port/pixel/Palette.h"
+#include "screens/ViewMgr.h"
+
+KV_IMPLEMENT_CLASS(TOceanDialog, TView)
+
+void TOceanDialog::Draw(const Rect&) {
+    Rect extent;
+    GetExtent(extent);
+    const auto sea = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(kSeaColour));
+    RGBForeColor(pixel::PaletteIndexValue(sea));
+    PaintRect(&extent);
+    RGBForeColor(pixel::PaletteIndexValue(255));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The view templates of the built game (the data pack's template table) read through the
+// seventeen builders, and a built tree that frees itself.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/View.h"
+#include "framework/ViewFactory.h"
+#include "gfx/Pack.h"
+#include "support/paths/TestPaths.h"
+#include "templates/TemplateData.h"
+#include "templates/TemplateLibrary.h"
+
+// The view templates of the built game, through the seventeen builders.
+class BuiltTemplates {
+public:
+    BuiltTemplates() : fPrevious(CurrentTemplateLibrary()) {
+        for (const TViewCreator builder : TemplateBuilders()) fFactory.RegisterCreator(builder);
+        gfx::Pack pack;
+        EXPECT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/data.kpk")) << pack.error();
+        auto library = std::make_shared<TemplateTableRead>();
+        std::string error;
+        EXPECT_TRUE(ReadTemplateTable(pack.find(gfx::PackType::Table, kTemplateTableName), *library, error)) << error;
+        SetTemplateLibrary(library);
+    }
+    ~BuiltTemplates() { SetTemplateLibrary(fPrevious); }
+    BuiltTemplates(const BuiltTemplates&) = delete;
+    BuiltTemplates& operator=(const BuiltTemplates&) = delete;
+
+    TView* Build(TemplateNumber number) { return fFactory.CreateView(number, 0); }
+
+private:
+    TViewFactory fFactory;
+    std::shared_ptr<const TemplateTableRead> fPrevious;
+};
+
+// A tree that frees itself.
+struct Tree {
+    explicit Tree(TView* root) : root(root) {}
+    ~Tree() {
+        if (root) root->Free();
+    }
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+    TView* Find(std::string_view tag) const {
+        std::uint32_t id = 0;
+        return root && TagFromText(tag, id) ? root->FindSubView(static_cast<std::int32_t>(id)) : nullptr;
+    }
+    TView* root;
+};
