@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/View.h"
 #include "screens/map/MapScreenLink.h"
@@ -82,6 +83,14 @@ public:
     // The unit managers (the game's unless a test gave others; not owned).
     IMapUnitManagers& Managers() const { return fManagers ? *fManagers : TheGameUnitManagers(); }
     void SetManagers(IMapUnitManagers* managers) { fManagers = managers; }
+
+    // Developer keys: the capital tile of the first province of that name, the anchor tile
+    // of the first sea zone of that name; -1 when none has it.
+    static std::int16_t ProvinceCapitalNamed(const std::string& name);
+    static std::int16_t SeaZoneAnchorNamed(const std::string& name);
+    // The developer's questions and answers: the view manager's text query and message.
+    virtual void AskDeveloperText(const std::string& prompt, std::string& text);
+    virtual void ShowDeveloperMessage(const std::string& text);
 
     // The tile index of a column (wrapped into 0..107) and row (clamped into 0..59).
     static std::int16_t WrappedTile(int column, int row);

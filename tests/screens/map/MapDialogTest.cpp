@@ -13,6 +13,17 @@
 #include "framework/Command.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/Ocean.h"
+#include "map/Unit.h"
+#include "engine/SimMgr.h"
+#include "framework/Animator.h"
+#include "framework/WorldMaker.h"
+#include "gfx/QuickDraw.h"
+#include "port/plat/Platform.h"
+#include "screens/MacViewMgr.h"
+#include "screens/ViewMgr.h"
+#include "services/Preferences.h"
+#include "services/TurnEngine.h"
 #include "port/plat/Keys.h"
 
 namespace {
@@ -25,6 +36,7 @@ int Tile(int column, int row) { return row * kCols + column; }
 class TTestMapScreen : public TView, public IMapScreenLink {
 public:
     std::int16_t MapMode() const override { return fMode; }
+    plat::CursorId MapCursor(std::int16_t) const override { return plat::kWaitCursor; }
     void SelectNextUnit() override { ++fNextUnits; }
     void RedrawMapTile(std::int16_t tile) override { fRedrawnTiles.push_back(tile); }
     std::int16_t fMode = kMapModeNone;
@@ -47,8 +59,9 @@ public:
     bool NavySelectionClick(std::int16_t) override { return Ask("navyOrder") != 0; }
     bool CivClickTile(std::int16_t, std::int16_t) override { return Ask("civClick") != 0; }
     bool CivCommand(std::int16_t, std::int16_t) override { return Ask("civOrder") != 0; }
-    TCivUnit* SelectedCivilian() override { return nullptr; }
+    TCivUnit* SelectedCivilian() override { return fSelected; }
     std::int16_t SelectedProvince() override { return -1; }
+    TCivUnit* fSelected = nullptr;
 
     std::int16_t Ask(const std::string& what) {
         fLog.push_back(what);
@@ -421,4 +434,271 @@ TEST(PieceCopiers, EachCopiesExactlyItsRegion) {
     }
 }
 
+
+// ---- drawing on a small fixture world ---------------------------------------------------------
+
+// The turn engine of the drawing tests: great power 0 plays here; the fine-scrolling word.
+class DrawingTurnEngine : public ITurnEngine {
+public:
+    std::int16_t LocalPlayerPower() const override { return 0; }
+    std::int16_t Preference(int word) const override { return word == kPrefFineScrolling ? fFine : 0; }
+    std::int16_t fFine = 0;
+};
+DrawingTurnEngine gDrawingEngine;
+
+// Fixture art: every 64-pixel cell of the terrain sheet has its own index (100 + cell), the
+// site sheet likewise (150 + cell); the marker sheet is opaque (90) only in rows 40..63;
+// the city cells are transparent on their left half; the icon strips are one index each.
+class MapDrawingTest : public MapDialogTest {
+protected:
+    static constexpr std::uint8_t kIcon = 77;
+    static constexpr std::uint8_t kSmallIcon = 78;
+    static constexpr std::uint8_t kMarker = 90;
+
+    MapDrawingTest() {
+        fArt.fTileArtWorld = Cells(48, [](int cell, int, int) { return 100 + cell; });
+        fArt.fTileArtWorld2 = Cells(38, [](int cell, int x, int) { return cell == 27 && x < 32 ? 16 : 150 + cell; });
+        fArt.fStrip1382 = Cells(18, [](int, int, int y) { return y >= 40 ? kMarker : 16; });
+        fArt.fIconStrip = Sheet(1292, 26, kIcon);
+        fArt.fSmallIconStrip = Sheet(460, 24, kSmallIcon);
+        fArt.fStrip570 = Sheet(144, 38, 16);
+        fArt.fStrip580 = Sheet(56, 5, 16);
+        gMacViewMgr = &fArt;
+        SetTurnEngineSource([]() -> ITurnEngine* { return &gDrawingEngine; });
+        gDrawingEngine.fFine = 0;
+        fView->ScrollTo(10, 10);
+    }
+    ~MapDrawingTest() override {
+        gMacViewMgr = nullptr;
+        SetTurnEngineSource(nullptr);
+        gOcean = nullptr;
+    }
+
+    template <class F> static GWorldPtr Cells(int count, F colour) {
+        GWorldPtr world = MakeOffscreenWorld(8, Rect{0, 0, count * 64, 64});
+        const pixel::Surface s(world->portBits.baseAddr, count * 64, 64, 8, false, world->portBits.rowBytes);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < count * 64; ++x) s.imageRow(y)[x] = static_cast<std::uint8_t>(colour(x / 64, x % 64, y));
+        return world;
+    }
+    static GWorldPtr Sheet(int width, int height, std::uint8_t index) {
+        GWorldPtr world = MakeOffscreenWorld(8, Rect{0, 0, width, height});
+        std::fill_n(world->portBits.baseAddr, static_cast<std::size_t>(world->portBits.rowBytes) * height, index);
+        return world;
+    }
+
+    TileRec& At(int column, int row) { return *fMap.GetTile(Tile(column, row)); }
+    // A pixel of the tile's painted image in the cache strip.
+    int Painted(int column, int row, int x, int y) {
+        const TileRec& rec = At(column, row);
+        if (rec.fLabel >= TMapDialog::kCacheSlots) return -1;
+        return fView->Strip().imageRow(y)[rec.fLabel * 64 + x];
+    }
+    void Compose() { fView->Draw(Rect{0, 0, 512, 448}); }
+    Rect Square(std::int16_t tile) {
+        std::int16_t top = 0, left = 0;
+        fView->TileToView(tile, fView->fScroll, top, left, 1);
+        return Rect{left, top, left + 64, top + 64};
+    }
+    int CountOnScreen(const Rect& r, int index) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += OnScreen(x, y) == index ? 1 : 0;
+        return n;
+    }
+    // A screen pixel at a view point.
+    int OnScreen(int x, int y) { return fCanvas.surface().imageRow(27 + y)[5 + x]; }
+    // How many pixels of the tile's painted image in the rectangle have the index.
+    int CountPainted(int column, int row, const Rect& r, int index) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += Painted(column, row, x, y) == index ? 1 : 0;
+        return n;
+    }
+
+    TMacViewMgr fArt;
+};
+
+TEST_F(MapDrawingTest, LayersGoBaseThenWedgesThenTownThenMarker) {
+    // Farmland (variant 7): base 1792 (cell 28), join 1856 (cell 29), coast 2048 (cell 32).
+    TileRec& land = At(12, 12);
+    land.fVariant = 7;
+    land.fSameVariantSides = 0x01; // joined toward the north-east
+    land.fCoastSides = 0x02;       // the sea to the east
+    // A national capital (city piece 1728: site cell 27, its left half transparent) with
+    // marker 0 (opaque in rows 40..63).
+    TileRec& town = At(14, 12);
+    town.fVariant = 7;
+    town.fSite = kSiteNationalCapital;
+    town.fMarker = 0;
+    Compose();
+    EXPECT_EQ(Painted(12, 12, 10, 50), 100 + 28) << "the base";
+    EXPECT_EQ(Painted(12, 12, 40, 5), 100 + 29) << "the join wedge toward the north-east";
+    EXPECT_EQ(Painted(12, 12, 62, 32), 100 + 32) << "the coast wedge toward the east";
+    EXPECT_EQ(Painted(14, 12, 10, 10), 100 + 28) << "the town piece is transparent where keyed";
+    EXPECT_EQ(Painted(14, 12, 50, 10), 150 + 27) << "the town over the base";
+    EXPECT_EQ(Painted(14, 12, 50, 50), kMarker) << "the marker over the town";
+}
+
+TEST_F(MapDrawingTest, SeaCornersTakeTheShorePieceOrTheRiverMouth) {
+    TileRec& sea = At(12, 12);
+    sea.fTerrain = kTerrainSea;
+    sea.fEdgeSides = 0x02 | 0x01; // land to the east and north-east
+    sea.fArtVariant = 0x02;       // surf at corner 2
+    TileRec& mouth = At(14, 12);
+    mouth.fTerrain = kTerrainSea;
+    mouth.fEdgeSides = 0x04; // land to the south-east: corners 3 and 4
+    mouth.fRiver = 0x35;     // a river meets the sea at corner 3
+    Compose();
+    // Corner 1 (top: NW 0x20 or NE 1): only its second side, plain piece 2 (cell 23).
+    EXPECT_EQ(Painted(12, 12, 31, 2), 100 + 23);
+    // Corner 2 (upper right): both sides, with surf (cell 35).
+    EXPECT_EQ(Painted(12, 12, 62, 2), 100 + 35);
+    // Corner 3 of the mouth tile: the river mouth (code 53, the second look of a mouth
+    // entered from the west: its own piece, cell 45); corner 4 the plain shore piece of its
+    // second side (cell 23).
+    EXPECT_EQ(Painted(14, 12, 62, 60), 100 + 45);
+    EXPECT_EQ(Painted(14, 12, 40, 40), 100 + 23);
+    // The open sea beside: the base only (320: cell 5).
+    EXPECT_EQ(Painted(14, 12, 10, 10), 100 + 5);
+}
+
+TEST_F(MapDrawingTest, ATownsNameLiesAcrossTheTwoTilesBelowIt) {
+    for (const bool capital : {true, false}) {
+        SCOPED_TRACE(capital ? "national capital" : "province capital");
+        fView->ClearTileCache();
+        // Town on even row 10 at column 13: below it lie (12, 11) south-west and (13, 11)
+        // south-east (odd rows sit half a tile right).
+        TileRec& town = At(13, 10);
+        town.fSite = capital ? kSiteNationalCapital : kSiteProvinceCapital;
+        town.fProvince = 5;
+        fMap.fProvinces[5].fName = "Wellingmoor Vale";
+        Compose();
+        const int southWest = CountPainted(12, 11, Rect{0, 0, 64, 12}, 19);
+        const int southEast = CountPainted(13, 11, Rect{0, 0, 64, 12}, 19);
+        EXPECT_GT(southWest, 0) << "the name's left part";
+        if (capital) {
+            EXPECT_GT(southEast, 0) << "the name's right part";
+            EXPECT_EQ(CountPainted(12, 11, Rect{0, 0, 16, 12}, 19), 0) << "centred on the edge between them";
+        } else {
+            EXPECT_LT(southEast, southWest) << "ten pixels further left";
+        }
+        EXPECT_EQ(CountPainted(13, 10, Rect{0, 0, 64, 64}, 19), 0) << "not on the town's own tile";
+        town.fSite = 0;
+    }
+}
+
+TEST_F(MapDrawingTest, UnprospectedMineralsAreUnseenAndTheMarkFollowsTheSelectedCivilian) {
+    At(12, 12).fSpecials[0] = 3; // coal
+    At(14, 12).fSpecials[0] = 3;
+    At(14, 12).fProspectedBy = 0x01;
+    At(16, 12).fProspectedBy = 0x01; // prospected, nothing found
+    At(12, 14).fSpecials[0] = 0;     // cotton: a farm special
+    At(12, 14).fSpecials[1] = 6;     // oil second: never drawn
+    At(12, 14).fOwner = 9;           // a minor's land claimed by great power 2
+    At(12, 14).fClaim = 2;
+    Compose();
+    EXPECT_EQ(CountPainted(12, 12, Rect{0, 0, 64, 64}, kIcon), 0) << "unprospected coal is unseen";
+    EXPECT_GT(CountPainted(14, 12, Rect{0, 0, 38, 26}, kIcon), 0) << "prospected coal shows its icon";
+    EXPECT_EQ(CountPainted(16, 12, Rect{0, 0, 64, 64}, kSmallIcon), 0) << "no mark without a prospector";
+    EXPECT_EQ(CountPainted(12, 14, Rect{0, 28, 30, 64}, kIcon), 0) << "oil as the second special";
+    EXPECT_EQ(CountPainted(12, 14, Rect{30, 20, 64, 46}, kIcon), 34 * 26) << "the claim icon";
+
+    struct Case {
+        std::int16_t kind;
+        bool marked;
+    };
+    for (const Case c : {Case{1, true}, Case{0, true}, Case{7, true}, Case{4, false}}) {
+        TCivUnit unit;
+        unit.Init(c.kind, -1, 0);
+        fManagers.fSelected = &unit;
+        fView->ClearTileCache();
+        Compose();
+        EXPECT_EQ(CountPainted(16, 12, Rect{5, 12, 25, 32}, kSmallIcon), c.marked ? 400 : 0) << "kind " << c.kind;
+        fManagers.fSelected = nullptr;
+    }
+}
+
+TEST_F(MapDrawingTest, ZoneBoundariesAreDrawnRelativeToTheShownWindow) {
+    TOcean ocean;
+    gOcean = &ocean;
+    // A vertical boundary at half-column 24 (view x 32 * (24 - 20) = 128) from row 11 to 13,
+    // and one across the seam that is far from the window.
+    ocean.fSegments = {ZoneSegment{24, 11, 24, 13}, ZoneSegment{100, 40, 102, 42}};
+    ocean.fSegmentCount = 2;
+    Compose();
+    const auto colour = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(TMapDialog::kBoundaryColour));
+    EXPECT_EQ(OnScreen(128, 64 + 30), colour);
+    EXPECT_NE(OnScreen(129, 64 + 30), colour);
+    // The seam: half-column 2 seen from column 107 (half-columns 214, 215, 0, 1, 2) lies
+    // four half-columns right of the edge.
+    fView->ScrollTo(107, 10);
+    ocean.fSegments = {ZoneSegment{2, 11, 2, 12}};
+    Compose();
+    EXPECT_EQ(OnScreen(4 * 32, 64 + 30), colour);
+    gOcean = nullptr;
+    ocean.fSegments.clear();
+}
+
+TEST_F(MapDrawingTest, TheFrameFollowsThePointerUnlessTheCursorForbidsIt) {
+    const auto frame = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(TMapDialog::kFrameColour));
+    Compose();
+    fScreen->fMode = kMapModeArmy;
+    struct Case {
+        std::int16_t cursor;
+        bool framed;
+    };
+    int x = 10;
+    for (const Case c : {Case{1005, true}, Case{kMapCursorNotAllowed, false}, Case{kMapCursorNone, false}}) {
+        fManagers.fAnswers = {{"army", c.cursor}};
+        fView->HandleCursor(Point{x, 10}, nullptr);
+        // Top edge and left edge of the tile's square.
+        EXPECT_EQ(OnScreen(x - 10 + 20, 0) == frame, c.framed) << c.cursor;
+        EXPECT_EQ(OnScreen(x - 10, 20) == frame, c.framed) << c.cursor;
+        x += 64;
+    }
+    // Leaving a framed tile restores it from the composed picture.
+    fManagers.fAnswers = {{"army", 1005}};
+    fView->HandleCursor(Point{10, 74}, nullptr);
+    fView->HandleCursor(Point{10, 200}, nullptr);
+    EXPECT_NE(OnScreen(32 + 20, 64), frame);
+    // A developer holding SHIFT sees the frame and the tile number even with the arrow.
+    gDeveloperMode = true;
+    fHeadless.backend().setKeyDown(plat::kVkShift, true);
+    fManagers.fAnswers = {};
+    const int before = CountOnScreen(Rect{256, 256 + 20, 256 + 40, 256 + 34}, 255);
+    fView->HandleCursor(Point{256 + 5, 256 + 5}, nullptr);
+    fHeadless.backend().setKeyDown(plat::kVkShift, false);
+    gDeveloperMode = false;
+    EXPECT_EQ(OnScreen(256 + 20, 256), frame);
+    EXPECT_GT(CountOnScreen(Rect{256, 256 + 20, 256 + 40, 256 + 34}, 255), before) << "the tile number";
+}
+
+TEST_F(MapDrawingTest, TheServiceOutlineTracesTheOuterEdgesOfThePresentNeighbours) {
+    Compose();
+    const auto colour = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(TMapDialog::kFrameColour));
+    // Around tile (13, 12) (view 192, 128): only the north-east (13, 11) and east (14, 12).
+    const std::int16_t ne = static_cast<std::int16_t>(Tile(13, 11));
+    const std::int16_t e = static_cast<std::int16_t>(Tile(14, 12));
+    fView->DrawServiceOutline({ne, e, -1, -1, -1, -1});
+    const Rect n = Square(ne);
+    const Rect east = Square(e);
+    struct Probe {
+        const char* edge;
+        int x, y;
+        bool drawn;
+    };
+    const Probe probes[] = {
+        {"NE top", n.left + 10, n.top, true},
+        {"NE right", n.left + 63, n.top + 30, true},
+        {"NE left: the north-west is absent", n.left, n.top + 30, true},
+        {"NE bottom right half: the east is present", n.left + 50, n.top + 63, false},
+        {"E right", east.left + 63, east.top + 30, true},
+        {"E bottom right half", east.left + 50, east.top + 63, true},
+        {"E bottom left half: the south-east is absent", east.left + 10, east.top + 63, true},
+        {"E top left half: the north-east is present", east.left + 10, east.top, false},
+        {"E left faces the pointer's tile", east.left, east.top + 30, false},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(OnScreen(p.x, p.y) == colour, p.drawn) << p.edge;
+}
 } // namespace
