@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "map/Ocean.h"
 #include "map/Unit.h"
 #include "engine/SimMgr.h"
+#include "framework/Animation.h"
 #include "framework/Animator.h"
 #include "framework/WorldMaker.h"
 #include "gfx/QuickDraw.h"
@@ -700,5 +702,176 @@ TEST_F(MapDrawingTest, TheServiceOutlineTracesTheOuterEdgesOfThePresentNeighbour
         {"E left faces the pointer's tile", east.left, east.top + 30, false},
     };
     for (const Probe& p : probes) EXPECT_EQ(OnScreen(p.x, p.y) == colour, p.drawn) << p.edge;
+}
+
+TEST_F(MapDrawingTest, TheStoredCursorIsShownInsideTheRegionAndTheArrowElsewhere) {
+    plat::Cursors& cursors = plat::Current().cursors();
+    fScreen->fMode = kMapModeArmy;
+    fManagers.fAnswers = {{"army", 1005}};
+    fView->HandleCursor(Point{10, 10}, nullptr);
+    EXPECT_EQ(cursors.current(), plat::kWaitCursor) << "the map screen's cursor for 1005";
+    cursors.set(plat::kArrowCursor);
+    fView->DoSetCursor(Point{15, 37}, nullptr);
+    EXPECT_EQ(cursors.current(), plat::kWaitCursor);
+    RgnHandle elsewhere = NewRgn();
+    const Rect far{300, 300, 310, 310};
+    RectRgn(elsewhere, &far);
+    fView->DoSetCursor(Point{15, 37}, elsewhere);
+    EXPECT_EQ(cursors.current(), plat::kArrowCursor) << "the point outside the region";
+    DisposeRgn(elsewhere);
+    fManagers.fAnswers = {};
+    fView->HandleCursor(Point{10, 200}, nullptr);
+    fView->DoSetCursor(Point{15, 227}, nullptr);
+    EXPECT_EQ(cursors.current(), plat::kArrowCursor) << "no special cursor";
+}
+
+TEST_F(MapDrawingTest, TheSelectedCivilianBlinksOnTheScreen) {
+    // A prospector (kind 1) of the local power: standing piece 1344 (site cell 21), its
+    // highlighted piece 576 further right (cell 30).
+    At(12, 12).fOwner = 0;
+    TCivUnit unit;
+    unit.Init(1, static_cast<std::int16_t>(Tile(12, 12)), 0);
+    fManagers.fSelected = &unit;
+    fScreen->fMode = kMapModeCivilian;
+    Compose();
+    // Tile (12, 12): view (128 + 0, 128); the piece covers the whole square.
+    EXPECT_EQ(OnScreen(128 + 40, 128 + 40), 150 + 21) << "the unit drawn with its tile";
+    fView->SetBlinkPhase(1);
+    EXPECT_EQ(OnScreen(128 + 40, 128 + 40), 150 + 30) << "phase 1: the highlighted piece";
+    fView->SetBlinkPhase(0);
+    EXPECT_EQ(OnScreen(128 + 40, 128 + 40), 150 + 21) << "phase 0: the tile's image back";
+    // Scrolled out of sight nothing is drawn.
+    fView->ScrollTo(40, 40);
+    Compose();
+    const int before = OnScreen(40, 40);
+    fView->SetBlinkPhase(1);
+    EXPECT_EQ(OnScreen(40, 40), before);
+    fManagers.fSelected = nullptr;
+}
+
+TEST_F(MapDrawingTest, ALocalCivilianAtATimedJobIsAnAnimationWithoutAStaticPicture) {
+    auto* animator = new TAnimator();
+    animator->IAnimator(TAnimator::kInstalledFrequency);
+    gAnimator = animator;
+    At(12, 12).fOwner = 0;
+    TCivUnit working;
+    const auto tile = static_cast<std::int16_t>(Tile(12, 12));
+    working.Init(1, tile, 0);
+    working.SetOrder(8, tile); // prospecting
+    Compose();
+    TAnimation* animation = animator->FindAnimation(CivilianAnimationKey(tile));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(dynamic_cast<TCivAnimation2*>(animation)->GetKind(), 1);
+    EXPECT_EQ(animation->GetFrameRect(), (Rect{128, 128, 192, 192}));
+    EXPECT_EQ(CountPainted(12, 12, Rect{0, 0, 64, 64}, 150 + 21), 0) << "no standing picture";
+    fView->ClearTileCache();
+    Compose();
+    EXPECT_EQ(animator->CountAnimations(), 1) << "one animation per working civilian";
+    // Scrolling one column right moves it one tile left with the map.
+    fView->ScrollTo(11, 10);
+    EXPECT_EQ(animator->FindAnimation(CivilianAnimationKey(tile))->GetFrameRect(), (Rect{64, 128, 128, 192}));
+    gAnimator = nullptr;
+    animator->Free();
+}
+
+TEST_F(MapDrawingTest, FineScrollingMovesHalfATileWithPreferenceWord12) {
+    for (int row = 0; row < 60; ++row) At(10, row).fVariant = 8; // column 10: terrain cell 2
+    fView->ScrollTo(9, 10);
+    gDrawingEngine.fFine = 1;
+    fView->ScrollByFlags(4);
+    EXPECT_EQ(fView->fScroll.h, 9 * 64) << "half a step: the same column";
+    EXPECT_EQ(fView->fHalfStepX, 1);
+    Compose();
+    EXPECT_EQ(OnScreen(40, 10), 100 + 2) << "the picture moved 32 pixels: column 10 under x 40";
+    fView->ScrollByFlags(4);
+    EXPECT_EQ(fView->fScroll.h, 10 * 64);
+    EXPECT_EQ(fView->fHalfStepX, 0);
+    Compose();
+    EXPECT_EQ(OnScreen(40, 10), 100 + 2);
+    EXPECT_EQ(OnScreen(100, 10), 100 + 0);
+    // Without the preference every step is a whole tile and the half-steps are forgotten.
+    fView->ScrollByFlags(8);
+    EXPECT_EQ(fView->fHalfStepX, 1);
+    EXPECT_EQ(fView->fScroll.h, 9 * 64);
+    gDrawingEngine.fFine = 0;
+    fView->ScrollByFlags(4);
+    EXPECT_EQ(fView->fHalfStepX, 0);
+    EXPECT_EQ(fView->fScroll.h, 10 * 64);
+}
+
+// A close-up map whose developer questions get the answer the test gives.
+class TAnsweredMapDialog : public TMapDialog {
+public:
+    void AskDeveloperText(const std::string& prompt, std::string& text) override {
+        fPrompts.push_back(prompt);
+        text = fAnswer;
+    }
+    void ShowDeveloperMessage(const std::string& text) override { fMessages.push_back(text); }
+    std::string fAnswer;
+    std::vector<std::string> fPrompts;
+    std::vector<std::string> fMessages;
+};
+
+TEST_F(MapDrawingTest, TheDeveloperKeysLocateProvincesAndSeaZonesAndPlayATurn) {
+    auto* view = MakeView<TAnsweredMapDialog>(fScreen, Point{5, 27}, Point{512, 448}, 1);
+    view->FinishCreate(0);
+    fMap.fProvinces[7].fName = "Dunmere";
+    fMap.fProvinces[7].fCapitalTile = static_cast<std::int16_t>(Tile(60, 30));
+    TOcean ocean;
+    gOcean = &ocean;
+    ocean.CreateZones(0);
+    auto* zone = new TZone();
+    zone->fBaseName = "Greywater";
+    zone->fKind = 7; // "Greywater Sea"
+    zone->fAnchorTile = Tile(20, 40);
+    ocean.fZones.push_back(zone);
+    ocean.fZoneCount = 1;
+    const auto key = [&](char c) {
+        InputEventRecord event;
+        event.IKeyEvent(c, static_cast<std::uint16_t>(std::toupper(c)));
+        view->DoKeyDown(&event);
+    };
+    struct Case {
+        char key;
+        const char* answer;
+        int column, row; // the centred tile; -1: a message instead
+        const char* prompt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {'p', "Dunmere", 60, 30, "Locate Province:", ""},
+        {'P', "Nowhere", -1, 0, "Locate Province:", "There is no province named 'Nowhere'"},
+        {'s', "Greywater Sea", 20, 40, "Locate Sea Zone:", ""},
+        {'S', "Greywater", -1, 0, "Locate Sea Zone:", "There is no sea zone named 'Greywater'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        view->ScrollTo(0, 0);
+        view->fAnswer = c.answer;
+        view->fPrompts.clear();
+        view->fMessages.clear();
+        key(c.key);
+        EXPECT_EQ(view->fPrompts, std::vector<std::string>{c.prompt});
+        if (c.column >= 0) {
+            EXPECT_EQ(view->fScroll, (Point{(c.column - 4) * 64, (c.row - 3) * 64}));
+            EXPECT_TRUE(view->fMessages.empty());
+        } else {
+            EXPECT_EQ(view->fScroll, (Point{0, 0}));
+            EXPECT_EQ(view->fMessages, std::vector<std::string>{c.message});
+        }
+    }
+    // T: one turn played by the computer from the current phase.
+    TSimMgr* previous = gSimMgr;
+    TSimMgr sim;
+    gSimMgr = &sim;
+    sim.fPhase = 5;
+    sim.fPrevPhase = 2;
+    gAutoTurnCount = 0;
+    key('t');
+    EXPECT_EQ(gAutoTurnCount, 1);
+    EXPECT_EQ(sim.fPrevPhase, 5);
+    gAutoTurnCount = 0;
+    gSimMgr = previous;
+    gOcean = nullptr;
 }
 } // namespace
