@@ -20,7 +20,10 @@
 #include "framework/Animation.h"
 #include "framework/Animator.h"
 #include "framework/WorldMaker.h"
+#include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
+#include "gfx/ResourceMgr.h"
+#include "support/paths/TestPaths.h"
 #include "port/plat/Platform.h"
 #include "screens/MacViewMgr.h"
 #include "screens/ViewMgr.h"
@@ -873,5 +876,57 @@ TEST_F(MapDrawingTest, TheDeveloperKeysLocateProvincesAndSeaZonesAndPlayATurn) {
     gAutoTurnCount = 0;
     gSimMgr = previous;
     gOcean = nullptr;
+}
+
+TEST_F(MapDrawingTest, RiversAndRailsAreTheirCompiledSpritesOverTheTile) {
+    TResourceMgr pictures;
+    TResourceMgr* previous = gResourceMgr;
+    gResourceMgr = &pictures;
+    ASSERT_NE(pictures.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk"), nullptr) << pictures.LastError();
+    fArt.BuildTileArtStrip();
+    struct Case {
+        const char* name;
+        std::uint8_t river, rails, pending;
+        std::int16_t picture;
+    };
+    const Case cases[] = {
+        {"river NE-SE", 11, 0, 0, 10048},
+        {"a second look folded down by 16", 27, 0, 0, 10048},
+        {"a spring", 43, 0, 0, 10086},
+        {"rail toward the north-east", 0, 0x01, 0, 10042},
+        {"surveyed rail toward the west", 0, 0, 0x10, 10084},
+        {"a built rail hides the survey", 0, 0x04, 0x04, 10044},
+    };
+    int column = 10;
+    for (const Case& c : cases) {
+        TileRec& rec = At(column, 12);
+        rec.fRiver = c.river;
+        rec.fRailLinks = c.rails;
+        rec.fPendingRail = c.pending;
+        column += 1;
+    }
+    Compose();
+    column = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TileRec& rec = At(column++, 12);
+        ASSERT_LT(rec.fLabel, TMapDialog::kCacheSlots);
+        CDib* dib = pictures.GetPicture(c.picture);
+        ASSERT_NE(dib, nullptr);
+        const pixel::Surface source = dib->SourceSurface();
+        const pixel::Surface strip = fView->Strip();
+        int opaque = 0;
+        for (int row = 0; row < 64; ++row) {
+            for (int x = 0; x < 64; ++x) {
+                const std::uint8_t p = source.memoryRow(row)[x];
+                if (p == 16) continue;
+                ++opaque;
+                ASSERT_EQ(strip.memoryRow(row)[rec.fLabel * 64 + x], p) << x << ", " << row;
+            }
+        }
+        EXPECT_GT(opaque, 0);
+        pictures.ReleasePictureById(c.picture);
+    }
+    gResourceMgr = previous;
 }
 } // namespace
