@@ -474,6 +474,11 @@ protected:
         fView->ScrollTo(10, 10);
     }
     ~MapDrawingTest() override {
+        if (fAnimator != nullptr) {
+            gAnimator = nullptr;
+            fAnimator->Free();
+        }
+        gResourceMgr = fPreviousResources;
         gMacViewMgr = nullptr;
         SetTurnEngineSource(nullptr);
         gOcean = nullptr;
@@ -522,6 +527,10 @@ protected:
     }
 
     TMacViewMgr fArt;
+    // An animator of the test's own (freed with the fixture), and the picture library
+    // that was there before.
+    TAnimator* fAnimator = nullptr;
+    TResourceMgr* fPreviousResources = gResourceMgr;
 };
 
 TEST_F(MapDrawingTest, LayersGoBaseThenWedgesThenTownThenMarker) {
@@ -753,9 +762,10 @@ TEST_F(MapDrawingTest, TheSelectedCivilianBlinksOnTheScreen) {
 }
 
 TEST_F(MapDrawingTest, ALocalCivilianAtATimedJobIsAnAnimationWithoutAStaticPicture) {
-    auto* animator = new TAnimator();
-    animator->IAnimator(TAnimator::kInstalledFrequency);
-    gAnimator = animator;
+    fAnimator = new TAnimator();
+    fAnimator->IAnimator(TAnimator::kInstalledFrequency);
+    gAnimator = fAnimator;
+    TAnimator* animator = fAnimator;
     At(12, 12).fOwner = 0;
     TCivUnit working;
     const auto tile = static_cast<std::int16_t>(Tile(12, 12));
@@ -773,8 +783,6 @@ TEST_F(MapDrawingTest, ALocalCivilianAtATimedJobIsAnAnimationWithoutAStaticPictu
     // Scrolling one column right moves it one tile left with the map.
     fView->ScrollTo(11, 10);
     EXPECT_EQ(animator->FindAnimation(CivilianAnimationKey(tile))->GetFrameRect(), (Rect{64, 128, 128, 192}));
-    gAnimator = nullptr;
-    animator->Free();
 }
 
 TEST_F(MapDrawingTest, FineScrollingMovesHalfATileWithPreferenceWord12) {
@@ -880,7 +888,6 @@ TEST_F(MapDrawingTest, TheDeveloperKeysLocateProvincesAndSeaZonesAndPlayATurn) {
 
 TEST_F(MapDrawingTest, RiversAndRailsAreTheirCompiledSpritesOverTheTile) {
     TResourceMgr pictures;
-    TResourceMgr* previous = gResourceMgr;
     gResourceMgr = &pictures;
     ASSERT_NE(pictures.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk"), nullptr) << pictures.LastError();
     fArt.BuildTileArtStrip();
@@ -927,6 +934,6 @@ TEST_F(MapDrawingTest, RiversAndRailsAreTheirCompiledSpritesOverTheTile) {
         EXPECT_GT(opaque, 0);
         pictures.ReleasePictureById(c.picture);
     }
-    gResourceMgr = previous;
+    // The strips hold nothing of the library; the fixture puts the previous one back.
 }
 } // namespace
