@@ -333,23 +333,9 @@ void TWorldView::DoKeyDown(InputEventRecord* event) {
             plat::DebugLog("No longer monitoring Great Power %d\n", power);
         }
     } else if (key == 'P' || key == 'p') {
-        std::string name;
-        AskDeveloperText("Locate Province:", name);
-        const std::int16_t tile = ProvinceCapitalNamed(name);
-        if (tile >= 0) {
-            CenterOnTile(tile);
-        } else {
-            ShowDeveloperMessage("There is no province named '" + name + "'");
-        }
+        Locate("Locate Province:", "There is no province named '", ProvinceCapitalNamed);
     } else if (key == 'S' || key == 's') {
-        std::string name;
-        AskDeveloperText("Locate Sea Zone:", name);
-        const std::int16_t tile = SeaZoneAnchorNamed(name);
-        if (tile >= 0) {
-            CenterOnTile(tile);
-        } else {
-            ShowDeveloperMessage("There is no sea zone named '" + name + "'");
-        }
+        Locate("Locate Sea Zone:", "There is no sea zone named '", SeaZoneAnchorNamed);
     } else if (key == 'T' || key == 't') {
         // One turn played by the computer from here.
         gAutoTurnCount = 1;
@@ -357,6 +343,18 @@ void TWorldView::DoKeyDown(InputEventRecord* event) {
             gSimMgr->fPrevPhase = gSimMgr->fPhase;
             gSimMgr->PostNextPhase();
         }
+    }
+}
+
+void TWorldView::Locate(const std::string& prompt, const std::string& notFound,
+                        std::int16_t (*find)(const std::string&)) {
+    std::string name;
+    AskDeveloperText(prompt, name);
+    const std::int16_t tile = find(name);
+    if (tile >= 0) {
+        CenterOnTile(tile);
+    } else {
+        ShowDeveloperMessage(notFound + name + "'");
     }
 }
 

@@ -116,6 +116,8 @@ protected:
 
 private:
     std::int16_t CursorFor(std::int16_t tile, std::int16_t quadrant);
+    // Asks for a name and centres on the tile `find` gives, else says none has the name.
+    void Locate(const std::string& prompt, const std::string& notFound, std::int16_t (*find)(const std::string&));
     void ShowStoredCursor();
 
     IMapUnitManagers* fManagers = nullptr;
