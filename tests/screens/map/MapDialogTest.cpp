@@ -611,12 +611,17 @@ TEST_F(MapDrawingTest, UnprospectedMineralsAreUnseenAndTheMarkFollowsTheSelected
     At(12, 14).fSpecials[1] = 6;     // oil second: never drawn
     At(12, 14).fOwner = 9;           // a minor's land claimed by great power 2
     At(12, 14).fClaim = 2;
+    At(16, 14).fSpecials[0] = 4;     // a worked iron mine with livestock beside it
+    At(16, 14).fSpecials[1] = 20;
+    At(16, 14).fDevelopment = 0x11;  // farm level 1, mine level 1
     Compose();
     EXPECT_EQ(CountPainted(12, 12, Rect{0, 0, 64, 64}, kIcon), 0) << "unprospected coal is unseen";
     EXPECT_GT(CountPainted(14, 12, Rect{0, 0, 38, 26}, kIcon), 0) << "prospected coal shows its icon";
     EXPECT_EQ(CountPainted(16, 12, Rect{0, 0, 64, 64}, kSmallIcon), 0) << "no mark without a prospector";
     EXPECT_EQ(CountPainted(12, 14, Rect{0, 28, 30, 64}, kIcon), 0) << "oil as the second special";
     EXPECT_EQ(CountPainted(12, 14, Rect{30, 20, 64, 46}, kIcon), 34 * 26) << "the claim icon";
+    EXPECT_EQ(CountPainted(16, 14, Rect{2, 2, 38, 28}, kIcon), 36 * 26) << "the mine's level icon";
+    EXPECT_EQ(CountPainted(16, 14, Rect{27, 28, 64, 54}, kIcon), 37 * 26) << "livestock's level icon";
 
     struct Case {
         std::int16_t kind;
