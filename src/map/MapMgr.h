@@ -46,6 +46,9 @@ public:
     std::string fWorldName;         // the name the world was generated from
     std::int32_t fFixedMap = 0;     // the fixed political map: no east-west wrap
     std::int32_t fMapOpened = 0;    // the close-up map view has opened once
+    // Run time only, not saved: the close-up map shows the minerals of every hill,
+    // mountain, swamp and desert tile, prospected or not.
+    std::int32_t fShowAllMinerals = 0;
 
     TMapMgr() = default;
     TMapMgr(const TMapMgr&) = default;

@@ -407,7 +407,13 @@ void TMapDialog::DrawSpecials(std::int16_t tile, int left, int top) {
     if (gMacViewMgr == nullptr || rec == nullptr) return;
     PixMapRecord bits = fStripWorld->portBits;
     const std::int16_t local = LocalPower();
-    const bool prospected = (local >= 0 && local <= kLastGreatPower && (rec->fProspectedBy & (1u << local)) != 0);
+    // Prospected by this machine's power, or every mineral shown on the terrain that can
+    // hold one.
+    const bool showAll = gMapMgr->fShowAllMinerals != 0 &&
+                         (rec->fTerrain == kTerrainHills || rec->fTerrain == kTerrainMountains ||
+                          rec->fTerrain == kTerrainSwamp || rec->fTerrain == kTerrainDesert);
+    const bool prospected =
+        showAll || (local >= 0 && local <= kLastGreatPower && (rec->fProspectedBy & (1u << local)) != 0);
     const int mineLevel = gMapMgr->GetDevelopmentLevel(tile, TMapMgr::kMineClass);
     const int farmLevel = gMapMgr->GetDevelopmentLevel(tile, TMapMgr::kFarmClass);
     const int first = rec->fSpecials[0];

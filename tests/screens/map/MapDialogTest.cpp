@@ -623,6 +623,16 @@ TEST_F(MapDrawingTest, UnprospectedMineralsAreUnseenAndTheMarkFollowsTheSelected
     EXPECT_EQ(CountPainted(16, 14, Rect{2, 2, 38, 28}, kIcon), 36 * 26) << "the mine's level icon";
     EXPECT_EQ(CountPainted(16, 14, Rect{27, 28, 64, 54}, kIcon), 37 * 26) << "livestock's level icon";
 
+    // The map manager's show-all switch reveals minerals on the terrain that holds them.
+    fMap.fShowAllMinerals = 1;
+    At(12, 12).fTerrain = kTerrainHills;
+    At(18, 12).fSpecials[0] = 3; // coal on open land stays unseen
+    fView->ClearTileCache();
+    Compose();
+    EXPECT_GT(CountPainted(12, 12, Rect{0, 0, 38, 26}, kIcon), 0) << "shown on hills";
+    EXPECT_EQ(CountPainted(18, 12, Rect{0, 0, 64, 64}, kIcon), 0) << "not on open land";
+    fMap.fShowAllMinerals = 0;
+
     struct Case {
         std::int16_t kind;
         bool marked;
