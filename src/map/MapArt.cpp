@@ -55,6 +55,25 @@ constexpr std::array<std::array<int, 2>, kVariantCount> kCoastFrame = {{
     {1152, 1152}, {1280, 1984}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
 }};
 
+// Sea-side shore pieces by corner side pattern 1..3 (first side, second side, both), in
+// the terrain art strip: plain, with surf, and where a river meets the sea.
+constexpr std::array<int, 3> kCoastCornerFrame = {1408, 1472, 1536};
+constexpr std::array<int, 3> kCoastCornerSurfFrame = {2112, 2176, 2240};
+constexpr std::array<int, 3> kRiverMouthFrame = {2688, 2752, 2816};
+constexpr int kRiverMouthAltFrame = 2880;
+// The two sides of corners 1..6 (top, upper right, lower right, bottom, lower left, upper
+// left), in the order (first, second).
+constexpr std::array<std::array<int, 2>, 6> kCornerSides = {{
+    {0x20, 0x01}, {0x02, 0x01}, {0x02, 0x04}, {0x08, 0x04}, {0x08, 0x10}, {0x20, 0x10},
+}};
+
+// 1..3 by which of the corner's two sides are set; 0 none or a corner outside 1..6.
+int CornerPattern(int coastBits, int corner) {
+    if (corner < 1 || corner > 6) return 0;
+    const auto& sides = kCornerSides[static_cast<std::size_t>(corner - 1)];
+    return ((coastBits & sides[0]) != 0 ? 1 : 0) + ((coastBits & sides[1]) != 0 ? 2 : 0);
+}
+
 constexpr int kRailPositions = 7;
 constexpr int kRailBase = 1344;
 constexpr int kRailBaseFlagged = 2048;
@@ -156,6 +175,25 @@ int TMapMgr::CoastArtFrame(int tile) const {
     const int variant = VariantOf(rec);
     if (variant < 0 || rec->fArtVariant >= kCoastFrame[0].size()) return 0;
     return kCoastFrame[static_cast<size_t>(variant)][rec->fArtVariant];
+}
+
+int TMapMgr::CornerSides(int corner) {
+    if (corner < 1 || corner > 6) return 0;
+    const auto& sides = kCornerSides[static_cast<std::size_t>(corner - 1)];
+    return sides[0] | sides[1];
+}
+
+int TMapMgr::CoastCornerArtFrame(int coastBits, int corner, bool joined) const {
+    const int pattern = CornerPattern(coastBits, corner);
+    if (pattern == 0) return 0;
+    return (joined ? kCoastCornerSurfFrame : kCoastCornerFrame)[static_cast<std::size_t>(pattern - 1)];
+}
+
+int TMapMgr::RiverMouthArtFrame(int coastBits, int corner, int riverCode) const {
+    const int pattern = CornerPattern(coastBits, corner);
+    if (pattern == 0) return 0;
+    if (riverCode == 53 || riverCode == 57) return kRiverMouthAltFrame;
+    return kRiverMouthFrame[static_cast<std::size_t>(pattern - 1)];
 }
 
 // ---- Rails ---------------------------------------------------------------------------------

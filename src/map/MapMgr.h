@@ -46,6 +46,9 @@ public:
     std::string fWorldName;         // the name the world was generated from
     std::int32_t fFixedMap = 0;     // the fixed political map: no east-west wrap
     std::int32_t fMapOpened = 0;    // the close-up map view has opened once
+    // Run time only, not saved: the close-up map shows the minerals of every hill,
+    // mountain, swamp and desert tile, prospected or not.
+    std::int32_t fShowAllMinerals = 0;
 
     TMapMgr() = default;
     TMapMgr(const TMapMgr&) = default;
@@ -323,6 +326,15 @@ public:
     virtual int TerrainArtFrameAlt(int tile) const;
     virtual int JoinArtFrame(int tile) const;
     virtual int CoastArtFrame(int tile) const;
+    // The shore piece of corner 1..6 of a sea tile: which of the corner's two land sides
+    // (coast bits) are set picks one of three pieces, the corner's surf bit their look.
+    // 0 when neither side is land or the corner is outside 1..6.
+    virtual int CoastCornerArtFrame(int coastBits, int corner, bool joined) const;
+    // The same corner where a river meets the sea: the river-mouth pieces; the second look
+    // of the mouths entered from the east or west (codes 53 and 57) has a piece of its own.
+    virtual int RiverMouthArtFrame(int coastBits, int corner, int riverCode) const;
+    // The two coast bits of a corner 1..6 (0 outside): the sides on either side of it.
+    static int CornerSides(int corner);
     // Position 0 answers the rail pattern itself; position 1..6 the piece 0..3 that the
     // pattern's two direction bits beside that position ask for.
     virtual int RailPiece(int pattern, int position) const;

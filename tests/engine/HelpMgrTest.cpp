@@ -32,6 +32,8 @@
 #include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
 #include "map/MapMgr.h"
+#include "port/plat/Keys.h"
+#include "screens/map/MapDialog.h"
 #include "port/plat/ByteBuffer.h"
 #include "support/paths/TestPaths.h"
 #include "templates/TemplateLibrary.h"
@@ -624,6 +626,31 @@ TEST_F(TerrainHelpTest, TheWindowShowsTheTilesItemsAndSwitchesBetweenThem) {
     EXPECT_EQ(second->GetTextStyle().colour, chosen) << "the chosen item's link";
     EXPECT_NE(first->GetTextStyle().colour, chosen);
     window->CloseAndFree();
+}
+
+TEST_F(TerrainHelpTest, AShiftClickOnTheMapOpensTheTerrainHelpOfThatTile) {
+    IViewMgr* previous = Services().viewMgr;
+    Services().viewMgr = fVm;
+    auto* window = new TWindow();
+    window->IView(0, nullptr, Point{0, 0}, Point{640, 480});
+    window->SetTemplateWindow(2, 0, 0);
+    auto* map = new TMapDialog();
+    map->IView(0, window, Point{0, 0}, Point{512, 448});
+    map->FinishCreate(0);
+    map->ScrollTo(50, 6); // tile 700 (column 52 of even row 6) at view x 128..191
+    fHeadless.backend().setKeyDown(plat::kVkShift, true);
+    InputEventRecord click;
+    map->HandleMouseDown(Point{140, 10}, &click, 0, 0);
+    fHeadless.backend().setKeyDown(plat::kVkShift, false);
+    Services().viewMgr = previous;
+    EXPECT_EQ(map->fPendingTile, 700);
+    TLonelyTileView* tile = nullptr;
+    TWindowIterator windows;
+    for (TWindow* w = windows.First(); windows.More(); w = windows.Next()) {
+        if (auto* view = dynamic_cast<TLonelyTileView*>(w->FindSubView(MakeId("til2")))) tile = view;
+    }
+    ASSERT_NE(tile, nullptr) << "event 120 opened the terrain help";
+    EXPECT_EQ(tile->fTile, 700);
 }
 
 TEST_F(TerrainHelpTest, TheTileViewsShowTheTilesTerrainFrameOfTheTileArt) {

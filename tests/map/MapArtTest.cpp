@@ -93,6 +93,31 @@ TEST_F(MapArt, TileArtByVariantAndArtVariant) {
     }
 }
 
+// A sea tile's corner d lies between two sides; which of them is land picks the shore
+// piece, the surf bit its look; where a river meets the sea the mouth pieces are used.
+TEST_F(MapArt, CoastCornerAndRiverMouthFrames) {
+    struct Case {
+        int coast, corner;
+        bool joined;
+        int river, frame, mouth;
+    };
+    for (const Case c : {Case{0x20, 1, false, 0, 1408, 2688},  // corner 1, its first side only
+                         Case{0x01, 1, false, 0, 1472, 2752},  // its second side only
+                         Case{0x21, 1, true, 0, 2240, 2816},   // both, with surf
+                         Case{0x02, 2, true, 51, 2112, 2688},  // upper right: E is its first side
+                         Case{0x04, 3, false, 53, 1472, 2880}, // the second look of a mouth
+                         Case{0x18, 5, false, 57, 1536, 2880},
+                         Case{0x30, 6, false, 56, 1536, 2816},
+                         Case{0x02, 1, false, 0, 0, 0},        // neither side of the corner
+                         Case{0x3F, 0, false, 0, 0, 0},        // no such corner
+                         Case{0x3F, 7, true, 0, 0, 0}}) {
+        EXPECT_EQ(map.CoastCornerArtFrame(c.coast, c.corner, c.joined), c.frame) << c.coast << "/" << c.corner;
+        EXPECT_EQ(map.RiverMouthArtFrame(c.coast, c.corner, c.river), c.mouth) << c.coast << "/" << c.corner;
+    }
+    EXPECT_EQ(TMapMgr::CornerSides(4), 0x0C);
+    EXPECT_EQ(TMapMgr::CornerSides(9), 0);
+}
+
 // The piece at position k looks at pattern bits a = (k + 4) mod 6 and b = k - 1: none 0,
 // both 1, one alone 2 or 3 by side and parity.
 TEST_F(MapArt, RailPiecesOverEveryPosition) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "framework/Animator.h"
 #include "framework/WorldMaker.h"
@@ -269,6 +270,18 @@ void TMapDialog::FrameOnScreen(const Rect& r, std::uint8_t colour) {
     LineOnScreen(r.left, r.bottom - 1, r.left, r.top, colour);
 }
 
+void TMapDialog::TextOnScreen(const std::string& text, int x, int baseline) {
+    const pixel::Surface& screen = GetScreenSurface();
+    if (!screen.isValid()) return;
+    const Rect frame{fGlobalOrigin.h, fGlobalOrigin.v, fGlobalOrigin.h + fSize.h, fGlobalOrigin.v + fSize.v};
+    const CDC host(screen);
+    const CPortDC scope(host, frame);
+    Focus();
+    RGBForeColor(0x01000000u | 255u);
+    MoveTo(static_cast<short>(x), static_cast<short>(baseline));
+    DrawString(text);
+}
+
 // ---- pointer feedback ---------------------------------------------------------------------------
 
 void TMapDialog::MarkTargets() {
@@ -308,6 +321,7 @@ void TMapDialog::MarkTargets() {
     if ((wanted || developer) && rec != nullptr) {
         const auto colour = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(kFrameColour));
         FrameOnScreen(TileSquare(tile), colour);
+        if (developer) TextOnScreen(std::to_string(tile), TileSquare(tile).left, TileSquare(tile).top + kTile / 2);
     }
     if (outline) {
         DrawServiceOutline(tiles);

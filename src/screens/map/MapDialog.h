@@ -13,9 +13,16 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "port/pixel/Surface.h"
 #include "screens/map/WorldView.h"
+
+class TAnimation;
+
+// The animator's key of the animation of a civilian at work on a tile.
+inline constexpr std::int32_t kCivilianAnimationKeyBase = 0x43495600; // 'CIV\0'
+constexpr std::int32_t CivilianAnimationKey(std::int16_t tile) { return kCivilianAnimationKeyBase + tile; }
 
 struct TileCacheEntry {
     std::int32_t fInUse = 0;
@@ -132,6 +139,8 @@ protected:
     void FrameOnScreen(const Rect& viewRect, std::uint8_t colour);
     void LineOnScreen(int x1, int y1, int x2, int y2, std::uint8_t colour);
     bool FineScrolling() const;
+    // Text straight to the screen in the view's coordinates, clipped to the view.
+    void TextOnScreen(const std::string& text, int x, int baseline);
 
 private:
     // Finds a slot for the tile (searching on from `cursor`) and paints it; -1 when the
@@ -140,6 +149,10 @@ private:
     void FreeSlotsOutsideWindow();
     // A piece of a sheet into the strip slot at (left, top); index 16 transparent when asked.
     void PutPiece(GWorldPtr sheet, int sx, int sy, int width, int height, int left, int top, bool transparent);
+    // The animation's current frame into the drawing world at its frame.
+    void DrawAnimationFrame(TAnimation& animation);
+    // Compiled tile sprite `index` into the strip slot at `left`.
+    void DrawSprite(int index, int left);
     // The same onto the screen at a view point, clipped to the view.
     void PutPieceOnScreen(GWorldPtr sheet, int sx, int sy, int width, int height, int x, int y);
     // The tile's square copied from its strip slot to the screen (nothing without a slot).

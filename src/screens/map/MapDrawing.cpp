@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/Animation.h"
 #include "framework/Animator.h"
 #include "framework/WorldMaker.h"
 #include "gfx/QuickDraw.h"
 #include "port/pixel/Draw.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/Ocean.h"
 #include "map/Unit.h"
 #include "map/WorldHooks.h"
 #include "screens/MacViewMgr.h"
@@ -39,6 +41,30 @@ std::int16_t LocalPower() {
 
 bool IsMineral(int commodity) {
     return commodity == 3 || commodity == 4 || commodity == 6 || commodity == 21 || commodity == 22;
+}
+
+// River codes 11..26 (after folding 27..42 and the springs 43..50 down by 16) are tile
+// sprites 0..23; rails 24..29 and surveyed rails 30..35, one per direction.
+constexpr int kFirstRiverCode = 11;
+// Orders above this are timed jobs.
+constexpr int kLastUntimedOrder = 4;
+// The prospected mark in the small-icon strip and livestock's commodity number.
+constexpr int kProspectedMarkX = 240;
+constexpr int kLivestock = 20;
+constexpr int kRiverSprites = 24;
+constexpr int kFirstRailSprite = 24;
+constexpr int kFirstPendingRailSprite = 30;
+
+// Whether corner 1..6 of a sea tile is where its river (a mouth code) meets the sea.
+bool IsRiverMouthAt(int code, int corner) {
+    switch (corner) {
+    case 2: return code == 0x33 || code == 0x34;
+    case 3: return code == 0x35 || code == 0x36;
+    case 4: return code == 0x36 || code == 0x37;
+    case 5: return code == 0x37 || code == 0x39;
+    case 6: return code == 0x38 || code == 0x3A;
+    default: return false;
+    }
 }
 
 bool IsTownSite(const TileRec* rec) { return rec != nullptr && (rec->fSite & (kSiteNationalCapital | kSiteProvinceCapital)) != 0; }
@@ -136,6 +162,12 @@ void TMapDialog::PutPiece(GWorldPtr sheet, int sx, int sy, int width, int height
     }
 }
 
+void TMapDialog::DrawSprite(int index, int left) {
+    if (gMacViewMgr == nullptr || fStripWorld == nullptr) return;
+    // The strip is one slot high: the sprite's first memory row is the strip's.
+    gMacViewMgr->DrawTileSprite(fStripWorld->portBits, index, left, 0);
+}
+
 void TMapDialog::PutPieceOnScreen(GWorldPtr sheet, int sx, int sy, int width, int height, int x, int y) {
     const pixel::Surface from = SurfaceOf(sheet);
     const pixel::Surface& screen = GetScreenSurface();
@@ -184,6 +216,15 @@ void TMapDialog::DrawCivilianMarker(TCivUnit* unit, std::int16_t top, std::int16
         RestoreTileOnScreen(tile);
         if (fCursorId != kMapCursorArrow && fCursorId != kMapCursorNotAllowed && fHoverTile == tile) {
             FrameOnScreen(TileSquare(tile), static_cast<std::uint8_t>(TViewMgr::NationColorIndex(kFrameColour)));
+        }
+        return;
+    }
+    // A civilian of this machine's power at a timed job works on the map as an animation.
+    if (unit->Owner() == LocalPower() && unit->Order() > kLastUntimedOrder) {
+        if (gAnimator != nullptr && gAnimator->FindAnimation(CivilianAnimationKey(tile)) == nullptr) {
+            auto* animation = new TCivAnimation2();
+            animation->Init(this, TileSquare(tile), unit->Kind(), CivilianAnimationKey(tile));
+            gAnimator->AddAnimation(animation);
         }
         return;
     }
@@ -277,6 +318,25 @@ void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left
         }
     }
 
+    // 3. The shore of a sea tile, corner by corner (a river's mouth where one meets the
+    // sea); elsewhere the river's course.
+    if (sea && rec->fEdgeSides != 0) {
+        for (int corner = 1; corner <= 6; ++corner) {
+            if ((rec->fEdgeSides & TMapMgr::CornerSides(corner)) == 0) continue;
+            const bool surf = (rec->fArtVariant & (1u << (corner - 1))) != 0;
+            const int frame = IsRiverMouthAt(rec->fRiver, corner)
+                                  ? gMapMgr->RiverMouthArtFrame(rec->fEdgeSides, corner, rec->fRiver)
+                                  : gMapMgr->CoastCornerArtFrame(rec->fEdgeSides, corner, surf);
+            if (frame != 0)
+                CopyPiece(static_cast<PieceRegion>(static_cast<int>(PieceRegion::kCorner1) + corner - 1), terrainArt,
+                          frame, 0, strip, left, top);
+        }
+    } else if (rec->fRiver != 0) {
+        int code = rec->fRiver;
+        if (code > 26) code -= 16;
+        if (code >= kFirstRiverCode && code < kFirstRiverCode + kRiverSprites) DrawSprite(code - kFirstRiverCode, left);
+    }
+
     // 4, 5. Borders, drawn with the pen into the strip.
     DrawInWorld(fStripWorld, [&] {
         PenNormal();
@@ -294,6 +354,15 @@ void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left
         PenNormal();
         RGBForeColor(0x01000000u | 255u);
     });
+
+    // 6. Rails, built or surveyed.
+    for (int d = 0; d < 6; ++d) {
+        if ((rec->fRailLinks & (1u << d)) != 0) {
+            DrawSprite(kFirstRailSprite + d, left);
+        } else if ((rec->fPendingRail & (1u << d)) != 0) {
+            DrawSprite(kFirstPendingRailSprite + d, left);
+        }
+    }
 
     const bool town = IsTownSite(rec);
     const int owner = rec->fOwner;
@@ -338,20 +407,29 @@ void TMapDialog::DrawSpecials(std::int16_t tile, int left, int top) {
     if (gMacViewMgr == nullptr || rec == nullptr) return;
     PixMapRecord bits = fStripWorld->portBits;
     const std::int16_t local = LocalPower();
-    const bool prospected = (local >= 0 && local <= kLastGreatPower && (rec->fProspectedBy & (1u << local)) != 0);
+    // Prospected by this machine's power, or every mineral shown on the terrain that can
+    // hold one.
+    const bool showAll = gMapMgr->fShowAllMinerals != 0 &&
+                         (rec->fTerrain == kTerrainHills || rec->fTerrain == kTerrainMountains ||
+                          rec->fTerrain == kTerrainSwamp || rec->fTerrain == kTerrainDesert);
+    const bool prospected =
+        showAll || (local >= 0 && local <= kLastGreatPower && (rec->fProspectedBy & (1u << local)) != 0);
     const int mineLevel = gMapMgr->GetDevelopmentLevel(tile, TMapMgr::kMineClass);
     const int farmLevel = gMapMgr->GetDevelopmentLevel(tile, TMapMgr::kFarmClass);
     const int first = rec->fSpecials[0];
-    if (first != kNoSpecial) {
-        if (IsMineral(first)) {
-            if (mineLevel != 0) {
-                gMacViewMgr->DrawIcon(bits, first, mineLevel, left + 2, top + 2);
-            } else if (prospected) {
-                gMacViewMgr->DrawIcon(bits, first, 1, left, top);
-            }
-        } else if (farmLevel != 0) {
-            gMacViewMgr->DrawIcon(bits, first, farmLevel, left + 27, top + 2);
+    if (first != kNoSpecial && IsMineral(first)) {
+        if (mineLevel != 0) {
+            gMacViewMgr->DrawIcon(bits, first, mineLevel, left + 2, top + 2);
+        } else if (prospected) {
+            gMacViewMgr->DrawIcon(bits, first, 1, left, top);
         }
+    } else {
+        if (first != kNoSpecial && farmLevel != 0) gMacViewMgr->DrawIcon(bits, first, farmLevel, left + 27, top + 2);
+        // Those who look for minerals see which tiles were prospected.
+        const TCivUnit* selected = Managers().SelectedCivilian();
+        const int kind = selected != nullptr ? selected->Kind() : -1;
+        if (prospected && (kind == kMinerKind || kind == kProspectorKind || kind == kDeveloperKind))
+            PutPiece(gMacViewMgr->fSmallIconStrip, kProspectedMarkX, 0, 20, 20, left + 5, top + 12, true);
     }
     const int second = rec->fSpecials[1];
     if (second == 3 || second == 4 || second == 21 || second == 22) {
@@ -361,6 +439,12 @@ void TMapDialog::DrawSpecials(std::int16_t tile, int left, int top) {
             gMacViewMgr->DrawIcon(bits, second, 1, left, top + 28);
         }
     }
+    // Livestock beside a worked coal or iron mine shows its own (farm) level.
+    if (second == kLivestock && (first == 3 || first == 4) && mineLevel != 0 && farmLevel != 0)
+        gMacViewMgr->DrawIcon(bits, kLivestock, farmLevel, left + 27, top + 28);
+    // A great power's claim on a minor's land.
+    if (rec->fOwner > kLastGreatPower && rec->fClaim <= kLastGreatPower)
+        gMacViewMgr->DrawMapIcon(bits, rec->fClaim, left + 30, top + 20);
 }
 
 void TMapDialog::DrawTownNames(std::int16_t tile, int left, int top) {
@@ -560,9 +644,15 @@ void TMapDialog::DrawBoundarySegment(int x1, int y1, int x2, int y2) {
 }
 
 void TMapDialog::DrawZoneBoundaries() {
-    // The ocean keeps no list of zone boundary segments yet: nothing to draw. Each segment
-    // (x1, y1, x2, y2 in half-columns 0..215 and rows) would be drawn with
-    // DrawBoundarySegment, x taken relative to scroll x / 32 modulo 216 and y to the top row.
+    if (gOcean == nullptr) return;
+    // Half-columns relative to the first shown one (modulo the 216 of a row), rows to the
+    // top row.
+    constexpr int kHalfColumns = 2 * kColumns;
+    const int firstHalfColumn = fScroll.h / (kTile / 2);
+    const int topRow = TopRow();
+    const auto relative = [&](int x) { return ((x - firstHalfColumn) % kHalfColumns + kHalfColumns) % kHalfColumns; };
+    for (const ZoneSegment& s : gOcean->fSegments)
+        DrawBoundarySegment(relative(s.x1), s.y1 - topRow, relative(s.x2), s.y2 - topRow);
 }
 
 // ---- the cache and the composition -----------------------------------------------------------------
@@ -619,6 +709,26 @@ int TMapDialog::TakeSlot(std::int16_t tile, int row, int column, int& cursor) {
     return found;
 }
 
+void TMapDialog::DrawAnimationFrame(TAnimation& animation) {
+    animation.LoadFrame();
+    const pixel::Surface sprite = SurfaceOf(gAnimator ? gAnimator->GetSpriteWorld() : nullptr);
+    const pixel::Surface& world = fDrawing.surface();
+    if (!sprite.isValid() || !world.isValid()) return;
+    // The sprite world's top-left, the frame's size, keyed, at the frame's place in the
+    // drawing world (and nowhere outside the frame).
+    const Rect& frame = animation.GetFrameRect();
+    for (int y = 0; y < frame.bottom - frame.top && y < sprite.height(); ++y) {
+        const int wy = frame.top + y + kMargin;
+        if (wy < 0 || wy >= world.height()) continue;
+        const std::uint8_t* from = sprite.imageRow(y);
+        std::uint8_t* to = world.imageRow(wy);
+        for (int x = 0; x < frame.right - frame.left && x < sprite.width(); ++x) {
+            const int wx = frame.left + x + kMargin;
+            if (wx >= 0 && wx < world.width() && from[x] != kKey) to[wx] = from[x];
+        }
+    }
+}
+
 void TMapDialog::Draw(const Rect& area) {
     if (fDrawing.surface().isValid() == false || fStripWorld == nullptr) FinishCreate(0);
     const pixel::Surface strip = Strip();
@@ -651,6 +761,11 @@ void TMapDialog::Draw(const Rect& area) {
                     for (int x = 0; x < kTile; ++x) {
                         if (wx + x >= 0 && wx + x < world.width()) to[wx + x] = from[x];
                     }
+                }
+                // A civilian at work on the tile: its animation's current frame over it.
+                if (rec->fCivilians != nullptr && gAnimator != nullptr) {
+                    if (TAnimation* animation = gAnimator->FindAnimation(CivilianAnimationKey(tile)))
+                        DrawAnimationFrame(*animation);
                 }
             }
         }

@@ -4,11 +4,13 @@
 #include "screens/map/WorldView.h"
 
 #include "ai/CityInteriorMinister.h"
+#include "engine/SimMgr.h"
 #include "framework/Command.h"
 #include "gfx/QuickDraw.h"
 #include "map/CivMgr.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/Ocean.h"
 #include "map/Unit.h"
 #include "military/ArmyMgr.h"
 #include "military/NavyMgr.h"
@@ -320,7 +322,7 @@ void TWorldView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent
 
 void TWorldView::DoKeyDown(InputEventRecord* event) {
     if (event == nullptr) return;
-    const int key = event->fVirtualKey;
+    const int key = event->fCharacter != 0 ? event->fCharacter : event->fVirtualKey;
     if (key >= '1' && key <= '7') {
         const int power = key - '1';
         bool& monitored = gMonitoredPowers[static_cast<std::size_t>(power)];
@@ -330,7 +332,57 @@ void TWorldView::DoKeyDown(InputEventRecord* event) {
         } else {
             plat::DebugLog("No longer monitoring Great Power %d\n", power);
         }
+    } else if (key == 'P' || key == 'p') {
+        Locate("Locate Province:", "There is no province named '", ProvinceCapitalNamed);
+    } else if (key == 'S' || key == 's') {
+        Locate("Locate Sea Zone:", "There is no sea zone named '", SeaZoneAnchorNamed);
+    } else if (key == 'T' || key == 't') {
+        // One turn played by the computer from here.
+        gAutoTurnCount = 1;
+        if (gSimMgr != nullptr) {
+            gSimMgr->fPrevPhase = gSimMgr->fPhase;
+            gSimMgr->PostNextPhase();
+        }
     }
+}
+
+void TWorldView::Locate(const std::string& prompt, const std::string& notFound,
+                        std::int16_t (*find)(const std::string&)) {
+    std::string name;
+    AskDeveloperText(prompt, name);
+    const std::int16_t tile = find(name);
+    if (tile >= 0) {
+        CenterOnTile(tile);
+    } else {
+        ShowDeveloperMessage(notFound + name + "'");
+    }
+}
+
+std::int16_t TWorldView::ProvinceCapitalNamed(const std::string& name) {
+    if (gMapMgr == nullptr || name.empty()) return -1;
+    for (const ProvinceRec& province : gMapMgr->fProvinces) {
+        if (province.fName == name && TileOnMap(province.fCapitalTile)) return province.fCapitalTile;
+    }
+    return -1;
+}
+
+std::int16_t TWorldView::SeaZoneAnchorNamed(const std::string& name) {
+    if (gOcean == nullptr || name.empty()) return -1;
+    for (TZone* zone : gOcean->fZones) {
+        if (zone == nullptr) continue;
+        std::string zoneName;
+        zone->GetName(zoneName);
+        if (zoneName == name && TileOnMap(zone->fAnchorTile)) return static_cast<std::int16_t>(zone->fAnchorTile);
+    }
+    return -1;
+}
+
+void TWorldView::AskDeveloperText(const std::string& prompt, std::string& text) {
+    if (auto* views = dynamic_cast<TViewMgr*>(Services().viewMgr)) views->AskForText(prompt, text);
+}
+
+void TWorldView::ShowDeveloperMessage(const std::string& text) {
+    if (IViewMgr* views = Services().viewMgr) views->ShowMessage(text);
 }
 
 // ---- revealing a tile ---------------------------------------------------------------------------------

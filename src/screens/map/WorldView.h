@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/View.h"
 #include "screens/map/MapScreenLink.h"
@@ -83,6 +84,14 @@ public:
     IMapUnitManagers& Managers() const { return fManagers ? *fManagers : TheGameUnitManagers(); }
     void SetManagers(IMapUnitManagers* managers) { fManagers = managers; }
 
+    // Developer keys: the capital tile of the first province of that name, the anchor tile
+    // of the first sea zone of that name; -1 when none has it.
+    static std::int16_t ProvinceCapitalNamed(const std::string& name);
+    static std::int16_t SeaZoneAnchorNamed(const std::string& name);
+    // The developer's questions and answers: the view manager's text query and message.
+    virtual void AskDeveloperText(const std::string& prompt, std::string& text);
+    virtual void ShowDeveloperMessage(const std::string& text);
+
     // The tile index of a column (wrapped into 0..107) and row (clamped into 0..59).
     static std::int16_t WrappedTile(int column, int row);
 
@@ -107,6 +116,8 @@ protected:
 
 private:
     std::int16_t CursorFor(std::int16_t tile, std::int16_t quadrant);
+    // Asks for a name and centres on the tile `find` gives, else says none has the name.
+    void Locate(const std::string& prompt, const std::string& notFound, std::int16_t (*find)(const std::string&));
     void ShowStoredCursor();
 
     IMapUnitManagers* fManagers = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,21 @@
 #include "framework/Command.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/Ocean.h"
+#include "map/Unit.h"
+#include "engine/SimMgr.h"
+#include "framework/Animation.h"
+#include "framework/Animator.h"
+#include "framework/WorldMaker.h"
+#include "gfx/Dib.h"
+#include "gfx/QuickDraw.h"
+#include "gfx/ResourceMgr.h"
+#include "support/paths/TestPaths.h"
+#include "port/plat/Platform.h"
+#include "screens/MacViewMgr.h"
+#include "screens/ViewMgr.h"
+#include "services/Preferences.h"
+#include "services/TurnEngine.h"
 #include "port/plat/Keys.h"
 
 namespace {
@@ -25,6 +41,7 @@ int Tile(int column, int row) { return row * kCols + column; }
 class TTestMapScreen : public TView, public IMapScreenLink {
 public:
     std::int16_t MapMode() const override { return fMode; }
+    plat::CursorId MapCursor(std::int16_t) const override { return plat::kWaitCursor; }
     void SelectNextUnit() override { ++fNextUnits; }
     void RedrawMapTile(std::int16_t tile) override { fRedrawnTiles.push_back(tile); }
     std::int16_t fMode = kMapModeNone;
@@ -47,8 +64,9 @@ public:
     bool NavySelectionClick(std::int16_t) override { return Ask("navyOrder") != 0; }
     bool CivClickTile(std::int16_t, std::int16_t) override { return Ask("civClick") != 0; }
     bool CivCommand(std::int16_t, std::int16_t) override { return Ask("civOrder") != 0; }
-    TCivUnit* SelectedCivilian() override { return nullptr; }
+    TCivUnit* SelectedCivilian() override { return fSelected; }
     std::int16_t SelectedProvince() override { return -1; }
+    TCivUnit* fSelected = nullptr;
 
     std::int16_t Ask(const std::string& what) {
         fLog.push_back(what);
@@ -421,4 +439,516 @@ TEST(PieceCopiers, EachCopiesExactlyItsRegion) {
     }
 }
 
+
+// ---- drawing on a small fixture world ---------------------------------------------------------
+
+// The turn engine of the drawing tests: great power 0 plays here; the fine-scrolling word.
+class DrawingTurnEngine : public ITurnEngine {
+public:
+    std::int16_t LocalPlayerPower() const override { return 0; }
+    std::int16_t Preference(int word) const override { return word == kPrefFineScrolling ? fFine : 0; }
+    std::int16_t fFine = 0;
+};
+DrawingTurnEngine gDrawingEngine;
+
+// Fixture art: every 64-pixel cell of the terrain sheet has its own index (100 + cell), the
+// site sheet likewise (150 + cell); the marker sheet is opaque (90) only in rows 40..63;
+// the city cells are transparent on their left half; the icon strips are one index each.
+class MapDrawingTest : public MapDialogTest {
+protected:
+    static constexpr std::uint8_t kIcon = 77;
+    static constexpr std::uint8_t kSmallIcon = 78;
+    static constexpr std::uint8_t kMarker = 90;
+
+    MapDrawingTest() {
+        fArt.fTileArtWorld = Cells(48, [](int cell, int, int) { return 100 + cell; });
+        fArt.fTileArtWorld2 = Cells(38, [](int cell, int x, int) { return cell == 27 && x < 32 ? 16 : 150 + cell; });
+        fArt.fStrip1382 = Cells(18, [](int, int, int y) { return y >= 40 ? kMarker : 16; });
+        fArt.fIconStrip = Sheet(1292, 26, kIcon);
+        fArt.fSmallIconStrip = Sheet(460, 24, kSmallIcon);
+        fArt.fStrip570 = Sheet(144, 38, 16);
+        fArt.fStrip580 = Sheet(56, 5, 16);
+        gMacViewMgr = &fArt;
+        SetTurnEngineSource([]() -> ITurnEngine* { return &gDrawingEngine; });
+        gDrawingEngine.fFine = 0;
+        fView->ScrollTo(10, 10);
+    }
+    ~MapDrawingTest() override {
+        if (fAnimator != nullptr) {
+            gAnimator = nullptr;
+            fAnimator->Free();
+        }
+        gResourceMgr = fPreviousResources;
+        gMacViewMgr = nullptr;
+        SetTurnEngineSource(nullptr);
+        gOcean = nullptr;
+    }
+
+    template <class F> static GWorldPtr Cells(int count, F colour) {
+        GWorldPtr world = MakeOffscreenWorld(8, Rect{0, 0, count * 64, 64});
+        const pixel::Surface s(world->portBits.baseAddr, count * 64, 64, 8, false, world->portBits.rowBytes);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < count * 64; ++x) s.imageRow(y)[x] = static_cast<std::uint8_t>(colour(x / 64, x % 64, y));
+        return world;
+    }
+    static GWorldPtr Sheet(int width, int height, std::uint8_t index) {
+        GWorldPtr world = MakeOffscreenWorld(8, Rect{0, 0, width, height});
+        std::fill_n(world->portBits.baseAddr, static_cast<std::size_t>(world->portBits.rowBytes) * height, index);
+        return world;
+    }
+
+    TileRec& At(int column, int row) { return *fMap.GetTile(Tile(column, row)); }
+    // A pixel of the tile's painted image in the cache strip.
+    int Painted(int column, int row, int x, int y) {
+        const TileRec& rec = At(column, row);
+        if (rec.fLabel >= TMapDialog::kCacheSlots) return -1;
+        return fView->Strip().imageRow(y)[rec.fLabel * 64 + x];
+    }
+    void Compose() { fView->Draw(Rect{0, 0, 512, 448}); }
+    Rect Square(std::int16_t tile) {
+        std::int16_t top = 0, left = 0;
+        fView->TileToView(tile, fView->fScroll, top, left, 1);
+        return Rect{left, top, left + 64, top + 64};
+    }
+    int CountOnScreen(const Rect& r, int index) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += OnScreen(x, y) == index ? 1 : 0;
+        return n;
+    }
+    // A screen pixel at a view point.
+    int OnScreen(int x, int y) { return fCanvas.surface().imageRow(27 + y)[5 + x]; }
+    // How many pixels of the tile's painted image in the rectangle have the index.
+    int CountPainted(int column, int row, const Rect& r, int index) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += Painted(column, row, x, y) == index ? 1 : 0;
+        return n;
+    }
+
+    TMacViewMgr fArt;
+    // An animator of the test's own (freed with the fixture), and the picture library
+    // that was there before.
+    TAnimator* fAnimator = nullptr;
+    TResourceMgr* fPreviousResources = gResourceMgr;
+};
+
+TEST_F(MapDrawingTest, LayersGoBaseThenWedgesThenTownThenMarker) {
+    // Farmland (variant 7): base 1792 (cell 28), join 1856 (cell 29), coast 2048 (cell 32).
+    TileRec& land = At(12, 12);
+    land.fVariant = 7;
+    land.fSameVariantSides = 0x01; // joined toward the north-east
+    land.fCoastSides = 0x02;       // the sea to the east
+    // A national capital (city piece 1728: site cell 27, its left half transparent) with
+    // marker 0 (opaque in rows 40..63).
+    TileRec& town = At(14, 12);
+    town.fVariant = 7;
+    town.fSite = kSiteNationalCapital;
+    town.fMarker = 0;
+    Compose();
+    EXPECT_EQ(Painted(12, 12, 10, 50), 100 + 28) << "the base";
+    EXPECT_EQ(Painted(12, 12, 40, 5), 100 + 29) << "the join wedge toward the north-east";
+    EXPECT_EQ(Painted(12, 12, 62, 32), 100 + 32) << "the coast wedge toward the east";
+    EXPECT_EQ(Painted(14, 12, 10, 10), 100 + 28) << "the town piece is transparent where keyed";
+    EXPECT_EQ(Painted(14, 12, 50, 10), 150 + 27) << "the town over the base";
+    EXPECT_EQ(Painted(14, 12, 50, 50), kMarker) << "the marker over the town";
+}
+
+TEST_F(MapDrawingTest, SeaCornersTakeTheShorePieceOrTheRiverMouth) {
+    TileRec& sea = At(12, 12);
+    sea.fTerrain = kTerrainSea;
+    sea.fEdgeSides = 0x02 | 0x01; // land to the east and north-east
+    sea.fArtVariant = 0x02;       // surf at corner 2
+    TileRec& mouth = At(14, 12);
+    mouth.fTerrain = kTerrainSea;
+    mouth.fEdgeSides = 0x04; // land to the south-east: corners 3 and 4
+    mouth.fRiver = 0x35;     // a river meets the sea at corner 3
+    Compose();
+    // Corner 1 (top: NW 0x20 or NE 1): only its second side, plain piece 2 (cell 23).
+    EXPECT_EQ(Painted(12, 12, 31, 2), 100 + 23);
+    // Corner 2 (upper right): both sides, with surf (cell 35).
+    EXPECT_EQ(Painted(12, 12, 62, 2), 100 + 35);
+    // Corner 3 of the mouth tile: the river mouth (code 53, the second look of a mouth
+    // entered from the west: its own piece, cell 45); corner 4 the plain shore piece of its
+    // second side (cell 23).
+    EXPECT_EQ(Painted(14, 12, 62, 60), 100 + 45);
+    EXPECT_EQ(Painted(14, 12, 40, 40), 100 + 23);
+    // The open sea beside: the base only (320: cell 5).
+    EXPECT_EQ(Painted(14, 12, 10, 10), 100 + 5);
+}
+
+TEST_F(MapDrawingTest, ATownsNameLiesAcrossTheTwoTilesBelowIt) {
+    for (const bool capital : {true, false}) {
+        SCOPED_TRACE(capital ? "national capital" : "province capital");
+        fView->ClearTileCache();
+        // Town on even row 10 at column 13: below it lie (12, 11) south-west and (13, 11)
+        // south-east (odd rows sit half a tile right).
+        TileRec& town = At(13, 10);
+        town.fSite = capital ? kSiteNationalCapital : kSiteProvinceCapital;
+        town.fProvince = 5;
+        fMap.fProvinces[5].fName = "Wellingmoor Vale";
+        Compose();
+        const int southWest = CountPainted(12, 11, Rect{0, 0, 64, 12}, 19);
+        const int southEast = CountPainted(13, 11, Rect{0, 0, 64, 12}, 19);
+        EXPECT_GT(southWest, 0) << "the name's left part";
+        if (capital) {
+            EXPECT_GT(southEast, 0) << "the name's right part";
+            EXPECT_EQ(CountPainted(12, 11, Rect{0, 0, 16, 12}, 19), 0) << "centred on the edge between them";
+        } else {
+            EXPECT_LT(southEast, southWest) << "ten pixels further left";
+        }
+        EXPECT_EQ(CountPainted(13, 10, Rect{0, 0, 64, 64}, 19), 0) << "not on the town's own tile";
+        town.fSite = 0;
+    }
+}
+
+TEST_F(MapDrawingTest, UnprospectedMineralsAreUnseenAndTheMarkFollowsTheSelectedCivilian) {
+    At(12, 12).fSpecials[0] = 3; // coal
+    At(14, 12).fSpecials[0] = 3;
+    At(14, 12).fProspectedBy = 0x01;
+    At(16, 12).fProspectedBy = 0x01; // prospected, nothing found
+    At(12, 14).fSpecials[0] = 0;     // cotton: a farm special
+    At(12, 14).fSpecials[1] = 6;     // oil second: never drawn
+    At(12, 14).fOwner = 9;           // a minor's land claimed by great power 2
+    At(12, 14).fClaim = 2;
+    At(16, 14).fSpecials[0] = 4;     // a worked iron mine with livestock beside it
+    At(16, 14).fSpecials[1] = 20;
+    At(16, 14).fDevelopment = 0x11;  // farm level 1, mine level 1
+    Compose();
+    EXPECT_EQ(CountPainted(12, 12, Rect{0, 0, 64, 64}, kIcon), 0) << "unprospected coal is unseen";
+    EXPECT_GT(CountPainted(14, 12, Rect{0, 0, 38, 26}, kIcon), 0) << "prospected coal shows its icon";
+    EXPECT_EQ(CountPainted(16, 12, Rect{0, 0, 64, 64}, kSmallIcon), 0) << "no mark without a prospector";
+    EXPECT_EQ(CountPainted(12, 14, Rect{0, 28, 30, 64}, kIcon), 0) << "oil as the second special";
+    EXPECT_EQ(CountPainted(12, 14, Rect{30, 20, 64, 46}, kIcon), 34 * 26) << "the claim icon";
+    EXPECT_EQ(CountPainted(16, 14, Rect{2, 2, 38, 28}, kIcon), 36 * 26) << "the mine's level icon";
+    EXPECT_EQ(CountPainted(16, 14, Rect{27, 28, 64, 54}, kIcon), 37 * 26) << "livestock's level icon";
+
+    // The map manager's show-all switch reveals minerals on the terrain that holds them.
+    fMap.fShowAllMinerals = 1;
+    At(12, 12).fTerrain = kTerrainHills;
+    At(18, 12).fSpecials[0] = 3; // coal on open land stays unseen
+    fView->ClearTileCache();
+    Compose();
+    EXPECT_GT(CountPainted(12, 12, Rect{0, 0, 38, 26}, kIcon), 0) << "shown on hills";
+    EXPECT_EQ(CountPainted(18, 12, Rect{0, 0, 64, 64}, kIcon), 0) << "not on open land";
+    fMap.fShowAllMinerals = 0;
+
+    struct Case {
+        std::int16_t kind;
+        bool marked;
+    };
+    for (const Case c : {Case{1, true}, Case{0, true}, Case{7, true}, Case{4, false}}) {
+        TCivUnit unit;
+        unit.Init(c.kind, -1, 0);
+        fManagers.fSelected = &unit;
+        fView->ClearTileCache();
+        Compose();
+        EXPECT_EQ(CountPainted(16, 12, Rect{5, 12, 25, 32}, kSmallIcon), c.marked ? 400 : 0) << "kind " << c.kind;
+        fManagers.fSelected = nullptr;
+    }
+}
+
+TEST_F(MapDrawingTest, ZoneBoundariesAreDrawnRelativeToTheShownWindow) {
+    TOcean ocean;
+    gOcean = &ocean;
+    // A vertical boundary at half-column 24 (view x 32 * (24 - 20) = 128) from row 11 to 13,
+    // and one across the seam that is far from the window.
+    ocean.fSegments = {ZoneSegment{24, 11, 24, 13}, ZoneSegment{100, 40, 102, 42}};
+    ocean.fSegmentCount = 2;
+    Compose();
+    const auto colour = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(TMapDialog::kBoundaryColour));
+    EXPECT_EQ(OnScreen(128, 64 + 30), colour);
+    EXPECT_NE(OnScreen(129, 64 + 30), colour);
+    // The seam: half-column 2 seen from column 107 (half-columns 214, 215, 0, 1, 2) lies
+    // four half-columns right of the edge.
+    fView->ScrollTo(107, 10);
+    ocean.fSegments = {ZoneSegment{2, 11, 2, 12}};
+    Compose();
+    EXPECT_EQ(OnScreen(4 * 32, 64 + 30), colour);
+    gOcean = nullptr;
+    ocean.fSegments.clear();
+}
+
+TEST_F(MapDrawingTest, TheFrameFollowsThePointerUnlessTheCursorForbidsIt) {
+    const auto frame = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(TMapDialog::kFrameColour));
+    Compose();
+    fScreen->fMode = kMapModeArmy;
+    struct Case {
+        std::int16_t cursor;
+        bool framed;
+    };
+    int x = 10;
+    for (const Case c : {Case{1005, true}, Case{kMapCursorNotAllowed, false}, Case{kMapCursorNone, false}}) {
+        fManagers.fAnswers = {{"army", c.cursor}};
+        fView->HandleCursor(Point{x, 10}, nullptr);
+        // Top edge and left edge of the tile's square.
+        EXPECT_EQ(OnScreen(x - 10 + 20, 0) == frame, c.framed) << c.cursor;
+        EXPECT_EQ(OnScreen(x - 10, 20) == frame, c.framed) << c.cursor;
+        x += 64;
+    }
+    // Leaving a framed tile restores it from the composed picture.
+    fManagers.fAnswers = {{"army", 1005}};
+    fView->HandleCursor(Point{10, 74}, nullptr);
+    fView->HandleCursor(Point{10, 200}, nullptr);
+    EXPECT_NE(OnScreen(32 + 20, 64), frame);
+    // A developer holding SHIFT sees the frame and the tile number even with the arrow.
+    gDeveloperMode = true;
+    fHeadless.backend().setKeyDown(plat::kVkShift, true);
+    fManagers.fAnswers = {};
+    const int before = CountOnScreen(Rect{256, 256 + 20, 256 + 40, 256 + 34}, 255);
+    fView->HandleCursor(Point{256 + 5, 256 + 5}, nullptr);
+    fHeadless.backend().setKeyDown(plat::kVkShift, false);
+    gDeveloperMode = false;
+    EXPECT_EQ(OnScreen(256 + 20, 256), frame);
+    EXPECT_GT(CountOnScreen(Rect{256, 256 + 20, 256 + 40, 256 + 34}, 255), before) << "the tile number";
+}
+
+TEST_F(MapDrawingTest, TheServiceOutlineTracesTheOuterEdgesOfThePresentNeighbours) {
+    Compose();
+    const auto colour = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(TMapDialog::kFrameColour));
+    // Around tile (13, 12) (view 192, 128): only the north-east (13, 11) and east (14, 12).
+    const std::int16_t ne = static_cast<std::int16_t>(Tile(13, 11));
+    const std::int16_t e = static_cast<std::int16_t>(Tile(14, 12));
+    fView->DrawServiceOutline({ne, e, -1, -1, -1, -1});
+    const Rect n = Square(ne);
+    const Rect east = Square(e);
+    struct Probe {
+        const char* edge;
+        int x, y;
+        bool drawn;
+    };
+    const Probe probes[] = {
+        {"NE top", n.left + 10, n.top, true},
+        {"NE right", n.left + 63, n.top + 30, true},
+        {"NE left: the north-west is absent", n.left, n.top + 30, true},
+        {"NE bottom right half: the east is present", n.left + 50, n.top + 63, false},
+        {"E right", east.left + 63, east.top + 30, true},
+        {"E bottom right half", east.left + 50, east.top + 63, true},
+        {"E bottom left half: the south-east is absent", east.left + 10, east.top + 63, true},
+        {"E top left half: the north-east is present", east.left + 10, east.top, false},
+        {"E left faces the pointer's tile", east.left, east.top + 30, false},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(OnScreen(p.x, p.y) == colour, p.drawn) << p.edge;
+}
+
+TEST_F(MapDrawingTest, TheStoredCursorIsShownInsideTheRegionAndTheArrowElsewhere) {
+    plat::Cursors& cursors = plat::Current().cursors();
+    fScreen->fMode = kMapModeArmy;
+    fManagers.fAnswers = {{"army", 1005}};
+    fView->HandleCursor(Point{10, 10}, nullptr);
+    EXPECT_EQ(cursors.current(), plat::kWaitCursor) << "the map screen's cursor for 1005";
+    cursors.set(plat::kArrowCursor);
+    fView->DoSetCursor(Point{15, 37}, nullptr);
+    EXPECT_EQ(cursors.current(), plat::kWaitCursor);
+    RgnHandle elsewhere = NewRgn();
+    const Rect far{300, 300, 310, 310};
+    RectRgn(elsewhere, &far);
+    fView->DoSetCursor(Point{15, 37}, elsewhere);
+    EXPECT_EQ(cursors.current(), plat::kArrowCursor) << "the point outside the region";
+    DisposeRgn(elsewhere);
+    fManagers.fAnswers = {};
+    fView->HandleCursor(Point{10, 200}, nullptr);
+    fView->DoSetCursor(Point{15, 227}, nullptr);
+    EXPECT_EQ(cursors.current(), plat::kArrowCursor) << "no special cursor";
+}
+
+TEST_F(MapDrawingTest, TheSelectedCivilianBlinksOnTheScreen) {
+    // A prospector (kind 1) of the local power: standing piece 1344 (site cell 21), its
+    // highlighted piece 576 further right (cell 30).
+    At(12, 12).fOwner = 0;
+    TCivUnit unit;
+    unit.Init(1, static_cast<std::int16_t>(Tile(12, 12)), 0);
+    fManagers.fSelected = &unit;
+    fScreen->fMode = kMapModeCivilian;
+    Compose();
+    // Tile (12, 12): view (128 + 0, 128); the piece covers the whole square.
+    EXPECT_EQ(OnScreen(128 + 40, 128 + 40), 150 + 21) << "the unit drawn with its tile";
+    fView->SetBlinkPhase(1);
+    EXPECT_EQ(OnScreen(128 + 40, 128 + 40), 150 + 30) << "phase 1: the highlighted piece";
+    fView->SetBlinkPhase(0);
+    EXPECT_EQ(OnScreen(128 + 40, 128 + 40), 150 + 21) << "phase 0: the tile's image back";
+    // Scrolled out of sight nothing is drawn.
+    fView->ScrollTo(40, 40);
+    Compose();
+    const int before = OnScreen(40, 40);
+    fView->SetBlinkPhase(1);
+    EXPECT_EQ(OnScreen(40, 40), before);
+    fManagers.fSelected = nullptr;
+}
+
+TEST_F(MapDrawingTest, ALocalCivilianAtATimedJobIsAnAnimationWithoutAStaticPicture) {
+    fAnimator = new TAnimator();
+    fAnimator->IAnimator(TAnimator::kInstalledFrequency);
+    gAnimator = fAnimator;
+    TAnimator* animator = fAnimator;
+    At(12, 12).fOwner = 0;
+    TCivUnit working;
+    const auto tile = static_cast<std::int16_t>(Tile(12, 12));
+    working.Init(1, tile, 0);
+    working.SetOrder(8, tile); // prospecting
+    Compose();
+    TAnimation* animation = animator->FindAnimation(CivilianAnimationKey(tile));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(dynamic_cast<TCivAnimation2*>(animation)->GetKind(), 1);
+    EXPECT_EQ(animation->GetFrameRect(), (Rect{128, 128, 192, 192}));
+    EXPECT_EQ(CountPainted(12, 12, Rect{0, 0, 64, 64}, 150 + 21), 0) << "no standing picture";
+    fView->ClearTileCache();
+    Compose();
+    EXPECT_EQ(animator->CountAnimations(), 1) << "one animation per working civilian";
+    // Scrolling one column right moves it one tile left with the map.
+    fView->ScrollTo(11, 10);
+    EXPECT_EQ(animator->FindAnimation(CivilianAnimationKey(tile))->GetFrameRect(), (Rect{64, 128, 128, 192}));
+}
+
+TEST_F(MapDrawingTest, FineScrollingMovesHalfATileWithPreferenceWord12) {
+    for (int row = 0; row < 60; ++row) At(10, row).fVariant = 8; // column 10: terrain cell 2
+    fView->ScrollTo(9, 10);
+    gDrawingEngine.fFine = 1;
+    fView->ScrollByFlags(4);
+    EXPECT_EQ(fView->fScroll.h, 9 * 64) << "half a step: the same column";
+    EXPECT_EQ(fView->fHalfStepX, 1);
+    Compose();
+    EXPECT_EQ(OnScreen(40, 10), 100 + 2) << "the picture moved 32 pixels: column 10 under x 40";
+    fView->ScrollByFlags(4);
+    EXPECT_EQ(fView->fScroll.h, 10 * 64);
+    EXPECT_EQ(fView->fHalfStepX, 0);
+    Compose();
+    EXPECT_EQ(OnScreen(40, 10), 100 + 2);
+    EXPECT_EQ(OnScreen(100, 10), 100 + 0);
+    // Without the preference every step is a whole tile and the half-steps are forgotten.
+    fView->ScrollByFlags(8);
+    EXPECT_EQ(fView->fHalfStepX, 1);
+    EXPECT_EQ(fView->fScroll.h, 9 * 64);
+    gDrawingEngine.fFine = 0;
+    fView->ScrollByFlags(4);
+    EXPECT_EQ(fView->fHalfStepX, 0);
+    EXPECT_EQ(fView->fScroll.h, 10 * 64);
+}
+
+// A close-up map whose developer questions get the answer the test gives.
+class TAnsweredMapDialog : public TMapDialog {
+public:
+    void AskDeveloperText(const std::string& prompt, std::string& text) override {
+        fPrompts.push_back(prompt);
+        text = fAnswer;
+    }
+    void ShowDeveloperMessage(const std::string& text) override { fMessages.push_back(text); }
+    std::string fAnswer;
+    std::vector<std::string> fPrompts;
+    std::vector<std::string> fMessages;
+};
+
+TEST_F(MapDrawingTest, TheDeveloperKeysLocateProvincesAndSeaZonesAndPlayATurn) {
+    auto* view = MakeView<TAnsweredMapDialog>(fScreen, Point{5, 27}, Point{512, 448}, 1);
+    view->FinishCreate(0);
+    fMap.fProvinces[7].fName = "Dunmere";
+    fMap.fProvinces[7].fCapitalTile = static_cast<std::int16_t>(Tile(60, 30));
+    TOcean ocean;
+    gOcean = &ocean;
+    ocean.CreateZones(0);
+    auto* zone = new TZone();
+    zone->fBaseName = "Greywater";
+    zone->fKind = 7; // "Greywater Sea"
+    zone->fAnchorTile = Tile(20, 40);
+    ocean.fZones.push_back(zone);
+    ocean.fZoneCount = 1;
+    const auto key = [&](char c) {
+        InputEventRecord event;
+        event.IKeyEvent(c, static_cast<std::uint16_t>(std::toupper(c)));
+        view->DoKeyDown(&event);
+    };
+    struct Case {
+        char key;
+        const char* answer;
+        int column, row; // the centred tile; -1: a message instead
+        const char* prompt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {'p', "Dunmere", 60, 30, "Locate Province:", ""},
+        {'P', "Nowhere", -1, 0, "Locate Province:", "There is no province named 'Nowhere'"},
+        {'s', "Greywater Sea", 20, 40, "Locate Sea Zone:", ""},
+        {'S', "Greywater", -1, 0, "Locate Sea Zone:", "There is no sea zone named 'Greywater'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        view->ScrollTo(0, 0);
+        view->fAnswer = c.answer;
+        view->fPrompts.clear();
+        view->fMessages.clear();
+        key(c.key);
+        EXPECT_EQ(view->fPrompts, std::vector<std::string>{c.prompt});
+        if (c.column >= 0) {
+            EXPECT_EQ(view->fScroll, (Point{(c.column - 4) * 64, (c.row - 3) * 64}));
+            EXPECT_TRUE(view->fMessages.empty());
+        } else {
+            EXPECT_EQ(view->fScroll, (Point{0, 0}));
+            EXPECT_EQ(view->fMessages, std::vector<std::string>{c.message});
+        }
+    }
+    // T: one turn played by the computer from the current phase.
+    TSimMgr* previous = gSimMgr;
+    TSimMgr sim;
+    gSimMgr = &sim;
+    sim.fPhase = 5;
+    sim.fPrevPhase = 2;
+    gAutoTurnCount = 0;
+    key('t');
+    EXPECT_EQ(gAutoTurnCount, 1);
+    EXPECT_EQ(sim.fPrevPhase, 5);
+    gAutoTurnCount = 0;
+    gSimMgr = previous;
+    gOcean = nullptr;
+}
+
+TEST_F(MapDrawingTest, RiversAndRailsAreTheirCompiledSpritesOverTheTile) {
+    TResourceMgr pictures;
+    gResourceMgr = &pictures;
+    ASSERT_NE(pictures.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk"), nullptr) << pictures.LastError();
+    fArt.BuildTileArtStrip();
+    struct Case {
+        const char* name;
+        std::uint8_t river, rails, pending;
+        std::int16_t picture;
+    };
+    const Case cases[] = {
+        {"river NE-SE", 11, 0, 0, 10048},
+        {"a second look folded down by 16", 27, 0, 0, 10048},
+        {"a spring", 43, 0, 0, 10086},
+        {"rail toward the north-east", 0, 0x01, 0, 10042},
+        {"surveyed rail toward the west", 0, 0, 0x10, 10084},
+        {"a built rail hides the survey", 0, 0x04, 0x04, 10044},
+    };
+    int column = 10;
+    for (const Case& c : cases) {
+        TileRec& rec = At(column, 12);
+        rec.fRiver = c.river;
+        rec.fRailLinks = c.rails;
+        rec.fPendingRail = c.pending;
+        column += 1;
+    }
+    Compose();
+    column = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TileRec& rec = At(column++, 12);
+        ASSERT_LT(rec.fLabel, TMapDialog::kCacheSlots);
+        CDib* dib = pictures.GetPicture(c.picture);
+        ASSERT_NE(dib, nullptr);
+        const pixel::Surface source = dib->SourceSurface();
+        const pixel::Surface strip = fView->Strip();
+        int opaque = 0;
+        for (int row = 0; row < 64; ++row) {
+            for (int x = 0; x < 64; ++x) {
+                const std::uint8_t p = source.memoryRow(row)[x];
+                if (p == 16) continue;
+                ++opaque;
+                ASSERT_EQ(strip.memoryRow(row)[rec.fLabel * 64 + x], p) << x << ", " << row;
+            }
+        }
+        EXPECT_GT(opaque, 0);
+        pictures.ReleasePictureById(c.picture);
+    }
+    // The strips hold nothing of the library; the fixture puts the previous one back.
+}
 } // namespace
