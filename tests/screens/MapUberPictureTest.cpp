@@ -8,12 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../engine/EngineTestSupport.h"
 #include "BuiltTemplates.h"
+#include "framework/Animator.h"
+#include "framework/Ids.h"
 #include "gfx/QuickDraw.h"
 #include "host/ProgramCursors.h"
 #include "map/MapMgr.h"
+#include "map/Ocean.h"
+#include "military/TaskForce.h"
+#include "screens/map/NavyToolbar.h"
 #include "port/plat/Keys.h"
 #include "screens/map/MapDialog.h"
 #include "screens/map/OceanDialog.h"
@@ -243,6 +249,85 @@ TEST_F(MapScreen, TheCursorsComeFromTheProgramsPackByTheirIds) {
         EXPECT_EQ(screen->MapCursor(c.id), c.cursor);
     }
     SetProgramCursorLookup(nullptr);
+}
+
+// The animator blinks the selection of the mode on the map shown, every 15th idle pass,
+// in alternating phases, only while there is a selection.
+TEST_F(MapScreen, TheAnimatorBlinksTheSelectionOnTheShownMapWhileThereIsOne) {
+    TAnimator animator;
+    TAnimator* previousAnimator = gAnimator;
+    gAnimator = &animator;
+    TOcean ocean;
+    ocean.TakeSlot();
+    TTaskForce force(nullptr, 0);
+    auto* screen = dynamic_cast<TMapUberPicture*>(fTemplates.Build(2013)->FindSubView(MakeId("main")));
+    ASSERT_NE(screen, nullptr);
+    TView* root = screen->GetSuperView();
+    EXPECT_EQ(animator.GetBlinkView(), screen);
+    screen->SetMode(kMapModeNavy);
+    const auto blinks = [&] {
+        std::vector<std::int32_t> phases;
+        for (int pass = 0; pass < 2 * (TAnimator::kBlinkSteps + 1); ++pass) {
+            screen->fCloseUp->fBlinkPhase = -1;
+            animator.DoIdle(1);
+            if (screen->fCloseUp->fBlinkPhase != -1) phases.push_back(screen->fCloseUp->fBlinkPhase);
+        }
+        return phases;
+    };
+    EXPECT_TRUE(blinks().empty()) << "no fleet selected";
+    ocean.fSelectedTaskForce = &force;
+    const std::vector<std::int32_t> phases = blinks();
+    ASSERT_EQ(phases.size(), 2u);
+    EXPECT_NE(phases[0], phases[1]);
+    ocean.fSelectedTaskForce = nullptr;
+    root->Free();
+    EXPECT_EQ(animator.GetBlinkView(), nullptr);
+    ocean.LeaveSlot();
+    gAnimator = previousAnimator;
+}
+
+TEST_F(MapScreen, ATaskForceShownFillsTheFleetRowsAndItsAggressionAndNoneEmptiesThem) {
+    TTaskForce force(nullptr, 0);
+    force.fLineCounts = {2, 0, 1, 3};
+    force.SetAggression(2);
+    fScreen->ShowTaskForce(&force);
+    EXPECT_EQ(fScreen->fMode, kMapModeNavy);
+    EXPECT_EQ(Place("unav"), (Point{0, 144}));
+    TView* navy = Find("unav");
+    const std::int16_t maxima[] = {2, 0, 1, 3};
+    for (int line = 0; line < 4; ++line) {
+        SCOPED_TRACE(line);
+        auto* row = dynamic_cast<TShipFractionCluster*>(navy->FindSubView(MakeId("cls0") + line));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetMaximum(), maxima[line]);
+        EXPECT_EQ(row->GetCount(), 0); // no ship picked
+        EXPECT_EQ(row->FindSubView(MakeId("ship"))->IsShown(), maxima[line] > 0);
+        EXPECT_EQ(row->FindSubView(MakeId("arro"))->IsShown(), maxima[line] > 0);
+    }
+    EXPECT_EQ(dynamic_cast<TCluster*>(navy)->GetSelectedId(), MakeId("agr2"));
+
+    fScreen->SelectFleet(nullptr);
+    EXPECT_EQ(fScreen->fMode, kMapModeNavy);
+    EXPECT_EQ(fScreen->fSelectedZone, nullptr);
+    for (int line = 0; line < 4; ++line) {
+        auto* row = dynamic_cast<TShipFractionCluster*>(navy->FindSubView(MakeId("cls0") + line));
+        EXPECT_EQ(row->GetMaximum(), 0) << line;
+        EXPECT_FALSE(row->FindSubView(MakeId("ship"))->IsShown()) << line;
+    }
+}
+
+TEST_F(MapScreen, TheCentreCommandCentresOnTheSelectedZoneAndOtherCommandsPassOn) {
+    TZone zone;
+    zone.fAnchorTile = 30 * 108 + 60;
+    fScreen->SetMode(kMapModeNavy);
+    fScreen->fSelectedZone = &zone;
+    fScreen->DoMenuCommand(kCentreOnSelectionCommand);
+    EXPECT_TRUE(fScreen->fCloseUp->IsTileVisible(static_cast<std::int16_t>(zone.fAnchorTile)));
+    EXPECT_EQ(fScreen->fCloseUp->CentreTile(), zone.fAnchorTile);
+    fScreen->fCloseUp->ScrollTo(0, 0);
+    fScreen->DoMenuCommand(kCentreOnSelectionCommand + 1);
+    EXPECT_EQ(fScreen->fCloseUp->TopRow(), 0) << "another command moves nothing";
+    fScreen->fSelectedZone = nullptr;
 }
 
 } // namespace

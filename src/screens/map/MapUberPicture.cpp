@@ -14,6 +14,7 @@
 #include "port/plat/Platform.h"
 #include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
+#include "screens/map/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
 #include "screens/map/WorldView.h"
 #include "services/Services.h"
@@ -39,6 +40,9 @@ constexpr std::int16_t kWorldMessageEntry = 1;
 // The panel area the mini-map covered, relative to the panel.
 constexpr Rect kMiniMapArea{5, 55, 118, 120};
 constexpr std::int16_t kMiniMapButtonPicture = 1050;
+
+// The warship lines, one fleet row each.
+constexpr int kFleetLines = 4;
 
 // The developer's prospector: civilian kind 1 for great power 0.
 constexpr std::int16_t kDeveloperProspectorKind = 1;
@@ -253,10 +257,24 @@ void TMapUberPicture::SelectFleet(TZone* zone) {
 void TMapUberPicture::ShowTaskForce(TTaskForce* force) {
     SetMode(kMapModeNavy);
     if (gOcean) gOcean->ClearReachMarks();
-    // The fleet rows "cls0".."cls3" and the aggression buttons come with the navy tool bar.
-    if (!force || !force->fZone) return;
-    force->fZone->MarkReachable(force->SlowestSelectedSpeed(), false);
-    if (force->fZone->fAnchorTile >= 0) CenterMapOn(static_cast<std::int16_t>(force->fZone->fAnchorTile));
+    TView* navy = fToolbars[kMapModeNavy];
+    const auto row = [navy](int line) {
+        return navy ? dynamic_cast<TShipFractionCluster*>(navy->FindSubView(Tag("cls0") + line)) : nullptr;
+    };
+    if (!force) {
+        for (int line = 0; line < kFleetLines; ++line)
+            if (TShipFractionCluster* cluster = row(line)) cluster->SetCounts(0, -1);
+        return;
+    }
+    if (force->fZone) {
+        force->fZone->MarkReachable(force->SlowestSelectedSpeed(), false);
+        if (force->fZone->fAnchorTile >= 0) CenterMapOn(static_cast<std::int16_t>(force->fZone->fAnchorTile));
+    }
+    for (int line = 0; line < kFleetLines; ++line)
+        if (TShipFractionCluster* cluster = row(line))
+            cluster->SetCounts(force->fLineCounts[static_cast<std::size_t>(line)],
+                               static_cast<std::int16_t>(force->CountSelectedOfLine(line)));
+    if (auto* bar = dynamic_cast<TCluster*>(navy)) bar->SelectById(Tag("agr0") + force->fAggression);
 }
 
 // ---- the next unit ------------------------------------------------------------------------------

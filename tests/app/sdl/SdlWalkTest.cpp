@@ -13,6 +13,10 @@
 #include "engine/SimMgr.h"
 #include "screens/ViewMgr.h"
 #include "screens/map/MapUberPicture.h"
+#include "screens/map/MapDialog.h"
+#include "economy/GreatPower.h"
+#include "map/CivMgr.h"
+#include "map/Unit.h"
 #include "framework/Window.h"
 #include "app/MainFrame.h"
 #include "host/DisplayMgr.h"
@@ -72,6 +76,28 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
             ASSERT_TRUE(waiting()) << "phase " << gSimMgr->fPhase;
             const bool paper = onPaper();
             const bool map = onMap();
+            if (map && gSimMgr->TurnNumber() == 1 && !endedOnMap) {
+                // Turn 1's map: the close-up map drawn around the capital, and a click on an own
+                // civilian selects it.
+                TMapUberPicture* screen = MapScreen();
+                auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+                ASSERT_TRUE(power && screen->fCloseUp);
+                EXPECT_GT(screen->fCloseUp->fCacheMisses, 0);
+                TCivUnit* civilian = nullptr;
+                for (std::int32_t i = 1; i <= power->Civilians().GetCount() && !civilian; ++i)
+                    civilian = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+                ASSERT_NE(civilian, nullptr);
+                screen->CenterMapOn(civilian->Location());
+                std::int16_t top = 0;
+                std::int16_t left = 0;
+                TMapDialog* closeUp = screen->fCloseUp;
+                closeUp->TileToView(civilian->Location(), closeUp->fScroll, top, left, 1);
+                Point middle{static_cast<std::int16_t>(left + 32), static_cast<std::int16_t>(top + 32)};
+                closeUp->LocalToGlobal(middle);
+                ASSERT_TRUE(click(middle.h, middle.v));
+                ASSERT_TRUE(pumpUntil([] { return CivMgr() && CivMgr()->Selected(); })) << "the civilian is selected";
+                EXPECT_EQ(screen->fMode, kMapModeCivilian);
+            }
             // The window shows the canvas scaled: the paper's end button's middle (34, 31),
             // the map's "DONE" (577, 462), or the middle of a panel.
             const pixel::Point on = paper ? pixel::Point{34, 31} : map ? pixel::Point{577, 462} : pixel::Point{320, 240};
