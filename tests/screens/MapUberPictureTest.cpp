@@ -18,6 +18,9 @@
 #include "host/ProgramCursors.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
+#include "map/MapRecords.h"
+#include "map/Unit.h"
+#include "screens/map/WorldView.h"
 #include "military/TaskForce.h"
 #include "screens/map/NavyToolbar.h"
 #include "port/plat/Keys.h"
@@ -314,6 +317,30 @@ TEST_F(MapScreen, ATaskForceShownFillsTheFleetRowsAndItsAggressionAndNoneEmpties
         EXPECT_EQ(row->GetMaximum(), 0) << line;
         EXPECT_FALSE(row->FindSubView(MakeId("ship"))->IsShown()) << line;
     }
+}
+
+// The developer's click (event 121 from the map) in civilian mode places a prospector of
+// great power 0 on the tile; in other modes nothing is made.
+TEST_F(MapScreen, TheDevelopersClickInCivilianModeMakesAProspector) {
+    TMapMgr world;
+    world.ClearWorld();
+    TMapMgr* previous = gMapMgr;
+    gMapMgr = &world;
+    constexpr std::int16_t kTile = 20 * 108 + 30;
+    TMapDialog* map = fScreen->fCloseUp;
+    map->fDeveloperTile = kTile;
+    fScreen->SetMode(kMapModeArmy);
+    map->HandleEvent(kDeveloperTileEvent, map, nullptr);
+    EXPECT_EQ(world.GetTile(kTile)->fCivilians, nullptr);
+    fScreen->SetMode(kMapModeCivilian);
+    map->HandleEvent(kDeveloperTileEvent, map, nullptr);
+    TCivUnit* made = world.GetTile(kTile)->fCivilians;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Kind(), 1);
+    EXPECT_EQ(made->Owner(), 0);
+    EXPECT_EQ(world.GetTile(kTile)->fCivilianPresence & 1, 1);
+    delete made;
+    gMapMgr = previous;
 }
 
 TEST_F(MapScreen, TheCentreCommandCentresOnTheSelectedZoneAndOtherCommandsPassOn) {

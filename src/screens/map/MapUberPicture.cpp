@@ -510,7 +510,9 @@ void TMapUberPicture::RenameAt(std::int16_t tile) {
 
 void TMapUberPicture::CreateProspectorAt(std::int16_t tile) {
     // The army and navy creation windows come with their templates.
-    if (fMode != kMapModeCivilian || !gMapMgr || !gMapMgr->GetTile(tile)) return;
+    TileRec* record = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (fMode != kMapModeCivilian || !record) return;
+    record->fCivilianPresence = static_cast<std::uint8_t>(record->fCivilianPresence | 1u);
     auto* unit = new TCivUnit();
     unit->Init(kDeveloperProspectorKind, tile, 0);
     RefreshTile(tile);
