@@ -309,6 +309,19 @@ TEST_F(MapScreen, ATaskForceShownFillsTheFleetRowsAndItsAggressionAndNoneEmpties
     }
     EXPECT_EQ(dynamic_cast<TCluster*>(navy)->GetSelectedId(), MakeId("agr2"));
 
+    // An aggression button turned on sets the selected task force's aggression.
+    TOcean ocean;
+    ocean.TakeSlot();
+    ocean.fSelectedTaskForce = &force;
+    for (const int level : {0, 1, 2}) {
+        TView* button = navy->FindSubView(MakeId("agr0") + level);
+        ASSERT_NE(button, nullptr);
+        fScreen->DoEvent(12, button, nullptr);
+        EXPECT_EQ(force.fAggression, level);
+    }
+    ocean.fSelectedTaskForce = nullptr;
+    ocean.LeaveSlot();
+
     fScreen->SelectFleet(nullptr);
     EXPECT_EQ(fScreen->fMode, kMapModeNavy);
     EXPECT_EQ(fScreen->fSelectedZone, nullptr);
