@@ -674,9 +674,7 @@ TEST_F(Running, TheFirstTurnsMapShowsTheCapitalSelectsACivilianAndEndsWithDone) 
     ASSERT_NE(power, nullptr);
     const auto capital = static_cast<std::int16_t>(power->CapitalTile());
     ASSERT_GE(capital, 0);
-    // The capital is on the map, drawn from the tile cache: its square holds the tile's art.
-    screen->CenterMapOn(capital);
-    headless.drain();
+    // The turn opens on the capital, drawn through the tile cache.
     TMapDialog* map = screen->fCloseUp;
     EXPECT_TRUE(map->IsTileVisible(capital));
     EXPECT_GT(map->fCacheMisses, 0);
@@ -700,8 +698,25 @@ TEST_F(Running, TheFirstTurnsMapShowsTheCapitalSelectsACivilianAndEndsWithDone) 
     EXPECT_EQ(screen->fMode, kMapModeCivilian);
     EXPECT_EQ(screen->fToolbars[0]->GetLocation(), TMapUberPicture::kToolbarPlaces[0]);
 
+    // With no mode and the overview shown, the next unit is an own civilian awaiting orders:
+    // the close-up map comes back, centred on it.
+    CivMgr()->SelectUnit(nullptr, false);
+    screen->SetMode(kMapModeNone);
+    screen->ZoomOut(nullptr);
+    ASSERT_EQ(screen->fZoomedIn, 0);
+    screen->SelectNextUnit();
+    EXPECT_EQ(screen->fMode, kMapModeCivilian);
+    EXPECT_EQ(screen->fZoomedIn, 1);
+    TCivUnit* next = CivMgr()->Selected();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Owner(), gSimMgr->fLocalPower);
+    EXPECT_TRUE(map->IsTileVisible(next->Location()));
+
+    // The screen scrolls at the edges while it is up, and no longer once it is gone.
+    EXPECT_EQ(gNorlaApplication->fScrollTarget, static_cast<IEdgeScrollTarget*>(screen));
     Click(kMapDoneButton.h, kMapDoneButton.v);
     headless.drain();
+    EXPECT_EQ(gNorlaApplication->fScrollTarget, nullptr);
     EXPECT_GT(gSimMgr->fPhase, kPhWaitingToEndTurn) << "the turn went on";
     EXPECT_NE(Services().viewMgr->CurrentScreen(), kScreenMap);
 }

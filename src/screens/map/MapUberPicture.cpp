@@ -5,6 +5,7 @@
 #include "gfx/QuickDraw.h"
 #include "host/ProgramCursors.h"
 #include "map/CivMgr.h"
+#include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 #include "map/Unit.h"
@@ -40,6 +41,9 @@ constexpr std::int16_t kWorldMessageEntry = 1;
 // The panel area the mini-map covered, relative to the panel.
 constexpr Rect kMiniMapArea{5, 55, 118, 120};
 constexpr std::int16_t kMiniMapButtonPicture = 1050;
+
+// The map manager's view tile before any map view scrolled it.
+constexpr std::int16_t kInitialViewTile = 1;
 
 // The warship lines, one fleet row each.
 constexpr int kFleetLines = 4;
@@ -96,6 +100,7 @@ void TMapUberPicture::FinishCreate(std::int32_t context) {
         Rect frame;
         fCloseUp->GetFrame(frame);
         AddToOffLimits(frame);
+        ShowCapitalOnFirstOpening();
     }
     if (TViewMgr* views = ViewManager()) views->SetMapScreen(this);
     if (gAnimator) gAnimator->SetBlinkView(this);
@@ -109,6 +114,19 @@ void TMapUberPicture::Free() {
     if (gAnimator && gAnimator->GetBlinkView() == this) gAnimator->SetBlinkView(nullptr);
     fMiniMap = nullptr;
     TMapUberUberPicture::Free();
+}
+
+void TMapUberPicture::ShowCapitalOnFirstOpening() {
+    if (!gMapMgr || gMapMgr->fMapOpened != 0) return;
+    gMapMgr->fMapOpened = 1;
+    // A game whose map was scrolled before (a saved one) opens where it was left.
+    if (gMapMgr->fViewTile != kInitialViewTile) return;
+    const std::int16_t power = LocalPower();
+    if (power < 0) return;
+    const TCountry* country = Country(power);
+    int tile = country ? country->CapitalTile() : -1;
+    if (tile < 0) tile = gMapMgr->GetCountryCenterTile(power);
+    if (tile >= 0 && tile < HexGrid::kTiles) fCloseUp->CenterOnTile(static_cast<std::int16_t>(tile));
 }
 
 void TMapUberPicture::AddToOffLimits(const Rect& rect) {

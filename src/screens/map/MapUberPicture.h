@@ -130,6 +130,9 @@ private:
     void RenameAt(std::int16_t tile);
     void CreateProspectorAt(std::int16_t tile);
     void AddToOffLimits(const Rect& rect);
+    // The first time a game's close-up map opens (its view never scrolled), it is centred on
+    // the local power's capital (its country's centre without one).
+    void ShowCapitalOnFirstOpening();
     // The panel "tool"; a missing one is reported ("Nil Pointer").
     TView* Panel();
 };

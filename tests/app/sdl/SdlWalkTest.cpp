@@ -83,6 +83,8 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
                 auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
                 ASSERT_TRUE(power && screen->fCloseUp);
                 EXPECT_GT(screen->fCloseUp->fCacheMisses, 0);
+                EXPECT_TRUE(screen->fCloseUp->IsTileVisible(static_cast<std::int16_t>(power->CapitalTile())))
+                    << "the turn opens on the capital";
                 TCivUnit* civilian = nullptr;
                 for (std::int32_t i = 1; i <= power->Civilians().GetCount() && !civilian; ++i)
                     civilian = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
