@@ -40,6 +40,7 @@
 #include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
 #include "host/AssetMgr.h"
+#include "host/ProgramCursors.h"
 #include "host/DisplayMgr.h"
 #include "port/pixel/Draw.h"
 #include "port/plat/DebugLog.h"
@@ -148,6 +149,7 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
         return Refuse(CannotStartText(CannotReadText("program pack", kProgramResourceFile, fResources->Error())),
                       plat::MbIcon::Error);
     gProgramResources = fResources.get();
+    SetProgramCursorLookup(ProgramCursor);
 
     fSettings = std::make_unique<plat::Settings>(plat::Settings::DefaultPath());
 
@@ -547,6 +549,7 @@ int CNorlaApp::ExitInstance(int exitCode) {
         fPreviousStringSource.reset();
     }
     fPacksReadAhead.clear();
+    SetProgramCursorLookup(nullptr);
     gProgramResources = nullptr;
     fResources.reset();
     fSettings.reset();

@@ -4,6 +4,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "services/AssetService.h"
 #include "services/MapDrawing.h"
+#include "services/MapScreen.h"
 #include "services/Services.h"
 #include "services/Preferences.h"
 #include "engine/SimMgr.h"
@@ -90,6 +91,12 @@ int TGameWorldHooks::SelectedCivilianTile() {
     const TCivUnit* unit = civilians != nullptr ? civilians->Selected() : nullptr;
     return unit != nullptr ? unit->Location() : -1;
 }
+
+bool TGameWorldHooks::MapViewOpen() { return MapScreenService().IsOpen(); }
+
+void TGameWorldHooks::ShowMapTile(int tile) { MapScreenService().RedrawMapTile(static_cast<std::int16_t>(tile)); }
+
+void TGameWorldHooks::CentreMapView(int tile) { MapScreenService().CenterMapOn(static_cast<std::int16_t>(tile)); }
 
 void TGameWorldHooks::ForEachShip(const std::function<void(int owner, int zoneId)>& visit) {
     if (gNavyMgr == nullptr) return;

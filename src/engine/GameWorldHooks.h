@@ -60,6 +60,11 @@ public:
     // Nothing without civilian commands.
     void CompleteCivilianOrder(TCivUnit& unit) override;
     int SelectedCivilianTile() override;
+    // The map screen while it is up (MapScreenService): whether it is, a tile redrawn, the
+    // map centred.
+    bool MapViewOpen() override;
+    void ShowMapTile(int tile) override;
+    void CentreMapView(int tile) override;
     // Nothing (no ship, no task force) without a navy manager.
     void ForEachShip(const std::function<void(int owner, int zoneId)>& visit) override;
     bool HasLooseShip(int zoneId, int power) override;

@@ -1,5 +1,7 @@
 #include "map/CivMgr.h"
 
+#include "services/MapScreen.h"
+
 #include <array>
 #include <string>
 
@@ -31,6 +33,7 @@ constexpr std::array<int16_t, 12> kClickCursors = {0, 1008, 0, 1004, 1003, 1002,
 constexpr int16_t kIdleSelectCursor = 1017;
 constexpr int16_t kIdleBusyCursor = 1011;
 constexpr int16_t kNoticeCivilian = 0;
+constexpr int16_t kCivilianMapMode = 0;
 constexpr int32_t kDeveloperDisbandedNews = 0; // the newspaper's miscellaneous sub-kind
 // Land sales considered on one tile.
 constexpr int kMostBids = 7;
@@ -229,6 +232,8 @@ void TCivMgr::SelectUnit(TCivUnit* unit, bool /*showCard*/) {
 }
 
 void TCivMgr::Select(TCivUnit& unit, int16_t sound) {
+    // The map screen shows the civilian tool bar (and the close-up map) for the selection.
+    MapScreenService().SetMode(kCivilianMapMode);
     SelectUnit(&unit, true);
     Play(sound);
 }

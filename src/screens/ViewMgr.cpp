@@ -1,5 +1,7 @@
 #include "screens/ViewMgr.h"
 
+#include "screens/map/MapUberPicture.h"
+
 #include <algorithm>
 #include <string>
 
@@ -475,6 +477,7 @@ void TViewMgr::SetUpMapScreen() {
     if (TView* main = FindMainSubview(kMainViewId)) {
         SetViewHelpText("", main);
         fMapScreen = main;
+        if (auto* screen = dynamic_cast<TMapUberPicture*>(main)) screen->ShowMiniMap();
     }
     Help(FindMainSubview(Tag("ZmOt")) ? Tag("ZmOt") : Tag("ZmIn"), kMapHelpList, 5);
     Help(FindMainSubview(Tag("mmap")) ? Tag("mmap") : Tag("info"), kMapHelpList, 12);

@@ -286,6 +286,8 @@ public:
     Point GetIncludeOffset() const { return fIncludeOffset; }
     // The strategic map's main view while screen 2013 is shown, else null.
     TView* GetMapScreen() const { return fMapScreen; }
+    // The map screen registers itself while it exists.
+    void SetMapScreen(TView* screen) { fMapScreen = screen; }
     // True while one of the view manager's waits runs.
     bool IsWaiting() const { return fWaitDepth > 0; }
 

@@ -22,6 +22,8 @@
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
 #include "screens/map/GWorldPartView.h"
+#include "screens/map/MapDialog.h"
+#include "screens/map/MapUberPicture.h"
 #include "screens/map/MiniMapView.h"
 #include "screens/map/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
@@ -60,7 +62,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TCloseParentButton::kClassRecord, &TArmyToolbar::kClassRecord, &TCivToolbar::kClassRecord,
         &TCivDescription::kClassRecord, &TArmyPlacard::kClassRecord, &TNumberedArrowButton::kClassRecord,
         &TOceanDialog::kClassRecord, &TNavyToolbarCluster::kClassRecord, &TShipFractionCluster::kClassRecord,
-        &TMiniMapView::kClassRecord,
+        &TMiniMapView::kClassRecord, &TMapUberUberPicture::kClassRecord, &TMapUberPicture::kClassRecord,
+        &TMapDialog::kClassRecord,
     };
     return kRecords;
 }

@@ -92,6 +92,9 @@ constexpr std::array kClasses{
     TemplateClass{"TNavyToolbarCluster", kCluster},
     TemplateClass{"TShipFractionCluster", kCluster},
     TemplateClass{"TMiniMapView", kControl},
+    TemplateClass{"TMapUberUberPicture", kPicture},
+    TemplateClass{"TMapUberPicture", kPicture},
+    TemplateClass{"TMapDialog", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

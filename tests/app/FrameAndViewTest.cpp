@@ -19,6 +19,13 @@
 #include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "screens/ViewMgr.h"
+#include "screens/map/MapDialog.h"
+#include "screens/map/MapUberPicture.h"
+#include "economy/GreatPower.h"
+#include "map/CivMgr.h"
+#include "map/MapMgr.h"
+#include "map/Unit.h"
+#include "services/MapScreen.h"
 #include "framework/Application.h"
 #include "framework/Command.h"
 #include "framework/EditText.h"
@@ -57,6 +64,19 @@ protected:
         return Root() ? dynamic_cast<TMissingScreenPanel*>(Root()->FindSubView(kMissingScreenPanelId)) : nullptr;
     }
     std::int16_t Screen() const { return Services().viewMgr ? Services().viewMgr->CurrentScreen() : 0; }
+    TMapUberPicture* MapScreen() {
+        return Root() ? dynamic_cast<TMapUberPicture*>(Root()->FindSubView(MakeId("main"))) : nullptr;
+    }
+    // A tile's square on the canvas.
+    static Rect CanvasSquare(TMapDialog* map, std::int16_t tile) {
+        std::int16_t top = 0;
+        std::int16_t left = 0;
+        map->TileToView(tile, map->fScroll, top, left, map->fZoomDivisor);
+        Point corner{left, top};
+        map->LocalToGlobal(corner);
+        return Rect{corner.h, corner.v, static_cast<std::int16_t>(corner.h + map->fTileSize),
+                    static_cast<std::int16_t>(corner.v + map->fTileSize)};
+    }
     // From the title, as a player begins a game: "rand", the world is made, then the
     // difficulty line and "okay" of the new-world screen.
     void BeginNewGame(Point difficultyLine = kEasyLine) {
@@ -596,8 +616,10 @@ namespace {
 
 // The middle of the newspaper screen's end button on the canvas.
 constexpr Point kNewspaperEndButton{34, 31};
+// The middle of the map screen's "DONE" button on the canvas (in the panel at 517, 0).
+constexpr Point kMapDoneButton{517 + 4 + 56, 453 + 9};
 
-TEST_F(Running, ClickingThePanelsWalksTheGameFromTheTitleToTheSecondTurn) {
+TEST_F(Running, ClickingThroughTheScreensWalksTheGameFromTheTitleToTheSecondTurn) {
     StartRunning({"/nologo"});
     BeginNewGame();
     EXPECT_EQ(gSimMgr->fDifficulty, 1);
@@ -610,6 +632,13 @@ TEST_F(Running, ClickingThePanelsWalksTheGameFromTheTitleToTheSecondTurn) {
             headless.drain();
             continue;
         }
+        if (Services().viewMgr->CurrentScreen() == kScreenMap) {
+            // The map: "DONE" ends the turn.
+            ASSERT_NE(MapScreen(), nullptr) << "the map screen has its template";
+            Click(kMapDoneButton.h, kMapDoneButton.v);
+            headless.drain();
+            continue;
+        }
         TMissingScreenPanel* panel = Panel();
         ASSERT_NE(panel, nullptr) << "phase " << gSimMgr->fPhase;
         ASSERT_TRUE(panel->CanContinue()) << "phase " << gSimMgr->fPhase << ", screen " << panel->GetScreen();
@@ -619,10 +648,77 @@ TEST_F(Running, ClickingThePanelsWalksTheGameFromTheTitleToTheSecondTurn) {
     EXPECT_EQ(gSimMgr->TurnNumber(), 2);
     EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
     EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
-    EXPECT_TRUE(Panel()->CanContinue()) << "the map shown again can be left again";
+    EXPECT_NE(MapScreen(), nullptr) << "the map shown again";
     const std::vector<std::int16_t> shown = ScreensShown();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), kScreenMap), 2);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), kScreenNewspaper), 2); // each turn opens with the paper
+}
+
+// Turn 1's map, as the player meets it: the close-up map with the capital drawn, the
+// mini-map in the panel; a click on an own civilian selects it and brings up the civilian
+// tool bar; "DONE" ends the turn.
+TEST_F(Running, TheFirstTurnsMapShowsTheCapitalSelectsACivilianAndEndsWithDone) {
+    StartRunning({"/nologo"});
+    BeginNewGame();
+    Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+    headless.drain();
+    ASSERT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
+    TMapUberPicture* screen = MapScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->fCloseUp, nullptr);
+    EXPECT_NE(screen->fMiniMap, nullptr) << "the set-up shows the mini-map";
+    EXPECT_EQ(screen->fMode, kMapModeNone);
+    EXPECT_EQ(&MapScreenService(), static_cast<IMapScreen*>(screen));
+
+    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+    ASSERT_NE(power, nullptr);
+    const auto capital = static_cast<std::int16_t>(power->CapitalTile());
+    ASSERT_GE(capital, 0);
+    // The turn opens on the capital, drawn through the tile cache.
+    TMapDialog* map = screen->fCloseUp;
+    EXPECT_TRUE(map->IsTileVisible(capital));
+    EXPECT_GT(map->fCacheMisses, 0);
+    const TileRec* capitalTile = gMapMgr->GetTile(capital);
+    ASSERT_NE(capitalTile, nullptr);
+    EXPECT_LT(capitalTile->fLabel, TMapDialog::kCacheSlots) << "the capital's tile holds a slot of the cache";
+
+    // An own civilian, brought into view and clicked.
+    TCivUnit* civilian = nullptr;
+    for (std::int32_t i = 1; i <= power->Civilians().GetCount() && !civilian; ++i)
+        civilian = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+    ASSERT_NE(civilian, nullptr);
+    screen->CenterMapOn(civilian->Location());
+    headless.drain();
+    const Rect at = CanvasSquare(map, civilian->Location());
+    Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    headless.drain();
+    ASSERT_NE(CivMgr(), nullptr);
+    ASSERT_NE(CivMgr()->Selected(), nullptr) << "the click selects the civilian";
+    EXPECT_EQ(CivMgr()->Selected()->Location(), civilian->Location());
+    EXPECT_EQ(screen->fMode, kMapModeCivilian);
+    EXPECT_EQ(screen->fToolbars[0]->GetLocation(), TMapUberPicture::kToolbarPlaces[0]);
+
+    // With no mode and the overview shown, the next unit is an own civilian awaiting orders:
+    // the close-up map comes back, centred on it.
+    CivMgr()->SelectUnit(nullptr, false);
+    screen->SetMode(kMapModeNone);
+    screen->ZoomOut(nullptr);
+    ASSERT_EQ(screen->fZoomedIn, 0);
+    screen->SelectNextUnit();
+    EXPECT_EQ(screen->fMode, kMapModeCivilian);
+    EXPECT_EQ(screen->fZoomedIn, 1);
+    TCivUnit* next = CivMgr()->Selected();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Owner(), gSimMgr->fLocalPower);
+    EXPECT_TRUE(map->IsTileVisible(next->Location()));
+
+    // The screen scrolls at the edges while it is up, and no longer once it is gone.
+    EXPECT_EQ(gNorlaApplication->fScrollTarget, static_cast<IEdgeScrollTarget*>(screen));
+    Click(kMapDoneButton.h, kMapDoneButton.v);
+    headless.drain();
+    EXPECT_EQ(gNorlaApplication->fScrollTarget, nullptr);
+    EXPECT_GT(gSimMgr->fPhase, kPhWaitingToEndTurn) << "the turn went on";
+    EXPECT_NE(Services().viewMgr->CurrentScreen(), kScreenMap);
 }
 
 // A game begun from the title screen, as a player begins it: the pointer goes to the paper's
@@ -641,8 +737,7 @@ TEST_F(Running, OnePressOnThePapersEndButtonEndsThePage) {
     Push(InputEvent::Mouse(InputKind::MouseUp, kNewspaperEndButton.h, kNewspaperEndButton.v));
     headless.drain();
     EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
-    ASSERT_NE(Panel(), nullptr);
-    EXPECT_EQ(Panel()->GetScreen(), kScreenMap);
+    EXPECT_NE(MapScreen(), nullptr);
     EXPECT_EQ(gSimMgr->TurnNumber(), 1);
     EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn) << "the turn waits on the map";
 }

@@ -27,6 +27,10 @@
 #include "engine/SimMgr.h"
 #include "host/DisplayMgr.h"
 #include "screens/setup/CheatViews.h"
+#include "screens/map/NavyToolbar.h"
+#include "screens/toolbar/UnitToolbars.h"
+#include "framework/PictureButton.h"
+#include "framework/PictureViews.h"
 #include "support/paths/TestPaths.h"
 #include "templates/TemplateClasses.h"
 #include "templates/TemplateRuntime.h"
@@ -347,8 +351,10 @@ TEST(TemplateCatalogue, TheMapScreensClassesStandOnTheirBases) {
         {"TCloseButton", "TPictureButton"},     {"TCloseParentButton", "TButton"},
         {"TArmyToolbar", "TUnitToolbarCluster"}, {"TCivToolbar", "TCluster"},
         {"TCivDescription", "TView"},           {"TArmyPlacard", "TPicture"},
-        {"TNumberedArrowButton", "TControl"},   {"TOceanDialog", "TView"},
+        {"TNumberedArrowButton", "TControl"},   {"TOceanDialog", "TWorldView"},
         {"TNavyToolbarCluster", "TUberCluster"}, {"TShipFractionCluster", "TCluster"},
+        {"TMapDialog", "TWorldView"},           {"TMapUberUberPicture", "TOffLimitsPicture"},
+        {"TMapUberPicture", "TMapUberUberPicture"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -513,6 +519,114 @@ TEST_F(GameTemplates, AnUpDownPictureButtonShowsTheNextPictureWhilePressed) {
     okay->SetValue(0, false);
     EXPECT_EQ(okay->GetPictureId(), 9410);
     notice->Free();
+}
+
+std::int32_t MakeIdOf(const std::string& tag) {
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(tag[0]) << 24) | (static_cast<std::uint32_t>(tag[1]) << 16) |
+                                     (static_cast<std::uint32_t>(tag[2]) << 8) | static_cast<std::uint32_t>(tag[3]));
+}
+
+// The map screen: every view in the order of its layout, the screen as the player first
+// sees it (the overview and the mode tool bars off the screen, the screen buttons hidden
+// until pressed), and the shared tags found from their own tool bars.
+TEST_F(GameTemplates, TheMapScreenBuildsItsSeventyTwoViewsInOrder) {
+    const std::vector<std::string> expected{
+        "0 TView base 0,0,2000,2000", "1 TMapUberPicture main 0,0,640,480",
+        "2 TMapDialog DLOG 5,27,512,448", "2 TOceanDialog DOOG 1001,27,512,448",
+        "2 TToolBarCluster tool 517,0,123,480", "3 TPictureButton Flag 62,8,25,35",
+        "3 TPictureButton mmap 33,8,25,35", "3 TPictureButton quer 91,8,25,35",
+        "3 TUpDownPictureButton trad 62,119,25,25", "3 TUpDownPictureButton tran 4,119,25,25",
+        "3 TUpDownPictureButton city 33,119,25,25", "3 TUpDownPictureButton dipl 91,119,25,25",
+        "3 TNavyToolbarCluster unav 128,144,123,308", "4 TNoHilitePicture back 4,34,112,269",
+        "4 TUpDownPictureButton dfnd 91,9,25,25", "4 TUpDownPictureButton done 62,9,25,25",
+        "4 TUpDownPictureButton bomb 4,9,25,25", "4 TUpDownPictureButton next 33,9,25,25",
+        "4 TShipFractionCluster cls0 4,72,113,57", "5 TNumberedArrowButton arro 100,0,11,41",
+        "5 TNoHilitePicture ship 0,0,100,57", "4 TShipFractionCluster cls1 4,129,113,57",
+        "5 TNumberedArrowButton arro 100,0,11,41", "5 TNoHilitePicture ship 0,0,100,57",
+        "4 TShipFractionCluster cls2 4,187,113,57", "5 TNumberedArrowButton arro 100,0,11,41",
+        "5 TNoHilitePicture ship 0,0,100,57", "4 TShipFractionCluster cls3 4,244,113,57",
+        "5 TNumberedArrowButton arro 100,0,11,41", "5 TNoHilitePicture ship 0,0,100,57",
+        "4 TRadioPictureButton agr0 4,43,35,25", "4 TRadioPictureButton agr1 43,43,34,25",
+        "4 TRadioPictureButton agr2 81,43,35,25", "3 TArmyToolbar uarm 128,146,120,307",
+        "4 TNumberedArrowButton arr0 46,36,11,41", "4 TNumberedArrowButton arr1 46,89,11,41",
+        "4 TNumberedArrowButton arr2 46,142,11,41", "4 TNumberedArrowButton arr3 46,195,11,41",
+        "4 TNumberedArrowButton arr4 104,36,11,41", "4 TNumberedArrowButton arr5 104,89,11,41",
+        "4 TNumberedArrowButton arr6 104,142,11,41", "4 TNumberedArrowButton arr7 104,195,11,41",
+        "4 TNumberedArrowButton arr8 46,248,11,41", "4 TNumberedArrowButton arr9 104,248,11,41",
+        "4 TUpDownPictureButton dfnd 91,7,25,25", "4 TUpDownPictureButton done 62,7,25,25",
+        "4 TUpDownPictureButton garr 4,7,25,25", "4 TUpDownPictureButton latr 33,7,25,25",
+        "4 TArmyPlacard pic0 4,36,42,53", "4 TArmyPlacard pic1 4,89,42,53",
+        "4 TArmyPlacard pic2 4,142,42,53", "4 TArmyPlacard pic3 4,195,42,53",
+        "4 TArmyPlacard pic4 57,36,47,53", "4 TArmyPlacard pic5 57,89,47,53",
+        "4 TArmyPlacard pic6 57,142,47,53", "4 TArmyPlacard pic7 57,195,47,53",
+        "4 TArmyPlacard pic8 4,248,42,53", "4 TArmyPlacard pic9 57,248,47,53",
+        "3 TPictureButton DONE 4,453,112,19", "3 TCivToolbar uciv 128,143,126,306",
+        "4 TNoHilitePicture unit 33,39,54,68", "4 TCivDescription back 0,39,123,260",
+        "4 TUpDownPictureButton dfnd 91,10,25,25", "4 TUpDownPictureButton done 62,10,25,25",
+        "4 TUpDownPictureButton garr 4,10,25,25", "4 TUpDownPictureButton latr 33,10,25,25",
+        "3 TCluster ocea 1,5,29,40", "4 TPictureButton ZmOt 3,3,25,35",
+        "2 TToolBarCluster tbr1 3,6,179,19", "3 TDropShadowText seas 2,1,94,17",
+        "3 TDropShadowText trea 99,1,75,17", "2 TInfoBarText curs 273,5,242,21",
+    };
+    TView* root = fFactory.CreateView(2013, 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Describe(root), expected);
+    EXPECT_EQ(expected.size(), 72u);
+
+    TView* main = root->FindSubView(MakeId("main"));
+    ASSERT_NE(main, nullptr);
+    const Rect screen{0, 0, 640, 480};
+    const auto onScreen = [&](const std::string& tag, TView* from) {
+        TView* view = from->FindSubView(MakeIdOf(tag));
+        if (view == nullptr) return false;
+        Rect frame;
+        view->GetFrame(frame);
+        Point origin{0, 0};
+        for (TView* up = view->GetSuperView(); up != nullptr; up = up->GetSuperView()) {
+            origin.h = static_cast<std::int16_t>(origin.h + up->GetLocation().h);
+            origin.v = static_cast<std::int16_t>(origin.v + up->GetLocation().v);
+        }
+        OffsetRect(&frame, origin.h, origin.v);
+        return frame.left < screen.right && frame.right > screen.left && frame.top < screen.bottom &&
+               frame.bottom > screen.top;
+    };
+    for (const char* tag : {"main", "DLOG", "tool", "trad", "tran", "city", "dipl", "tbr1", "seas", "trea", "curs"}) {
+        SCOPED_TRACE(tag);
+        EXPECT_TRUE(onScreen(tag, root));
+        EXPECT_TRUE(root->FindSubView(MakeIdOf(tag))->IsShown());
+    }
+    for (const char* tag : {"DOOG", "uciv", "uarm", "unav"}) EXPECT_FALSE(onScreen(tag, root)) << tag;
+    for (const char* tag : {"Flag", "mmap", "quer", "DONE", "ZmOt"}) {
+        SCOPED_TRACE(tag);
+        auto* button = dynamic_cast<TPictureButton*>(root->FindSubView(MakeIdOf(tag)));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->IsShown());
+        EXPECT_TRUE(button->IsEnabled());
+        EXPECT_EQ(button->GetEventNumber(), 10);
+    }
+    EXPECT_NE(dynamic_cast<TCivDescription*>(root->FindSubView(MakeId("uciv"))->FindSubView(MakeId("back"))), nullptr);
+    EXPECT_NE(dynamic_cast<TNoHilitePicture*>(root->FindSubView(MakeId("unav"))->FindSubView(MakeId("back"))), nullptr);
+    // The numbered rows run without gaps.
+    TView* army = root->FindSubView(MakeId("uarm"));
+    TView* navy = root->FindSubView(MakeId("unav"));
+    for (int n = 0; n < 10; ++n) {
+        EXPECT_NE(dynamic_cast<TArmyPlacard*>(army->FindSubView(MakeId("pic0") + n)), nullptr) << n;
+        EXPECT_NE(dynamic_cast<TNumberedArrowButton*>(army->FindSubView(MakeId("arr0") + n)), nullptr) << n;
+    }
+    for (int n = 0; n < 4; ++n) {
+        TView* row = navy->FindSubView(MakeId("cls0") + n);
+        ASSERT_NE(dynamic_cast<TShipFractionCluster*>(row), nullptr) << n;
+        EXPECT_NE(row->FindSubView(MakeId("arro")), nullptr);
+        EXPECT_NE(row->FindSubView(MakeId("ship")), nullptr);
+    }
+    auto* season = dynamic_cast<TStaticText*>(root->FindSubView(MakeId("seas")));
+    ASSERT_NE(season, nullptr);
+    EXPECT_EQ(season->GetTextStyle(), (TextStyle{3, 0, 9, 0}));
+    EXPECT_EQ(season->GetJustification(), 1);
+    auto* info = dynamic_cast<TInfoBarText*>(root->FindSubView(MakeId("curs")));
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->SubviewsWantCursor());
+    root->Free();
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "screens/map/OceanDialog.h"
 
 #include "gfx/QuickDraw.h"
+#include "map/HexGeometry.h"
 #include "port/pixel/Palette.h"
 #include "screens/ViewMgr.h"
 
-KV_IMPLEMENT_CLASS(TOceanDialog, TView)
+KV_IMPLEMENT_CLASS(TOceanDialog, TWorldView)
 
 void TOceanDialog::Draw(const Rect&) {
     Rect extent;
@@ -13,4 +14,8 @@ void TOceanDialog::Draw(const Rect&) {
     RGBForeColor(pixel::PaletteIndexValue(sea));
     PaintRect(&extent);
     RGBForeColor(pixel::PaletteIndexValue(255));
+}
+
+void TOceanDialog::CenterOnTile(std::int16_t tile) {
+    if (tile >= 0 && tile < HexGrid::kColumns * HexGrid::kRows) fCentreTile = tile;
 }

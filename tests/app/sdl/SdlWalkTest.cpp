@@ -1,7 +1,7 @@
 // The program on SDL's dummy video driver, from the built game folder, walked by mouse
 // clicks with the game's own view manager: from the title through the new-world screen,
-// then every screen still without its template shows its numbered panel, and a click on it
-// goes on, to the second turn's map.
+// the newspaper's end button, the map's "DONE", and every screen still without its template
+// shows its numbered panel, a click on which goes on, to the second turn's map.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,11 @@
 #include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "screens/ViewMgr.h"
+#include "screens/map/MapUberPicture.h"
+#include "screens/map/MapDialog.h"
+#include "economy/GreatPower.h"
+#include "map/CivMgr.h"
+#include "map/Unit.h"
 #include "framework/Window.h"
 #include "app/MainFrame.h"
 #include "host/DisplayMgr.h"
@@ -26,9 +31,14 @@ TMissingScreenPanel* Panel() {
     return main ? dynamic_cast<TMissingScreenPanel*>(main->FindSubView(kMissingScreenPanelId)) : nullptr;
 }
 
+TMapUberPicture* MapScreen() {
+    TWindow* main = gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr;
+    return main ? dynamic_cast<TMapUberPicture*>(main->FindSubView(MakeId("main"))) : nullptr;
+}
+
 using SdlWalk = SdlProgramTest;
 
-TEST_F(SdlWalk, ClicksOnTheScreensPanelsWalkTheFirstTurn) {
+TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
     {
         plat::ScopedHosts hosts(platform->loop());
         CNorlaApp app;
@@ -55,38 +65,72 @@ TEST_F(SdlWalk, ClicksOnTheScreensPanelsWalkTheFirstTurn) {
         ASSERT_TRUE(click(460, 437));
         // The newspaper has its page: its end button goes on.
         const auto onPaper = [] { return Services().viewMgr->CurrentScreen() == kScreenNewspaper && !Panel(); };
-        ASSERT_TRUE(pumpUntil([&] { return onPaper() || (Panel() && Panel()->CanContinue()); }));
+        const auto onMap = [] { return Services().viewMgr->CurrentScreen() == kScreenMap && MapScreen(); };
+        const auto waiting = [&] { return onPaper() || onMap() || (Panel() && Panel()->CanContinue()); };
+        ASSERT_TRUE(pumpUntil(waiting));
         EXPECT_EQ(gSimMgr->fDifficulty, 1);
         EXPECT_EQ(gSimMgr->TurnNumber(), 1) << "turn 1 began";
         int clicks = 0;
+        bool endedOnMap = false;
         while (clicks < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn)) {
+            ASSERT_TRUE(waiting()) << "phase " << gSimMgr->fPhase;
             const bool paper = onPaper();
-            ASSERT_TRUE(paper || (Panel() && Panel()->CanContinue())) << "phase " << gSimMgr->fPhase;
-            // The window shows the canvas scaled: the end button's middle, (34, 31) on the canvas.
+            const bool map = onMap();
+            if (map && gSimMgr->TurnNumber() == 1 && !endedOnMap) {
+                // Turn 1's map: the close-up map drawn around the capital, and a click on an own
+                // civilian selects it.
+                TMapUberPicture* screen = MapScreen();
+                auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+                ASSERT_TRUE(power && screen->fCloseUp);
+                EXPECT_GT(screen->fCloseUp->fCacheMisses, 0);
+                EXPECT_TRUE(screen->fCloseUp->IsTileVisible(static_cast<std::int16_t>(power->CapitalTile())))
+                    << "the turn opens on the capital";
+                TCivUnit* civilian = nullptr;
+                for (std::int32_t i = 1; i <= power->Civilians().GetCount() && !civilian; ++i)
+                    civilian = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+                ASSERT_NE(civilian, nullptr);
+                screen->CenterMapOn(civilian->Location());
+                std::int16_t top = 0;
+                std::int16_t left = 0;
+                TMapDialog* closeUp = screen->fCloseUp;
+                closeUp->TileToView(civilian->Location(), closeUp->fScroll, top, left, 1);
+                Point middle{static_cast<std::int16_t>(left + 32), static_cast<std::int16_t>(top + 32)};
+                closeUp->LocalToGlobal(middle);
+                ASSERT_TRUE(click(middle.h, middle.v));
+                ASSERT_TRUE(pumpUntil([] { return CivMgr() && CivMgr()->Selected(); })) << "the civilian is selected";
+                EXPECT_EQ(screen->fMode, kMapModeCivilian);
+            }
+            // The window shows the canvas scaled: the paper's end button's middle (34, 31),
+            // the map's "DONE" (577, 462), or the middle of a panel.
+            const pixel::Point on = paper ? pixel::Point{34, 31} : map ? pixel::Point{577, 462} : pixel::Point{320, 240};
             const plat::DisplayLayout layout = sdl.display().layout();
-            const pixel::Point endButton{layout.canvas.left + 34 * layout.scale, layout.canvas.top + 31 * layout.scale};
-            ASSERT_TRUE(plat::PushWindowMousePress(sdl, paper ? endButton : pixel::Point{320, 240}));
+            const pixel::Point at{layout.canvas.left + on.x * layout.scale, layout.canvas.top + on.y * layout.scale};
+            ASSERT_TRUE(plat::PushWindowMousePress(sdl, at));
             // A button acts when it is let go.
-            if (paper) {
-                ASSERT_TRUE(plat::PushWindowMouseRelease(sdl, endButton));
+            if (paper || map) {
+                ASSERT_TRUE(plat::PushWindowMouseRelease(sdl, at));
             }
             ++clicks;
+            const std::int16_t turn = gSimMgr->TurnNumber();
             // The click is taken, then the game goes on to the next screen that waits.
             bool taken = false;
             for (int n = 0; n < 20000; ++n) {
                 platform->loop().pumpOne();
                 TMissingScreenPanel* panel = Panel();
                 if (!taken) {
-                    taken = paper ? !onPaper() : panel && !panel->CanContinue();
-                } else if ((panel && panel->CanContinue()) || onPaper()) {
+                    taken = paper ? !onPaper() : map ? !onMap() : panel && !panel->CanContinue();
+                } else if (waiting()) {
                     break;
                 }
             }
-            ASSERT_TRUE(taken) << "the click did not reach the panel" << " or the page's button";
+            ASSERT_TRUE(taken) << "the click did not reach the panel, the page's button or the map's DONE";
+            if (map && turn == 1) endedOnMap = true;
         }
+        EXPECT_TRUE(endedOnMap) << "turn 1 ended with the map's DONE";
         EXPECT_EQ(gSimMgr->TurnNumber(), 2);
         EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
         EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
+        EXPECT_NE(MapScreen(), nullptr);
         app.ExitInstance();
     }
 }

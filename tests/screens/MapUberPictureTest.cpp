@@ -1,0 +1,373 @@
+// The strategic map screen as its template builds it: the mode switch and its tool bars,
+// the zoom that swaps the two maps, the next unit when nothing needs orders, the zoom
+// button with CTRL, the mini-map in the panel, edge scrolling, the cursors and the screen's
+// registration as the managers' map screen.
+
+#include "screens/map/MapUberPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../engine/EngineTestSupport.h"
+#include "BuiltTemplates.h"
+#include "framework/Animator.h"
+#include "framework/Ids.h"
+#include "gfx/QuickDraw.h"
+#include "host/ProgramCursors.h"
+#include "map/MapMgr.h"
+#include "map/Ocean.h"
+#include "map/MapRecords.h"
+#include "map/Unit.h"
+#include "screens/map/WorldView.h"
+#include "military/TaskForce.h"
+#include "screens/map/NavyToolbar.h"
+#include "port/plat/Keys.h"
+#include "screens/map/MapDialog.h"
+#include "screens/map/OceanDialog.h"
+#include "services/MapScreen.h"
+#include "support/PhaseHarness.h"
+
+namespace {
+
+constexpr Point kParked = TMapUberPicture::kParked;
+constexpr Point kShown = TMapUberPicture::kShownMapPlace;
+
+class MapScreen : public ::testing::Test {
+protected:
+    MapScreen() : fTree(fTemplates.Build(2013)) {
+        fScreen = dynamic_cast<TMapUberPicture*>(fTree.Find("main"));
+        EXPECT_NE(fScreen, nullptr);
+        fHarness.services.log.clear();
+    }
+
+    TView* Find(std::string_view tag) const { return fTree.Find(tag); }
+    Point Place(std::string_view tag) const {
+        TView* view = Find(tag);
+        return view ? view->GetLocation() : Point{7777, 7777};
+    }
+    // The zoom button, whichever name it carries.
+    TView* ZoomButton() const { return Find("ZmOt") ? Find("ZmOt") : Find("ZmIn"); }
+    void ClickZoom(bool control) {
+        fHarness.headless.backend().setKeyDown(plat::kVkControl, control);
+        TView* button = ZoomButton();
+        ASSERT_NE(button, nullptr);
+        button->HandleEvent(10, button, nullptr);
+        fHarness.headless.backend().setKeyDown(plat::kVkControl, false);
+    }
+    bool OffLimits(Point p) const { return PtInRgn(&p, fScreen->GetOffLimits()); }
+    bool MessageShown() const {
+        for (const std::string& line : fHarness.services.log)
+            if (line.rfind("ShowMessage", 0) == 0) return true;
+        return false;
+    }
+
+    PhaseHarness fHarness;
+    BuiltTemplates fTemplates;
+    Tree fTree;
+    TMapUberPicture* fScreen = nullptr;
+};
+
+TEST_F(MapScreen, StartsZoomedInWithNoModeAndRegistersAsTheManagersMapScreen) {
+    ASSERT_NE(fScreen, nullptr);
+    EXPECT_EQ(fScreen->fMode, kMapModeNone);
+    EXPECT_EQ(fScreen->fZoomedIn, 1);
+    EXPECT_EQ(fScreen->fShownMap, static_cast<TWorldView*>(fScreen->fCloseUp));
+    EXPECT_NE(fScreen->fOverview, nullptr);
+    EXPECT_EQ(fScreen->fToolbars[0], Find("uciv"));
+    EXPECT_EQ(fScreen->fToolbars[1], Find("uarm"));
+    EXPECT_EQ(fScreen->fToolbars[2], Find("unav"));
+    EXPECT_EQ(fScreen->fToolbars[3], nullptr);
+    EXPECT_TRUE(MapScreenService().IsOpen());
+    EXPECT_EQ(&MapScreenService(), static_cast<IMapScreen*>(fScreen));
+    // The frame picture leaves the close-up map alone.
+    ASSERT_NE(fScreen->GetOffLimits(), nullptr);
+    EXPECT_TRUE(OffLimits(Point{10, 30}));
+    EXPECT_FALSE(OffLimits(Point{600, 300}));
+}
+
+TEST_F(MapScreen, FreeingTheScreenLeavesTheManagersWithNoMapScreen) {
+    fTree.root->Free();
+    fTree.root = nullptr;
+    EXPECT_FALSE(MapScreenService().IsOpen());
+    MapScreenService().SetMode(kMapModeArmy); // the do-nothing screen: no crash
+}
+
+TEST_F(MapScreen, EachModeShowsItsToolBarAndTheSameModeAgainMovesNothing) {
+    struct Case {
+        std::int16_t mode;
+        Point civilian, army, navy;
+    };
+    const Case cases[] = {
+        {kMapModeArmy, {128, 143}, {0, 146}, {128, 144}},
+        {kMapModeNavy, {128, 143}, kParked, {0, 144}},
+        {kMapModeCivilian, {0, 143}, kParked, kParked},
+        {kMapModeNone, kParked, kParked, kParked},
+    };
+    // At the start every tool bar stands to the right of the panel.
+    EXPECT_EQ(Place("uciv"), (Point{128, 143}));
+    EXPECT_EQ(Place("uarm"), (Point{128, 146}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fScreen->SetMode(c.mode);
+        EXPECT_EQ(fScreen->fMode, c.mode);
+        EXPECT_EQ(Place("uciv"), c.civilian);
+        EXPECT_EQ(Place("uarm"), c.army);
+        EXPECT_EQ(Place("unav"), c.navy);
+    }
+    // The same mode again: nothing moves, not even a tool bar put elsewhere meanwhile.
+    fScreen->SetMode(kMapModeArmy);
+    Find("uarm")->SetLocation(Point{7, 7}, false);
+    fScreen->SetMode(kMapModeArmy);
+    EXPECT_EQ(Place("uarm"), (Point{7, 7}));
+}
+
+TEST_F(MapScreen, ZoomingSwapsTheMapsAndRenamesTheButtonAndCivilianModeZoomsIn) {
+    fScreen->ShowMiniMap();
+    ASSERT_NE(fScreen->fMiniMap, nullptr);
+    fScreen->ZoomOut(nullptr);
+    EXPECT_EQ(fScreen->fZoomedIn, 0);
+    EXPECT_EQ(Place("DLOG"), kParked);
+    EXPECT_EQ(Place("DOOG"), kShown);
+    EXPECT_EQ(fScreen->fShownMap, static_cast<TWorldView*>(fScreen->fOverview));
+    EXPECT_NE(Find("ZmIn"), nullptr);
+    EXPECT_EQ(Find("ZmOt"), nullptr);
+    EXPECT_EQ(fScreen->fMiniMap->fFrameHalfWidth, TMiniMapView::kOverviewFrame.h);
+    EXPECT_EQ(fScreen->fMiniMap->fFrameHalfHeight, TMiniMapView::kOverviewFrame.v);
+    fScreen->ZoomOut(nullptr); // already out: nothing
+    EXPECT_EQ(Place("DOOG"), kShown);
+
+    fScreen->SetMode(kMapModeCivilian);
+    EXPECT_EQ(fScreen->fZoomedIn, 1);
+    EXPECT_EQ(Place("DLOG"), kShown);
+    EXPECT_EQ(Place("DOOG"), kParked);
+    EXPECT_NE(Find("ZmOt"), nullptr);
+    EXPECT_EQ(fScreen->fShownMap, static_cast<TWorldView*>(fScreen->fCloseUp));
+    EXPECT_EQ(fScreen->fMiniMap->fFrameHalfWidth, TMiniMapView::kCloseUpFrame.h);
+    EXPECT_EQ(Place("uciv"), (Point{0, 143}));
+}
+
+TEST_F(MapScreen, ZoomingOutAndBackInKeepsTheCloseUpMapsTopLeftTile) {
+    TMapDialog* map = fScreen->fCloseUp;
+    for (const Point at : {Point{20, 10}, Point{0, 1}, Point{100, 40}}) {
+        SCOPED_TRACE(std::to_string(at.h) + "," + std::to_string(at.v));
+        map->ScrollTo(at.h, at.v);
+        const int column = map->LeftColumn();
+        const int row = map->TopRow();
+        fScreen->ZoomOut(nullptr);
+        fScreen->ZoomIn(nullptr);
+        EXPECT_EQ(map->LeftColumn(), column);
+        EXPECT_EQ(map->TopRow(), row);
+    }
+}
+
+TEST_F(MapScreen, ControlOnTheZoomButtonOnlyShowsTheWorldMessage) {
+    const TestStrings strings({{GameStringId(10047, 1), "The world of [1]"}});
+    TMapMgr world;
+    world.fWorldName = "Orbis";
+    TMapMgr* previous = gMapMgr;
+    gMapMgr = &world;
+    ClickZoom(true);
+    gMapMgr = previous;
+    EXPECT_EQ(fHarness.services.log, (CallLog{"ShowMessage \"The world of Orbis\""}));
+    EXPECT_EQ(fScreen->fZoomedIn, 1);
+    EXPECT_EQ(Place("DLOG"), kShown);
+    EXPECT_NE(Find("ZmOt"), nullptr);
+
+    fHarness.services.log.clear();
+    ClickZoom(false);
+    EXPECT_FALSE(MessageShown());
+    EXPECT_EQ(fScreen->fZoomedIn, 0);
+    ClickZoom(false);
+    EXPECT_EQ(fScreen->fZoomedIn, 1);
+}
+
+TEST_F(MapScreen, TheNextUnitWithNothingLeftEndsWithNoModeFromEveryMode) {
+    for (const std::int16_t mode : {kMapModeNone, kMapModeCivilian, kMapModeArmy, kMapModeNavy}) {
+        SCOPED_TRACE(mode);
+        fScreen->SetMode(mode);
+        fScreen->SelectNextUnit();
+        EXPECT_EQ(fScreen->fMode, kMapModeNone);
+        EXPECT_EQ(fScreen->fSelectedZone, nullptr);
+        for (const char* bar : {"uciv", "uarm", "unav"}) EXPECT_NE(Place(bar), (Point{0, 143})) << bar;
+        EXPECT_FALSE(fScreen->HasSelection());
+    }
+}
+
+TEST_F(MapScreen, TheMiniMapSitsInThePanelAndHidingItGivesBackTheButtonAndTexts) {
+    TView* panel = Find("tool");
+    fScreen->ShowMiniMap();
+    ASSERT_NE(fScreen->fMiniMap, nullptr);
+    EXPECT_EQ(fScreen->fMiniMap->GetSuperView(), panel);
+    EXPECT_EQ(fScreen->fMiniMap->GetLocation(), TMiniMapView::kLocation);
+    EXPECT_TRUE(OffLimits(Point{517 + 10, 60})) << "the mini-map is off limits";
+    fScreen->ShowMiniMap(); // one mini-map only
+    int miniMaps = 0;
+    TSubViewIterator it(panel);
+    for (TView* sub = it.First(); it.More(); sub = it.Next()) miniMaps += dynamic_cast<TMiniMapView*>(sub) ? 1 : 0;
+    EXPECT_EQ(miniMaps, 1);
+
+    fScreen->HideMiniMap();
+    EXPECT_EQ(fScreen->fMiniMap, nullptr);
+    auto* button = dynamic_cast<TPicture*>(Find("mmap"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetPictureId(), 1050);
+    EXPECT_FALSE(OffLimits(Point{517 + 10, 60}));
+}
+
+TEST_F(MapScreen, TheMiniMapScrollsTheMapWithinItsRowsAndEdgeScrollingMovesTheCloseUpMap) {
+    TMapDialog* map = fScreen->fCloseUp;
+    fScreen->ScrollMapTo(std::int32_t{10}, std::int32_t{60});
+    EXPECT_EQ(map->LeftColumn(), 10);
+    EXPECT_EQ(map->TopRow(), TMapDialog::kMaxTopRow);
+    fScreen->ScrollMapTo(std::int32_t{10}, std::int32_t{20});
+    const Point before = map->fScroll;
+    fScreen->EdgeScroll(4); // right
+    EXPECT_GT(map->fScroll.h, before.h);
+    EXPECT_EQ(map->fScroll.v, before.v);
+}
+
+TEST_F(MapScreen, TheCursorsComeFromTheProgramsPackByTheirIds) {
+    struct Lookup {
+        static plat::CursorId Numbered(std::int16_t number) { return static_cast<plat::CursorId>(number + 5000); }
+        static plat::CursorId None(std::int16_t) { return plat::kNoCursor; }
+    };
+    struct Case {
+        ProgramCursorLookup lookup;
+        std::int16_t id;
+        plat::CursorId cursor;
+    };
+    const Case cases[] = {
+        {Lookup::Numbered, 1000, 6000},          {Lookup::Numbered, 1025, 6025},
+        {Lookup::Numbered, 999, plat::kArrowCursor}, {Lookup::Numbered, 1026, plat::kArrowCursor},
+        {Lookup::None, 1008, plat::kArrowCursor}, {nullptr, 1003, plat::kArrowCursor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        SetProgramCursorLookup(c.lookup);
+        Tree tree(fTemplates.Build(2013));
+        auto* screen = dynamic_cast<TMapUberPicture*>(tree.Find("main"));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->MapCursor(c.id), c.cursor);
+    }
+    SetProgramCursorLookup(nullptr);
+}
+
+// The animator blinks the selection of the mode on the map shown, every 15th idle pass,
+// in alternating phases, only while there is a selection.
+TEST_F(MapScreen, TheAnimatorBlinksTheSelectionOnTheShownMapWhileThereIsOne) {
+    TAnimator animator;
+    TAnimator* previousAnimator = gAnimator;
+    gAnimator = &animator;
+    TOcean ocean;
+    ocean.TakeSlot();
+    TTaskForce force(nullptr, 0);
+    auto* screen = dynamic_cast<TMapUberPicture*>(fTemplates.Build(2013)->FindSubView(MakeId("main")));
+    ASSERT_NE(screen, nullptr);
+    TView* root = screen->GetSuperView();
+    EXPECT_EQ(animator.GetBlinkView(), screen);
+    screen->SetMode(kMapModeNavy);
+    const auto blinks = [&] {
+        std::vector<std::int32_t> phases;
+        for (int pass = 0; pass < 2 * (TAnimator::kBlinkSteps + 1); ++pass) {
+            screen->fCloseUp->fBlinkPhase = -1;
+            animator.DoIdle(1);
+            if (screen->fCloseUp->fBlinkPhase != -1) phases.push_back(screen->fCloseUp->fBlinkPhase);
+        }
+        return phases;
+    };
+    EXPECT_TRUE(blinks().empty()) << "no fleet selected";
+    ocean.fSelectedTaskForce = &force;
+    const std::vector<std::int32_t> phases = blinks();
+    ASSERT_EQ(phases.size(), 2u);
+    EXPECT_NE(phases[0], phases[1]);
+    ocean.fSelectedTaskForce = nullptr;
+    root->Free();
+    EXPECT_EQ(animator.GetBlinkView(), nullptr);
+    ocean.LeaveSlot();
+    gAnimator = previousAnimator;
+}
+
+TEST_F(MapScreen, ATaskForceShownFillsTheFleetRowsAndItsAggressionAndNoneEmptiesThem) {
+    TTaskForce force(nullptr, 0);
+    force.fLineCounts = {2, 0, 1, 3};
+    force.SetAggression(2);
+    fScreen->ShowTaskForce(&force);
+    EXPECT_EQ(fScreen->fMode, kMapModeNavy);
+    EXPECT_EQ(Place("unav"), (Point{0, 144}));
+    TView* navy = Find("unav");
+    const std::int16_t maxima[] = {2, 0, 1, 3};
+    for (int line = 0; line < 4; ++line) {
+        SCOPED_TRACE(line);
+        auto* row = dynamic_cast<TShipFractionCluster*>(navy->FindSubView(MakeId("cls0") + line));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetMaximum(), maxima[line]);
+        EXPECT_EQ(row->GetCount(), 0); // no ship picked
+        EXPECT_EQ(row->FindSubView(MakeId("ship"))->IsShown(), maxima[line] > 0);
+        EXPECT_EQ(row->FindSubView(MakeId("arro"))->IsShown(), maxima[line] > 0);
+    }
+    EXPECT_EQ(dynamic_cast<TCluster*>(navy)->GetSelectedId(), MakeId("agr2"));
+
+    // An aggression button turned on sets the selected task force's aggression.
+    TOcean ocean;
+    ocean.TakeSlot();
+    ocean.fSelectedTaskForce = &force;
+    for (const int level : {0, 1, 2}) {
+        TView* button = navy->FindSubView(MakeId("agr0") + level);
+        ASSERT_NE(button, nullptr);
+        fScreen->DoEvent(12, button, nullptr);
+        EXPECT_EQ(force.fAggression, level);
+    }
+    ocean.fSelectedTaskForce = nullptr;
+    ocean.LeaveSlot();
+
+    fScreen->SelectFleet(nullptr);
+    EXPECT_EQ(fScreen->fMode, kMapModeNavy);
+    EXPECT_EQ(fScreen->fSelectedZone, nullptr);
+    for (int line = 0; line < 4; ++line) {
+        auto* row = dynamic_cast<TShipFractionCluster*>(navy->FindSubView(MakeId("cls0") + line));
+        EXPECT_EQ(row->GetMaximum(), 0) << line;
+        EXPECT_FALSE(row->FindSubView(MakeId("ship"))->IsShown()) << line;
+    }
+}
+
+// The developer's click (event 121 from the map) in civilian mode places a prospector of
+// great power 0 on the tile; in other modes nothing is made.
+TEST_F(MapScreen, TheDevelopersClickInCivilianModeMakesAProspector) {
+    TMapMgr world;
+    world.ClearWorld();
+    TMapMgr* previous = gMapMgr;
+    gMapMgr = &world;
+    constexpr std::int16_t kTile = 20 * 108 + 30;
+    TMapDialog* map = fScreen->fCloseUp;
+    map->fDeveloperTile = kTile;
+    fScreen->SetMode(kMapModeArmy);
+    map->HandleEvent(kDeveloperTileEvent, map, nullptr);
+    EXPECT_EQ(world.GetTile(kTile)->fCivilians, nullptr);
+    fScreen->SetMode(kMapModeCivilian);
+    map->HandleEvent(kDeveloperTileEvent, map, nullptr);
+    TCivUnit* made = world.GetTile(kTile)->fCivilians;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Kind(), 1);
+    EXPECT_EQ(made->Owner(), 0);
+    EXPECT_EQ(world.GetTile(kTile)->fCivilianPresence & 1, 1);
+    delete made;
+    gMapMgr = previous;
+}
+
+TEST_F(MapScreen, TheCentreCommandCentresOnTheSelectedZoneAndOtherCommandsPassOn) {
+    TZone zone;
+    zone.fAnchorTile = 30 * 108 + 60;
+    fScreen->SetMode(kMapModeNavy);
+    fScreen->fSelectedZone = &zone;
+    fScreen->DoMenuCommand(kCentreOnSelectionCommand);
+    EXPECT_TRUE(fScreen->fCloseUp->IsTileVisible(static_cast<std::int16_t>(zone.fAnchorTile)));
+    EXPECT_EQ(fScreen->fCloseUp->CentreTile(), zone.fAnchorTile);
+    fScreen->fCloseUp->ScrollTo(0, 0);
+    fScreen->DoMenuCommand(kCentreOnSelectionCommand + 1);
+    EXPECT_EQ(fScreen->fCloseUp->TopRow(), 0) << "another command moves nothing";
+    fScreen->fSelectedZone = nullptr;
+}
+
+} // namespace
