@@ -613,7 +613,8 @@ const TCompiledBitmap* TMacViewMgr::TileSprite(int index) const {
 
 void TMacViewMgr::DrawTileSprite(const PixMapRecord& dest, int index, int x, int row) const {
     const TCompiledBitmap* sprite = TileSprite(index);
-    if (!sprite || !dest.dib) return;
+    // A sprite whose picture the packs lack was never compiled: it draws nothing.
+    if (!sprite || sprite->IsEmpty() || !dest.dib) return;
     if (!sprite->CheckRowBytes(dest.rowBytes)) KV_FAILURE(1, 0);
     sprite->Draw(dest.dib->Surface(), x, row);
 }

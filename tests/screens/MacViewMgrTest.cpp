@@ -258,6 +258,18 @@ TEST_F(MacViewMgrTest, TileArtAndCompiledSpritesComeFromTheirPictures) {
     EXPECT_EQ(sprites.TileSprite(36), nullptr);
 }
 
+// A sprite never compiled (its picture was not in the packs, or the strip was never built)
+// draws nothing, whatever the stride: the map goes on without the river or the rail.
+TEST_F(MacViewMgrTest, ATileSpriteNeverCompiledDrawsNothing) {
+    TMacViewMgr& sprites = Sprites();
+    for (const int stride : {TMacViewMgr::kTileSpriteRowBytes, 704}) {
+        Canvas map(stride, 70, 201);
+        EXPECT_NO_THROW(sprites.DrawTileSprite(map.Bits(), 0, 0, 0)) << stride;
+        for (int row = 0; row < 70; ++row)
+            for (int x = 0; x < 64; ++x) ASSERT_EQ(map.At(x, row), 201) << stride;
+    }
+}
+
 TEST_F(MacViewMgrTest, ATileSpriteAskedToDrawIntoAnotherStrideIsAFailureAndWritesNothing) {
     TMacViewMgr& sprites = Sprites();
     sprites.BuildTileArtStrip();
