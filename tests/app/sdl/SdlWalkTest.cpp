@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+
 #include "../../support/GameSpies.h"
 #include "SdlProgramSupport.h"
 #include "app/NorlaApp.h"
@@ -85,6 +88,21 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
                 EXPECT_GT(screen->fCloseUp->fCacheMisses, 0);
                 EXPECT_TRUE(screen->fCloseUp->IsTileVisible(static_cast<std::int16_t>(power->CapitalTile())))
                     << "the turn opens on the capital";
+                // On the screen its square is painted from the packs' tile art (the town and the
+                // civilians standing there), not left one colour.
+                {
+                    TMapDialog* map = screen->fCloseUp;
+                    std::int16_t top = 0;
+                    std::int16_t left = 0;
+                    map->TileToView(static_cast<std::int16_t>(power->CapitalTile()), map->fScroll, top, left, 1);
+                    Point corner{left, top};
+                    map->LocalToGlobal(corner);
+                    const pixel::Surface& canvas = sdl.display().canvas();
+                    std::set<std::uint8_t> colours;
+                    for (int y = 8; y < 56; ++y)
+                        for (int x = 8; x < 56; ++x) colours.insert(canvas.pixel(corner.h + x, corner.v + y));
+                    EXPECT_GE(colours.size(), 2u) << "the capital's tile is drawn";
+                }
                 TCivUnit* civilian = nullptr;
                 for (std::int32_t i = 1; i <= power->Civilians().GetCount() && !civilian; ++i)
                     civilian = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
