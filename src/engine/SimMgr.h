@@ -251,7 +251,6 @@ public:
     // it. Not saved.
     uint32_t GameSerial() const override { return fGameSerial; }
 
-    int16_t CalendarYear() const override { return static_cast<int16_t>(kFirstCalendarYear + fYear); }
     bool IsNetworkGame() const override { return fNetMode != kNetSingle; }
     bool IsHost() const override { return fNetMode == kNetHost; }
     bool IsClient() const override { return fNetMode == kNetClient; }

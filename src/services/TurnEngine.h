@@ -61,7 +61,7 @@ public:
     virtual int16_t TurnNumber() const { return 0; }
     // The year index (0 before the first turn) and the calendar year shown for it.
     virtual int16_t Year() const { return 0; }
-    virtual int16_t CalendarYear() const { return static_cast<int16_t>(kFirstCalendarYear + Year()); }
+    int16_t CalendarYear() const { return static_cast<int16_t>(kFirstCalendarYear + Year()); }
     // The phase the current or last step runs.
     virtual int32_t PhaseRunning() const { return kPhInitializeGame; }
     // Posts the next phase step.

@@ -84,14 +84,11 @@ void TMapDialog::Free() {
 
 void TMapDialog::TileToView(std::int16_t tile, Point scroll, std::int16_t& top, std::int16_t& left,
                             std::int16_t divisor) {
-    const int row = tile / kColumns;
-    const int column = tile % kColumns;
-    int y = row * kTile - scroll.v;
-    int x = column * kTile - scroll.h + (row % 2 == 1 ? kTile / 2 : 0);
-    while (x < -kTile) x += kPlaneWidth;
-    if (divisor == 0) divisor = 1;
-    top = static_cast<std::int16_t>(y / divisor);
-    left = static_cast<std::int16_t>(x / divisor);
+    int y = 0;
+    int x = 0;
+    TileToViewPixel(tile, scroll.h, scroll.v, y, x, divisor);
+    top = static_cast<std::int16_t>(y);
+    left = static_cast<std::int16_t>(x);
 }
 
 void TMapDialog::ViewToTile(Point local, std::int16_t& column, std::int16_t& row, std::int16_t& quadrant) {
@@ -227,9 +224,12 @@ void TMapDialog::InvalidateTile(std::int16_t tile) {
 
 void TMapDialog::RedrawTile(std::int16_t tile) {
     Focus();
-    ReleaseTileSlot(tile);
     const Rect square = TileSquare(tile);
-    if (square.right > 0 && square.bottom > 0 && square.left < kWidth && square.top < kHeight) InvalidateTile(tile);
+    if (square.right > 0 && square.bottom > 0 && square.left < kWidth && square.top < kHeight) {
+        InvalidateTile(tile);
+    } else {
+        ReleaseTileSlot(tile);
+    }
 }
 
 // ---- drawing straight to the screen -------------------------------------------------------------
@@ -239,18 +239,10 @@ void TMapDialog::CopyWorldToScreen(const Rect& viewArea, int shiftX, int shiftY)
     const pixel::Surface& world = fDrawing.surface();
     if (!screen.isValid() || !world.isValid()) return;
     const Rect area = viewArea.intersect(Rect{0, 0, fSize.h, fSize.v});
-    for (int y = area.top; y < area.bottom; ++y) {
-        const int sy = y + fGlobalOrigin.v;
-        const int wy = y + kMargin + shiftY;
-        if (sy < 0 || sy >= screen.height() || wy < 0 || wy >= world.height()) continue;
-        const std::uint8_t* from = world.imageRow(wy);
-        std::uint8_t* to = screen.imageRow(sy);
-        for (int x = area.left; x < area.right; ++x) {
-            const int sx = x + fGlobalOrigin.h;
-            const int wx = x + kMargin + shiftX;
-            if (sx >= 0 && sx < screen.width() && wx >= 0 && wx < world.width()) to[sx] = from[wx];
-        }
-    }
+    if (area.isEmpty()) return;
+    const pixel::Rect from = pixel::Rect::FromSize(area.left + kMargin + shiftX, area.top + kMargin + shiftY,
+                                                   area.width(), area.height());
+    pixel::Blit(screen, area.left + fGlobalOrigin.h, area.top + fGlobalOrigin.v, world, from);
 }
 
 void TMapDialog::LineOnScreen(int x1, int y1, int x2, int y2, std::uint8_t colour) {

@@ -38,7 +38,6 @@ enum class PieceRegion : std::uint8_t {
     kWedge0, kWedge1, kWedge2, kWedge3, kWedge4, kWedge5,
     kCorner1, kCorner2, kCorner3, kCorner4, kCorner5, kCorner6,
 };
-inline constexpr int kPieceRegionCount = 13;
 // The columns first..last (inclusive) of row y of the region; false when the row has none.
 bool PieceRegionRow(PieceRegion region, int y, int& first, int& last);
 // Copies the region of the 64 x 64 piece at (sx, sy) of `source` to (dx, dy) of `dest`
@@ -128,7 +127,6 @@ public:
 
     // The strip's pixels (image rows from the top); invalid before FinishCreate.
     pixel::Surface Strip() const;
-    const pixel::Surface& DrawingWorld() const { return fDrawing.surface(); }
     // The first column and the top row of the shown area.
     int TopRow() const { return fScroll.v / kTile; }
     int LeftColumn() const { return fScroll.h / kTile; }

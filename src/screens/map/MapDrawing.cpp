@@ -399,7 +399,6 @@ void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left
     } else if (rec->fMarker >= 0 && rec->fMarker <= 17) {
         PutPiece(markers, rec->fMarker * kTile, 0, kTile, kTile, left, top, true);
     }
-    (void)owner;
 }
 
 void TMapDialog::DrawSpecials(std::int16_t tile, int left, int top) {
@@ -752,16 +751,8 @@ void TMapDialog::Draw(const Rect& area) {
                 std::int16_t top = 0;
                 std::int16_t left = 0;
                 TileToView(tile, fScroll, top, left, 1);
-                const int wx = left + kMargin;
-                const int wy = top + kMargin;
-                for (int y = 0; y < kTile; ++y) {
-                    if (wy + y < 0 || wy + y >= world.height()) continue;
-                    const std::uint8_t* from = strip.imageRow(y) + rec->fLabel * kTile;
-                    std::uint8_t* to = world.imageRow(wy + y);
-                    for (int x = 0; x < kTile; ++x) {
-                        if (wx + x >= 0 && wx + x < world.width()) to[wx + x] = from[x];
-                    }
-                }
+                pixel::Blit(world, left + kMargin, top + kMargin, strip,
+                            pixel::Rect::FromSize(rec->fLabel * kTile, 0, kTile, kTile));
                 // A civilian at work on the tile: its animation's current frame over it.
                 if (rec->fCivilians != nullptr && gAnimator != nullptr) {
                     if (TAnimation* animation = gAnimator->FindAnimation(CivilianAnimationKey(tile)))

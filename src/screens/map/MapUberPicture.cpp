@@ -1,5 +1,7 @@
 #include "screens/map/MapUberPicture.h"
 
+#include "framework/Command.h"
+
 #include "economy/Country.h"
 #include "framework/Failure.h"
 #include "gfx/QuickDraw.h"
@@ -27,12 +29,6 @@ KV_IMPLEMENT_CLASS(TMapUberUberPicture, TOffLimitsPicture)
 KV_IMPLEMENT_CLASS(TMapUberPicture, TMapUberUberPicture)
 
 namespace {
-
-constexpr std::int32_t Tag(const char (&text)[5]) { return MakeId(text); }
-
-// The events the screen handles.
-constexpr std::int32_t kButtonEvent = 10;
-constexpr std::int32_t kMemberOnEvent = 12;
 
 // The world message: list 10047 entry 1, with the world's name.
 constexpr std::int16_t kMapTextList = 10047;
@@ -91,11 +87,11 @@ plat::CursorId TMapUberUberPicture::CursorFor(std::int16_t id) const {
 
 void TMapUberPicture::FinishCreate(std::int32_t context) {
     TMapUberUberPicture::FinishCreate(context);
-    fCloseUp = dynamic_cast<TMapDialog*>(FindSubView(Tag("DLOG")));
+    fCloseUp = dynamic_cast<TMapDialog*>(FindSubView(MakeId("DLOG")));
     if (!fCloseUp) ReportNilPointer(__FILE__, __LINE__);
-    fOverview = dynamic_cast<TOceanDialog*>(FindSubView(Tag("DOOG")));
+    fOverview = dynamic_cast<TOceanDialog*>(FindSubView(MakeId("DOOG")));
     fShownMap = fCloseUp;
-    fToolbars = {FindSubView(Tag("uciv")), FindSubView(Tag("uarm")), FindSubView(Tag("unav")), nullptr};
+    fToolbars = {FindSubView(MakeId("uciv")), FindSubView(MakeId("uarm")), FindSubView(MakeId("unav")), nullptr};
     if (fCloseUp) {
         Rect frame;
         fCloseUp->GetFrame(frame);
@@ -225,8 +221,8 @@ void TMapUberPicture::SetMode(std::int16_t mode) {
 
 void TMapUberPicture::ZoomIn(TView* button) {
     if (fZoomedIn) return;
-    if (!button) button = FindSubView(Tag("ZmIn"));
-    if (button) button->SetId(Tag("ZmOt"));
+    if (!button) button = FindSubView(MakeId("ZmIn"));
+    if (button) button->SetId(MakeId("ZmOt"));
     fZoomedIn = 1;
     if (fCloseUp && fOverview) fCloseUp->CenterOnTile(fOverview->CentreTile());
     Place(fOverview, kParked, false);
@@ -238,8 +234,8 @@ void TMapUberPicture::ZoomIn(TView* button) {
 void TMapUberPicture::ZoomOut(TView* button) {
     if (!fZoomedIn || !fOverview) return;
     if (gAnimator) gAnimator->RemoveAllAnimations();
-    if (!button) button = FindSubView(Tag("ZmOt"));
-    if (button) button->SetId(Tag("ZmIn"));
+    if (!button) button = FindSubView(MakeId("ZmOt"));
+    if (button) button->SetId(MakeId("ZmIn"));
     fZoomedIn = 0;
     if (fCloseUp) fOverview->CenterOnTile(fCloseUp->CentreTile());
     Place(fCloseUp, kParked, false);
@@ -277,7 +273,7 @@ void TMapUberPicture::ShowTaskForce(TTaskForce* force) {
     if (gOcean) gOcean->ClearReachMarks();
     TView* navy = fToolbars[kMapModeNavy];
     const auto row = [navy](int line) {
-        return navy ? dynamic_cast<TShipFractionCluster*>(navy->FindSubView(Tag("cls0") + line)) : nullptr;
+        return navy ? dynamic_cast<TShipFractionCluster*>(navy->FindSubView(MakeId("cls0") + line)) : nullptr;
     };
     if (!force) {
         for (int line = 0; line < kFleetLines; ++line)
@@ -292,7 +288,7 @@ void TMapUberPicture::ShowTaskForce(TTaskForce* force) {
         if (TShipFractionCluster* cluster = row(line))
             cluster->SetCounts(force->fLineCounts[static_cast<std::size_t>(line)],
                                static_cast<std::int16_t>(force->CountSelectedOfLine(line)));
-    if (auto* bar = dynamic_cast<TCluster*>(navy)) bar->SelectById(Tag("agr0") + force->fAggression);
+    if (auto* bar = dynamic_cast<TCluster*>(navy)) bar->SelectById(MakeId("agr0") + force->fAggression);
 }
 
 // ---- the next unit ------------------------------------------------------------------------------
@@ -373,7 +369,7 @@ void TMapUberPicture::SelectNextUnit() {
 // ---- the mini-map -----------------------------------------------------------------------------
 
 TView* TMapUberPicture::Panel() {
-    TView* panel = FindSubView(Tag("tool"));
+    TView* panel = FindSubView(MakeId("tool"));
     if (!panel) ReportNilPointer(__FILE__, __LINE__);
     return panel;
 }
@@ -409,21 +405,21 @@ void TMapUberPicture::HideMiniMap() {
         fMiniMap->Free();
         fMiniMap = nullptr;
     }
-    TView* button = panel->FindSubView(Tag("info"));
-    if (!button) button = panel->FindSubView(Tag("mmap"));
+    TView* button = panel->FindSubView(MakeId("info"));
+    if (!button) button = panel->FindSubView(MakeId("mmap"));
     if (!button) {
         ReportNilPointer(__FILE__, __LINE__);
     } else {
         if (auto* picture = dynamic_cast<TPicture*>(button)) picture->SetPicture(kMiniMapButtonPicture, false);
-        button->SetId(Tag("mmap"));
+        button->SetId(MakeId("mmap"));
     }
     ShowPanelTexts(true);
 }
 
 void TMapUberPicture::ShowPanelTexts(bool show) {
-    TView* panel = FindSubView(Tag("tool"));
+    TView* panel = FindSubView(MakeId("tool"));
     if (!panel) return;
-    for (const std::int32_t tag : {Tag("seas"), Tag("year"), Tag("trea"), Tag("tree")})
+    for (const std::int32_t tag : {MakeId("seas"), MakeId("year"), MakeId("trea"), MakeId("tree")})
         if (TView* text = panel->FindSubView(tag)) text->SetShown(show, true);
 }
 
@@ -441,17 +437,17 @@ void TMapUberPicture::ShowWorldMessage() {
 
 void TMapUberPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {
     const std::int32_t id = source ? source->GetId() : 0;
-    if (eventNumber == kButtonEvent && (id == Tag("ZmIn") || id == Tag("ZmOt"))) {
+    if (eventNumber == kEventPicture && (id == MakeId("ZmIn") || id == MakeId("ZmOt"))) {
         if (plat::IsKeyDown(plat::kVkControl)) {
             ShowWorldMessage();
-        } else if (id == Tag("ZmIn")) {
+        } else if (id == MakeId("ZmIn")) {
             ZoomIn(dynamic_cast<TView*>(source));
         } else {
             ZoomOut(dynamic_cast<TView*>(source));
         }
         return;
     }
-    if (eventNumber == kMemberOnEvent && (id == Tag("agr0") || id == Tag("agr1") || id == Tag("agr2"))) {
+    if (eventNumber == kEventRadio && (id == MakeId("agr0") || id == MakeId("agr1") || id == MakeId("agr2"))) {
         if (TTaskForce* force = GetSelectedTaskForce()) force->SetAggression((id & 0xFF) - '0');
     } else if (eventNumber == kDeveloperTileEvent) {
         if (auto* view = dynamic_cast<TWorldView*>(source)) DeveloperFunctions(view->fDeveloperTile);

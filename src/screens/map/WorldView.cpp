@@ -107,10 +107,8 @@ IMapScreenLink& TWorldView::MapScreen() const {
 }
 
 std::int16_t TWorldView::WrappedTile(int column, int row) {
-    column %= HexGrid::kColumns;
-    if (column < 0) column += HexGrid::kColumns;
-    row = std::clamp(row, 0, HexGrid::kRows - 1);
-    return static_cast<std::int16_t>(column + row * HexGrid::kColumns);
+    WrapColumnRow(column, row);
+    return static_cast<std::int16_t>(TileIndex(column, row));
 }
 
 // ---- empty operations of the base --------------------------------------------------------------

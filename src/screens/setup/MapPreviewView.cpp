@@ -12,6 +12,7 @@
 #include "map/MapMgr.h"
 #include "screens/map/GWorldPartView.h"
 #include "screens/setup/SetupScreens.h"
+#include "services/Countries.h"
 
 KV_IMPLEMENT_CLASS(TMapPreviewView, TView)
 
@@ -19,9 +20,6 @@ namespace {
 
 constexpr int kBorder = -2;
 constexpr int kNone = -1;
-constexpr int kCountries = 23;
-constexpr int kFirstMinor = 7;
-constexpr int kGreatPowers = 7;
 // Every minor nation is drawn in the colour of this colour id.
 constexpr std::int16_t kMinorColourId = 11;
 constexpr std::array<std::uint8_t, 8> kBorderColours{0, 19, 2, 15, 6, 32, 5, 202};
@@ -34,12 +32,12 @@ struct TopDownWorlds {
     TopDownWorlds& operator=(const TopDownWorlds&) = delete;
 };
 
-int OwnerCode(std::int8_t value) { return value >= 0 && value < kCountries ? value : kNone; }
+int OwnerCode(std::int8_t value) { return value >= 0 && value < kCountryCount ? value : kNone; }
 
 std::uint8_t PixelFor(int value) {
     if (value == kNone) return TMapPreviewView::kNoCountryIndex;
     if (value == kBorder) return TMapPreviewView::kBorderIndex;
-    const std::int16_t id = value >= kFirstMinor ? kMinorColourId : static_cast<std::int16_t>(value);
+    const std::int16_t id = value >= kFirstMinorId ? kMinorColourId : static_cast<std::int16_t>(value);
     return static_cast<std::uint8_t>(TViewMgr::NationColorIndex(id));
 }
 
@@ -149,7 +147,7 @@ void TMapPreviewView::DoMouseCommand(Point point, InputEventRecord*, std::int32_
     const int tile = (point.v / kBlock) * kColumns + point.h / kBlock;
     if (!fWorld || !gMapMgr || point.h < 0 || point.v < 0 || tile < 0 || tile >= kTiles) return;
     const TileRec* rec = gMapMgr->GetTile(tile);
-    if (!rec || rec->fOwner >= kGreatPowers) return;
+    if (!rec || rec->fOwner >= kFirstMinorId) return;
     for (TView* above = GetSuperView(); above; above = above->GetSuperView()) {
         if (auto* screen = dynamic_cast<TSetupRandomMapPicture*>(above)) {
             screen->SetCountry(static_cast<std::int16_t>(rec->fOwner));

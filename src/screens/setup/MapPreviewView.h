@@ -18,14 +18,15 @@
 
 #include "framework/View.h"
 #include "gfx/QDTypes.h"
+#include "map/HexGeometry.h"
 
 class TMapPreviewView : public TView {
     KV_DECLARE_CLASS(TMapPreviewView)
 
 public:
-    static constexpr int kColumns = 108;
-    static constexpr int kRows = 60;
-    static constexpr int kTiles = kColumns * kRows;
+    static constexpr int kColumns = HexGrid::kColumns;
+    static constexpr int kRows = HexGrid::kRows;
+    static constexpr int kTiles = HexGrid::kTiles;
     static constexpr int kBlock = 3;
     static constexpr std::uint8_t kNoCountryIndex = 16;
     static constexpr std::uint8_t kBorderIndex = 0;

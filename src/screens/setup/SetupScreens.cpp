@@ -48,7 +48,6 @@ constexpr std::int16_t kSelectedBand = 73;
 constexpr std::int16_t kFlagWidth = 32;
 constexpr std::int16_t kFlagHeight = 24;
 
-constexpr std::int32_t Tag(const char (&text)[5]) { return MakeId(text); }
 
 std::int32_t SourceTag(TEventHandler* source) { return source ? source->GetId() : kBlankId; }
 
@@ -90,7 +89,7 @@ std::string Limited(std::string name) {
 void TGameSetupPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {
     if (IsClickEvent(eventNumber)) {
         switch (SourceTag(source)) {
-        case Tag("rand"):
+        case MakeId("rand"):
             if (plat::IsKeyDown(plat::kVkShift) && gDeveloperMode && gSimMgr) {
                 // The fixed political map, and the game starts without the new-world screen.
                 gSimMgr->fUseFixedMap = 1;
@@ -99,18 +98,18 @@ void TGameSetupPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source,
                 ShowScreenLater(TViewMgr::kNewGameScreen);
             }
             break;
-        case Tag("load"):
+        case MakeId("load"):
             // The load screen loads; the turn engine stays at the title's step.
             gStreamVersion = -2;
             ShowScreenLater(kScreenLoadSave);
             break;
-        case Tag("mult"):
+        case MakeId("mult"):
             // Network play starts through the multiplayer service, which does not exist yet.
             break;
-        case Tag("high"): ShowScreenLater(kScreenHighScores); break;
-        case Tag("scen"): ShowScreenLater(TViewMgr::kScenarioScreen); break;
-        case Tag("quit"): CloseMainWindow(); break;
-        case Tag("cncl"): ShowScreenLater(kScreenTitle); break;
+        case MakeId("high"): ShowScreenLater(kScreenHighScores); break;
+        case MakeId("scen"): ShowScreenLater(TViewMgr::kScenarioScreen); break;
+        case MakeId("quit"): CloseMainWindow(); break;
+        case MakeId("cncl"): ShowScreenLater(kScreenTitle); break;
         default: break;
         }
     }
@@ -157,8 +156,8 @@ void TSetupRandomMapPicture::FinishCreate(std::int32_t context) {
     const struct {
         std::int32_t tag;
         std::int16_t entry;
-    } helps[] = {{Tag("glob"), 19}, {Tag("canc"), 20}, {Tag("cncl"), 20}, {Tag("okay"), 24}, {Tag("map "), 22},
-                 {Tag("diff"), 23}, {Tag("coun"), 26}, {Tag("flag"), 27}, {Tag("coat"), 28}};
+    } helps[] = {{MakeId("glob"), 19}, {MakeId("canc"), 20}, {MakeId("cncl"), 20}, {MakeId("okay"), 24}, {MakeId("map "), 22},
+                 {MakeId("diff"), 23}, {MakeId("coun"), 26}, {MakeId("flag"), 27}, {MakeId("coat"), 28}};
     for (const auto& help : helps)
         if (TView* view = FindSubView(help.tag)) SetViewHelpText(GetGameString(kSetupTextList, help.entry), view);
 
@@ -184,7 +183,7 @@ void TSetupRandomMapPicture::FinishCreate(std::int32_t context) {
     SetStaticText(nation, 0, 12, 4, kJustCenter, gPlayerNationName.c_str());
 
     if (auto* difficulty = dynamic_cast<TRadioTextCluster*>(Part("diff"))) {
-        difficulty->SetSelection(Tag("dif0"), false);
+        difficulty->SetSelection(MakeId("dif0"), false);
         difficulty->SetBandColors(kPressedBand, kSelectedBand);
     }
     if (auto* caption = dynamic_cast<TStaticText*>(Part("dift"))) {
@@ -192,7 +191,7 @@ void TSetupRandomMapPicture::FinishCreate(std::int32_t context) {
         caption->SetText(kDifficultyCaption, false);
     }
     for (std::size_t level = 0; level < kDifficultyNames.size(); ++level) {
-        auto* line = dynamic_cast<TStaticText*>(FindSubView(Tag("dif0") + static_cast<std::int32_t>(level)));
+        auto* line = dynamic_cast<TStaticText*>(FindSubView(MakeId("dif0") + static_cast<std::int32_t>(level)));
         if (!line) continue;
         SetDropShadowTextStyle(line, 0, 12, 3, 4);
         line->SetJustification(kJustCenter, false);
@@ -308,20 +307,20 @@ void TSetupRandomMapPicture::Accept() {
 
 void TSetupRandomMapPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {
     std::int32_t tag = SourceTag(source);
-    if (tag == Tag("glob") && plat::IsKeyDown(plat::kVkControl)) tag = Tag("plan");
+    if (tag == MakeId("glob") && plat::IsKeyDown(plat::kVkControl)) tag = MakeId("plan");
     if (IsClickEvent(eventNumber) || eventNumber == kEventStaticText) {
         switch (tag) {
-        case Tag("auto"):
+        case MakeId("auto"):
             if (auto* toggle = dynamic_cast<TStaticText*>(source)) {
                 toggle->fRefCon = toggle->fRefCon == 0 ? 1 : 0;
                 toggle->SetText(toggle->fRefCon == 0 ? kNormalGameText : kAllComputerText, true);
             }
             break;
-        case Tag("canc"):
-        case Tag("cncl"): ShowScreenLater(kScreenTitle); break;
-        case Tag("okay"): Accept(); break;
-        case Tag("glob"): NewWorldName(plat::IsKeyDown(plat::kVkShift)); break;
-        case Tag("plan"): NewWorldName(true); break;
+        case MakeId("canc"):
+        case MakeId("cncl"): ShowScreenLater(kScreenTitle); break;
+        case MakeId("okay"): Accept(); break;
+        case MakeId("glob"): NewWorldName(plat::IsKeyDown(plat::kVkShift)); break;
+        case MakeId("plan"): NewWorldName(true); break;
         default: break; // "key " does nothing
         }
     }

@@ -22,7 +22,6 @@ KV_IMPLEMENT_CLASS(TCloseParentButton, TButton)
 
 namespace {
 
-constexpr std::int32_t Tag(const char (&text)[5]) { return MakeId(text); }
 
 // The minister windows and the sounds their buttons play.
 constexpr std::int16_t kForeignMinisterWindow = 8900;
@@ -128,28 +127,28 @@ void TToolBarCluster::DoEvent(std::int32_t eventNumber, TEventHandler* source, T
 
 void TToolBarCluster::Act(std::int32_t tag, TEventHandler* source, TEvent* data) {
     switch (tag) {
-    case Tag("DONE"): PostNextPhase(); break;
-    case Tag("end "): EndScreen(); break;
-    case Tag("ForM"): OpenMinisterWindow(kForeignMinisterWindow, kForeignMinisterSound); break;
-    case Tag("IntM"): OpenMinisterWindow(kInteriorMinisterWindow, kInteriorMinisterSound); break;
-    case Tag("DefM"): OpenMinisterWindow(kDefenseMinisterWindow, kDefenseMinisterSound); break;
-    case Tag("Flag"):
+    case MakeId("DONE"): PostNextPhase(); break;
+    case MakeId("end "): EndScreen(); break;
+    case MakeId("ForM"): OpenMinisterWindow(kForeignMinisterWindow, kForeignMinisterSound); break;
+    case MakeId("IntM"): OpenMinisterWindow(kInteriorMinisterWindow, kInteriorMinisterSound); break;
+    case MakeId("DefM"): OpenMinisterWindow(kDefenseMinisterWindow, kDefenseMinisterSound); break;
+    case MakeId("Flag"):
         if (IViewMgr* views = ViewManager()) views->ShowFlagOptions();
         break;
-    case Tag("quer"): AskForHelp(); break;
-    case Tag("trad"): SetPhase(kOptPhTrade); break;
-    case Tag("dipl"): SetPhase(kOptPhDiplomacy); break;
-    case Tag("tran"): SetPhase(kOptPhTransport); break;
-    case Tag("city"): SetPhase(kOptPhCity); break;
-    case Tag("mmap"): SetPhase(kOptPhTechnology); break;
-    case Tag("deaB"): OpenBook(kDealBookWindow); break;
-    case Tag("priB"): OpenBook(kPriceBookWindow); break;
-    case Tag("newB"): PlaySound(kNewspaperSound); break;
-    case Tag("defe"):
-    case Tag("move"):
-    case Tag("opt1"):
-    case Tag("opt2"): {
-        TView* map = fSuperView ? fSuperView->FindSubView(Tag("DLOG")) : nullptr;
+    case MakeId("quer"): AskForHelp(); break;
+    case MakeId("trad"): SetPhase(kOptPhTrade); break;
+    case MakeId("dipl"): SetPhase(kOptPhDiplomacy); break;
+    case MakeId("tran"): SetPhase(kOptPhTransport); break;
+    case MakeId("city"): SetPhase(kOptPhCity); break;
+    case MakeId("mmap"): SetPhase(kOptPhTechnology); break;
+    case MakeId("deaB"): OpenBook(kDealBookWindow); break;
+    case MakeId("priB"): OpenBook(kPriceBookWindow); break;
+    case MakeId("newB"): PlaySound(kNewspaperSound); break;
+    case MakeId("defe"):
+    case MakeId("move"):
+    case MakeId("opt1"):
+    case MakeId("opt2"): {
+        TView* map = fSuperView ? fSuperView->FindSubView(MakeId("DLOG")) : nullptr;
         if (!map) {
             KV_NIL_POINTER();
             return;
@@ -181,31 +180,31 @@ void TToolBarCluster::SetUpTexts() {
         std::int16_t entry;
     };
     static constexpr Button kButtons[] = {
-        {Tag("Flag"), 0}, {Tag("quer"), 2}, {Tag("trad"), 19}, {Tag("city"), 21}, {Tag("tran"), 22}, {Tag("dipl"), 20},
+        {MakeId("Flag"), 0}, {MakeId("quer"), 2}, {MakeId("trad"), 19}, {MakeId("city"), 21}, {MakeId("tran"), 22}, {MakeId("dipl"), 20},
     };
     for (const Button& button : kButtons)
         if (TView* view = Part(button.tag)) SetViewHelpText(HelpString(button.entry), view);
-    if (TView* end = Part(Tag("end "))) {
+    if (TView* end = Part(MakeId("end "))) {
         const std::int16_t screen = ViewManager() ? ViewManager()->CurrentScreen() : 0;
         SetViewHelpText(HelpString(EndButtonHelpEntry(screen)), end);
     }
-    if (TView* tree = Part(Tag("tree"))) SetViewHelpText(SeasonName(), tree);
+    if (TView* tree = Part(MakeId("tree"))) SetViewHelpText(SeasonName(), tree);
 
-    if (TView* season = Part(Tag("seas"))) {
+    if (TView* season = Part(MakeId("seas"))) {
         SetViewHelpText(HelpString(kSeasonHelp) + ", " + HelpString(kYearHelp), season);
         SetDropShadowTextStyle(season, 0, 12, kShadowCode, kTextCode);
         if (auto* text = dynamic_cast<TStaticText*>(season)) text->SetJustification(-2, false);
-    } else if (TView* year = Part(Tag("year"))) {
+    } else if (TView* year = Part(MakeId("year"))) {
         SetViewHelpText(HelpString(kYearHelp), year);
         SetDropShadowNumberStyle(year, 0, 14, kShadowCode, kTextCode);
         if (auto* text = dynamic_cast<TStaticText*>(year)) text->SetJustification(kJustCenter, false);
     }
-    if (TView* treasury = Part(Tag("trea"))) {
+    if (TView* treasury = Part(MakeId("trea"))) {
         SetViewHelpText(HelpString(kTreasuryHelp), treasury);
         SetDropShadowTextStyle(treasury, 0, 12, kShadowCode, kTextCode);
         if (auto* text = dynamic_cast<TStaticText*>(treasury)) text->SetJustification(kJustCenter, false);
     }
-    if (TView* word = Part(Tag("word"))) {
+    if (TView* word = Part(MakeId("word"))) {
         SetDropShadowTextStyle(word, 0, 12, kShadowCode, kTextCode);
         if (auto* text = dynamic_cast<TStaticText*>(word)) {
             text->SetJustification(kJustCenter, false);
@@ -215,14 +214,14 @@ void TToolBarCluster::SetUpTexts() {
 }
 
 void TToolBarCluster::ShowDateAndTreasury(std::int16_t power) {
-    if (auto* treasury = dynamic_cast<TStaticText*>(Part(Tag("trea")))) {
+    if (auto* treasury = dynamic_cast<TStaticText*>(Part(MakeId("trea")))) {
         if (const TGreatPower* country = GreatPowerCountry(power)) {
             std::string money;
             if (gSimMgr) gSimMgr->FormatMoney(country->Cash(), money);
             treasury->SetText(money, true);
         }
     }
-    if (auto* season = dynamic_cast<TStaticText*>(Part(Tag("seas")))) {
+    if (auto* season = dynamic_cast<TStaticText*>(Part(MakeId("seas")))) {
         const int year = gSimMgr ? gSimMgr->CalendarYear() : kFirstCalendarYear;
         season->SetText(SeasonName() + ", " + std::to_string(year), true);
     }
@@ -241,11 +240,11 @@ int TToolBarCluster::HintCell(Point point) {
 }
 
 void TToolBarCluster::HandleCursor(Point point, RgnHandle region) {
-    if (Part(Tag("civi"))) {
+    if (Part(MakeId("civi"))) {
         TWindow* window = gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr;
         TView* main = window ? window->FindSubView(kMainViewId) : nullptr;
-        TView* map = main ? main->FindSubView(Tag("DLOG")) : nullptr;
-        auto* bar = main ? dynamic_cast<TStaticText*>(main->FindSubView(Tag("curs"))) : nullptr;
+        TView* map = main ? main->FindSubView(MakeId("DLOG")) : nullptr;
+        auto* bar = main ? dynamic_cast<TStaticText*>(main->FindSubView(MakeId("curs"))) : nullptr;
         if (!map || !bar) {
             KV_NIL_POINTER();
         } else {
@@ -286,7 +285,7 @@ void TUnitToolbarCluster::SelectById(std::int32_t id) {
     fSelectedId = id;
     if (!chosen) return;
     TWindow* window = GetWindow();
-    TView* map = window ? window->FindSubView(Tag("DLOG")) : nullptr;
+    TView* map = window ? window->FindSubView(MakeId("DLOG")) : nullptr;
     if (!map) {
         KV_NIL_POINTER();
         return;
