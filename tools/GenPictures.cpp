@@ -13,12 +13,17 @@
 //   rail:D, survey:D  a railway (or its surveyed course) from the tile centre toward side D
 //   river:K, spring:K river courses and springs on the key
 //   mask1           a 1-bit mask of an ellipse
-//   splash          the title picture (GenSplash.cpp)
+//   splash          the title picture (registered art: art/Screens.cpp)
 //   backdrop        the tile of the desktop around the game area
+// Rows whose number a family of tools/art/ claims (art/Registry.h) get that family's art;
+// the rest get the placeholder of their kind, and the list "placeholders" in the pack
+// names them, so that a review or a test can tell a stand-in from finished art.
 //   battlefield:F   the land battlefield of the battle map source F (a path from the list's
 //                   folder), drawn from the same terrain the battle reads
 
 #include "Gen.h"
+#include "art/Kit.h"
+#include "art/Registry.h"
 
 #include "military/TacticalMap.h"
 #include "pack/PictureSource.h"
@@ -33,19 +38,10 @@ namespace kvtools {
 
 namespace {
 
-constexpr std::uint8_t kKey = 16, kWhite = 0;
-constexpr double kPi = 3.14159265358979323846;
-
+constexpr std::uint8_t kKey = art::kKeyIndex, kWhite = 0;
+using art::kPi;
 // A small deterministic generator for textures (the same picture every build).
-struct Lcg {
-    std::uint32_t s;
-    explicit Lcg(std::uint32_t seed) : s(seed * 2654435761u + 12345u) {}
-    std::uint32_t next() {
-        s = s * 1664525u + 1013904223u;
-        return s >> 8;
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
-};
+using Lcg = art::Rng;
 
 struct Colours {
     const gfx::PaletteTable& p;
@@ -198,7 +194,7 @@ void DrawTerrain(Canvas& c, const Colours& k, int n, const std::string& terrain)
         if (it->second == "sea") return Named(k.p, "sea " + std::to_string(std::min(7, 3 + s)));
         return Named(k.p, it->second + " " + std::to_string(s));
     };
-    Lcg rng(static_cast<std::uint32_t>(n));
+    Lcg rng = Lcg::Seeded(static_cast<std::uint32_t>(n));
     const int w = c.width(), h = c.height();
     c.fill({0, 0, w, h}, shade(1));
     for (int i = 0; i < w * h / 6; ++i) c.set(rng.below(w), rng.below(h), shade(rng.below(2) * 2));
@@ -343,7 +339,7 @@ Canvas DrawPlaceholder(const gfx::PaletteTable& palette, int n, int width, int h
     else if (what == "mask1") {
         c.fill({0, 0, width, height}, 0);
         c.fillEllipse({width / 8, height / 8, width * 3 / 4, height * 3 / 4}, 1);
-    } else if (what == "splash") DrawTitlePicture(c, palette);
+    } else if (what == "splash") DrawOpaque(c, k, n, label, k.ownColour(n));
     else if (what == "backdrop") DrawBackdrop(c, k);
     else throw GenError(where + "unknown kind '" + kind + "'");
     return c;
@@ -357,6 +353,7 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
     ManifestFile manifest(outFolder, listPath);
     manifest.out() << "game-palette " << std::filesystem::absolute(palettePath).string() << "\n";
     std::map<int, bool> seen;
+    std::vector<int> placeholders;
     for (const auto& row : ReadTsv(listPath, 5)) {
         const std::string where = row.where + ": picture " + row[0];
         const int n = ToInt(row[0], where), w = ToInt(row[1], where), h = ToInt(row[2], where);
@@ -402,6 +399,11 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
                         DrawBattlefield(field, palette, table);
                         return field;
                     }
+                    if (const art::ArtFamily* family = art::FamilyFor(n)) {
+                        Canvas drawn(w, h, kKey);
+                        if (family->draw({palette, n, w, h, row[3], row[4]}, drawn)) return drawn;
+                    }
+                    placeholders.push_back(n);
                     return DrawPlaceholder(palette, n, w, h, row[3], row[4]);
                 } catch (const GenError& e) {
                     throw GenError(row.where + ": " + e.what());
@@ -411,6 +413,9 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
         }
         manifest.out() << "bitmap " << n << " " << file << "\n";
     }
+    std::string list = "# The pictures of this pack that are still placeholders, one number a line.\n";
+    for (const int n : placeholders) list += Number(n) + "\n";
+    manifest.out() << "table placeholders " << manifest.write("placeholders.txt", {list.begin(), list.end()}) << "\n";
     manifest.commit();
 }
 

@@ -8,6 +8,7 @@
 // drawn from fixed numbers, so the picture is the same on every build.
 
 #include "Gen.h"
+#include "art/Kit.h"
 
 #include <algorithm>
 #include <array>
@@ -19,149 +20,7 @@ namespace kvtools {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-};
-
-Rgb Mix(Rgb a, Rgb b, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-Rgb Scale(Rgb a, double f) { return {a.r * f, a.g * f, a.b * f}; }
-
-double Smooth(double e0, double e1, double x) {
-    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
-// A colour ramp through stops at positions 0..1.
-Rgb Ramp(const std::vector<std::pair<double, Rgb>>& stops, double t) {
-    if (t <= stops.front().first) return stops.front().second;
-    for (std::size_t i = 1; i < stops.size(); ++i)
-        if (t <= stops[i].first)
-            return Mix(stops[i - 1].second, stops[i].second,
-                       (t - stops[i - 1].first) / (stops[i].first - stops[i - 1].first));
-    return stops.back().second;
-}
-
-// Deterministic noise: a hash of integers, and smooth value noise made from it.
-double Hash(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<double>((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
-}
-double Noise1(double x, int seed) {
-    const int i = static_cast<int>(std::floor(x));
-    const double f = x - i, s = f * f * (3 - 2 * f);
-    return Hash(i, seed) + (Hash(i + 1, seed) - Hash(i, seed)) * s;
-}
-double Fractal1(double x, int seed) {
-    return (Noise1(x, seed) * 0.6 + Noise1(x * 2.1, seed + 1) * 0.28 + Noise1(x * 4.3, seed + 2) * 0.12);
-}
-
-struct Pt {
-    double x, y;
-};
-
-// Dice for the city's houses.
-struct Dice {
-    std::uint32_t s;
-    int below(int n) {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<int>((s >> 8) % static_cast<std::uint32_t>(n));
-    }
-};
-
-// A picture in full colour with coverage, painted back to front.
-class Image {
-public:
-    Image(int w, int h) : w_(w), h_(h), c_(static_cast<std::size_t>(w * h)), a_(c_.size(), 0.0), crisp_(c_.size(), 0) {}
-    int w() const { return w_; }
-    int h() const { return h_; }
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
-    Rgb at(int x, int y) const { return c_[index(std::clamp(x, 0, w_ - 1), std::clamp(y, 0, h_ - 1))]; }
-    double alpha(int x, int y) const { return inside(x, y) ? a_[index(x, y)] : 0.0; }
-    bool crisp(int x, int y) const { return crisp_[index(x, y)] != 0; }
-    void clear() {
-        std::fill(a_.begin(), a_.end(), 0.0);
-        std::fill(crisp_.begin(), crisp_.end(), 0);
-    }
-
-    void paint(int x, int y, Rgb c, double a = 1.0, bool sharp = false) {
-        if (!inside(x, y) || a <= 0) return;
-        const std::size_t i = index(x, y);
-        a = std::min(a, 1.0);
-        c_[i] = a_[i] > 0 ? Mix(c_[i], c, a) : c;
-        a_[i] = a_[i] + (1 - a_[i]) * a;
-        if (sharp && a >= 0.5) crisp_[i] = 1;
-        else if (a >= 0.5) crisp_[i] = 0;
-    }
-    // Paints the shape that `in` describes over the box, with coverage from 3 x 3 samples.
-    void shape(double x0, double y0, double x1, double y1, const std::function<bool(double, double)>& in,
-               const std::function<Rgb(double, double)>& colour, double a = 1.0) {
-        for (int y = static_cast<int>(std::floor(y0)); y <= static_cast<int>(std::ceil(y1)); ++y)
-            for (int x = static_cast<int>(std::floor(x0)); x <= static_cast<int>(std::ceil(x1)); ++x) {
-                if (!inside(x, y)) continue;
-                int hits = 0;
-                for (int sy = 0; sy < 3; ++sy)
-                    for (int sx = 0; sx < 3; ++sx) hits += in(x + (sx + 0.5) / 3, y + (sy + 0.5) / 3) ? 1 : 0;
-                if (hits) paint(x, y, colour(x + 0.5, y + 0.5), a * hits / 9.0);
-            }
-    }
-    void polygon(const std::vector<Pt>& pts, Rgb c, double a = 1.0) {
-        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-        for (const Pt& p : pts) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-        shape(x0, y0, x1, y1, [&](double x, double y) { return InPolygon(pts, x, y); }, [&](double, double) { return c; }, a);
-    }
-    void line(Pt p, Pt q, double width, Rgb c, double a = 1.0, bool sharp = false) {
-        const double x0 = std::min(p.x, q.x) - width, x1 = std::max(p.x, q.x) + width;
-        const double y0 = std::min(p.y, q.y) - width, y1 = std::max(p.y, q.y) + width;
-        for (int y = static_cast<int>(std::floor(y0)); y <= static_cast<int>(std::ceil(y1)); ++y)
-            for (int x = static_cast<int>(std::floor(x0)); x <= static_cast<int>(std::ceil(x1)); ++x) {
-                const double d = SegmentDistance(p, q, x + 0.5, y + 0.5);
-                const double cover = std::clamp(width / 2 + 0.5 - d, 0.0, 1.0);
-                if (cover > 0) paint(x, y, c, a * cover, sharp);
-            }
-    }
-    void disc(double cx, double cy, double r, Rgb c, double a = 1.0) {
-        shape(cx - r, cy - r, cx + r, cy + r,
-              [&](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
-              [&](double, double) { return c; }, a);
-    }
-    void rect(double x0, double y0, double x1, double y1, Rgb c, double a = 1.0) {
-        polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, c, a);
-    }
-    // Lays `top` over this picture where it has coverage.
-    void over(const Image& top) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x)
-                if (top.alpha(x, y) > 0) paint(x, y, top.at(x, y), top.alpha(x, y), top.crisp(x, y));
-    }
-
-    static bool InPolygon(const std::vector<Pt>& pts, double x, double y) {
-        bool in = false;
-        for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
-            if ((pts[i].y > y) != (pts[j].y > y) &&
-                x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-                in = !in;
-        return in;
-    }
-    static double SegmentDistance(Pt p, Pt q, double x, double y) {
-        const double dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
-        const double t = len2 > 0 ? std::clamp(((x - p.x) * dx + (y - p.y) * dy) / len2, 0.0, 1.0) : 0.0;
-        const double ex = p.x + dx * t - x, ey = p.y + dy * t - y;
-        return std::sqrt(ex * ex + ey * ey);
-    }
-
-private:
-    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x); }
-    int w_, h_;
-    std::vector<Rgb> c_;
-    std::vector<double> a_;
-    std::vector<std::uint8_t> crisp_;
-};
+using namespace art;
 
 // ---- The scene ----
 
@@ -307,7 +166,7 @@ void Smoke(Image& img, Pt from, double drift, int seed) {
 
 void PaintCity(Image& img, const Layout& L) {
     const double hz = L.horizon;
-    Dice rng{950};
+    Rng rng(950); // dice for the city's houses
     const Rgb wall{72, 60, 86}, lit{176, 112, 98}, window{255, 206, 110};
     // Houses and warehouses, gable ends toward the harbour.
     for (double x = 338; x < L.w;) {
@@ -628,27 +487,6 @@ void PaintFrame(Image& img) {
         }
 }
 
-// Each pixel to the nearest palette entry, after a 4 x 4 ordered dither unless it is crisp.
-void Quantise(const Image& img, const gfx::PaletteTable& palette, Canvas& c) {
-    static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    std::map<std::uint32_t, std::uint8_t> cache;
-    auto nearest = [&](double r, double g, double b) {
-        const int ri = std::clamp(static_cast<int>(std::lround(r)), 0, 255);
-        const int gi = std::clamp(static_cast<int>(std::lround(g)), 0, 255);
-        const int bi = std::clamp(static_cast<int>(std::lround(b)), 0, 255);
-        const std::uint32_t key = static_cast<std::uint32_t>(ri << 16 | gi << 8 | bi);
-        const auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
-        return cache[key] = Nearest(palette, ri, gi, bi);
-    };
-    for (int y = 0; y < img.h(); ++y)
-        for (int x = 0; x < img.w(); ++x) {
-            const Rgb p = img.at(x, y);
-            const double o = img.crisp(x, y) ? 0.0 : ((kBayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5) * 34.0;
-            c.set(x, y, nearest(p.r + o, p.g + o, p.b + o));
-        }
-}
-
 } // namespace
 
 void DrawTitlePicture(Canvas& c, const gfx::PaletteTable& palette) {
@@ -670,7 +508,7 @@ void DrawTitlePicture(Canvas& c, const gfx::PaletteTable& palette) {
     PaintForeground(img, L);
     PaintFrame(img);
     PaintTitle(img, "KALVENOR", 20 * s, 54 * s);
-    Quantise(img, palette, c);
+    MapToPalette(img, palette, c);
 }
 
 } // namespace kvtools

@@ -51,7 +51,7 @@ struct FaceChoice {
     const char* name;
     const char* ownFile;  // a file in the font folder that wins when present
     bool bold;            // the face itself is bold
-    Candidate candidates[3];
+    Candidate candidates[4];
 };
 
 constexpr FaceChoice kKnownFaces[] = {
@@ -59,9 +59,11 @@ constexpr FaceChoice kKnownFaces[] = {
     {"belwe", "Belwbb__.ttf", true,
      {{"URW Bookman", FC_WEIGHT_DEMIBOLD}, {"TeX Gyre Bonum", FC_WEIGHT_BOLD}, {"serif", FC_WEIGHT_BOLD}}},
     {"book antiqua", nullptr, false,
-     {{"P052", FC_WEIGHT_REGULAR}, {"TeX Gyre Pagella", FC_WEIGHT_REGULAR}, {"serif", FC_WEIGHT_REGULAR}}},
+     {{"EB Garamond", FC_WEIGHT_REGULAR}, {"P052", FC_WEIGHT_REGULAR}, {"TeX Gyre Pagella", FC_WEIGHT_REGULAR},
+      {"serif", FC_WEIGHT_REGULAR}}},
     {"lightwe", "Lightwe_.ttf", false,
-     {{"URW Bookman", FC_WEIGHT_LIGHT}, {"Linux Libertine O", FC_WEIGHT_REGULAR}, {"serif", FC_WEIGHT_REGULAR}}},
+     {{"EB Garamond", FC_WEIGHT_REGULAR}, {"URW Bookman", FC_WEIGHT_LIGHT}, {"Linux Libertine O", FC_WEIGHT_REGULAR},
+      {"serif", FC_WEIGHT_REGULAR}}},
 };
 
 } // namespace

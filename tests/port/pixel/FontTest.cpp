@@ -58,6 +58,9 @@ TEST(FontTest, EveryFaceHasStableMetricsForItsSize) {
         }
     EXPECT_NE(a.font("System", 15).file().find("DejaVuSans"), std::string::npos);
     EXPECT_NE(a.font("Book Antiqua", 15).file(), a.font("Belwe", 15).file());
+    // The serif text faces prefer the period serif the setup script installs.
+    for (const char* face : {"Book Antiqua", "Lightwe"})
+        EXPECT_NE(a.font(face, 15).file().find("EBGaramond"), std::string::npos) << face;
     EXPECT_GT(a.font("System", 15, {.bold = true}).textWidth("Width"), a.font("System", 15).textWidth("Width") - 1);
 }
 
