@@ -5,6 +5,7 @@
 //   kvsheet <out folder> <pack>...
 
 #include "Canvas.h"
+#include "ContactSheet.h"
 #include "gfx/Pack.h"
 #include "gfx/PackFormat.h"
 
@@ -37,32 +38,6 @@ struct Page {
     }
 };
 
-// A picture's pixels as RGB (key as -1), top row first; false for a form this cannot read.
-bool Decode(std::span<const std::uint8_t> blob, int& w, int& h, std::vector<int>& out) {
-    if (blob.size() < gfx::kBitmapInfoHeaderSize) return false;
-    const gfx::BitmapInfoHeader info = gfx::ReadBitmapInfoHeader(blob.data());
-    if (info.compression != 0 || (info.bitCount != 8 && info.bitCount != 1) || info.width <= 0) return false;
-    w = info.width;
-    h = info.height < 0 ? -info.height : info.height;
-    const std::size_t colours = info.clrUsed ? info.clrUsed : (1u << info.bitCount);
-    const std::size_t table = info.headerSize, pixels = table + colours * 4;
-    const std::uint64_t stride = gfx::BitmapRowBytes(info.width, info.bitCount);
-    if (colours > 256 || pixels + stride * static_cast<std::uint64_t>(h) > blob.size()) return false;
-    out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    for (int y = 0; y < h; ++y) {
-        const int row = info.height < 0 ? y : h - 1 - y;
-        const std::uint8_t* p = blob.data() + pixels + stride * static_cast<std::uint64_t>(row);
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = info.bitCount == 8 ? p[x] : (p[x / 8] >> (7 - x % 8)) & 1;
-            if (i >= colours) return false;
-            const std::uint8_t* c = blob.data() + table + i * 4;
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                info.bitCount == 8 && i == 16 ? -1 : c[2] << 16 | c[1] << 8 | c[0];
-        }
-    }
-    return true;
-}
-
 bool WritePage(const std::string& path, const Page& page) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -88,16 +63,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kvsheet: %s\n", pack.error().c_str());
             return 1;
         }
-        std::set<std::uint32_t> placeholders;
         const auto list = pack.find(gfx::PackType::Table, "placeholders");
-        std::string text(reinterpret_cast<const char*>(list.data()), list.size()), line;
-        for (std::size_t at = 0; at < text.size();) {
-            std::size_t end = text.find('\n', at);
-            if (end == std::string::npos) end = text.size();
-            line = text.substr(at, end - at);
-            if (!line.empty() && line[0] >= '0' && line[0] <= '9') placeholders.insert(static_cast<std::uint32_t>(std::stoul(line)));
-            at = end + 1;
-        }
+        const std::set<int> placeholders =
+            kvtools::ParsePlaceholderList(std::string_view(reinterpret_cast<const char*>(list.data()), list.size()));
         std::vector<const gfx::PackEntry*> bitmaps;
         for (const gfx::PackEntry& e : pack.entries())
             if (e.type == static_cast<std::uint32_t>(gfx::PackType::Bitmap) && !e.named) bitmaps.push_back(&e);
@@ -117,12 +85,12 @@ int main(int argc, char** argv) {
             for (const gfx::PackEntry* e : bitmaps) {
                 int w = 0, h = 0;
                 std::vector<int> px;
-                const bool readable = Decode(pack.blob(*e), w, h, px);
+                const bool readable = kvtools::DecodePicture(pack.blob(*e), w, h, px);
                 if (!readable) w = h = 16;
                 const int shrink = std::max({1, (w + kPageW - 2 * kGap - 1) / (kPageW - 2 * kGap),
                                              (h + kPageH - 3 * kGap - kLabelH - 1) / (kPageH - 3 * kGap - kLabelH)});
                 const int sw = w / shrink, sh = h / shrink;
-                const bool placeholder = placeholders.count(e->number) != 0;
+                const bool placeholder = placeholders.count(static_cast<int>(e->number)) != 0;
                 const std::string label = std::to_string(e->number) + (placeholder ? " P" : "") + (shrink > 1 ? " 1/" + std::to_string(shrink) : "");
                 const int cellW = std::max(sw, kvtools::Canvas::TextWidth(label));
                 if (x + cellW > kPageW - kGap) x = kGap, y += rowH + kGap, rowH = 0;

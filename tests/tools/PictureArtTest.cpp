@@ -2,6 +2,7 @@
 // and marked a placeholder exactly when it is the numbered stand-in; and the art kit's
 // promises that every family of art relies on.
 
+#include "ContactSheet.h"
 #include "Gen.h"
 #include "art/Kit.h"
 #include "art/Registry.h"
@@ -40,12 +41,7 @@ const Listed kPacks[] = {{"pictures.kpk", "pictures.tsv"}, {"kalvenor.kpk", "pro
 std::set<int> Placeholders(const gfx::Pack& pack) {
     const auto table = pack.find(PackType::Table, "placeholders");
     EXPECT_NE(table.data(), nullptr) << "the pack lists its placeholders";
-    std::set<int> numbers;
-    std::string line;
-    std::istringstream in(std::string(reinterpret_cast<const char*>(table.data()), table.size()));
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#') numbers.insert(std::stoi(line));
-    return numbers;
+    return ParsePlaceholderList(std::string_view(reinterpret_cast<const char*>(table.data()), table.size()));
 }
 
 // The blob the build would make of the numbered placeholder of a row; empty when the kind
@@ -221,4 +217,56 @@ TEST(ArtKit, NoiseAndDiceRepeatForTheSameSeedAndDifferForAnother) {
         EXPECT_LE(art::Fractal2(x, x * 2, 3), 1.0);
     }
     EXPECT_NE(art::Noise2(0.5, 0.5, 1), art::Noise2(0.5, 0.5, 2));
+}
+
+TEST(ContactSheet, DecodesPicturesTopRowFirstWithTheKeySeeThroughAndRefusesBrokenOnes) {
+    const gfx::PaletteTable palette = GamePalette();
+    // 3 x 2: the top row white, key, black; the bottom row the game's red three times.
+    const std::uint8_t indices[] = {0, 16, 255, 7, 7, 7};
+    const std::vector<std::uint8_t> blob = gfx::BitmapBlob8(3, 2, indices, palette);
+    int w = 0, h = 0;
+    std::vector<int> px;
+    ASSERT_TRUE(DecodePicture(blob, w, h, px));
+    const int red = palette[7].r << 16 | palette[7].g << 8 | palette[7].b;
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(px, (std::vector<int>{0xFFFFFF, -1, 0, red, red, red}));
+
+    struct Broken {
+        const char* what;
+        std::size_t keep; // bytes of the blob kept
+        std::size_t at;   // a byte changed (at < keep), or none
+        std::uint8_t value;
+    } const broken[] = {
+        {"no room for the header", 20, 99, 0},
+        {"the last row cut short", blob.size() - 1, 99, 0},
+        {"compressed", blob.size(), 16, 1},
+        {"four bits a pixel", blob.size(), 14, 4},
+        {"more colours than 8 bits hold", blob.size(), 33, 2}, // clrUsed 512
+    };
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.what);
+        std::vector<std::uint8_t> bad(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(b.keep));
+        if (b.at < bad.size()) bad[b.at] = b.value;
+        px = {1};
+        EXPECT_FALSE(DecodePicture(bad, w, h, px));
+        EXPECT_TRUE(px.empty());
+    }
+}
+
+TEST(ContactSheet, PlaceholderListTakesNumbersOnlyFromTheirOwnLines) {
+    struct Case {
+        const char* text;
+        std::set<int> numbers;
+    } const cases[] = {
+        {"# header\n400\n401\n", {400, 401}},
+        {"7\r\n8", {7, 8}},                         // Windows line ends, no final line end
+        {"12x\n 5\n-3\n\n", {}},                    // not a number of its own
+        {"32767\n32768\n99999999999999999999\n", {32767}}, // beyond the picture numbers
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParsePlaceholderList(c.text), c.numbers);
+    }
 }
