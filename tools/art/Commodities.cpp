@@ -3,6 +3,7 @@
 // and drawn at the scale of its picture: a clear silhouette in its own colour, lit from the
 // upper left, with the common ink outline.
 
+#include "art/CommodityIcons.h"
 #include "art/Registry.h"
 #include "art/Style.h"
 
@@ -301,6 +302,14 @@ void DrawIcon(const ArtRequest& r, Canvas& out, int commodity, int x0, int w, in
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.set(x0 + x, y, cell.get(x, y));
 }
+
+} // namespace
+
+void DrawCommodity(Image& img, int commodity, double x, double y, double scale) {
+    if (commodity >= 0 && commodity < 23) kIcons[commodity](Pen{img, x, y, scale});
+}
+
+namespace {
 
 bool DrawCommodityIcon(const ArtRequest& r, Canvas& out) {
     DrawIcon(r, out, r.number - 700, 0, r.width, r.height, (r.height - 2) / 24.0);

@@ -1,0 +1,432 @@
+// The city's and the market's screens and windows: the city screen's background, placards
+// and buttons (6000..6021), the building windows (industry 9200..9305, armory 7500..7599,
+// shipyard 9800..9847, university 9900..9937), the trade screen and its cards (2101..2128),
+// the offer desk (8501..8535) and the deal book (8800..8821).
+//
+// Windows are paper panels in a wooden frame with brass corners; desks are leather and
+// baize under the paper; buttons are raised brass-edged faces, their pressed twins the same
+// face pushed in by a pixel with the light edge and the shadow swapped.
+
+#include "art/CityScene.h"
+#include "art/CommodityIcons.h"
+#include "art/Registry.h"
+#include "art/Style.h"
+
+#include <cmath>
+#include <string>
+
+namespace kvtools::art {
+
+namespace {
+
+using namespace style;
+
+constexpr Rgb kPaving{150, 140, 120}, kStoneWall{200, 184, 150};
+
+bool Has(const ArtRequest& r, const char* word) { return r.label.find(word) != std::string::npos; }
+bool Pressed(const ArtRequest& r) { return r.kind == "pressed"; }
+
+void Paper(Image& img, double x0, double y0, double x1, double y1, int seed, Rgb paper = kPaper) {
+    img.shape(x0, y0, x1, y1, [](double, double) { return true; }, [&](double x, double y) {
+        const double n = Fractal2(x / 40, y / 40, seed);
+        const double edge = std::min({x - x0, x1 - x, y - y0, y1 - y});
+        return Mix(Mix(paper, kPaperShade, n * 0.35), kPaperShade, Smooth(14, 0, edge) * 0.5);
+    });
+    img.texture(x0, y0, x1, y1, 2, 0.025, seed + 1);
+}
+
+// A wooden frame `t` wide around the whole picture, brass at the corners, a ruled ink line
+// inside it.
+void Frame(Image& img, int thickness) {
+    const double t = thickness;
+    const double w = img.w(), h = img.h();
+    auto side = [&](std::vector<Pt> pts, double light) {
+        img.polygon(pts, [&](double x, double y) { return Lit(Mix(kWood, kWoodDark, Fractal2(x / 9, y / 2, 5) * 0.6), light); });
+    };
+    side({{0, 0}, {w, 0}, {w - t, t}, {t, t}}, 0.35);
+    side({{0, 0}, {t, t}, {t, h - t}, {0, h}}, 0.2);
+    side({{w, 0}, {w, h}, {w - t, h - t}, {w - t, t}}, -0.35);
+    side({{0, h}, {t, h - t}, {w - t, h - t}, {w, h}}, -0.5);
+    for (const Pt c : {Pt{0, 0}, Pt{w - t * 1.6, 0}, Pt{0, h - t * 1.6}, Pt{w - t * 1.6, h - t * 1.6}})
+        img.rect(c.x, c.y, c.x + t * 1.6, c.y + t * 1.6, kBrass);
+    img.line({t + 3.0, t + 3.0}, {w - t - 3, t + 3.0}, 1, kInkFaint, 1, true);
+    img.line({t + 3.0, h - t - 3}, {w - t - 3, h - t - 3}, 1, kInkFaint, 1, true);
+    img.line({t + 3.0, t + 3.0}, {t + 3.0, h - t - 3}, 1, kInkFaint, 1, true);
+    img.line({w - t - 3, t + 3.0}, {w - t - 3, h - t - 3}, 1, kInkFaint, 1, true);
+}
+
+// A window's background: paper in a frame, with a faint engraving of `building` in the
+// upper part when one is given.
+void Panel(Image& img, int seed, int building = -1) {
+    const int t = img.w() < 200 ? 4 : 6;
+    Paper(img, 0, 0, img.w(), img.h(), seed);
+    if (building >= 0) {
+        Image scene(img.w(), img.h());
+        city::DrawBuilding(scene, building, 2);
+        for (int y = 0; y < img.h(); ++y)
+            for (int x = 0; x < img.w(); ++x)
+                if (scene.alpha(x, y) > 0.5) {
+                    const Rgb c = scene.at(x, y);
+                    const double v = (c.r + c.g + c.b) / 765.0;
+                    img.paint(x, y, Mix(kInkFaint, kPaper, v), 0.3);
+                }
+    }
+    Frame(img, t);
+}
+
+enum Glyph { kNone, kUp, kDown, kLeft, kRight, kDot };
+
+void DrawGlyph(Image& img, Glyph g, double cx, double cy, double s, Rgb c) {
+    switch (g) {
+    case kUp: img.polygon({{cx - s, cy + s * 0.6}, {cx, cy - s * 0.6}, {cx + s, cy + s * 0.6}}, c); break;
+    case kDown: img.polygon({{cx - s, cy - s * 0.6}, {cx, cy + s * 0.6}, {cx + s, cy - s * 0.6}}, c); break;
+    case kLeft: img.polygon({{cx + s * 0.6, cy - s}, {cx - s * 0.6, cy}, {cx + s * 0.6, cy + s}}, c); break;
+    case kRight: img.polygon({{cx - s * 0.6, cy - s}, {cx + s * 0.6, cy}, {cx - s * 0.6, cy + s}}, c); break;
+    case kDot: img.disc(cx, cy, s * 0.6, c); break;
+    case kNone: break;
+    }
+}
+
+// A button face over the whole picture; pressed: pushed in (shadow at the top left, the
+// face darker and its content a pixel down and right).
+void ButtonFace(Image& img, bool pressed, Rgb face = {206, 186, 140}) {
+    const double w = img.w(), h = img.h();
+    img.rect(0, 0, w, h, pressed ? Lit(face, -0.25) : face);
+    img.texture(0, 0, w, h, 3, 0.03, 9);
+    const Rgb light = Lit(face, 0.8), dark = Lit(face, -0.7);
+    const Rgb tl = pressed ? dark : light, br = pressed ? light : dark;
+    img.rect(0, 0, w, 1, tl);
+    img.rect(0, 0, 1, h, tl);
+    img.rect(0, h - 1, w, h, br);
+    img.rect(w - 1, 0, w, h, br);
+    if (w > 24 && h > 24) {
+        img.rect(1, 1, w - 1, 2, pressed ? dark : Lit(face, 0.5));
+        img.rect(1, h - 2, w - 1, h - 1, pressed ? Lit(face, 0.3) : Lit(face, -0.4));
+    }
+}
+
+// A figure for the recruiting and portrait buttons: a standing soldier in a greatcoat, or a
+// scholar at a desk for the university, drawn in ink wash.
+void Figure(Image& img, double cx, double base, double height, int variant) {
+    const double s = height / 40.0;
+    const Rgb coat = variant % 3 == 0 ? Rgb{60, 70, 110} : variant % 3 == 1 ? Rgb{110, 50, 40} : Rgb{80, 90, 60};
+    img.rect(cx - 5 * s, base - 14 * s, cx - 1 * s, base, Lit(coat, -0.5));
+    img.rect(cx + 1 * s, base - 14 * s, cx + 5 * s, base, Lit(coat, -0.5));
+    img.polygon({{cx - 7 * s, base - 12 * s}, {cx - 6 * s, base - 30 * s}, {cx + 6 * s, base - 30 * s}, {cx + 7 * s, base - 12 * s}}, coat);
+    img.rect(cx - 6 * s, base - 30 * s, cx - 3 * s, base - 13 * s, Lit(coat, 0.4));
+    img.disc(cx, base - 33 * s, 3.6 * s, {222, 180, 140});
+    img.rect(cx - 3.6 * s, base - 40 * s, cx + 3.6 * s, base - 35 * s, Lit(coat, -0.6));
+    if (variant % 2 == 0) img.line({cx + 8 * s, base - 2 * s}, {cx + 8 * s, base - 42 * s}, std::max(1.0, s), {90, 70, 50});
+}
+
+// A ship in side view for the shipyard: sails for the early classes, funnels for the later.
+void Ship(Image& img, double x0, double x1, double water, int cls) {
+    const double len = x1 - x0, hull = len * (0.12 + 0.01 * (cls % 3));
+    const Rgb hullColour = cls < 6 ? Rgb{96, 64, 40} : Rgb{70, 74, 82};
+    img.polygon({{x0, water - hull}, {x1, water - hull * 1.1}, {x1 - len * 0.08, water}, {x0 + len * 0.05, water}}, hullColour);
+    img.rect(x0, water - hull, x1, water - hull + 1.5, Lit(hullColour, 0.6));
+    if (cls < 6) {
+        const int masts = 1 + cls / 2;
+        for (int m = 0; m < masts; ++m) {
+            const double mx = x0 + len * (0.25 + 0.5 * m / std::max(1, masts - 1 + (masts == 1)));
+            img.line({mx, water - hull}, {mx, water - hull - len * 0.45}, 1, kInk, 1, true);
+            img.polygon({{mx - len * 0.1, water - hull - len * 0.4}, {mx + len * 0.1, water - hull - len * 0.4},
+                         {mx + len * 0.12, water - hull - len * 0.12}, {mx - len * 0.12, water - hull - len * 0.12}},
+                        {236, 228, 204});
+        }
+    } else {
+        const int funnels = 1 + (cls - 6) / 3;
+        img.rect(x0 + len * 0.3, water - hull - len * 0.08, x0 + len * 0.7, water - hull, Lit(hullColour, 0.3));
+        for (int f = 0; f < funnels; ++f) {
+            const double fx = x0 + len * (0.4 + 0.14 * f);
+            img.rect(fx, water - hull - len * 0.22, fx + len * 0.06, water - hull - len * 0.08, {60, 56, 54});
+            img.rect(fx, water - hull - len * 0.22, fx + len * 0.06, water - hull - len * 0.19, {170, 50, 40});
+        }
+        if (cls >= 9) img.line({x0 + len * 0.15, water - hull - len * 0.04}, {x0 + len * 0.02, water - hull - len * 0.06}, 2, {50, 50, 56});
+    }
+}
+
+void Finish(const ArtRequest& r, Image& img, Canvas& out, bool keyed) {
+    if (keyed) img.outline(kInk);
+    MapToPalette(img, r.palette, out, {keyed, 18.0, {}});
+}
+
+// Buttons of every window: up-down arrows, sideways arrows, toggles, recruiting and
+// choice buttons with a figure or an emblem.
+void Button(const ArtRequest& r, Image& img, int index) {
+    const bool pressed = Pressed(r);
+    ButtonFace(img, pressed);
+    const double off = pressed ? 1 : 0, cx = img.w() / 2.0 + off, cy = img.h() / 2.0 + off;
+    const double s = std::min(img.w(), img.h()) * 0.3;
+    if (Has(r, "UPDOWN")) DrawGlyph(img, index % 2 == 0 ? kUp : kDown, cx, cy, s, kInk);
+    else if (Has(r, "TOGGLE")) DrawGlyph(img, kDot, cx, cy, s, pressed ? Rgb{60, 120, 60} : kInkFaint);
+    else if (Has(r, "RECRUIT") || (Has(r, "RADIO") && r.number < 7600)) Figure(img, cx, img.h() - 6 + off, img.h() - 14, index);
+    else if (r.number >= 9900) { // the university's fields: an open book with a mark of its own
+        img.polygon({{cx - s * 1.5, cy - s * 0.6}, {cx, cy - s * 0.3}, {cx, cy + s}, {cx - s * 1.5, cy + s * 0.7}}, kPaper);
+        img.polygon({{cx + s * 1.5, cy - s * 0.6}, {cx, cy - s * 0.3}, {cx, cy + s}, {cx + s * 1.5, cy + s * 0.7}}, Lit(kPaper, -0.2));
+        DrawCommodity(img, (index * 5) % 23, cx - s * 0.7, cy - s * 1.9, s / 18);
+    } else if (r.number >= 9800) Ship(img, cx - img.w() * 0.38, cx + img.w() * 0.38, img.h() * 0.7 + off, index);
+    else DrawGlyph(img, index % 2 == 0 ? kUp : kDown, cx, cy, s, kInk);
+}
+
+// Which pair a button is in: numbers count in pairs (released, pressed) from the first.
+int PairIndex(int number, int first) { return (number - first) / 2; }
+
+bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
+    Image img(r.width, r.height);
+    const bool keyed = r.kind == "keyed";
+    const int n = r.number;
+    if (r.kind == "button" || r.kind == "pressed") {
+        const int first = n >= 9920 ? 9920 : n >= 9901 ? 9901 : n >= 9808 ? 9808 : n >= 9802 ? 9802 : n >= 9244 ? 9244 : n >= 7520 ? 7520 : 7503;
+        Button(r, img, PairIndex(n, first));
+        Finish(r, img, out, false);
+        return true;
+    }
+    if (Has(r, "SIDEWAYSARROW")) { // keyed arrows: left for the first pair, right for the next
+        DrawGlyph(img, PairIndex(n, 9240) % 2 == 0 ? kLeft : kRight, r.width / 2.0, r.height / 2.0, r.height * 0.38, kBrass);
+        Finish(r, img, out, true);
+        return true;
+    }
+    if (n == 9285) { // the paddle
+        img.rect(2, 5, r.width - 2, r.height - 5, kBrass);
+        img.rect(2, 5, r.width - 2, 8, kBrassLight);
+        Finish(r, img, out, true);
+        return true;
+    }
+    if (r.width >= 150) { // window backgrounds: the building each belongs to, faintly
+        int building = -1;
+        if (n >= 9200 && n < 9300) building = n >= 9250 ? ((n - 9250) / 5) : (n - 9200) % 7;
+        if (n == 9305) building = 11;
+        if (n == 7500) building = 8;
+        if (n == 9800) building = 7;
+        if (n == 9900) building = 10;
+        if (n == 9213 || n == 9215) building = 13;
+        if (n == 9209) building = 9;
+        if (n >= 7580 && n <= 7599) { // the unit plaques: an oval vignette with a figure
+            Paper(img, 0, 0, r.width, r.height, n);
+            img.ellipse(r.width / 2.0, r.height / 2.0, r.width * 0.4, r.height * 0.42, kBrass);
+            img.ellipse(r.width / 2.0, r.height / 2.0, r.width * 0.37, r.height * 0.39, Lit(kPaper, 0.2));
+            Figure(img, r.width / 2.0, r.height * 0.84, r.height * 0.6, n - 7580);
+            Frame(img, 4);
+        } else
+            Panel(img, n, building);
+    } else if (r.number >= 9835 && r.number <= 9847) { // ship class pictures
+        Paper(img, 0, 0, r.width, r.height, n, {200, 214, 220});
+        img.rect(0, r.height * 0.72, r.width, r.height, kSea);
+        Ship(img, 6, r.width - 6, r.height * 0.75, n - 9835);
+    } else { // small pictures: a stamp of the building's emblem
+        ButtonFace(img, true);
+        DrawCommodity(img, n % 23, r.width / 2.0 - 10, r.height / 2.0 - 10, 20.0 / 24);
+    }
+    Finish(r, img, out, keyed);
+    return true;
+}
+
+// The strip of ship classes (9807): one ship a cell, on the key.
+bool DrawShipStrip(const ArtRequest& r, Canvas& out) {
+    constexpr int kCell = 80;
+    Image img(r.width, r.height);
+    for (int i = 0; (i + 1) * kCell <= r.width; ++i) Ship(img, i * kCell + 5, (i + 1) * kCell - 5, r.height * 0.85, i);
+    Finish(r, img, out, true);
+    return true;
+}
+
+// ---- The city screen ----
+
+// The city's background: a town square of cobbles and lawns seen from above, streets
+// between the lots, the river along the top, and the buildings that never change (trade
+// school, cannery, warehouse) at their anchors.
+bool DrawCityBackground(const ArtRequest& r, Canvas& out) {
+    Image img(r.width, r.height);
+    img.shape(0, 0, r.width, r.height, [](double, double) { return true; }, [](double x, double y) {
+        const double n = Fractal2(x / 60, y / 60, 600);
+        return Mix(Mix(kGrass, kFields, n * 0.5), kPaper, 0.35);
+    });
+    // The river along the top, quays below it.
+    img.shape(0, 0, r.width, 44, [](double x, double y) { return y < 30 + 6 * std::sin(x / 70.0); },
+              [](double x, double y) { return Mix(kSea, kShallows, Fractal2(x / 30, y / 6, 601) * 0.6); });
+    img.rect(0, 28, r.width, 36, kPaving, 0.8);
+    // Streets between the lots.
+    const Rgb street{184, 168, 136};
+    for (const double y : {98.0, 212.0, 300.0, 400.0}) img.rect(0, y, r.width, y + 10, street);
+    for (const double x : {44.0, 186.0, 330.0, 560.0}) img.rect(x, 36, x + 10, r.height, street);
+    img.texture(0, 36, r.width, r.height, 2, 0.05, 602);
+    // Trees along the streets.
+    Rng rng(6000);
+    for (int i = 0; i < 60; ++i) {
+        const double x = rng.below(r.width), y = 40 + rng.below(r.height - 40);
+        img.disc(x + 1, y + 2, 4, {50, 60, 40}, 0.5);
+        img.disc(x, y, 4, Mix(kForest, kGrass, rng.unit() * 0.5));
+    }
+    // The buildings drawn here rather than as pictures of their own.
+    for (const int b : {12, 13, 9}) {
+        static constexpr int kSize[16][2] = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {110, 90}, {}, {}, {100, 70}, {100, 70}, {}, {}};
+        Image building(kSize[b][0], kSize[b][1]);
+        city::DrawBuilding(building, b, 1);
+        for (int y = 0; y < building.h(); ++y)
+            for (int x = 0; x < building.w(); ++x)
+                if (building.alpha(x, y) > 0)
+                    img.paint(city::kAnchors[b].x + x, city::kAnchors[b].y + y, building.at(x, y), building.alpha(x, y), building.crisp(x, y));
+    }
+    // The placards' columns at the sides and the clock on its tower.
+    Paper(img, 0, 100, 50, 440, 603, Mix(kPaper, kWood, 0.4));
+    Paper(img, 590, 100, 640, 440, 604, Mix(kPaper, kWood, 0.4));
+    img.rect(518, 86, 544, 130, kStoneWall);
+    img.disc(531, 106, 10, kInk);
+    img.disc(531, 106, 9, {244, 236, 214});
+    for (int i = 0; i < 12; ++i)
+        img.paint(static_cast<int>(531 + 7.5 * std::sin(i * kPi / 6)), static_cast<int>(106 - 7.5 * std::cos(i * kPi / 6)), kInk, 1, true);
+    MapToPalette(img, r.palette, out, {false, 18.0, {}});
+    return true;
+}
+
+// The placards: a card with what it counts (workers by skill, power, the sick and the dead,
+// the city's needs by commodity).
+bool DrawPlacard(const ArtRequest& r, Canvas& out) {
+    Image img(r.width, r.height);
+    Paper(img, 0, 0, r.width, r.height, r.number);
+    img.rect(0, 0, r.width, 1, kWoodDark);
+    img.rect(0, r.height - 1, r.width, r.height, kWoodDark);
+    img.rect(0, 0, 1, r.height, kWoodDark);
+    img.rect(r.width - 1, 0, r.width, r.height, kWoodDark);
+    const double cx = r.width / 2.0, s = 24.0 / 24;
+    Image icon(r.width, r.height);
+    switch (r.number) {
+    case 6001: case 6002: case 6003: case 6013: Figure(icon, cx, r.height - 4, r.height - 9, r.number - 6000); break;
+    case 6004: DrawCommodity(icon, 15, cx - 12, 5, s); break;
+    case 6005: DrawCommodity(icon, 13, cx - 12, 5, s); break;
+    case 6006: DrawCommodity(icon, 14, cx - 12, 5, s); break;
+    case 6007: icon.polygon({{cx + 2, 4}, {cx - 8, 19}, {cx - 1, 19}, {cx - 4, 31}, {cx + 8, 14}, {cx + 1, 14}, {cx + 5, 4}}, {240, 200, 60}); break;
+    case 6008: icon.rect(cx - 3, 7, cx + 3, 28, {190, 40, 40}), icon.rect(cx - 10, 14.5, cx + 10, 20.5, {190, 40, 40}); break;
+    case 6009: icon.polygon({{cx - 8, 31}, {cx - 8, 12}, {cx, 5}, {cx + 8, 12}, {cx + 8, 31}}, {150, 150, 150}); icon.rect(cx - 1, 12, cx + 1, 24, kInk); icon.rect(cx - 5, 15, cx + 5, 17, kInk); break;
+    case 6010: DrawCommodity(icon, 17, cx - 12, 5, s); break;
+    case 6011: DrawCommodity(icon, 11, cx - 12, 5, s); break;
+    case 6012: for (int i = 0; i < 3; ++i) DrawCommodity(icon, 18 + i, cx - 12, 2 + i * 26, s); break;
+    default: break;
+    }
+    icon.outline(kInk);
+    img.over(icon);
+    MapToPalette(img, r.palette, out, {false, 18.0, {}});
+    return true;
+}
+
+// 6020: the help query button pressed; 6021: the end-of-turn button pressed.
+bool DrawCityButton(const ArtRequest& r, Canvas& out) {
+    Image img(r.width, r.height);
+    ButtonFace(img, true);
+    if (r.number == 6020) {
+        img.curve({9, 14}, {9, 6}, {20, 6}, {19, 14}, 2.4, kInk, 1, true);
+        img.curve({19, 14}, {18, 18}, {14, 18}, {14, 23}, 2.4, kInk, 1, true);
+        img.disc(14.5, 28, 1.6, kInk);
+    } else {
+        img.polygon({{7, 10}, {16, 18.5}, {7, 27}}, kBaize);
+        img.polygon({{14, 10}, {23, 18.5}, {14, 27}}, kBaize);
+    }
+    MapToPalette(img, r.palette, out, {false, 0.0, {}});
+    return true;
+}
+
+// ---- Trade ----
+
+// Desks and books: the trade screen is the market hall's table under a green cloth, the
+// offer desk a leather desk with a sheet on it, the deal book an open ledger.
+void Desk(Image& img, Rgb top, int seed) {
+    img.shape(0, 0, img.w(), img.h(), [](double, double) { return true; }, [&](double x, double y) {
+        return Mix(top, Lit(top, -0.5), Fractal2(x / 80, y / 80, seed) * 0.5 + Smooth(200, 420, std::hypot(x - 320, y - 240)) * 0.4);
+    });
+    img.texture(0, 0, img.w(), img.h(), 2, 0.04, seed + 1);
+}
+
+void OpenBook(Image& img, double x0, double y0, double x1, double y1, int seed) {
+    const double mid = (x0 + x1) / 2;
+    img.rect(x0 - 6, y0 - 4, x1 + 6, y1 + 6, kLeather);
+    Paper(img, x0, y0, mid - 1, y1, seed);
+    Paper(img, mid + 1, y0, x1, y1, seed + 2);
+    img.rect(mid - 2, y0, mid + 2, y1, Lit(kPaperShade, -0.3));
+    for (double y = y0 + 30; y < y1 - 10; y += 16) {
+        img.line({x0 + 12, y}, {mid - 12, y}, 1, kInkFaint, 0.5, true);
+        img.line({mid + 12, y}, {x1 - 12, y}, 1, kInkFaint, 0.5, true);
+    }
+}
+
+bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
+    Image img(r.width, r.height);
+    const int n = r.number;
+    const bool keyed = r.kind == "keyed";
+    if (r.width == 640) {
+        if (n == 2101 || n == 2102) {
+            Desk(img, kBaize, n);
+            Paper(img, 16, 40, 624, 464, n + 5);
+            for (double y = 70; y < 460; y += 17) img.line({24, y}, {616, y}, 1, kInkFaint, 0.5, true);
+            for (const double x : {200.0, 420.0}) img.line({x, 48}, {x, 456}, 1, kInkFaint, 0.7, true);
+            if (n == 2102) img.rect(16, 40, 624, 62, kPaperShade);
+        } else if (n == 8800 || n == 8803) {
+            Desk(img, kWood, n);
+            OpenBook(img, 40, 40, 600, 455, n);
+        } else {
+            Desk(img, kLeather, n);
+            Paper(img, 120, 60, 520, 440, n + 3);
+            img.rect(40, 380, 110, 450, kBrass);
+            img.ellipse(75, 415, 24, 24, Lit(kBrass, 0.4));
+        }
+        Frame(img, 4);
+    } else if (Has(r, "CARD") || Has(r, "PLACED") || Has(r, "TRADEORDER")) {
+        const bool bid = Has(r, "BID") || n == 2112 || n == 2126;
+        Paper(img, 0, 0, r.width, r.height, n);
+        img.rect(0, 0, 4, r.height, bid ? Rgb{60, 120, 70} : Rgb{170, 60, 50});
+        img.rect(0, 0, r.width, 1, kInkFaint);
+        img.rect(0, r.height - 1, r.width, r.height, kInkFaint);
+        img.rect(r.width - 1, 0, r.width, r.height, kInkFaint);
+    } else if (Has(r, "SLIDER")) {
+        img.rect(0, 0, r.width, r.height, kWoodDark);
+        img.rect(1, 2, r.width - 1, r.height - 2, Lit(kWoodDark, -0.4));
+        img.rect(1, 2, r.width - 1, 3, kInk);
+    } else if (Has(r, "SIDEWAYSARROW")) {
+        if (r.kind == "pressed") ButtonFace(img, true);
+        const double off = r.kind == "pressed" ? 1 : 0;
+        DrawGlyph(img, n < 2123 ? kLeft : kRight, r.width / 2.0 + off, r.height / 2.0 + off, r.height * 0.38, kBrass);
+    } else if (Has(r, "COLORKEY")) { // a wax seal in the colour the deal stands for
+        const Rgb wax = n % 2 ? Rgb{170, 40, 40} : Rgb{50, 90, 150};
+        img.disc(r.width / 2.0, r.height / 2.0, std::min(r.width, r.height) * 0.42, Lit(wax, -0.3));
+        img.disc(r.width / 2.0 - 1, r.height / 2.0 - 1, std::min(r.width, r.height) * 0.32, wax);
+        img.disc(r.width / 2.0 - 3, r.height / 2.0 - 3, std::min(r.width, r.height) * 0.1, Lit(wax, 0.8));
+    } else if (Has(r, "COMMODITY TAB")) { // a column of ledger tabs, one standing out
+        const int selected = n - 8804, tabs = 8;
+        img.rect(0, 0, r.width, r.height, kLeather);
+        for (int i = 0; i < tabs; ++i) {
+            const double y0 = 4 + i * (r.height - 8.0) / tabs, y1 = y0 + (r.height - 8.0) / tabs - 3;
+            const Rgb tab = i == selected ? kPaper : Lit(kPaperShade, -0.1);
+            img.rect(i == selected ? 0 : 4, y0, r.width - 2, y1, tab);
+            img.rect(i == selected ? 0 : 4, y0, r.width - 2, y0 + 1, Lit(tab, 0.6));
+            DrawCommodity(img, i * 3 % 23, (r.width - 22) / 2.0 + 1, (y0 + y1) / 2 - 11, 22.0 / 24);
+        }
+    } else if (r.kind == "button" || r.kind == "pressed") {
+        ButtonFace(img, Pressed(r));
+        const double off = Pressed(r) ? 1 : 0;
+        if (n == 8501) DrawGlyph(img, kDot, r.width / 2.0 + off, r.height / 2.0 + off, 4, Pressed(r) ? kBaize : kInkFaint);
+        else DrawCommodity(img, n % 23, (r.width - 24) / 2.0 + off, (r.height - 24) / 2.0 + off, 1.0);
+    } else { // the sheet on the desk
+        Paper(img, 0, 0, r.width, r.height, n);
+        for (double y = 20; y < r.height - 8; y += 14) img.line({8, y}, {r.width - 8.0, y}, 1, kInkFaint, 0.5, true);
+        Frame(img, 3);
+    }
+    Finish(r, img, out, keyed);
+    return true;
+}
+
+} // namespace
+
+KV_ART_FAMILY(TradeScreen, 2101, 2128, DrawTradePicture);
+KV_ART_FAMILY(CityBackground, 6000, 6000, DrawCityBackground);
+KV_ART_FAMILY(CityPlacards, 6001, 6013, DrawPlacard);
+KV_ART_FAMILY(CityButtons, 6020, 6021, DrawCityButton);
+KV_ART_FAMILY(Armory, 7500, 7599, DrawWindowPicture);
+KV_ART_FAMILY(OfferDesk, 8501, 8535, DrawTradePicture);
+KV_ART_FAMILY(DealBook, 8800, 8821, DrawTradePicture);
+KV_ART_FAMILY(IndustryWindows, 9200, 9305, DrawWindowPicture);
+KV_ART_FAMILY(ShipyardWindow, 9800, 9806, DrawWindowPicture);
+KV_ART_FAMILY(ShipClassStrip, 9807, 9807, DrawShipStrip);
+KV_ART_FAMILY(ShipyardButtons, 9808, 9847, DrawWindowPicture);
+KV_ART_FAMILY(UniversityWindow, 9900, 9937, DrawWindowPicture);
+
+} // namespace kvtools::art
