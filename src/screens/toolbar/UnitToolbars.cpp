@@ -65,6 +65,8 @@ IMapScreenLink& MapScreenOf(TView& view) {
 
 std::string CountText(std::int16_t count) { return std::to_string(count); }
 
+constexpr short kArrowStripPicture = 1372;
+
 } // namespace
 
 std::int16_t PlacardOffset(std::int16_t power, std::int16_t unitClass) {
@@ -224,7 +226,14 @@ void TNumberedArrowButton::Draw(const Rect&) {
     constexpr int kCellHeight = 16;
     GWorldPtr strip = nullptr;
     if (gMacViewMgr) {
-        if (!gMacViewMgr->fPicture1372World) gMacViewMgr->BuildPicture1372World();
+        // The arrow strip is made on the first drawing that finds its picture; without the
+        // picture the arrows are left out and the number still shows.
+        if (!gMacViewMgr->fPicture1372World) {
+            PicHandle picture = GetPicture(kArrowStripPicture);
+            const bool present = picture && *picture && (*picture)->dib;
+            if (picture) DisposePicture(picture);
+            if (present) gMacViewMgr->BuildPicture1372World();
+        }
         strip = gMacViewMgr->fPicture1372World;
     }
     RGBForeColor(0x000000);
