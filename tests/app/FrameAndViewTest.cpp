@@ -806,7 +806,9 @@ TEST_F(UnitBarsWalk, TheArmyToolBarShowsTheCapitalsUnitsReleasesAHeldOneAndEndsW
         ASSERT_NE(arrow, nullptr);
         EXPECT_EQ(placard->GetCount(), present[static_cast<std::size_t>(k)]) << k;
         EXPECT_EQ(arrow->IsShown(), k != 0 && present[static_cast<std::size_t>(k)] != 0) << k;
-        if (arrow->IsShown()) EXPECT_EQ(arrow->GetNumber(), idle[static_cast<std::size_t>(k)]) << k;
+        if (arrow->IsShown()) {
+            EXPECT_EQ(arrow->GetNumber(), idle[static_cast<std::size_t>(k)]) << k;
+        }
         if (armed < 0 && arrow->IsShown()) armed = k;
     }
     ASSERT_GE(armed, 0) << "the capital starts with a movable unit";

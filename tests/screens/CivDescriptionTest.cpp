@@ -11,10 +11,13 @@
 #include "../military/ArmyFixture.h"
 #include "BuiltTemplates.h"
 #include "economy/TechMgr.h"
+#include "framework/Command.h"
 #include "gfx/QuickDraw.h"
 #include "map/HexGeometry.h"
 #include "port/pixel/Surface.h"
 #include "port/plat/Hosts.h"
+#include "map/CivMgr.h"
+#include "screens/toolbar/UnitButtons.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "services/GameObjects.h"
 #include "services/MapScreen.h"
@@ -195,6 +198,84 @@ TEST_F(CivCard, ThePanelShowsThePortraitOfTheSelectedCivilianAndHidesItForNone) 
     bar->SetUnit(nullptr);
     EXPECT_FALSE(portrait->IsShown());
     EXPECT_EQ(card->GetUnitType(), -1);
+}
+
+// A civilian panel built by hand with its six stack buttons: the units of a tile fill the
+// buttons in order, each enabled while it can take orders; the civilian manager's selection
+// is chosen, "nada" when it stands elsewhere; the order buttons follow whether the tile
+// has anybody.
+class CivStack : public CivCard {
+protected:
+    CivStack() {
+        fPreviousCiv = GameManager(GameManagerKind::kCivilian);
+        SetGameManager(GameManagerKind::kCivilian, &fCiv);
+        fBar = new TCivToolbar();
+        fBar->IView(0, nullptr, {0, 0}, {126, 306});
+        fTree = std::make_unique<Tree>(fBar);
+        for (int i = 0; i < TCivToolbar::kStackButtons; ++i) {
+            auto* button = new TCivilianButton();
+            button->IView(0, fBar, {0, static_cast<std::int16_t>(40 * i)}, {64, 66});
+            button->SetId(MakeId("stk0") + i);
+        }
+    }
+    ~CivStack() override { SetGameManager(GameManagerKind::kCivilian, fPreviousCiv); }
+    void AddOrderButtons() {
+        for (const std::int32_t tag : {MakeId("dfnd"), MakeId("latr"), MakeId("done")}) {
+            auto* button = new TPicture();
+            button->IView(0, fBar, {100, 0}, {25, 25});
+            button->SetId(tag);
+        }
+    }
+    TCivilianButton* Stack(int i) { return dynamic_cast<TCivilianButton*>(fBar->FindSubView(MakeId("stk0") + i)); }
+
+    TCivMgr fCiv;
+    TObject* fPreviousCiv;
+    TCivToolbar* fBar;
+    std::unique_ptr<Tree> fTree;
+};
+
+TEST_F(CivStack, TheTilesCiviliansFillTheButtonsAndTheSelectionIsChosen) {
+    AddOrderButtons();
+    const std::int16_t tile = AddTile(kHomeA, kTerrainHills);
+    TCivUnit& working = Civilian(kMinerKind, tile);
+    working.SetOrder(kCivDevelop, tile);
+    TCivUnit& waiting = Civilian(kFarmerKind, tile);
+    std::vector<TCivUnit*> onTile;
+    for (TCivUnit* unit = world.fMap.GetTile(tile)->fCivilians; unit; unit = unit->NextOnTile()) onTile.push_back(unit);
+    ASSERT_EQ(onTile.size(), 2u);
+
+    fCiv.SelectUnit(&waiting, false);
+    fBar->ShowStack(tile);
+    for (int i = 0; i < TCivToolbar::kStackButtons; ++i) {
+        SCOPED_TRACE(i);
+        TCivUnit* expected = i < 2 ? onTile[static_cast<std::size_t>(i)] : nullptr;
+        EXPECT_EQ(Stack(i)->GetUnit(), expected);
+        EXPECT_EQ(Stack(i)->IsShown(), expected != nullptr);
+        if (expected) {
+            EXPECT_EQ(Stack(i)->IsEnabled(), expected == &waiting);
+        }
+    }
+    const int chosen = onTile[0] == &waiting ? 0 : 1;
+    EXPECT_EQ(fBar->GetSelectedId(), MakeId("stk0") + chosen);
+    EXPECT_TRUE(fBar->FindSubView(MakeId("done"))->IsEnabled());
+
+    // A stack button's choice selects its unit.
+    fCiv.SelectUnit(nullptr, false);
+    Stack(chosen)->HandleEvent(kEventRadio, Stack(chosen), nullptr);
+    EXPECT_EQ(fCiv.Selected(), &waiting);
+
+    fCiv.SelectUnit(nullptr, false);
+    fBar->ShowStack(AddTile(kHomeA, kTerrainHills)); // nobody there
+    EXPECT_EQ(fBar->GetSelectedId(), MakeId("nada"));
+    EXPECT_FALSE(Stack(0)->IsShown());
+    EXPECT_FALSE(fBar->FindSubView(MakeId("done"))->IsEnabled());
+    EXPECT_TRUE(h.headless.boxes().shown().empty());
+}
+
+TEST_F(CivStack, MissingOrderButtonsAreReportedAsANilPointer) {
+    fBar->ShowStack(AddTile(kHomeA, kTerrainHills));
+    ASSERT_EQ(h.headless.boxes().shown().size(), 1u);
+    EXPECT_EQ(h.headless.boxes().shown()[0].text, "Nil Pointer");
 }
 
 } // namespace
