@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../framework/ViewTestSupport.h"
+#include "support/paths/TestPaths.h"
+#include "economy/Tables.h"
 #include "economy/TechMgr.h"
 #include "engine/SimMgr.h"
 #include "framework/Command.h"
@@ -232,6 +237,36 @@ TEST_F(UnitWidgets, AnHQButtonShowsItsStatesPictureWhenOffAndIsDisabledInStateTw
     button->SetState(2);
     button->SetOnIfEnabled(1, false);
     EXPECT_EQ(button->GetValue(), 0) << "a disabled button stays off";
+}
+
+// --- the pictures and the cursor the tool bars ask for ------------------------------------------------
+
+// The numbers in the first column of one of the asset manifests.
+std::set<int> ManifestNumbers(const std::string& name) {
+    std::ifstream file(std::string(KV_SOURCE_DIR) + "/assets/" + name);
+    std::set<int> numbers;
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        int number = 0;
+        if (fields >> number) numbers.insert(number);
+    }
+    return numbers;
+}
+
+TEST(UnitBarAssets, EveryPlacardPortraitArrowAndCursorTheBarsAskForIsListed) {
+    const std::set<int> pictures = ManifestNumbers("pictures.tsv");
+    ASSERT_FALSE(pictures.empty());
+    // A placard shows 1220 + the unit type of its class (any type a saved table may hold),
+    // greyed 30 further on.
+    for (int type = 0; type < kUnitTypeCount; ++type) {
+        EXPECT_EQ(pictures.count(TArmyPlacard::kFirstPicture + type), 1u) << type;
+        EXPECT_EQ(pictures.count(TArmyPlacard::kFirstPicture + TArmyPlacard::kGreyedOffset + type), 1u) << type;
+    }
+    for (int kind = 0; kind <= 8; ++kind) EXPECT_EQ(pictures.count(1080 + kind), 1u) << "portrait " << kind;
+    for (const int strip : {1372, 750, 751, 803}) EXPECT_EQ(pictures.count(strip), 1u) << strip;
+    for (int icon = 700; icon <= 722; ++icon) EXPECT_EQ(pictures.count(icon), 1u) << icon;
+    EXPECT_EQ(ManifestNumbers("cursors.tsv").count(TNumberedArrowButton::kUpDownCursor), 1u);
 }
 
 } // namespace
