@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -161,6 +162,40 @@ TEST_F(ArmyPlacards, ACountOfNoneOrLessShowsTheGreyedPicture) {
         EXPECT_EQ(placard->GetPictureId(), c.picture) << c.count;
         EXPECT_EQ(placard->GetCount(), c.count);
     }
+}
+
+// The count is drawn in colour code 5 (palette index 0x28) over its shadow: none for 0, "-1"
+// for -1, at the placard's bottom right.
+TEST_F(ArmyPlacards, NoCountDrawsNoNumberAndMinusOneDrawsIt) {
+    TArmyPlacard* placard = Placard("pic1");
+    placard->SetLocation({20, 20}, false);
+    const auto numberPixels = [&](Rect* box) {
+        int n = 0;
+        *box = Rect{9999, 9999, -1, -1};
+        for (int y = 60; y < 60 + 200; ++y)
+            for (int x = 100; x < 100 + 200; ++x)
+                if (Pixel(x, y) == 0x28) {
+                    ++n;
+                    box->left = std::min<std::int16_t>(box->left, static_cast<std::int16_t>(x));
+                    box->top = std::min<std::int16_t>(box->top, static_cast<std::int16_t>(y));
+                    box->right = std::max<std::int16_t>(box->right, static_cast<std::int16_t>(x + 1));
+                    box->bottom = std::max<std::int16_t>(box->bottom, static_cast<std::int16_t>(y + 1));
+                }
+        return n;
+    };
+    Rect box;
+    placard->SetCount(0, true);
+    fHeadless.drain();
+    EXPECT_EQ(numberPixels(&box), 0);
+    placard->SetCount(-1, true);
+    fHeadless.drain();
+    ASSERT_GT(numberPixels(&box), 0);
+    // The placard stands at (120, 80) on the canvas, 42 x 53: the text ends one pixel left
+    // of its right edge and stands on the baseline three pixels above its bottom.
+    EXPECT_LE(box.right, 120 + 42 - 1);
+    EXPECT_GT(box.left, 120 + 42 / 2);
+    EXPECT_LE(box.bottom, 80 + 53 - 2);
+    EXPECT_GT(box.top, 80 + 53 / 2);
 }
 
 // Class 8 of every power starts as unit type 24: picture 1244. A machine that plays no great
