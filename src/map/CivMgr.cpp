@@ -223,9 +223,11 @@ void TCivMgr::BuildOrderMask(const TCivUnit* unit) {
     }
 }
 
-void TCivMgr::SelectUnit(TCivUnit* unit, bool /*showCard*/) {
+void TCivMgr::SelectUnit(TCivUnit* unit, bool showCard) {
     fSelected = unit;
     BuildOrderMask(unit);
+    // The civilian tool bar shows the selection (its card counts the tiles the mask opens).
+    if (showCard) MapScreenService().ShowCivilian(unit);
     if (unit == nullptr) return;
     unit->MoveTo(unit->Location()); // to the head of its tile's list
     RedrawTile(unit->Location());

@@ -9,6 +9,7 @@
 #include "economy/Tables.h"
 #include "services/GameObjects.h"
 #include "services/MapDrawing.h"
+#include "services/MapScreen.h"
 #include "services/TurnEngine.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
@@ -364,6 +365,7 @@ void TArmyMgr::SelectProvince(int16_t province) {
             unit->SetOrder(kUnitAwaitingOrders, -1);
         }
     }
+    MapScreenService().ShowProvinceUnits(province);
 }
 
 bool TArmyMgr::MoveSelectedTo(int16_t province) {
@@ -531,6 +533,7 @@ void TArmyMgr::WakeLaterUnits(int16_t country) {
         }
     }
     fSelectedProvince = -1;
+    MapScreenService().ShowProvinceUnits(-1);
 }
 
 int16_t TArmyMgr::NextProvinceWithIdleUnits(int16_t country) const {

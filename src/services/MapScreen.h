@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class TCivUnit;
 class TZone;
 
 class IMapScreen {
@@ -28,6 +29,12 @@ public:
     virtual void RevealMapTile(std::int16_t /*tile*/) {}
     // Something is selected in the current mode.
     virtual bool HasSelection() { return false; }
+    // The army tool bar shows the units of the province (-1: none).
+    virtual void ShowProvinceUnits(std::int16_t /*province*/) {}
+    // The civilian tool bar shows the civilian's portrait and card (null: none).
+    virtual void ShowCivilian(const TCivUnit* /*unit*/) {}
+    // The shown map scrolls to the tile.
+    virtual void ScrollToTile(std::int16_t /*tile*/) {}
 };
 
 // The map screen in use, or the do-nothing one.

@@ -31,7 +31,9 @@
 #include "screens/setup/MapPreviewView.h"
 #include "screens/setup/RadioText.h"
 #include "screens/setup/SetupScreens.h"
+#include "screens/toolbar/IconBar.h"
 #include "screens/toolbar/ToolBarCluster.h"
+#include "screens/toolbar/UnitButtons.h"
 #include "screens/toolbar/UnitToolbars.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
@@ -63,7 +65,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TCivDescription::kClassRecord, &TArmyPlacard::kClassRecord, &TNumberedArrowButton::kClassRecord,
         &TOceanDialog::kClassRecord, &TNavyToolbarCluster::kClassRecord, &TShipFractionCluster::kClassRecord,
         &TMiniMapView::kClassRecord, &TMapUberUberPicture::kClassRecord, &TMapUberPicture::kClassRecord,
-        &TMapDialog::kClassRecord,
+        &TMapDialog::kClassRecord, &TPlacard::kClassRecord, &TCivilianButton::kClassRecord,
+        &THQButton::kClassRecord, &TIconBar::kClassRecord, &TNumberedItem::kClassRecord,
     };
     return kRecords;
 }

@@ -95,6 +95,11 @@ constexpr std::array kClasses{
     TemplateClass{"TMapUberUberPicture", kPicture},
     TemplateClass{"TMapUberPicture", kPicture},
     TemplateClass{"TMapDialog", kView},
+    TemplateClass{"TPlacard", kPicture},
+    TemplateClass{"TCivilianButton", kPicture},
+    TemplateClass{"THQButton", kPicture},
+    TemplateClass{"TIconBar", kPicture},
+    TemplateClass{"TNumberedItem", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

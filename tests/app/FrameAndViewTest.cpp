@@ -21,8 +21,11 @@
 #include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
 #include "screens/map/MapUberPicture.h"
+#include "screens/toolbar/UnitToolbars.h"
+#include "military/ArmyMgr.h"
 #include "economy/GreatPower.h"
 #include "map/CivMgr.h"
+#include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/Unit.h"
 #include "services/MapScreen.h"
@@ -740,6 +743,150 @@ TEST_F(Running, OnePressOnThePapersEndButtonEndsThePage) {
     EXPECT_NE(MapScreen(), nullptr);
     EXPECT_EQ(gSimMgr->TurnNumber(), 1);
     EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn) << "the turn waits on the map";
+}
+
+
+// --- the unit tool bars on turn 1's map ------------------------------------------------------------
+
+class UnitBarsWalk : public Running {
+protected:
+    // From the title to turn 1's map.
+    TMapUberPicture* OpenTurnOnesMap() {
+        StartRunning({"/nologo"});
+        BeginNewGame();
+        Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+        headless.drain();
+        EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
+        return MapScreen();
+    }
+    TGreatPower* LocalPower() { return dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower)); }
+    // A click on the canvas at a point of the view (its local coordinates).
+    void ClickOn(TView* view, Point local) {
+        view->LocalToGlobal(local);
+        Click(local.h, local.v);
+        headless.drain();
+    }
+};
+
+// Army mode on the capital's province: the placards and arrows show its units by class, the
+// upper half of an arrow releases a held unit and the lower half holds it back, and "done"
+// marks the idle units and moves on.
+TEST_F(UnitBarsWalk, TheArmyToolBarShowsTheCapitalsUnitsReleasesAHeldOneAndEndsWithDone) {
+    TMapUberPicture* screen = OpenTurnOnesMap();
+    ASSERT_NE(screen, nullptr);
+    TGreatPower* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    const auto capital = static_cast<std::int16_t>(power->CapitalTile());
+    const std::int16_t province = gMapMgr->GetTile(capital)->fProvince;
+    auto* army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
+    ASSERT_NE(army, nullptr);
+
+    // In army mode the next unit awaiting orders is the army that starts in the capital.
+    // The turn begins with the capital's army holding ("dfnd"); the capital's city tile
+    // carries civilians, so the province is selected as a click on the city selects it.
+    screen->SetMode(kMapModeArmy);
+    army->SelectProvince(province);
+    headless.drain();
+    ASSERT_EQ(army->SelectedProvince(), province);
+
+    auto* bar = dynamic_cast<TArmyToolbar*>(screen->FindSubView(MakeId("uarm")));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetProvince(), province);
+    std::array<int, TArmyToolbar::kClassCount> present{};
+    std::array<int, TArmyToolbar::kClassCount> idle{};
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince()) {
+        ++present[static_cast<std::size_t>(unit->GetClass())];
+        if (unit->Order() == kUnitAwaitingOrders) ++idle[static_cast<std::size_t>(unit->GetClass())];
+    }
+    int armed = -1; // a class with an arrow
+    for (int k = 0; k < TArmyToolbar::kClassCount; ++k) {
+        auto* placard = dynamic_cast<TArmyPlacard*>(bar->FindSubView(MakeId("pic0") + k));
+        auto* arrow = dynamic_cast<TNumberedArrowButton*>(bar->FindSubView(MakeId("arr0") + k));
+        ASSERT_NE(placard, nullptr);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(placard->GetCount(), present[static_cast<std::size_t>(k)]) << k;
+        EXPECT_EQ(arrow->IsShown(), k != 0 && present[static_cast<std::size_t>(k)] != 0) << k;
+        if (arrow->IsShown()) {
+            EXPECT_EQ(arrow->GetNumber(), idle[static_cast<std::size_t>(k)]) << k;
+        }
+        if (armed < 0 && arrow->IsShown()) armed = k;
+    }
+    ASSERT_GE(armed, 0) << "the capital starts with a movable unit";
+
+    auto* arrow = dynamic_cast<TNumberedArrowButton*>(bar->FindSubView(MakeId("arr0") + armed));
+    const std::int16_t before = arrow->GetNumber();
+    ClickOn(arrow, Point{5, 10});
+    EXPECT_EQ(arrow->GetNumber(), before + 1) << "the upper half releases a held unit";
+    ClickOn(arrow, Point{5, 30});
+    EXPECT_EQ(arrow->GetNumber(), before) << "the lower half holds it back";
+    ClickOn(arrow, Point{5, 10});
+    ASSERT_EQ(arrow->GetNumber(), before + 1);
+
+    ClickOn(bar->FindSubView(MakeId("done")), Point{12, 12});
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince())
+        EXPECT_NE(unit->Order(), kUnitAwaitingOrders) << "every idle unit is done";
+    EXPECT_NE(army->SelectedProvince(), province) << "the screen moved on";
+}
+
+// Civilian mode: a civilian selected on the map brings its portrait and card; a click on the
+// card's terrain picture scrolls the map to a tile of that terrain.
+TEST_F(UnitBarsWalk, TheCiviliansCardScrollsTheMapToATileOfItsTerrain) {
+    TMapUberPicture* screen = OpenTurnOnesMap();
+    ASSERT_NE(screen, nullptr);
+    TGreatPower* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    // A civilian whose card shows terrain pictures: neither an engineer nor a developer.
+    TCivUnit* civilian = nullptr;
+    for (std::int32_t i = 1; i <= power->Civilians().GetCount() && !civilian; ++i) {
+        auto* unit = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+        if (unit && unit->Kind() != 4 && unit->Kind() != 6 && unit->Kind() != 7) civilian = unit;
+    }
+    ASSERT_NE(civilian, nullptr);
+    screen->CenterMapOn(civilian->Location());
+    headless.drain();
+    const Rect at = CanvasSquare(screen->fCloseUp, civilian->Location());
+    Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    headless.drain();
+    ASSERT_NE(CivMgr()->Selected(), nullptr);
+    const std::int16_t kind = CivMgr()->Selected()->Kind();
+
+    auto* bar = dynamic_cast<TCivToolbar*>(screen->FindSubView(MakeId("uciv")));
+    ASSERT_NE(bar, nullptr);
+    auto* portrait = dynamic_cast<TPicture*>(bar->FindSubView(MakeId("unit")));
+    auto* card = dynamic_cast<TCivDescription*>(bar->FindSubView(MakeId("back")));
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(portrait->IsShown());
+    EXPECT_EQ(portrait->GetPictureId(), 1080 + kind);
+    EXPECT_EQ(card->GetUnitType(), kind);
+    ASSERT_TRUE(card->IsLaidOut()) << "the card was drawn";
+
+    // The first terrain on the card with a tile to show.
+    int terrain = -1;
+    for (int t = 0; t < TCivDescription::kTerrainCodes && terrain < 0; ++t) {
+        const Rect& hot = card->GetHotRects()[static_cast<std::size_t>(t)];
+        if (hot.right > hot.left) terrain = t;
+    }
+    ASSERT_GE(terrain, 0);
+    std::int16_t expected = -1; // the first such tile of the owner, as the card counts them
+    const TCountry* owner = Country(card->GetOwner());
+    ASSERT_NE(owner, nullptr);
+    for (std::int32_t n = 1; n <= owner->Provinces().Count() && expected < 0; ++n) {
+        const ProvinceRec* record = gMapMgr->GetProvince(owner->Provinces().At(n));
+        for (int i = 0; record && i < record->fTileCount && expected < 0; ++i) {
+            const TileRec* tile = gMapMgr->GetTile(record->fTiles[i]);
+            if (tile && tile->fTerrain == terrain && tile->fOrderMask == 0) expected = record->fTiles[i];
+        }
+    }
+    ASSERT_GE(expected, 0) << "a tile of the card's terrain is open to the civilian";
+    // The map looks at the other side of the world first.
+    screen->CenterMapOn(static_cast<std::int16_t>((expected + HexGrid::kTiles / 2) % HexGrid::kTiles));
+    headless.drain();
+    ASSERT_FALSE(screen->fCloseUp->IsTileVisible(expected));
+    const Rect& hot = card->GetHotRects()[static_cast<std::size_t>(terrain)];
+    ClickOn(card, Point{static_cast<std::int16_t>((hot.left + hot.right) / 2), static_cast<std::int16_t>((hot.top + hot.bottom) / 2)});
+    EXPECT_TRUE(screen->fCloseUp->IsTileVisible(expected));
+    EXPECT_EQ(TCivDescription::gCardClickCounters[static_cast<std::size_t>(terrain)], 1);
 }
 
 } // namespace

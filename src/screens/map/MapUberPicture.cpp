@@ -20,6 +20,7 @@
 #include "screens/map/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
 #include "screens/map/WorldView.h"
+#include "screens/toolbar/UnitToolbars.h"
 #include "services/Services.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
@@ -292,6 +293,18 @@ void TMapUberPicture::ShowTaskForce(TTaskForce* force) {
 }
 
 // ---- the next unit ------------------------------------------------------------------------------
+
+void TMapUberPicture::ShowProvinceUnits(std::int16_t province) {
+    if (auto* bar = dynamic_cast<TArmyToolbar*>(FindSubView(MakeId("uarm")))) bar->SetProvince(province);
+}
+
+void TMapUberPicture::ShowCivilian(const TCivUnit* unit) {
+    if (auto* bar = dynamic_cast<TCivToolbar*>(FindSubView(MakeId("uciv")))) bar->SetUnit(unit);
+}
+
+void TMapUberPicture::ScrollToTile(std::int16_t tile) {
+    if (fShownMap) fShownMap->ScrollToTile(tile);
+}
 
 void TMapUberPicture::SelectNextUnit() {
     const std::int16_t power = LocalPower();

@@ -112,6 +112,9 @@ public:
     void SelectFleetAt(std::int16_t tile) override;
     void ScrollMapTo(std::int32_t column, std::int32_t row) override;
     bool IsOpen() const override { return true; }
+    void ShowProvinceUnits(std::int16_t province) override;
+    void ShowCivilian(const TCivUnit* unit) override;
+    void ScrollToTile(std::int16_t tile) override;
     std::int16_t Mode() const override { return fMode; }
 
     // --- fields ------------------------------------------------------------------------

@@ -17,6 +17,9 @@
 #include "screens/ViewMgr.h"
 #include "screens/map/MapUberPicture.h"
 #include "screens/map/MapDialog.h"
+#include "screens/toolbar/UnitToolbars.h"
+#include "military/ArmyMgr.h"
+#include "map/HexGeometry.h"
 #include "economy/GreatPower.h"
 #include "map/CivMgr.h"
 #include "map/Unit.h"
@@ -39,7 +42,30 @@ TMapUberPicture* MapScreen() {
     return main ? dynamic_cast<TMapUberPicture*>(main->FindSubView(MakeId("main"))) : nullptr;
 }
 
-using SdlWalk = SdlProgramTest;
+class SdlWalk : public SdlProgramTest {
+protected:
+    static std::int16_t Screen() { return Services().viewMgr ? Services().viewMgr->CurrentScreen() : 0; }
+    template <class Done> bool PumpUntil(const Done& done) {
+        for (int n = 0; n < 20000 && !done(); ++n) platform->loop().pumpOne();
+        return done();
+    }
+    // A click at a point of the canvas, which the window shows scaled.
+    bool ClickCanvas(int x, int y) {
+        const plat::DisplayLayout layout = Sdl().display().layout();
+        const pixel::Point at{layout.canvas.left + x * layout.scale, layout.canvas.top + y * layout.scale};
+        return plat::PushWindowMousePress(Sdl(), at) && plat::PushWindowMouseRelease(Sdl(), at);
+    }
+    // From the title's new game through the new-world screen: past the introductory level
+    // (no tutorial notices wait for the player on the way), then "okay": turn 1 begins.
+    void BeginTurnOne() {
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
+        // The title's new game: the new-world screen makes its world.
+        ASSERT_TRUE(ClickCanvas(80, 300));
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == 1501 && gMapMgr && gMapMgr->GetTile(0); }));
+        ASSERT_TRUE(ClickCanvas(460, 345));
+        ASSERT_TRUE(ClickCanvas(460, 437));
+    }
+};
 
 TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
     {
@@ -47,25 +73,10 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
         CNorlaApp app;
         ASSERT_TRUE(app.InitInstance({"/nologo"}));
         auto& sdl = Sdl();
-        const auto screen = [] { return Services().viewMgr ? Services().viewMgr->CurrentScreen() : 0; };
-        const auto pumpUntil = [&](const auto& done) {
-            for (int n = 0; n < 20000 && !done(); ++n) platform->loop().pumpOne();
-            return done();
-        };
-        // A click at a point of the canvas, which the window shows scaled.
-        const auto click = [&](int x, int y) {
-            const plat::DisplayLayout layout = sdl.display().layout();
-            const pixel::Point at{layout.canvas.left + x * layout.scale, layout.canvas.top + y * layout.scale};
-            return plat::PushWindowMousePress(sdl, at) && plat::PushWindowMouseRelease(sdl, at);
-        };
-        ASSERT_TRUE(pumpUntil([&] { return screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
-        // The title's new game: the new-world screen makes its world.
-        ASSERT_TRUE(click(80, 300));
-        ASSERT_TRUE(pumpUntil([&] { return screen() == 1501 && gMapMgr && gMapMgr->GetTile(0); }));
-        // Past the introductory level (no tutorial notices wait for the player on the way),
-        // then "okay": turn 1 begins.
-        ASSERT_TRUE(click(460, 345));
-        ASSERT_TRUE(click(460, 437));
+        const auto pumpUntil = [&](const auto& done) { return PumpUntil(done); };
+        const auto click = [&](int x, int y) { return ClickCanvas(x, y); };
+        BeginTurnOne();
+        if (HasFatalFailure()) return;
         // The newspaper has its page: its end button goes on.
         const auto onPaper = [] { return Services().viewMgr->CurrentScreen() == kScreenNewspaper && !Panel(); };
         const auto onMap = [] { return Services().viewMgr->CurrentScreen() == kScreenMap && MapScreen(); };
@@ -151,6 +162,88 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
         EXPECT_NE(MapScreen(), nullptr);
         app.ExitInstance();
     }
+}
+
+
+// Turn 1's map with its unit tool bars, clicked in the window: the capital's army on the
+// placards, a held unit released with the upper arrow, "done"; then a civilian selected on
+// the map shows its portrait and card, and a click on the card's terrain picture scrolls the
+// map to a tile of that terrain.
+TEST_F(SdlWalk, TheMapsUnitToolBarsTakeClicksInTheWindow) {
+    plat::ScopedHosts hosts(platform->loop());
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    // A click at a point of a view (its local coordinates), then the loop until it settles.
+    const auto clickOn = [&](TView* view, Point local) {
+        view->LocalToGlobal(local);
+        const bool pushed = ClickCanvas(local.h, local.v);
+        for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+        return pushed;
+    };
+    BeginTurnOne();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
+    ASSERT_TRUE(ClickCanvas(34, 31));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
+    TMapUberPicture* map = MapScreen();
+    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+    auto* army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
+    ASSERT_TRUE(map && power && army);
+
+    // The army: the capital's province, whose army starts holding.
+    const std::int16_t province = gMapMgr->GetTile(static_cast<std::int16_t>(power->CapitalTile()))->fProvince;
+    map->SetMode(kMapModeArmy);
+    army->SelectProvince(province);
+    auto* bar = dynamic_cast<TArmyToolbar*>(map->FindSubView(MakeId("uarm")));
+    ASSERT_NE(bar, nullptr);
+    TNumberedArrowButton* arrow = nullptr;
+    for (int k = 1; k < TArmyToolbar::kClassCount && !arrow; ++k) {
+        auto* shown = dynamic_cast<TNumberedArrowButton*>(bar->FindSubView(MakeId("arr0") + k));
+        if (shown && shown->IsShown()) arrow = shown;
+    }
+    ASSERT_NE(arrow, nullptr) << "the capital has a movable unit";
+    const std::int16_t idle = arrow->GetNumber();
+    ASSERT_TRUE(clickOn(arrow, Point{5, 10}));
+    EXPECT_EQ(arrow->GetNumber(), idle + 1) << "the upper arrow releases a held unit";
+    ASSERT_TRUE(clickOn(bar->FindSubView(MakeId("done")), Point{12, 12}));
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince())
+        EXPECT_NE(unit->Order(), kUnitAwaitingOrders) << "done marks the idle units";
+    EXPECT_NE(army->SelectedProvince(), province) << "and moves on";
+
+    // A civilian whose card shows terrain pictures, clicked on the map.
+    TCivUnit* civilian = nullptr;
+    for (std::int32_t i = 1; i <= power->Civilians().GetCount() && !civilian; ++i) {
+        auto* unit = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+        if (unit && unit->Kind() != kEngineerKind && unit->Kind() != kFishermanKind && unit->Kind() != kDeveloperKind)
+            civilian = unit;
+    }
+    ASSERT_NE(civilian, nullptr);
+    map->SetMode(kMapModeNone);
+    map->CenterMapOn(civilian->Location());
+    TMapDialog* closeUp = map->fCloseUp;
+    std::int16_t top = 0;
+    std::int16_t left = 0;
+    closeUp->TileToView(civilian->Location(), closeUp->fScroll, top, left, 1);
+    ASSERT_TRUE(clickOn(closeUp, Point{static_cast<std::int16_t>(left + 32), static_cast<std::int16_t>(top + 32)}));
+    ASSERT_TRUE(PumpUntil([] { return CivMgr() && CivMgr()->Selected(); }));
+    auto* civBar = dynamic_cast<TCivToolbar*>(map->FindSubView(MakeId("uciv")));
+    ASSERT_NE(civBar, nullptr);
+    auto* portrait = dynamic_cast<TPicture*>(civBar->FindSubView(MakeId("unit")));
+    auto* card = dynamic_cast<TCivDescription*>(civBar->FindSubView(MakeId("back")));
+    ASSERT_TRUE(portrait && card);
+    EXPECT_TRUE(portrait->IsShown());
+    EXPECT_EQ(portrait->GetPictureId(), 1080 + CivMgr()->Selected()->Kind());
+    ASSERT_TRUE(PumpUntil([&] { return card->IsLaidOut(); })) << "the card is drawn";
+    int terrain = -1;
+    for (int t = 0; t < TCivDescription::kTerrainCodes && terrain < 0; ++t)
+        if (card->GetHotRects()[static_cast<std::size_t>(t)].right > 0) terrain = t;
+    ASSERT_GE(terrain, 0);
+    const Rect hot = card->GetHotRects()[static_cast<std::size_t>(terrain)];
+    ASSERT_TRUE(clickOn(card, Point{static_cast<std::int16_t>((hot.left + hot.right) / 2),
+                                    static_cast<std::int16_t>((hot.top + hot.bottom) / 2)}));
+    // The counter moves on only when the click found a tile to scroll to.
+    EXPECT_EQ(TCivDescription::gCardClickCounters[static_cast<std::size_t>(terrain)], 1);
+    app.ExitInstance();
 }
 
 } // namespace

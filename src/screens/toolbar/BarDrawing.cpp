@@ -1,0 +1,37 @@
+#include "screens/toolbar/BarDrawing.h"
+
+#include "engine/SimMgr.h"
+#include "framework/TextStyles.h"
+#include "framework/View.h"
+#include "framework/WorldRows.h"
+#include "gfx/QuickDraw.h"
+
+void CopyWorldPart(TView& view, GWorldPtr world, const Rect& source, const Rect& local, bool transparent) {
+    GWorldPtr port = nullptr;
+    GetGWorld(&port, nullptr);
+    if (!world || !port) return;
+    Rect destination = local;
+    if (port != GetScreenPort()) {
+        view.RectToGlobal(local, destination);
+        destination = WorldRowsRect(destination, port);
+    }
+    const Rect rows = WorldRowsRect(source, world);
+    if (transparent) SetBackColorValue(PmBackColor(kBarKeyIndex));
+    CopyBits(&world->portBits, &port->portBits, &rows, &destination, transparent ? kTransparentMode : kCopyMode,
+             nullptr);
+}
+
+void DrawShadowedText(std::string_view text, Point shadow, std::int16_t shadowCode, Point at, std::int16_t textCode) {
+    RGBForeColor(ColorCodeValue(shadowCode));
+    MoveTo(shadow.h, shadow.v);
+    DrawString(text);
+    RGBForeColor(ColorCodeValue(textCode));
+    MoveTo(at.h, at.v);
+    DrawString(text);
+}
+
+std::int16_t LocalGreatPower() {
+    if (!gSimMgr) return -1;
+    const auto power = gSimMgr->fLocalPower;
+    return power >= 0 && power <= 6 ? static_cast<std::int16_t>(power) : std::int16_t{-1};
+}
