@@ -46,13 +46,14 @@ void Rail(Image& img, int side, bool surveyed) {
     auto at = [&](double s, double off) { return Pt{m.x + ux * s + nx * off, m.y + uy * s + ny * off}; };
     const double end = len + 2.5; // a little past the centre, so pieces meet there
     if (surveyed) {
-        // Stakes and a chained line, every six pixels from the side.
-        for (double s = 1.5; s < end; s += 6) img.line(at(s, 0), at(std::min(s + 3, end), 0), 1.6, kStake, 1.0, true);
+        // A chained line in dashes every six pixels, the first across the side itself (each
+        // tile draws its half), and stakes between them.
+        for (double s = 0; s < end; s += 6) img.line(at(s - 1.5, 0), at(std::min(s + 1.5, end), 0), 1.6, kStake, 1.0, true);
         for (double s = 4.5; s < end; s += 12) img.disc(at(s, 0).x, at(s, 0).y, 1.3, st::kInk);
         img.outline(st::kPaper, 1);
         return;
     }
-    for (double s = 2.5; s < end; s += 5) img.line(at(s, -3.5), at(s, 3.5), 1.6, kSleeper, 1.0, true);
+    for (double s = 3.5; s < end; s += 5) img.line(at(s, -3.5), at(s, 3.5), 1.6, kSleeper, 1.0, true);
     for (const double off : {-1.8, 1.8}) img.line(at(0, off), at(end, off), 1.0, kIron, 1.0, true);
 }
 
@@ -64,8 +65,8 @@ void River(Image& img, Pt a, Pt b, double bend, bool spring) {
     const Pt c1{ca.x - dy / len * bend, ca.y + dx / len * bend}, c2{cb.x - dy / len * bend, cb.y + dx / len * bend};
     Image water(kTile, kTile);
     if (spring) {
-        water.disc(a.x, a.y, 4.2, kRiver);
-        water.curve(a, c1, c2, b, 3.0, kRiver);
+        water.disc(a.x, a.y, 4.6, kRiver);
+        water.curve(a, c1, c2, b, 4.0, kRiver);
     } else {
         water.curve(a, c1, c2, b, 4.0, kRiver);
     }
