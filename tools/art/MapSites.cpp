@@ -103,79 +103,121 @@ void Capital(Image& img, Rgb banner) {
     Stamp(img, g);
 }
 
+void Engine(Image& g, double x, double y) {
+    // A small tank engine seen from the side, facing left: boiler, cab, chimney, red wheels.
+    g.rect(x, y - 5, x + 9, y - 1.5, {52, 84, 60});                 // boiler
+    g.rect(x, y - 5, x + 9, y - 4, Lit({52, 84, 60}, 0.5));
+    g.rect(x + 8, y - 9, x + 12.5, y - 1.5, {52, 84, 60});          // cab
+    g.rect(x + 8.8, y - 8, x + 11.8, y - 6, st::kPaper);            // its window
+    g.rect(x + 7.5, y - 10, x + 13, y - 9, st::kInk);               // its roof
+    g.rect(x + 1.2, y - 9, x + 3, y - 5, st::kInk);                 // chimney
+    g.rect(x - 1, y - 2, x + 13, y - 1, st::kInk);                  // running plate
+    for (const double wx : {x + 2.5, x + 6.5, x + 10.5}) g.disc(wx, y, 1.7, {170, 46, 36});
+    g.disc(x + 2, y - 12, 1.8, {200, 196, 188}, 0.85);              // steam
+    g.disc(x - 1, y - 14, 2.4, {200, 196, 188}, 0.7);
+}
+
 void Depot(Image& img, bool connected) {
     Image g(64, 64);
-    g.rect(40, 38, 62, 40, st::kWoodDark);                  // the platform
-    House(g, 42, 37, 14, 7, kSlate, 4);                   // the station
-    g.rect(44, 27, 54, 29, st::kWoodDark);                  // the sign board
+    // The station: a long building under a slate roof, a platform and a length of track.
+    House(g, 40, 38, 16, 7, kSlate, 4);
+    g.rect(38, 38, 62, 40, Lit(kStone, -0.1));                      // the platform
+    g.rect(36, 44.5, 63, 45.5, {64, 60, 62});                       // rails
+    g.rect(36, 42.5, 63, 43.3, {64, 60, 62});
+    for (double x = 37; x < 63; x += 3) g.rect(x, 42, x + 1.2, 46, st::kWood, 0.9);
     if (connected) {
-        // An engine at the platform with its smoke.
-        g.rect(44, 46, 58, 52, {46, 48, 54});
-        g.rect(54, 42, 59, 52, {46, 48, 54});
-        g.rect(45, 43, 47, 46, {46, 48, 54});
-        g.disc(47, 53, 2, st::kInk);
-        g.disc(55, 53, 2, st::kInk);
-        g.disc(46, 40, 2, {150, 146, 140}, 0.8);
-        g.disc(49, 37.5, 2.6, {150, 146, 140}, 0.7);
+        Engine(g, 44, 44);
     } else {
-        // Stacked sleepers and rails waiting for the line.
-        for (int k = 0; k < 3; ++k) g.rect(44 + k, 50 - k * 2, 58 - k, 52 - k * 2, k % 2 ? Rgb{60, 58, 62} : st::kWood);
+        // Sleepers and rails stacked ready for the line.
+        for (int k = 0; k < 3; ++k) g.rect(46 + k, 52 - k * 2, 60 - k, 53.6 - k * 2, k % 2 ? Rgb{72, 70, 74} : st::kWood);
     }
     Stamp(img, g);
 }
 
 void Harbour(Image& img, bool depot) {
     Image g(64, 64);
-    g.rect(34, 54, 63, 58, Lit(kStone, 0.1));               // the quay
-    g.rect(56, 44, 59, 58, Lit(kStone, -0.2));              // the mole
-    // A crane.
-    g.line({40, 54}, {40, 40}, 1.4, st::kWood, 1.0, true);
-    g.line({40, 40}, {48, 44}, 1.2, st::kWood, 1.0, true);
-    g.line({48, 44}, {48, 50}, 0.6, st::kInk, 1.0, true);
-    g.rect(46.5, 50, 49.5, 52, st::kWoodDark);
-    // A moored ship's hull and masts.
-    g.polygon({{44, 60}, {62, 60}, {60, 63.5}, {46, 63.5}}, st::kWoodDark);
-    g.line({50, 60}, {50, 46}, 0.9, st::kInk, 1.0, true);
-    g.line({56, 60}, {56, 49}, 0.9, st::kInk, 1.0, true);
-    if (depot) House(g, 26, 53, 9, 6, kSlate, 3.5);
+    // A stone quay with its mole, a crane and a brig alongside.
+    g.rect(32, 50, 63, 54, Lit(kStone, 0.15));
+    g.rect(32, 54, 63, 55.5, Lit(kStone, -0.5));
+    for (double x = 36; x < 62; x += 7) g.rect(x, 49, x + 1.5, 50.5, st::kInk); // bollards
+    g.line({36, 50}, {36, 36}, 1.6, st::kWoodDark, 1.0, true);                   // the crane
+    g.line({36, 37}, {45, 41}, 1.3, st::kWoodDark, 1.0, true);
+    g.line({45, 41}, {45, 46}, 0.6, st::kInk, 1.0, true);
+    g.rect(43.5, 46, 46.5, 48, st::kWood);
+    const double hull = 61;
+    g.polygon({{40, hull - 4}, {63, hull - 4}, {61, hull}, {43, hull}}, st::kWoodDark);
+    g.rect(41, hull - 4.8, 62.5, hull - 3.8, st::kInk);
+    for (const double mx : {48.0, 56.0}) {
+        g.line({mx, hull - 4}, {mx, hull - 20}, 1.0, st::kInk, 1.0, true);
+        g.polygon({{mx - 4, hull - 18}, {mx + 4, hull - 18}, {mx + 3.5, hull - 12}, {mx - 3.5, hull - 12}}, st::kPaper);
+        g.polygon({{mx - 4.5, hull - 11}, {mx + 4.5, hull - 11}, {mx + 4, hull - 6}, {mx - 4, hull - 6}}, st::kPaper);
+    }
+    if (depot) House(g, 22, 50, 9, 6, kSlate, 3.5);
     Stamp(img, g);
 }
 
 void Fort(Image& img, int level) {
     Image g(64, 64);
-    const double cx = 13, cy = 15, r = 7 + level * 2.2;
-    std::vector<Pt> star;
+    // A star fort of earth and stone: bastions, its parade inside, and guns and a flag as it
+    // grows.
+    const double cx = 15, cy = 16, r = 9 + level * 2.5;
+    std::vector<Pt> star, inner;
     for (int i = 0; i < 10; ++i) {
-        const double a = kPi * i / 5 - kPi / 2, rr = i % 2 == 0 ? r : r * 0.62;
-        star.push_back({cx + rr * std::cos(a), cy + rr * 0.75 * std::sin(a)});
+        const double a = kPi * i / 5 - kPi / 2, rr = i % 2 == 0 ? r : r * 0.6;
+        star.push_back({cx + rr * std::cos(a), cy + rr * 0.72 * std::sin(a)});
+        inner.push_back({cx + rr * 0.62 * std::cos(a), cy + rr * 0.62 * 0.72 * std::sin(a)});
     }
-    g.polygon(star, [&](double x, double y) { return Lit(kStone, ((cx - x) + (cy - y)) / r * 0.5); });
-    for (std::size_t i = 0; i < star.size(); ++i) g.line(star[i], star[(i + 1) % star.size()], 0.8, st::kInk, 1.0, true);
-    g.rect(cx - 2.5, cy - 4, cx + 2.5, cy + 1, Lit(kWall, 0.1)); // the keep
-    if (level >= 1) g.line({cx + 3, cy + 3}, {cx + 8, cy + 1}, 1.4, st::kInk, 1.0, true); // a gun
-    if (level >= 2) Flag(g, cx, cy - 4, 9, {170, 40, 34});
+    g.polygon(star, [&](double x, double y) { return Lit({150, 140, 104}, ((cx - x) + (cy - y)) / r * 0.7); });
+    g.polygon(inner, Lit({170, 160, 120}, -0.2));
+    for (std::size_t i = 0; i < star.size(); ++i) g.line(star[i], star[(i + 1) % star.size()], 0.9, st::kInk, 1.0, true);
+    House(g, cx - 3, cy + 2, 6, 4, kSlate, 2.5); // the barracks
+    for (int k = 0; k < level; ++k) {
+        const Pt p = star[static_cast<std::size_t>(2 * (k + 1) + 2) % star.size()];
+        g.line({p.x, p.y}, {p.x + 3, p.y + 1}, 1.5, st::kInk, 1.0, true); // a gun on a bastion
+    }
+    if (level >= 2) Flag(g, cx, cy - 3, 11, {170, 40, 34});
     Stamp(img, g);
 }
 
-// The garrison's figure: from a lone sentry to a colour party with a field gun. Highlighted
-// figures glow instead of their ink line.
+// The garrison's figure: a tent for a garrison alone, then a soldier, a colour party and a
+// colour party with a field gun as the army grows. Highlighted figures glow instead of their
+// ink line.
 void Army(Image& img, int size, bool lit) {
     Image g(18, 38);
-    const double foot = 36.5, h = 24 + size * 2; // the figure's height
-    const double cx = 8;
-    const double head = foot - h;
-    g.rect(cx - 2, foot - h * 0.42, cx - 0.3, foot, {44, 44, 60});       // legs
-    g.rect(cx + 0.3, foot - h * 0.42, cx + 2, foot, {44, 44, 60});
-    g.rect(cx - 3, foot - h * 0.8, cx + 3, foot - h * 0.4, kCoat);      // coat
-    g.rect(cx - 3, foot - h * 0.8, cx - 1.5, foot - h * 0.4, Lit(kCoat, 0.4));
-    g.rect(cx - 3, foot - h * 0.55, cx + 3, foot - h * 0.5, st::kPaper); // belt
-    g.disc(cx, head + 4, 2.4, kSkin);                                    // head
-    g.rect(cx - 2.6, head + 0.4, cx + 2.6, head + 2.6, kCoat);           // cap
-    g.line({cx + 4, foot - h * 0.4}, {cx + 4, head}, 1.0, st::kWoodDark, 1.0, true); // rifle
-    if (size >= 2) Flag(g, cx - 4.5, foot - 2, h + 1, {236, 228, 208});
-    if (size >= 3) {
-        g.rect(cx + 3, foot - 4, cx + 9.5, foot - 2, {58, 58, 60});
-        g.disc(cx + 5, foot - 1.5, 1.8, st::kWoodDark);
+    const Rgb trousers{150, 52, 44}, belt{236, 230, 212};
+    if (size == 0) {
+        g.polygon({{2, 36}, {9, 22}, {16, 36}}, Lit(st::kPaper, 0.1));
+        g.polygon({{9, 22}, {16, 36}, {11, 36}}, Lit(st::kPaper, -0.4));
+        g.polygon({{8, 36}, {9.5, 29}, {11, 36}}, st::kInk);
+        g.line({9, 22}, {9, 18}, 0.9, st::kInk, 1.0, true);
+        g.polygon({{9.3, 18}, {14, 19.2}, {9.3, 20.5}}, {170, 40, 34});
+    } else {
+        const double top = size >= 2 ? 10 : 6; // room above for the colours
+        if (size >= 2) {
+            g.line({3, 36}, {3, 1}, 1.0, st::kWoodDark, 1.0, true);
+            g.polygon({{3.5, 1.5}, {11, 2.5}, {10.5, 7.5}, {3.5, 8}}, {236, 228, 208});
+            g.polygon({{3.5, 4.2}, {10.8, 4.6}, {10.7, 6}, {3.5, 6.2}}, {170, 40, 34});
+        }
+        const double cx = 9;
+        g.rect(cx - 2.8, top + 21, cx - 0.4, top + 26.5, trousers);       // legs
+        g.rect(cx + 0.4, top + 21, cx + 2.8, top + 26.5, Lit(trousers, -0.3));
+        g.rect(cx - 3, top + 26.5, cx - 0.2, top + 28, st::kInk);         // boots
+        g.rect(cx + 0.2, top + 26.5, cx + 3, top + 28, st::kInk);
+        g.polygon({{cx - 4, top + 10}, {cx + 4, top + 10}, {cx + 3.5, top + 21.5}, {cx - 3.5, top + 21.5}},
+                  [&](double x, double) { return Lit(kCoat, (cx - x) / 4 * 0.5); });
+        g.line({cx - 3.5, top + 10.5}, {cx + 3, top + 18}, 0.9, belt);    // crossbelts
+        g.line({cx + 3.5, top + 10.5}, {cx - 3, top + 18}, 0.9, belt);
+        g.rect(cx - 3.6, top + 18, cx + 3.6, top + 19.2, belt);
+        g.disc(cx, top + 7.2, 2.8, kSkin);                                 // head
+        g.rect(cx - 2.8, top + 2, cx + 2.8, top + 5.4, kCoat);             // kepi
+        g.rect(cx - 3.4, top + 5, cx + 2, top + 5.9, st::kInk);
+        g.line({cx + 4.5, top + 23}, {cx + 4.8, top - 2}, 1.1, st::kWoodDark, 1.0, true); // rifle
+        g.line({cx + 4.8, top - 2}, {cx + 4.9, top - 5}, 0.6, {200, 200, 206}, 1.0, true);
+        if (size >= 3) {
+            g.rect(0.5, 33, 9, 34.5, {56, 56, 60});                      // a field gun at his feet
+            g.disc(6, 35, 2.4, st::kWoodDark);
+            g.disc(6, 35, 1.0, st::kWood);
+        }
     }
     g.outline(lit ? kGlow : st::kInk, 1);
     img.over(g);
