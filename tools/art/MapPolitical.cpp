@@ -1,11 +1,11 @@
 // The political map's fills: each great power's country laid in a watercolour wash of its
-// colour on the paper, with fine engraved hatching in its shade; the minor nations share one
-// paler wash with a stipple instead. A fill is a texture the map clips to a country's shape,
+// colour, with fine engraved hatching in its shade; the minor nations share one wash with a
+// stipple instead. A fill is a texture the map clips to a country's shape,
 // so it is even all over, with no edge or middle of its own.
 
 #include "Gen.h"
+#include "art/Kit.h"
 #include "art/Registry.h"
-#include "art/Style.h"
 
 #include <cmath>
 #include <string>
@@ -14,7 +14,6 @@ namespace kvtools::art {
 
 namespace {
 
-namespace st = style;
 
 Rgb PaletteRgb(const ArtRequest& r, const std::string& name) {
     const gfx::PaletteColour& c = r.palette[Named(r.palette, name)];
@@ -32,13 +31,15 @@ bool DrawFill(const ArtRequest& r, Canvas& out) {
             // Blooms of deeper and thinner colour, as a brush leaves them, and the paper's grain.
             const double bloom = Fractal2(x / 38.0, y / 38.0, 600 + country);
             const double grain = Noise2(x / 1.7, y / 1.7, 650);
-            Rgb c = Mix(st::kPaper, wash, (minor ? 0.45 : 0.66) + (bloom - 0.5) * 0.3);
-            c = Scale(c, 0.97 + grain * 0.05);
+            // Kept close to the nation's own colour and its shade (the palette holds both), so
+            // that the dither mixes those two and the country reads as its colour.
+            Rgb c = Mix(wash, shade, Smooth(0.35, 0.8, bloom) * 0.3);
+            c = Scale(c, 0.98 + grain * 0.04);
             if (!minor && (x + y) % 6 == 0) c = Mix(c, shade, 0.45); // engraved hatching
             if (minor && x % 5 == 0 && y % 5 == (x / 5 % 2) * 2) c = Mix(c, shade, 0.7); // stipple
             img.paint(x, y, c, 1.0, (x + y) % 6 == 0);
         }
-    MapToPalette(img, r.palette, out, {false, 10.0, {}});
+    MapToPalette(img, r.palette, out, {false, 24.0, {}});
     return true;
 }
 
