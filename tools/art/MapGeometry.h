@@ -46,6 +46,10 @@ int CornerOf(int x, int y);
 inline constexpr int kCornerSideBits[6][2] = {{0x20, 0x01}, {0x02, 0x01}, {0x02, 0x04},
                                               {0x08, 0x04}, {0x08, 0x10}, {0x20, 0x10}};
 
+// Paints terrain picture `number` (a tile, join, cliff, sea or shore piece of the terrain
+// sheet) in full colour into a 64 x 64 image; false for a number that is none of them.
+bool PaintTerrain(int number, Image& img);
+
 // Every copy of the point (x, y) that the repeating tiles put within `reach` of the picture,
 // in the order of their y (front last).
 std::vector<Pt> TileCopies(double x, double y, double reach);

@@ -502,30 +502,27 @@ constexpr std::array<LandPiece, 5> kMoreLandPieces = {{
 bool DrawTerrain(const ArtRequest& r, Canvas& out) {
     if (r.width != kTile || r.height != kTile) return false;
     Image img(kTile, kTile);
-    const int n = r.number;
-    bool drawn = false;
-    for (const auto* table : {&kLandPieces[0], &kMoreLandPieces[0]}) {
-        const std::size_t count = table == &kLandPieces[0] ? kLandPieces.size() : kMoreLandPieces.size();
-        for (std::size_t i = 0; i < count; ++i)
-            if (table[i].number == n) {
-                DrawLandTile(img, table[i].land, table[i].form, table[i].look);
-                drawn = true;
-            }
-    }
-    if (!drawn) {
-        if (n == 10005) DrawSea(img);
-        else if (n >= 10038 && n <= 10041) DrawSea(img), SeaDecoration(img, n - 10038);
-        else if (n >= 10022 && n <= 10024) DrawShore(img, n - 10021, false, 0);
-        else if (n >= 10033 && n <= 10035) DrawShore(img, n - 10032, true, 0);
-        else if (n >= 10094 && n <= 10096) DrawShore(img, n - 10093, false, 1);
-        else if (n == 10097) DrawShore(img, 3, false, 2);
-        else return false;
-    }
+    if (!map::PaintTerrain(r.number, img)) return false;
     MapToPalette(img, r.palette, out, {false, 20.0, {}});
     return true;
 }
 
 } // namespace
+
+bool map::PaintTerrain(int n, Image& img) {
+    for (const LandPiece& p : kLandPieces)
+        if (p.number == n) return DrawLandTile(img, p.land, p.form, p.look), true;
+    for (const LandPiece& p : kMoreLandPieces)
+        if (p.number == n) return DrawLandTile(img, p.land, p.form, p.look), true;
+    if (n == 10005) DrawSea(img);
+    else if (n >= 10038 && n <= 10041) DrawSea(img), SeaDecoration(img, n - 10038);
+    else if (n >= 10022 && n <= 10024) DrawShore(img, n - 10021, false, 0);
+    else if (n >= 10033 && n <= 10035) DrawShore(img, n - 10032, true, 0);
+    else if (n >= 10094 && n <= 10096) DrawShore(img, n - 10093, false, 1);
+    else if (n == 10097) DrawShore(img, 3, false, 2);
+    else return false;
+    return true;
+}
 
 KV_ART_FAMILY(MapTerrain, 10000, 10041, DrawTerrain);
 KV_ART_FAMILY(MapRiverMouths, 10094, 10097, DrawTerrain);
