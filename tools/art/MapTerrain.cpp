@@ -48,8 +48,8 @@ constexpr Rgb kGrain{212, 184, 96};
 constexpr Rgb kStubble{190, 164, 98};
 constexpr Rgb kHedge{70, 96, 52};
 constexpr Rgb kCottonLeaf{120, 140, 86};
-constexpr Rgb kTundra{176, 178, 152};
-constexpr Rgb kTundraMoss{128, 134, 104};
+constexpr Rgb kTundra{198, 198, 170};
+constexpr Rgb kTundraMoss{160, 160, 136};
 constexpr Rgb kFoam{240, 242, 236};
 constexpr Rgb kWaveInk{40, 66, 92};
 constexpr Rgb kWhite{246, 242, 230};
@@ -148,9 +148,9 @@ Rgb LandWash(Land land, double x, double y) {
     case Land::kHorses: return GroundAt(x, y);
     case Land::kTundra: {
         // Lichen and moss under a cold light, with small lying drifts of snow.
-        const double snow = TileFractal(x, y, 8, 35);
-        const Rgb ground = Mix(kTundraMoss, kTundra, 0.2 + n * 0.6);
-        return Mix(ground, st::kSnow, Smooth(0.6, 0.68, snow) * 0.8);
+        const double snow = TileFractal(x, y, 8, 35), broad = TileNoise(x, y, 2, 36);
+        const Rgb ground = Mix(kTundraMoss, kTundra, Smooth(0.3, 0.7, broad));
+        return Mix(ground, {225, 230, 235}, Smooth(0.66, 0.7, snow));
     }
     }
     return GroundAt(x, y);
