@@ -136,23 +136,24 @@ void Depot(Image& img, bool connected) {
 
 void Harbour(Image& img, bool depot) {
     Image g(64, 64);
-    // A stone quay with its mole, a crane and a brig alongside.
-    g.rect(32, 50, 63, 54, Lit(kStone, 0.15));
-    g.rect(32, 54, 63, 55.5, Lit(kStone, -0.5));
-    for (double x = 36; x < 62; x += 7) g.rect(x, 49, x + 1.5, 50.5, st::kInk); // bollards
-    g.line({36, 50}, {36, 36}, 1.6, st::kWoodDark, 1.0, true);                   // the crane
-    g.line({36, 37}, {45, 41}, 1.3, st::kWoodDark, 1.0, true);
-    g.line({45, 41}, {45, 46}, 0.6, st::kInk, 1.0, true);
-    g.rect(43.5, 46, 46.5, 48, st::kWood);
+    // A basin of water behind a stone quay, a crane, and a brig alongside.
+    g.rect(34, 53, 64, 64, st::kSea);
+    for (double y = 56; y < 64; y += 3) g.line({37, y}, {62, y}, 0.6, st::kSeaDeep, 0.8);
+    g.rect(30, 49, 63, 53, Lit(kStone, 0.15));
+    g.rect(30, 53, 63, 54.5, Lit(kStone, -0.5));
+    for (double x = 40; x < 62; x += 7) g.rect(x, 48, x + 1.5, 49.5, st::kInk); // bollards
+    g.line({34, 49}, {34, 38}, 1.4, st::kWoodDark, 1.0, true);                   // the crane
+    g.line({34, 39}, {41, 42}, 1.2, st::kWoodDark, 1.0, true);
+    g.line({41, 42}, {41, 46}, 0.6, st::kInk, 1.0, true);
+    g.rect(39.8, 46, 42.2, 48, st::kWood);
     const double hull = 61;
-    g.polygon({{40, hull - 4}, {63, hull - 4}, {61, hull}, {43, hull}}, st::kWoodDark);
-    g.rect(41, hull - 4.8, 62.5, hull - 3.8, st::kInk);
-    for (const double mx : {48.0, 56.0}) {
-        g.line({mx, hull - 4}, {mx, hull - 20}, 1.0, st::kInk, 1.0, true);
-        g.polygon({{mx - 4, hull - 18}, {mx + 4, hull - 18}, {mx + 3.5, hull - 12}, {mx - 3.5, hull - 12}}, st::kPaper);
-        g.polygon({{mx - 4.5, hull - 11}, {mx + 4.5, hull - 11}, {mx + 4, hull - 6}, {mx - 4, hull - 6}}, st::kPaper);
+    g.polygon({{44, hull - 3.5}, {62, hull - 3.5}, {60, hull}, {46, hull}}, st::kWoodDark);
+    for (const double mx : {49.0, 57.0}) {
+        g.line({mx, hull - 3.5}, {mx, hull - 19}, 0.9, st::kInk, 1.0, true);
+        for (const double top : {hull - 17.5, hull - 11.5})
+            g.polygon({{mx - 2.8, top}, {mx + 2.8, top}, {mx + 2.4, top + 4.5}, {mx - 2.4, top + 4.5}}, st::kPaper);
     }
-    if (depot) House(g, 22, 50, 9, 6, kSlate, 3.5);
+    if (depot) House(g, 18, 49, 9, 6, kSlate, 3.5);
     Stamp(img, g);
 }
 
