@@ -3,6 +3,7 @@
 // below the middle of its tile, about 30 pixels tall, dressed and equipped for its trade, so
 // that the kinds tell apart at a glance; the tool swings through the animation's frames.
 
+#include "art/MapStyle.h"
 #include "art/Registry.h"
 #include "art/Style.h"
 
@@ -14,10 +15,8 @@ namespace kvtools::art {
 namespace {
 
 namespace st = style;
+using namespace map;
 
-constexpr Rgb kSkin{222, 176, 140};
-constexpr Rgb kGlow{255, 224, 96};
-constexpr Rgb kSteel{170, 172, 180};
 
 enum class Trade { kEngineer, kFarmer, kMiner, kProspector, kDeveloper, kForester, kRancher, kDriller, kFisherman };
 

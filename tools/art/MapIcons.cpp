@@ -5,6 +5,7 @@
 
 #include "Gen.h"
 #include "art/MapGeometry.h"
+#include "art/MapStyle.h"
 #include "art/Registry.h"
 #include "art/Style.h"
 
@@ -17,10 +18,10 @@ namespace kvtools::art {
 namespace {
 
 namespace st = style;
+using map::kRoof;
+using map::kSteel;
+using map::kWall;
 
-constexpr Rgb kSteel{170, 172, 180};
-constexpr Rgb kRoof{164, 70, 48};
-constexpr Rgb kWall{226, 210, 176};
 
 // The tile's picture shrunk into a box of size s at (x, y), each pixel the average it covers.
 void Shrunk(Image& img, int number, int x, int y, int s) {
@@ -149,10 +150,9 @@ bool DrawLevels(const ArtRequest& r, Canvas& out) {
             for (int k = 0; k < 4; ++k) g.line({x + 25 + k * 2, base - 5}, {x + 27 + k * 2, base}, 0.6, st::kInkFaint);
             g.line({x + 24, base - 5}, {x + 33, base - 5}, 0.6, st::kInkFaint);
         } else if (cell >= 27 && cell <= 33) { // the claim stake of great power cell - 27
-            const gfx::PaletteColour& c = r.palette[Named(r.palette, "nation " + std::to_string(cell - 27))];
             g.line({x + 17, base}, {x + 17, base - 19}, 1.4, st::kWood);
             g.polygon({{x + 17.5, base - 19}, {x + 29, base - 15.5}, {x + 17.5, base - 12}},
-                      Rgb{static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)});
+                      map::NamedRgb(r.palette, "nation " + std::to_string(cell - 27)));
             g.ellipse(x + 17, base, 4, 1.2, st::kWoodDark);
         } else {
             continue;

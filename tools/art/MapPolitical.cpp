@@ -5,6 +5,7 @@
 
 #include "Gen.h"
 #include "art/Kit.h"
+#include "art/MapStyle.h"
 #include "art/Registry.h"
 
 #include <cmath>
@@ -15,16 +16,11 @@ namespace kvtools::art {
 namespace {
 
 
-Rgb PaletteRgb(const ArtRequest& r, const std::string& name) {
-    const gfx::PaletteColour& c = r.palette[Named(r.palette, name)];
-    return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
-}
-
 bool DrawFill(const ArtRequest& r, Canvas& out) {
     const bool minor = r.number == 699;
     const int country = minor ? 7 : r.number - 600;
     const std::string name = "nation " + std::to_string(country);
-    const Rgb wash = PaletteRgb(r, name), shade = PaletteRgb(r, name + " shade");
+    const Rgb wash = map::NamedRgb(r.palette, name), shade = map::NamedRgb(r.palette, name + " shade");
     Image img(r.width, r.height);
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {

@@ -5,6 +5,7 @@
 // together, with the garrison's figure on the lower left.
 
 #include "Gen.h"
+#include "art/MapStyle.h"
 #include "art/Registry.h"
 #include "art/Style.h"
 
@@ -16,14 +17,9 @@ namespace kvtools::art {
 namespace {
 
 namespace st = style;
+using namespace map;
 
-constexpr Rgb kWall{226, 210, 176};
-constexpr Rgb kRoof{164, 70, 48};
-constexpr Rgb kSlate{96, 100, 116};
-constexpr Rgb kStone{176, 166, 146};
 constexpr Rgb kCoat{62, 72, 104};
-constexpr Rgb kSkin{222, 176, 140};
-constexpr Rgb kGlow{255, 224, 96};
 
 // A house seen from the front and a little above: a lit wall, its shaded side and the roof.
 void House(Image& img, double x, double y, double w, double h, Rgb roof, double roofH = -1) {
