@@ -235,15 +235,17 @@ bool DrawSite(const ArtRequest& r, Canvas& out) {
 }
 
 // The owners' swatches: great powers 0..6, then the one colour of every minor nation, each
-// shaded on its lower and right edges, with its corners cut to the key.
+// shaded on its lower and right edges. The map copies a swatch whole, without a key, so only
+// the strip's last pixel is the key that a strip must carry.
 bool DrawSwatches(const ArtRequest& r, Canvas& out) {
     for (int i = 0; i < 8; ++i) {
         const std::uint8_t face = Named(r.palette, "nation " + std::to_string(i));
         const std::uint8_t shade = Named(r.palette, "nation " + std::to_string(i) + " shade");
         for (int y = 0; y < 5 && y < r.height; ++y)
             for (int x = 0; x < 7 && i * 7 + x < r.width; ++x)
-                out.set(i * 7 + x, y, (x == 0 || x == 6) && (y == 0 || y == 4) ? kKeyIndex : x == 6 || y == 4 ? shade : face);
+                out.set(i * 7 + x, y, x == 6 || y == 4 ? shade : face);
     }
+    out.set(r.width - 1, r.height - 1, kKeyIndex);
     return true;
 }
 
