@@ -1,0 +1,26 @@
+#pragma once
+// The colours the map's figures, sites and icons share beside the common ones of Style.h,
+// and the game palette's named colours as art colours.
+
+#include "Gen.h"
+#include "art/Kit.h"
+
+#include <string>
+
+namespace kvtools::art::map {
+
+inline constexpr Rgb kSkin{222, 176, 140};
+inline constexpr Rgb kGlow{255, 224, 96}; // the blink of a highlighted figure or symbol
+inline constexpr Rgb kSteel{170, 172, 180};
+inline constexpr Rgb kRoof{164, 70, 48};
+inline constexpr Rgb kWall{226, 210, 176};
+inline constexpr Rgb kSlate{96, 100, 116};
+inline constexpr Rgb kStone{176, 166, 146};
+
+// The colour of the palette entry of that name ("nation 3", "nation 3 shade").
+inline Rgb NamedRgb(const gfx::PaletteTable& palette, const std::string& name) {
+    const gfx::PaletteColour& c = palette[Named(palette, name)];
+    return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
+}
+
+} // namespace kvtools::art::map
