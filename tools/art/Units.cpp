@@ -7,6 +7,7 @@
 // A figure is painted facing right in full colour from proportions of its height, so that
 // the same drawing serves a 20-pixel battle cell and a 180-pixel plaque.
 
+#include "art/Figures.h"
 #include "art/Registry.h"
 #include "art/Style.h"
 
@@ -15,6 +16,9 @@
 namespace kvtools::art {
 
 namespace {
+
+using figures::Finish;
+using figures::PaintTick;
 
 constexpr int kUnitTypes = 30;
 
@@ -36,8 +40,8 @@ struct Uniform {
 };
 
 Uniform UniformOf(int side, int era, Look look) {
-    Uniform u = side == 0 ? Uniform{{46, 66, 150}, {196, 40, 36}, {226, 222, 206}, {30, 30, 40}}
-                          : Uniform{{178, 42, 38}, {236, 230, 210}, {60, 62, 70}, {34, 30, 30}};
+    Uniform u = side == 0 ? Uniform{figures::SideColour(0), {196, 40, 36}, {226, 222, 206}, {30, 30, 40}}
+                          : Uniform{figures::SideColour(1), {236, 230, 210}, {60, 62, 70}, {34, 30, 30}};
     if (look == Look::Light) u.coat = Mix(u.coat, {40, 84, 52}, 0.55);
     if (look == Look::Militia) u.coat = Mix(u.coat, {120, 100, 76}, 0.5);
     if (era == 1) u.trousers = side == 0 ? Rgb{170, 48, 40} : Rgb{70, 72, 84};
@@ -353,35 +357,11 @@ void LayUnit(Image& img, int type, int side, double x0, double y0, double w, dou
     const double fx0 = faceLeft ? img.w() - x0 - w : x0;
     PaintUnit(fig, type, side, fx0, y0, w, h);
     fig.outline(style::kInk);
-    if (!faceLeft) {
-        img.over(fig);
-        return;
-    }
-    Image flipped(img.w(), img.h());
-    for (int y = 0; y < img.h(); ++y)
-        for (int x = 0; x < img.w(); ++x)
-            if (fig.alpha(x, y) > 0) flipped.paint(img.w() - 1 - x, y, fig.at(x, y), fig.alpha(x, y), fig.crisp(x, y));
-    img.over(flipped);
+    figures::Lay(img, fig, faceLeft);
 }
 
 // A soft shadow on the ground under a figure.
 void GroundShadow(Image& img, double cx, double y, double rx) { img.ellipse(cx, y, rx, std::max(1.0, rx * 0.18), Rgb{40, 34, 28}, 0.35); }
-
-void Finish(const ArtRequest& r, const Image& img, Canvas& out, bool keyed) {
-    MapOptions o;
-    o.keyed = keyed;
-    o.dither = 14;
-    MapToPalette(img, r.palette, out, o);
-}
-
-// A tick mark: the garrison list's sign that a unit is chosen.
-void PaintTick(Image& img, double x, double y, double s) {
-    Image t(img.w(), img.h());
-    t.line({x, y + s * 0.55}, {x + s * 0.35, y + s}, s * 0.22, Rgb{40, 130, 60});
-    t.line({x + s * 0.35, y + s}, {x + s, y}, s * 0.22, Rgb{40, 130, 60});
-    t.outline(style::kInk);
-    img.over(t);
-}
 
 // 3512: per type a 128 x 48 cell of two 64 x 48 halves, the second with the tick.
 bool DrawGarrisonStrip(const ArtRequest& r, Canvas& out) {
@@ -403,13 +383,11 @@ bool DrawBattleStrip(const ArtRequest& r, Canvas& out) {
     const int cell = r.width / kUnitTypes;
     for (int side = 0; side < 2; ++side)
         for (int t = 0; t < kUnitTypes; ++t) {
-            const double x0 = t * cell, y0 = side * cell;
+            const int x0 = t * cell, y0 = side * cell;
             Image one(cell, cell);
             GroundShadow(one, cell / 2.0, cell * 0.93, cell * 0.32);
             LayUnit(one, t, side, 3, 4, cell - 6, cell - 5, side == 1);
-            for (int y = 0; y < cell; ++y)
-                for (int x = 0; x < cell; ++x)
-                    if (one.alpha(x, y) > 0) img.paint(static_cast<int>(x0) + x, static_cast<int>(y0) + y, one.at(x, y), one.alpha(x, y), one.crisp(x, y));
+            figures::LayAt(img, one, x0, y0);
         }
     Finish(r, img, out, true);
     return true;
