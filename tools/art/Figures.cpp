@@ -24,6 +24,11 @@ void LayAt(Image& img, const Image& cell, int x0, int y0) {
             if (cell.alpha(x, y) > 0) img.paint(x0 + x, y0 + y, cell.at(x, y), cell.alpha(x, y), cell.crisp(x, y));
 }
 
+void Frame(Image& img, int x0, int y0, int w, int h, Rgb c) {
+    for (int x = x0; x < x0 + w; ++x) img.paint(x, y0, c, 1, true), img.paint(x, y0 + h - 1, c, 1, true);
+    for (int y = y0; y < y0 + h; ++y) img.paint(x0, y, c, 1, true), img.paint(x0 + w - 1, y, c, 1, true);
+}
+
 void PaintTick(Image& img, double x, double y, double s) {
     Image t(img.w(), img.h());
     const Rgb green{40, 130, 60};

@@ -17,6 +17,9 @@ void Lay(Image& img, const Image& fig, bool mirror);
 // Lays a cell drawn on its own image over `img` with its top left corner at (x0, y0).
 void LayAt(Image& img, const Image& cell, int x0, int y0);
 
+// A crisp one-pixel frame just inside the box.
+void Frame(Image& img, int x0, int y0, int w, int h, Rgb c);
+
 // A green tick with an ink edge whose box is s x s pixels from (x, y).
 void PaintTick(Image& img, double x, double y, double s);
 

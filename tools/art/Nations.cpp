@@ -3,6 +3,7 @@
 // one is drawn from the country's single design in Heraldry, so a country looks the same
 // on the report books, the battle screens and the council.
 
+#include "art/Figures.h"
 #include "art/Heraldry.h"
 #include "art/Registry.h"
 #include "art/Style.h"
@@ -20,11 +21,7 @@ void Paper(Image& img, int seed) {
     img.texture(0, 0, img.w(), img.h(), 5, 0.05, seed);
 }
 
-// A sharp one-pixel frame just inside the box.
-void InkFrame(Image& img, int x0, int y0, int w, int h, Rgb c = style::kInk) {
-    for (int x = x0; x < x0 + w; ++x) img.paint(x, y0, c, 1, true), img.paint(x, y0 + h - 1, c, 1, true);
-    for (int y = y0; y < y0 + h; ++y) img.paint(x0, y, c, 1, true), img.paint(x0 + w - 1, y, c, 1, true);
-}
+void InkFrame(Image& img, int x0, int y0, int w, int h, Rgb c = style::kInk) { figures::Frame(img, x0, y0, w, h, c); }
 
 void Finish(const ArtRequest& r, const Image& img, Canvas& out, bool keyed) {
     MapOptions o;

@@ -199,8 +199,7 @@ bool DrawNewestShip(const ArtRequest& r, Canvas& out) {
     fig.outline(style::kInk);
     img.over(fig);
     img.line({x0 - 2, wl + 1}, {x0 + L + 4, wl + 1}, 1.0, Lit(style::kShallows, 0.6), 0.8); // the wash along the waterline
-    for (int x = 0; x < r.width; ++x) img.paint(x, 0, style::kInk, 1, true), img.paint(x, r.height - 1, style::kInk, 1, true);
-    for (int y = 0; y < r.height; ++y) img.paint(0, y, style::kInk, 1, true), img.paint(r.width - 1, y, style::kInk, 1, true);
+    figures::Frame(img, 0, 0, r.width, r.height, style::kInk);
     Finish(r, img, out, false);
     return true;
 }

@@ -438,8 +438,7 @@ void PaintCard(Image& img, int type, int seed, bool plaque) {
     for (int i = 0; i < (plaque ? 3 : 1); ++i) {
         const Rgb c = i == 1 ? style::kBrassLight : i == 2 ? style::kWoodDark : frame;
         const int d = static_cast<int>(m) - 1 - i;
-        for (int x = d; x < w - d; ++x) img.paint(x, d, c, 1, true), img.paint(x, static_cast<int>(h) - 1 - d, c, 1, true);
-        for (int y = d; y < h - d; ++y) img.paint(d, y, c, 1, true), img.paint(static_cast<int>(w) - 1 - d, y, c, 1, true);
+        figures::Frame(img, d, d, img.w() - 2 * d, img.h() - 2 * d, c);
     }
 }
 
