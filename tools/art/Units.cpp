@@ -31,7 +31,8 @@ Look LookOf(int type) {
     if (type >= 24) return Look::Engineer;
     return static_cast<Look>(type % 8);
 }
-int EraOf(int type) { return type >= 24 ? std::min(type - 24, 2) : type / 8; }
+// Engineers 24..26 come one per era; generals 27..29 are ranks, drawn in the first era's dress.
+int EraOf(int type) { return type >= 27 ? 0 : type >= 24 ? type - 24 : type / 8; }
 
 // A side's uniform: coat, facings (collar, cuffs, plume) and trousers. The later eras fade the
 // coat toward field drab but keep enough of the side's colour to tell friend from foe.
@@ -89,7 +90,7 @@ void PaintHat(Image& img, Hat hat, double cx, double top, double h, const Unifor
         return;
     case Hat::Bicorne:
         img.polygon({{cx - w * 1.9, top + h * 0.01}, {cx, top - h * 0.08}, {cx + w * 1.9, top + h * 0.01}, {cx, top + h * 0.02}}, kBlackC);
-        img.ellipse(cx, top - h * 0.06, w * 0.5, h * 0.05, kWhite);
+        img.disc(cx + w * 0.3, top - h * 0.035, w * 0.3, u.facing); // the cockade
         return;
     case Hat::Plumed:
         img.ellipse(cx, top - h * 0.01, w * 1.1, h * 0.05, kSteel);
@@ -181,6 +182,12 @@ Pt PaintHorse(Image& img, double x, double foot, double h, Rgb coat) {
     img.line({x + bl * 0.5, bodyY + bh * 0.5}, {x + bl * 0.6, foot}, lw, coat);
     img.curve({x - bl * 0.95, bodyY - bh * 0.4}, {x - bl * 1.25, bodyY - bh * 0.2}, {x - bl * 1.3, bodyY + bh}, {x - bl * 1.2, bodyY + bh * 2.2},
               h * 0.05, Shade(coat, -0.5));
+    // Hooves, the mane along the neck, the eye.
+    const Rgb dark = Shade(coat, -0.7);
+    for (const double lx : {-0.85, -0.5, 0.6, 0.95})
+        img.rect(x + bl * lx - lw * 0.6, foot - h * 0.035, x + bl * lx + lw * 0.6, foot, dark);
+    img.line({x + bl * 0.62, bodyY - bh * 0.85}, {x + bl * 1.0, bodyY - h * 0.39}, h * 0.035, dark);
+    img.disc(x + bl * 1.18, bodyY - h * 0.31, std::max(0.4, h * 0.012), dark);
     return {x, bodyY - bh * 0.8};
 }
 
@@ -337,11 +344,16 @@ void PaintUnit(Image& img, int type, int side, double x0, double y0, double w, d
         return;
     }
     case Look::General: {
+        // The rank shows in the horse, the plume and the marshal's baton.
+        const int rank = type - 27;
         const double hh = h * 0.85;
-        const Pt seat = PaintHorse(img, cx - w * 0.04, foot, hh, Rgb{220, 214, 200});
+        const Rgb horses[3] = {{140, 92, 54}, {56, 40, 32}, {220, 214, 200}};
+        const Pt seat = PaintHorse(img, cx - w * 0.04, foot, hh, horses[rank]);
+        if (rank == 2) img.rect(seat.x - hh * 0.12, seat.y - hh * 0.02, seat.x + hh * 0.1, seat.y + hh * 0.12, Rgb{170, 40, 36});
         Uniform g = u;
         g.facing = kBrassC;
-        PaintRider(img, seat, hh * 0.85, g, hat, false, era == 2 ? kBlackC : kBrassC, false);
+        PaintRider(img, seat, hh * 0.85, g, hat, false, rank == 2 ? kBrassC : kSteel, false);
+        if (rank >= 1) img.ellipse(seat.x, seat.y - hh * 0.52, hh * 0.03, hh * 0.06, rank == 2 ? Rgb{196, 40, 36} : kWhite);
         // The sash and the epaulettes.
         img.line({seat.x - hh * 0.07, seat.y - hh * 0.2}, {seat.x + hh * 0.07, seat.y - hh * 0.02}, hh * 0.035, Rgb{196, 40, 36});
         img.disc(seat.x - hh * 0.02, seat.y - hh * 0.2, hh * 0.035, kBrassC);
@@ -369,9 +381,11 @@ bool DrawGarrisonStrip(const ArtRequest& r, Canvas& out) {
     const int cell = r.width / kUnitTypes, half = cell / 2;
     for (int t = 0; t < kUnitTypes; ++t)
         for (int k = 0; k < 2; ++k) {
-            const double x0 = t * cell + k * half;
-            LayUnit(img, t, 0, x0 + 8, 3, half - 14, r.height - 5, false);
-            if (k == 1) PaintTick(img, x0 + half - 15, 3, 12);
+            // Each half is drawn on its own so that nothing strays into its neighbour.
+            Image one(half, r.height);
+            LayUnit(one, t, 0, 8, 3, half - 14, r.height - 5, false);
+            if (k == 1) PaintTick(one, half - 15, 3, 12);
+            figures::LayAt(img, one, t * cell + k * half, 0);
         }
     Finish(r, img, out, true);
     return true;
