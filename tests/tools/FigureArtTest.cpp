@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 using namespace kvtools;
@@ -141,6 +143,33 @@ TEST(FigureArt, BattleStripSidesAreTheSameFiguresFacingEachOther) {
         }
         EXPECT_GT(side0InItsRow, side0InTheOther) << "picture " << s.number << ": side 0's colour is in its row";
     }
+}
+
+// The sea under the naval battle repeats downward: the swell along its bottom edge meets the
+// swell along its top no worse than neighbouring bands meet, on average, inside it. (Bands of
+// rows averaged over short runs of columns, so that the dither and single crests even out.)
+TEST(FigureArt, SeaBattlefieldRepeatsDownwardWithoutASeam) {
+    constexpr int kW = 575, kH = 450, kBand = 4, kRun = 16;
+    const Canvas sea = Draw(3813, kW, kH, "opaque");
+    auto bandMean = [&](int y0, int x0) {
+        double sum = 0;
+        for (int y = y0; y < y0 + kBand; ++y)
+            for (int x = x0; x < x0 + kRun; ++x) {
+                const gfx::PaletteColour& p = Palette()[sea.get(x, (y + kH) % kH)];
+                sum += p.r + p.g + p.b;
+            }
+        return sum / (kBand * kRun);
+    };
+    auto bandDistance = [&](int upper, int lower) {
+        double d = 0;
+        for (int x = 0; x + kRun <= kW; x += kRun) d += std::abs(bandMean(upper, x) - bandMean(lower, x));
+        return d;
+    };
+    double meanInside = 0;
+    int bands = 0;
+    for (int y = kBand; y + kBand <= kH; y += kBand, ++bands) meanInside += bandDistance(y - kBand, y);
+    meanInside /= bands;
+    EXPECT_LE(bandDistance(kH - kBand, 0), 2 * meanInside);
 }
 
 } // namespace

@@ -204,8 +204,33 @@ bool DrawNewestShip(const ArtRequest& r, Canvas& out) {
     return true;
 }
 
+// 3813: the open sea under the naval battle, drawn to repeat downward without a seam: the
+// swell's noise is blended with itself one picture height away, and every wave crest that
+// crosses the bottom edge is drawn again at the top.
+bool DrawSeaField(const ArtRequest& r, Canvas& out) {
+    const double w = r.width, h = r.height;
+    Image img(r.width, r.height);
+    auto swell = [&](double x, double y) {
+        const double t = y / h;
+        return Fractal2(x / 60.0, y / 28.0, 31) * (1 - t) + Fractal2(x / 60.0, (y - h) / 28.0, 31) * t;
+    };
+    img.shape(0, 0, w, h, [](double, double) { return true; },
+              [&](double x, double y) { return Ramp({{0.0, style::kSeaDeep}, {0.55, style::kSea}, {1.0, style::kShallows}}, swell(x, y)); });
+    Rng rng = Rng::Seeded(static_cast<std::uint32_t>(r.number));
+    for (int i = 0; i < 260; ++i) {
+        const double x = rng.unit() * w, y = rng.unit() * h, len = 4 + rng.unit() * 9;
+        for (const double dy : {0.0, -h, h}) {
+            img.curve({x, y + dy}, {x + len * 0.3, y + dy - 1.6}, {x + len * 0.7, y + dy - 1.6}, {x + len, y + dy}, 1.0, Lit(style::kShallows, 0.55), 0.75);
+            img.line({x + 1, y + dy + 1.2}, {x + len - 1, y + dy + 1.2}, 1.0, style::kSeaDeep, 0.35);
+        }
+    }
+    Finish(r, img, out, false);
+    return true;
+}
+
 } // namespace
 
+KV_ART_FAMILY(SeaField, 3813, 3813, DrawSeaField);
 KV_ART_FAMILY(ShipStrips, 3514, 3515, DrawShipStrip);
 KV_ART_FAMILY(SeaBattleShips, 3811, 3811, DrawSeaBattleStrip);
 KV_ART_FAMILY(NewestShips, 1513, 1523, DrawNewestShip);
