@@ -1,0 +1,175 @@
+// The nations' and the units' pictures where their users read them by position or colour:
+// every country's flag is its own and in its own colour, the ticked half of a list strip
+// differs from the plain half only by the tick, and the two sides of the battle strips are
+// the same figures facing each other.
+
+#include "Gen.h"
+#include "art/Figures.h"
+#include "art/Heraldry.h"
+#include "art/Registry.h"
+#include "pack/PictureSource.h"
+#include "support/paths/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+using namespace kvtools;
+
+namespace {
+
+// The palette's nation colours (assets/palette.tsv): entry 23 + n is country n's, the colour
+// the political map paints it.
+constexpr int kFirstNationEntry = 23;
+
+const gfx::PaletteTable& Palette() {
+    static const gfx::PaletteTable palette = [] {
+        gfx::PaletteTable p;
+        std::string error;
+        EXPECT_TRUE(gfx::ReadPaletteSource(std::string(KV_SOURCE_DIR) + "/assets/palette.tsv", p, error)) << error;
+        return p;
+    }();
+    return palette;
+}
+
+// The picture as its family draws it.
+Canvas Draw(int number, int width, int height, const std::string& kind) {
+    const art::ArtFamily* family = art::FamilyFor(number);
+    EXPECT_NE(family, nullptr) << "picture " << number << " has art";
+    Canvas c(width, height, art::kKeyIndex);
+    if (!family) return c;
+    const art::ArtRequest request{Palette(), number, width, height, kind, ""};
+    EXPECT_TRUE(family->draw(request, c)) << "picture " << number;
+    return c;
+}
+
+int Count(const Canvas& c, int x0, int y0, int w, int h, std::uint8_t index) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) n += c.get(x, y) == index;
+    return n;
+}
+
+TEST(FlagArt, EveryCountryFlagIsItsOwnAndShowsItsColour) {
+    constexpr int kW = 32, kH = 24, kN = art::heraldry::kCountries;
+    const Canvas strip = Draw(8699, kW * kN, kH, "flags:32x24");
+    for (int n = 0; n < kN; ++n) {
+        SCOPED_TRACE("country " + std::to_string(n));
+        // The country's own palette entry covers a good part of its flag.
+        const auto own = static_cast<std::uint8_t>(kFirstNationEntry + n);
+        EXPECT_GT(Count(strip, n * kW, 0, kW, kH, own), kW * kH / 8);
+        for (int m = n + 1; m < kN; ++m) {
+            int differing = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) differing += strip.get(n * kW + x, y) != strip.get(m * kW + x, y);
+            EXPECT_GT(differing, kW * kH / 6) << "countries " << n << " and " << m << " fly nearly the same flag";
+        }
+    }
+    // The great powers' small flags are the same designs, each in its power's colour.
+    for (int power = 1; power < art::heraldry::kGreatPowers; ++power) {
+        const Canvas small = Draw(4108 + power, 26, 20, "opaque");
+        EXPECT_GT(Count(small, 0, 0, 26, 20, static_cast<std::uint8_t>(kFirstNationEntry + power)), 26 * 20 / 8)
+            << "small flag of power " << power;
+    }
+}
+
+struct TickedStrip {
+    int number, width, height, cells;
+    const char* kind;
+    int tickX, tickY, tickSize; // the tick's box within the ticked half
+};
+
+TEST(FigureArt, TickedHalfDiffersFromThePlainHalfOnlyByTheTick) {
+    const TickedStrip strips[] = {
+        {3512, 3840, 48, 30, "strip:128x48", 64 - 15, 3, 12}, // land units
+        {3514, 1280, 45, 8, "strip:160x45", 64, 2, 12},       // warships
+    };
+    for (const TickedStrip& s : strips) {
+        const Canvas c = Draw(s.number, s.width, s.height, s.kind);
+        const int cell = s.width / s.cells, half = cell / 2;
+        for (int k = 0; k < s.cells; ++k) {
+            SCOPED_TRACE("picture " + std::to_string(s.number) + " cell " + std::to_string(k));
+            int figure = 0, outsideTick = 0;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < half; ++x) {
+                    const std::uint8_t plain = c.get(k * cell + x, y), ticked = c.get(k * cell + half + x, y);
+                    figure += plain != art::kKeyIndex;
+                    const bool nearTick = x >= s.tickX - 2 && x < s.tickX + s.tickSize + 2 && y >= s.tickY - 2 && y < s.tickY + s.tickSize + 2;
+                    if (!nearTick) outsideTick += plain != ticked;
+                }
+            EXPECT_GT(figure, half * s.height / 10) << "the plain half shows a figure";
+            EXPECT_EQ(outsideTick, 0) << "the halves differ away from the tick";
+            int tickPixels = 0;
+            for (int y = s.tickY; y < s.tickY + s.tickSize; ++y)
+                for (int x = s.tickX; x < s.tickX + s.tickSize; ++x)
+                    tickPixels += c.get(k * cell + x, y) != c.get(k * cell + half + x, y);
+            EXPECT_GT(tickPixels, 10) << "the ticked half shows its tick";
+        }
+    }
+}
+
+struct BattleStrip {
+    int number, width, cells;
+    int side0Row; // the row that shows side 0
+};
+
+TEST(FigureArt, BattleStripSidesAreTheSameFiguresFacingEachOther) {
+    const BattleStrip strips[] = {
+        {3810, 1500, 30, 0}, // land units: side 0 above
+        {3811, 640, 8, 1},   // warships: side 0 below
+    };
+    const art::Rgb s0 = art::figures::SideColour(0);
+    const std::uint8_t side0 = Nearest(Palette(), static_cast<int>(s0.r), static_cast<int>(s0.g), static_cast<int>(s0.b));
+    for (const BattleStrip& s : strips) {
+        const int cw = s.width / s.cells, ch = cw == 50 ? 50 : 45;
+        const Canvas c = Draw(s.number, s.width, ch * 2, "strip");
+        int side0InItsRow = 0, side0InTheOther = 0;
+        for (int k = 0; k < s.cells; ++k) {
+            SCOPED_TRACE("picture " + std::to_string(s.number) + " cell " + std::to_string(k));
+            int mismatched = 0, solid = 0;
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x) {
+                    const bool top = c.get(k * cw + x, y) != art::kKeyIndex;
+                    const bool bottomMirrored = c.get(k * cw + (cw - 1 - x), ch + y) != art::kKeyIndex;
+                    mismatched += top != bottomMirrored;
+                    solid += top;
+                }
+            EXPECT_GT(solid, cw * ch / 12) << "the cell shows a figure";
+            EXPECT_EQ(mismatched, 0) << "the lower figure is the upper one mirrored";
+            side0InItsRow += Count(c, k * cw, s.side0Row * ch, cw, ch, side0);
+            side0InTheOther += Count(c, k * cw, (1 - s.side0Row) * ch, cw, ch, side0);
+        }
+        EXPECT_GT(side0InItsRow, side0InTheOther) << "picture " << s.number << ": side 0's colour is in its row";
+    }
+}
+
+// The sea under the naval battle repeats downward: the swell along its bottom edge meets the
+// swell along its top no worse than neighbouring bands meet, on average, inside it. (Bands of
+// rows averaged over short runs of columns, so that the dither and single crests even out.)
+TEST(FigureArt, SeaBattlefieldRepeatsDownwardWithoutASeam) {
+    constexpr int kW = 575, kH = 450, kBand = 4, kRun = 16;
+    const Canvas sea = Draw(3813, kW, kH, "opaque");
+    auto bandMean = [&](int y0, int x0) {
+        double sum = 0;
+        for (int y = y0; y < y0 + kBand; ++y)
+            for (int x = x0; x < x0 + kRun; ++x) {
+                const gfx::PaletteColour& p = Palette()[sea.get(x, (y + kH) % kH)];
+                sum += p.r + p.g + p.b;
+            }
+        return sum / (kBand * kRun);
+    };
+    auto bandDistance = [&](int upper, int lower) {
+        double d = 0;
+        for (int x = 0; x + kRun <= kW; x += kRun) d += std::abs(bandMean(upper, x) - bandMean(lower, x));
+        return d;
+    };
+    double meanInside = 0;
+    int bands = 0;
+    for (int y = kBand; y + kBand <= kH; y += kBand, ++bands) meanInside += bandDistance(y - kBand, y);
+    meanInside /= bands;
+    EXPECT_LE(bandDistance(kH - kBand, 0), 2 * meanInside);
+}
+
+} // namespace
