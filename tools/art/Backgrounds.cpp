@@ -6,6 +6,7 @@
 #include "art/ScreenParts.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kvtools::art::screens {
 
@@ -95,6 +96,13 @@ void FramedPaper(Image& img, int seed, bool ruled) {
     if (ruled) panel::Ruled(img, t + 12, t + 40, w - t - 12, h - t - 12, 20);
     panel::InkBox(img, t + 4, t + 4, w - t - 4, h - t - 4, kInkFaint);
     panel::InkBox(img, t + 6, t + 6, w - t - 6, h - t - 6, kInkFaint);
+    // An engraved flourish in each corner: a lozenge with two curls along the rules.
+    for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+        const double cx = sx > 0 ? t + 11 : w - t - 11, cy = sy > 0 ? t + 11 : h - t - 11;
+        img.polygon({{cx, cy - 3.5}, {cx + 3.5, cy}, {cx, cy + 3.5}, {cx - 3.5, cy}}, kInkFaint);
+        img.curve({cx + sx * 5, cy}, {cx + sx * 12, cy - sy * 3}, {cx + sx * 16, cy + sy * 3}, {cx + sx * 22, cy}, 1, kInkFaint);
+        img.curve({cx, cy + sy * 5}, {cx - sx * 3, cy + sy * 12}, {cx + sx * 3, cy + sy * 16}, {cx, cy + sy * 22}, 1, kInkFaint);
+    }
     panel::BrassFrame(img, 0, 0, w, h, t);
 }
 
@@ -115,7 +123,7 @@ void Atlas(Image& img, int seed, double sea) {
     const double w = img.w(), h = img.h();
     panel::Paper(img, 0, 0, w, h, seed, kPaper);
     img.shape(10, 10, w - 10, h - 10, [](double, double) { return true; },
-              [&](double x, double y) { return Mix(kShallows, kSea, Fractal2(x / 90.0, y / 90.0, seed)); }, sea);
+              [&](double x, double y) { return Mix(Mix(kShallows, kPaper, 0.3), kSea, Fractal2(x / 90.0, y / 90.0, seed)); }, sea);
     Graticule(img, 10, 10, w - 10, h - 10, 64, 0.35);
     CompassRose(img, w - 60, h - 60, 36, 0.85);
     panel::BrassFrame(img, 0, 0, w, h, 10);
@@ -152,13 +160,16 @@ void SetupScreen(Image& img, int seed) {
     for (const Place& p : places) {
         panel::BrassFrame(img, p.x + 4, p.y + 4, p.x + p.w - 4, p.y + p.h - 4, 3);
         panel::Paper(img, p.x + 7, p.y + 7, p.x + p.w - 7, p.y + p.h - 7, seed + static_cast<int>(p.x), panel::kPaperLight);
-        panel::DrawGlyph(img, p.g, p.x + p.w / 2, p.y + p.h / 2, std::min(p.w, p.h) * 0.55, kInk);
+        // The symbol above the caption line (see CaptionsOf).
+        panel::DrawGlyph(img, p.g, p.x + p.w / 2, p.y + (p.h - 14) / 2, std::min(p.w, p.h - 24) * 0.6, kInk);
+        img.rect(p.x + 14, p.y + p.h - 23, p.x + p.w - 14, p.y + p.h - 22, kInkFaint);
     }
     // The great seal.
     img.disc(321, 202, 92, kInk, 0.5);
     img.shape(221, 102, 416, 297, [](double x, double y) { return std::hypot(x - 318.5, y - 199.5) < 90; },
               [](double x, double y) { return Lit(panel::kSeal, Facing((x - 318.5) / 90, (y - 199.5) / 90) * 0.7); });
     CompassRose(img, 318.5, 199.5, 70);
+    panel::PaperPanel(img, 292, 262, 345, 278, seed + 8);
     panel::PaperPanel(img, 180, 424, 454, 476, seed + 9);
 }
 
@@ -218,7 +229,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 3500 || (n >= 8930 && n <= 8990) || n == 9720) OpenBook(img, n, n != 3500);
     else if (n == 4300) Ledger(img, n);
     else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
-    else if (n == 5000) Atlas(img, n, 0.35);
+    else if (n == 5000) Atlas(img, n, 0.22);
     else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);
     else if (n == 8452) Newsprint(img, n, 4);
     else if (n == 15104) Newsprint(img, n, 1);
@@ -232,6 +243,24 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
         return false;
     }
     return true;
+}
+
+std::vector<Caption> CaptionsOf(int number, int width, int height) {
+    switch (number) {
+    case 1011: return {{1, 1, width, height, "END TURN"}}; // pushed in: one pixel lower right
+    case 1016:
+    case 1031: {
+        std::vector<Caption> c;
+        for (const ToolSlot& s : MapToolSlots())
+            if (s.picture == 1011) c.push_back({s.x, s.y, s.w, s.h, "END TURN"});
+        return c;
+    }
+    case 4500:
+        return {{68, 174, 123, 12, "LOAD A GAME"},   {21, 359, 124, 12, "NEW WORLD"},
+                {465, 377, 129, 12, "PLAY WITH OTHERS"}, {455, 170, 150, 12, "HALL OF FAME"},
+                {8, 448, 142, 12, "SCENARIO"},        {292, 262, 53, 16, "QUIT"}};
+    default: return {};
+    }
 }
 
 const std::vector<ToolSlot>& MapToolSlots() {

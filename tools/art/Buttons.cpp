@@ -157,8 +157,10 @@ void ArrowCells(Image& img, int cellW) {
         const bool pressed = i % 2 == 1, up = i < 2;
         const double d = pressed ? 1 : 0, tip = up ? cy - 5 + d : cy + 5 + d, base = up ? cy + 3 + d : cy - 3 + d;
         Image cell(img.w(), img.h());
-        cell.polygon({{cx, tip}, {cx + hw, base}, {cx - hw, base}},
-                     [&](double, double y) { return Lit(pressed ? Scale(kBrass, 0.75) : kBrass, up ? (base - y) / 8 : (y - base) / -8); });
+        const Rgb brass = pressed ? Scale(kBrass, 0.72) : kBrass;
+        cell.polygon({{cx, tip}, {cx + hw, base}, {cx - hw, base}}, Lit(brass, 0.1));
+        // The lit left face of the head.
+        cell.polygon({{cx, tip}, {cx, base}, {cx - hw, base}}, Lit(brass, pressed ? 0.1 : 0.55));
         cell.outline(kInk);
         img.over(cell);
     }
@@ -189,8 +191,7 @@ bool DrawButton(const ArtRequest& r, Image& img) {
     if (n >= 4651 && n <= 4685) {
         // Five settings for each of seven powers: the plate shows as many pips as the level.
         const int level = (n - 4651) % 5;
-        look = {level == 0 ? Glyph::None : Glyph::Coin, std::max(level, 1)};
-        if (level == 0) look.glyph = Glyph::Minus;
+        look = {level == 0 ? Glyph::Minus : Glyph::Dot, std::max(level, 1)};
     }
     if (n == 3506) face = kLeather; // the garrison book's cover
     panel::ButtonFace(img, 0, 0, r.width, r.height, r.kind != "button", look.glyph, face, look.count);

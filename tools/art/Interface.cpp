@@ -20,11 +20,7 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     if (!DrawStrip(r, img) && !DrawButton(r, img) && !DrawPiece(r, img) && !DrawBackground(r, img)) return false;
     panel::Finish(img, r, out);
-    // The end-of-turn button: its pushed-in picture and its released face on the frame.
-    if (r.number == 1011) Letter(out, r.palette, {1, 1, r.width, r.height}, "END TURN");
-    if (r.number == 1031 || r.number == 1016)
-        for (const ToolSlot& s : MapToolSlots())
-            if (s.picture == 1011) Letter(out, r.palette, {s.x, s.y, s.w, s.h}, "END TURN");
+    for (const Caption& c : CaptionsOf(r.number, r.width, r.height)) Letter(out, r.palette, {c.x, c.y, c.w, c.h}, c.words);
     return true;
 }
 

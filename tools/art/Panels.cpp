@@ -17,6 +17,8 @@ void EachPixel(const Image& img, double x0, double y0, double x1, double y1, F&&
         for (int x = ax; x < bx; ++x) f(x, y);
 }
 
+} // namespace
+
 void Ring(Image& img, double cx, double cy, double r, double width, Rgb c) {
     img.shape(cx - r - width, cy - r - width, cx + r + width, cy + r + width,
               [=](double x, double y) {
@@ -25,8 +27,6 @@ void Ring(Image& img, double cx, double cy, double r, double width, Rgb c) {
               },
               [=](double, double) { return c; });
 }
-
-} // namespace
 
 void Paper(Image& img, double x0, double y0, double x1, double y1, int seed, Rgb tint) {
     const double w = x1 - x0, h = y1 - y0;
@@ -135,7 +135,7 @@ void DrawGlyph(Image& img, Glyph g, double cx, double cy, double size, Rgb ink) 
         img.line(P(ax, ay), P(bx, by), std::max(1.0, w * s), ink);
     };
     auto disc = [&](double x, double y, double r) { img.disc(cx + x * s, cy + y * s, std::max(0.7, r * s), ink); };
-    auto ring = [&](double x, double y, double r, double w) { Ring(img, cx + x * s, cy + y * s, r * s, std::max(1.0, w * s), ink); };
+    auto ring = [&](double x, double y, double r, double w) { panel::Ring(img, cx + x * s, cy + y * s, r * s, std::max(1.0, w * s), ink); };
     switch (g) {
     case Glyph::None: break;
     case Glyph::Up: poly({{0, -7}, {7, 4}, {-7, 4}}); break;
@@ -180,8 +180,8 @@ void DrawGlyph(Image& img, Glyph g, double cx, double cy, double size, Rgb ink) 
         poly({{3, 1}, {9, 1}, {8, 3}, {4, 3}});
         break;
     case Glyph::Quill:
-        poly({{7, -8}, {3, -6}, {-1, -2}, {-4, 3}, {-5, 5}, {-3, 4}, {1, 1}, {5, -3}});
-        line(-5, 5, -7, 8, 1.4);
+        poly({{8, -8}, {2, -7}, {-2, -3}, {-5, 3}, {-6, 6}, {-3, 5}, {2, 1}, {6, -3}});
+        line(-6, 6, -8, 9, 1.8);
         break;
     case Glyph::Factory:
         poly({{-8, 7}, {-8, -1}, {-4, -4}, {-4, -1}, {0, -4}, {0, -1}, {4, -4}, {4, -8}, {7, -8}, {7, 7}});
@@ -212,6 +212,10 @@ void DrawGlyph(Image& img, Glyph g, double cx, double cy, double size, Rgb ink) 
         break;
     case Glyph::Map:
         poly({{-8, -5}, {-3, -7}, {3, -5}, {8, -7}, {8, 5}, {3, 7}, {-3, 5}, {-8, 7}});
+        // The folds and a coast, in the plate's light.
+        img.line(P(-3, -6), P(-3, 6), std::max(1.0, 0.9 * s), Mix(ink, kPaper, 0.7));
+        img.line(P(3, -6), P(3, 6), std::max(1.0, 0.9 * s), Mix(ink, kPaper, 0.7));
+        img.curve(P(-6, -2), P(-2, 2), P(1, -4), P(6, 1), std::max(1.0, 1.1 * s), Mix(ink, kPaper, 0.85));
         break;
     case Glyph::Cannon:
         line(-7, 3, 6, -5, 3.4);
@@ -274,6 +278,7 @@ void DrawGlyph(Image& img, Glyph g, double cx, double cy, double size, Rgb ink) 
                   [=](double, double) { return ink; });
         disc(0, 0, 1.6);
         break;
+    case Glyph::Dot: disc(0, 0, 5); break;
     case Glyph::Handshake:
         ring(-2.5, 0, 4.5, 1.8);
         ring(2.5, 0, 4.5, 1.8);
@@ -295,7 +300,7 @@ void ButtonFace(Image& img, double x0, double y0, double x1, double y1, bool pre
     InkBox(img, x0, y0, x1, y1);
     if (g == Glyph::None) return;
     const double shift = pressed ? 1 : 0;
-    const double size = std::min(h * 0.62, (w - 4) * 0.62 / count);
+    const double size = std::min(h * 0.62, count == 1 ? (w - 4) * 0.62 : (w - 4) * 0.95 / count);
     for (int i = 0; i < count; ++i) {
         const double cx = x0 + w * (i + 0.5) / count + shift, cy = y0 + h / 2 + shift;
         // Engraved: a light edge below right of the dark cut.

@@ -28,13 +28,15 @@ void Bevel(Image& img, double x0, double y0, double x1, double y1, int width, bo
 void InkBox(Image& img, double x0, double y0, double x1, double y1, Rgb colour = style::kInk);
 void BrassFrame(Image& img, double x0, double y0, double x1, double y1, int thickness);
 // A paper panel let into a frame: the sunken edge, the paper, an ink line inside.
+// A ring of the given width centred on the circle of radius r.
+void Ring(Image& img, double cx, double cy, double r, double width, Rgb c);
 void PaperPanel(Image& img, double x0, double y0, double x1, double y1, int seed, Rgb tint = kPaperLight);
 
 // What a button shows.
 enum class Glyph {
     None, Up, Down, Left, Right, Next, Tick, Cross, Shield, Anchor, Globe, Scales, Quill, Factory, Wagon,
     Sword, Flag, Question, ZoomOut, Map, Cannon, Sleep, Star, Book, Music, Speaker, Plus, Minus, Rail, Fort,
-    Crown, Coin, Eye, Handshake
+    Crown, Coin, Eye, Handshake, Dot
 };
 // The symbol in `ink`, centred on (cx, cy), about `size` pixels across.
 void DrawGlyph(Image& img, Glyph g, double cx, double cy, double size, Rgb ink);

@@ -26,4 +26,12 @@ struct ToolSlot {
 };
 const std::vector<ToolSlot>& MapToolSlots();
 
+// Words a picture carries (set in the built-in letters after the palette step): the box in
+// the picture and the words centred in it.
+struct Caption {
+    int x, y, w, h;
+    const char* words;
+};
+std::vector<Caption> CaptionsOf(int number, int width, int height);
+
 } // namespace kvtools::art::screens
