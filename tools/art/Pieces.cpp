@@ -54,10 +54,13 @@ void Globe(Image& img, int frame, bool backed) {
               [=](double x, double y) {
                   const double nx = (x - cx) / r, ny = (y - cy) / r, nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
                   const double lat = std::asin(std::clamp(ny, -1.0, 1.0));
-                  const double lon = std::atan2(nx, nz) + turn;
-                  // Continents from noise on the sphere, sampled periodically in longitude.
-                  const double land = Fractal2(std::cos(lon) * 2.2 + 5, std::sin(lon) * 2.2 + lat * 2.4 + 5, 4561);
-                  const Rgb ground = land > 0.55 ? Mix(kGrass, kHills, (land - 0.55) * 4) : Mix(kSeaDeep, kSea, land * 1.6);
+                  // The point on the turning sphere, then continents from noise over it: a smooth
+                  // function of the point, so the land has no seam as the globe turns.
+                  const double X = nx * std::cos(turn) + nz * std::sin(turn), Z = nz * std::cos(turn) - nx * std::sin(turn);
+                  const double land = 0.5 * Fractal2(X * 1.7 + 7, ny * 1.7 + Z * 1.2 + 3, 4561) +
+                                      0.5 * Fractal2(Z * 1.7 + 11, ny * 1.7 - X * 1.2 + 5, 4562);
+                  const Rgb ground = land > 0.52 ? Mix(kGrass, kHills, Smooth(0.55, 0.66, land))
+                                                 : Mix(kSeaDeep, kSea, Smooth(0.3, 0.52, land));
                   const double light = nx * kLightX + ny * kLightY + nz * 0.55;
                   return Lit(std::abs(lat) > 1.2 ? kSnow : ground, light * 0.8 - 0.1);
               });
@@ -93,21 +96,28 @@ void Blot(Image& img, int level) {
     panel::InkBox(img, 0, 0, w, h);
 }
 
-// A framed engraving: sky, ground, and a subject drawn large in ink.
-void Vignette(Image& img, Glyph subject, bool sea, int seed) {
+// A framed engraving: a pale sky with the sun to the upper left, ground or sea hatched in
+// ink, and the subject drawn large in ink (`count` of them side by side).
+void Vignette(Image& img, Glyph subject, int count, bool sea, int seed) {
     const double w = img.w(), h = img.h(), horizon = h * 0.62;
     img.shape(0, 0, w, horizon, [](double, double) { return true; },
-              [=](double, double y) { return Mix({190, 200, 200}, {236, 224, 190}, y / horizon); });
+              [=](double, double y) { return Mix({176, 194, 200}, {240, 226, 190}, y / horizon); });
+    img.disc(w * 0.2, h * 0.22, h * 0.1, {250, 236, 190});
     img.shape(0, horizon, w, h, [](double, double) { return true; },
               [=](double x, double y) {
                   const double v = Fractal2(x / 20.0, y / 6.0, seed);
                   return sea ? Mix(kSea, kShallows, v) : Mix(kFields, kGrass, v);
               });
-    for (int i = 0; i < 3; ++i) {
-        const double hx = w * (0.2 + 0.3 * i);
-        img.ellipse(hx, horizon, w * 0.2, h * 0.08, Mix(kHills, {200, 200, 190}, 0.5), sea ? 0 : 0.8);
-    }
-    panel::DrawGlyph(img, subject, w / 2, horizon - h * 0.12, h * 0.58, kInk);
+    if (!sea)
+        for (int i = 0; i < 3; ++i)
+            img.ellipse(w * (0.15 + 0.35 * i), horizon, w * 0.22, h * 0.09, Mix(kHills, {200, 200, 190}, 0.5), 0.8);
+    // Engraver's hatching: close lines in the sky near the horizon and across the ground.
+    for (double y = horizon - 14; y < horizon; y += 3) img.line({4, y}, {w - 4, y}, 1, kInkFaint, 0.18);
+    for (double y = horizon + 3; y < h - 4; y += 3) img.line({4, y}, {w - 4, y}, 1, kInk, 0.12 + 0.1 * (y - horizon) / (h - horizon));
+    const double size = h * (count > 1 ? 0.46 : 0.58);
+    img.ellipse(w / 2, horizon + h * 0.15, w * 0.12 * count, h * 0.04, kInk, 0.25);
+    for (int i = 0; i < count; ++i)
+        panel::DrawGlyph(img, subject, w / 2 + (i - (count - 1) / 2.0) * size * 1.15, horizon - h * 0.1, size, kInk);
     panel::BrassFrame(img, 0, 0, w, h, 4);
 }
 
@@ -181,7 +191,20 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
                                       Glyph::Wagon, Glyph::Scales, Glyph::Book,   Glyph::Quill, Glyph::Globe};
     static const Glyph kCharges[7] = {Glyph::Crown, Glyph::Star, Glyph::Anchor, Glyph::Sword,
                                       Glyph::Fort,  Glyph::Eye,  Glyph::Shield};
-    static const Glyph kRewards[4] = {Glyph::Factory, Glyph::Fort, Glyph::Wagon, Glyph::Crown};
+    // The rewards' subjects: 9480 the window's own, then rewards 1..12 (production, a
+    // friendly minor, a town's first and second levels, an invention, a colony, expert
+    // workers, the first town, a power that submits, a minor that joins, one never granted,
+    // a large realm).
+    struct Reward {
+        Glyph g;
+        int count;
+        bool sea;
+    };
+    static const Reward kRewards[13] = {{Glyph::Star, 1, false},    {Glyph::Cannon, 1, false}, {Glyph::Handshake, 1, false},
+                                        {Glyph::Fort, 1, false},    {Glyph::Fort, 2, false},   {Glyph::Book, 1, false},
+                                        {Glyph::Flag, 1, true},     {Glyph::Factory, 1, false}, {Glyph::Fort, 1, false},
+                                        {Glyph::Crown, 1, false},   {Glyph::Flag, 2, false},   {Glyph::Question, 1, false},
+                                        {Glyph::Globe, 1, false}};
     if (n == 273) Backdrop(img);
     else if (n >= 1321 && n <= 1324) {
         const Glyph g[4] = {Glyph::Coin, Glyph::Scales, Glyph::Wagon, Glyph::Anchor};
@@ -218,8 +241,9 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
                   [&](double x, double) { return Ramp({{0, panel::kSeal}, {0.5, {170, 160, 140}}, {1, panel::kVerdigris}}, x / r.width); });
         panel::InkBox(img, 0, 0, r.width, r.height);
     } else if (n >= 8610 && n <= 8627) Blot(img, n - 8610);
-    else if (n >= 9493 && n <= 9495) Vignette(img, Glyph::Anchor, true, n);
-    else if (n >= 9480 && n <= 9498) Vignette(img, n == 9498 ? Glyph::Factory : kRewards[(n - 9480) % 4], false, n);
+    else if (n >= 9480 && n <= 9492) Vignette(img, kRewards[n - 9480].g, kRewards[n - 9480].count, kRewards[n - 9480].sea, n);
+    else if (n >= 9493 && n <= 9495) Vignette(img, Glyph::Anchor, n - 9492, true, n);
+    else if (n == 9498) Vignette(img, Glyph::Factory, 2, false, n);
     else return false;
     return true;
 }
