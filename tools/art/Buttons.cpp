@@ -101,10 +101,10 @@ const std::map<int, ButtonLook>& Looks() {
         {9435, {Glyph::Down}},
         {9437, {Glyph::Left}},
         {9439, {Glyph::Right}},
-        {9441, {Glyph::Globe}},
-        {9443, {Glyph::Factory}},
-        {9445, {Glyph::Scales}},
-        {9447, {Glyph::Quill}},
+        {9441, {Glyph::Quill}},
+        {9443, {Glyph::Scales}},
+        {9445, {Glyph::Factory}},
+        {9447, {Glyph::Wagon}},
         {9449, {Glyph::Up}},
         {9451, {Glyph::Down}},
         {9453, {Glyph::Left}},
@@ -194,6 +194,8 @@ bool DrawButton(const ArtRequest& r, Image& img) {
         look = {level == 0 ? Glyph::Minus : Glyph::Dot, std::max(level, 1)};
     }
     if (n == 3506) face = kLeather; // the garrison book's cover
+    // The screen switches not yet visited this turn: the same symbols on a bright face.
+    if (n >= 9441 && n <= 9448) face = Mix(panel::kPlate, kBrassLight, 0.7);
     panel::ButtonFace(img, 0, 0, r.width, r.height, r.kind != "button", look.glyph, face, look.count);
     if (n == 3506) {
         panel::BrassFrame(img, 6, 6, r.width - 6, r.height - 6, 3);
