@@ -132,7 +132,7 @@ void Atlas(Image& img, int seed, double sea) {
 // A newspaper or history page: newsprint with the masthead's double rules and columns.
 void Newsprint(Image& img, int seed, int columns) {
     const double w = img.w(), h = img.h();
-    panel::Paper(img, 0, 0, w, h, seed, {226, 218, 196});
+    panel::Paper(img, 0, 0, w, h, seed, Mix(panel::kPaperLight, {222, 218, 206}, 0.45));
     panel::InkBox(img, 20, 14, w - 20, h - 14);
     img.rect(40, 62, w - 40, 64, kInk);
     img.rect(40, 66, w - 40, 67, kInk);
@@ -190,7 +190,7 @@ void RandomMapSetup(Image& img, int seed) {
 // The tactical screen: the battle field's well and a tool bar on the right.
 void TacticalScreen(Image& img, int seed) {
     panel::Wood(img, 0, 0, 640, 480, seed);
-    img.rect(4, 4, 576, 476, kGrass);
+    panel::Cloth(img, 4, 4, 576, 476, seed + 2, kGrass);
     panel::BrassFrame(img, 0, 0, 580, 480, 4);
     panel::Bevel(img, 580, 0, 640, 480, 2, true);
     panel::PaperPanel(img, 586, 60, 634, 420, seed + 1, kPaper);
