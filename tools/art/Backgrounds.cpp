@@ -1,0 +1,275 @@
+// The screens' backgrounds: the map screen's frame and tool bar, books and notes, desks,
+// the atlas of the diplomacy map, set-up screens, newspapers and the framed paper of the
+// dialogs. Each leaves light paper where its screen sets text, ruled paper under lists, and
+// the released faces of the plain picture buttons that sit on it.
+
+#include "art/ScreenParts.h"
+
+#include <cmath>
+#include <utility>
+
+namespace kvtools::art::screens {
+
+using panel::Glyph;
+using namespace style;
+
+namespace {
+
+// A compass rose in ink and brass: the ornament of charts and empty wells.
+void CompassRose(Image& img, double cx, double cy, double r, double a = 1.0) {
+    for (int i = 0; i < 8; ++i) {
+        const double ang = i * kPi / 4 - kPi / 2, len = i % 2 == 0 ? r : r * 0.55, side = r * 0.16;
+        const Pt tip{cx + std::cos(ang) * len, cy + std::sin(ang) * len};
+        const Pt l{cx + std::cos(ang - kPi / 2) * side, cy + std::sin(ang - kPi / 2) * side};
+        const Pt rr{cx + std::cos(ang + kPi / 2) * side, cy + std::sin(ang + kPi / 2) * side};
+        img.polygon({{cx, cy}, l, tip}, i % 2 == 0 ? kInk : kInkFaint, a);
+        img.polygon({{cx, cy}, tip, rr}, i % 2 == 0 ? kBrass : kPaperShade, a);
+    }
+    img.disc(cx, cy, r * 0.1, kInk, a);
+}
+
+// Graticule lines over a box, as on an atlas page.
+void Graticule(Image& img, double x0, double y0, double x1, double y1, double step, double a) {
+    for (double x = x0 + step / 2; x < x1; x += step) img.line({x, y0}, {x, y1}, 1, kInkFaint, a);
+    for (double y = y0 + step / 2; y < y1; y += step) img.line({x0, y}, {x1, y}, 1, kInkFaint, a);
+}
+
+// The map screen: the close-up map's well framed in brass on a wooden board, paper labels
+// for the season and treasury and for the info bar, and on the right the tool bar with the
+// released faces of its plain buttons, the mini-map's well, the screens' row and the panel
+// where the mode tool bars open.
+void MapScreen(Image& img, int seed) {
+    panel::Wood(img, 0, 0, 640, 480, seed);
+    img.rect(1, 23, 521, 479, kSeaDeep);
+    panel::BrassFrame(img, 1, 23, 521, 479, 4);
+    panel::PaperPanel(img, 3, 6, 182, 25, seed + 1);
+    panel::PaperPanel(img, 273, 5, 515, 26, seed + 2);
+    // A cartouche between the labels.
+    panel::BrassFrame(img, 188, 6, 267, 25, 2);
+    panel::Paper(img, 190, 8, 265, 23, seed + 3, kPaper);
+    CompassRose(img, 227.5, 15.5, 7);
+    // The tool bar.
+    Image bar(640, 480);
+    panel::Wood(bar, 517, 0, 640, 480, seed + 4, Scale(kWood, 0.85));
+    img.over(bar);
+    panel::Bevel(img, 518, 0, 640, 480, 2, true);
+    panel::Bevel(img, 519, 6, 638, 45, 1, false);
+    for (const ToolSlot& s : MapToolSlots()) {
+        const ButtonLook look = LookOf(s.picture);
+        panel::ButtonFace(img, s.x, s.y, s.x + s.w, s.y + s.h, false, look.glyph, panel::kPlate, look.count);
+    }
+    // The mini-map's well, a chart with a compass until the mini-map is shown.
+    panel::PaperPanel(img, 522, 55, 635, 112, seed + 5, kPaper);
+    Graticule(img, 522, 55, 635, 112, 14, 0.35);
+    CompassRose(img, 578.5, 83.5, 22);
+    panel::Bevel(img, 519, 116, 638, 147, 1, false);
+    panel::PaperPanel(img, 520, 150, 637, 450, seed + 6, kPaper);
+    Graticule(img, 520, 150, 637, 450, 28, 0.12);
+}
+
+// Open pages on a leather cover: a book, ledger or note pad; ruled for lists.
+void OpenBook(Image& img, int seed, bool ruled) {
+    const double w = img.w(), h = img.h(), m = std::max(6.0, std::min(w, h) * 0.035);
+    panel::Cloth(img, 0, 0, w, h, seed, kLeather);
+    panel::Bevel(img, 0, 0, w, h, 2, true);
+    panel::InkBox(img, 0, 0, w, h);
+    for (int page = 0; page < 2; ++page) {
+        const double x0 = page == 0 ? m : w / 2, x1 = page == 0 ? w / 2 : w - m;
+        panel::Paper(img, x0, m, x1, h - m, seed + page, panel::kPaperLight);
+        if (ruled) panel::Ruled(img, x0 + 8, m + 22, x1 - 8, h - m - 8, 16);
+    }
+    // The gutter's shadow and the pages' edges.
+    img.shape(w / 2 - 14, m, w / 2 + 14, h - m, [](double, double) { return true; },
+              [](double, double) { return kPaperShade; });
+    for (int x = static_cast<int>(w / 2) - 14; x < w / 2 + 14; ++x)
+        for (int y = static_cast<int>(m); y < h - m; ++y)
+            img.paint(x, y, panel::kPaperLight, Smooth(0, 14, std::abs(x + 0.5 - w / 2)));
+    img.rect(w / 2 - 0.5, m, w / 2 + 0.5, h - m, kInkFaint);
+    panel::InkBox(img, m - 1, m - 1, w - m + 1, h - m + 1);
+}
+
+// A framed sheet of paper: dialogs, notices, help. A double rule inside the edge.
+void FramedPaper(Image& img, int seed, bool ruled) {
+    const double w = img.w(), h = img.h();
+    const int t = static_cast<int>(std::clamp(std::min(w, h) / 40, 3.0, 8.0));
+    panel::Paper(img, 0, 0, w, h, seed, panel::kPaperLight);
+    if (ruled) panel::Ruled(img, t + 12, t + 40, w - t - 12, h - t - 12, 20);
+    panel::InkBox(img, t + 4, t + 4, w - t - 4, h - t - 4, kInkFaint);
+    panel::InkBox(img, t + 6, t + 6, w - t - 6, h - t - 6, kInkFaint);
+    // An engraved flourish in each corner: a lozenge with two curls along the rules.
+    for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+        const double cx = sx > 0 ? t + 11 : w - t - 11, cy = sy > 0 ? t + 11 : h - t - 11;
+        img.polygon({{cx, cy - 3.5}, {cx + 3.5, cy}, {cx, cy + 3.5}, {cx - 3.5, cy}}, kInkFaint);
+        img.curve({cx + sx * 5, cy}, {cx + sx * 12, cy - sy * 3}, {cx + sx * 16, cy + sy * 3}, {cx + sx * 22, cy}, 1, kInkFaint);
+        img.curve({cx, cy + sy * 5}, {cx - sx * 3, cy + sy * 12}, {cx + sx * 3, cy + sy * 16}, {cx, cy + sy * 22}, 1, kInkFaint);
+    }
+    panel::BrassFrame(img, 0, 0, w, h, t);
+}
+
+// A desk top: wood rim around green cloth, with a blotter of paper in the middle.
+void Desk(Image& img, int seed) {
+    const double w = img.w(), h = img.h();
+    panel::Wood(img, 0, 0, w, h, seed, kWoodDark);
+    panel::Cloth(img, 16, 16, w - 16, h - 16, seed + 1, kBaize);
+    panel::Bevel(img, 16, 16, w - 16, h - 16, 2, false);
+    panel::InkBox(img, 15, 15, w - 15, h - 15);
+    panel::Cloth(img, w * 0.2, h * 0.18, w * 0.8, h * 0.86, seed + 2, kLeather);
+    panel::InkBox(img, w * 0.2, h * 0.18, w * 0.8, h * 0.86);
+    panel::PaperPanel(img, w * 0.22, h * 0.2, w * 0.78, h * 0.84, seed + 3);
+}
+
+// An atlas page: the diplomacy map's ground under the political map, and new-world charts.
+void Atlas(Image& img, int seed, double sea) {
+    const double w = img.w(), h = img.h();
+    panel::Paper(img, 0, 0, w, h, seed, kPaper);
+    img.shape(10, 10, w - 10, h - 10, [](double, double) { return true; },
+              [&](double x, double y) { return Mix(Mix(kShallows, kPaper, 0.3), kSea, Fractal2(x / 90.0, y / 90.0, seed)); }, sea);
+    Graticule(img, 10, 10, w - 10, h - 10, 64, 0.35);
+    CompassRose(img, w - 60, h - 60, 36, 0.85);
+    panel::BrassFrame(img, 0, 0, w, h, 10);
+}
+
+// A newspaper or history page: newsprint with the masthead's double rules and columns.
+void Newsprint(Image& img, int seed, int columns) {
+    const double w = img.w(), h = img.h();
+    panel::Paper(img, 0, 0, w, h, seed, Mix(panel::kPaperLight, {222, 218, 206}, 0.45));
+    panel::InkBox(img, 20, 14, w - 20, h - 14);
+    img.rect(40, 62, w - 40, 64, kInk);
+    img.rect(40, 66, w - 40, 67, kInk);
+    for (int c = 1; c < columns; ++c) {
+        const double x = 40 + (w - 80) * c / columns;
+        img.rect(x, 74, x + 1, h - 50, kInkFaint);
+    }
+}
+
+// The set-up screen: a study desk with six objects to click (load, new random world, games
+// with others, high scores, a scenario, and the great seal in the middle that quits).
+void SetupScreen(Image& img, int seed) {
+    panel::Wood(img, 0, 0, 640, 480, seed);
+    panel::Cloth(img, 8, 8, 632, 472, seed + 1, kBaize);
+    panel::BrassFrame(img, 0, 0, 640, 480, 8);
+    struct Place {
+        double x, y, w, h;
+        Glyph g;
+    };
+    const Place places[5] = {{61, 111, 137, 84, Glyph::Book},
+                             {14, 209, 138, 171, Glyph::Globe},
+                             {458, 258, 143, 140, Glyph::Handshake},
+                             {448, 113, 164, 78, Glyph::Crown},
+                             {1, 397, 156, 72, Glyph::Map}};
+    for (const Place& p : places) {
+        panel::BrassFrame(img, p.x + 4, p.y + 4, p.x + p.w - 4, p.y + p.h - 4, 3);
+        panel::Paper(img, p.x + 7, p.y + 7, p.x + p.w - 7, p.y + p.h - 7, seed + static_cast<int>(p.x), panel::kPaperLight);
+        // The symbol above the caption line (see CaptionsOf).
+        panel::DrawGlyph(img, p.g, p.x + p.w / 2, p.y + (p.h - 14) / 2, std::min(p.w, p.h - 24) * 0.6, kInk);
+        img.rect(p.x + 14, p.y + p.h - 23, p.x + p.w - 14, p.y + p.h - 22, kInkFaint);
+    }
+    // The great seal.
+    img.disc(321, 202, 92, kInk, 0.5);
+    img.shape(221, 102, 416, 297, [](double x, double y) { return std::hypot(x - 318.5, y - 199.5) < 90; },
+              [](double x, double y) { return Lit(panel::kSeal, Facing((x - 318.5) / 90, (y - 199.5) / 90) * 0.7); });
+    CompassRose(img, 318.5, 199.5, 70);
+    panel::PaperPanel(img, 292, 262, 345, 278, seed + 8);
+    panel::PaperPanel(img, 180, 424, 454, 476, seed + 9);
+}
+
+// The random map set-up: a desk on the left with the globe's stand and arms, the settings on
+// paper at the right.
+void RandomMapSetup(Image& img, int seed) {
+    panel::Wood(img, 0, 0, 640, 480, seed);
+    panel::Cloth(img, 8, 8, 284, 472, seed + 1, kBaize);
+    panel::InkBox(img, 7, 7, 285, 473);
+    panel::PaperPanel(img, 36, 25, 274, 45, seed + 2);
+    panel::BrassFrame(img, 141, 128, 281, 268, 6);
+    panel::BrassFrame(img, 169, 329, 247, 431, 4);
+    panel::ButtonFace(img, 42, 55, 188, 133, false, Glyph::Cross);
+    panel::PaperPanel(img, 292, 8, 630, 466, seed + 3);
+    panel::Ruled(img, 310, 318, 612, 414, 19);
+}
+
+// The tactical screen: the battle field's well and a tool bar on the right.
+void TacticalScreen(Image& img, int seed) {
+    panel::Wood(img, 0, 0, 640, 480, seed);
+    panel::Cloth(img, 4, 4, 576, 476, seed + 2, kGrass);
+    panel::BrassFrame(img, 0, 0, 580, 480, 4);
+    panel::Bevel(img, 580, 0, 640, 480, 2, true);
+    panel::PaperPanel(img, 586, 60, 634, 420, seed + 1, kPaper);
+}
+
+// The status report: a ledger with red column rules.
+void Ledger(Image& img, int seed) {
+    OpenBook(img, seed, true);
+    const double w = img.w(), h = img.h();
+    for (const double x : {w * 0.16, w * 0.36, w * 0.66, w * 0.86}) img.rect(x, 30, x + 1, h - 24, panel::kSeal, 0.6);
+}
+
+// The navy tool bar's back: four card slots for the fleets' ships.
+void NavyBack(Image& img, int seed) {
+    const double w = img.w(), h = img.h();
+    panel::Wood(img, 0, 0, w, h, seed, kWood);
+    for (int i = 0; i < 4; ++i) {
+        const double y = 38 + i * 57.5;
+        panel::Bevel(img, 0, y, w, y + 57, 1, false);
+    }
+    panel::InkBox(img, 0, 0, w, h);
+}
+
+} // namespace
+
+bool DrawBackground(const ArtRequest& r, Image& img) {
+    const int n = r.number;
+    if (r.kind != "opaque") return false;
+    if (n == 1031 || n == 1016) MapScreen(img, n);
+    else if (n == 1513) {
+        panel::Paper(img, 0, 0, r.width, r.height, n, panel::kPaperLight);
+        panel::Bevel(img, 0, 0, r.width, r.height, 1, true);
+        panel::InkBox(img, 0, 0, r.width, r.height);
+    } else if (n == 1534) NavyBack(img, n);
+    else if (n == 3800) TacticalScreen(img, n);
+    else if (n == 3500 || (n >= 8930 && n <= 8990) || n == 9720) OpenBook(img, n, n != 3500);
+    else if (n == 4300) Ledger(img, n);
+    else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
+    else if (n == 5000) Atlas(img, n, 0.22);
+    else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);
+    else if (n == 8452) Newsprint(img, n, 4);
+    else if (n == 15104) Newsprint(img, n, 1);
+    else if (n == 4500) SetupScreen(img, n);
+    else if (n == 4540) RandomMapSetup(img, n);
+    else if (r.width >= 100 && r.height >= 80) {
+        // Dialogs and notices: framed light paper, ruled where the screen lists things.
+        const bool ruled = n == 4520 || n == 4521 || n == 4201 || n == 4600 || n == 1541 || n == 4100;
+        FramedPaper(img, n, ruled);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::vector<Caption> CaptionsOf(int number, int width, int height) {
+    switch (number) {
+    case 1011: return {{1, 1, width, height, "END TURN"}}; // pushed in: one pixel lower right
+    case 1016:
+    case 1031: {
+        std::vector<Caption> c;
+        for (const ToolSlot& s : MapToolSlots())
+            if (s.picture == 1011) c.push_back({s.x, s.y, s.w, s.h, "END TURN"});
+        return c;
+    }
+    case 4500:
+        return {{68, 174, 123, 12, "LOAD A GAME"},   {21, 359, 124, 12, "NEW WORLD"},
+                {465, 377, 129, 12, "PLAY WITH OTHERS"}, {455, 170, 150, 12, "HALL OF FAME"},
+                {8, 448, 142, 12, "SCENARIO"},        {292, 262, 53, 16, "QUIT"}};
+    default: return {};
+    }
+}
+
+const std::vector<ToolSlot>& MapToolSlots() {
+    // Taken from the map screen's layout: the tool bar starts at x 517.
+    static const std::vector<ToolSlot> slots = {
+        {521, 8, 25, 35, 1113}, {550, 8, 25, 35, 1050}, {579, 8, 25, 35, 1300}, {608, 8, 25, 35, 1307},
+        {521, 453, 112, 19, 1011},
+    };
+    return slots;
+}
+
+} // namespace kvtools::art::screens

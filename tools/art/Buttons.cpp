@@ -1,0 +1,307 @@
+// Buttons in their states and the strips of small markers the screens draw from.
+//
+// A button picture is a brass-and-bone plate with an engraved symbol; its pushed-in form is
+// the same plate sunk, darker, the symbol one pixel lower right. Up-down and radio pairs
+// (n released, n + 1 pushed) share their symbol; a plain picture button's picture is its
+// pushed-in look only, the released face being painted on the background behind it.
+
+#include "art/ScreenParts.h"
+
+#include <cmath>
+#include <map>
+
+namespace kvtools::art::screens {
+
+using panel::Glyph;
+using namespace style;
+
+namespace {
+
+// The symbol of each button picture that has one; the pushed-in partner n + 1 of a pair
+// takes the symbol of n (see LookOf).
+const std::map<int, ButtonLook>& Looks() {
+    static const std::map<int, ButtonLook> looks = {
+        // The map screen's tool bar.
+        {1011, {Glyph::None}},
+        {1050, {Glyph::Map}},
+        {1108, {Glyph::Quill}},
+        {1109, {Glyph::Scales}},
+        {1110, {Glyph::Factory}},
+        {1111, {Glyph::Wagon}},
+        {1113, {Glyph::ZoomOut}},
+        {1199, {Glyph::Next}},
+        {1201, {Glyph::Shield}},
+        {1203, {Glyph::Tick}},
+        {1205, {Glyph::Cannon}},
+        {1209, {Glyph::Sleep}},
+        {1211, {Glyph::Cross}},
+        {1300, {Glyph::Flag}},
+        {1307, {Glyph::Question}},
+        {1550, {Glyph::Star, 1}},
+        {1552, {Glyph::Star, 2}},
+        {1554, {Glyph::Star, 3}},
+        // Help, reports, books and the tactical screen.
+        {3003, {Glyph::Up}},
+        {3004, {Glyph::Down}},
+        {3013, {Glyph::Tick}},
+        {3014, {Glyph::Cross}},
+        {3502, {Glyph::Up}},
+        {3801, {Glyph::Question}},
+        {3802, {Glyph::Next}},
+        {4101, {Glyph::Left}},
+        {4103, {Glyph::Right}},
+        {4105, {Glyph::Book}},
+        {4106, {Glyph::Tick}},
+        {4107, {Glyph::Question}},
+        // Council, preferences, status.
+        {4140, {Glyph::Tick}},
+        {4141, {Glyph::Question}},
+        {4145, {Glyph::Question}},
+        {4146, {Glyph::Tick}},
+        {4325, {Glyph::Tick}},
+        // Set-up, load and save, the lounge.
+        {4510, {Glyph::Left}},
+        {4511, {Glyph::Right}},
+        {4524, {Glyph::Book}},
+        // The diplomacy map: its modes, the offers, the arrows.
+        {5016, {Glyph::Globe}},
+        {5018, {Glyph::Handshake}},
+        {5020, {Glyph::Scales}},
+        {5022, {Glyph::Coin}},
+        {5024, {Glyph::Sword}},
+        {5026, {Glyph::Eye}},
+        {5028, {Glyph::Crown}},
+        {5031, {Glyph::Handshake}},
+        {5033, {Glyph::Sword}},
+        {5035, {Glyph::Quill}},
+        {5037, {Glyph::Shield}},
+        {5039, {Glyph::Scales}},
+        {5041, {Glyph::Coin}},
+        {5043, {Glyph::Flag}},
+        {5045, {Glyph::Crown}},
+        {5047, {Glyph::Eye}},
+        {5049, {Glyph::Book}},
+        {5051, {Glyph::Tick}},
+        {5052, {Glyph::Question}},
+        {5100, {Glyph::Up}},
+        {5102, {Glyph::Down}},
+        {5104, {Glyph::Left}},
+        {5106, {Glyph::Right}},
+        // The engineer's choices.
+        {7210, {Glyph::Fort}},
+        {7212, {Glyph::Rail}},
+        {7214, {Glyph::Factory}},
+        {7216, {Glyph::Anchor}},
+        // Notices and the screen switches.
+        {9410, {Glyph::Left}},
+        {9411, {Glyph::Tick}},
+        {9412, {Glyph::Right}},
+        {9426, {Glyph::Cross}},
+        {9433, {Glyph::Up}},
+        {9435, {Glyph::Down}},
+        {9437, {Glyph::Left}},
+        {9439, {Glyph::Right}},
+        {9441, {Glyph::Quill}},
+        {9443, {Glyph::Scales}},
+        {9445, {Glyph::Factory}},
+        {9447, {Glyph::Wagon}},
+        {9449, {Glyph::Up}},
+        {9451, {Glyph::Down}},
+        {9453, {Glyph::Left}},
+        {9455, {Glyph::Right}},
+    };
+    return looks;
+}
+
+bool IsButtonKind(const std::string& kind) { return kind == "button" || kind == "pressed" || kind == "checked"; }
+
+// The check boxes of the preferences: a card with a box, ticked when checked.
+void CheckCard(Image& img, bool checked) {
+    const double w = img.w(), h = img.h();
+    panel::Paper(img, 0, 0, w, h, 4154, panel::kPaperLight);
+    panel::InkBox(img, 0, 0, w, h);
+    const double s = std::min(w, h) * 0.5, x0 = (w - s) / 2, y0 = (h - s) / 2;
+    panel::ButtonFace(img, x0, y0, x0 + s, y0 + s, true, Glyph::None, panel::kPaperLight);
+    if (checked) panel::DrawGlyph(img, Glyph::Tick, w / 2 + 1, h / 2, s * 0.95, panel::kSeal);
+}
+
+// The difficulty dial of the preferences: a brass knob whose pointer turns with the state.
+void Dial(Image& img, int state) {
+    const double w = img.w(), h = img.h(), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 2;
+    img.rect(0, 0, w, h, kWoodDark);
+    panel::Wood(img, 0, 0, w, h, 4158, kWood);
+    img.disc(cx + 2, cy + 3, r, kInk, 0.6);
+    img.shape(cx - r, cy - r, cx + r, cy + r, [=](double x, double y) { return std::hypot(x - cx, y - cy) <= r; },
+              [=](double x, double y) {
+                  const double nx = (x - cx) / r, ny = (y - cy) / r;
+                  return Lit(kBrass, Facing(nx, ny) * 0.9, kWoodDark, kBrassLight);
+              });
+    img.disc(cx, cy, r * 0.72, Lit(kBrass, 0.2, kWoodDark, kBrassLight));
+    for (int i = 0; i < 3; ++i) {
+        const double a = kPi * (0.75 + 0.75 * i);
+        img.line({cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8}, {cx + std::cos(a) * r * 0.95, cy + std::sin(a) * r * 0.95},
+                 3, kInk);
+    }
+    const double a = kPi * (0.75 + 0.75 * state);
+    img.line({cx, cy}, {cx + std::cos(a) * r * 0.66, cy + std::sin(a) * r * 0.66}, 6, state == 0 ? kInk : panel::kSeal);
+    img.disc(cx, cy, 7, kInk);
+    panel::InkBox(img, 0, 0, w, h);
+}
+
+// Up, up pushed, down, down pushed: the numbered arrows of the army and fleet bars, brass
+// arrow heads on the key (pushed: darker, one pixel lower).
+void ArrowCells(Image& img, int cellW) {
+    const int cellH = img.h();
+    for (int i = 0; i < img.w() / cellW; ++i) {
+        const double cx = i * cellW + cellW / 2.0, cy = cellH / 2.0, hw = cellW / 2.0 - 1.5;
+        const bool pressed = i % 2 == 1, up = i < 2;
+        const double d = pressed ? 1 : 0, tip = up ? cy - 5 + d : cy + 5 + d, base = up ? cy + 3 + d : cy - 3 + d;
+        Image cell(img.w(), img.h());
+        const Rgb brass = pressed ? Scale(kBrass, 0.72) : kBrass;
+        cell.polygon({{cx, tip}, {cx + hw, base}, {cx - hw, base}}, Lit(brass, 0.1));
+        // The lit left face of the head.
+        cell.polygon({{cx, tip}, {cx, base}, {cx - hw, base}}, Lit(brass, pressed ? 0.1 : 0.55));
+        cell.outline(kInk);
+        img.over(cell);
+    }
+}
+
+} // namespace
+
+ButtonLook LookOf(int number) {
+    const auto& looks = Looks();
+    if (const auto it = looks.find(number); it != looks.end()) return it->second;
+    if (const auto it = looks.find(number - 1); it != looks.end()) return it->second;
+    return {};
+}
+
+bool DrawButton(const ArtRequest& r, Image& img) {
+    if (!IsButtonKind(r.kind)) return false;
+    const int n = r.number;
+    if (n >= 4154 && n <= 4157) {
+        CheckCard(img, r.kind == "checked");
+        return true;
+    }
+    if (n >= 4158 && n <= 4160) {
+        Dial(img, n - 4158);
+        return true;
+    }
+    ButtonLook look = LookOf(n);
+    Rgb face = panel::kPlate;
+    if (n >= 4651 && n <= 4685) {
+        // Five settings for each of seven powers: the plate shows as many pips as the level.
+        const int level = (n - 4651) % 5;
+        look = {level == 0 ? Glyph::Minus : Glyph::Dot, std::max(level, 1)};
+    }
+    if (n == 3506) face = kLeather; // the garrison book's cover
+    // The screen switches not yet visited this turn: the same symbols on a bright face.
+    if (n >= 9441 && n <= 9448) face = Mix(panel::kPlate, kBrassLight, 0.7);
+    panel::ButtonFace(img, 0, 0, r.width, r.height, r.kind != "button", look.glyph, face, look.count);
+    if (n == 3506) {
+        panel::BrassFrame(img, 6, 6, r.width - 6, r.height - 6, 3);
+        panel::DrawGlyph(img, Glyph::Shield, r.width / 2.0, r.height / 2.0, 48, kBrass);
+    }
+    return true;
+}
+
+bool DrawStrip(const ArtRequest& r, Image& img) {
+    const double w = r.width;
+    switch (r.number) {
+    case 800: {
+        // Battle markers, 18 x 18: won, won blinking, a won raid twice, lost twice, a lost raid
+        // twice. The shapes are the same upside down, as the user turns the strip over.
+        for (int i = 0; i < 8; ++i) {
+            const double cx = i * 18 + 9, cy = 9;
+            const bool won = i < 4, raid = i == 2 || i == 3 || i >= 6, blink = i % 2 == 1;
+            const Rgb fill = won ? (blink ? Rgb{150, 210, 140} : panel::kVerdigris) : (blink ? Rgb{230, 120, 100} : panel::kSeal);
+            if (raid)
+                img.polygon({{cx, cy - 8}, {cx + 8, cy}, {cx, cy + 8}, {cx - 8, cy}}, fill);
+            else
+                img.disc(cx, cy, 7.5, fill);
+            panel::DrawGlyph(img, won ? Glyph::Plus : Glyph::Cross, cx, cy, 9, blink ? kInk : kPaper);
+        }
+        img.outline(kInk);
+        return true;
+    }
+    case 801: {
+        // Experience marks (rows 0-9): ten chevrons of rank; strength bars (rows 10, 18, 26): 4-px
+        // cells, 7 high, green for strong, ochre middling, red weak.
+        for (int i = 0; i < 11; ++i) {
+            const double x = i * 8 + 4;
+            img.polygon({{x - 3.5, 4}, {x, 1}, {x + 3.5, 4}, {x + 3.5, 7}, {x, 4}, {x - 3.5, 7}}, kBrassLight);
+        }
+        img.outline(kInk);
+        const Rgb bars[3] = {{80, 150, 70}, {214, 170, 60}, {190, 50, 40}};
+        for (int b = 0; b < 3; ++b)
+            for (int x = 0; x + 4 <= r.width; x += 4) {
+                const double y0 = 10 + b * 8;
+                img.rect(x, y0, x + 3, y0 + 7, Lit(bars[b], 0.2));
+                img.rect(x, y0, x + 3, y0 + 1, Lit(bars[b], 0.7));
+                img.rect(x, y0 + 6, x + 3, y0 + 7, Lit(bars[b], -0.5));
+            }
+        return true;
+    }
+    case 802: {
+        // The combat report's scale: a bar ground, a ruled scale, and level cells below.
+        img.rect(0, 0, w, 6, kPaperShade);
+        img.rect(0, 0, w, 1, kInk);
+        img.rect(0, 5, w, 6, kInk);
+        img.rect(0, 6, 172, 16, kPaper);
+        for (int x = 0; x < 172; x += 17) img.rect(x, 6, x + 1, x % 85 == 0 ? 16 : 12, kInk);
+        img.rect(0, 15, 172, 16, kInk);
+        const Rgb cells[4] = {{80, 150, 70}, {214, 170, 60}, {190, 50, 40}, {60, 90, 150}};
+        for (int i = 0; i < 4; ++i) {
+            img.rect(i * 12, 18, i * 12 + 10, 24, cells[i]);
+            panel::InkBox(img, i * 12, 18, i * 12 + 10, 24);
+        }
+        img.polygon({{54, 18}, {62, 18}, {58, 24}}, kInk);
+        return true;
+    }
+    case 804: {
+        // The diplomacy markers, 16 x 16 each on the key.
+        struct Marker {
+            Glyph g;
+            Rgb fill;
+        };
+        const Rgb paper = panel::kPaperLight, red = panel::kSeal, green = panel::kVerdigris, blue{60, 90, 150}, gold = kBrass;
+        const Marker m[25] = {{Glyph::Quill, paper},     {Glyph::Sword, red},      {Glyph::Handshake, paper},
+                              {Glyph::Shield, blue},     {Glyph::Book, paper},     {Glyph::Coin, {190, 60, 50}},
+                              {Glyph::Coin, {200, 110, 60}}, {Glyph::Coin, {210, 160, 70}}, {Glyph::Coin, {200, 190, 110}},
+                              {Glyph::Coin, {150, 180, 100}}, {Glyph::Coin, {100, 160, 90}}, {Glyph::Coin, {70, 140, 90}},
+                              {Glyph::Plus, gold},       {Glyph::Plus, gold},      {Glyph::Plus, gold},
+                              {Glyph::Plus, gold},       {Glyph::Next, gold},      {Glyph::Next, gold},
+                              {Glyph::Next, gold},       {Glyph::Flag, paper},     {Glyph::Crown, paper},
+                              {Glyph::Flag, green},      {Glyph::Crown, green},    {Glyph::Star, gold},
+                              {Glyph::Star, green}};
+        for (int i = 0; i < 25; ++i) {
+            const double cx = i * 16 + 8;
+            img.disc(cx, 8, 7, m[i].fill);
+            img.disc(cx - 1.5, 6.5, 4, Lit(m[i].fill, 0.5), 0.5);
+            const int grants = i >= 12 && i <= 15 ? i - 11 : i >= 16 && i <= 18 ? i - 15 : 0;
+            if (grants > 0)
+                for (int k = 0; k < grants; ++k) img.disc(cx - 4.5 + k * 3, 8, 1.2, kInk);
+            else
+                panel::DrawGlyph(img, m[i].g, cx, 8, 9, kInk);
+        }
+        img.outline(kInk);
+        return true;
+    }
+    case 805: {
+        // The scroll bar: up arrow (rows 0-17), the track, down arrow (282-299), thumb (300-317).
+        panel::Cloth(img, 0, 0, w, 282, 805, kPaperShade);
+        panel::Bevel(img, 0, 0, w, 282, 1, false);
+        img.rect(w / 2 - 1, 20, w / 2, 280, kInkFaint, 0.6);
+        panel::ButtonFace(img, 0, 0, w, 18, false, Glyph::Up);
+        panel::ButtonFace(img, 0, 282, w, 300, false, Glyph::Down);
+        panel::ButtonFace(img, 0, 300, w, 318, false, Glyph::None);
+        for (int i = -1; i <= 1; ++i) img.rect(7, 308 + i * 3, w - 7, 309 + i * 3, kInkFaint);
+        return true;
+    }
+    case 1372:
+        ArrowCells(img, 11);
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace kvtools::art::screens

@@ -1,0 +1,61 @@
+// The screens' art registered by number: the map screen's frame and tool bar, the common
+// buttons and marker strips, the backgrounds of the screens, dialogs and books, and the
+// desktop's backdrop. Each number goes to the part that knows it; the result is mapped to
+// the game palette, with crisp lettering added where a face carries words.
+
+#include "Gen.h"
+#include "art/ScreenParts.h"
+
+namespace kvtools::art::screens {
+
+namespace {
+
+// Words in the built-in letters, centred in the box, in the palette's ink.
+void Letter(Canvas& out, const gfx::PaletteTable& palette, Box b, const char* words) {
+    const std::uint8_t ink = Named(palette, "ink");
+    out.text(b.x + (b.w - Canvas::TextWidth(words)) / 2, b.y + (b.h - Canvas::TextHeight()) / 2, words, ink);
+}
+
+bool DrawInterface(const ArtRequest& r, Canvas& out) {
+    Image img(r.width, r.height);
+    if (!DrawStrip(r, img) && !DrawButton(r, img) && !DrawPiece(r, img) && !DrawBackground(r, img)) return false;
+    panel::Finish(img, r, out);
+    for (const Caption& c : CaptionsOf(r.number, r.width, r.height)) Letter(out, r.palette, {c.x, c.y, c.w, c.h}, c.words);
+    return true;
+}
+
+} // namespace
+
+// Only the numbers of this theme: the army placards (1220-1279), the civilians' portraits
+// (1080-1088), the overview markers (1380-1384), the newest warships (1514-1523) and the
+// terrain strip (803) are drawn elsewhere.
+KV_ART_FAMILY(Backdrop, 273, 273, DrawInterface);
+KV_ART_FAMILY(MarkerStrips, 800, 802, DrawInterface);
+KV_ART_FAMILY(DiplomacyStripAndScrollBar, 804, 805, DrawInterface);
+KV_ART_FAMILY(MapFrame, 1000, 1079, DrawInterface);
+KV_ART_FAMILY(MapToolBar, 1089, 1219, DrawInterface);
+KV_ART_FAMILY(MapPanels, 1280, 1379, DrawInterface);
+KV_ART_FAMILY(MapFleetPanels, 1385, 1513, DrawInterface);
+KV_ART_FAMILY(MapModeButtons, 1524, 1599, DrawInterface);
+KV_ART_FAMILY(Nomination, 2016, 2016, DrawInterface);
+KV_ART_FAMILY(Help, 3000, 3099, DrawInterface);
+KV_ART_FAMILY(Book, 3500, 3508, DrawInterface);
+KV_ART_FAMILY(TacticalScreen, 3800, 3802, DrawInterface);
+KV_ART_FAMILY(BattleReport, 4100, 4108, DrawInterface);
+KV_ART_FAMILY(QueryAndPreferences, 4120, 4160, DrawInterface);
+KV_ART_FAMILY(MultiplayerSetup, 4200, 4201, DrawInterface);
+KV_ART_FAMILY(Status, 4300, 4310, DrawInterface);
+KV_ART_FAMILY(StatusButtons, 4318, 4330, DrawInterface);
+KV_ART_FAMILY(GameSetup, 4500, 4699, DrawInterface);
+KV_ART_FAMILY(DiplomacyMap, 5000, 5199, DrawInterface);
+KV_ART_FAMILY(Paddle, 7200, 7200, DrawInterface);
+KV_ART_FAMILY(EngineerButtons, 7210, 7219, DrawInterface);
+KV_ART_FAMILY(DiplomacyDesk, 8400, 8400, DrawInterface);
+KV_ART_FAMILY(Newspaper, 8452, 8452, DrawInterface);
+KV_ART_FAMILY(RelationBlots, 8600, 8630, DrawInterface);
+KV_ART_FAMILY(Notes, 8900, 8999, DrawInterface);
+KV_ART_FAMILY(Notices, 9400, 9499, DrawInterface);
+KV_ART_FAMILY(Ministers, 9600, 9799, DrawInterface);
+KV_ART_FAMILY(History, 15104, 15104, DrawInterface);
+
+} // namespace kvtools::art::screens

@@ -1,0 +1,251 @@
+// The small pictures of the screens: coats of arms on the set-up and lounge screens, the
+// turning globe, relation blots, tabs and map keys of the diplomacy map, volume sliders,
+// status medallions, reward vignettes and the desktop's backdrop tile.
+
+#include "art/ScreenParts.h"
+
+#include <cmath>
+
+namespace kvtools::art::screens {
+
+using panel::Glyph;
+using namespace style;
+
+namespace {
+
+// The nation colours of the palette (entries 23 onward, country 0 first).
+Rgb NationColour(const ArtRequest& r, int country) {
+    const gfx::PaletteColour& c = r.palette[static_cast<std::size_t>(23 + country)];
+    return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
+}
+
+// A shield of arms on a paper card: the field in the power's colour with a charge, or an
+// empty field with a question for the "no power chosen" picture.
+void Arms(Image& img, Rgb field, Glyph charge, int seed) {
+    const double w = img.w(), h = img.h();
+    panel::Paper(img, 0, 0, w, h, seed, kPaper);
+    panel::InkBox(img, 0, 0, w, h);
+    const double l = w * 0.14, rgt = w * 0.86, t = h * 0.16, mid = h * 0.58, b = h * 0.9;
+    const std::vector<Pt> shield = {{l, t}, {rgt, t}, {rgt, mid}, {w / 2, b}, {l, mid}};
+    Image s(img.w(), img.h());
+    s.polygon(shield, [&](double x, double y) {
+        const double nx = (x - w / 2) / (w / 2), ny = (y - h / 2) / (h / 2);
+        return Lit(field, Facing(nx, ny) * 0.5);
+    });
+    // A band of gold across the field, then the charge in ink.
+    s.polygon({{l, t + (mid - t) * 0.42}, {rgt, t + (mid - t) * 0.42}, {rgt, t + (mid - t) * 0.58}, {l, t + (mid - t) * 0.58}},
+              kBrassLight, 0.35);
+    panel::DrawGlyph(s, charge, w / 2, (t + b) / 2 - 2, w * 0.42, kInk);
+    s.outline(kInk);
+    img.over(s);
+    panel::DrawGlyph(img, Glyph::Crown, w / 2, t - 6, w * 0.3, kBrass);
+}
+
+// One frame of the turning globe: a sphere of sea with continents that move east with the
+// frame, lit from the upper left, on the key.
+void Globe(Image& img, int frame, bool backed) {
+    const double w = img.w(), h = img.h(), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 6;
+    if (backed) {
+        panel::Cloth(img, 0, 0, w, h, 4560, kBaize);
+        panel::BrassFrame(img, 0, 0, w, h, 4);
+    }
+    const double turn = frame * 2 * kPi / 24;
+    img.shape(cx - r, cy - r, cx + r, cy + r, [=](double x, double y) { return std::hypot(x - cx, y - cy) <= r; },
+              [=](double x, double y) {
+                  const double nx = (x - cx) / r, ny = (y - cy) / r, nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
+                  const double lat = std::asin(std::clamp(ny, -1.0, 1.0));
+                  // The point on the turning sphere, then continents from noise over it: a smooth
+                  // function of the point, so the land has no seam as the globe turns.
+                  const double X = nx * std::cos(turn) + nz * std::sin(turn), Z = nz * std::cos(turn) - nx * std::sin(turn);
+                  const double land = 0.5 * Fractal2(X * 1.7 + 7, ny * 1.7 + Z * 1.2 + 3, 4561) +
+                                      0.5 * Fractal2(Z * 1.7 + 11, ny * 1.7 - X * 1.2 + 5, 4562);
+                  const Rgb ground = land > 0.52 ? Mix(kGrass, kHills, Smooth(0.55, 0.66, land))
+                                                 : Mix(kSeaDeep, kSea, Smooth(0.3, 0.52, land));
+                  const double light = nx * kLightX + ny * kLightY + nz * 0.55;
+                  return Lit(std::abs(lat) > 1.2 ? kSnow : ground, light * 0.8 - 0.1);
+              });
+    // The meridian ring of brass and the graticule in faint ink.
+    for (int k = -2; k <= 2; ++k) {
+        const double y = cy + r * std::sin(k * kPi / 6);
+        const double half = r * std::cos(k * kPi / 6);
+        img.line({cx - half, y}, {cx + half, y}, 1, kInk, 0.25);
+    }
+    img.shape(cx - r - 4, cy - r - 4, cx + r + 4, cy + r + 4,
+              [=](double x, double y) {
+                  const double d = std::hypot(x - cx, y - cy);
+                  return d > r && d <= r + 3;
+              },
+              [=](double x, double y) { return Lit(kBrass, Facing((x - cx) / r, (y - cy) / r) * 0.8, kWoodDark, kBrassLight); });
+    if (!backed) img.outline(kInk);
+}
+
+// An ink blot on paper for a relation level 0..17: red and ragged for hostility, through the
+// grey of indifference, to a round green for friendship.
+void Blot(Image& img, int level) {
+    const double w = img.w(), h = img.h(), t = level / 17.0;
+    panel::Paper(img, 0, 0, w, h, 8610 + level, panel::kPaperLight);
+    const Rgb c = t < 0.5 ? Mix(panel::kSeal, {120, 110, 100}, t * 2) : Mix({120, 110, 100}, panel::kVerdigris, t * 2 - 1);
+    const double rag = (1 - t) * 0.45;
+    img.shape(0, 0, w, h,
+              [=](double x, double y) {
+                  const double a = std::atan2(y - h / 2, x - w / 2);
+                  const double rr = 8.5 * (1 + rag * (Noise1(a * 2.5 + 10, level) - 0.5) * 2);
+                  return std::hypot(x - w / 2, (y - h / 2) * 1.15) < rr;
+              },
+              [=](double, double) { return c; });
+    panel::InkBox(img, 0, 0, w, h);
+}
+
+// A framed engraving: a pale sky with the sun to the upper left, ground or sea hatched in
+// ink, and the subject drawn large in ink (`count` of them side by side).
+void Vignette(Image& img, Glyph subject, int count, bool sea, int seed) {
+    const double w = img.w(), h = img.h(), horizon = h * 0.62;
+    img.shape(0, 0, w, horizon, [](double, double) { return true; },
+              [=](double, double y) { return Mix({176, 194, 200}, {240, 226, 190}, y / horizon); });
+    img.disc(w * 0.2, h * 0.22, h * 0.1, {250, 236, 190});
+    img.shape(0, horizon, w, h, [](double, double) { return true; },
+              [=](double x, double y) {
+                  const double v = Fractal2(x / 20.0, y / 6.0, seed);
+                  return sea ? Mix(kSea, kShallows, v) : Mix(kFields, kGrass, v);
+              });
+    if (!sea)
+        for (int i = 0; i < 3; ++i)
+            img.ellipse(w * (0.15 + 0.35 * i), horizon, w * 0.22, h * 0.09, Mix(kHills, {200, 200, 190}, 0.5), 0.8);
+    // Engraver's hatching: close lines in the sky near the horizon and across the ground.
+    for (double y = horizon - 14; y < horizon; y += 3) img.line({4, y}, {w - 4, y}, 1, kInkFaint, 0.18);
+    for (double y = horizon + 3; y < h - 4; y += 3) img.line({4, y}, {w - 4, y}, 1, kInk, 0.12 + 0.1 * (y - horizon) / (h - horizon));
+    const double size = h * (count > 1 ? 0.46 : 0.58);
+    img.ellipse(w / 2, horizon + h * 0.15, w * 0.12 * count, h * 0.04, kInk, 0.25);
+    for (int i = 0; i < count; ++i)
+        panel::DrawGlyph(img, subject, w / 2 + (i - (count - 1) / 2.0) * size * 1.15, horizon - h * 0.1, size, kInk);
+    panel::BrassFrame(img, 0, 0, w, h, 4);
+}
+
+// A tab of the diplomacy map's side panels: a leather tab with a symbol.
+void Tab(Image& img, Glyph g, bool right, int seed) {
+    const double w = img.w(), h = img.h();
+    panel::Wood(img, 0, 0, w, h, seed, kWoodDark);
+    img.polygon(right ? std::vector<Pt>{{0, 4}, {w - 6, 10}, {w - 6, h - 10}, {0, h - 4}}
+                      : std::vector<Pt>{{w, 4}, {6, 10}, {6, h - 10}, {w, h - 4}},
+                [&](double, double y) { return Lit(kLeather, 0.3 - y / h * 0.6); });
+    panel::DrawGlyph(img, g, w / 2, h / 2, 20, kBrassLight);
+    panel::InkBox(img, 0, 0, w, h);
+}
+
+// A map key: ruled paper with colour swatches and their lines for the labels.
+void MapKey(Image& img, int variant) {
+    const double w = img.w(), h = img.h();
+    panel::PaperPanel(img, 2, 2, w - 2, h - 2, 5011 + variant);
+    const Rgb sets[5][4] = {{kGrass, kForest, kHills, kSea},
+                            {{200, 40, 40}, {40, 80, 200}, {232, 200, 48}, {48, 160, 64}},
+                            {panel::kSeal, {200, 160, 80}, {150, 150, 140}, panel::kVerdigris},
+                            {kBrass, kBrassLight, kPaperShade, kInkFaint},
+                            {{60, 90, 150}, kShallows, kSea, kSeaDeep}};
+    for (int i = 0; i < 4; ++i) {
+        const double y = 12 + i * 25;
+        img.rect(10, y, 30, y + 14, sets[variant % 5][i]);
+        panel::InkBox(img, 10, y, 30, y + 14);
+        img.rect(38, y + 13, w - 12, y + 14, panel::kRule);
+    }
+}
+
+// A volume slider: a wedge that grows to the right, empty or filled in brass, with its symbol.
+void Slider(Image& img, bool full, Glyph g) {
+    const double w = img.w(), h = img.h();
+    panel::Paper(img, 0, 0, w, h, 4150, panel::kPaperLight);
+    panel::InkBox(img, 0, 0, w, h);
+    panel::DrawGlyph(img, g, 16, 22, 20, kInk);
+    const std::vector<Pt> wedge = {{10, h - 14}, {w - 10, h - 14}, {w - 10, h - 52}};
+    img.polygon(wedge, full ? Lit(kBrass, 0.2) : panel::kPaperLight);
+    for (size_t i = 0; i < wedge.size(); ++i) img.line(wedge[i], wedge[(i + 1) % wedge.size()], 1.2, kInk, 1, true);
+}
+
+// A medallion of the status screen: an oval portrait frame with a symbol.
+void Medallion(Image& img, Glyph g, int seed) {
+    const double w = img.w(), h = img.h();
+    panel::Wood(img, 0, 0, w, h, seed, kWoodDark);
+    img.ellipse(w / 2, h / 2, w / 2 - 3, h / 2 - 3, kBrass);
+    img.ellipse(w / 2, h / 2, w / 2 - 6, h / 2 - 6, panel::kPaperLight);
+    panel::DrawGlyph(img, g, w / 2, h / 2, std::min(w, h) * 0.5, kInk);
+    panel::InkBox(img, 0, 0, w, h);
+}
+
+// The desktop around the game: a tile of dark cloth with a woven lozenge pattern that
+// repeats exactly every 128 pixels.
+void Backdrop(Image& img) {
+    const double w = img.w(), h = img.h();
+    for (int y = 0; y < img.h(); ++y)
+        for (int x = 0; x < img.w(); ++x) {
+            const double u = x / w * 2 * kPi, v = y / h * 2 * kPi;
+            const double lozenge = std::abs(std::sin(2 * u + 2 * v)) + std::abs(std::sin(2 * u - 2 * v));
+            const double weave = (x + y) % 2 == 0 ? 0.03 : -0.03;
+            img.paint(x, y, Scale(Mix(Scale(kBaize, 0.7), kBaize, Smooth(0.9, 1.3, lozenge)), 1 + weave));
+        }
+}
+
+} // namespace
+
+bool DrawPiece(const ArtRequest& r, Image& img) {
+    const int n = r.number;
+    static const Glyph kStatus[10] = {Glyph::Crown, Glyph::Coin,  Glyph::Factory, Glyph::Sword, Glyph::Anchor,
+                                      Glyph::Wagon, Glyph::Scales, Glyph::Book,   Glyph::Quill, Glyph::Globe};
+    static const Glyph kCharges[7] = {Glyph::Crown, Glyph::Star, Glyph::Anchor, Glyph::Sword,
+                                      Glyph::Fort,  Glyph::Eye,  Glyph::Shield};
+    // The rewards' subjects: 9480 the window's own, then rewards 1..12 (production, a
+    // friendly minor, a town's first and second levels, an invention, a colony, expert
+    // workers, the first town, a power that submits, a minor that joins, one never granted,
+    // a large realm).
+    struct Reward {
+        Glyph g;
+        int count;
+        bool sea;
+    };
+    static const Reward kRewards[13] = {{Glyph::Star, 1, false},    {Glyph::Cannon, 1, false}, {Glyph::Handshake, 1, false},
+                                        {Glyph::Fort, 1, false},    {Glyph::Fort, 2, false},   {Glyph::Book, 1, false},
+                                        {Glyph::Flag, 1, true},     {Glyph::Factory, 1, false}, {Glyph::Fort, 1, false},
+                                        {Glyph::Crown, 1, false},   {Glyph::Flag, 2, false},   {Glyph::Question, 1, false},
+                                        {Glyph::Globe, 1, false}};
+    if (n == 273) Backdrop(img);
+    else if (n >= 1321 && n <= 1324) {
+        const Glyph g[4] = {Glyph::Coin, Glyph::Scales, Glyph::Wagon, Glyph::Anchor};
+        panel::ButtonFace(img, 0, 0, r.width, r.height, false, g[n - 1321]);
+    } else if (n == 3505) {
+        // The book's wax seal, on the key.
+        img.disc(r.width / 2.0, r.height / 2.0, 14, panel::kSeal);
+        img.disc(r.width / 2.0 - 3, r.height / 2.0 - 3, 7, Lit(panel::kSeal, 0.5), 0.5);
+        panel::DrawGlyph(img, Glyph::Crown, r.width / 2.0, r.height / 2.0, 14, Lit(panel::kSeal, -0.5));
+        img.outline(kInk);
+    } else if (n == 4108) panel::ButtonFace(img, 0, 0, r.width, r.height, false, Glyph::Star);
+    else if (n >= 4150 && n <= 4153) Slider(img, (n - 4150) % 2 == 1, n < 4152 ? Glyph::Music : Glyph::Speaker);
+    else if (n >= 4301 && n <= 4310) Medallion(img, kStatus[n - 4301], n);
+    else if (n >= 4550 && n <= 4556) Arms(img, NationColour(r, n - 4550), kCharges[n - 4550], n);
+    else if (n >= 4618 && n <= 4624) Arms(img, NationColour(r, n - 4618), kCharges[n - 4618], n);
+    else if (n == 4557) Arms(img, kPaperShade, Glyph::Question, n);
+    else if (n == 4560) Globe(img, 0, true);
+    else if (n >= 4561 && n <= 4583) Globe(img, n - 4560, false);
+    else if (n >= 4606 && n <= 4609) {
+        // The lounge's lamps: out, waiting, ready, refused.
+        const Rgb lamp[4] = {{90, 80, 70}, {230, 190, 70}, {110, 190, 90}, {200, 60, 50}};
+        panel::Wood(img, 0, 0, r.width, r.height, n, kWoodDark);
+        img.disc(r.width / 2.0, r.height / 2.0, 9, kBrass);
+        img.disc(r.width / 2.0, r.height / 2.0, 7, lamp[n - 4606]);
+        img.disc(r.width / 2.0 - 2, r.height / 2.0 - 2, 2.5, Lit(lamp[n - 4606], 0.8));
+        panel::InkBox(img, 0, 0, r.width, r.height);
+    } else if (n >= 5001 && n <= 5005) {
+        const Glyph g[5] = {Glyph::Globe, Glyph::Crown, Glyph::Eye, Glyph::Coin, Glyph::Scales};
+        Tab(img, g[n - 5001], n >= 5004, n);
+    } else if (n >= 5011 && n <= 5015) MapKey(img, n - 5011);
+    else if (n == 5030) {
+        // A scale from enmity to friendship.
+        img.shape(0, 0, r.width, r.height, [](double, double) { return true; },
+                  [&](double x, double) { return Ramp({{0, panel::kSeal}, {0.5, {170, 160, 140}}, {1, panel::kVerdigris}}, x / r.width); });
+        panel::InkBox(img, 0, 0, r.width, r.height);
+    } else if (n >= 8610 && n <= 8627) Blot(img, n - 8610);
+    else if (n >= 9480 && n <= 9492) Vignette(img, kRewards[n - 9480].g, kRewards[n - 9480].count, kRewards[n - 9480].sea, n);
+    else if (n >= 9493 && n <= 9495) Vignette(img, Glyph::Anchor, n - 9492, true, n);
+    else if (n == 9498) Vignette(img, Glyph::Factory, 2, false, n);
+    else return false;
+    return true;
+}
+
+} // namespace kvtools::art::screens

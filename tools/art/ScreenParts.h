@@ -1,0 +1,37 @@
+#pragma once
+// The parts of the screens' art (buttons, strips, backgrounds, small pieces), each drawing
+// the pictures it knows into a full-colour image and answering false for the others.
+// Interface.cpp registers the numbers and turns the image into the game palette.
+
+#include "art/Panels.h"
+
+namespace kvtools::art::screens {
+
+bool DrawButton(const ArtRequest& r, Image& img);
+bool DrawStrip(const ArtRequest& r, Image& img);
+bool DrawBackground(const ArtRequest& r, Image& img);
+bool DrawPiece(const ArtRequest& r, Image& img);
+
+// The glyph a button picture carries (Glyph::None for a plain face) and how many times.
+struct ButtonLook {
+    panel::Glyph glyph = panel::Glyph::None;
+    int count = 1;
+};
+ButtonLook LookOf(int number);
+
+// The map screen's tool bar: where the released faces sit on the frame picture (left, top,
+// width, height in the picture) and which button picture each stands for.
+struct ToolSlot {
+    int x, y, w, h, picture;
+};
+const std::vector<ToolSlot>& MapToolSlots();
+
+// Words a picture carries (set in the built-in letters after the palette step): the box in
+// the picture and the words centred in it.
+struct Caption {
+    int x, y, w, h;
+    const char* words;
+};
+std::vector<Caption> CaptionsOf(int number, int width, int height);
+
+} // namespace kvtools::art::screens
