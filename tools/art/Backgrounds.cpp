@@ -220,11 +220,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     const int n = r.number;
     if (r.kind != "opaque") return false;
     if (n == 1031 || n == 1016) MapScreen(img, n);
-    else if (n == 1513) {
-        panel::Paper(img, 0, 0, r.width, r.height, n, panel::kPaperLight);
-        panel::Bevel(img, 0, 0, r.width, r.height, 1, true);
-        panel::InkBox(img, 0, 0, r.width, r.height);
-    } else if (n == 1534) NavyBack(img, n);
+    else if (n == 1534) NavyBack(img, n);
     else if (n == 3800) TacticalScreen(img, n);
     else if (n == 3500 || (n >= 8930 && n <= 8990) || n == 9720) OpenBook(img, n, n != 3500);
     else if (n == 4300) Ledger(img, n);

@@ -35,7 +35,8 @@ KV_ART_FAMILY(DiplomacyStripAndScrollBar, 804, 805, DrawInterface);
 KV_ART_FAMILY(MapFrame, 1000, 1079, DrawInterface);
 KV_ART_FAMILY(MapToolBar, 1089, 1219, DrawInterface);
 KV_ART_FAMILY(MapPanels, 1280, 1379, DrawInterface);
-KV_ART_FAMILY(MapFleetPanels, 1385, 1513, DrawInterface);
+// 1513 is the fleet row's ship of class 3 (1510 + class), drawn with the other ships.
+KV_ART_FAMILY(MapFleetPanels, 1385, 1512, DrawInterface);
 KV_ART_FAMILY(MapModeButtons, 1524, 1599, DrawInterface);
 KV_ART_FAMILY(Nomination, 2016, 2016, DrawInterface);
 KV_ART_FAMILY(Help, 3000, 3099, DrawInterface);
