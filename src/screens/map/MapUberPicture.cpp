@@ -450,7 +450,7 @@ void TMapUberPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source, T
     if (eventNumber == kEventRadio && (id == MakeId("agr0") || id == MakeId("agr1") || id == MakeId("agr2"))) {
         if (TTaskForce* force = GetSelectedTaskForce()) force->SetAggression((id & 0xFF) - '0');
     } else if (eventNumber == kDeveloperTileEvent) {
-        if (auto* view = dynamic_cast<TWorldView*>(source)) DeveloperFunctions(view->fDeveloperTile);
+        if (auto* view = dynamic_cast<TWorldView*>(source)) DeveloperFunctions(*view);
         return;
     }
     TMapUberUberPicture::DoEvent(eventNumber, source, data);
@@ -487,37 +487,38 @@ void TMapUberPicture::DoKeyDown(InputEventRecord* event) {
 
 // ---- developer functions ----------------------------------------------------------------------
 
-void TMapUberPicture::DeveloperFunctions(std::int32_t developerTile) {
+void TMapUberPicture::DeveloperFunctions(TWorldView& view) {
+    const std::int32_t developerTile = view.fDeveloperTile;
     if (developerTile < 0) return;
     if (developerTile >= kDeveloperRename) {
-        RenameAt(static_cast<std::int16_t>(developerTile - kDeveloperRename));
+        RenameAt(static_cast<std::int16_t>(developerTile - kDeveloperRename), view);
     } else {
         CreateProspectorAt(static_cast<std::int16_t>(developerTile));
     }
 }
 
-void TMapUberPicture::RenameAt(std::int16_t tile) {
-    TViewMgr* views = ViewManager();
+void TMapUberPicture::RenameAt(std::int16_t tile, TWorldView& asker) {
+    // The names are asked as the map's other developer questions are.
     TileRec* record = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    if (!views || !record) return;
+    if (!record) return;
     if (fMode == kMapModeArmy) {
         ProvinceRec* province = record->fProvince >= 0 ? gMapMgr->GetProvince(record->fProvince) : nullptr;
         if (!province) return;
         std::string name = province->fName;
-        views->AskForText("Rename Province:", name);
+        asker.AskDeveloperText("Rename Province:", name);
         province->fName = name;
         return;
     }
     if (record->fOwner < kCountryCount) {
         if (TCountry* country = Country(record->fOwner)) {
             std::string name = country->GetName();
-            views->AskForText("Rename Country:", name);
+            asker.AskDeveloperText("Rename Country:", name);
             country->SetName(name);
         }
     }
     if (TZone* zone = gOcean ? gOcean->TileToSeaZone(tile) : nullptr) {
         std::string name = zone->fBaseName;
-        views->AskForText("Rename Sea Zone:", name);
+        asker.AskDeveloperText("Rename Sea Zone:", name);
         zone->fBaseName = name;
     }
 }

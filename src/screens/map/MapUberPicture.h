@@ -126,8 +126,11 @@ public:
     TMiniMapView* fMiniMap = nullptr;
 
 private:
-    void DeveloperFunctions(std::int32_t developerTile);
-    void RenameAt(std::int16_t tile);
+    // Event 121 from a map view: its developer tile, renamed or created at.
+    void DeveloperFunctions(TWorldView& view);
+    // New names for the tile's province (army mode), else its country and its sea zone,
+    // each asked through the map view's developer question.
+    void RenameAt(std::int16_t tile, TWorldView& asker);
     void CreateProspectorAt(std::int16_t tile);
     void AddToOffLimits(const Rect& rect);
     // The first time a game's close-up map opens (its view never scrolled), it is centred on

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../framework/ViewTestSupport.h"
+#include "../AnsweredMapDialog.h"
 #include "framework/Command.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
@@ -824,19 +825,6 @@ TEST_F(MapDrawingTest, FineScrollingMovesHalfATileWithPreferenceWord12) {
     EXPECT_EQ(fView->fHalfStepX, 0);
     EXPECT_EQ(fView->fScroll.h, 10 * 64);
 }
-
-// A close-up map whose developer questions get the answer the test gives.
-class TAnsweredMapDialog : public TMapDialog {
-public:
-    void AskDeveloperText(const std::string& prompt, std::string& text) override {
-        fPrompts.push_back(prompt);
-        text = fAnswer;
-    }
-    void ShowDeveloperMessage(const std::string& text) override { fMessages.push_back(text); }
-    std::string fAnswer;
-    std::vector<std::string> fPrompts;
-    std::vector<std::string> fMessages;
-};
 
 TEST_F(MapDrawingTest, TheDeveloperKeysLocateProvincesAndSeaZonesAndPlayATurn) {
     auto* view = MakeView<TAnsweredMapDialog>(fScreen, Point{5, 27}, Point{512, 448}, 1);
