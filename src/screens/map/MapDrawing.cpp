@@ -367,7 +367,7 @@ void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left
     const bool town = IsTownSite(rec);
     const int owner = rec->fOwner;
     // 7. The town.
-    if (town && MapScreen().MapMode() != kMapModeCitySite) {
+    if (town && MapScreen().Mode() != kMapModeCitySite) {
         const int city = gMapMgr->CitySpriteOffset(tile);
         if (city != 0) PutPiece(sites, city, 0, kTile, kTile, left, top, true);
     }

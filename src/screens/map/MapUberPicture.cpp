@@ -252,10 +252,6 @@ std::int16_t TMapUberPicture::SelectedZoneTile() const {
     return fSelectedZone ? static_cast<std::int16_t>(fSelectedZone->FindMarkerTile()) : std::int16_t{-1};
 }
 
-void TMapUberPicture::SelectFleetAt(std::int16_t tile) {
-    if (gOcean) SelectFleet(gOcean->TileToSeaZone(tile));
-}
-
 void TMapUberPicture::SelectFleet(TZone* zone) {
     SetMode(kMapModeNavy);
     if (!fZoomedIn && fSelectedZone && fOverview) fOverview->RedrawTile(SelectedZoneTile());

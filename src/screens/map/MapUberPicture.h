@@ -58,8 +58,7 @@ protected:
 class TMapUberPicture : public TMapUberUberPicture,
                         public IMapScreenLink,
                         public IMiniMapOwner,
-                        public IBlinkingView,
-                        public IMapScreen {
+                        public IBlinkingView {
     KV_DECLARE_CLASS(TMapUberPicture)
 
 public:
@@ -104,12 +103,10 @@ public:
     void ShowWorldMessage();
     std::string WorldMessage() const;
 
-    // --- IMapScreenLink, IMiniMapOwner, IMapScreen --------------------------------------
-    std::int16_t MapMode() const override { return fMode; }
+    // --- IMapScreenLink, IMiniMapOwner -----------------------------------------------------
     plat::CursorId MapCursor(std::int16_t id) const override { return CursorFor(id); }
     void RedrawMiniMap() override;
     std::int16_t SelectedZoneTile() const override;
-    void SelectFleetAt(std::int16_t tile) override;
     void ScrollMapTo(std::int32_t column, std::int32_t row) override;
     bool IsOpen() const override { return true; }
     std::int16_t Mode() const override { return fMode; }

@@ -41,13 +41,15 @@ int Tile(int column, int row) { return row * kCols + column; }
 // A map screen that holds a mode and counts what the view asks of it.
 class TTestMapScreen : public TView, public IMapScreenLink {
 public:
-    std::int16_t MapMode() const override { return fMode; }
+    std::int16_t Mode() const override { return fMode; }
     plat::CursorId MapCursor(std::int16_t) const override { return plat::kWaitCursor; }
     void SelectNextUnit() override { ++fNextUnits; }
     void RedrawMapTile(std::int16_t tile) override { fRedrawnTiles.push_back(tile); }
+    void SelectFleet(TZone* zone) override { fSelectedFleets.push_back(zone); }
     std::int16_t fMode = kMapModeNone;
     int fNextUnits = 0;
     std::vector<std::int16_t> fRedrawnTiles;
+    std::vector<TZone*> fSelectedFleets;
 };
 
 // Managers that log each question and answer from a table.
@@ -321,6 +323,29 @@ TEST_F(MapDialogTest, ControlAndTheRightButtonCentreWithoutACommand) {
     fHeadless.backend().setKeyDown(plat::kVkShift, false);
     fHeadless.backend().setKeyDown(plat::kVkRightWindows, false);
     EXPECT_TRUE(fManagers.fLog.empty());
+}
+
+// A developer click on a sea tile has the screen select the fleet of the tile's zone (in
+// navy mode) before the developer functions run; on land no fleet is selected.
+TEST_F(MapDialogTest, ADevelopersClickAtSeaSelectsTheFleetOfTheTilesZone) {
+    TOcean ocean;
+    gOcean = &ocean;
+    auto* zone = new TZone();
+    ocean.fZones.push_back(zone);
+    fView->ScrollTo(20, 20);
+    const int sea = Tile(20, 20);
+    fMap.fTiles[static_cast<std::size_t>(sea)].fTerrain = kTerrainSea;
+    fMap.fTiles[static_cast<std::size_t>(sea)].fOwner = kFirstSeaOwnerCode;
+    InputEventRecord left;
+    fHeadless.backend().setKeyDown(plat::kVkRightWindows, true);
+    fHeadless.backend().setKeyDown(plat::kVkMenu, true);
+    fView->HandleMouseDown(Point{5, 5}, &left, 0, 0);      // the sea tile
+    fView->HandleMouseDown(Point{5, 64 + 5}, &left, 0, 0); // land below it
+    fHeadless.backend().setKeyDown(plat::kVkMenu, false);
+    fHeadless.backend().setKeyDown(plat::kVkRightWindows, false);
+    EXPECT_EQ(fScreen->fSelectedFleets, std::vector<TZone*>{zone});
+    EXPECT_EQ(fView->fDeveloperTile, Tile(19, 21)) << "the last click's tile, for the create functions";
+    gOcean = nullptr;
 }
 
 // ---- the reveal pause ----------------------------------------------------------------------------
