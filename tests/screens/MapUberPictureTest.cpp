@@ -333,14 +333,43 @@ TEST_F(MapScreen, TheMiniMapSitsInThePanelAndHidingItGivesBackTheButtonAndTexts)
 
 TEST_F(MapScreen, TheMiniMapScrollsTheMapWithinItsRowsAndEdgeScrollingMovesTheCloseUpMap) {
     TMapDialog* map = fScreen->fCloseUp;
-    fScreen->ScrollMapTo(std::int32_t{10}, std::int32_t{60});
+    fScreen->ScrollMapClampedTo(10, 60);
     EXPECT_EQ(map->LeftColumn(), 10);
     EXPECT_EQ(map->TopRow(), TMapDialog::kMaxTopRow);
-    fScreen->ScrollMapTo(std::int32_t{10}, std::int32_t{20});
+    fScreen->ScrollMapClampedTo(10, 20);
     const Point before = map->fScroll;
     fScreen->EdgeScroll(4); // right
     EXPECT_GT(map->fScroll.h, before.h);
     EXPECT_EQ(map->fScroll.v, before.v);
+}
+
+// The managers' ScrollMapTo hands the column and row to the shown map, which wraps a column
+// one step past the seam; the mini-map's scroll clamps into the world first.
+TEST_F(MapScreen, TheManagersScrollWrapsAtTheSeamAndTheMiniMapsScrollClamps) {
+    struct Case {
+        const char* name;
+        bool clamped;
+        int column, row;
+        int left, top;
+    };
+    const Case cases[] = {
+        {"managers, left of the seam", false, -1, 20, 107, 20},
+        {"mini-map, left of the seam", true, -1, 20, 0, 20},
+        {"managers, below the last top row", false, 10, 58, 10, TMapDialog::kMaxTopRow},
+        {"mini-map, beyond the last row", true, 10, 70, 10, TMapDialog::kMaxTopRow},
+    };
+    TMapDialog* map = fScreen->fCloseUp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->ScrollTo(50, 5);
+        if (c.clamped) {
+            fScreen->ScrollMapClampedTo(c.column, c.row);
+        } else {
+            MapScreenService().ScrollMapTo(static_cast<std::int16_t>(c.column), static_cast<std::int16_t>(c.row));
+        }
+        EXPECT_EQ(map->LeftColumn(), c.left);
+        EXPECT_EQ(map->TopRow(), c.top);
+    }
 }
 
 TEST_F(MapScreen, TheCursorsComeFromTheProgramsPackByTheirIds) {

@@ -162,7 +162,7 @@ void TMapUberPicture::ScrollMapTo(std::int16_t column, std::int16_t row) {
     RedrawMiniMap();
 }
 
-void TMapUberPicture::ScrollMapTo(std::int32_t column, std::int32_t row) {
+void TMapUberPicture::ScrollMapClampedTo(std::int32_t column, std::int32_t row) {
     // The mini-map's rows run to 60; the close-up map's top row stops at 53.
     const std::int32_t lastRow = fZoomedIn ? TMapDialog::kMaxTopRow : TMiniMapView::kRows - 1;
     ScrollMapTo(static_cast<std::int16_t>(std::clamp<std::int32_t>(column, 0, TMiniMapView::kColumns - 1)),

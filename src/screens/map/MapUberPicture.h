@@ -107,7 +107,7 @@ public:
     plat::CursorId MapCursor(std::int16_t id) const override { return CursorFor(id); }
     void RedrawMiniMap() override;
     std::int16_t SelectedZoneTile() const override;
-    void ScrollMapTo(std::int32_t column, std::int32_t row) override;
+    void ScrollMapClampedTo(std::int32_t column, std::int32_t row) override;
     bool IsOpen() const override { return true; }
     std::int16_t Mode() const override { return fMode; }
 
