@@ -24,6 +24,7 @@
 #include "military/ArmyMgr.h"
 #include "map/Unit.h"
 #include "screens/map/WorldView.h"
+#include "screens/ViewMgr.h"
 #include "military/TaskForce.h"
 #include "screens/map/NavyToolbar.h"
 #include "port/plat/Keys.h"
@@ -114,6 +115,16 @@ TEST_F(MapScreen, FreeingTheScreenLeavesTheManagersWithNoMapScreen) {
     fTree.root = nullptr;
     EXPECT_FALSE(MapScreenService().IsOpen());
     MapScreenService().SetMode(kMapModeArmy); // the do-nothing screen: no crash
+}
+
+// The view manager knows the map screen from the one registration the managers use, from
+// the screen's creation to its end, whoever built it.
+TEST_F(MapScreen, TheViewManagerKnowsTheScreenTheManagersUseForItsLifetime) {
+    TViewMgr views;
+    EXPECT_EQ(views.GetMapScreen(), fScreen);
+    fTree.root->Free();
+    fTree.root = nullptr;
+    EXPECT_EQ(views.GetMapScreen(), nullptr);
 }
 
 TEST_F(MapScreen, EachModeShowsItsToolBarAndTheSameModeAgainMovesNothing) {

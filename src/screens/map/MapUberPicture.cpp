@@ -1,6 +1,7 @@
 #include "screens/map/MapUberPicture.h"
 
 #include "framework/Command.h"
+#include "framework/Ids.h"
 
 #include "economy/Country.h"
 #include "framework/Failure.h"
@@ -15,7 +16,6 @@
 #include "military/TaskForce.h"
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
-#include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
 #include "screens/map/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
@@ -47,7 +47,6 @@ constexpr int kFleetLines = 4;
 // The developer's prospector: civilian kind 1 for great power 0.
 constexpr std::int16_t kDeveloperProspectorKind = 1;
 
-TViewMgr* ViewManager() { return dynamic_cast<TViewMgr*>(Services().viewMgr); }
 TArmyMgr* Army() { return dynamic_cast<TArmyMgr*>(Services().armyMgr); }
 
 std::int16_t LocalPower() {
@@ -98,7 +97,6 @@ void TMapUberPicture::FinishCreate(std::int32_t context) {
         AddToOffLimits(frame);
         ShowCapitalOnFirstOpening();
     }
-    if (TViewMgr* views = ViewManager()) views->SetMapScreen(this);
     if (gAnimator) gAnimator->SetBlinkView(this);
     SetMapScreenService(this);
     if (gOcean) gOcean->UpdateSeaZoneVisibility();
@@ -106,7 +104,6 @@ void TMapUberPicture::FinishCreate(std::int32_t context) {
 
 void TMapUberPicture::Free() {
     if (&MapScreenService() == static_cast<IMapScreen*>(this)) SetMapScreenService(nullptr);
-    if (TViewMgr* views = ViewManager(); views && views->GetMapScreen() == this) views->SetMapScreen(nullptr);
     if (gAnimator && gAnimator->GetBlinkView() == this) gAnimator->SetBlinkView(nullptr);
     fMiniMap = nullptr;
     TMapUberUberPicture::Free();
