@@ -294,6 +294,20 @@ TEST_F(MapScreenNextUnit, AnArmyWithUnitsLeftIsSelectedProvinceByProvince) {
     }
 }
 
+// Without a turn engine (a world run on its own) the screen takes the local power from the
+// world hooks, as the maps and the civilian manager do.
+TEST_F(MapScreenNextUnit, WithoutATurnEngineTheLocalPowerIsTheWorldHooksPlayer) {
+    ASSERT_NE(fScreen, nullptr);
+    using namespace army_test;
+    Soldier(kRegulars, kHomeA, kPowerA);
+    TSimMgr* engine = gSimMgr;
+    gSimMgr = nullptr;
+    fScreen->SelectNextUnit();
+    gSimMgr = engine;
+    EXPECT_EQ(fScreen->fMode, kMapModeArmy);
+    EXPECT_EQ(fArmy.SelectedProvince(), kHomeA);
+}
+
 // The zones are searched from the one after the selected zone; past the last zone with
 // loose ships the search finds nothing (no mode), and the next call starts over.
 TEST_F(MapScreenNextUnit, TheNavyGoesZoneByZoneAndStartsOverAfterTheLast) {

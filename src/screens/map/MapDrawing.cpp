@@ -17,7 +17,6 @@
 #include "screens/MacViewMgr.h"
 #include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
-#include "services/TurnEngine.h"
 
 namespace {
 
@@ -34,10 +33,6 @@ pixel::Surface SurfaceOf(GWorldPtr world) {
                           world->portBits.rowBytes);
 }
 
-std::int16_t LocalPower() {
-    if (ITurnEngine* engine = TurnEngine()) return engine->LocalPlayerPower();
-    return static_cast<std::int16_t>(WorldHooks().LocalPlayer());
-}
 
 bool IsMineral(int commodity) {
     return commodity == 3 || commodity == 4 || commodity == 6 || commodity == 21 || commodity == 22;
@@ -220,7 +215,7 @@ void TMapDialog::DrawCivilianMarker(TCivUnit* unit, std::int16_t top, std::int16
         return;
     }
     // A civilian of this machine's power at a timed job works on the map as an animation.
-    if (unit->Owner() == LocalPower() && unit->Order() > kLastUntimedOrder) {
+    if (unit->Owner() == LocalGreatPower() && unit->Order() > kLastUntimedOrder) {
         if (gAnimator != nullptr && gAnimator->FindAnimation(CivilianAnimationKey(tile)) == nullptr) {
             auto* animation = new TCivAnimation2();
             animation->Init(this, TileSquare(tile), unit->Kind(), CivilianAnimationKey(tile));
@@ -235,7 +230,7 @@ void TMapDialog::DrawCivilianMarker(TCivUnit* unit, std::int16_t top, std::int16
         return;
     }
     PutPiece(sites, offset, 0, kTile, kTile, left, top, true);
-    if (unit->Owner() != LocalPower()) {
+    if (unit->Owner() != LocalGreatPower()) {
         GWorldPtr swatches = gMacViewMgr ? gMacViewMgr->fStrip580 : nullptr;
         const int owner = unit->Owner() <= kLastGreatPower ? unit->Owner() : 7;
         PutPiece(swatches, owner * 7, 0, 7, 5, left + 29, top + 57, false);
@@ -391,7 +386,7 @@ void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left
     GWorldPtr markers = gMacViewMgr ? gMacViewMgr->fStrip1382 : nullptr;
     if (!sea) {
         if (rec->fMarker == 0 || rec->fMarker == 1) PutPiece(markers, rec->fMarker * kTile, 0, kTile, kTile, left, top, true);
-        const std::int16_t local = LocalPower();
+        const std::int16_t local = LocalGreatPower();
         TCivUnit* shown = gMapMgr->FindCivUnitOf(tile, local);
         if (shown == nullptr) shown = rec->fCivilians;
         if (shown != nullptr && (owner == local || (owner >= kFirstMinorNation && owner <= kLastCountry)))
@@ -405,7 +400,7 @@ void TMapDialog::DrawSpecials(std::int16_t tile, int left, int top) {
     const TileRec* rec = gMapMgr->GetTile(tile);
     if (gMacViewMgr == nullptr || rec == nullptr) return;
     PixMapRecord bits = fStripWorld->portBits;
-    const std::int16_t local = LocalPower();
+    const std::int16_t local = LocalGreatPower();
     // Prospected by this machine's power, or every mineral shown on the terrain that can
     // hold one.
     const bool showAll = gMapMgr->fShowAllMinerals != 0 &&

@@ -10,6 +10,7 @@
 #include "map/CivMgr.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/WorldHooks.h"
 #include "map/Ocean.h"
 #include "map/Unit.h"
 #include "military/ArmyMgr.h"
@@ -49,10 +50,6 @@ constexpr std::int16_t kDeveloperProspectorKind = 1;
 
 TArmyMgr* Army() { return dynamic_cast<TArmyMgr*>(Services().armyMgr); }
 
-std::int16_t LocalPower() {
-    ITurnEngine* engine = TurnEngine();
-    return engine ? engine->LocalPlayerPower() : std::int16_t{-1};
-}
 
 void Place(TView* view, Point where, bool redraw) {
     if (view) view->SetLocation(where, redraw);
@@ -114,7 +111,7 @@ void TMapUberPicture::ShowCapitalOnFirstOpening() {
     gMapMgr->fMapOpened = 1;
     // A game whose map was scrolled before (a saved one) opens where it was left.
     if (gMapMgr->fViewTile != kInitialViewTile) return;
-    const std::int16_t power = LocalPower();
+    const std::int16_t power = LocalGreatPower();
     if (power < 0) return;
     const TCountry* country = Country(power);
     int tile = country ? country->CapitalTile() : -1;
@@ -287,7 +284,7 @@ void TMapUberPicture::ShowTaskForce(TTaskForce* force) {
 // ---- the next unit ------------------------------------------------------------------------------
 
 void TMapUberPicture::SelectNextUnit() {
-    const std::int16_t power = LocalPower();
+    const std::int16_t power = LocalGreatPower();
     const std::int16_t startMode = fMode;
     TCivMgr* civ = CivMgr();
     TArmyMgr* army = Army();
@@ -467,7 +464,7 @@ void TMapUberPicture::DoMenuCommand(std::int32_t command) {
         if (fSelectedZone) tile = static_cast<std::int16_t>(fSelectedZone->fAnchorTile);
         break;
     case kMapModeNone:
-        if (gMapMgr && LocalPower() >= 0) tile = static_cast<std::int16_t>(gMapMgr->GetCountryCenterTile(LocalPower()));
+        if (gMapMgr && LocalGreatPower() >= 0) tile = static_cast<std::int16_t>(gMapMgr->GetCountryCenterTile(LocalGreatPower()));
         break;
     default: break;
     }
