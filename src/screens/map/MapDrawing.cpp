@@ -70,6 +70,18 @@ std::uint8_t CountryColour(int country) {
     return static_cast<std::uint8_t>(TViewMgr::NationColorIndex(static_cast<std::int16_t>(id)));
 }
 
+// Copies srcRect of `from` to (dx, dy) of `to`, row by row through the pixel layer's blit,
+// only where the destination lies inside `within`; keyed pixels are left out when `key` is
+// 0..255.
+void BlitWithin(const pixel::Surface& to, int dx, int dy, const pixel::Surface& from, const pixel::Rect& srcRect,
+                const pixel::Rect& within, int key) {
+    const pixel::Rect target = pixel::Rect::FromSize(dx, dy, srcRect.width(), srcRect.height()).intersect(within);
+    if (target.isEmpty()) return;
+    const pixel::Rect source = pixel::Rect::FromSize(srcRect.left + (target.left - dx), srcRect.top + (target.top - dy),
+                                                     target.width(), target.height());
+    pixel::Blit(to, target.left, target.top, from, source, key);
+}
+
 void PenLine(const std::initializer_list<std::pair<int, int>>& points, int left, int top) {
     bool first = true;
     for (const auto& [x, y] : points) {
@@ -142,19 +154,8 @@ void TMapDialog::PutPiece(GWorldPtr sheet, int sx, int sy, int width, int height
     if (!from.isValid() || !to.isValid()) return;
     // A piece never spills out of its slot.
     const int slotLeft = left - ((left % kTile) + kTile) % kTile;
-    for (int y = 0; y < height; ++y) {
-        const int fy = sy + y;
-        const int ty = top + y;
-        if (fy < 0 || fy >= from.height() || ty < 0 || ty >= to.height()) continue;
-        const std::uint8_t* src = from.imageRow(fy);
-        std::uint8_t* dst = to.imageRow(ty);
-        for (int x = 0; x < width; ++x) {
-            const int fx = sx + x;
-            const int tx = left + x;
-            if (fx < 0 || fx >= from.width() || tx < slotLeft || tx >= slotLeft + kTile || tx >= to.width()) continue;
-            if (!transparent || src[fx] != kKey) dst[tx] = src[fx];
-        }
-    }
+    BlitWithin(to, left, top, from, pixel::Rect::FromSize(sx, sy, width, height),
+               pixel::Rect::FromSize(slotLeft, 0, kTile, to.height()), transparent ? kKey : pixel::kNoKey);
 }
 
 void TMapDialog::DrawSprite(int index, int left) {
@@ -167,20 +168,12 @@ void TMapDialog::PutPieceOnScreen(GWorldPtr sheet, int sx, int sy, int width, in
     const pixel::Surface from = SurfaceOf(sheet);
     const pixel::Surface& screen = GetScreenSurface();
     if (!from.isValid() || !screen.isValid()) return;
-    for (int j = 0; j < height; ++j) {
-        const int fy = sy + j;
-        const int vy = y + j;
-        const int gy = vy + fGlobalOrigin.v;
-        if (fy < 0 || fy >= from.height() || vy < 0 || vy >= fSize.v || gy < 0 || gy >= screen.height()) continue;
-        for (int i = 0; i < width; ++i) {
-            const int fx = sx + i;
-            const int vx = x + i;
-            const int gx = vx + fGlobalOrigin.h;
-            if (fx < 0 || fx >= from.width() || vx < 0 || vx >= fSize.h || gx < 0 || gx >= screen.width()) continue;
-            const std::uint8_t p = from.imageRow(fy)[fx];
-            if (p != kKey) screen.imageRow(gy)[gx] = p;
-        }
-    }
+    BlitWithin(screen, x + fGlobalOrigin.h, y + fGlobalOrigin.v, from, pixel::Rect::FromSize(sx, sy, width, height),
+               ViewOnScreen(), kKey);
+}
+
+pixel::Rect TMapDialog::ViewOnScreen() const {
+    return pixel::Rect::FromSize(fGlobalOrigin.h, fGlobalOrigin.v, fSize.h, fSize.v);
 }
 
 void TMapDialog::RestoreTileOnScreen(std::int16_t tile) {
@@ -189,17 +182,8 @@ void TMapDialog::RestoreTileOnScreen(std::int16_t tile) {
     const pixel::Surface& screen = GetScreenSurface();
     if (rec == nullptr || rec->fLabel >= kCacheSlots || !strip.isValid() || !screen.isValid()) return;
     const Rect square = TileSquare(tile);
-    for (int y = 0; y < kTile; ++y) {
-        const int vy = square.top + y;
-        const int gy = vy + fGlobalOrigin.v;
-        if (vy < 0 || vy >= fSize.v || gy < 0 || gy >= screen.height()) continue;
-        for (int x = 0; x < kTile; ++x) {
-            const int vx = square.left + x;
-            const int gx = vx + fGlobalOrigin.h;
-            if (vx < 0 || vx >= fSize.h || gx < 0 || gx >= screen.width()) continue;
-            screen.imageRow(gy)[gx] = strip.imageRow(y)[rec->fLabel * kTile + x];
-        }
-    }
+    BlitWithin(screen, square.left + fGlobalOrigin.h, square.top + fGlobalOrigin.v, strip,
+               pixel::Rect::FromSize(rec->fLabel * kTile, 0, kTile, kTile), ViewOnScreen(), pixel::kNoKey);
 }
 
 // ---- markers ---------------------------------------------------------------------------------------
@@ -711,16 +695,8 @@ void TMapDialog::DrawAnimationFrame(TAnimation& animation) {
     // The sprite world's top-left, the frame's size, keyed, at the frame's place in the
     // drawing world (and nowhere outside the frame).
     const Rect& frame = animation.GetFrameRect();
-    for (int y = 0; y < frame.bottom - frame.top && y < sprite.height(); ++y) {
-        const int wy = frame.top + y + kMargin;
-        if (wy < 0 || wy >= world.height()) continue;
-        const std::uint8_t* from = sprite.imageRow(y);
-        std::uint8_t* to = world.imageRow(wy);
-        for (int x = 0; x < frame.right - frame.left && x < sprite.width(); ++x) {
-            const int wx = frame.left + x + kMargin;
-            if (wx >= 0 && wx < world.width() && from[x] != kKey) to[wx] = from[x];
-        }
-    }
+    pixel::Blit(world, frame.left + kMargin, frame.top + kMargin, sprite,
+                pixel::Rect::FromSize(0, 0, frame.right - frame.left, frame.bottom - frame.top), kKey);
 }
 
 void TMapDialog::Draw(const Rect& area) {
