@@ -492,8 +492,9 @@ void SegmentLine(int segment, int variant, int left, int top) {
 }
 
 // The five rules shared by country and province borders: calls draw(segment, direction of
-// the neighbour named).
-template <class Draw> void BorderRules(std::uint8_t bits, std::int16_t tile, Draw&& draw) {
+// the neighbour named). `near` is the tile's six neighbours, asked once by the caller.
+template <class Draw>
+void BorderRules(std::uint8_t bits, std::int16_t tile, const std::array<std::int16_t, 6>& near, Draw&& draw) {
     enum { kNE = 0, kE = 1, kSE = 2, kSW = 3, kW = 4, kNW = 5 };
     if (bits & 2) {
         if (bits & 1) {
@@ -519,7 +520,6 @@ template <class Draw> void BorderRules(std::uint8_t bits, std::int16_t tile, Dra
     }
     const TileRec* rec = gMapMgr->GetTile(tile);
     if (rec != nullptr && rec->fTerrain != kTerrainSea && (bits & 2) == 0) {
-        const std::array<std::int16_t, 6> near = HexNeighbours(tile);
         const auto isSea = [](std::int16_t t) {
             const TileRec* r = gMapMgr->GetTile(t);
             return r != nullptr && r->fTerrain == kTerrainSea;
@@ -544,7 +544,7 @@ int OwnerOf(std::int16_t tile) {
 
 void TMapDialog::DrawCountryBorders(std::uint8_t bits, int left, int top, std::int16_t tile) {
     const std::array<std::int16_t, 6> near = HexNeighbours(tile);
-    BorderRules(bits, tile, [&](int segment, int direction) {
+    BorderRules(bits, tile, near, [&](int segment, int direction) {
         DrawBorderSegment(segment, left, top, OwnerOf(tile), OwnerOf(near[static_cast<std::size_t>(direction)]));
     });
 }
@@ -552,7 +552,7 @@ void TMapDialog::DrawCountryBorders(std::uint8_t bits, int left, int top, std::i
 void TMapDialog::DrawProvinceBorders(std::uint8_t bits, int left, int top, std::int16_t tile) {
     PenSize(1, 1);
     RGBForeColor(0x01000000u | 0u);
-    BorderRules(bits, tile, [&](int segment, int) { SegmentLine(segment, 0, left, top); });
+    BorderRules(bits, tile, HexNeighbours(tile), [&](int segment, int) { SegmentLine(segment, 0, left, top); });
 }
 
 void TMapDialog::DrawBorderSegment(int segment, int left, int top, int countryA, int countryB) {

@@ -580,6 +580,38 @@ TEST_F(MapDrawingTest, LayersGoBaseThenWedgesThenTownThenMarker) {
     EXPECT_EQ(Painted(14, 12, 50, 50), kMarker) << "the marker over the town";
 }
 
+// A country border is drawn twice along its segment, in the tile's owner's colour and in
+// the neighbour's: against the east neighbour (bit 2), and against the north-west one when
+// the north-east neighbour is sea (bit 0x20).
+TEST_F(MapDrawingTest, CountryBordersTakeTheColoursOfBothSides) {
+    constexpr int kOwnColour = 22;       // great power 0
+    constexpr int kNeighbourColour = 42; // great power 1
+    struct Case {
+        const char* name;
+        int row;
+        std::uint8_t bits;
+        int seaColumn, seaRow;        // -1: no sea
+        int otherColumn, otherRow;    // the neighbour owned by power 1
+        int ownX, otherX;             // row 0 of the tile: the two variants' first points
+    };
+    const Case cases[] = {
+        {"east", 12, 0x02, -1, -1, 13, 12, 54, 58},
+        {"north-west beside the sea to the north-east", 14, 0x20, 12, 13, 11, 13, 22, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileRec& land = At(12, c.row);
+        land.fOwner = 0;
+        land.fCountryBorders = c.bits;
+        At(c.otherColumn, c.otherRow).fOwner = 1;
+        if (c.seaColumn >= 0) At(c.seaColumn, c.seaRow).fTerrain = kTerrainSea;
+        fView->ClearTileCache();
+        Compose();
+        EXPECT_EQ(Painted(12, c.row, c.ownX, 0), kOwnColour);
+        EXPECT_EQ(Painted(12, c.row, c.otherX, 0), kNeighbourColour);
+    }
+}
+
 TEST_F(MapDrawingTest, SeaCornersTakeTheShorePieceOrTheRiverMouth) {
     TileRec& sea = At(12, 12);
     sea.fTerrain = kTerrainSea;
