@@ -10,7 +10,6 @@
 #include "economy/Tables.h"
 #include "economy/TurnStartEvent.h"
 #include "services/GameObjects.h"
-#include "services/TurnEngine.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
 #include "framework/Ids.h"
@@ -121,10 +120,7 @@ void TCivMgr::ShowCostMessage(int32_t cost) {
 // ---------------------------------------------------------------------------------------
 // Seams to the rest of the game
 
-int16_t TCivMgr::LocalPower() const {
-    if (TurnEngine() != nullptr) return TurnEngine()->LocalPlayerPower();
-    return static_cast<int16_t>(WorldHooks().LocalPlayer());
-}
+int16_t TCivMgr::LocalPower() const { return LocalGreatPower(); }
 
 bool TCivMgr::RightButtonDown() const { return plat::IsKeyDown(kVkRightButton); }
 

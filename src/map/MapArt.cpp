@@ -143,7 +143,10 @@ void TMapMgr::SetTileMarker(int tile, int marker) {
     if (rec == nullptr) return;
     rec->fMarker = static_cast<TTileMarker>(marker);
     TWorldHooks& hooks = WorldHooks();
-    if (hooks.MapViewOpen()) hooks.CentreMapView(tile);
+    if (!hooks.MapViewOpen()) return;
+    // The tile's cached image is redrawn first: centring alone would show it as it was.
+    hooks.ShowMapTile(tile);
+    hooks.CentreMapView(tile);
 }
 
 // ---- Tile art ------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "services/TurnEngine.h"
+
 namespace {
 TWorldHooks gDefaultHooks;
 TWorldHooks* gHooks = &gDefaultHooks;
@@ -14,3 +16,8 @@ std::uint32_t TWorldHooks::CurrentTime() {
 TWorldHooks& WorldHooks() { return *gHooks; }
 
 void SetWorldHooks(TWorldHooks* hooks) { gHooks = hooks ? hooks : &gDefaultHooks; }
+
+std::int16_t LocalGreatPower() {
+    if (ITurnEngine* engine = TurnEngine()) return engine->LocalPlayerPower();
+    return static_cast<std::int16_t>(WorldHooks().LocalPlayer());
+}

@@ -88,3 +88,7 @@ public:
 
 TWorldHooks& WorldHooks();
 void SetWorldHooks(TWorldHooks* hooks);
+
+// The great power played at this machine: the turn engine's while one runs, else the
+// world hooks' (-1 none).
+std::int16_t LocalGreatPower();

@@ -9,6 +9,7 @@
 #include "services/GameObjects.h"
 #include "screens/HistoryView.h"
 #include "screens/NewspaperView.h"
+#include "services/MapScreen.h"
 #include "services/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 #include "services/StringSource.h"
@@ -206,7 +207,6 @@ void TViewMgr::ReadFrom(TStream& stream) {
     fScreenParam = 0;
     fIncludeOffset = Point{};
     fBidRowCount = 0;
-    fMapScreen = nullptr;
 }
 
 TViewMgr::OptionsDialogRunner TViewMgr::SetOptionsDialogRunner(OptionsDialogRunner runner) {
@@ -309,11 +309,18 @@ void TViewMgr::TellHelpManager(std::int16_t screen) {
     }
 }
 
+TView* TViewMgr::GetMapScreen() const {
+    IMapScreen& screen = MapScreenService();
+    return screen.IsOpen() ? dynamic_cast<TView*>(&screen) : nullptr;
+}
+
 void TViewMgr::LeaveScreen(std::int16_t screen) {
     switch (screen) {
     case kScreenTrade:
     case kScreenTradeWithOil: ApplyTradeScreenOrders(); break;
-    case kScreenMap: fMapScreen = nullptr; break;
+    // The map is the managers' map screen only while it is shown; its set-up makes it so
+    // again when it is shown anew.
+    case kScreenMap: SetMapScreenService(nullptr); break;
     default: break;
     }
 }
@@ -476,7 +483,7 @@ void TViewMgr::SetUpMapScreen() {
     }
     if (TView* main = FindMainSubview(kMainViewId)) {
         SetViewHelpText("", main);
-        fMapScreen = main;
+        if (auto* screen = dynamic_cast<IMapScreen*>(main)) SetMapScreenService(screen);
         if (auto* screen = dynamic_cast<TMapUberPicture*>(main)) screen->ShowMiniMap();
     }
     Help(FindMainSubview(Tag("ZmOt")) ? Tag("ZmOt") : Tag("ZmIn"), kMapHelpList, 5);

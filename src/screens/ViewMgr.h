@@ -284,10 +284,10 @@ public:
 
     std::int16_t GetScreenParam() const { return fScreenParam; }
     Point GetIncludeOffset() const { return fIncludeOffset; }
-    // The strategic map's main view while screen 2013 is shown, else null.
-    TView* GetMapScreen() const { return fMapScreen; }
-    // The map screen registers itself while it exists.
-    void SetMapScreen(TView* screen) { fMapScreen = screen; }
+    // The strategic map screen while it is shown, else null: the managers' map screen
+    // (services/MapScreen.h), which the screen installs when it is made and which the view
+    // manager takes back when screen 2013 is left and installs again in the map's set-up.
+    TView* GetMapScreen() const;
     // True while one of the view manager's waits runs.
     bool IsWaiting() const { return fWaitDepth > 0; }
 
@@ -345,7 +345,6 @@ private:
     std::int16_t fScreenParam = 0;
     Point fIncludeOffset;
     std::int16_t fBidRowCount = 0;
-    TView* fMapScreen = nullptr;
 
     int fWaitDepth = 0;
     bool fScreenHeld = false;

@@ -2,7 +2,9 @@
 // What the game's managers ask of the strategic map screen while it is up: its mode, the
 // zoom, the fleet selection and the redrawing, centring and revealing of tiles. The map
 // screen installs itself for its lifetime (SetMapScreenService); without one the defaults
-// do nothing and answer "no screen", so the managers run the same without screens.
+// do nothing and answer "no screen", so the managers run the same without screens. The
+// map views ask the same screen for these operations too (their link to it adds only what
+// the views need beyond them).
 
 #include <cstdint>
 

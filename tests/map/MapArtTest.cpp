@@ -254,8 +254,10 @@ TEST_F(MapArt, MapScreenLabelsMarkersAndKeys) {
     map.SetTileMarker(14, -16);
     EXPECT_EQ(At(14).fMarker, -16);
     EXPECT_EQ(hooks.fCentred, (std::vector<int>{14}));
+    EXPECT_EQ(hooks.fShownTiles, (std::vector<int>{14})) << "the tile is redrawn with its new marker";
     map.SetTileMarker(-1, 3);
     EXPECT_EQ(hooks.fCentred.size(), 1u);
+    EXPECT_EQ(hooks.fShownTiles.size(), 1u);
 
     EXPECT_FALSE(map.IsShiftDown());
     EXPECT_FALSE(map.IsAltDown());

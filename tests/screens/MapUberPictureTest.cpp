@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../engine/EngineTestSupport.h"
+#include "../military/ArmyFixture.h"
+#include "../military/ReportTestWorld.h"
 #include "BuiltTemplates.h"
 #include "framework/Animator.h"
 #include "framework/Ids.h"
@@ -19,8 +21,10 @@
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 #include "map/MapRecords.h"
+#include "military/ArmyMgr.h"
 #include "map/Unit.h"
 #include "screens/map/WorldView.h"
+#include "screens/ViewMgr.h"
 #include "military/TaskForce.h"
 #include "screens/map/NavyToolbar.h"
 #include "port/plat/Keys.h"
@@ -28,11 +32,30 @@
 #include "screens/map/OceanDialog.h"
 #include "services/MapScreen.h"
 #include "support/PhaseHarness.h"
+#include "economy/Country.h"
+#include "services/GameObjects.h"
+#include "AnsweredMapDialog.h"
 
 namespace {
 
 constexpr Point kParked = TMapUberPicture::kParked;
 constexpr Point kShown = TMapUberPicture::kShownMapPlace;
+
+// A cleared map manager installed as the game's for the life of the object.
+class ScopedWorld {
+public:
+    ScopedWorld() {
+        fWorld.ClearWorld();
+        gMapMgr = &fWorld;
+    }
+    ~ScopedWorld() { gMapMgr = fPrevious; }
+    ScopedWorld(const ScopedWorld&) = delete;
+    ScopedWorld& operator=(const ScopedWorld&) = delete;
+
+private:
+    TMapMgr fWorld;
+    TMapMgr* fPrevious = gMapMgr;
+};
 
 class MapScreen : public ::testing::Test {
 protected:
@@ -92,6 +115,16 @@ TEST_F(MapScreen, FreeingTheScreenLeavesTheManagersWithNoMapScreen) {
     fTree.root = nullptr;
     EXPECT_FALSE(MapScreenService().IsOpen());
     MapScreenService().SetMode(kMapModeArmy); // the do-nothing screen: no crash
+}
+
+// The view manager knows the map screen from the one registration the managers use, from
+// the screen's creation to its end, whoever built it.
+TEST_F(MapScreen, TheViewManagerKnowsTheScreenTheManagersUseForItsLifetime) {
+    TViewMgr views;
+    EXPECT_EQ(views.GetMapScreen(), fScreen);
+    fTree.root->Free();
+    fTree.root = nullptr;
+    EXPECT_EQ(views.GetMapScreen(), nullptr);
 }
 
 TEST_F(MapScreen, EachModeShowsItsToolBarAndTheSameModeAgainMovesNothing) {
@@ -195,6 +228,113 @@ TEST_F(MapScreen, TheNextUnitWithNothingLeftEndsWithNoModeFromEveryMode) {
     }
 }
 
+// The next unit with units left, on the army tests' small world (power A holds provinces 10
+// and 13) and a screen built from its template; power A is the local power.
+class MapScreenNextUnit : public army_test::ArmyTest {
+protected:
+    MapScreenNextUnit() : fTree(fTemplates.Build(2013)) {
+        fScreen = dynamic_cast<TMapUberPicture*>(fTree.Find("main"));
+        h.Sim().fLocalPower = army_test::kPowerA;
+        hooks.fLocalPlayer = army_test::kPowerA;
+        fArmy.Init();
+        fPreviousArmy = Services().armyMgr;
+        Services().armyMgr = &fArmy;
+    }
+    ~MapScreenNextUnit() override { Services().armyMgr = fPreviousArmy; }
+
+    // A zone of the ocean; `loose`: power A has ships in no task force there.
+    TZone* Zone(std::int16_t id, bool loose) {
+        auto* zone = new TZone();
+        zone->fId = id;
+        zone->fPresence = static_cast<std::int16_t>(1 << army_test::kPowerA);
+        world.fOcean->fZones.push_back(zone);
+        if (loose) hooks.fLooseShips.insert({id, army_test::kPowerA});
+        return zone;
+    }
+    // The tile the close-up map is centred on.
+    int Centre() const { return fScreen->fCloseUp->CentreTile(); }
+
+    ReportTestWorld fReport;
+    TArmyMgr fArmy{fReport};
+    IArmyMgr* fPreviousArmy = nullptr;
+    BuiltTemplates fTemplates;
+    Tree fTree;
+    TMapUberPicture* fScreen = nullptr;
+};
+
+// Each province with idle units in turn; units put off until later come back only after
+// every other kind was searched, when the search wakes them.
+TEST_F(MapScreenNextUnit, AnArmyWithUnitsLeftIsSelectedProvinceByProvince) {
+    ASSERT_NE(fScreen, nullptr);
+    using namespace army_test;
+    Province(kHomeA).fCapitalTile = static_cast<std::int16_t>(TileIndex(40, 20));
+    Province(kSideA).fCapitalTile = static_cast<std::int16_t>(TileIndex(70, 30));
+    Soldier(kRegulars, kHomeA, kPowerA);
+    Soldier(kRegulars, kSideA, kPowerA);
+    struct Step {
+        const char* name;
+        bool putOffFirst; // the selected province's units are put off before the step
+        std::int16_t province;
+        int centre;
+    };
+    const Step steps[] = {
+        {"from no mode: the first province", false, kHomeA, TileIndex(40, 20)},
+        {"its units put off: the next province", true, kSideA, TileIndex(70, 30)},
+        {"all put off: woken, from the first again", true, kHomeA, TileIndex(40, 20)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.putOffFirst) fArmy.SetIdleUnitsOrder(kUnitLater);
+        fScreen->SelectNextUnit();
+        EXPECT_EQ(fScreen->fMode, kMapModeArmy);
+        EXPECT_EQ(fArmy.SelectedProvince(), step.province);
+        EXPECT_EQ(Centre(), step.centre);
+        EXPECT_EQ(fScreen->fToolbars[kMapModeArmy]->GetLocation(), (Point{0, 146}));
+        EXPECT_TRUE(fScreen->HasSelection());
+    }
+}
+
+// Without a turn engine (a world run on its own) the screen takes the local power from the
+// world hooks, as the maps and the civilian manager do.
+TEST_F(MapScreenNextUnit, WithoutATurnEngineTheLocalPowerIsTheWorldHooksPlayer) {
+    ASSERT_NE(fScreen, nullptr);
+    using namespace army_test;
+    Soldier(kRegulars, kHomeA, kPowerA);
+    TSimMgr* engine = gSimMgr;
+    gSimMgr = nullptr;
+    fScreen->SelectNextUnit();
+    gSimMgr = engine;
+    EXPECT_EQ(fScreen->fMode, kMapModeArmy);
+    EXPECT_EQ(fArmy.SelectedProvince(), kHomeA);
+}
+
+// The zones are searched from the one after the selected zone; past the last zone with
+// loose ships the search finds nothing (no mode), and the next call starts over.
+TEST_F(MapScreenNextUnit, TheNavyGoesZoneByZoneAndStartsOverAfterTheLast) {
+    ASSERT_NE(fScreen, nullptr);
+    Zone(0, false);
+    TZone* first = Zone(1, true);
+    TZone* second = Zone(2, true);
+    Zone(3, false);
+    struct Step {
+        const char* name;
+        std::int16_t mode;
+        TZone* zone;
+    };
+    const Step steps[] = {
+        {"from no mode", kMapModeNavy, first},
+        {"the zone after", kMapModeNavy, second},
+        {"none after the last", kMapModeNone, nullptr},
+        {"over again from the first", kMapModeNavy, first},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        fScreen->SelectNextUnit();
+        EXPECT_EQ(fScreen->fMode, step.mode);
+        EXPECT_EQ(fScreen->fSelectedZone, step.zone);
+    }
+}
+
 TEST_F(MapScreen, TheMiniMapSitsInThePanelAndHidingItGivesBackTheButtonAndTexts) {
     TView* panel = Find("tool");
     fScreen->ShowMiniMap();
@@ -218,14 +358,43 @@ TEST_F(MapScreen, TheMiniMapSitsInThePanelAndHidingItGivesBackTheButtonAndTexts)
 
 TEST_F(MapScreen, TheMiniMapScrollsTheMapWithinItsRowsAndEdgeScrollingMovesTheCloseUpMap) {
     TMapDialog* map = fScreen->fCloseUp;
-    fScreen->ScrollMapTo(std::int32_t{10}, std::int32_t{60});
+    fScreen->ScrollMapClampedTo(10, 60);
     EXPECT_EQ(map->LeftColumn(), 10);
     EXPECT_EQ(map->TopRow(), TMapDialog::kMaxTopRow);
-    fScreen->ScrollMapTo(std::int32_t{10}, std::int32_t{20});
+    fScreen->ScrollMapClampedTo(10, 20);
     const Point before = map->fScroll;
     fScreen->EdgeScroll(4); // right
     EXPECT_GT(map->fScroll.h, before.h);
     EXPECT_EQ(map->fScroll.v, before.v);
+}
+
+// The managers' ScrollMapTo hands the column and row to the shown map, which wraps a column
+// one step past the seam; the mini-map's scroll clamps into the world first.
+TEST_F(MapScreen, TheManagersScrollWrapsAtTheSeamAndTheMiniMapsScrollClamps) {
+    struct Case {
+        const char* name;
+        bool clamped;
+        int column, row;
+        int left, top;
+    };
+    const Case cases[] = {
+        {"managers, left of the seam", false, -1, 20, 107, 20},
+        {"mini-map, left of the seam", true, -1, 20, 0, 20},
+        {"managers, below the last top row", false, 10, 58, 10, TMapDialog::kMaxTopRow},
+        {"mini-map, beyond the last row", true, 10, 70, 10, TMapDialog::kMaxTopRow},
+    };
+    TMapDialog* map = fScreen->fCloseUp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->ScrollTo(50, 5);
+        if (c.clamped) {
+            fScreen->ScrollMapClampedTo(c.column, c.row);
+        } else {
+            MapScreenService().ScrollMapTo(static_cast<std::int16_t>(c.column), static_cast<std::int16_t>(c.row));
+        }
+        EXPECT_EQ(map->LeftColumn(), c.left);
+        EXPECT_EQ(map->TopRow(), c.top);
+    }
 }
 
 TEST_F(MapScreen, TheCursorsComeFromTheProgramsPackByTheirIds) {
@@ -335,10 +504,8 @@ TEST_F(MapScreen, ATaskForceShownFillsTheFleetRowsAndItsAggressionAndNoneEmpties
 // The developer's click (event 121 from the map) in civilian mode places a prospector of
 // great power 0 on the tile; in other modes nothing is made.
 TEST_F(MapScreen, TheDevelopersClickInCivilianModeMakesAProspector) {
-    TMapMgr world;
-    world.ClearWorld();
-    TMapMgr* previous = gMapMgr;
-    gMapMgr = &world;
+    const ScopedWorld scoped;
+    TMapMgr& world = *gMapMgr;
     constexpr std::int16_t kTile = 20 * 108 + 30;
     TMapDialog* map = fScreen->fCloseUp;
     map->fDeveloperTile = kTile;
@@ -353,7 +520,62 @@ TEST_F(MapScreen, TheDevelopersClickInCivilianModeMakesAProspector) {
     EXPECT_EQ(made->Owner(), 0);
     EXPECT_EQ(world.GetTile(kTile)->fCivilianPresence & 1, 1);
     delete made;
-    gMapMgr = previous;
+}
+
+// The developer's renames (event 121 from a map, its tile plus 10000): army mode renames
+// the tile's province; the other modes rename its country and then its sea zone. Each name
+// is asked through the map's developer question, which the test answers at once.
+TEST_F(MapScreen, TheDevelopersRenamesAskThroughTheMapAndFollowTheMode) {
+    const ScopedWorld scoped;
+    TMapMgr& world = *gMapMgr;
+    constexpr std::int16_t kLand = 20 * 108 + 30;
+    constexpr std::int16_t kSea = 21 * 108 + 30;
+    constexpr std::int16_t kProvince = 3;
+    constexpr std::int16_t kOwner = 2;
+    world.GetTile(kLand)->fProvince = kProvince;
+    world.GetTile(kLand)->fOwner = kOwner;
+    world.GetTile(kSea)->fTerrain = kTerrainSea;
+    world.GetTile(kSea)->fProvince = -1;
+    world.GetTile(kSea)->fOwner = kFirstSeaOwnerCode;
+    TCountry country;
+    SetCountryObject(kOwner, &country);
+    TOcean ocean;
+    ocean.TakeSlot();
+    auto* zone = new TZone();
+    ocean.fZones.push_back(zone);
+    auto* map = new TAnsweredMapDialog();
+    map->IView(0, fScreen, kParked, Point{512, 448});
+    map->fAnswer = "Newname";
+
+    struct Case {
+        const char* name;
+        std::int16_t mode;
+        std::int16_t tile;
+        std::vector<std::string> prompts;
+        const char *province, *country, *zone;
+    };
+    const Case cases[] = {
+        {"army mode: the province", kMapModeArmy, kLand, {"Rename Province:"}, "Newname", "Oldland", "Oldwater"},
+        {"civilian mode: the country", kMapModeCivilian, kLand, {"Rename Country:"}, "Oldshire", "Newname", "Oldwater"},
+        {"navy mode: the sea zone", kMapModeNavy, kSea, {"Rename Sea Zone:"}, "Oldshire", "Oldland", "Newname"},
+        {"army mode at sea: no province", kMapModeArmy, kSea, {}, "Oldshire", "Oldland", "Oldwater"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.fProvinces[kProvince].fName = "Oldshire";
+        country.SetName("Oldland");
+        zone->fBaseName = "Oldwater";
+        map->fPrompts.clear();
+        fScreen->SetMode(c.mode);
+        map->fDeveloperTile = c.tile + kDeveloperRename;
+        map->HandleEvent(kDeveloperTileEvent, map, nullptr);
+        EXPECT_EQ(map->fPrompts, c.prompts);
+        EXPECT_EQ(world.fProvinces[kProvince].fName, c.province);
+        EXPECT_EQ(country.GetName(), c.country);
+        EXPECT_EQ(zone->fBaseName, c.zone);
+    }
+    SetCountryObject(kOwner, nullptr);
+    ocean.LeaveSlot();
 }
 
 TEST_F(MapScreen, TheCentreCommandCentresOnTheSelectedZoneAndOtherCommandsPassOn) {

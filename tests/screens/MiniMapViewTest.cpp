@@ -22,7 +22,7 @@ constexpr std::uint8_t kBackdrop = 7;
 
 // The map screen as the mini-map sees it: it records where it was asked to scroll.
 struct RecordingOwner : IMiniMapOwner {
-    void ScrollMapTo(std::int32_t column, std::int32_t row) override { scrolls.emplace_back(column, row); }
+    void ScrollMapClampedTo(std::int32_t column, std::int32_t row) override { scrolls.emplace_back(column, row); }
     std::vector<std::pair<std::int32_t, std::int32_t>> scrolls;
 };
 

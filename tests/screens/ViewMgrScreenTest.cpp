@@ -13,6 +13,7 @@
 #include "screens/HistoryView.h"
 #include "screens/toolbar/ToolBarCluster.h"
 #include "services/Text.h"
+#include "services/MapScreen.h"
 #include "services/ScreenNumbers.h"
 #include "framework/DeluxeText.h"
 #include "framework/NumberText.h"
@@ -32,6 +33,17 @@ public:
     int tradeOrdersApplied = 0;
 };
 
+// The main view of the map screen as the view manager meets it: the managers' map screen
+// while it exists, as the real one is.
+class TRegisteredMapScreen : public TView, public IMapScreen {
+public:
+    TRegisteredMapScreen() { SetMapScreenService(this); }
+    ~TRegisteredMapScreen() override {
+        if (&MapScreenService() == this) SetMapScreenService(nullptr);
+    }
+    bool IsOpen() const override { return true; }
+};
+
 class ViewMgrScreenTest : public ViewMgrFixture {
 protected:
     ViewMgrScreenTest() {
@@ -39,7 +51,7 @@ protected:
             Add<TPicture>(root, "dipl")->SetPicture(9440, false);
             Add(root, "quer");
         });
-        Screen(kScreenMap, [](TView* root) {
+        Screen<TRegisteredMapScreen>(kScreenMap, [](TView* root) {
             Add<TPicture>(root, "dipl");
             Add<TPicture>(root, "trad");
         });
@@ -186,6 +198,7 @@ TEST_F(ViewMgrScreenTest, ScreenZeroClosesTheMainWindowAndTheMapsFloatingWindows
     EXPECT_EQ(frees[2], 0);
     EXPECT_TRUE(fHelp.calls.empty());
     EXPECT_EQ(fVm->GetMapScreen(), nullptr);
+    EXPECT_FALSE(MapScreenService().IsOpen()) << "the managers no longer reach the closed map";
 }
 
 TEST_F(ViewMgrScreenTest, DuringAutomatedTurnsNoScreenChanges) {

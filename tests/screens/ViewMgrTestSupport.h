@@ -110,12 +110,14 @@ protected:
         button->SetId(MakeId(tag));
         return button;
     }
-    // A screen: a 640 x 480 root holding the tagged views `fill` adds.
+    // A screen: a 640 x 480 root holding its "main" view (of class M) and the tagged views
+    // `fill` adds.
+    template <class M = TView>
     static void Screen(std::int16_t number, std::function<void(TView*)> fill = {}) {
         TestTemplates()[number] = [fill] {
             auto* root = new TView();
             root->IView(0, nullptr, Point{0, 0}, Point{640, 480});
-            Add(root, "main", {0, 0}, {640, 480});
+            Add<M>(root, "main", {0, 0}, {640, 480});
             if (fill) fill(root);
             return root;
         };

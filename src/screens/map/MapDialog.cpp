@@ -38,10 +38,6 @@ int WrapColumn(int column) {
     return column < 0 ? column + kColumns : column;
 }
 
-std::int16_t LocalPower() {
-    if (ITurnEngine* engine = TurnEngine()) return engine->LocalPlayerPower();
-    return static_cast<std::int16_t>(WorldHooks().LocalPlayer());
-}
 
 } // namespace
 
@@ -289,7 +285,7 @@ void TMapDialog::MarkTargets() {
         const int kind = unit ? unit->Type() : kNoCivilianKind;
         if (kind == kEngineer) {
             outline = true;
-            const std::int16_t local = LocalPower();
+            const std::int16_t local = LocalGreatPower();
             tiles = HexNeighbours(tile);
             for (std::int16_t& n : tiles) {
                 const TileRec* near = gMapMgr->GetTile(n);

@@ -155,6 +155,8 @@ private:
     void PutPieceOnScreen(GWorldPtr sheet, int sx, int sy, int width, int height, int x, int y);
     // The tile's square copied from its strip slot to the screen (nothing without a slot).
     void RestoreTileOnScreen(std::int16_t tile);
+    // The view's rectangle on the screen surface.
+    pixel::Rect ViewOnScreen() const;
     void DrawSpecials(std::int16_t tile, int left, int top);
     void DrawTownNames(std::int16_t tile, int left, int top);
 

@@ -17,7 +17,6 @@
 #include "screens/MacViewMgr.h"
 #include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
-#include "services/TurnEngine.h"
 
 namespace {
 
@@ -34,10 +33,6 @@ pixel::Surface SurfaceOf(GWorldPtr world) {
                           world->portBits.rowBytes);
 }
 
-std::int16_t LocalPower() {
-    if (ITurnEngine* engine = TurnEngine()) return engine->LocalPlayerPower();
-    return static_cast<std::int16_t>(WorldHooks().LocalPlayer());
-}
 
 bool IsMineral(int commodity) {
     return commodity == 3 || commodity == 4 || commodity == 6 || commodity == 21 || commodity == 22;
@@ -73,6 +68,18 @@ bool IsTownSite(const TileRec* rec) { return rec != nullptr && (rec->fSite & (kS
 std::uint8_t CountryColour(int country) {
     const int id = country >= 0 && country <= kLastGreatPower ? country : 53;
     return static_cast<std::uint8_t>(TViewMgr::NationColorIndex(static_cast<std::int16_t>(id)));
+}
+
+// Copies srcRect of `from` to (dx, dy) of `to`, row by row through the pixel layer's blit,
+// only where the destination lies inside `within`; keyed pixels are left out when `key` is
+// 0..255.
+void BlitWithin(const pixel::Surface& to, int dx, int dy, const pixel::Surface& from, const pixel::Rect& srcRect,
+                const pixel::Rect& within, int key) {
+    const pixel::Rect target = pixel::Rect::FromSize(dx, dy, srcRect.width(), srcRect.height()).intersect(within);
+    if (target.isEmpty()) return;
+    const pixel::Rect source = pixel::Rect::FromSize(srcRect.left + (target.left - dx), srcRect.top + (target.top - dy),
+                                                     target.width(), target.height());
+    pixel::Blit(to, target.left, target.top, from, source, key);
 }
 
 void PenLine(const std::initializer_list<std::pair<int, int>>& points, int left, int top) {
@@ -147,19 +154,8 @@ void TMapDialog::PutPiece(GWorldPtr sheet, int sx, int sy, int width, int height
     if (!from.isValid() || !to.isValid()) return;
     // A piece never spills out of its slot.
     const int slotLeft = left - ((left % kTile) + kTile) % kTile;
-    for (int y = 0; y < height; ++y) {
-        const int fy = sy + y;
-        const int ty = top + y;
-        if (fy < 0 || fy >= from.height() || ty < 0 || ty >= to.height()) continue;
-        const std::uint8_t* src = from.imageRow(fy);
-        std::uint8_t* dst = to.imageRow(ty);
-        for (int x = 0; x < width; ++x) {
-            const int fx = sx + x;
-            const int tx = left + x;
-            if (fx < 0 || fx >= from.width() || tx < slotLeft || tx >= slotLeft + kTile || tx >= to.width()) continue;
-            if (!transparent || src[fx] != kKey) dst[tx] = src[fx];
-        }
-    }
+    BlitWithin(to, left, top, from, pixel::Rect::FromSize(sx, sy, width, height),
+               pixel::Rect::FromSize(slotLeft, 0, kTile, to.height()), transparent ? kKey : pixel::kNoKey);
 }
 
 void TMapDialog::DrawSprite(int index, int left) {
@@ -172,20 +168,12 @@ void TMapDialog::PutPieceOnScreen(GWorldPtr sheet, int sx, int sy, int width, in
     const pixel::Surface from = SurfaceOf(sheet);
     const pixel::Surface& screen = GetScreenSurface();
     if (!from.isValid() || !screen.isValid()) return;
-    for (int j = 0; j < height; ++j) {
-        const int fy = sy + j;
-        const int vy = y + j;
-        const int gy = vy + fGlobalOrigin.v;
-        if (fy < 0 || fy >= from.height() || vy < 0 || vy >= fSize.v || gy < 0 || gy >= screen.height()) continue;
-        for (int i = 0; i < width; ++i) {
-            const int fx = sx + i;
-            const int vx = x + i;
-            const int gx = vx + fGlobalOrigin.h;
-            if (fx < 0 || fx >= from.width() || vx < 0 || vx >= fSize.h || gx < 0 || gx >= screen.width()) continue;
-            const std::uint8_t p = from.imageRow(fy)[fx];
-            if (p != kKey) screen.imageRow(gy)[gx] = p;
-        }
-    }
+    BlitWithin(screen, x + fGlobalOrigin.h, y + fGlobalOrigin.v, from, pixel::Rect::FromSize(sx, sy, width, height),
+               ViewOnScreen(), kKey);
+}
+
+pixel::Rect TMapDialog::ViewOnScreen() const {
+    return pixel::Rect::FromSize(fGlobalOrigin.h, fGlobalOrigin.v, fSize.h, fSize.v);
 }
 
 void TMapDialog::RestoreTileOnScreen(std::int16_t tile) {
@@ -194,17 +182,8 @@ void TMapDialog::RestoreTileOnScreen(std::int16_t tile) {
     const pixel::Surface& screen = GetScreenSurface();
     if (rec == nullptr || rec->fLabel >= kCacheSlots || !strip.isValid() || !screen.isValid()) return;
     const Rect square = TileSquare(tile);
-    for (int y = 0; y < kTile; ++y) {
-        const int vy = square.top + y;
-        const int gy = vy + fGlobalOrigin.v;
-        if (vy < 0 || vy >= fSize.v || gy < 0 || gy >= screen.height()) continue;
-        for (int x = 0; x < kTile; ++x) {
-            const int vx = square.left + x;
-            const int gx = vx + fGlobalOrigin.h;
-            if (vx < 0 || vx >= fSize.h || gx < 0 || gx >= screen.width()) continue;
-            screen.imageRow(gy)[gx] = strip.imageRow(y)[rec->fLabel * kTile + x];
-        }
-    }
+    BlitWithin(screen, square.left + fGlobalOrigin.h, square.top + fGlobalOrigin.v, strip,
+               pixel::Rect::FromSize(rec->fLabel * kTile, 0, kTile, kTile), ViewOnScreen(), pixel::kNoKey);
 }
 
 // ---- markers ---------------------------------------------------------------------------------------
@@ -220,7 +199,7 @@ void TMapDialog::DrawCivilianMarker(TCivUnit* unit, std::int16_t top, std::int16
         return;
     }
     // A civilian of this machine's power at a timed job works on the map as an animation.
-    if (unit->Owner() == LocalPower() && unit->Order() > kLastUntimedOrder) {
+    if (unit->Owner() == LocalGreatPower() && unit->Order() > kLastUntimedOrder) {
         if (gAnimator != nullptr && gAnimator->FindAnimation(CivilianAnimationKey(tile)) == nullptr) {
             auto* animation = new TCivAnimation2();
             animation->Init(this, TileSquare(tile), unit->Kind(), CivilianAnimationKey(tile));
@@ -235,7 +214,7 @@ void TMapDialog::DrawCivilianMarker(TCivUnit* unit, std::int16_t top, std::int16
         return;
     }
     PutPiece(sites, offset, 0, kTile, kTile, left, top, true);
-    if (unit->Owner() != LocalPower()) {
+    if (unit->Owner() != LocalGreatPower()) {
         GWorldPtr swatches = gMacViewMgr ? gMacViewMgr->fStrip580 : nullptr;
         const int owner = unit->Owner() <= kLastGreatPower ? unit->Owner() : 7;
         PutPiece(swatches, owner * 7, 0, 7, 5, left + 29, top + 57, false);
@@ -367,7 +346,7 @@ void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left
     const bool town = IsTownSite(rec);
     const int owner = rec->fOwner;
     // 7. The town.
-    if (town && MapScreen().MapMode() != kMapModeCitySite) {
+    if (town && MapScreen().Mode() != kMapModeCitySite) {
         const int city = gMapMgr->CitySpriteOffset(tile);
         if (city != 0) PutPiece(sites, city, 0, kTile, kTile, left, top, true);
     }
@@ -391,7 +370,7 @@ void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left
     GWorldPtr markers = gMacViewMgr ? gMacViewMgr->fStrip1382 : nullptr;
     if (!sea) {
         if (rec->fMarker == 0 || rec->fMarker == 1) PutPiece(markers, rec->fMarker * kTile, 0, kTile, kTile, left, top, true);
-        const std::int16_t local = LocalPower();
+        const std::int16_t local = LocalGreatPower();
         TCivUnit* shown = gMapMgr->FindCivUnitOf(tile, local);
         if (shown == nullptr) shown = rec->fCivilians;
         if (shown != nullptr && (owner == local || (owner >= kFirstMinorNation && owner <= kLastCountry)))
@@ -405,7 +384,7 @@ void TMapDialog::DrawSpecials(std::int16_t tile, int left, int top) {
     const TileRec* rec = gMapMgr->GetTile(tile);
     if (gMacViewMgr == nullptr || rec == nullptr) return;
     PixMapRecord bits = fStripWorld->portBits;
-    const std::int16_t local = LocalPower();
+    const std::int16_t local = LocalGreatPower();
     // Prospected by this machine's power, or every mineral shown on the terrain that can
     // hold one.
     const bool showAll = gMapMgr->fShowAllMinerals != 0 &&
@@ -513,8 +492,9 @@ void SegmentLine(int segment, int variant, int left, int top) {
 }
 
 // The five rules shared by country and province borders: calls draw(segment, direction of
-// the neighbour named).
-template <class Draw> void BorderRules(std::uint8_t bits, std::int16_t tile, Draw&& draw) {
+// the neighbour named). `near` is the tile's six neighbours, asked once by the caller.
+template <class Draw>
+void BorderRules(std::uint8_t bits, std::int16_t tile, const std::array<std::int16_t, 6>& near, Draw&& draw) {
     enum { kNE = 0, kE = 1, kSE = 2, kSW = 3, kW = 4, kNW = 5 };
     if (bits & 2) {
         if (bits & 1) {
@@ -540,7 +520,6 @@ template <class Draw> void BorderRules(std::uint8_t bits, std::int16_t tile, Dra
     }
     const TileRec* rec = gMapMgr->GetTile(tile);
     if (rec != nullptr && rec->fTerrain != kTerrainSea && (bits & 2) == 0) {
-        const std::array<std::int16_t, 6> near = HexNeighbours(tile);
         const auto isSea = [](std::int16_t t) {
             const TileRec* r = gMapMgr->GetTile(t);
             return r != nullptr && r->fTerrain == kTerrainSea;
@@ -565,7 +544,7 @@ int OwnerOf(std::int16_t tile) {
 
 void TMapDialog::DrawCountryBorders(std::uint8_t bits, int left, int top, std::int16_t tile) {
     const std::array<std::int16_t, 6> near = HexNeighbours(tile);
-    BorderRules(bits, tile, [&](int segment, int direction) {
+    BorderRules(bits, tile, near, [&](int segment, int direction) {
         DrawBorderSegment(segment, left, top, OwnerOf(tile), OwnerOf(near[static_cast<std::size_t>(direction)]));
     });
 }
@@ -573,7 +552,7 @@ void TMapDialog::DrawCountryBorders(std::uint8_t bits, int left, int top, std::i
 void TMapDialog::DrawProvinceBorders(std::uint8_t bits, int left, int top, std::int16_t tile) {
     PenSize(1, 1);
     RGBForeColor(0x01000000u | 0u);
-    BorderRules(bits, tile, [&](int segment, int) { SegmentLine(segment, 0, left, top); });
+    BorderRules(bits, tile, HexNeighbours(tile), [&](int segment, int) { SegmentLine(segment, 0, left, top); });
 }
 
 void TMapDialog::DrawBorderSegment(int segment, int left, int top, int countryA, int countryB) {
@@ -716,16 +695,8 @@ void TMapDialog::DrawAnimationFrame(TAnimation& animation) {
     // The sprite world's top-left, the frame's size, keyed, at the frame's place in the
     // drawing world (and nowhere outside the frame).
     const Rect& frame = animation.GetFrameRect();
-    for (int y = 0; y < frame.bottom - frame.top && y < sprite.height(); ++y) {
-        const int wy = frame.top + y + kMargin;
-        if (wy < 0 || wy >= world.height()) continue;
-        const std::uint8_t* from = sprite.imageRow(y);
-        std::uint8_t* to = world.imageRow(wy);
-        for (int x = 0; x < frame.right - frame.left && x < sprite.width(); ++x) {
-            const int wx = frame.left + x + kMargin;
-            if (wx >= 0 && wx < world.width() && from[x] != kKey) to[wx] = from[x];
-        }
-    }
+    pixel::Blit(world, frame.left + kMargin, frame.top + kMargin, sprite,
+                pixel::Rect::FromSize(0, 0, frame.right - frame.left, frame.bottom - frame.top), kKey);
 }
 
 void TMapDialog::Draw(const Rect& area) {

@@ -7,6 +7,10 @@
 // none (a view built on its own, as in a test) it uses a screen with no mode (3), no
 // cursors and no selection, whose operations do nothing.
 //
+// IMapScreenLink is the managers' map screen (services/MapScreen.h: the mode, the fleet
+// selection, the tile redraws) plus what only the map views ask beyond it; each operation
+// is declared once, in one of the two.
+//
 // The unit managers are reached through IMapUnitManagers, so that a test can record what
 // the view asks; the game's implementation (GameUnitManagers) forwards to the running
 // army, navy and civilian managers and answers 0 / false where one is missing.
@@ -14,6 +18,7 @@
 #include <cstdint>
 
 #include "port/plat/Cursor.h"
+#include "services/MapScreen.h"
 
 class TCivUnit;
 
@@ -33,23 +38,16 @@ inline constexpr std::int16_t kMapCursorArrow = -1;
 inline constexpr std::int16_t kMapCursorCitySite = 1003;
 inline constexpr std::int16_t kMapCursorNotAllowed = 1008;
 
-class IMapScreenLink {
+class IMapScreenLink : public IMapScreen {
 public:
-    virtual ~IMapScreenLink() = default;
-    // The map mode (kMapMode...).
-    virtual std::int16_t MapMode() const { return kMapModeNone; }
     // The platform cursor for a map cursor id 1000..1025; the arrow when the screen has none.
     virtual plat::CursorId MapCursor(std::int16_t /*id*/) const { return plat::kArrowCursor; }
     // Goes on to the next unit that needs orders.
     virtual void SelectNextUnit() {}
-    // Has the shown map redraw the tile.
-    virtual void RedrawMapTile(std::int16_t /*tile*/) {}
     // The mini-map follows the map's position.
     virtual void RedrawMiniMap() {}
     // The marker tile of the selected sea zone; -1 when no zone is selected.
     virtual std::int16_t SelectedZoneTile() const { return -1; }
-    // Switches to navy mode and selects the sea zone of the tile with its fleet.
-    virtual void SelectFleetAt(std::int16_t /*tile*/) {}
 };
 
 class IMapUnitManagers {

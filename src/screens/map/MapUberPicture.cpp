@@ -1,6 +1,7 @@
 #include "screens/map/MapUberPicture.h"
 
 #include "framework/Command.h"
+#include "framework/Ids.h"
 
 #include "economy/Country.h"
 #include "framework/Failure.h"
@@ -9,13 +10,13 @@
 #include "map/CivMgr.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/WorldHooks.h"
 #include "map/Ocean.h"
 #include "map/Unit.h"
 #include "military/ArmyMgr.h"
 #include "military/TaskForce.h"
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
-#include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
 #include "screens/map/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
@@ -48,13 +49,8 @@ constexpr int kFleetLines = 4;
 // The developer's prospector: civilian kind 1 for great power 0.
 constexpr std::int16_t kDeveloperProspectorKind = 1;
 
-TViewMgr* ViewManager() { return dynamic_cast<TViewMgr*>(Services().viewMgr); }
 TArmyMgr* Army() { return dynamic_cast<TArmyMgr*>(Services().armyMgr); }
 
-std::int16_t LocalPower() {
-    ITurnEngine* engine = TurnEngine();
-    return engine ? engine->LocalPlayerPower() : std::int16_t{-1};
-}
 
 void Place(TView* view, Point where, bool redraw) {
     if (view) view->SetLocation(where, redraw);
@@ -99,7 +95,6 @@ void TMapUberPicture::FinishCreate(std::int32_t context) {
         AddToOffLimits(frame);
         ShowCapitalOnFirstOpening();
     }
-    if (TViewMgr* views = ViewManager()) views->SetMapScreen(this);
     if (gAnimator) gAnimator->SetBlinkView(this);
     SetMapScreenService(this);
     if (gOcean) gOcean->UpdateSeaZoneVisibility();
@@ -107,7 +102,6 @@ void TMapUberPicture::FinishCreate(std::int32_t context) {
 
 void TMapUberPicture::Free() {
     if (&MapScreenService() == static_cast<IMapScreen*>(this)) SetMapScreenService(nullptr);
-    if (TViewMgr* views = ViewManager(); views && views->GetMapScreen() == this) views->SetMapScreen(nullptr);
     if (gAnimator && gAnimator->GetBlinkView() == this) gAnimator->SetBlinkView(nullptr);
     fMiniMap = nullptr;
     TMapUberUberPicture::Free();
@@ -118,7 +112,7 @@ void TMapUberPicture::ShowCapitalOnFirstOpening() {
     gMapMgr->fMapOpened = 1;
     // A game whose map was scrolled before (a saved one) opens where it was left.
     if (gMapMgr->fViewTile != kInitialViewTile) return;
-    const std::int16_t power = LocalPower();
+    const std::int16_t power = LocalGreatPower();
     if (power < 0) return;
     const TCountry* country = Country(power);
     int tile = country ? country->CapitalTile() : -1;
@@ -163,7 +157,7 @@ void TMapUberPicture::ScrollMapTo(std::int16_t column, std::int16_t row) {
     RedrawMiniMap();
 }
 
-void TMapUberPicture::ScrollMapTo(std::int32_t column, std::int32_t row) {
+void TMapUberPicture::ScrollMapClampedTo(std::int32_t column, std::int32_t row) {
     // The mini-map's rows run to 60; the close-up map's top row stops at 53.
     const std::int32_t lastRow = fZoomedIn ? TMapDialog::kMaxTopRow : TMiniMapView::kRows - 1;
     ScrollMapTo(static_cast<std::int16_t>(std::clamp<std::int32_t>(column, 0, TMiniMapView::kColumns - 1)),
@@ -253,10 +247,6 @@ std::int16_t TMapUberPicture::SelectedZoneTile() const {
     return fSelectedZone ? static_cast<std::int16_t>(fSelectedZone->FindMarkerTile()) : std::int16_t{-1};
 }
 
-void TMapUberPicture::SelectFleetAt(std::int16_t tile) {
-    if (gOcean) SelectFleet(gOcean->TileToSeaZone(tile));
-}
-
 void TMapUberPicture::SelectFleet(TZone* zone) {
     SetMode(kMapModeNavy);
     if (!fZoomedIn && fSelectedZone && fOverview) fOverview->RedrawTile(SelectedZoneTile());
@@ -307,7 +297,7 @@ void TMapUberPicture::ScrollToTile(std::int16_t tile) {
 }
 
 void TMapUberPicture::SelectNextUnit() {
-    const std::int16_t power = LocalPower();
+    const std::int16_t power = LocalGreatPower();
     const std::int16_t startMode = fMode;
     TCivMgr* civ = CivMgr();
     TArmyMgr* army = Army();
@@ -463,7 +453,7 @@ void TMapUberPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source, T
     if (eventNumber == kEventRadio && (id == MakeId("agr0") || id == MakeId("agr1") || id == MakeId("agr2"))) {
         if (TTaskForce* force = GetSelectedTaskForce()) force->SetAggression((id & 0xFF) - '0');
     } else if (eventNumber == kDeveloperTileEvent) {
-        if (auto* view = dynamic_cast<TWorldView*>(source)) DeveloperFunctions(view->fDeveloperTile);
+        if (auto* view = dynamic_cast<TWorldView*>(source)) DeveloperFunctions(*view);
         return;
     }
     TMapUberUberPicture::DoEvent(eventNumber, source, data);
@@ -487,7 +477,7 @@ void TMapUberPicture::DoMenuCommand(std::int32_t command) {
         if (fSelectedZone) tile = static_cast<std::int16_t>(fSelectedZone->fAnchorTile);
         break;
     case kMapModeNone:
-        if (gMapMgr && LocalPower() >= 0) tile = static_cast<std::int16_t>(gMapMgr->GetCountryCenterTile(LocalPower()));
+        if (gMapMgr && LocalGreatPower() >= 0) tile = static_cast<std::int16_t>(gMapMgr->GetCountryCenterTile(LocalGreatPower()));
         break;
     default: break;
     }
@@ -500,37 +490,38 @@ void TMapUberPicture::DoKeyDown(InputEventRecord* event) {
 
 // ---- developer functions ----------------------------------------------------------------------
 
-void TMapUberPicture::DeveloperFunctions(std::int32_t developerTile) {
+void TMapUberPicture::DeveloperFunctions(TWorldView& view) {
+    const std::int32_t developerTile = view.fDeveloperTile;
     if (developerTile < 0) return;
     if (developerTile >= kDeveloperRename) {
-        RenameAt(static_cast<std::int16_t>(developerTile - kDeveloperRename));
+        RenameAt(static_cast<std::int16_t>(developerTile - kDeveloperRename), view);
     } else {
         CreateProspectorAt(static_cast<std::int16_t>(developerTile));
     }
 }
 
-void TMapUberPicture::RenameAt(std::int16_t tile) {
-    TViewMgr* views = ViewManager();
+void TMapUberPicture::RenameAt(std::int16_t tile, TWorldView& asker) {
+    // The names are asked as the map's other developer questions are.
     TileRec* record = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    if (!views || !record) return;
+    if (!record) return;
     if (fMode == kMapModeArmy) {
         ProvinceRec* province = record->fProvince >= 0 ? gMapMgr->GetProvince(record->fProvince) : nullptr;
         if (!province) return;
         std::string name = province->fName;
-        views->AskForText("Rename Province:", name);
+        asker.AskDeveloperText("Rename Province:", name);
         province->fName = name;
         return;
     }
     if (record->fOwner < kCountryCount) {
         if (TCountry* country = Country(record->fOwner)) {
             std::string name = country->GetName();
-            views->AskForText("Rename Country:", name);
+            asker.AskDeveloperText("Rename Country:", name);
             country->SetName(name);
         }
     }
     if (TZone* zone = gOcean ? gOcean->TileToSeaZone(tile) : nullptr) {
         std::string name = zone->fBaseName;
-        views->AskForText("Rename Sea Zone:", name);
+        asker.AskDeveloperText("Rename Sea Zone:", name);
         zone->fBaseName = name;
     }
 }

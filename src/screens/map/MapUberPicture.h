@@ -58,8 +58,7 @@ protected:
 class TMapUberPicture : public TMapUberUberPicture,
                         public IMapScreenLink,
                         public IMiniMapOwner,
-                        public IBlinkingView,
-                        public IMapScreen {
+                        public IBlinkingView {
     KV_DECLARE_CLASS(TMapUberPicture)
 
 public:
@@ -104,13 +103,11 @@ public:
     void ShowWorldMessage();
     std::string WorldMessage() const;
 
-    // --- IMapScreenLink, IMiniMapOwner, IMapScreen --------------------------------------
-    std::int16_t MapMode() const override { return fMode; }
+    // --- IMapScreenLink, IMiniMapOwner -----------------------------------------------------
     plat::CursorId MapCursor(std::int16_t id) const override { return CursorFor(id); }
     void RedrawMiniMap() override;
     std::int16_t SelectedZoneTile() const override;
-    void SelectFleetAt(std::int16_t tile) override;
-    void ScrollMapTo(std::int32_t column, std::int32_t row) override;
+    void ScrollMapClampedTo(std::int32_t column, std::int32_t row) override;
     bool IsOpen() const override { return true; }
     void ShowProvinceUnits(std::int16_t province) override;
     void ShowCivilian(const TCivUnit* unit) override;
@@ -129,8 +126,11 @@ public:
     TMiniMapView* fMiniMap = nullptr;
 
 private:
-    void DeveloperFunctions(std::int32_t developerTile);
-    void RenameAt(std::int16_t tile);
+    // Event 121 from a map view: its developer tile, renamed or created at.
+    void DeveloperFunctions(TWorldView& view);
+    // New names for the tile's province (army mode), else its country and its sea zone,
+    // each asked through the map view's developer question.
+    void RenameAt(std::int16_t tile, TWorldView& asker);
     void CreateProspectorAt(std::int16_t tile);
     void AddToOffLimits(const Rect& rect);
     // The first time a game's close-up map opens (its view never scrolled), it is centred on

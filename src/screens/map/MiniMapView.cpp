@@ -126,7 +126,7 @@ void TMiniMapView::TrackMouse(std::int32_t phase, TMouseTracker*, Point, Point c
     // A release far outside the view still lands on a column of the world.
     const std::int32_t column = WrapColumn(current.h / 2 + fFirstColumn - fFrameHalfWidth / 2);
     const std::int32_t row = std::clamp(current.v / 2 + fFirstRow - fFrameHalfHeight / 2, 0, kRows);
-    if (fOwner) fOwner->ScrollMapTo(column, row);
+    if (fOwner) fOwner->ScrollMapClampedTo(column, row);
     CentreFrame();
     ForceRedraw();
 }

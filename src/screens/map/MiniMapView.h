@@ -18,9 +18,10 @@
 class IMiniMapOwner {
 public:
     virtual ~IMiniMapOwner() = default;
-    // Scrolls the map shown so that its top-left tile is at the column (0..107) and row
-    // (0..60); the map screen keeps the row within what its map can show.
-    virtual void ScrollMapTo(std::int32_t column, std::int32_t row) = 0;
+    // Scrolls the map shown so that its top-left tile is at the column and row, each first
+    // clamped into the world (column 0..107, row 0..60) and the row further into what the
+    // shown map can show at its top.
+    virtual void ScrollMapClampedTo(std::int32_t column, std::int32_t row) = 0;
 };
 
 class TMiniMapView : public TControl {

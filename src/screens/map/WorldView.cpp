@@ -144,7 +144,7 @@ std::int16_t TWorldView::CursorFor(std::int16_t tile, std::int16_t quadrant) {
     static constexpr Ask kCivIdle = [](IMapUnitManagers& x, std::int16_t t, std::int16_t q) {
         return x.CivIdleCursorForTile(t, q);
     };
-    const std::int16_t mode = MapScreen().MapMode();
+    const std::int16_t mode = MapScreen().Mode();
     if (mode == kMapModeCitySite) {
         const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
         return rec != nullptr && rec->fOrderMask == 0 ? kMapCursorCitySite : kMapCursorArrow;
@@ -230,7 +230,7 @@ void TWorldView::ControlClick(std::int16_t tile, std::int16_t) {
 
 void TWorldView::DebugClick(std::int16_t tile, std::int16_t, bool rename) {
     const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    if (rec != nullptr && rec->fTerrain == kTerrainSea) MapScreen().SelectFleetAt(tile);
+    if (rec != nullptr && rec->fTerrain == kTerrainSea && gOcean) MapScreen().SelectFleet(gOcean->TileToSeaZone(tile));
     fDeveloperTile = tile + (rename ? kDeveloperRename : 0);
     HandleEvent(kDeveloperTileEvent, this, nullptr);
 }
@@ -244,7 +244,7 @@ void TWorldView::ClickTile(std::int16_t tile, std::int16_t quadrant) {
     IMapUnitManagers& m = Managers();
     bool taken = false;
     bool next = false;
-    switch (MapScreen().MapMode()) {
+    switch (MapScreen().Mode()) {
     case kMapModeCivilian:
         taken = m.ArmyClick(tile, quadrant) || m.NavyClick(tile);
         if (!taken) next = m.CivCommand(tile, quadrant);
@@ -285,7 +285,7 @@ void TWorldView::SetBlinkPhase(std::int32_t phase) {
 void TWorldView::DrawSelection() {
     std::int16_t tile = -1;
     TCivUnit* unit = nullptr;
-    const std::int16_t mode = MapScreen().MapMode();
+    const std::int16_t mode = MapScreen().Mode();
     if (mode == kMapModeCivilian) {
         unit = Managers().SelectedCivilian();
         if (unit != nullptr) tile = unit->Location();

@@ -89,6 +89,10 @@ public:
     static std::int16_t ProvinceCapitalNamed(const std::string& name);
     static std::int16_t SeaZoneAnchorNamed(const std::string& name);
     // The developer's questions and answers: the view manager's text query and message.
+    // Every developer question of the map (the locating keys, the map screen's renames)
+    // goes through here. The query is a modal pose that ends only when its window is
+    // dismissed: a headless run, where the loop's repeating timers keep it from ever
+    // running dry, answers by overriding this instead of waiting on the window.
     virtual void AskDeveloperText(const std::string& prompt, std::string& text);
     virtual void ShowDeveloperMessage(const std::string& text);
 

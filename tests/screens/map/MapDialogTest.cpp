@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../framework/ViewTestSupport.h"
+#include "../AnsweredMapDialog.h"
 #include "framework/Command.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
@@ -40,13 +41,15 @@ int Tile(int column, int row) { return row * kCols + column; }
 // A map screen that holds a mode and counts what the view asks of it.
 class TTestMapScreen : public TView, public IMapScreenLink {
 public:
-    std::int16_t MapMode() const override { return fMode; }
+    std::int16_t Mode() const override { return fMode; }
     plat::CursorId MapCursor(std::int16_t) const override { return plat::kWaitCursor; }
     void SelectNextUnit() override { ++fNextUnits; }
     void RedrawMapTile(std::int16_t tile) override { fRedrawnTiles.push_back(tile); }
+    void SelectFleet(TZone* zone) override { fSelectedFleets.push_back(zone); }
     std::int16_t fMode = kMapModeNone;
     int fNextUnits = 0;
     std::vector<std::int16_t> fRedrawnTiles;
+    std::vector<TZone*> fSelectedFleets;
 };
 
 // Managers that log each question and answer from a table.
@@ -322,6 +325,29 @@ TEST_F(MapDialogTest, ControlAndTheRightButtonCentreWithoutACommand) {
     EXPECT_TRUE(fManagers.fLog.empty());
 }
 
+// A developer click on a sea tile has the screen select the fleet of the tile's zone (in
+// navy mode) before the developer functions run; on land no fleet is selected.
+TEST_F(MapDialogTest, ADevelopersClickAtSeaSelectsTheFleetOfTheTilesZone) {
+    TOcean ocean;
+    gOcean = &ocean;
+    auto* zone = new TZone();
+    ocean.fZones.push_back(zone);
+    fView->ScrollTo(20, 20);
+    const int sea = Tile(20, 20);
+    fMap.fTiles[static_cast<std::size_t>(sea)].fTerrain = kTerrainSea;
+    fMap.fTiles[static_cast<std::size_t>(sea)].fOwner = kFirstSeaOwnerCode;
+    InputEventRecord left;
+    fHeadless.backend().setKeyDown(plat::kVkRightWindows, true);
+    fHeadless.backend().setKeyDown(plat::kVkMenu, true);
+    fView->HandleMouseDown(Point{5, 5}, &left, 0, 0);      // the sea tile
+    fView->HandleMouseDown(Point{5, 64 + 5}, &left, 0, 0); // land below it
+    fHeadless.backend().setKeyDown(plat::kVkMenu, false);
+    fHeadless.backend().setKeyDown(plat::kVkRightWindows, false);
+    EXPECT_EQ(fScreen->fSelectedFleets, std::vector<TZone*>{zone});
+    EXPECT_EQ(fView->fDeveloperTile, Tile(19, 21)) << "the last click's tile, for the create functions";
+    gOcean = nullptr;
+}
+
 // ---- the reveal pause ----------------------------------------------------------------------------
 
 TEST_F(MapDialogTest, RevealPausesHalfASecondOnThePlatformClock) {
@@ -552,6 +578,38 @@ TEST_F(MapDrawingTest, LayersGoBaseThenWedgesThenTownThenMarker) {
     EXPECT_EQ(Painted(14, 12, 10, 10), 100 + 28) << "the town piece is transparent where keyed";
     EXPECT_EQ(Painted(14, 12, 50, 10), 150 + 27) << "the town over the base";
     EXPECT_EQ(Painted(14, 12, 50, 50), kMarker) << "the marker over the town";
+}
+
+// A country border is drawn twice along its segment, in the tile's owner's colour and in
+// the neighbour's: against the east neighbour (bit 2), and against the north-west one when
+// the north-east neighbour is sea (bit 0x20).
+TEST_F(MapDrawingTest, CountryBordersTakeTheColoursOfBothSides) {
+    constexpr int kOwnColour = 22;       // great power 0
+    constexpr int kNeighbourColour = 42; // great power 1
+    struct Case {
+        const char* name;
+        int row;
+        std::uint8_t bits;
+        int seaColumn, seaRow;        // -1: no sea
+        int otherColumn, otherRow;    // the neighbour owned by power 1
+        int ownX, otherX;             // row 0 of the tile: the two variants' first points
+    };
+    const Case cases[] = {
+        {"east", 12, 0x02, -1, -1, 13, 12, 54, 58},
+        {"north-west beside the sea to the north-east", 14, 0x20, 12, 13, 11, 13, 22, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileRec& land = At(12, c.row);
+        land.fOwner = 0;
+        land.fCountryBorders = c.bits;
+        At(c.otherColumn, c.otherRow).fOwner = 1;
+        if (c.seaColumn >= 0) At(c.seaColumn, c.seaRow).fTerrain = kTerrainSea;
+        fView->ClearTileCache();
+        Compose();
+        EXPECT_EQ(Painted(12, c.row, c.ownX, 0), kOwnColour);
+        EXPECT_EQ(Painted(12, c.row, c.otherX, 0), kNeighbourColour);
+    }
 }
 
 TEST_F(MapDrawingTest, SeaCornersTakeTheShorePieceOrTheRiverMouth) {
@@ -824,19 +882,6 @@ TEST_F(MapDrawingTest, FineScrollingMovesHalfATileWithPreferenceWord12) {
     EXPECT_EQ(fView->fHalfStepX, 0);
     EXPECT_EQ(fView->fScroll.h, 10 * 64);
 }
-
-// A close-up map whose developer questions get the answer the test gives.
-class TAnsweredMapDialog : public TMapDialog {
-public:
-    void AskDeveloperText(const std::string& prompt, std::string& text) override {
-        fPrompts.push_back(prompt);
-        text = fAnswer;
-    }
-    void ShowDeveloperMessage(const std::string& text) override { fMessages.push_back(text); }
-    std::string fAnswer;
-    std::vector<std::string> fPrompts;
-    std::vector<std::string> fMessages;
-};
 
 TEST_F(MapDrawingTest, TheDeveloperKeysLocateProvincesAndSeaZonesAndPlayATurn) {
     auto* view = MakeView<TAnsweredMapDialog>(fScreen, Point{5, 27}, Point{512, 448}, 1);
