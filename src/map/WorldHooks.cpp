@@ -18,6 +18,6 @@ TWorldHooks& WorldHooks() { return *gHooks; }
 void SetWorldHooks(TWorldHooks* hooks) { gHooks = hooks ? hooks : &gDefaultHooks; }
 
 std::int16_t LocalGreatPower() {
-    if (ITurnEngine* engine = TurnEngine()) return engine->LocalPlayerPower();
-    return static_cast<std::int16_t>(WorldHooks().LocalPlayer());
+    const int power = TurnEngine() != nullptr ? TurnEngine()->LocalPlayerPower() : WorldHooks().LocalPlayer();
+    return power >= 0 && power < kGreatPowerCount ? static_cast<std::int16_t>(power) : std::int16_t{-1};
 }

@@ -90,5 +90,5 @@ TWorldHooks& WorldHooks();
 void SetWorldHooks(TWorldHooks* hooks);
 
 // The great power played at this machine: the turn engine's while one runs, else the
-// world hooks' (-1 none).
+// world hooks'; 0..6, or -1 for none (no game, or a value outside 0..6).
 std::int16_t LocalGreatPower();

@@ -1,6 +1,5 @@
 #include "screens/toolbar/BarDrawing.h"
 
-#include "engine/SimMgr.h"
 #include "framework/TextStyles.h"
 #include "framework/View.h"
 #include "framework/WorldRows.h"
@@ -30,8 +29,3 @@ void DrawShadowedText(std::string_view text, Point shadow, std::int16_t shadowCo
     DrawString(text);
 }
 
-std::int16_t LocalGreatPower() {
-    if (!gSimMgr) return -1;
-    const auto power = gSimMgr->fLocalPower;
-    return power >= 0 && power <= 6 ? static_cast<std::int16_t>(power) : std::int16_t{-1};
-}

@@ -25,6 +25,3 @@ void CopyWorldPart(TView& view, GWorldPtr world, const Rect& source, const Rect&
 void DrawShadowedText(std::string_view text, Point shadow, std::int16_t shadowCode, Point at,
                       std::int16_t textCode);
 
-// The great power played at this machine: 0..6, or -1 for none (no game, or a value
-// outside 0..6).
-std::int16_t LocalGreatPower();

@@ -13,6 +13,7 @@
 #include "map/CivMgr.h"
 #include "map/MapMgr.h"
 #include "map/Unit.h"
+#include "map/WorldHooks.h"
 #include "port/plat/Failure.h"
 #include "screens/MacViewMgr.h"
 #include "screens/toolbar/BarDrawing.h"

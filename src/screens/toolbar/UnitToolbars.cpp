@@ -14,6 +14,7 @@
 #include "map/CivMgr.h"
 #include "map/MapMgr.h"
 #include "map/Unit.h"
+#include "map/WorldHooks.h"
 #include "military/ArmyMgr.h"
 #include "port/plat/Failure.h"
 #include "port/plat/Platform.h"
