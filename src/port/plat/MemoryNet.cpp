@@ -53,6 +53,9 @@ public:
             return false;
         }
         ++network_->framesSent_;
+        if (network_->tap_) {
+            network_->tap_(frame);
+        }
         target->second.owner->events_.push_back(
             {NetLinkEvent::Type::kFrame, other, std::vector<std::uint8_t>(frame.begin(), frame.end())});
         return true;
@@ -125,6 +128,7 @@ void MemoryNetwork::cut(std::uint32_t connection) {
     }
     const Endpoint mine = found->second;
     connections_.erase(found);
+    mine.owner->events_.push_back({NetLinkEvent::Type::kDisconnected, connection, {}});
     const auto other = connections_.find(mine.otherConnection);
     if (other != connections_.end()) {
         other->second.owner->events_.push_back({NetLinkEvent::Type::kDisconnected, mine.otherConnection, {}});

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <span>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,11 +24,13 @@ public:
     static std::shared_ptr<MemoryNetwork> Create() { return std::shared_ptr<MemoryNetwork>(new MemoryNetwork()); }
     // A new link on this network.
     std::unique_ptr<NetLink> makeLink();
-    // Cuts a connection (a link's own id for it): the other end reports kDisconnected at
-    // its next poll, as when a peer goes silent.
+    // Cuts a connection (either end's id): both ends report kDisconnected at their next
+    // poll, as when a peer goes silent.
     void cut(std::uint32_t connection);
     // Frames sent so far (every link), for tests that look at the wire.
     std::size_t framesSent() const { return framesSent_; }
+    // Sees every frame as it is sent.
+    void setTap(std::function<void(std::span<const std::uint8_t>)> tap) { tap_ = std::move(tap); }
 
 private:
     friend class MemoryLink;
@@ -39,6 +43,7 @@ private:
     std::map<std::uint16_t, MemoryLink*> listeners_;
     std::map<std::uint32_t, Endpoint> connections_;
     std::size_t framesSent_ = 0;
+    std::function<void(std::span<const std::uint8_t>)> tap_;
 };
 
 } // namespace plat

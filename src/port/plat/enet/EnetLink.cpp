@@ -238,6 +238,8 @@ private:
     void timeOut(ENetPeer* peer) {
         const enet_uint32 limit = options_.timeoutMs;
         enet_peer_timeout(peer, 0, limit / 2 > 0 ? limit / 2 : 1, limit);
+        // Pings often enough that a silent peer is noticed within the time-out.
+        enet_peer_ping_interval(peer, limit / 4 > 0 ? limit / 4 : 1);
     }
 
     bool connecting() const { return port_ == 0; }
