@@ -293,14 +293,18 @@ int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
     case kMsgJediMindTrick:
         Game().PostNextPhase();
         return 1;
-    case kMsgPlayerStatus:
-        for (int i = 0; i < kGreatPowerCount; ++i) {
+    case kMsgPlayerStatus: {
+        // The host's statuses are taken whole; a client speaks only for its own slot.
+        const bool fromHost = fNetMgr != nullptr && message.sender() == fNetMgr->HostId();
+        const int16_t own = SlotOfPlayer(message.sender());
+        for (int16_t i = 0; i < kGreatPowerCount; ++i) {
             const int32_t status = message.I32(24 + 4 * static_cast<std::size_t>(i));
-            if (status != 0) {
+            if (status != 0 && (fromHost || i == own)) {
                 fStatus[i] = status;
             }
         }
         return 1;
+    }
     default:
         return 0;
     }
@@ -356,16 +360,18 @@ void TMultiplayerMgr::FinishPhase() {
         break;
     }
     case kPhTurnSync: {
-        // The rosters, the bank statement and the state of the nation's contents go with
-        // the phase results; the state of the nation is this machine's report.
-        NetMessage state = Make(kMsgStateOfTheNation, 276, kNetToHost);
-        state.Put16(28, local);
-        Send(state, false);
+        // 'redy' goes out before the report: the report may complete the phase at the
+        // host, whose 'busy' must come after it everywhere.
         for (int i = 0; i < kGreatPowerCount; ++i) {
             fStatus[i] = kSlotUnknown;
         }
         fStatus[local] = kSlotReady;
         SendPlayerStatus();
+        // The rosters, the bank statement and the state of the nation's contents go with
+        // the phase results; the state of the nation is this machine's report.
+        NetMessage state = Make(kMsgStateOfTheNation, 276, kNetToHost);
+        state.Put16(28, local);
+        Send(state, false);
         break;
     }
     case kPhEndMilitarySync: {

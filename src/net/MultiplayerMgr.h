@@ -79,6 +79,8 @@ public:
     int32_t SlowpokeMask() const { return fSlowpokes; }
     std::size_t DeferredCount() const { return fDeferred.size(); }
     const std::string& LocalName() const { return fLocalName; }
+    // This machine's player name (a random one is drawn when a session starts without).
+    void SetLocalName(const std::string& name) { fLocalName = fConfirmedName = name; }
 
     // --- idle and the pump -------------------------------------------------------------
     // Services the network on every pass (so peers stay connected while the pump is off),
