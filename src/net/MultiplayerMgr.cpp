@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "economy/GreatPower.h"
 #include "framework/Application.h"
+#include "map/MapMgr.h"
+#include "services/GameObjects.h"
 #include "framework/Stream.h"
 #include "port/plat/DebugLog.h"
 #include "net/NetRecords.h"
@@ -53,8 +56,14 @@ void INetGame::PostNextPhase() {
 void INetGame::CapitalSite(int16_t slot, int16_t& tile, std::string& provinceName) const {
     tile = 0;
     provinceName.clear();
-    if (const IGreatPower* power = GreatPowerAt(slot)) {
-        provinceName = power->GetName();
+    const auto* power = dynamic_cast<const TGreatPower*>(GreatPowerObject(slot));
+    const int16_t site = power != nullptr ? power->NationalCapitalSite() : int16_t{-1};
+    if (site < 0 || gMapMgr == nullptr) {
+        return;
+    }
+    tile = site;
+    if (const TileRec* record = gMapMgr->GetTile(site); record != nullptr && record->fProvince >= 0) {
+        gMapMgr->GetProvinceName(record->fProvince, provinceName);
     }
 }
 

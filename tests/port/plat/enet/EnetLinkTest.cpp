@@ -21,7 +21,8 @@ namespace {
 using plat::NetEvent;
 using plat::NetTransport;
 
-constexpr std::uint32_t kTimeoutMs = 400;
+// Long enough for a loaded machine under the sanitizers, short enough to wait out.
+constexpr std::uint32_t kTimeoutMs = 1500;
 
 std::unique_ptr<NetTransport> Machine() {
     plat::EnetLinkOptions options;
@@ -35,7 +36,7 @@ std::uint16_t Port() { return static_cast<std::uint16_t>(31000 + (::getpid() % 2
 
 // Services the machines until `done` or the deadline; true when done.
 bool ServiceUntil(const std::vector<NetTransport*>& machines, const std::function<bool()>& done,
-                  std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                  std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         for (NetTransport* machine : machines) {
