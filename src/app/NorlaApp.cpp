@@ -31,6 +31,7 @@
 #include "services/ResourceStringSource.h"
 #include "services/Services.h"
 #include "engine/SimMgr.h"
+#include "net/NetMgr.h"
 #include "services/StringSource.h"
 #include "screens/ViewMgr.h"
 #include "framework/Application.h"
@@ -52,6 +53,19 @@
 
 CNorlaApp* gNorlaApp = nullptr;
 std::int32_t gAutoRes = kAutoResNeverAsked;
+
+namespace {
+
+// [Network] Port and Password. The password is kept for the transport only; it has no
+// built-in value and is never written to a log.
+void ReadNetworkSettings(const plat::Settings& settings) {
+    NetworkSettings& network = NetSettings();
+    const int32_t port = settings.getInt("Network", "Port", network.port);
+    if (port > 0 && port < 65535) network.port = static_cast<uint16_t>(port);
+    network.password = settings.getString("Network", "Password", "");
+}
+
+} // namespace
 
 namespace {
 
@@ -152,6 +166,7 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     SetProgramCursorLookup(ProgramCursor);
 
     fSettings = std::make_unique<plat::Settings>(plat::Settings::DefaultPath());
+    ReadNetworkSettings(*fSettings);
 
     plat::DebugLogStage("program pack and settings read");
     if (!ChooseLanguage(args) || plat::Loop().quitRequested()) return false;

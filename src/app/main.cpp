@@ -22,6 +22,8 @@
 #include "port/plat/DebugLog.h"
 #include "port/plat/Failure.h"
 #include "port/plat/Platform.h"
+#include "port/plat/NetTransport.h"
+#include "port/plat/enet/EnetLink.h"
 #include "port/plat/headless/HeadlessBackend.h"
 #include "port/plat/sdl/SdlPlatform.h"
 
@@ -51,6 +53,8 @@ std::unique_ptr<plat::Platform> CreatePlatform(bool headless, std::string& error
 } // namespace
 
 int main(int argc, char** argv) {
+    // Network games run over ENet.
+    plat::SetNetLinkFactory([] { return plat::MakeEnetLink(); });
     const char* headlessVariable = std::getenv("KV_HEADLESS");
     bool headless = headlessVariable && std::strcmp(headlessVariable, "1") == 0;
     std::string screenshot;

@@ -16,6 +16,7 @@
 #include "military/ArmyMgr.h"
 #include "military/NavyMgr.h"
 #include "military/Ship.h"
+#include "net/MultiplayerMgr.h"
 
 KV_IMPLEMENT_CLASS(TStandInManager, TObject)
 
@@ -87,6 +88,11 @@ TObject* TGameFactory::CreateProgramManager(ProgramManagerKind kind, int32_t lan
         return display;
     }
     case ProgramManagerKind::kMacView: return NewMacViewMgr();
+    case ProgramManagerKind::kMultiplayer: {
+        auto* multiplayer = new TMultiplayerMgr();
+        multiplayer->Initialize(0);
+        return multiplayer;
+    }
     default:
         return new TStandInManager(100 + static_cast<int32_t>(kind));
     }

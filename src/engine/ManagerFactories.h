@@ -44,7 +44,8 @@ public:
     // its topics built, the others as stand-ins.
     virtual TObject* CreateManager(GameManagerKind kind);
     // A new program-wide manager, initialised: the asset manager with the language code, the
-    // display and sprite-strip managers after their Init, the others as stand-ins.
+    // display and sprite-strip managers after their Init, the multiplayer manager after its
+    // Initialize, the others as stand-ins.
     virtual TObject* CreateProgramManager(ProgramManagerKind kind, int32_t languageCode);
     // A new, uninitialised country of the named class; null when the class is not there.
     virtual TObject* CreateCountry(std::string_view className);

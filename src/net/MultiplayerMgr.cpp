@@ -1,0 +1,579 @@
+#include "net/MultiplayerMgr.h"
+
+#include <utility>
+
+#include "economy/GreatPower.h"
+#include "framework/Application.h"
+#include "map/MapMgr.h"
+#include "services/GameObjects.h"
+#include "framework/Stream.h"
+#include "port/plat/DebugLog.h"
+#include "net/NetRecords.h"
+#include "services/Names.h"
+
+KV_IMPLEMENT_CLASS(TMultiplayerMgr, TEventHandler)
+
+namespace {
+
+constexpr int32_t kPhKickOffSync = 2;
+constexpr int32_t kPhTurnSync = 5;
+constexpr int32_t kPhEndMilitarySync = 21;
+
+INetGame& DefaultGame() {
+    static INetGame game;
+    return game;
+}
+
+int32_t AllSlotsMask() { return (1 << kGreatPowerCount) - 1; }
+
+// Names are saved within the limit they are read with.
+std::string_view Limited(const std::string& name) {
+    return std::string_view(name).substr(0, static_cast<std::size_t>(kNetNameLimit));
+}
+
+} // namespace
+
+// --- the running game -------------------------------------------------------------------
+
+bool INetGame::HasCountry(int16_t slot) const { return GreatPowerAt(slot) != nullptr; }
+
+bool INetGame::IsPlayedRemotely(int16_t slot) const {
+    const IGreatPower* power = GreatPowerAt(slot);
+    return power != nullptr && power->IsRemote();
+}
+
+int16_t INetGame::LocalSlot() const {
+    const ITurnEngine* engine = TurnEngine();
+    return engine != nullptr ? engine->LocalPlayerPower() : int16_t{-1};
+}
+
+void INetGame::PostNextPhase() {
+    if (ITurnEngine* engine = TurnEngine()) {
+        engine->PostNextPhase();
+    }
+}
+
+void INetGame::CapitalSite(int16_t slot, int16_t& tile, std::string& provinceName) const {
+    tile = 0;
+    provinceName.clear();
+    const auto* power = dynamic_cast<const TGreatPower*>(GreatPowerObject(slot));
+    const int16_t site = power != nullptr ? power->NationalCapitalSite() : int16_t{-1};
+    if (site < 0 || gMapMgr == nullptr) {
+        return;
+    }
+    tile = site;
+    if (const TileRec* record = gMapMgr->GetTile(site); record != nullptr && record->fProvince >= 0) {
+        gMapMgr->GetProvinceName(record->fProvince, provinceName);
+    }
+}
+
+// --- life -------------------------------------------------------------------------------
+
+TMultiplayerMgr::TMultiplayerMgr() {
+    for (int32_t& status : fStatus) {
+        status = kSlotUnassigned;
+    }
+}
+
+TMultiplayerMgr::~TMultiplayerMgr() {
+    if (fNetMgr != nullptr) {
+        fNetMgr->SetListener(nullptr);
+    }
+}
+
+void TMultiplayerMgr::Initialize(int32_t idleFrequency) {
+    IEventHandler(nullptr);
+    SetIdleFrequency(idleFrequency);
+    fIdleView = nullptr;
+    fReserved = 0;
+    fPumpEnabled = true;
+    fNetMgr = std::make_unique<TNetMgr>();
+    fNetMgr->SetListener(this);
+    // A client's broadcast goes on to the other clients only when it speaks for the
+    // sender's own slot.
+    fNetMgr->SetRelayCheck([this](int32_t from, const NetMessage& message) {
+        NetMessage stamped = message;
+        stamped.setSender(from);
+        const int32_t kind = message.kind();
+        if (kind == kMsgLetsPretendWereMarried || kind == kMsgStateOfTheNation) {
+            return SpeaksFor(stamped, message.I16(28));
+        }
+        return true;
+    });
+    for (int i = 0; i < kGreatPowerCount; ++i) {
+        fPlayerIds[i] = 0;
+        fStatus[i] = kSlotUnassigned;
+    }
+    fGameId = 0;
+    fResumePhase = -1;
+    fCurrentPhase = -1;
+}
+
+void TMultiplayerMgr::Free() {
+    if (gApplication != nullptr) {
+        gApplication->InstallCohandler(this, 0);
+    }
+    if (fNetMgr != nullptr) {
+        fNetMgr->SetListener(nullptr);
+        fNetMgr->Close();
+    }
+    fNetMgr.reset();
+    fDeferred.clear();
+    TEventHandler::Free();
+}
+
+INetGame& TMultiplayerMgr::Game() const { return fGame != nullptr ? *fGame : DefaultGame(); }
+
+// --- sessions ---------------------------------------------------------------------------
+
+bool TMultiplayerMgr::HostGame(const std::string& gameName, uint32_t clockSeconds) {
+    if (fNetMgr == nullptr) {
+        return false;
+    }
+    if (fLocalName.empty()) {
+        fLocalName = RandomName(static_cast<int16_t>(NameRandom() % 7));
+        fConfirmedName = fLocalName;
+    }
+    fGameId = static_cast<int32_t>(clockSeconds);
+    while (fGameId == 0) {
+        fGameId = NameRandom() + 1;
+    }
+    fGameName = gameName;
+    const NetworkSettings& settings = NetSettings();
+    if (!fNetMgr->ConnectProvider(0, gameName) ||
+        !fNetMgr->HostGame(fLocalName, settings.password, settings.port)) {
+        return false;
+    }
+    fState = kNetStateSetup;
+    // The application's idle passes reach the manager while the network game lasts.
+    if (gApplication != nullptr) {
+        gApplication->InstallCohandler(this, 1);
+    }
+    return true;
+}
+
+bool TMultiplayerMgr::JoinGame(const std::string& address) {
+    if (fNetMgr == nullptr) {
+        return false;
+    }
+    if (fLocalName.empty()) {
+        fLocalName = RandomName(static_cast<int16_t>(NameRandom() % 7));
+        fConfirmedName = fLocalName;
+    }
+    const NetworkSettings& settings = NetSettings();
+    if (!fNetMgr->ConnectProvider(0, "") ||
+        !fNetMgr->JoinGame(address, settings.port, fLocalName, settings.password)) {
+        fLocalName = fConfirmedName;
+        return false;
+    }
+    fState = kNetStateSetup;
+    // The application's idle passes reach the manager while the network game lasts.
+    if (gApplication != nullptr) {
+        gApplication->InstallCohandler(this, 1);
+    }
+    return true;
+}
+
+void TMultiplayerMgr::SetSlotHolder(int16_t slot, int32_t id) {
+    if (ValidSlot(slot)) {
+        fPlayerIds[slot] = id;
+        fStatus[slot] = id != 0 ? kSlotReady : kSlotUnassigned;
+    }
+}
+
+int16_t TMultiplayerMgr::SlotOfPlayer(int32_t id) const {
+    if (id == 0) {
+        return -1;
+    }
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        if (fPlayerIds[slot] == id) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+// --- idle and the pump ----------------------------------------------------------------------
+
+int32_t TMultiplayerMgr::DoIdle(int32_t phase) {
+    if (fNetMgr != nullptr) {
+        fNetMgr->Service();
+    }
+    PumpMessages();
+    if (fIdleView != nullptr) {
+        fIdleView->DoIdle(phase);
+    }
+    return 0;
+}
+
+void TMultiplayerMgr::SetIdleView(TEventHandler* view, bool set) {
+    fPumpEnabled = true;
+    fIdleView = set ? view : nullptr;
+}
+
+bool TMultiplayerMgr::IsDeferrable(const NetMessage& message) { return KindInfo(message.kind()).deferrable; }
+
+void TMultiplayerMgr::DeferMessage(NetMessage message) {
+    if (fDeferred.size() >= kNetMaxDeferred) {
+        LetGo(message.sender());
+        return;
+    }
+    fDeferred.push_back(std::move(message));
+}
+
+void TMultiplayerMgr::LetGo(int32_t id) {
+    plat::DebugLog("network: player %d sent more than the deferred queue holds\n", id);
+    if (fNetMgr == nullptr) {
+        return;
+    }
+    if (fNetMgr->IsHost()) {
+        fNetMgr->DropPlayer(id);
+        // Its messages still waiting go too.
+        std::erase_if(fDeferred, [id](const NetMessage& waiting) { return waiting.sender() == id; });
+    } else {
+        fNetMgr->Close();
+        SessionEnded(false);
+    }
+}
+
+void TMultiplayerMgr::PumpMessages() {
+    if (!fPumpEnabled || fNetMgr == nullptr) {
+        return;
+    }
+    if (fCurrentPhase != -1) {
+        while (!fDeferred.empty() && fPumpEnabled && fCurrentPhase != -1) {
+            NetMessage message = std::move(fDeferred.front());
+            fDeferred.pop_front();
+            Dispatch(message);
+        }
+    }
+    while (fPumpEnabled) {
+        std::optional<NetMessage> message = fNetMgr->Receive();
+        if (!message) {
+            break;
+        }
+        if (fCurrentPhase == -1 && IsDeferrable(*message)) {
+            DeferMessage(std::move(*message));
+        } else {
+            Dispatch(*message);
+        }
+    }
+}
+
+void TMultiplayerMgr::Dispatch(const NetMessage& message) {
+    if (HandleMessage(message) == 0 && plat::DebugLogOn()) {
+        plat::DebugLog("network: %s not handled\n", MessageName(message.kind()).c_str());
+    }
+}
+
+bool TMultiplayerMgr::SpeaksFor(const NetMessage& message, int16_t slot) const {
+    const int32_t sender = message.sender();
+    if (sender != 0 && sender == LocalPlayerId()) {
+        return true; // this machine's own, through the loop-back queue
+    }
+    return ValidSlot(slot) && SlotOfPlayer(sender) == slot;
+}
+
+int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
+    const int32_t kind = message.kind();
+    switch (kind) {
+    case kMsgSlowpokes:
+        fSlowpokes = message.I32(24) & AllSlotsMask();
+        return 1;
+    case kMsgGoAhead:
+        fResumePhase = -1;
+        fCurrentPhase = -1;
+        fState = kNetStateRunning;
+        Game().PostNextPhase();
+        return 1;
+    case kNetMsgSingleCitySite:
+    case kMsgLetsPretendWereMarried:
+    case kMsgStateOfTheNation: {
+        // A report speaks only for the sender's own slot. (The capital site and the state
+        // of the nation themselves are applied with the phase results.)
+        const int16_t slot = kind == kNetMsgSingleCitySite ? int16_t{message.I8(28)} : message.I16(28);
+        if (!SpeaksFor(message, slot)) {
+            MessageRefused(message.sender(), NetRefusal::kWrongSender);
+            return 1;
+        }
+        PlayerReported(slot);
+        return 1;
+    }
+    case kMsgJediMindTrick:
+        Game().PostNextPhase();
+        return 1;
+    case kMsgPlayerStatus: {
+        // The host's statuses are taken whole; a client speaks only for its own slot.
+        const bool fromHost = fNetMgr != nullptr && message.sender() == fNetMgr->HostId();
+        const int16_t own = SlotOfPlayer(message.sender());
+        for (int16_t i = 0; i < kGreatPowerCount; ++i) {
+            const int32_t status = message.I32(24 + 4 * static_cast<std::size_t>(i));
+            if (status != 0 && (fromHost || i == own)) {
+                fStatus[i] = status;
+            }
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void TMultiplayerMgr::MessageRefused(int32_t from, NetRefusal why) {
+    plat::DebugLog("network: refused a message of player %d (%s)\n", from, RefusalName(why));
+}
+
+// --- synchronisation ---------------------------------------------------------------------
+
+void TMultiplayerMgr::BeginPhase(int32_t phase, int32_t resumePhase) {
+    fCurrentPhase = phase;
+    fResumePhase = resumePhase;
+    fSlowpokes = 0;
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        if (Game().HasCountry(slot)) {
+            fSlowpokes |= 1 << slot;
+        }
+    }
+}
+
+void TMultiplayerMgr::FinishPhase() {
+    if (IsHost()) {
+        for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+            if (!Game().HasCountry(slot) || !Game().IsPlayedRemotely(slot) || slot == Game().LocalSlot()) {
+                fSlowpokes &= ~(1 << slot);
+            }
+        }
+        SendSlowpokes();
+        if (fSlowpokes == 0) {
+            AllReported();
+        }
+        return;
+    }
+    if (!IsClient()) {
+        return;
+    }
+    const int16_t local = Game().LocalSlot();
+    if (!ValidSlot(local)) {
+        return;
+    }
+    switch (fCurrentPhase) {
+    case kPhKickOffSync: {
+        NetMessage site = Make(kNetMsgSingleCitySite, 68, kNetToHost);
+        int16_t tile = 0;
+        std::string province;
+        Game().CapitalSite(local, tile, province);
+        site.Put8(28, static_cast<uint8_t>(local));
+        site.Put16(30, tile);
+        site.PutString(32, 33, province);
+        Send(site, false);
+        break;
+    }
+    case kPhTurnSync: {
+        // 'redy' goes out before the report: the report may complete the phase at the
+        // host, whose 'busy' must come after it everywhere.
+        for (int i = 0; i < kGreatPowerCount; ++i) {
+            fStatus[i] = kSlotUnknown;
+        }
+        fStatus[local] = kSlotReady;
+        SendPlayerStatus();
+        // The rosters, the bank statement and the state of the nation's contents go with
+        // the phase results; the state of the nation is this machine's report.
+        NetMessage state = Make(kMsgStateOfTheNation, 276, kNetToHost);
+        state.Put16(28, local);
+        Send(state, false);
+        break;
+    }
+    case kPhEndMilitarySync: {
+        NetMessage married = Make(kMsgLetsPretendWereMarried, 32, kNetToHost);
+        married.Put16(28, local);
+        Send(married, false);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TMultiplayerMgr::PlayerReported(int16_t slot) {
+    if (!ValidSlot(slot)) {
+        return;
+    }
+    const int32_t before = fSlowpokes;
+    fSlowpokes &= ~(1 << slot);
+    if (IsHost() && fCurrentPhase != -1) {
+        if (fSlowpokes != before) {
+            SendSlowpokes();
+        }
+        if (fSlowpokes == 0) {
+            AllReported();
+        }
+    }
+}
+
+void TMultiplayerMgr::AllReported() {
+    if (!IsHost()) {
+        return;
+    }
+    switch (fCurrentPhase) {
+    case 6:
+        // Diplomacy ends when the last war declaration has been carried out.
+        return;
+    case kPhTurnSync:
+        SendGoAhead();
+        for (int32_t& status : fStatus) {
+            if (status == kSlotReady) {
+                status = kSlotBusy;
+            }
+        }
+        SendPlayerStatus();
+        return;
+    default:
+        SendGoAhead();
+        return;
+    }
+}
+
+void TMultiplayerMgr::SendGoAhead() {
+    NetMessage goAhead = Make(kMsgGoAhead, 24, kNetToEveryone);
+    Send(goAhead, true);
+}
+
+void TMultiplayerMgr::JediMindTrick() {
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        if (fPlayerIds[slot] != 0 && (fSlowpokes & (1 << slot)) != 0) {
+            NetMessage trick = Make(kMsgJediMindTrick, 24, fPlayerIds[slot]);
+            Send(trick, false);
+        }
+    }
+}
+
+void TMultiplayerMgr::PlayerLeft(int32_t id) {
+    const int16_t slot = SlotOfPlayer(id);
+    if (!ValidSlot(slot)) {
+        return;
+    }
+    fPlayerIds[slot] = 0;
+    fStatus[slot] = kSlotUnassigned;
+    // Its messages still waiting are of no use any more.
+    std::erase_if(fDeferred, [id](const NetMessage& waiting) { return waiting.sender() == id; });
+    if (IsHost() && fCurrentPhase != -1 && (fSlowpokes & (1 << slot)) != 0) {
+        PlayerReported(slot);
+    }
+}
+
+void TMultiplayerMgr::SessionEnded(bool /*hostLeft*/) {
+    fDeferred.clear();
+    fCurrentPhase = -1;
+    fResumePhase = -1;
+    fState = kNetStateNone;
+}
+
+// --- senders ---------------------------------------------------------------------------
+
+NetMessage TMultiplayerMgr::Make(int32_t kind, std::size_t size, int32_t destination) const {
+    NetMessage message(kind, size);
+    message.setDestination(destination);
+    message.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
+    return message;
+}
+
+void TMultiplayerMgr::Send(NetMessage& message, bool loopBack) {
+    if (fNetMgr == nullptr || fSendingSuspended) {
+        return;
+    }
+    fNetMgr->Send(message, loopBack);
+}
+
+void TMultiplayerMgr::SendSlowpokes() {
+    NetMessage slowpokes = Make(kMsgSlowpokes, 28, kNetToEveryone);
+    slowpokes.Put32(24, fSlowpokes);
+    Send(slowpokes, false);
+}
+
+void TMultiplayerMgr::SendPlayerStatus() {
+    NetMessage status = Make(kMsgPlayerStatus, 52, kNetToEveryone);
+    for (int i = 0; i < kGreatPowerCount; ++i) {
+        status.Put32(24 + 4 * static_cast<std::size_t>(i), fStatus[i]);
+    }
+    Send(status, false);
+}
+
+void TMultiplayerMgr::SendGameControl(int32_t code, int32_t value, int16_t slot) {
+    int32_t destination = kNetToEveryone;
+    bool loopBack = false;
+    if (slot == -1) {
+        destination = kNetToHost;
+    } else if (slot == -3) {
+        loopBack = true;
+    } else if (slot != -2) {
+        destination = SlotHolder(slot);
+        if (destination == 0) {
+            return;
+        }
+    }
+    NetMessage control = Make(kMsgGameControl, 32, destination);
+    control.Put32(24, code);
+    control.Put32(28, value);
+    Send(control, loopBack);
+}
+
+void TMultiplayerMgr::SendNewGame() { SendGameControl(NetFourCC("newg"), 0, -2); }
+
+void TMultiplayerMgr::SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,
+                                      int16_t commodity, bool clearOrder) {
+    NetMessage deal = MakeDealResults(static_cast<int16_t>(fCurrentPhase),
+                                      {buyer, seller, units, static_cast<int16_t>(price), commodity,
+                                       static_cast<int16_t>(clearOrder ? 1 : 0)});
+    deal.setDestination(toHost ? kNetToHost : kNetToEveryone);
+    deal.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
+    Send(deal, false);
+}
+
+void TMultiplayerMgr::SendChangeMaster(int16_t country, int16_t power, int16_t how) {
+    NetMessage master = Make(kMsgChangeMaster, 36, kNetToEveryone);
+    master.Put32(24, country);
+    master.Put32(28, power);
+    master.Put32(32, how);
+    Send(master, false);
+}
+
+// --- the saved record --------------------------------------------------------------------
+
+void TMultiplayerMgr::WriteRecord(TStream& stream) {
+    for (int i = 0; i < kGreatPowerCount; ++i) {
+        stream.WriteLong(fPlayerIds[i]);
+        stream.WriteCString(Limited(fPlayerNames[i]));
+        stream.WriteCString(Limited(fSecondNames[i]));
+    }
+    stream.WriteCString(Limited(fLocalName));
+    stream.WriteCString(Limited(fGameName));
+    stream.WriteLong(fGameId);
+    stream.WriteLong(fReserved);
+}
+
+// Read aside and taken only when the whole record was read; the game name read is
+// dropped, the running session's stays.
+void TMultiplayerMgr::ReadRecord(TStream& stream) {
+    int32_t ids[kGreatPowerCount];
+    std::string names[kGreatPowerCount];
+    std::string seconds[kGreatPowerCount];
+    for (int i = 0; i < kGreatPowerCount; ++i) {
+        ids[i] = stream.ReadLong();
+        stream.ReadCString(names[i], kNetNameLimit);
+        stream.ReadCString(seconds[i], kNetNameLimit);
+    }
+    std::string localName;
+    std::string gameName;
+    stream.ReadCString(localName, kNetNameLimit);
+    stream.ReadCString(gameName, kNetNameLimit);
+    const int32_t gameId = stream.ReadLong();
+    const int32_t reserved = stream.ReadLong();
+    for (int i = 0; i < kGreatPowerCount; ++i) {
+        fPlayerIds[i] = ids[i];
+        fPlayerNames[i] = std::move(names[i]);
+        fSecondNames[i] = std::move(seconds[i]);
+    }
+    fLocalName = std::move(localName);
+    fGameId = gameId;
+    fReserved = reserved;
+}

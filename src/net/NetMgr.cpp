@@ -1,0 +1,220 @@
+#include "net/NetMgr.h"
+
+#include <cstdio>
+
+#include "port/plat/DebugLog.h"
+#include "services/Services.h"
+
+KV_IMPLEMENT_CLASS(TNetMgr, TObject)
+
+NetworkSettings& NetSettings() {
+    static NetworkSettings settings;
+    return settings;
+}
+
+TNetMgr::TNetMgr() = default;
+
+TNetMgr::~TNetMgr() { Close(); }
+
+const std::vector<std::string>& TNetMgr::Providers() {
+    static const std::vector<std::string> providers = {"Internet TCP/IP", "Local network"};
+    return providers;
+}
+
+bool TNetMgr::Open() {
+    if (fTransport != nullptr) {
+        return true;
+    }
+    std::unique_ptr<plat::NetLink> link = plat::MakeNetLink();
+    if (link == nullptr) {
+        return false;
+    }
+    fTransport = std::make_unique<plat::NetTransport>(std::move(link));
+    fTransport->setRelayCheck([this](uint32_t from, uint32_t /*to*/, std::span<const uint8_t> bytes) {
+        if (CheckMessage(bytes, false) != NetRefusal::kNone) {
+            return false;
+        }
+        return !fRelayCheck || fRelayCheck(static_cast<int32_t>(from), NetMessage::FromBytes(bytes));
+    });
+    return true;
+}
+
+bool TNetMgr::ConnectProvider(int32_t index, const std::string& sessionName) {
+    if (index < 0 || index >= static_cast<int32_t>(Providers().size())) {
+        return false;
+    }
+    fSessionName = sessionName.substr(0, plat::kNetMaxSessionName);
+    if (!Open()) {
+        ReportError("no network");
+        return false;
+    }
+    fProvider = index;
+    return true;
+}
+
+bool TNetMgr::HostGame(const std::string& /*playerName*/, const std::string& password, uint16_t port) {
+    if (!Open()) {
+        ReportError("no network");
+        return false;
+    }
+    Close();
+    if (!fTransport->host(fSessionName, password, port)) {
+        ReportError(fTransport->lastError());
+        return false;
+    }
+    return true;
+}
+
+bool TNetMgr::JoinGame(const std::string& address, uint16_t port, const std::string& /*playerName*/,
+                       const std::string& password) {
+    if (!Open()) {
+        return false;
+    }
+    Close();
+    return fTransport->join(address, port, password);
+}
+
+std::vector<plat::NetSessionInfo> TNetMgr::FindSessions(uint16_t port, uint32_t waitMs) {
+    if (!Open()) {
+        return {};
+    }
+    return fTransport->findSessions(port, waitMs);
+}
+
+void TNetMgr::Close() {
+    if (fTransport != nullptr) {
+        fTransport->close();
+    }
+    fLoopBack.clear();
+    fReceived.clear();
+}
+
+int32_t TNetMgr::LocalPlayerId() const {
+    return fTransport != nullptr ? static_cast<int32_t>(fTransport->localId()) : 0;
+}
+
+int32_t TNetMgr::HostId() const { return fTransport != nullptr ? static_cast<int32_t>(fTransport->hostId()) : 0; }
+
+std::string TNetMgr::Title() const {
+    char title[32];
+    std::snprintf(title, sizeof title, IsHost() ? "Host %d" : "Client %d", LocalPlayerId());
+    return title;
+}
+
+bool TNetMgr::Send(NetMessage& message, bool loopBack) {
+    const int32_t local = LocalPlayerId();
+    message.setSender(local);
+    if (message.destination() == kNetToHost) {
+        message.setDestination(HostId());
+    }
+    const int32_t to = message.destination();
+    if (loopBack || (to == local && local != 0)) {
+        fLoopBack.push_back(message);
+    }
+    if (to == local && local != 0) {
+        return true;
+    }
+    if (!IsJoined()) {
+        return loopBack;
+    }
+    if (!fTransport->send(static_cast<uint32_t>(to), message.bytes())) {
+        ReportError(fTransport->lastError());
+        return false;
+    }
+    return true;
+}
+
+void TNetMgr::DropPlayer(int32_t id) {
+    if (fTransport != nullptr && fTransport->isHost()) {
+        fTransport->dropPlayer(static_cast<uint32_t>(id));
+    }
+}
+
+void TNetMgr::Service() {
+    if (fTransport == nullptr) {
+        return;
+    }
+    fTransport->service();
+    plat::NetEvent event;
+    while (fTransport->poll(event)) {
+        switch (event.type) {
+        case plat::NetEvent::Type::kMessage: {
+            const auto from = static_cast<int32_t>(event.from);
+            const bool fromHost = event.from == plat::kNetHostId;
+            const NetRefusal why = CheckMessage(event.data, fromHost);
+            if (why != NetRefusal::kNone) {
+                plat::DebugLog("network: refused a message from player %d (%s)\n", from, RefusalName(why));
+                if (fListener != nullptr) {
+                    fListener->MessageRefused(from, why);
+                }
+                break;
+            }
+            if (fReceived.size() >= kNetMaxWaiting) {
+                // A peer that sends faster than the game takes messages is let go.
+                plat::DebugLog("network: player %d floods the queue\n", from);
+                if (IsHost()) {
+                    DropPlayer(from);
+                } else {
+                    Close();
+                    if (fListener != nullptr) {
+                        fListener->SessionEnded(false);
+                    }
+                    return;
+                }
+                break;
+            }
+            NetMessage message = NetMessage::FromBytes(event.data);
+            message.setSender(from);
+            message.setDestination(static_cast<int32_t>(event.to));
+            fReceived.push_back(std::move(message));
+            break;
+        }
+        case plat::NetEvent::Type::kJoined:
+            if (fListener != nullptr) {
+                fListener->PlayerJoined(static_cast<int32_t>(event.from));
+            }
+            break;
+        case plat::NetEvent::Type::kLeft:
+            if (fListener != nullptr) {
+                fListener->PlayerLeft(static_cast<int32_t>(event.from));
+            }
+            break;
+        case plat::NetEvent::Type::kSessionLost:
+        case plat::NetEvent::Type::kHostLeft: {
+            const bool hostLeft = event.type == plat::NetEvent::Type::kHostLeft;
+            if (IViewMgr* view = Services().viewMgr) {
+                view->ShowMessage(hostLeft ? kNetHostLeftText : kNetSessionLostText);
+            }
+            if (fListener != nullptr) {
+                fListener->SessionEnded(hostLeft);
+            }
+            break;
+        }
+        }
+    }
+}
+
+std::optional<NetMessage> TNetMgr::Receive() {
+    if (!fLoopBack.empty()) {
+        NetMessage message = std::move(fLoopBack.front());
+        fLoopBack.pop_front();
+        return message;
+    }
+    if (!fReceived.empty()) {
+        NetMessage message = std::move(fReceived.front());
+        fReceived.pop_front();
+        return message;
+    }
+    return std::nullopt;
+}
+
+std::string TNetMgr::ErrorText(const std::string& name) {
+    return name.empty() ? std::string("A network error has occured") : "Network Error: " + name;
+}
+
+void TNetMgr::ReportError(const std::string& name) {
+    const std::string text = ErrorText(name);
+    if (IViewMgr* view = Services().viewMgr) {
+        view->ShowMessage(text);
+    }
+}

@@ -1,0 +1,334 @@
+#include "port/plat/NetTransport.h"
+
+#include <algorithm>
+#include <random>
+
+namespace plat {
+
+NetNonce MakeNonce() {
+    std::random_device source;
+    NetNonce nonce{};
+    for (auto& byte : nonce) {
+        byte = static_cast<std::uint8_t>(source());
+    }
+    return nonce;
+}
+
+NetTransport::NetTransport(std::unique_ptr<NetLink> link) : link_(std::move(link)) {}
+
+NetTransport::~NetTransport() { close(); }
+
+bool NetTransport::host(const std::string& sessionName, const std::string& password, std::uint16_t port) {
+    close();
+    error_.clear();
+    sessionName_ = sessionName.substr(0, kNetMaxSessionName);
+    if (!link_->listen(port, kNetMaxPlayers - 1, sessionName_)) {
+        return false;
+    }
+    passwordBytes_.assign(password.begin(), password.end());
+    role_ = Role::kHost;
+    localId_ = kNetHostId;
+    nextId_ = kNetHostId + 1;
+    return true;
+}
+
+bool NetTransport::join(const std::string& address, std::uint16_t port, const std::string& password) {
+    close();
+    error_.clear();
+    if (!link_->connect(address, port)) {
+        return false;
+    }
+    passwordBytes_.assign(password.begin(), password.end());
+    role_ = Role::kJoining;
+    return true;
+}
+
+std::vector<NetSessionInfo> NetTransport::findSessions(std::uint16_t port, std::uint32_t waitMs) {
+    return link_->findSessions(port, waitMs);
+}
+
+void NetTransport::close() {
+    if (role_ != Role::kNone) {
+        link_->close();
+    }
+    role_ = Role::kNone;
+    localId_ = 0;
+    hostConnection_ = 0;
+    peers_.clear();
+    events_.clear();
+    std::fill(passwordBytes_.begin(), passwordBytes_.end(), std::uint8_t{0});
+    passwordBytes_.clear();
+}
+
+bool NetTransport::dropPlayer(std::uint32_t id) {
+    if (role_ != Role::kHost || id == 0) {
+        return false;
+    }
+    const std::uint32_t connection = connectionOf(id);
+    if (connection == 0) {
+        return false;
+    }
+    dropConnection(connection, true);
+    return true;
+}
+
+std::vector<std::uint32_t> NetTransport::players() const {
+    std::vector<std::uint32_t> ids;
+    if (!inSession()) {
+        return ids;
+    }
+    ids.push_back(kNetHostId);
+    if (role_ == Role::kClient) {
+        ids.push_back(localId_);
+    }
+    for (const auto& [connection, peer] : peers_) {
+        if (peer.id != 0) {
+            ids.push_back(peer.id);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::uint32_t NetTransport::connectionOf(std::uint32_t id) const {
+    for (const auto& [connection, peer] : peers_) {
+        if (peer.id == id) {
+            return connection;
+        }
+    }
+    return 0;
+}
+
+bool NetTransport::send(std::uint32_t to, std::span<const std::uint8_t> message) {
+    if (!inSession() || message.empty() || message.size() > kNetMaxMessage || to == localId_) {
+        return false;
+    }
+    if (role_ == Role::kClient) {
+        return link_->send(hostConnection_, EncodeToHost(to, message));
+    }
+    if (to != 0) {
+        const std::uint32_t connection = connectionOf(to);
+        return connection != 0 && link_->send(connection, EncodeFromHost(localId_, to, message));
+    }
+    const auto frame = EncodeFromHost(localId_, 0, message);
+    bool sent = true;
+    for (const auto& [connection, peer] : peers_) {
+        if (peer.id != 0) {
+            sent = link_->send(connection, frame) && sent;
+        }
+    }
+    return sent;
+}
+
+void NetTransport::service() {
+    NetLinkEvent event;
+    while (role_ != Role::kNone && link_->poll(event)) {
+        switch (event.type) {
+        case NetLinkEvent::Type::kConnected:
+            if (role_ == Role::kHost) {
+                Peer peer;
+                peer.nonce = MakeNonce();
+                peers_[event.connection] = peer;
+                NetChallenge challenge;
+                challenge.nonce = peer.nonce;
+                link_->send(event.connection, EncodeChallenge(challenge));
+            } else if (role_ == Role::kJoining) {
+                hostConnection_ = event.connection;
+            }
+            break;
+        case NetLinkEvent::Type::kFrame:
+            if (role_ == Role::kHost) {
+                handleHostFrame(event.connection, event.frame);
+            } else if (event.connection == hostConnection_) {
+                handleClientFrame(event.frame);
+            }
+            break;
+        case NetLinkEvent::Type::kDisconnected:
+            if (role_ == Role::kHost) {
+                dropConnection(event.connection, false);
+            } else if (role_ == Role::kClient) {
+                NetEvent left;
+                left.type = NetEvent::Type::kHostLeft;
+                left.from = kNetHostId;
+                events_.push_back(left);
+                role_ = Role::kNone;
+                localId_ = 0;
+                link_->close();
+            } else {
+                lose("no session answered");
+            }
+            break;
+        }
+    }
+}
+
+bool NetTransport::poll(NetEvent& event) {
+    if (events_.empty()) {
+        return false;
+    }
+    event = std::move(events_.front());
+    events_.pop_front();
+    return true;
+}
+
+void NetTransport::dropConnection(std::uint32_t connection, bool tellLink) {
+    const auto found = peers_.find(connection);
+    if (found == peers_.end()) {
+        return;
+    }
+    const std::uint32_t id = found->second.id;
+    peers_.erase(found);
+    if (tellLink) {
+        link_->disconnect(connection);
+    }
+    if (id != 0) {
+        NetEvent left;
+        left.type = NetEvent::Type::kLeft;
+        left.from = id;
+        events_.push_back(left);
+    }
+}
+
+void NetTransport::handleHostFrame(std::uint32_t connection, std::span<const std::uint8_t> frame) {
+    const auto found = peers_.find(connection);
+    if (found == peers_.end()) {
+        return;
+    }
+    Peer& peer = found->second;
+    if (peer.id == 0) {
+        // The only frame a connection may send before it is let in is its hello.
+        const auto hello = DecodeHello(frame);
+        if (!hello || hello->magic != kNetMagic || hello->version != kNetProtocolVersion) {
+            link_->send(connection, EncodeRefused(NetRefusal::kProtocol));
+            dropConnection(connection, true);
+            return;
+        }
+        std::string password(passwordBytes_.begin(), passwordBytes_.end());
+        const bool good = DigestsEqual(hello->proof, PasswordProof(peer.nonce, password));
+        std::fill(password.begin(), password.end(), '\0');
+        if (!good) {
+            link_->send(connection, EncodeRefused(NetRefusal::kPassword));
+            dropConnection(connection, true);
+            return;
+        }
+        std::size_t players = 1;
+        for (const auto& [other, known] : peers_) {
+            players += known.id != 0 ? 1 : 0;
+        }
+        if (players >= static_cast<std::size_t>(kNetMaxPlayers)) {
+            link_->send(connection, EncodeRefused(NetRefusal::kFull));
+            dropConnection(connection, true);
+            return;
+        }
+        peer.id = nextId_++;
+        link_->send(connection, EncodeWelcome({peer.id, kNetHostId, sessionName_}));
+        NetEvent joined;
+        joined.type = NetEvent::Type::kJoined;
+        joined.from = peer.id;
+        events_.push_back(joined);
+        return;
+    }
+    auto envelope = DecodeToHost(frame);
+    if (!envelope) {
+        return; // not a message frame: ignored
+    }
+    const std::uint32_t from = peer.id;
+    const std::uint32_t to = envelope->to;
+    if (to != 0 && to != kNetHostId && connectionOf(to) == 0) {
+        return; // nobody of that id
+    }
+    const bool relay = to != kNetHostId && (!relayCheck_ || relayCheck_(from, to, envelope->message));
+    if (relay) {
+        const auto out = EncodeFromHost(from, to, envelope->message);
+        for (const auto& [other, known] : peers_) {
+            if (known.id != 0 && known.id != from && (to == 0 || known.id == to)) {
+                link_->send(other, out);
+            }
+        }
+    }
+    if (to == 0 || to == kNetHostId) {
+        NetEvent message;
+        message.type = NetEvent::Type::kMessage;
+        message.from = from;
+        message.to = to;
+        message.data = std::move(envelope->message);
+        events_.push_back(std::move(message));
+    }
+}
+
+void NetTransport::handleClientFrame(std::span<const std::uint8_t> frame) {
+    if (role_ == Role::kJoining) {
+        if (const auto challenge = DecodeChallenge(frame)) {
+            if (challenge->magic != kNetMagic || challenge->version != kNetProtocolVersion) {
+                lose("the host runs another version");
+                return;
+            }
+            std::string password(passwordBytes_.begin(), passwordBytes_.end());
+            NetHello hello;
+            hello.proof = PasswordProof(challenge->nonce, password);
+            std::fill(password.begin(), password.end(), '\0');
+            link_->send(hostConnection_, EncodeHello(hello));
+        } else if (const auto welcome = DecodeWelcome(frame)) {
+            if (welcome->hostId != kNetHostId) {
+                lose("the host answered out of turn");
+                return;
+            }
+            role_ = Role::kClient;
+            localId_ = welcome->playerId;
+            sessionName_ = welcome->sessionName;
+            NetEvent joined;
+            joined.type = NetEvent::Type::kJoined;
+            joined.from = localId_;
+            events_.push_back(joined);
+        } else if (const auto refused = DecodeRefused(frame)) {
+            lose(*refused == NetRefusal::kPassword ? "wrong password"
+                 : *refused == NetRefusal::kFull   ? "the session is full"
+                                                   : "the host runs another version");
+        } else {
+            lose("the host answered out of turn");
+        }
+        return;
+    }
+    auto envelope = DecodeFromHost(frame);
+    if (!envelope || envelope->from == localId_) {
+        return;
+    }
+    if (envelope->to != 0 && envelope->to != localId_) {
+        return; // not for this machine
+    }
+    NetEvent message;
+    message.type = NetEvent::Type::kMessage;
+    message.from = envelope->from;
+    message.to = envelope->to;
+    message.data = std::move(envelope->message);
+    events_.push_back(std::move(message));
+}
+
+void NetTransport::lose(const std::string& reason) {
+    error_ = reason;
+    link_->close();
+    role_ = Role::kNone;
+    localId_ = 0;
+    hostConnection_ = 0;
+    NetEvent lost;
+    lost.type = NetEvent::Type::kSessionLost;
+    lost.reason = reason;
+    events_.push_back(lost);
+}
+
+} // namespace plat
+
+namespace plat {
+
+namespace {
+NetLinkFactory& LinkFactory() {
+    static NetLinkFactory factory;
+    return factory;
+}
+} // namespace
+
+void SetNetLinkFactory(NetLinkFactory factory) { LinkFactory() = std::move(factory); }
+
+std::unique_ptr<NetLink> MakeNetLink() { return LinkFactory() ? LinkFactory()() : nullptr; }
+
+} // namespace plat

@@ -1,0 +1,166 @@
+#pragma once
+// The network transport: the machines of one game session and the messages between them.
+//
+// One machine hosts a session and the others join it (a star: a client talks to the host
+// only). The host gives every player an id: its own is 1, each joining player the next
+// number, never one used before in the session. A message goes reliably and in order to
+// one player or to every other player; a client's message to every other player goes to
+// the host, which delivers it to itself and passes it on to the other clients stamped with
+// the client's true id, when its relay check lets it through. Ids in received messages are
+// always the transport's, never what a sender wrote.
+//
+// A joining machine answers the host's challenge with a proof keyed with the session
+// password (NetFrames.h); the password never crosses the wire and the transport never
+// writes it anywhere.
+//
+// The transport runs over a link (a backend: ENet over UDP, or the in-memory network of
+// the tests) that moves whole frames between connections. service() must be called
+// often (the program calls it on every idle pass), or peers time out.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "port/plat/NetFrames.h"
+
+namespace plat {
+
+inline constexpr int kNetMaxPlayers = 7;
+inline constexpr std::uint32_t kNetHostId = 1;
+
+// What a link reports: a connection came up, a frame arrived on it, or it went down (the
+// other side left, or went silent for longer than the link's time-out).
+struct NetLinkEvent {
+    enum class Type { kConnected, kFrame, kDisconnected };
+    Type type = Type::kFrame;
+    std::uint32_t connection = 0;
+    std::vector<std::uint8_t> frame;
+};
+
+// A session a joining machine can pick.
+struct NetSessionInfo {
+    std::string name;
+    std::string address;
+    std::uint16_t port = 0;
+};
+
+// A backend: moves whole frames, reliably and in order, between this machine and its
+// connections. Connection ids are the link's own (non-zero).
+class NetLink {
+public:
+    virtual ~NetLink() = default;
+    // Accepts up to `maxConnections` connections on the port; the session name is what
+    // the link may advertise to machines looking for sessions.
+    virtual bool listen(std::uint16_t port, std::size_t maxConnections, const std::string& sessionName) = 0;
+    // Starts connecting to the address; kConnected or kDisconnected follows.
+    virtual bool connect(const std::string& address, std::uint16_t port) = 0;
+    virtual bool send(std::uint32_t connection, std::span<const std::uint8_t> frame) = 0;
+    virtual void disconnect(std::uint32_t connection) = 0;
+    // Services the link; the next event, or false when there is none now.
+    virtual bool poll(NetLinkEvent& event) = 0;
+    // The sessions advertised on the local network, looked for during `waitMs`.
+    virtual std::vector<NetSessionInfo> findSessions(std::uint16_t port, std::uint32_t waitMs) = 0;
+    virtual void close() = 0;
+    // The last failure, as a short name ("" when none).
+    virtual std::string lastError() const { return {}; }
+};
+
+struct NetEvent {
+    enum class Type {
+        kMessage,     // `data` from player `from`, addressed to `to` (0 = every other player)
+        kJoined,      // player `from` joined (on a client: this machine was let in, `from` = its id)
+        kLeft,        // player `from` left or went silent
+        kSessionLost, // the session could not be joined or the connection to it broke
+        kHostLeft,    // on a client: the host left
+    };
+    Type type = Type::kMessage;
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    std::vector<std::uint8_t> data;
+    std::string reason; // kSessionLost: why
+};
+
+class NetTransport {
+public:
+    // Decides whether the host passes a client's message on to the other players.
+    using RelayCheck = std::function<bool(std::uint32_t from, std::uint32_t to, std::span<const std::uint8_t>)>;
+
+    explicit NetTransport(std::unique_ptr<NetLink> link);
+    ~NetTransport();
+
+    // Hosts a session (name cut to 32 bytes). This machine becomes player 1.
+    bool host(const std::string& sessionName, const std::string& password, std::uint16_t port);
+    // Starts joining; kJoined (with this machine's id) or kSessionLost follows.
+    bool join(const std::string& address, std::uint16_t port, const std::string& password);
+    std::vector<NetSessionInfo> findSessions(std::uint16_t port, std::uint32_t waitMs);
+    void close();
+    // The host lets a player go (it is then reported left). False on a client or for an
+    // unknown id.
+    bool dropPlayer(std::uint32_t id);
+
+    // Sends to player `to`, or with 0 to every other player. False when not in a session,
+    // when the message is empty or larger than kNetMaxMessage, or the addressee is unknown.
+    bool send(std::uint32_t to, std::span<const std::uint8_t> message);
+    // Services the link and handles its frames; call it on every idle pass.
+    void service();
+    // The next event, or false when there is none.
+    bool poll(NetEvent& event);
+
+    void setRelayCheck(RelayCheck check) { relayCheck_ = std::move(check); }
+
+    bool isHost() const { return role_ == Role::kHost; }
+    bool inSession() const { return role_ == Role::kHost || role_ == Role::kClient; }
+    std::uint32_t localId() const { return localId_; }
+    std::uint32_t hostId() const { return inSession() ? kNetHostId : 0; }
+    const std::string& sessionName() const { return sessionName_; }
+    // The players in the session, this machine's included (host only; a client knows the
+    // host and itself).
+    std::vector<std::uint32_t> players() const;
+    std::string lastError() const { return error_.empty() ? link_->lastError() : error_; }
+
+private:
+    enum class Role { kNone, kHost, kJoining, kClient };
+    struct Peer {
+        std::uint32_t id = 0; // 0 until the handshake is done
+        NetNonce nonce{};
+    };
+
+    void handleHostFrame(std::uint32_t connection, std::span<const std::uint8_t> frame);
+    void handleClientFrame(std::span<const std::uint8_t> frame);
+    void dropConnection(std::uint32_t connection, bool tellLink);
+    void lose(const std::string& reason);
+    std::uint32_t connectionOf(std::uint32_t id) const;
+
+    std::unique_ptr<NetLink> link_;
+    Role role_ = Role::kNone;
+    std::uint32_t localId_ = 0;
+    std::uint32_t nextId_ = 2;
+    std::uint32_t hostConnection_ = 0;
+    std::string sessionName_;
+    std::vector<std::uint8_t> passwordBytes_;
+    std::map<std::uint32_t, Peer> peers_; // by connection
+    std::deque<NetEvent> events_;
+    RelayCheck relayCheck_;
+    std::string error_;
+};
+
+// A random nonce from the machine's random source.
+NetNonce MakeNonce();
+
+} // namespace plat
+
+namespace plat {
+
+// The link the program's network games use: the program installs the ENet one at
+// start-up, a test an in-memory one. Without a factory, MakeNetLink answers null.
+using NetLinkFactory = std::function<std::unique_ptr<NetLink>()>;
+void SetNetLinkFactory(NetLinkFactory factory);
+std::unique_ptr<NetLink> MakeNetLink();
+
+} // namespace plat

@@ -1,0 +1,299 @@
+// Phase synchronisation between a host and two clients over the in-memory network: reports,
+// deferral and replay, the go-ahead, statuses, the mind trick, departures, refusals of
+// messages that speak for someone else, and the saved record.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/Failure.h"
+#include "framework/Stream.h"
+#include "net/MultiplayerMgr.h"
+#include "net/NetRecords.h"
+#include "port/plat/MemoryNet.h"
+#include "port/plat/ByteBuffer.h"
+
+namespace {
+
+// One machine's view of the game: which slots exist, which are played elsewhere, and how
+// often the phase machine was told to go on.
+struct FakeGame : INetGame {
+    int16_t local = -1;
+    int32_t existing = 0x7F;
+    int32_t remote = 0; // slots played at other machines (as the host sees them)
+    int nextPhases = 0;
+    bool HasCountry(int16_t slot) const override { return (existing & (1 << slot)) != 0; }
+    bool IsPlayedRemotely(int16_t slot) const override { return (remote & (1 << slot)) != 0; }
+    int16_t LocalSlot() const override { return local; }
+    void PostNextPhase() override { ++nextPhases; }
+    void CapitalSite(int16_t, int16_t& tile, std::string& name) const override {
+        tile = 100;
+        name = "Capital";
+    }
+};
+
+struct Machine {
+    FakeGame game;
+    TMultiplayerMgr* manager = new TMultiplayerMgr();
+    ~Machine() { manager->Free(); }
+};
+
+class MultiplayerSync : public ::testing::Test {
+protected:
+    void SetUp() override {
+        network_ = plat::MemoryNetwork::Create();
+        plat::SetNetLinkFactory([network = network_] { return network->makeLink(); });
+        NetSettings() = NetworkSettings{};
+        NetSettings().password = "tern";
+    }
+    void TearDown() override { plat::SetNetLinkFactory(nullptr); }
+
+    // A host playing slot 0 and clients playing slots 1 and 2 (when `clients` is 2).
+    void Start(int clients) {
+        machines_.push_back(std::make_unique<Machine>());
+        Host().game.local = 0;
+        Host().manager->Initialize(0);
+        Host().manager->SetGame(&Host().game);
+        Host().manager->SetLocalName("Host");
+        ASSERT_TRUE(Host().manager->HostGame("Test game", 12345));
+        Host().manager->SetSlotHolder(0, 1);
+        for (int i = 1; i <= clients; ++i) {
+            machines_.push_back(std::make_unique<Machine>());
+            Machine& client = *machines_.back();
+            client.game.local = static_cast<int16_t>(i);
+            client.manager->Initialize(0);
+            client.manager->SetGame(&client.game);
+            client.manager->SetLocalName("Client");
+            ASSERT_TRUE(client.manager->JoinGame("memory"));
+            Settle();
+            ASSERT_TRUE(client.manager->IsClient());
+            Host().game.remote |= 1 << i;
+        }
+        // Every machine knows who plays which slot (the lobby's work).
+        for (auto& machine : machines_) {
+            for (int i = 0; i <= clients; ++i) machine->manager->SetSlotHolder(static_cast<int16_t>(i), i + 1);
+        }
+    }
+
+    // Idles every machine (network serviced, messages pumped) until nothing moves.
+    void Settle() {
+        for (int round = 0; round < 10; ++round) {
+            for (auto& machine : machines_) machine->manager->DoIdle(1);
+        }
+    }
+
+    void BeginEverywhere(int32_t phase, int32_t resume) {
+        for (auto& machine : machines_) machine->manager->BeginPhase(phase, resume);
+    }
+
+    Machine& Host() { return *machines_[0]; }
+    Machine& Client(int i) { return *machines_[static_cast<std::size_t>(i)]; }
+
+    std::shared_ptr<plat::MemoryNetwork> network_;
+    std::vector<std::unique_ptr<Machine>> machines_;
+};
+
+// Phases ended by the clients' reports: kick-off (2), the players' turn (5), end of the
+// military work (21). The clients report before the host has begun the phase: the
+// reports wait at the host and are replayed once it synchronises.
+TEST_F(MultiplayerSync, ReportsWaitForTheHostThenEveryMachineGoesOn) {
+    Start(2);
+    for (const auto& [phase, resume] : std::vector<std::pair<int32_t, int32_t>>{{2, 16}, {5, 6}, {21, 13}}) {
+        SCOPED_TRACE(phase);
+        for (auto& machine : machines_) machine->game.nextPhases = 0;
+        for (int i = 1; i <= 2; ++i) {
+            Client(i).manager->BeginPhase(phase, resume);
+            Client(i).manager->FinishPhase();
+        }
+        Settle();
+        EXPECT_EQ(Host().manager->DeferredCount(), 2u);
+        EXPECT_EQ(Host().game.nextPhases, 0);
+
+        Host().manager->BeginPhase(phase, resume);
+        EXPECT_EQ(Host().manager->ResumePhase(), resume);
+        Host().manager->FinishPhase();
+        Settle();
+        for (auto& machine : machines_) {
+            EXPECT_EQ(machine->game.nextPhases, 1);
+            EXPECT_EQ(machine->manager->CurrentPhase(), -1);
+            EXPECT_EQ(machine->manager->ResumePhase(), -1);
+            EXPECT_EQ(machine->manager->State(), kNetStateRunning);
+        }
+        EXPECT_EQ(Host().manager->SlowpokeMask(), 0);
+        EXPECT_EQ(Host().manager->DeferredCount(), 0u);
+    }
+}
+
+TEST_F(MultiplayerSync, ClientsReadyAtTheTurnBecomeBusyEverywhere) {
+    Start(2);
+    BeginEverywhere(5, 6);
+    Client(1).manager->FinishPhase();
+    Settle();
+    // Client 1 said it is ready; every machine has heard it.
+    for (auto& machine : machines_) EXPECT_EQ(machine->manager->SlotStatus(1), kSlotReady);
+    Host().manager->FinishPhase();
+    Settle();
+    EXPECT_EQ(Host().manager->SlowpokeMask(), 1 << 2);
+    Client(2).manager->FinishPhase();
+    Settle();
+    for (auto& machine : machines_) {
+        EXPECT_EQ(machine->manager->SlotStatus(1), kSlotBusy);
+        EXPECT_EQ(machine->manager->SlotStatus(2), kSlotBusy);
+        EXPECT_EQ(machine->game.nextPhases, 1);
+    }
+}
+
+TEST_F(MultiplayerSync, GoAheadIsNeverDeferredAndLaterResultsWait) {
+    Start(1);
+    BeginEverywhere(7, 9);
+    // Trade ends with the trade manager's go-ahead on the host.
+    Host().manager->SendGoAhead();
+    Settle();
+    EXPECT_EQ(Client(1).game.nextPhases, 1);
+    EXPECT_EQ(Host().game.nextPhases, 1); // through the loop-back queue
+    EXPECT_EQ(Client(1).manager->CurrentPhase(), -1);
+    // A phase result after the go-ahead waits for the next synchronisation.
+    Host().manager->BeginPhase(21, 13);
+    Host().manager->FinishPhase(); // sends the slowpoke mask
+    Settle();
+    EXPECT_EQ(Client(1).manager->DeferredCount(), 1u);
+    Client(1).manager->BeginPhase(21, 13);
+    Settle();
+    EXPECT_EQ(Client(1).manager->DeferredCount(), 0u);
+    EXPECT_EQ(Client(1).manager->SlowpokeMask(), 1 << 1);
+}
+
+TEST_F(MultiplayerSync, AllComputerHostGoesStraightOn) {
+    Start(0);
+    Host().manager->BeginPhase(21, 13);
+    Host().manager->FinishPhase();
+    Settle();
+    EXPECT_EQ(Host().manager->SlowpokeMask(), 0);
+    EXPECT_EQ(Host().game.nextPhases, 1);
+}
+
+TEST_F(MultiplayerSync, DiplomacyWaitsForTheWarDeclarationsNotForTheReports) {
+    Start(1);
+    BeginEverywhere(6, 7);
+    Host().manager->FinishPhase();
+    Host().manager->PlayerReported(1); // the host's great power answered its offers
+    Settle();
+    EXPECT_EQ(Host().manager->SlowpokeMask(), 0);
+    EXPECT_EQ(Client(1).game.nextPhases, 0);
+    Host().manager->SendGoAhead(); // the last declaration carried out
+    Settle();
+    EXPECT_EQ(Client(1).game.nextPhases, 1);
+}
+
+TEST_F(MultiplayerSync, MindTrickReachesOnlyTheSlowpokes) {
+    Start(2);
+    Host().manager->SetSlotHolder(3, 0); // a slot without a player
+    BeginEverywhere(21, 13);
+    Host().manager->FinishPhase();
+    Client(1).manager->FinishPhase();
+    Settle();
+    EXPECT_EQ(Host().manager->SlowpokeMask(), 1 << 2);
+    Host().manager->JediMindTrick();
+    Settle();
+    EXPECT_EQ(Client(1).game.nextPhases, 0);
+    EXPECT_EQ(Client(2).game.nextPhases, 1);
+}
+
+TEST_F(MultiplayerSync, DepartedClientBlocksNothing) {
+    Start(2);
+    BeginEverywhere(21, 13);
+    Host().manager->FinishPhase();
+    Client(1).manager->FinishPhase();
+    Settle();
+    EXPECT_EQ(Host().manager->SlowpokeMask(), 1 << 2);
+    Client(2).manager->NetMgr()->Close(); // client 2 goes away
+    Settle();
+    EXPECT_EQ(Host().manager->SlotHolder(2), 0);
+    EXPECT_EQ(Host().game.nextPhases, 1);
+    EXPECT_EQ(Client(1).game.nextPhases, 1);
+}
+
+// A client may end no other machine's phase: a go-ahead or a mind trick from a client is
+// refused everywhere, and a report speaks only for the sender's own slot.
+TEST_F(MultiplayerSync, ClientsCannotSpeakForOthers) {
+    Start(2);
+    BeginEverywhere(21, 13);
+    Host().manager->FinishPhase();
+    Settle();
+    for (const int32_t kind : {int32_t{kMsgGoAhead}, int32_t{kMsgJediMindTrick}}) {
+        NetMessage forged(kind, 24);
+        forged.setDestination(kNetToEveryone);
+        Client(1).manager->NetMgr()->Send(forged, false);
+    }
+    NetMessage other(kMsgLetsPretendWereMarried, 32);
+    other.Put16(28, 2); // client 1 reports for slot 2
+    other.setDestination(kNetToEveryone);
+    Client(1).manager->NetMgr()->Send(other, false);
+    Settle();
+    EXPECT_EQ(Host().game.nextPhases, 0);
+    EXPECT_EQ(Client(2).game.nextPhases, 0);
+    EXPECT_EQ(Host().manager->SlowpokeMask(), (1 << 1) | (1 << 2));
+    // Its own report counts.
+    Client(1).manager->FinishPhase();
+    Settle();
+    EXPECT_EQ(Host().manager->SlowpokeMask(), 1 << 2);
+}
+
+TEST_F(MultiplayerSync, AFloodOfWaitingMessagesDropsTheSender) {
+    Start(2);
+    for (std::size_t i = 0; i <= kNetMaxDeferred; ++i) {
+        NetMessage report(kMsgLetsPretendWereMarried, 32);
+        report.Put16(28, 1);
+        report.setDestination(kNetToHost);
+        Client(1).manager->NetMgr()->Send(report, false);
+    }
+    Settle();
+    EXPECT_EQ(Host().manager->SlotHolder(1), 0);
+    EXPECT_EQ(Host().manager->SlotHolder(2), 3);
+    EXPECT_EQ(Host().manager->DeferredCount(), 0u);
+}
+
+TEST(MultiplayerRecord, RoundTripsAndRefusesLongNames) {
+    TMultiplayerMgr* written = new TMultiplayerMgr();
+    written->Initialize(0);
+    written->SetLocalName("Ada");
+    written->SetSlotHolder(2, 7);
+    plat::ByteBuffer bytes;
+    {
+        THandleStream stream;
+        stream.SetHandle(&bytes, 64);
+        written->WriteRecord(stream);
+        bytes.resize(static_cast<std::size_t>(stream.GetPosition()));
+    }
+    TMultiplayerMgr* read = new TMultiplayerMgr();
+    read->Initialize(0);
+    {
+        THandleStream stream;
+        stream.SetHandle(&bytes, 64);
+        read->ReadRecord(stream);
+    }
+    EXPECT_EQ(read->SlotHolder(2), 7);
+    EXPECT_EQ(read->LocalName(), "Ada");
+
+    // A record whose name is longer than 32 characters is refused and changes nothing.
+    plat::ByteBuffer bad;
+    {
+        THandleStream stream;
+        stream.SetHandle(&bad, 64);
+        stream.WriteLong(9);
+        stream.WriteCString(std::string(33, 'x'));
+        bad.resize(static_cast<std::size_t>(stream.GetPosition()));
+    }
+    {
+        THandleStream stream;
+        stream.SetHandle(&bad, 64);
+        EXPECT_THROW(read->ReadRecord(stream), TFailure);
+    }
+    EXPECT_EQ(read->SlotHolder(0), 0);
+    EXPECT_EQ(read->LocalName(), "Ada");
+    written->Free();
+    read->Free();
+}
+
+} // namespace

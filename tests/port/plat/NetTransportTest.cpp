@@ -1,0 +1,260 @@
+// The network transport over the in-memory network: the handshake, ids, delivery, the
+// host's relay and its check, the size cap, and players leaving.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "port/plat/MemoryNet.h"
+#include "port/plat/NetTransport.h"
+#include "port/plat/Sha256.h"
+
+namespace {
+
+using plat::NetEvent;
+using plat::NetTransport;
+
+constexpr std::uint16_t kPort = 4100;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string Hex(const plat::Digest256& digest) {
+    static const char* kDigits = "0123456789abcdef";
+    std::string out;
+    for (const std::uint8_t byte : digest) {
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 15];
+    }
+    return out;
+}
+
+struct Session {
+    std::shared_ptr<plat::MemoryNetwork> network = plat::MemoryNetwork::Create();
+    std::vector<std::unique_ptr<NetTransport>> machines;
+
+    NetTransport& add() {
+        machines.push_back(std::make_unique<NetTransport>(network->makeLink()));
+        return *machines.back();
+    }
+    // Services every machine until nothing moves.
+    void settle() {
+        for (int round = 0; round < 20; ++round) {
+            for (auto& machine : machines) {
+                machine->service();
+            }
+        }
+    }
+    static std::vector<NetEvent> drain(NetTransport& machine) {
+        std::vector<NetEvent> events;
+        NetEvent event;
+        while (machine.poll(event)) {
+            events.push_back(event);
+        }
+        return events;
+    }
+    // A host and `clients` joined clients, their join events drained.
+    NetTransport& start(int clients, const std::string& password = "tern") {
+        NetTransport& host = add();
+        EXPECT_TRUE(host.host("Spring game", password, kPort));
+        for (int i = 0; i < clients; ++i) {
+            EXPECT_TRUE(add().join("memory", kPort, password));
+        }
+        settle();
+        for (auto& machine : machines) {
+            drain(*machine);
+        }
+        return host;
+    }
+};
+
+std::vector<NetEvent> Messages(const std::vector<NetEvent>& events) {
+    std::vector<NetEvent> messages;
+    for (const auto& event : events) {
+        if (event.type == NetEvent::Type::kMessage) {
+            messages.push_back(event);
+        }
+    }
+    return messages;
+}
+
+TEST(Sha256, KnownDigests) {
+    EXPECT_EQ(Hex(plat::Sha256(Bytes("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Hex(plat::Sha256(Bytes(""))), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    // 56 bytes: the length no longer fits the first block.
+    EXPECT_EQ(Hex(plat::Sha256(Bytes("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(Hex(plat::HmacSha256(Bytes("key"), Bytes("The quick brown fox jumps over the lazy dog"))),
+              "f7bc83f430538424b13298e6aa6fb143ef4d59a14946175997479dbc2d1a3cd8");
+}
+
+TEST(NetTransport, HostAndClientsGetIdsNeverUsedAgain) {
+    Session session;
+    NetTransport& host = session.add();
+    ASSERT_TRUE(host.host("Spring game", "tern", kPort));
+    NetTransport& first = session.add();
+    NetTransport& second = session.add();
+    ASSERT_TRUE(first.join("memory", kPort, "tern"));
+    ASSERT_TRUE(second.join("memory", kPort, "tern"));
+    session.settle();
+    EXPECT_EQ(host.localId(), 1u);
+    EXPECT_EQ(first.localId(), 2u);
+    EXPECT_EQ(second.localId(), 3u);
+    EXPECT_EQ(first.sessionName(), "Spring game");
+    const auto joined = Session::drain(first);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].type, NetEvent::Type::kJoined);
+    EXPECT_EQ(joined[0].from, 2u);
+
+    // A player that leaves; the next one gets a new id.
+    first.close();
+    session.settle();
+    NetTransport& third = session.add();
+    ASSERT_TRUE(third.join("memory", kPort, "tern"));
+    session.settle();
+    EXPECT_EQ(third.localId(), 4u);
+    EXPECT_EQ(host.players(), (std::vector<std::uint32_t>{1, 3, 4}));
+}
+
+TEST(NetTransport, BroadcastRelayAndAddressedMessages) {
+    Session session;
+    NetTransport& host = session.start(2);
+    NetTransport& a = *session.machines[1];
+    NetTransport& b = *session.machines[2];
+
+    // The host's broadcast reaches both clients.
+    ASSERT_TRUE(host.send(0, Bytes("from host")));
+    // A client's broadcast reaches the host and, relayed, the other client, with the
+    // client's true id.
+    ASSERT_TRUE(a.send(0, Bytes("from a")));
+    // A client's message to another client goes through the host to that client only.
+    ASSERT_TRUE(b.send(2, Bytes("b to a")));
+    session.settle();
+
+    const auto atHost = Messages(Session::drain(host));
+    const auto atA = Messages(Session::drain(a));
+    const auto atB = Messages(Session::drain(b));
+    ASSERT_EQ(atHost.size(), 1u);
+    EXPECT_EQ(atHost[0].from, 2u);
+    EXPECT_EQ(atHost[0].data, Bytes("from a"));
+    ASSERT_EQ(atA.size(), 2u);
+    EXPECT_EQ(atA[0].from, 1u);
+    EXPECT_EQ(atA[0].data, Bytes("from host"));
+    EXPECT_EQ(atA[1].from, 3u);
+    EXPECT_EQ(atA[1].to, 2u);
+    ASSERT_EQ(atB.size(), 2u);
+    EXPECT_EQ(atB[0].data, Bytes("from host"));
+    EXPECT_EQ(atB[1].from, 2u);
+    EXPECT_EQ(atB[1].data, Bytes("from a"));
+}
+
+TEST(NetTransport, HostRelaysOnlyWhatItsCheckLetsThrough) {
+    Session session;
+    NetTransport& host = session.start(2);
+    host.setRelayCheck([](std::uint32_t, std::uint32_t, std::span<const std::uint8_t> message) {
+        return message.size() != 3;
+    });
+    ASSERT_TRUE(session.machines[1]->send(0, Bytes("bad")));
+    ASSERT_TRUE(session.machines[1]->send(0, Bytes("good")));
+    session.settle();
+    // The host still sees both (its own reader checks them); the other client only one.
+    EXPECT_EQ(Messages(Session::drain(host)).size(), 2u);
+    const auto atB = Messages(Session::drain(*session.machines[2]));
+    ASSERT_EQ(atB.size(), 1u);
+    EXPECT_EQ(atB[0].data, Bytes("good"));
+}
+
+TEST(NetTransport, MessageSizeCap) {
+    Session session;
+    NetTransport& host = session.start(1);
+    NetTransport& client = *session.machines[1];
+    EXPECT_FALSE(client.send(1, std::vector<std::uint8_t>(plat::kNetMaxMessage + 1, 7)));
+    EXPECT_FALSE(client.send(1, {}));
+    EXPECT_TRUE(client.send(1, std::vector<std::uint8_t>(plat::kNetMaxMessage, 7)));
+    session.settle();
+    const auto got = Messages(Session::drain(host));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].data.size(), plat::kNetMaxMessage);
+    // An unknown addressee is refused, and nothing is sent to oneself.
+    EXPECT_FALSE(host.send(9, Bytes("x")));
+    EXPECT_FALSE(host.send(1, Bytes("x")));
+}
+
+TEST(NetTransport, WrongPasswordIsRefusedAndThePasswordNeverCrossesTheWire) {
+    Session session;
+    NetTransport& host = session.add();
+    ASSERT_TRUE(host.host("Spring game", "secret-word", kPort));
+    NetTransport& wrong = session.add();
+    NetTransport& right = session.add();
+    ASSERT_TRUE(wrong.join("memory", kPort, "guess-word"));
+    ASSERT_TRUE(right.join("memory", kPort, "secret-word"));
+    std::vector<std::vector<std::uint8_t>> wire;
+    session.network->setTap([&wire](std::span<const std::uint8_t> frame) { wire.emplace_back(frame.begin(), frame.end()); });
+    session.settle();
+
+    const auto refused = Session::drain(wrong);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].type, NetEvent::Type::kSessionLost);
+    EXPECT_EQ(refused[0].reason, "wrong password");
+    EXPECT_FALSE(wrong.inSession());
+    EXPECT_TRUE(right.inSession());
+    EXPECT_EQ(host.players(), (std::vector<std::uint32_t>{1, 2}));
+    ASSERT_FALSE(wire.empty());
+    for (const auto& frame : wire) {
+        for (const std::string word : {"secret-word", "guess-word"}) {
+            EXPECT_EQ(std::search(frame.begin(), frame.end(), word.begin(), word.end()), frame.end());
+        }
+    }
+}
+
+TEST(NetTransport, SessionOfSevenRefusesAnEighth) {
+    Session session;
+    NetTransport& host = session.start(6);
+    EXPECT_EQ(host.players().size(), 7u);
+    NetTransport& late = session.add();
+    ASSERT_TRUE(late.join("memory", kPort, "tern"));
+    session.settle();
+    EXPECT_FALSE(late.inSession());
+}
+
+TEST(NetTransport, SilentPeerIsReportedLeftAndAClientSeesTheHostGo) {
+    Session session;
+    NetTransport& host = session.start(2);
+    // The memory network's connection ids: the host's end of the first client is the
+    // second id made (each connection makes two).
+    session.network->cut(2);
+    session.settle();
+    const auto atHost = Session::drain(host);
+    ASSERT_EQ(atHost.size(), 1u);
+    EXPECT_EQ(atHost[0].type, NetEvent::Type::kLeft);
+    EXPECT_EQ(atHost[0].from, 2u);
+    EXPECT_EQ(host.players(), (std::vector<std::uint32_t>{1, 3}));
+
+    host.close();
+    session.settle();
+    const auto atClient = Session::drain(*session.machines[2]);
+    ASSERT_EQ(atClient.size(), 1u);
+    EXPECT_EQ(atClient[0].type, NetEvent::Type::kHostLeft);
+    EXPECT_FALSE(session.machines[2]->inSession());
+}
+
+TEST(NetTransport, JoiningNobodyLosesTheSession) {
+    Session session;
+    NetTransport& lone = session.add();
+    ASSERT_TRUE(lone.join("memory", kPort, "tern"));
+    session.settle();
+    const auto events = Session::drain(lone);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, NetEvent::Type::kSessionLost);
+}
+
+TEST(NetTransport, SessionsAreListed) {
+    Session session;
+    session.start(0);
+    NetTransport& looking = session.add();
+    const auto found = looking.findSessions(kPort, 1000);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "Spring game");
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The transport over real ENet sockets on 127.0.0.1: a host and two clients join, get
+// their ids, exchange and relay messages, keep the size cap; a silent client is reported
+// left, and a client that keeps servicing its socket stays. Each wait is bounded.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "port/plat/NetTransport.h"
+#include "port/plat/enet/EnetLink.h"
+
+namespace {
+
+using plat::NetEvent;
+using plat::NetTransport;
+
+// Long enough for a loaded machine under the sanitizers, short enough to wait out.
+constexpr std::uint32_t kTimeoutMs = 1500;
+
+std::unique_ptr<NetTransport> Machine() {
+    plat::EnetLinkOptions options;
+    options.bindAddress = "127.0.0.1";
+    options.timeoutMs = kTimeoutMs;
+    return std::make_unique<NetTransport>(plat::MakeEnetLink(options));
+}
+
+// A port of its own per test program run, away from the usual one.
+std::uint16_t Port() { return static_cast<std::uint16_t>(31000 + (::getpid() % 2000) * 2); }
+
+// Services the machines until `done` or the deadline; true when done.
+bool ServiceUntil(const std::vector<NetTransport*>& machines, const std::function<bool()>& done,
+                  std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (NetTransport* machine : machines) {
+            machine->service();
+        }
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+struct Inbox {
+    std::vector<NetEvent> events;
+    void take(NetTransport& machine) {
+        NetEvent event;
+        while (machine.poll(event)) {
+            events.push_back(event);
+        }
+    }
+    std::size_t count(NetEvent::Type type) const {
+        std::size_t n = 0;
+        for (const auto& event : events) {
+            n += event.type == type ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST(EnetTransport, TwoClientsOnLoopback) {
+    const std::uint16_t port = Port();
+    auto host = Machine();
+    auto a = Machine();
+    auto b = Machine();
+    ASSERT_TRUE(host->host("Loopback game", "tern", port)) << host->lastError();
+    ASSERT_TRUE(a->join("127.0.0.1", port, "tern"));
+    ASSERT_TRUE(ServiceUntil({host.get(), a.get()}, [&] { return a->inSession(); }));
+    ASSERT_TRUE(b->join("127.0.0.1", port, "tern"));
+    const std::vector<NetTransport*> all = {host.get(), a.get(), b.get()};
+    ASSERT_TRUE(ServiceUntil(all, [&] { return b->inSession(); }));
+    EXPECT_EQ(a->localId(), 2u);
+    EXPECT_EQ(b->localId(), 3u);
+    EXPECT_EQ(a->sessionName(), "Loopback game");
+
+    // The session can be found on the local network (the host answers while it services
+    // its sockets, so the looking runs beside it).
+    auto looking = std::async(std::launch::async, [&] { return a->findSessions(port, 200); });
+    ServiceUntil({host.get(), b.get()}, [] { return false; }, std::chrono::milliseconds(250));
+    const auto sessions = looking.get();
+    ASSERT_TRUE(std::any_of(sessions.begin(), sessions.end(), [&](const plat::NetSessionInfo& s) {
+        return s.name == "Loopback game" && s.port == port;
+    }));
+
+    Inbox atHost, atA, atB;
+    const std::vector<std::uint8_t> big(plat::kNetMaxMessage, 5);
+    ASSERT_TRUE(host->send(0, std::vector<std::uint8_t>{1, 2, 3}));
+    ASSERT_TRUE(b->send(0, std::vector<std::uint8_t>{9}));
+    ASSERT_TRUE(a->send(1, big));
+    EXPECT_FALSE(a->send(1, std::vector<std::uint8_t>(plat::kNetMaxMessage + 1, 5)));
+    ASSERT_TRUE(ServiceUntil(all, [&] {
+        atHost.take(*host);
+        atA.take(*a);
+        atB.take(*b);
+        return atHost.count(NetEvent::Type::kMessage) == 2 && atA.count(NetEvent::Type::kMessage) == 2 &&
+               atB.count(NetEvent::Type::kMessage) == 1;
+    }));
+    // The relayed broadcast carries b's true id; the big message arrives whole.
+    for (const auto& event : atA.events) {
+        if (event.type == NetEvent::Type::kMessage && event.data.size() == 1) {
+            EXPECT_EQ(event.from, 3u);
+        }
+    }
+    bool bigSeen = false;
+    for (const auto& event : atHost.events) {
+        bigSeen = bigSeen || (event.type == NetEvent::Type::kMessage && event.from == 2 && event.data == big);
+    }
+    EXPECT_TRUE(bigSeen);
+
+    // b keeps servicing its socket without taking messages for longer than the time-out:
+    // still in; a goes silent: reported left.
+    atHost.events.clear();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ServiceUntil({host.get(), b.get()}, [&] {
+        atHost.take(*host);
+        return atHost.count(NetEvent::Type::kLeft) == 1;
+    }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kTimeoutMs / 2));
+    EXPECT_EQ(atHost.events.back().from, 2u);
+    EXPECT_TRUE(b->inSession());
+    EXPECT_EQ(host->players(), (std::vector<std::uint32_t>{1, 3}));
+}
+
+TEST(EnetTransport, WrongPasswordIsRefused) {
+    const std::uint16_t port = static_cast<std::uint16_t>(Port() + 1000);
+    auto host = Machine();
+    auto guest = Machine();
+    ASSERT_TRUE(host->host("Closed game", "right", port));
+    ASSERT_TRUE(guest->join("127.0.0.1", port, "wrong"));
+    Inbox atGuest;
+    ASSERT_TRUE(ServiceUntil({host.get(), guest.get()}, [&] {
+        atGuest.take(*guest);
+        return atGuest.count(NetEvent::Type::kSessionLost) == 1;
+    }));
+    EXPECT_EQ(atGuest.events.back().reason, "wrong password");
+    EXPECT_EQ(host->players(), (std::vector<std::uint32_t>{1}));
+}
+
+} // namespace
