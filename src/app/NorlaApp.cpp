@@ -56,13 +56,13 @@ std::int32_t gAutoRes = kAutoResNeverAsked;
 
 namespace {
 
-// [Network] Port and Password. The password is kept for the transport only; it has no
-// built-in value and is never written to a log.
+// [Network] Port and Password. The password is kept for the transport only and is never
+// written to a log; without a setting every machine uses the same default word.
 void ReadNetworkSettings(const plat::Settings& settings) {
     NetworkSettings& network = NetSettings();
     const int32_t port = settings.getInt("Network", "Port", network.port);
     if (port > 0 && port < 65535) network.port = static_cast<uint16_t>(port);
-    network.password = settings.getString("Network", "Password", "");
+    network.password = settings.getString("Network", "Password", kDefaultSessionPassword);
 }
 
 } // namespace

@@ -17,11 +17,16 @@
 #include "net/NetMessage.h"
 #include "port/plat/NetTransport.h"
 
-// What the program's settings give a network game ([Network] Port and Password). The
-// password has no built-in value: empty means an open session.
+// The session password every machine uses unless its settings name another: a fixed
+// four-letter word, so that any two copies of the game can meet. It is proved by challenge
+// and response and never crosses the wire.
+inline constexpr const char* kDefaultSessionPassword = "kalv";
+
+// What the program's settings give a network game ([Network] Port and Password); an empty
+// password means an open session.
 struct NetworkSettings {
     uint16_t port = 29170;
-    std::string password;
+    std::string password = kDefaultSessionPassword;
 };
 NetworkSettings& NetSettings();
 
