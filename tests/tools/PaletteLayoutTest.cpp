@@ -2,6 +2,7 @@
 // use: every country its own distinct colour where the maps paint it, text colours that read
 // on the paper they are written on, and the sea, frames and boundaries where the map looks.
 
+#include "Gen.h"
 #include "SourcePalette.h"
 #include "gfx/PaletteRoles.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +100,24 @@ TEST(PaletteLayout, FixedPlacesAndMapColoursHoldTheirRoles) {
     // Pictures find their colours by name: every name is one entry's.
     std::set<std::string> names;
     for (const auto& c : Palette()) EXPECT_TRUE(names.insert(c.name).second) << "two entries named " << c.name;
+}
+
+} // namespace
+
+namespace {
+
+// The art takes a country's colour from the program's table, and refuses a palette that does
+// not hold that country's colour there rather than painting it in another colour.
+TEST(PaletteLayout, ArtRefusesAPaletteWithoutTheCountryAtItsPlace) {
+    gfx::PaletteTable moved = Palette();
+    std::swap(moved[roles::NationColourEntry(3)], moved[roles::NationColourEntry(4)]);
+    for (int n = 0; n < roles::kCountryCount; ++n)
+        EXPECT_EQ(kvtools::NationEntry(Palette(), n), roles::NationColourEntry(n)) << "country " << n;
+    EXPECT_EQ(kvtools::NationEntry(moved, 5), roles::NationColourEntry(5));
+    for (const int country : {3, 4, -1, roles::kCountryCount}) {
+        const gfx::PaletteTable& palette = country == 3 || country == 4 ? moved : Palette();
+        EXPECT_THROW(kvtools::NationEntry(palette, country), kvtools::GenError) << "country " << country;
+    }
 }
 
 } // namespace
