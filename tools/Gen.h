@@ -48,6 +48,11 @@ private:
 
 // The index of the palette entry with that name; GenError when there is none.
 std::uint8_t Named(const gfx::PaletteTable& palette, const std::string& name);
+// The palette entry of country n's own colour (0..22), the entry the program draws the country
+// with (gfx/PaletteRoles.h), and the entry of its shade; GenError when the palette does not
+// hold the country's colour there.
+std::uint8_t NationEntry(const gfx::PaletteTable& palette, int country);
+std::uint8_t NationShadeEntry(const gfx::PaletteTable& palette, int country);
 
 void GeneratePictures(const std::string& palettePath, const std::string& listPath, const std::string& handFolder,
                       const std::string& outFolder);

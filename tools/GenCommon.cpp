@@ -3,6 +3,8 @@
 
 #include "Gen.h"
 
+#include "gfx/PaletteRoles.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -74,6 +76,18 @@ std::uint8_t Named(const gfx::PaletteTable& palette, const std::string& name) {
     for (std::size_t i = 0; i < palette.size(); ++i)
         if (palette[i].name == name) return static_cast<std::uint8_t>(i);
     throw GenError("the palette has no colour named '" + name + "'");
+}
+
+std::uint8_t NationEntry(const gfx::PaletteTable& palette, int country) {
+    const std::uint8_t entry = gfx::palette_roles::NationColourEntry(country);
+    const std::string name = "nation " + std::to_string(country);
+    if (country < 0 || country >= gfx::palette_roles::kCountryCount || entry >= palette.size() || palette[entry].name != name)
+        throw GenError("palette entry " + std::to_string(entry) + " should be '" + name + "'");
+    return entry;
+}
+
+std::uint8_t NationShadeEntry(const gfx::PaletteTable& palette, int country) {
+    return Named(palette, "nation " + std::to_string(country) + " shade");
 }
 
 } // namespace kvtools

@@ -128,8 +128,8 @@ void DrawButton(Canvas& c, const Colours& k, int n, const std::string& label, bo
 Box Cell(int index, int cw, int ch, int columns) { return {(index % columns) * cw, (index / columns) * ch, cw, ch}; }
 
 void DrawFlag(Canvas& c, const Colours& k, const Box& b, int country) {
-    const std::uint8_t main = Named(k.p, "nation " + std::to_string(country));
-    const std::uint8_t shade = Named(k.p, "nation " + std::to_string(country) + " shade");
+    const std::uint8_t main = NationEntry(k.p, country);
+    const std::uint8_t shade = NationShadeEntry(k.p, country);
     c.fill(b, main);
     // Great powers carry a horizontal band, minor nations a vertical one.
     if (country < 7) c.fill({b.x, b.y + b.h / 3, b.w, b.h / 3}, country % 2 ? kWhite : shade);
@@ -147,7 +147,7 @@ void DrawStrip(Canvas& c, const Colours& k, int n, int cw, int ch, const std::st
             continue;
         }
         std::uint8_t face = k.ownColour(n * 31 + i);
-        if (mode == "nations") face = Named(k.p, "nation " + std::to_string(i < 7 ? i : 7));
+        if (mode == "nations") face = NationEntry(k.p, i < 7 ? i : 7);
         const Box shape = cell.inset(cell.w >= 8 && cell.h >= 8 ? 1 : 0);
         c.fillRoundBox(shape, std::min(shape.w, shape.h) / 4, k.ink);
         c.fillRoundBox(shape.inset(1), std::min(shape.w, shape.h) / 4, face);
@@ -156,8 +156,8 @@ void DrawStrip(Canvas& c, const Colours& k, int n, int cw, int ch, const std::st
 }
 
 void DrawFill(Canvas& c, const Colours& k, const std::string& who) {
-    const std::string name = who == "minor" ? "nation 7" : "nation " + who;
-    const std::uint8_t base = Named(k.p, name), hatch = Named(k.p, name + " shade");
+    const int country = who == "minor" ? 7 : std::stoi(who);
+    const std::uint8_t base = NationEntry(k.p, country), hatch = NationShadeEntry(k.p, country);
     c.fill({0, 0, c.width(), c.height()}, base);
     for (int d = -c.height(); d < c.width(); d += 8) c.line(d, 0, d + c.height(), c.height(), hatch);
 }

@@ -2,12 +2,13 @@
 
 #include <iterator>
 
+#include "gfx/PaletteRoles.h"
 #include "gfx/QuickDraw.h"
 
 namespace {
 
 // The palette indexes of colour codes 0..6.
-constexpr std::uint8_t kColorCodeIndex[] = {0x00, 0x13, 0xCB, 0x5C, 0xD2, 0x28, 0x01};
+constexpr auto kColorCodeIndex = gfx::palette_roles::kTextCodeIndex;
 constexpr std::uint32_t kPaletteIndexForm = 0x01000000u;
 // Sizes below this get the light face at this size.
 constexpr std::int16_t kStandardSize = 12;

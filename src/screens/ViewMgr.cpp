@@ -29,6 +29,7 @@
 #include "gfx/QuickDraw.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
+#include "gfx/PaletteRoles.h"
 #include "port/pixel/Palette.h"
 #include "port/plat/EventLoop.h"
 #include "port/plat/Failure.h"
@@ -43,9 +44,9 @@ namespace {
 // The panel's colours (game-palette indexes).
 constexpr std::uint8_t kScreenColour = 17; // dark grey
 constexpr std::uint8_t kPanelColour = 15;  // parchment
-constexpr std::uint8_t kFrameColour = 22;  // dark frame
+constexpr std::uint8_t kFrameColour = 3;   // dark frame
 constexpr std::uint8_t kTitleColour = 1;   // ink
-constexpr std::uint8_t kHintColour = 10;   // sepia
+constexpr std::uint8_t kHintColour = 210;  // sepia (text code 4)
 
 // The visited-screen bits of the simulation manager's flag word.
 constexpr std::int32_t kVisitedDiplomacy = 0x0001;
@@ -662,30 +663,19 @@ void TViewMgr::SetTradeDeskWaiting() {
 // --- colours -------------------------------------------------------------------------------------
 
 std::int16_t TViewMgr::NationColorIndex(std::int16_t id) {
+    namespace roles = gfx::palette_roles;
+    if (id >= 0 && id < roles::kCountryCount) return roles::kNationColourIndex[static_cast<std::size_t>(id)];
     switch (id) {
-    case 0: return 22;
-    case 1: return 42;
-    case 2: case 64: return 34;
-    case 3: case 60: case 78: return 28;
-    case 4: return 43;
-    case 5: return 30;
-    case 6: case 203: return 46;
-    case 7: case 53: return 10;
-    case 8: case 61: return 11;
-    case 9: return 13;
-    case 10: case 67: return 41;
-    case 11: return 222;
-    case 12: case 71: return 223;
-    case 13: case 73: return 250;
-    case 14: case 56: return 44;
-    case 15: case 74: return 49;
-    case 16: return 51;
-    case 17: return 65;
-    case 18: return 72;
-    case 19: return 208;
-    case 20: return 205;
-    case 21: return 206;
-    case 22: return 207;
+    case 64: return 34;
+    case 60: case 78: return 28;
+    case 203: return 46;
+    case 53: return 10;
+    case 61: return 11;
+    case 67: return 41;
+    case 71: return 223;
+    case 73: return 250;
+    case 56: return 44;
+    case 74: return 49;
     case 37: case 63: case 200: return 32;
     case 50: return 26;
     case 51: case 201: return 45;

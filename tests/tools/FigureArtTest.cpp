@@ -4,9 +4,11 @@
 // the same figures facing each other.
 
 #include "Gen.h"
+#include "SourcePalette.h"
 #include "art/Figures.h"
 #include "art/Heraldry.h"
 #include "art/Registry.h"
+#include "gfx/PaletteRoles.h"
 #include "pack/PictureSource.h"
 #include "support/paths/TestPaths.h"
 
@@ -20,18 +22,11 @@ using namespace kvtools;
 
 namespace {
 
-// The palette's nation colours (assets/palette.tsv): entry 23 + n is country n's, the colour
-// the political map paints it.
-constexpr int kFirstNationEntry = 23;
+// Country n's palette entry, the colour the program paints it with.
+std::uint8_t NationEntry(int n) { return gfx::palette_roles::NationColourEntry(n); }
 
 const gfx::PaletteTable& Palette() {
-    static const gfx::PaletteTable palette = [] {
-        gfx::PaletteTable p;
-        std::string error;
-        EXPECT_TRUE(gfx::ReadPaletteSource(std::string(KV_SOURCE_DIR) + "/assets/palette.tsv", p, error)) << error;
-        return p;
-    }();
-    return palette;
+    return SourcePalette();
 }
 
 // The picture as its family draws it.
@@ -58,7 +53,7 @@ TEST(FlagArt, EveryCountryFlagIsItsOwnAndShowsItsColour) {
     for (int n = 0; n < kN; ++n) {
         SCOPED_TRACE("country " + std::to_string(n));
         // The country's own palette entry covers a good part of its flag.
-        const auto own = static_cast<std::uint8_t>(kFirstNationEntry + n);
+        const auto own = NationEntry(n);
         EXPECT_GT(Count(strip, n * kW, 0, kW, kH, own), kW * kH / 8);
         for (int m = n + 1; m < kN; ++m) {
             int differing = 0;
@@ -70,7 +65,7 @@ TEST(FlagArt, EveryCountryFlagIsItsOwnAndShowsItsColour) {
     // The great powers' small flags are the same designs, each in its power's colour.
     for (int power = 1; power < art::heraldry::kGreatPowers; ++power) {
         const Canvas small = Draw(4108 + power, 26, 20, "opaque");
-        EXPECT_GT(Count(small, 0, 0, 26, 20, static_cast<std::uint8_t>(kFirstNationEntry + power)), 26 * 20 / 8)
+        EXPECT_GT(Count(small, 0, 0, 26, 20, NationEntry(power)), 26 * 20 / 8)
             << "small flag of power " << power;
     }
 }

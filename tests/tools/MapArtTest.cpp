@@ -4,13 +4,17 @@
 // painted with repeats with the tiles.
 
 #include "Gen.h"
+#include "SourcePalette.h"
 #include "art/Kit.h"
 #include "art/MapGeometry.h"
 #include "art/Registry.h"
+#include "gfx/PaletteRoles.h"
 #include "pack/PackBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,10 +25,7 @@ using namespace kvtools;
 namespace {
 
 gfx::PaletteTable GamePalette() {
-    gfx::PaletteTable palette;
-    std::string error;
-    EXPECT_TRUE(gfx::ReadPaletteSource(std::string(KV_SOURCE_DIR) + "/assets/palette.tsv", palette, error)) << error;
-    return palette;
+    return SourcePalette();
 }
 
 Canvas Draw(const gfx::PaletteTable& palette, int number) {
@@ -172,4 +173,36 @@ TEST(MapArt, TerrainNoiseRepeatsWithTheTiles) {
                     EXPECT_NEAR(art::map::TileFractal(x, y, cells, 9),
                                 art::map::TileFractal(x + step.x, y + step.y, cells, 9), 1e-9);
                 }
+}
+
+// The owners' colours on the political map and the map's swatches are the entries the program
+// paints each country with: the great powers' own, and country 7's for every minor.
+TEST(MapArt, OwnersAreShownInTheColoursTheProgramPaintsThemWith) {
+    const gfx::PaletteTable palette = GamePalette();
+    const auto entry = [](int country) { return gfx::palette_roles::NationColourEntry(country); };
+    const auto draw = [&](int number, int width, int height) {
+        Canvas c(width, height, art::kKeyIndex);
+        const art::ArtFamily* family = art::FamilyFor(number);
+        EXPECT_NE(family, nullptr) << "picture " << number;
+        if (family != nullptr) {
+            EXPECT_TRUE(family->draw({palette, number, width, height, "", ""}, c));
+        }
+        return c;
+    };
+    struct Fill {
+        int number, country;
+    };
+    const Fill fills[] = {{600, 0}, {601, 1}, {602, 2}, {603, 3}, {604, 4}, {605, 5}, {606, 6}, {699, 7}};
+    for (const Fill& f : fills) {
+        const Canvas c = draw(f.number, 60, 40);
+        std::array<int, 256> count{};
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) ++count[c.get(x, y)];
+        const std::uint8_t shade = Named(palette, "nation " + std::to_string(f.country) + " shade");
+        EXPECT_GE(count[entry(f.country)] + count[shade], 60 * 40 / 2)
+            << "fill " << f.number << " is country " << f.country << "'s colour and its shade; own " << count[entry(f.country)]
+            << ", shade " << count[shade];
+    }
+    const Canvas swatches = draw(580, 56, 5);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(swatches.get(i * 7 + 2, 2), entry(std::min(i, 7))) << "swatch " << i;
 }

@@ -1,5 +1,6 @@
 #include "art/Heraldry.h"
 
+#include "Gen.h"
 #include "art/Style.h"
 
 #include <array>
@@ -58,7 +59,7 @@ std::vector<Pt> StarPoints(double cx, double cy, double r, int points, double in
 const Design& DesignOf(int country) { return Clamped(country); }
 
 Rgb NationColour(const gfx::PaletteTable& palette, int country) {
-    const gfx::PaletteColour& c = palette[static_cast<std::size_t>(kNationEntry + std::clamp(country, 0, kCountries - 1))];
+    const gfx::PaletteColour& c = palette[NationEntry(palette, std::clamp(country, 0, kCountries - 1))];
     return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
 }
 

@@ -12,7 +12,6 @@ namespace kvtools::art::heraldry {
 inline constexpr int kCountries = 23;   // great powers 0..6, then minors 7..22
 inline constexpr int kGreatPowers = 7;
 inline constexpr int kAnyMinor = kCountries; // the plain design that stands for any minor nation
-inline constexpr int kNationEntry = 23; // palette entry of country 0's colour; 23 + n for country n
 
 // The field of a flag or shield.
 enum class Field {

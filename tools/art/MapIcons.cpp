@@ -152,7 +152,7 @@ bool DrawLevels(const ArtRequest& r, Canvas& out) {
         } else if (cell >= 27 && cell <= 33) { // the claim stake of great power cell - 27
             g.line({x + 17, base}, {x + 17, base - 19}, 1.4, st::kWood);
             g.polygon({{x + 17.5, base - 19}, {x + 29, base - 15.5}, {x + 17.5, base - 12}},
-                      map::NamedRgb(r.palette, "nation " + std::to_string(cell - 27)));
+                      map::NationRgb(r.palette, cell - 27));
             g.ellipse(x + 17, base, 4, 1.2, st::kWoodDark);
         } else {
             continue;

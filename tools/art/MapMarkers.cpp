@@ -140,7 +140,7 @@ bool MarkerCell(const gfx::PaletteTable& p, int cell, Mark& m, Rgb& colour) {
     }
     if (cell >= 7 && cell <= 13) {
         m = Mark::kFleet;
-        colour = NamedRgb(p, "nation " + std::to_string(cell - 7));
+        colour = NationRgb(p, cell - 7);
         return true;
     }
     m = cell == 14 || cell == 15 ? Mark::kPortLabel : Mark::kZoneLabel;
@@ -170,14 +170,14 @@ bool DrawMarkers(const ArtRequest& r, Canvas& out) {
         for (int i = 0; i < r.width / 16; ++i) {
             if (i == 14 || i == 15) Cell(img, Mark::kCivilian, i * 16, 0, 16, 16, 12, {58, 70, 110}, i == 15);
             else if (i >= 22 && i <= 29)
-                Cell(img, Mark::kCapital, i * 16, 0, 16, 16, 13, NamedRgb(r.palette, "nation " + std::to_string(i - 22)), false);
+                Cell(img, Mark::kCapital, i * 16, 0, 16, 16, 13, NationRgb(r.palette, i - 22), false);
             else if (i >= 38 && i <= 45)
-                Cell(img, Mark::kPort, i * 16, 0, 16, 16, 12, NamedRgb(r.palette, "nation " + std::to_string(i - 38)), false);
+                Cell(img, Mark::kPort, i * 16, 0, 16, 16, 12, NationRgb(r.palette, i - 38), false);
         }
     } else if (n == 1384) {
         for (int i = 0; i < r.width / 32; ++i)
             for (int f = 0; f < 2; ++f)
-                Cell(img, Mark::kTown, i * 32 + f * 16, 0, 16, 16, 12, NamedRgb(r.palette, "nation " + std::to_string(std::min(i, 7))),
+                Cell(img, Mark::kTown, i * 32 + f * 16, 0, 16, 16, 12, NationRgb(r.palette, std::min(i, 7)),
                      f == 1);
     } else if (n == 650) {
         Cell(img, Mark::kSurveyed, 240, 0, 20, 20, 14, kSteel, false);

@@ -19,8 +19,7 @@ namespace {
 bool DrawFill(const ArtRequest& r, Canvas& out) {
     const bool minor = r.number == 699;
     const int country = minor ? 7 : r.number - 600;
-    const std::string name = "nation " + std::to_string(country);
-    const Rgb wash = map::NamedRgb(r.palette, name), shade = map::NamedRgb(r.palette, name + " shade");
+    const Rgb wash = map::NationRgb(r.palette, country), shade = map::NationShadeRgb(r.palette, country);
     Image img(r.width, r.height);
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {

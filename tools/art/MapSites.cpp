@@ -239,8 +239,8 @@ bool DrawSite(const ArtRequest& r, Canvas& out) {
 // the strip's last pixel is the key that a strip must carry.
 bool DrawSwatches(const ArtRequest& r, Canvas& out) {
     for (int i = 0; i < 8; ++i) {
-        const std::uint8_t face = Named(r.palette, "nation " + std::to_string(i));
-        const std::uint8_t shade = Named(r.palette, "nation " + std::to_string(i) + " shade");
+        const std::uint8_t face = NationEntry(r.palette, i);
+        const std::uint8_t shade = NationShadeEntry(r.palette, i);
         for (int y = 0; y < 5 && y < r.height; ++y)
             for (int x = 0; x < 7 && i * 7 + x < r.width; ++x)
                 out.set(i * 7 + x, y, x == 6 || y == 4 ? shade : face);

@@ -17,10 +17,19 @@ inline constexpr Rgb kWall{226, 210, 176};
 inline constexpr Rgb kSlate{96, 100, 116};
 inline constexpr Rgb kStone{176, 166, 146};
 
-// The colour of the palette entry of that name ("nation 3", "nation 3 shade").
-inline Rgb NamedRgb(const gfx::PaletteTable& palette, const std::string& name) {
-    const gfx::PaletteColour& c = palette[Named(palette, name)];
+// The colour of a palette entry.
+inline Rgb EntryRgb(const gfx::PaletteTable& palette, std::uint8_t entry) {
+    const gfx::PaletteColour& c = palette[entry];
     return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
+}
+
+// The colour of the palette entry of that name ("sea 1").
+inline Rgb NamedRgb(const gfx::PaletteTable& palette, const std::string& name) { return EntryRgb(palette, Named(palette, name)); }
+
+// Country n's own colour and its shade, as the program draws the country.
+inline Rgb NationRgb(const gfx::PaletteTable& palette, int country) { return EntryRgb(palette, NationEntry(palette, country)); }
+inline Rgb NationShadeRgb(const gfx::PaletteTable& palette, int country) {
+    return EntryRgb(palette, NationShadeEntry(palette, country));
 }
 
 } // namespace kvtools::art::map
