@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace kvtools;
 
@@ -68,6 +69,25 @@ TEST(FlagArt, EveryCountryFlagIsItsOwnAndShowsItsColour) {
         EXPECT_GT(Count(small, 0, 0, 26, 20, NationEntry(power)), 26 * 20 / 8)
             << "small flag of power " << power;
     }
+    // The client-state panels' flags 8760 + n likewise, for every country.
+    for (int n = 0; n < kN; ++n)
+        EXPECT_GT(Count(Draw(8760 + n, kW, kH, "keyed"), 0, 0, kW, kH, static_cast<std::uint8_t>(kFirstNationEntry + n)), kW * kH / 10)
+            << "client-state flag of country " << n;
+}
+
+// The announcement pictures 2199..2227 are reached through a table from technology to
+// picture: every one must be drawn, each with a subject of its own.
+TEST(TechnologyArt, EveryAnnouncementShowsItsOwnInvention) {
+    constexpr int kFirst = 2199, kCount = 29, kW = 640, kH = 480;
+    std::vector<Canvas> pictures;
+    for (int n = kFirst; n < kFirst + kCount; ++n) pictures.push_back(Draw(n, kW, kH, "opaque"));
+    for (int a = 0; a < kCount; ++a)
+        for (int b = a + 1; b < kCount; ++b) {
+            int differing = 0; // over the engraving, every other pixel
+            for (int y = 60; y < 320; y += 2)
+                for (int x = 60; x < kW - 60; x += 2) differing += pictures[a].get(x, y) != pictures[b].get(x, y);
+            EXPECT_GT(differing, 400) << "pictures " << kFirst + a << " and " << kFirst + b << " show the same subject";
+        }
 }
 
 struct TickedStrip {

@@ -222,7 +222,8 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     if (n == 1031 || n == 1016) MapScreen(img, n);
     else if (n == 1534) NavyBack(img, n);
     else if (n == 3800) TacticalScreen(img, n);
-    else if (n == 3500 || (n >= 8930 && n <= 8990) || n == 9720) OpenBook(img, n, n != 3500);
+    else if (n == 3500 || n == 2300 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720)
+        OpenBook(img, n, n != 3500 && n != 2300);
     else if (n == 4300) Ledger(img, n);
     else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) Atlas(img, n, 0.22);
@@ -255,6 +256,13 @@ std::vector<Caption> CaptionsOf(int number, int width, int height) {
         return {{68, 174, 123, 12, "LOAD A GAME"},   {21, 359, 124, 12, "NEW WORLD"},
                 {465, 377, 129, 12, "PLAY WITH OTHERS"}, {455, 170, 150, 12, "HALL OF FAME"},
                 {8, 448, 142, 12, "SCENARIO"},        {292, 262, 53, 16, "QUIT"}};
+    case 15100:
+    case 15102:
+    case 15101:
+    case 15103: {
+        const int d = number % 2; // the pushed-in face moves one pixel lower right
+        return {{d, d, width, height, number < 15102 ? "TECHNOLOGIES" : "GREAT POWERS"}};
+    }
     default: return {};
     }
 }

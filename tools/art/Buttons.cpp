@@ -40,6 +40,11 @@ const std::map<int, ButtonLook>& Looks() {
         {1550, {Glyph::Star, 1}},
         {1552, {Glyph::Star, 2}},
         {1554, {Glyph::Star, 3}},
+        // The technology screens: the new invention's and the book's done and help buttons.
+        {2228, {Glyph::Tick}},
+        {2229, {Glyph::Question}},
+        {2301, {Glyph::Tick}},
+        {2302, {Glyph::Question}},
         // Help, reports, books and the tactical screen.
         {3003, {Glyph::Up}},
         {3004, {Glyph::Down}},
@@ -48,6 +53,11 @@ const std::map<int, ButtonLook>& Looks() {
         {3502, {Glyph::Up}},
         {3801, {Glyph::Question}},
         {3802, {Glyph::Next}},
+        {3803, {Glyph::Tick}},
+        {3804, {Glyph::Flag}},
+        {3805, {Glyph::Next, 2}},
+        {4025, {Glyph::Question}},
+        {4070, {Glyph::Tick}},
         {4101, {Glyph::Left}},
         {4103, {Glyph::Right}},
         {4105, {Glyph::Book}},
@@ -92,6 +102,12 @@ const std::map<int, ButtonLook>& Looks() {
         {7212, {Glyph::Rail}},
         {7214, {Glyph::Factory}},
         {7216, {Glyph::Anchor}},
+        // The diplomacy desk's accept and reject, its help; the newspaper's end and help.
+        {8401, {Glyph::Handshake}},
+        {8402, {Glyph::Cross}},
+        {8404, {Glyph::Question}},
+        {8454, {Glyph::Tick}},
+        {8456, {Glyph::Question}},
         // Notices and the screen switches.
         {9410, {Glyph::Left}},
         {9411, {Glyph::Tick}},
@@ -184,6 +200,13 @@ bool DrawButton(const ArtRequest& r, Image& img) {
     }
     if (n >= 4158 && n <= 4160) {
         Dial(img, n - 4158);
+        return true;
+    }
+    if (n == 4161 || n == 4162) {
+        // Unchecked and pushed in: the dial at rest under a shadow; disabled: under a pale wash.
+        Dial(img, 0);
+        img.rect(0, 0, r.width, r.height, n == 4161 ? kInk : kPaper, n == 4161 ? 0.3 : 0.55);
+        panel::InkBox(img, 0, 0, r.width, r.height);
         return true;
     }
     ButtonLook look = LookOf(n);

@@ -60,6 +60,17 @@ bool DrawSmallFlag(const ArtRequest& r, Canvas& out) {
     return true;
 }
 
+// 8760-8782: the flag of country 0..22 on the developer's client-state panels: the flag,
+// slightly waving, inside a one-pixel margin of the key.
+bool DrawClientFlag(const ArtRequest& r, Canvas& out) {
+    Image img(r.width, r.height);
+    const int country = r.number - 8760;
+    PaintFlag(img, r.palette, country, 1, 2, r.width - 2, r.height - 4, 0.8, country);
+    img.outline(style::kInk);
+    Finish(r, img, out, true);
+    return true;
+}
+
 // A flag waving from a staff, on paper: the world comparison's flags of the great powers.
 bool DrawStaffFlag(const ArtRequest& r, Canvas& out) {
     const int power = r.number - 4311;
@@ -190,13 +201,12 @@ bool DrawArms(const ArtRequest& r, Canvas& out) {
 } // namespace
 
 KV_ART_FAMILY(NationFlags, 8699, 8706, DrawFlagStrip);
+KV_ART_FAMILY(ClientStateFlags, 8760, 8782, DrawClientFlag);
 KV_ART_FAMILY(SmallFlags, 4109, 4114, DrawSmallFlag);
 KV_ART_FAMILY(MinorFlag, 4400, 4400, DrawSmallFlag);
 KV_ART_FAMILY(StaffFlags, 4311, 4317, DrawStaffFlag);
 KV_ART_FAMILY(BannersRight, 4048, 4063, DrawBanner);
-KV_ART_FAMILY(BannersLeftA, 4072, 4080, DrawBanner);
-KV_ART_FAMILY(BannersLeftB, 4082, 4084, DrawBanner);
-KV_ART_FAMILY(BannersLeftC, 4086, 4094, DrawBanner);
+KV_ART_FAMILY(BannersLeft, 4072, 4094, DrawBanner);
 KV_ART_FAMILY(ArmsSmall, 3750, 3758, DrawArms);
 KV_ART_FAMILY(ArmsCouncil, 4357, 4363, DrawArms);
 KV_ART_FAMILY(ArmsLarge, 9500, 9506, DrawArms);

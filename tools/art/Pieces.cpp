@@ -170,6 +170,37 @@ void Medallion(Image& img, Glyph g, int seed) {
     panel::InkBox(img, 0, 0, w, h);
 }
 
+// A page's lower corner turned up to leaf on: `right` the right-hand page's. On the key the
+// fold stands alone (it is laid over the book); opaque, the page's paper lies behind it.
+void PageCorner(Image& img, bool right, bool keyed, int seed) {
+    const double w = img.w(), h = img.h();
+    if (!keyed) {
+        panel::Paper(img, 0, 0, w, h, seed, panel::kPaperLight);
+        img.rect(0, h - 2, w, h, kInkFaint, 0.8); // the page's lower edge
+    }
+    // The corner of the page folded back along the diagonal: its underside shows, shaded.
+    const double fx = right ? w - 2 : 2, fy = h - 2;
+    const double ax = right ? 3 : w - 3, by = 3;
+    const std::vector<Pt> fold = {{ax, fy}, {fx, by}, {right ? ax + 4 : ax - 4, by + 4}};
+    img.polygon({{ax, fy}, {fx, by}, {fx, fy}}, keyed ? Rgb{0, 0, 0} : Mix(kPaperShade, kInk, 0.35), keyed ? 0.0 : 0.9);
+    Image f(img.w(), img.h());
+    f.polygon(fold, [&](double, double y) { return Mix(kPaperShade, panel::kPaperLight, 0.25 + 0.5 * (y / h)); });
+    if (keyed) f.polygon({{ax, fy}, {fx, by}, {fx, fy}}, Mix(kPaperShade, kPaper, 0.4));
+    // An arrow on the fold: the way the page turns.
+    const double cx = (ax + fx + (right ? ax + 4 : ax - 4)) / 3, cy = (fy + by + by + 4) / 3;
+    panel::DrawGlyph(f, right ? Glyph::Right : Glyph::Left, cx, cy + 2, std::min(w, h) * 0.34, kInk);
+    f.outline(kInk);
+    img.over(f);
+}
+
+// A small arrow of the transport rows on the key: pointing left or right, brass.
+void SideArrow(Image& img, bool right) {
+    const double w = img.w(), h = img.h(), tip = right ? w - 1 : 1, base = right ? 2 : w - 2;
+    img.polygon({{tip, h / 2}, {base, 1}, {base, h - 1}}, Lit(kBrass, 0.15));
+    img.polygon({{tip, h / 2}, {base, 1}, {base, h / 2}}, Lit(kBrass, 0.6));
+    img.outline(kInk);
+}
+
 // The desktop around the game: a tile of dark cloth with a woven lozenge pattern that
 // repeats exactly every 128 pixels.
 void Backdrop(Image& img) {
@@ -222,6 +253,13 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
     else if (n >= 4618 && n <= 4624) Arms(img, NationColour(r, n - 4618), kCharges[n - 4618], n);
     else if (n == 4557) Arms(img, kPaperShade, Glyph::Question, n);
     else if (n == 4560) Globe(img, 0, true);
+    else if (n == 2361 || n == 2362) PageCorner(img, n == 2362, false, n);
+    else if (n == 4068 || n == 4069) PageCorner(img, n == 4069, true, n);
+    else if (n >= 4020 && n <= 4023) SideArrow(img, n % 2 == 1);
+    else if (n == 4024) {
+        // The transport screen's done button, pushed in, on a margin of the key.
+        panel::ButtonFace(img, 1, 1, r.width - 1, r.height - 1, true, Glyph::Tick);
+    }
     else if (n >= 4561 && n <= 4583) Globe(img, n - 4560, false);
     else if (n >= 4606 && n <= 4609) {
         // The lounge's lamps: out, waiting, ready, refused.

@@ -228,8 +228,17 @@ bool DrawSeaField(const ArtRequest& r, Canvas& out) {
     return true;
 }
 
+// 8750: the city's small icon of one owned ship, a generic trader on the key.
+bool DrawShipIcon(const ArtRequest& r, Canvas& out) {
+    Image img(r.width, r.height);
+    LayShip(img, kMerchants[0], 0, 0, r.width, r.height, figures::SideColour(0), false);
+    Finish(r, img, out, true);
+    return true;
+}
+
 } // namespace
 
+KV_ART_FAMILY(ShipIcon, 8750, 8750, DrawShipIcon);
 KV_ART_FAMILY(SeaField, 3813, 3813, DrawSeaField);
 KV_ART_FAMILY(ShipStrips, 3514, 3515, DrawShipStrip);
 KV_ART_FAMILY(SeaBattleShips, 3811, 3811, DrawSeaBattleStrip);

@@ -1,0 +1,48 @@
+// The transport screen's rows: one 224 x 30 strip per carried commodity and one for the
+// total. A row shows the commodity's icon, a light field for the amount the screen writes,
+// and the sunken well in which the screen paints the allotment's bar between the two arrows
+// (the bar starts at x 97 in the left column and x 93 in the right one, 113 pixels wide).
+
+#include "art/CommodityIcons.h"
+#include "art/Panels.h"
+
+namespace kvtools::art {
+
+namespace {
+
+using namespace style;
+
+// Rows 4001-4018 in order: the commodity each carries (fish and cotton also carry livestock
+// and wool); 4019 is the total.
+constexpr int kRowCommodity[18] = {19, 18, 17, 2, 9, 14, 3, 4, 11, 15, 0, 8, 13, 6, 12, 5, 22, 21};
+
+bool DrawTransportRow(const ArtRequest& r, Canvas& out) {
+    const int row = r.number - 4001;
+    const bool right = row >= 10; // rows 4011 on stand in the right column, with the total
+    const double w = r.width, h = r.height, barX = right ? 93 : 97, arrowL = right ? 81 : 85;
+    Image img(r.width, r.height);
+    panel::Wood(img, 0, 0, w, h, r.number, kWood);
+    panel::Bevel(img, 0, 0, w, h, 1, true);
+    // The icon's plate.
+    panel::Paper(img, 3, 2, 35, h - 2, r.number + 1, panel::kPaperLight);
+    panel::InkBox(img, 3, 2, 35, h - 2);
+    Image icon(r.width, r.height);
+    if (row < 18) DrawCommodity(icon, kRowCommodity[row], 7, 4, 22.0 / 24);
+    else panel::DrawGlyph(icon, panel::Glyph::Wagon, 19, h / 2, 20, kWoodDark);
+    icon.outline(kInk);
+    img.over(icon);
+    // The amount's field, then the bar's well between the arrows.
+    panel::Paper(img, 38, 6, arrowL - 3, h - 6, r.number + 2, panel::kPaperLight);
+    panel::Bevel(img, 38, 6, arrowL - 3, h - 6, 1, false);
+    img.rect(barX - 1, 11, barX + 114, 22, Scale(kWoodDark, 0.7));
+    panel::Bevel(img, barX - 1, 11, barX + 114, 22, 1, false);
+    panel::InkBox(img, 0, 0, w, h);
+    panel::Finish(img, r, out);
+    return true;
+}
+
+} // namespace
+
+KV_ART_FAMILY(TransportRows, 4001, 4019, DrawTransportRow);
+
+} // namespace kvtools::art
