@@ -71,7 +71,7 @@ TEST(FlagArt, EveryCountryFlagIsItsOwnAndShowsItsColour) {
     }
     // The client-state panels' flags 8760 + n likewise, for every country.
     for (int n = 0; n < kN; ++n)
-        EXPECT_GT(Count(Draw(8760 + n, kW, kH, "keyed"), 0, 0, kW, kH, static_cast<std::uint8_t>(kFirstNationEntry + n)), kW * kH / 10)
+        EXPECT_GT(Count(Draw(8760 + n, kW, kH, "keyed"), 0, 0, kW, kH, NationEntry(n)), kW * kH / 10)
             << "client-state flag of country " << n;
 }
 

@@ -2,6 +2,7 @@
 // turning globe, relation blots, tabs and map keys of the diplomacy map, volume sliders,
 // status medallions, reward vignettes and the desktop's backdrop tile.
 
+#include "Gen.h"
 #include "art/ScreenParts.h"
 
 #include <cmath>
@@ -13,9 +14,9 @@ using namespace style;
 
 namespace {
 
-// The nation colours of the palette (entries 23 onward, country 0 first).
+// The nation colour of a country, from the palette entry the program draws it with.
 Rgb NationColour(const ArtRequest& r, int country) {
-    const gfx::PaletteColour& c = r.palette[static_cast<std::size_t>(23 + country)];
+    const gfx::PaletteColour& c = r.palette[NationEntry(r.palette, country)];
     return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
 }
 
