@@ -343,6 +343,8 @@ public:
     // dropping it later refunds nothing.
     void SetPolicyValue(int16_t country, int16_t code);
     int16_t GrantTo(int16_t country) const;
+    // The grants paid this turn.
+    int32_t CommittedGrants() const { return fCommittedGrants; }
     void SetGrantValue(int16_t country, int16_t grant);
     // The received offers, newest first, and this turn's notices, oldest first.
     const TPtrList& ReceivedOffers() const { return fReceivedOffers; }

@@ -35,6 +35,11 @@
 #include "screens/toolbar/ToolBarCluster.h"
 #include "screens/toolbar/UnitButtons.h"
 #include "screens/toolbar/UnitToolbars.h"
+#include "screens/diplomacy/CouncilView.h"
+#include "screens/diplomacy/DiploDesk.h"
+#include "screens/diplomacy/DiplomacyMapView.h"
+#include "screens/diplomacy/DiplomacyPanels.h"
+#include "screens/diplomacy/MinisterViews.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
     static constexpr std::array kRecords{
@@ -67,6 +72,14 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TMiniMapView::kClassRecord, &TMapUberUberPicture::kClassRecord, &TMapUberPicture::kClassRecord,
         &TMapDialog::kClassRecord, &TPlacard::kClassRecord, &TCivilianButton::kClassRecord,
         &THQButton::kClassRecord, &TIconBar::kClassRecord, &TNumberedItem::kClassRecord,
+        &TDiplomacyMapView::kClassRecord, &TPanelView::kClassRecord, &TInfoPanelView::kClassRecord,
+        &TTreatiesView::kClassRecord, &TGrantsView::kClassRecord, &TTradePanelView::kClassRecord,
+        &TCouncilPanelView::kClassRecord, &TMapKey::kClassRecord, &TCouncilView::kClassRecord,
+        &TNominationView::kClassRecord, &TDiploDeskPicture::kClassRecord, &TRearFloatWindow::kClassRecord,
+        &TMinisterView::kClassRecord, &TForeignMinisterView::kClassRecord, &TDefenseMinisterView::kClassRecord,
+        &TInteriorMinisterView::kClassRecord, &TBookView::kClassRecord, &TExportsView::kClassRecord,
+        &TMerchantMarineView::kClassRecord, &TMiniDealBookView::kClassRecord, &TForeignNotesView::kClassRecord,
+        &TDefenseNotesView::kClassRecord, &TInteriorNotesView::kClassRecord, &TTreasuriesView::kClassRecord,
     };
     return kRecords;
 }

@@ -1,0 +1,673 @@
+#include "screens/diplomacy/DiplomacyMapView.h"
+
+#include <algorithm>
+#include <string>
+
+#include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
+#include "engine/SimMgr.h"
+#include "framework/Failure.h"
+#include "framework/TextStyles.h"
+#include "framework/WorldMaker.h"
+#include "framework/WorldRows.h"
+#include "gfx/Dib.h"
+#include "gfx/QuickDraw.h"
+#include "map/MapMgr.h"
+#include "port/plat/Keys.h"
+#include "screens/MacViewMgr.h"
+#include "screens/ViewHelpers.h"
+#include "screens/ViewMgr.h"
+#include "screens/diplomacy/DiplomacyPanels.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
+#include "services/StringSource.h"
+#include "services/TurnEngine.h"
+
+KV_IMPLEMENT_CLASS(TDiplomacyMapView, TPicture)
+
+namespace {
+
+constexpr std::int32_t kMapColumns = 108;
+constexpr std::int16_t kOutlineCode = 63;
+constexpr std::int16_t kWhiteCode = 0;
+constexpr std::int16_t kBlackCode = 255;
+constexpr std::int32_t kMarkerSize = 16;
+constexpr std::int16_t kDeveloperTemplate = 1999;
+constexpr plat::VirtualKey kVkRightWindows = 0x5C;
+constexpr std::int32_t kPanelTags[TDiplomacyMapView::kPanelCount] = {MakeId("info"), MakeId("trty"), MakeId("gran"),
+                                                                     MakeId("trad"), MakeId("coun")};
+constexpr std::int32_t kTabTags[TDiplomacyMapView::kPanelCount] = {MakeId("inft"), MakeId("trtt"), MakeId("grat"),
+                                                                   MakeId("trat"), MakeId("cout")};
+constexpr std::int32_t kModeOfPanel[TDiplomacyMapView::kPanelCount] = {0, 4, 1, 2, 5};
+constexpr Point kShownPanel{57, 354};
+constexpr Point kHiddenPanel{57, 800};
+
+std::uint8_t PaletteIndexOfCode(std::int16_t code) { return static_cast<std::uint8_t>(ColorCodeValue(code) & 0xFF); }
+
+TCountry* CountryAt(std::int16_t id) { return dynamic_cast<TCountry*>(CountryObject(id)); }
+TGreatPower* PowerAt(std::int16_t id) { return dynamic_cast<TGreatPower*>(GreatPowerObject(id)); }
+bool CountryExists(std::int16_t id) { return CountryAt(id) != nullptr; }
+
+std::int16_t LocalPlayer() { return gSimMgr ? gSimMgr->fLocalPower : 0; }
+
+void PlayEffect(std::int16_t sound) {
+    if (IViewMgr* views = Services().viewMgr) views->PlaySoundEffect(sound);
+}
+
+bool Meets(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+bool IsEmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Copies `source` (image rows of the world) onto `local` of the view that draws, through
+// the colour key when `keyed`.
+void BlitToView(TView& view, GWorldPtr world, const Rect& source, const Rect& local, bool keyed) {
+    if (!world || !world->portBits.baseAddr) return;
+    GWorldPtr port = nullptr;
+    GetGWorld(&port, nullptr);
+    if (!port) port = GetScreenPort();
+    const std::uint32_t back = keyed ? PmBackColor(TMacViewMgr::kTransparentIndex) : 0;
+    const short mode = keyed ? kTransparentMode : kCopyMode;
+    const Rect rows = WorldRowsRect(source, world);
+    if (port == GetScreenPort()) {
+        CopyBits(&world->portBits, &port->portBits, &rows, &local, mode, nullptr);
+    } else {
+        Rect global;
+        view.RectToGlobal(local, global);
+        const Rect destination = WorldRowsRect(global, port);
+        CopyBits(&world->portBits, &port->portBits, &rows, &destination, mode, nullptr);
+    }
+    if (keyed) RGBBackColor(back);
+}
+
+} // namespace
+
+// --- geometry and tables -------------------------------------------------------------------
+
+Point DiplomacyTilePoint(std::int32_t tile) {
+    return Point{(tile % kMapColumns) * kDiplomacyTilePixels + kDiplomacyMapRect.left,
+                 (tile / kMapColumns) * kDiplomacyTilePixels + kDiplomacyMapRect.top};
+}
+
+bool CountryMask::Test(std::int32_t x, std::int32_t y) const {
+    if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom || bits.empty()) return false;
+    const std::int32_t column = x - bounds.left;
+    const std::size_t at = static_cast<std::size_t>((y - bounds.top) * RowBytes() + column / 8);
+    return (bits[at] >> (column % 8)) & 1;
+}
+
+CountryMask BuildCountryMask(RgnHandle region) {
+    CountryMask mask;
+    if (!region || EmptyRgn(region)) return mask;
+    Rect box = (*region)->rgnBBox;
+    box.right = box.left + ((box.right - box.left + 7) / 8) * 8;
+    mask.bounds = box;
+    const std::int32_t rowBytes = mask.RowBytes();
+    mask.bits.assign(static_cast<std::size_t>(rowBytes * (box.bottom - box.top)), 0);
+    for (std::int32_t y = box.top; y < box.bottom; ++y) {
+        for (std::int32_t x = box.left; x < box.right; ++x) {
+            const Point p{x, y};
+            if (!PtInRgn(&p, region)) continue;
+            const std::int32_t column = x - box.left;
+            mask.bits[static_cast<std::size_t>((y - box.top) * rowBytes + column / 8)] |=
+                static_cast<std::uint8_t>(1u << (column % 8));
+        }
+    }
+    return mask;
+}
+
+std::int16_t GrantMarkerCell(std::int16_t grant) {
+    switch (grant) {
+    case 1000: return 13;
+    case 3000: return 14;
+    case 5000: return 15;
+    case 10000: return 16;
+    case 1000 + kGrantRecurring: return 17;
+    case 3000 + kGrantRecurring: return 18;
+    case 5000 + kGrantRecurring: return 19;
+    // The strip's free cell: a recurring 10000 no longer looks like a recurring 1000.
+    case 10000 + kGrantRecurring: return 20;
+    default: return -1;
+    }
+}
+
+std::int16_t TradePolicyMarkerCell(std::int16_t policy) {
+    for (std::size_t k = 0; k < kTradePolicyLevels.size(); ++k)
+        if (kTradePolicyLevels[k] == policy) return static_cast<std::int16_t>(k + 5);
+    return -1;
+}
+
+std::int16_t ProposalMarkerCell(std::int16_t code) {
+    switch (code) {
+    case 301:
+    case 306: return 4; // a perilous invitation is an invitation too
+    case 302: return 3;
+    case 303: return 2;
+    case 304: return 0;
+    case 305: return 1;
+    case 307: return 21;
+    case 308: return 22;
+    default: return -1;
+    }
+}
+
+std::int16_t TreatyColourCode(std::int16_t status) {
+    switch (status) {
+    case kStatusAlliance: return 65;
+    case kStatusNonAggression: return 66;
+    case kStatusNone: return 67;
+    case kStatusWar: return 68;
+    default: return 64;
+    }
+}
+
+// --- the view ------------------------------------------------------------------------------
+
+TDiplomacyMapView::TDiplomacyMapView() = default;
+
+TDiplomacyMapView::TDiplomacyMapView(const TDiplomacyMapView& other)
+    : TPicture(other), fActingCountry(other.fActingCountry), fMode(other.fMode),
+      fSelectedCountry(other.fSelectedCountry), fShownPanel(other.fShownPanel), fClickAction(other.fClickAction),
+      fActionParameter(other.fActionParameter), fClickedCountry(other.fClickedCountry), fFlagRects(other.fFlagRects),
+      fLabelRects(other.fLabelRects), fCapitalRects(other.fCapitalRects), fVoteTick(other.fVoteTick),
+      fVoteFlags(other.fVoteFlags), fVoteRects(other.fVoteRects), fMasks(other.fMasks) {}
+
+TDiplomacyMapView::~TDiplomacyMapView() {
+    fAllCountries = DisposeRgn(fAllCountries);
+    if (fWorld) DisposeGWorld(fWorld);
+    fWorld = nullptr;
+}
+
+void TDiplomacyMapView::Free() {
+    fAllCountries = DisposeRgn(fAllCountries);
+    TPicture::Free();
+}
+
+void TDiplomacyMapView::FinishCreate(std::int32_t context) {
+    TPicture::FinishCreate(context);
+    InitMap();
+    SetUpPanels();
+}
+
+void TDiplomacyMapView::Close() { TPicture::Close(); }
+
+std::string TDiplomacyMapView::LabelName(std::int16_t country) {
+    TCountry* c = CountryAt(country);
+    if (!c) return {};
+    const std::int16_t overlord = c->Overlord();
+    if (overlord >= 100 && overlord <= 199) {
+        std::string name;
+        c->GetFoundingName(name);
+        return name;
+    }
+    return c->GetName();
+}
+
+void TDiplomacyMapView::InitMap() {
+    fAllCountries = DisposeRgn(fAllCountries);
+    fAllCountries = NewRgn();
+    for (std::int16_t c = 0; c < kCountries; ++c) {
+        RgnHandle region = gMacViewMgr ? gMacViewMgr->GetCountryRegion(c) : nullptr;
+        if (region && CountryExists(c)) UnionRgn(fAllCountries, region, fAllCountries);
+    }
+    UseTextStyleFull(0, 10, 1, kBelweFont);
+    for (std::int16_t c = 0; c < kCountries; ++c) {
+        const auto slot = static_cast<std::size_t>(c);
+        RgnHandle region = gMacViewMgr ? gMacViewMgr->GetCountryRegion(c) : nullptr;
+        fMasks[slot] = BuildCountryMask(region);
+        fLabelRects[slot] = fFlagRects[slot] = fCapitalRects[slot] = Rect{0, 0, 0, 0};
+        TCountry* country = CountryAt(c);
+        if (!country || fMasks[slot].Empty()) continue;
+        const Point centre = DiplomacyTilePoint(country->GetCenterTile());
+        const std::int32_t half = StringWidth(country->GetName()) / 2;
+        fLabelRects[slot] = Rect{centre.h - half, centre.v - 6, centre.h + half, centre.v + 6};
+        const Point below{centre.h, centre.v + 8};
+        fFlagRects[slot] = PtInRgn(&below, region) ? Rect{centre.h - 8, centre.v + 8, centre.h + 8, centre.v + 24}
+                                                   : Rect{centre.h - 8, centre.v - 24, centre.h + 8, centre.v - 8};
+        const Point capital = DiplomacyTilePoint(country->CapitalTile());
+        fCapitalRects[slot] = Rect{capital.h - 8, capital.v - 8, capital.h + 8, capital.v + 8};
+    }
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    for (std::int16_t p = 0; p < kProvinces; ++p) {
+        const auto slot = static_cast<std::size_t>(p);
+        fVoteFlags[slot] = diplomacy && diplomacy->ProvinceVote(p) != 255 ? 1 : 0;
+        const ProvinceRec* province = gMapMgr ? gMapMgr->GetProvince(p) : nullptr;
+        const std::int32_t tile = province && province->fCapitalTile >= 0 ? province->fCapitalTile : 0;
+        const std::int32_t row = tile / kMapColumns;
+        const std::int32_t doubled = 2 * (tile % kMapColumns) + (row & 1);
+        const std::int32_t left = doubled * kDiplomacyTilePixels / 2 + kDiplomacyMapRect.left - 3;
+        const std::int32_t top = row * kDiplomacyTilePixels + kDiplomacyMapRect.top - 2;
+        fVoteRects[slot] = Rect{left, top, left + 7, top + 5};
+    }
+    SetHelpText("");
+    fActingCountry = fSelectedCountry = fClickedCountry = LocalPlayer();
+    fClickAction = kActionSelect;
+    fColouringState = kColouringStale;
+}
+
+void TDiplomacyMapView::SetUpPanels() {
+    for (std::int32_t k = 0; k < kPanelCount; ++k) {
+        fPanels[static_cast<std::size_t>(k)] = dynamic_cast<TPanelView*>(FindSubView(kPanelTags[k]));
+        if (!fPanels[static_cast<std::size_t>(k)]) {
+            KV_NIL_POINTER();
+            return;
+        }
+    }
+    if (auto* info = dynamic_cast<TInfoPanelView*>(fPanels[0])) info->SetCountry(fClickedCountry);
+    fPanels[0]->Activate();
+    TView* root = this;
+    while (root->GetSuperView()) root = root->GetSuperView();
+    for (std::int32_t k = 0; k < kPanelCount; ++k)
+        if (TView* tab = root->FindSubView(kTabTags[k]))
+            tab->SetHelpText(GetGameString(kPanelTextList, static_cast<std::int16_t>(82 + k)));
+}
+
+// --- drawing -------------------------------------------------------------------------------
+
+GWorldPtr TDiplomacyMapView::World() {
+    if (!fWorld) {
+        const Rect bounds{0, 0, kDiplomacyMapWidth, kDiplomacyMapHeight};
+        NewGWorld(&fWorld, 8, &bounds, nullptr, nullptr, 0);
+        if (fWorld && !fWorld->portBits.baseAddr) {
+            DisposeGWorld(fWorld);
+            fWorld = nullptr;
+        }
+    }
+    return fWorld;
+}
+
+namespace {
+std::uint8_t* WorldPixel(GWorldPtr world, std::int32_t x, std::int32_t y) {
+    // (x, y) in map coordinates of the view.
+    x -= kDiplomacyMapRect.left;
+    y -= kDiplomacyMapRect.top;
+    if (x < 0 || y < 0 || x >= kDiplomacyMapWidth || y >= kDiplomacyMapHeight) return nullptr;
+    const Rect rows = WorldRowsRect(Rect{x, y, x + 1, y + 1}, world);
+    return world->portBits.baseAddr + rows.top * world->portBits.rowBytes + x;
+}
+} // namespace
+
+void TDiplomacyMapView::OutlineCountry(std::int16_t country) {
+    GWorldPtr world = World();
+    const CountryMask& mask = Mask(country);
+    if (!world || mask.Empty()) return;
+    const std::uint8_t outline = PaletteIndexOfCode(kOutlineCode);
+    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y)
+        for (std::int32_t x = mask.bounds.left; x < mask.bounds.right; ++x) {
+            if (!mask.Test(x, y)) continue;
+            if (mask.Test(x - 1, y) && mask.Test(x + 1, y) && mask.Test(x, y - 1) && mask.Test(x, y + 1)) continue;
+            if (std::uint8_t* pixel = WorldPixel(world, x, y)) *pixel = outline;
+        }
+}
+
+void TDiplomacyMapView::FillMaskColour(std::int16_t country, std::uint8_t index) {
+    GWorldPtr world = World();
+    const CountryMask& mask = Mask(country);
+    if (!world || mask.Empty()) return;
+    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y)
+        for (std::int32_t x = mask.bounds.left; x < mask.bounds.right; ++x)
+            if (mask.Test(x, y))
+                if (std::uint8_t* pixel = WorldPixel(world, x, y)) *pixel = index;
+    OutlineCountry(country);
+}
+
+void TDiplomacyMapView::FillCountry(std::int16_t country, std::int16_t picture) {
+    GWorldPtr world = World();
+    const CountryMask& mask = Mask(country);
+    if (!world || mask.Empty()) return;
+    PicHandle handle = GetPicture(picture);
+    CDib* dib = handle && *handle ? (*handle)->dib : nullptr;
+    if (dib) {
+        for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y)
+            for (std::int32_t x = mask.bounds.left; x < mask.bounds.right; ++x) {
+                if (!mask.Test(x, y)) continue;
+                const std::uint8_t* source = dib->PixelAddress(x - mask.bounds.left, y - mask.bounds.top);
+                std::uint8_t* pixel = WorldPixel(world, x, y);
+                if (source && pixel) *pixel = *source;
+            }
+    }
+    if (handle) DisposePicture(handle);
+    OutlineCountry(country);
+}
+
+void TDiplomacyMapView::DrawLabels() {
+    GWorldPtr world = World();
+    if (!world) return;
+    DrawInWorld(world, [&] {
+        for (std::int16_t c = 0; c < kCountries; ++c) {
+            const Rect& label = LabelRect(c);
+            if (!CountryExists(c) || IsEmptyRect(label)) continue;
+            const bool power = c < kGreatPowerCount;
+            const std::string name = LabelName(c);
+            const short h = static_cast<short>(label.left - kDiplomacyMapRect.left);
+            const short v = static_cast<short>(label.bottom - kDiplomacyMapRect.top);
+            UseTextStyleFull(0, 10, power ? 4 : 1, kBelweFont);
+            MoveTo(static_cast<short>(h + 1), static_cast<short>(v + 1));
+            DrawString(name);
+            UseTextStyleFull(0, 10, power ? 1 : 4, kBelweFont);
+            MoveTo(h, v);
+            DrawString(name);
+        }
+    });
+}
+
+void TDiplomacyMapView::CopyWorld(const Rect& area) {
+    GWorldPtr world = World();
+    if (!world) return;
+    Rect part{std::max(area.left, kDiplomacyMapRect.left), std::max(area.top, kDiplomacyMapRect.top),
+              std::min(area.right, kDiplomacyMapRect.right), std::min(area.bottom, kDiplomacyMapRect.bottom)};
+    if (IsEmptyRect(part)) return;
+    const Rect source{part.left - kDiplomacyMapRect.left, part.top - kDiplomacyMapRect.top,
+                      part.right - kDiplomacyMapRect.left, part.bottom - kDiplomacyMapRect.top};
+    BlitToView(*this, world, source, part, false);
+}
+
+namespace {
+// The view's picture under the map, as the base of every colouring.
+void CopyBackground(GWorldPtr world, CDib* picture) {
+    for (std::int32_t y = 0; y < kDiplomacyMapHeight; ++y)
+        for (std::int32_t x = 0; x < kDiplomacyMapWidth; ++x) {
+            std::uint8_t* pixel = WorldPixel(world, x + kDiplomacyMapRect.left, y + kDiplomacyMapRect.top);
+            const std::uint8_t* source =
+                picture ? picture->PixelAddress(x + kDiplomacyMapRect.left, y + kDiplomacyMapRect.top) : nullptr;
+            if (pixel) *pixel = source ? *source : PaletteIndexOfCode(19);
+        }
+}
+} // namespace
+
+void TDiplomacyMapView::DrawPoliticalMap(const Rect& area) {
+    if (fColouringState != kModePolitical && World()) {
+        CopyBackground(fWorld, fPicture);
+        for (std::int16_t g = 0; g < kGreatPowerCount; ++g)
+            if (CountryExists(g)) FillCountry(g, static_cast<std::int16_t>(kFirstPattern + g));
+        for (std::int16_t m = kGreatPowerCount; m < kCountries; ++m)
+            if (CountryExists(m)) FillCountry(m, kMinorPattern);
+        DrawLabels();
+        fColouringState = kModePolitical;
+    }
+    CopyWorld(area);
+}
+
+void TDiplomacyMapView::DrawRelationsMap(std::int16_t country, const Rect& area) {
+    fSelectedCountry = country;
+    if (fColouringState != kModeRelations && World()) {
+        CopyBackground(fWorld, fPicture);
+        const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+        for (std::int16_t i = 0; i < kCountries; ++i) {
+            if (!CountryExists(i)) continue;
+            const std::int16_t level = diplomacy ? diplomacy->RelationLevel(country, i) : 0;
+            FillMaskColour(i, PaletteIndexOfCode(static_cast<std::int16_t>(200 + std::clamp<int>(level, 0, 17) / 2)));
+        }
+        DrawLabels();
+        fColouringState = kModeRelations;
+    }
+    CopyWorld(area);
+}
+
+void TDiplomacyMapView::DrawTreatyMap(std::int16_t country, const Rect& area) {
+    if (fColouringState != kModeTreaties && World()) {
+        CopyBackground(fWorld, fPicture);
+        const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+        for (std::int16_t i = 0; i < kCountries; ++i) {
+            const std::int16_t code =
+                i == country ? 64 : TreatyColourCode(diplomacy ? diplomacy->GetStatus(country, i) : kStatusNone);
+            FillMaskColour(i, PaletteIndexOfCode(code));
+        }
+        DrawLabels();
+        fColouringState = kModeTreaties;
+    }
+    CopyWorld(area);
+}
+
+void TDiplomacyMapView::InvalidateCountries() {
+    if (fAllCountries) InvalidateRegion(fAllCountries);
+}
+
+void TDiplomacyMapView::FrameSelected() {
+    RgnHandle region = gMacViewMgr ? gMacViewMgr->GetCountryRegion(fSelectedCountry) : nullptr;
+    if (!region) return;
+    PmForeColor(PaletteIndexOfCode(kWhiteCode));
+    FrameRgn(region);
+    PmForeColor(kBlackCode);
+}
+
+void TDiplomacyMapView::Draw(const Rect& area) {
+    TPicture::Draw(area);
+    switch (fMode) {
+    case kModeRelations: DrawRelationsMap(fSelectedCountry, area); break;
+    case kModeTreaties: DrawTreatyMap(fSelectedCountry, area); break;
+    default: DrawPoliticalMap(area); break;
+    }
+    FrameSelected();
+    if (fMode == kModeCouncil) {
+        DrawCouncilMarkers();
+    } else {
+        DrawMarkers(area);
+    }
+}
+
+void TDiplomacyMapView::DrawMarkerCell(std::int16_t cell, const Rect& where) {
+    GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fPictureWorlds[4] : nullptr;
+    if (cell < 0 || !strip) return;
+    const Rect source{cell * kMarkerSize, 0, cell * kMarkerSize + kMarkerSize, kMarkerSize};
+    BlitToView(*this, strip, source, where, true);
+}
+
+void TDiplomacyMapView::DrawMarkers(const Rect& area) {
+    if (fMode != kModeRelations && fMode != kModeTrade && fMode != kModeTreaties) return;
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    TCountry* selected = CountryAt(fSelectedCountry);
+    TGreatPower* power = fSelectedCountry < kGreatPowerCount ? PowerAt(fSelectedCountry) : nullptr;
+    for (std::int16_t a = 0; a < kCountries; ++a) {
+        if (!CountryExists(a) || !Meets(FlagRect(a), area)) continue;
+        const std::int16_t contact = diplomacy ? diplomacy->GetContact(fSelectedCountry, a) : 0;
+        if (contact == kContactConsulate || contact == kContactEmbassy)
+            DrawMarkerCell(static_cast<std::int16_t>(22 + contact), CapitalRect(a));
+        std::int16_t cell = -1;
+        if (fMode == kModeRelations && power) cell = GrantMarkerCell(power->GrantTo(a));
+        if (fMode == kModeTrade && selected) {
+            const std::int16_t policy = selected->TradePolicyTo(a);
+            if (policy != 100) cell = TradePolicyMarkerCell(policy);
+        }
+        if (fMode == kModeTreaties && power) cell = ProposalMarkerCell(power->DiplomacyPolicy(a));
+        DrawMarkerCell(cell, FlagRect(a));
+    }
+}
+
+void TDiplomacyMapView::DrawCouncilMarkers() {
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fStrip580 : nullptr;
+    if (!diplomacy) return;
+    for (std::int16_t p = 0; p < kProvinces; ++p) {
+        if (!HasVote(p)) continue;
+        const std::uint8_t vote = diplomacy->ProvinceVote(p);
+        if (vote >= kCountries || diplomacy->ProvinceMargin(p) > fVoteTick) continue;
+        const Rect& rect = VoteRect(p);
+        const std::int32_t base = gMapMgr ? gMapMgr->CountryColorBase(vote) : vote;
+        if (strip) BlitToView(*this, strip, Rect{base, 0, base + 7, 5}, rect, true);
+        const Rect frame{rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
+        PmForeColor(PaletteIndexOfCode(diplomacy->ProvinceMargin(p) == fVoteTick ? 6 : kWhiteCode));
+        FrameRect(&frame);
+        PmForeColor(kBlackCode);
+        MoveTo(static_cast<short>(frame.right), static_cast<short>(frame.top + 1));
+        LineTo(static_cast<short>(frame.right), static_cast<short>(frame.bottom));
+        LineTo(static_cast<short>(frame.left + 1), static_cast<short>(frame.bottom));
+    }
+}
+
+// --- clicks --------------------------------------------------------------------------------
+
+std::int32_t TDiplomacyMapView::HitTestCountry(Point point) {
+    const Rect& map = kDiplomacyMapRect;
+    if (point.h < map.left || point.h >= map.right || point.v < map.top || point.v >= map.bottom) return kActionNone;
+    if (fMode == kModeCouncil) return kActionNone;
+    fClickedCountry = -1;
+    for (std::int16_t c = 0; c < kCountries; ++c) {
+        if (CountryExists(c) && gMacViewMgr && gMacViewMgr->PointInCountry(point, c)) {
+            fClickedCountry = c;
+            break;
+        }
+    }
+    if (fClickedCountry < 0) return kActionNone;
+    if (fClickedCountry == fActingCountry && fClickAction != kActionSelect) return kActionOwnCountry;
+    return fClickAction;
+}
+
+void TDiplomacyMapView::ShowProposalRefusal() {
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    const std::int16_t reason = diplomacy ? diplomacy->Refusal() : 0;
+    const std::string text = GetGameString(kRefusalList, static_cast<std::int16_t>(reason - 1));
+    if (IViewMgr* views = Services().viewMgr) views->ShowStyledMessage(text, 3);
+}
+
+void TDiplomacyMapView::RefreshToolBar() {
+    if (IViewMgr* views = Services().viewMgr) views->RefreshMapToolbar(fActingCountry);
+}
+
+void TDiplomacyMapView::DoMouseCommand(Point point, InputEventRecord* event, std::int32_t a, std::int32_t b) {
+    // The developer's hooks change the game outside its rules: only in developer mode, and
+    // never in a network game, whose host owns the game.
+    const bool hooks = gDeveloperMode && !(gSimMgr && gSimMgr->IsNetworkGame());
+    if (hooks && IsKeyDown(kVkRightWindows)) {
+        if (gMacViewMgr) gMacViewMgr->OpenTemplateWindow(kDeveloperTemplate);
+        return;
+    }
+    if (hooks && IsKeyDown(plat::kVkMenu)) {
+        HitTestCountry(point);
+        if (TDiplomacyMgr* diplomacy = DiplomacyMgr(); diplomacy && fClickedCountry >= 0)
+            diplomacy->SetContact(kContactEmbassy, fActingCountry, fClickedCountry);
+        fColouringState = kColouringStale;
+        ForceRedraw();
+        return;
+    }
+    (void)event, (void)a, (void)b;
+    CarryOut(HitTestCountry(point));
+}
+
+void TDiplomacyMapView::CarryOut(std::int32_t action) {
+    TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    TGreatPower* power = PowerAt(fActingCountry);
+    const std::int16_t target = fClickedCountry;
+    const auto allowed = [&] { return diplomacy && diplomacy->CanPropose(fActingCountry, target, static_cast<std::int16_t>(action)); };
+    const auto propose = [&](std::int16_t code) -> bool {
+        if (!power) return false;
+        if (power->DiplomacyPolicy(target) == code) return power->SetDiplomacyPolicy(target, -1);
+        if (allowed()) return power->SetDiplomacyPolicy(target, code);
+        ShowProposalRefusal();
+        action = kActionNone;
+        return false;
+    };
+    const auto grant = [&](std::int16_t amount) {
+        if (!power) return;
+        bool changed = false;
+        if (power->GrantTo(target) == amount) {
+            changed = power->Grant(target, -1);
+        } else if (allowed()) {
+            changed = power->Grant(target, amount);
+        } else {
+            ShowProposalRefusal();
+            action = kActionNone;
+        }
+        if (changed) {
+            Rect figure = kGrantFigureRect;
+            InvalidateRect(&figure);
+            RefreshToolBar();
+        }
+    };
+    static constexpr std::int16_t kAmounts[4] = {1000, 3000, 5000, 10000};
+    switch (action) {
+    case 2: case 3: case 4: case 5: case 6: propose(static_cast<std::int16_t>(299 + action)); break;
+    case 7:
+    case 8: {
+        const std::int16_t amount = kAmounts[std::clamp<int>(fActionParameter, 0, 3)];
+        grant(static_cast<std::int16_t>(action == 8 ? amount + kGrantRecurring : amount));
+        break;
+    }
+    case 9: case 10: case 11:
+        if (!allowed()) {
+            ShowProposalRefusal();
+            action = kActionNone;
+        } else if (power) {
+            power->SetTradePolicyOf(target, power->TradePolicyTo(target) == fActionParameter ? 100 : fActionParameter);
+        }
+        break;
+    case kActionSelect:
+        if (target >= 0 && target != fSelectedCountry) {
+            fSelectedCountry = target;
+            if (auto* info = dynamic_cast<TInfoPanelView*>(fPanels[0])) {
+                info->SetCountry(target);
+                info->ForceRedraw();
+            }
+            fColouringState = kColouringStale;
+            Rect map = kDiplomacyMapRect;
+            InvalidateRect(&map);
+        }
+        break;
+    case 14:
+    case 15:
+        if (propose(action == 14 ? 307 : 308)) RefreshToolBar();
+        break;
+    default: break;
+    }
+    if (action != kActionNone && target >= 0) {
+        PlayEffect(kActionSound);
+        Rect flag = FlagRect(target);
+        InvalidateRect(&flag);
+    }
+}
+
+void TDiplomacyMapView::SetMode(std::int32_t mode) {
+    fMode = mode;
+    Rect map = kDiplomacyMapRect;
+    InvalidateRect(&map);
+}
+
+void TDiplomacyMapView::SelectPanel(std::int32_t index) {
+    if (index < 0 || index >= kPanelCount || index == fShownPanel) return;
+    TPanelView* shown = fPanels[static_cast<std::size_t>(fShownPanel)];
+    TPanelView* next = fPanels[static_cast<std::size_t>(index)];
+    if (!shown || !next) {
+        KV_NIL_POINTER();
+        return;
+    }
+    shown->SetLocation(kHiddenPanel, true);
+    next->SetLocation(kShownPanel, true);
+    TView* root = this;
+    while (root->GetSuperView()) root = root->GetSuperView();
+    auto* left = dynamic_cast<TPicture*>(root->FindSubView(MakeId("ltab")));
+    auto* right = dynamic_cast<TPicture*>(root->FindSubView(MakeId("rtab")));
+    if (!left || !right) {
+        KV_NIL_POINTER();
+        return;
+    }
+    if (index >= 1 && index <= 3) {
+        left->SetShown(false, true);
+        right->SetPicture(static_cast<std::int16_t>(5002 + index), false);
+        right->SetShown(true, true);
+    } else {
+        left->SetPicture(index == 0 ? 5001 : 5002, false);
+        left->SetShown(true, true);
+        right->SetShown(false, true);
+    }
+    fShownPanel = index;
+    next->Activate();
+    fMode = kModeOfPanel[index];
+    if (fSelectedCountry != fActingCountry) {
+        fSelectedCountry = fActingCountry;
+        fColouringState = kColouringStale;
+    }
+    Rect map = kDiplomacyMapRect;
+    InvalidateRect(&map);
+}
+
+void TDiplomacyMapView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {
+    if (eventNumber == 20 && source) {
+        for (std::int32_t k = 0; k < kPanelCount; ++k)
+            if (source->GetId() == kTabTags[k]) {
+                SelectPanel(k);
+                return;
+            }
+    }
+    TPicture::DoEvent(eventNumber, source, data);
+}

@@ -1,0 +1,15 @@
+#include "screens/diplomacy/MinisterViews.h"
+
+KV_IMPLEMENT_CLASS(TRearFloatWindow, TFloatWindow)
+KV_IMPLEMENT_CLASS(TMinisterView, TView)
+KV_IMPLEMENT_CLASS(TForeignMinisterView, TMinisterView)
+KV_IMPLEMENT_CLASS(TDefenseMinisterView, TMinisterView)
+KV_IMPLEMENT_CLASS(TInteriorMinisterView, TMinisterView)
+KV_IMPLEMENT_CLASS(TBookView, TNoHilitePicture)
+KV_IMPLEMENT_CLASS(TExportsView, TBookView)
+KV_IMPLEMENT_CLASS(TMerchantMarineView, TBookView)
+KV_IMPLEMENT_CLASS(TMiniDealBookView, TBookView)
+KV_IMPLEMENT_CLASS(TForeignNotesView, TBookView)
+KV_IMPLEMENT_CLASS(TDefenseNotesView, TBookView)
+KV_IMPLEMENT_CLASS(TInteriorNotesView, TBookView)
+KV_IMPLEMENT_CLASS(TTreasuriesView, TBookView)
