@@ -95,6 +95,19 @@ constexpr std::array kClasses{
     TemplateClass{"TMapUberUberPicture", kPicture},
     TemplateClass{"TMapUberPicture", kPicture},
     TemplateClass{"TMapDialog", kView},
+    TemplateClass{"TButton", kControl},
+    TemplateClass{"TDialogView", kView},
+    TemplateClass{"TMadnessButton", kPicture},
+    TemplateClass{"TTwoPicSlider", kControl},
+    TemplateClass{"TLoadSavePicture", kPicture},
+    TemplateClass{"TFlagOptionsPicture", kPicture},
+    TemplateClass{"TGamePreferencesPicture", kPicture},
+    TemplateClass{"TGameInfoPicture", kPicture},
+    TemplateClass{"TQueryFloater", kPicture},
+    TemplateClass{"TCreditsPicture", kPicture},
+    TemplateClass{"TStatusPicture", kPicture},
+    TemplateClass{"TStatusButton", kControl},
+    TemplateClass{"TWarningView", kPicture},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{
