@@ -153,4 +153,55 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
     }
 }
 
+// From turn 1's map on the dummy driver: the game menu saves into slot 0 and loads it back,
+// and the query window opens the status report.
+TEST_F(SdlWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusReport) {
+    {
+        plat::ScopedHosts hosts(platform->loop());
+        CNorlaApp app;
+        ASSERT_TRUE(app.InitInstance({"/nologo"}));
+        auto& sdl = Sdl();
+        const auto screen = [] { return Services().viewMgr ? Services().viewMgr->CurrentScreen() : 0; };
+        const auto pumpUntil = [&](const auto& done) {
+            for (int n = 0; n < 20000 && !done(); ++n) platform->loop().pumpOne();
+            return done();
+        };
+        const auto click = [&](int x, int y) {
+            const plat::DisplayLayout layout = sdl.display().layout();
+            const pixel::Point at{layout.canvas.left + x * layout.scale, layout.canvas.top + y * layout.scale};
+            return plat::PushWindowMousePress(sdl, at) && plat::PushWindowMouseRelease(sdl, at);
+        };
+        const auto onMap = [] { return Services().viewMgr->CurrentScreen() == kScreenMap && MapScreen(); };
+        ASSERT_TRUE(pumpUntil([&] { return screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
+        ASSERT_TRUE(click(80, 300));
+        ASSERT_TRUE(pumpUntil([&] { return screen() == 1501 && gMapMgr && gMapMgr->GetTile(0); }));
+        ASSERT_TRUE(click(460, 345));
+        ASSERT_TRUE(click(460, 437));
+        ASSERT_TRUE(pumpUntil([&] { return screen() == kScreenNewspaper && !Panel(); }));
+        ASSERT_TRUE(click(34, 31));
+        ASSERT_TRUE(pumpUntil(onMap));
+
+        // "Flag", then "save" in the menu; slot 0 and "okay".
+        ASSERT_TRUE(click(591, 25));
+        ASSERT_TRUE(click(262, 134));
+        ASSERT_TRUE(pumpUntil([&] { return screen() == kScreenLoadSave; }));
+        ASSERT_TRUE(click(152, 300));
+        ASSERT_TRUE(click(571, 221));
+        ASSERT_TRUE(pumpUntil(onMap));
+        // "Flag", then "load"; slot 0 and "okay" resume the saved game.
+        const std::uint32_t serial = gSimMgr->GameSerial();
+        ASSERT_TRUE(click(591, 25));
+        ASSERT_TRUE(click(144, 250));
+        ASSERT_TRUE(pumpUntil([&] { return screen() == kScreenLoadSave; }));
+        ASSERT_TRUE(click(152, 300));
+        ASSERT_TRUE(click(571, 221));
+        ASSERT_TRUE(pumpUntil([&] { return gSimMgr->GameSerial() != serial && onMap(); }));
+        // "quer", then "char": the status report.
+        ASSERT_TRUE(click(620, 25));
+        ASSERT_TRUE(click(239, 363));
+        EXPECT_TRUE(pumpUntil([&] { return screen() == kScreenStatusReport; }));
+        app.ExitInstance();
+    }
+}
+
 } // namespace
