@@ -155,6 +155,7 @@ TEST_F(LoadSaveScreen, CancelGoesBackToWhereTheScreenCameFrom) {
         {"from the title", 1, {"PostShowScreen 1500"}, 0},
         {"from play", kPhMap, {}, 1},
     };
+    BuildGame(); // the save screen shows the running game's world
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool loading : {true, false}) {
