@@ -6,6 +6,7 @@
 #include "services/Services.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
+#include "framework/Application.h"
 #include "framework/Random.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Platform.h"
@@ -758,6 +759,12 @@ void TSimMgr::DoOptionalPhase(int32_t phase) {
         fPhase = kPhMap;
         gStreamVersion = phase == kOptPhSaveGame ? -1 : -2;
         ShowScreen(kScreenLoadSave);
+        return;
+    case kOptPhQuit:
+        // The turn engine has no step of its own for quitting: the program is asked to
+        // close its main window, as its close box does.
+        fPhase = kPhMap;
+        if (gApplication) gApplication->DoMenuCommand(kCmdQuit);
         return;
     default:
         return; // not a phase: nothing happens and nothing is posted

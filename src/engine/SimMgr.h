@@ -51,6 +51,8 @@ enum OptionalPhaseId : int32_t {
     kOptPhSaveGame = 111,
     kOptPhLoadGame = 112,
     kOptPhCredits = 113,
+    // The game menu's "quit": the program closes its main window.
+    kOptPhQuit = 90,
 };
 
 enum TNetRole : int32_t {

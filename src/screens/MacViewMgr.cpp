@@ -633,6 +633,40 @@ TWindow* TMacViewMgr::OpenTemplateWindow(std::int16_t number) {
     return window;
 }
 
+namespace {
+
+// A numbered window from the view factory; null (reported as "Nil Pointer") when the
+// template makes no window.
+TWindow* BuildPanel(std::int16_t number) {
+    TView* root = gViewFactory ? gViewFactory->CreateView(number, 0) : nullptr;
+    auto* window = dynamic_cast<TWindow*>(root);
+    if (!window) {
+        if (root) root->Free();
+        KV_NIL_POINTER();
+    }
+    return window;
+}
+
+} // namespace
+
+TWindow* TMacViewMgr::OpenCountryPanel(std::int16_t power, Point location) {
+    TWindow* window = BuildPanel(kCountryPanelWindow);
+    if (!window) return nullptr;
+    if (auto* content = dynamic_cast<IWindowContent*>(window->FindSubView(MakeId("DLOG")))) content->SetUpWith(power);
+    window->SetLocation(location, false);
+    window->Open();
+    return window;
+}
+
+TWindow* TMacViewMgr::OpenExportsPanel(Point location) {
+    TWindow* window = BuildPanel(kExportsPanelWindow);
+    if (!window) return nullptr;
+    if (auto* content = dynamic_cast<IWindowContent*>(window->FindSubView(MakeId("DLOG")))) content->Activate();
+    window->SetLocation(location, false);
+    window->Open();
+    return window;
+}
+
 // ---- The city view -------------------------------------------------------------------------
 
 void TMacViewMgr::ReleaseCityView() { fCityView = nullptr; }

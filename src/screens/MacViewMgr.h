@@ -33,6 +33,8 @@ class TMacViewMgr : public TObject, public IManagerSlot, public IMapDrawing {
 public:
     static constexpr int kCountries = 23;
     static constexpr int kProvinces = 384;
+    static constexpr std::int16_t kExportsPanelWindow = 7013;
+    static constexpr std::int16_t kCountryPanelWindow = 7014;
     static constexpr int kPictureWorldCount = 6;
     static constexpr int kTileSpriteCount = 24;
     static constexpr int kTileSpriteCount2 = 6;
@@ -149,6 +151,12 @@ public:
     // The window of that template from the view factory, opened without waiting. A
     // template that makes no window is reported as "Nil Pointer" and answers null.
     virtual TWindow* OpenTemplateWindow(std::int16_t number);
+    // The country panel (7014) of the great power, its content given the power, moved to
+    // the location and opened; null (reported) when the template makes no window.
+    virtual TWindow* OpenCountryPanel(std::int16_t power, Point location);
+    // The world exports panel (7013), filled, moved to the location and opened; null
+    // (reported) when the template makes no window.
+    virtual TWindow* OpenExportsPanel(Point location);
 
     // --- the city view ---------------------------------------------------------------
     // The city screen's main view while it is shown (not owned).

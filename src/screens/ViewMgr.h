@@ -220,8 +220,11 @@ public:
     // ShowNoticeText(3, no title, text, kind, withCancel).
     bool ShowMessageOfKind(std::string_view text, std::int16_t kind, bool withCancel);
     void ShowPhaseMessage(std::string_view text);
-    // The book notice (template 2021).
+    // The book notice: the end-of-turn warning (template 2021).
     void ShowBookNotice();
+    // The end-of-turn warning (template 2021), "pic5" its default button, centred and
+    // posed; its buttons choose the next phase.
+    void ShowEndTurnWarning() { ShowBookNotice(); }
 
     // --- windows ----------------------------------------------------------------------------
     // The location that centres the window in the main frame.
@@ -235,7 +238,10 @@ public:
     std::int32_t PoseDialogWindow(std::int16_t number);
     // Template `number` not modal, centred and opened without waiting.
     void OpenWindowCentred(std::int16_t number) override;
-    // The flag menu (4140) posed modally, then freed.
+    // A report window (1009, 1012, 1024, 1025) posed modally (its content activated), then
+    // closed and freed; a template that makes no window is reported as "Nil Pointer".
+    std::int32_t PoseReportWindow(std::int16_t number) override;
+    // The flag menu (4140) posed modally, then closed and freed whatever dismissed it.
     void ShowFlagOptions() override;
     // The query window (4122) centred and posed modally, then freed.
     void ShowQueryFloater() override;

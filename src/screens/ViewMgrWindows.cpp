@@ -352,6 +352,16 @@ std::int32_t TViewMgr::PoseDialogWindow(std::int16_t number) {
     return PoseAndFree(window, true);
 }
 
+std::int32_t TViewMgr::PoseReportWindow(std::int16_t number) {
+    TWindow* window = BuildWindow(number, false);
+    if (!window) {
+        KV_NIL_POINTER();
+        return kNoDismissal;
+    }
+    if (IWindowContent* content = Content(window)) content->Activate();
+    return PoseAndFree(window, true);
+}
+
 void TViewMgr::OpenWindowCentred(std::int16_t number) {
     if (gAssetMgr) gAssetMgr->SelectAssetGroup(kRewardAssetGroup);
     TWindow* window = BuildWindow(number, false);

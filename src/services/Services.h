@@ -175,6 +175,9 @@ public:
     virtual void ShowNewTechnology(int16_t /*technology*/) {}
     // Window `number` built, not modal, centred in the frame and opened.
     virtual void OpenWindowCentred(int16_t /*number*/) {}
+    // A report window (1009, 1012, 1024, 1025) posed modally, then freed; the dismissing
+    // tag (0 without a window).
+    virtual int32_t PoseReportWindow(int16_t /*number*/) { return 0; }
 };
 
 class IMapMgr {

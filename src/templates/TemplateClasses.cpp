@@ -9,8 +9,10 @@
 #include "framework/Book.h"
 #include "framework/Cluster.h"
 #include "framework/DeluxeText.h"
+#include "framework/DialogView.h"
 #include "framework/EditText.h"
 #include "framework/IncludeView.h"
+#include "framework/MadnessButton.h"
 #include "framework/NumberText.h"
 #include "framework/Picture.h"
 #include "framework/PictureButton.h"
@@ -27,6 +29,11 @@
 #include "screens/map/MiniMapView.h"
 #include "screens/map/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
+#include "screens/menus/LoadSavePicture.h"
+#include "screens/menus/OptionsScreens.h"
+#include "screens/menus/QueryAndCredits.h"
+#include "screens/menus/StatusReports.h"
+#include "screens/menus/WarningView.h"
 #include "screens/setup/CheatViews.h"
 #include "screens/setup/MapPreviewView.h"
 #include "screens/setup/RadioText.h"
@@ -80,6 +87,11 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TInteriorMinisterView::kClassRecord, &TBookView::kClassRecord, &TExportsView::kClassRecord,
         &TMerchantMarineView::kClassRecord, &TMiniDealBookView::kClassRecord, &TForeignNotesView::kClassRecord,
         &TDefenseNotesView::kClassRecord, &TInteriorNotesView::kClassRecord, &TTreasuriesView::kClassRecord,
+        &TButton::kClassRecord, &TDialogView::kClassRecord, &TMadnessButton::kClassRecord,
+        &TTwoPicSlider::kClassRecord, &TLoadSavePicture::kClassRecord, &TFlagOptionsPicture::kClassRecord,
+        &TGamePreferencesPicture::kClassRecord, &TGameInfoPicture::kClassRecord, &TQueryFloater::kClassRecord,
+        &TCreditsPicture::kClassRecord, &TStatusPicture::kClassRecord, &TStatusButton::kClassRecord,
+        &TWarningView::kClassRecord,
     };
     return kRecords;
 }

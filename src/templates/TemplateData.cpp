@@ -124,6 +124,19 @@ constexpr std::array kClasses{
     TemplateClass{"TDefenseNotesView", kPicture},
     TemplateClass{"TInteriorNotesView", kPicture},
     TemplateClass{"TTreasuriesView", kPicture},
+    TemplateClass{"TButton", kControl},
+    TemplateClass{"TDialogView", kView},
+    TemplateClass{"TMadnessButton", kPicture},
+    TemplateClass{"TTwoPicSlider", kControl},
+    TemplateClass{"TLoadSavePicture", kPicture},
+    TemplateClass{"TFlagOptionsPicture", kPicture},
+    TemplateClass{"TGamePreferencesPicture", kPicture},
+    TemplateClass{"TGameInfoPicture", kPicture},
+    TemplateClass{"TQueryFloater", kPicture},
+    TemplateClass{"TCreditsPicture", kPicture},
+    TemplateClass{"TStatusPicture", kPicture},
+    TemplateClass{"TStatusButton", kControl},
+    TemplateClass{"TWarningView", kPicture},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

@@ -17,6 +17,7 @@
 #include "engine/NorlaApplication.h"
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
+#include "engine/SavedGame.h"
 #include "engine/SimMgr.h"
 #include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
@@ -38,6 +39,7 @@
 #include "gfx/ResourceMgr.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
+#include "port/plat/File.h"
 #include "port/plat/Platform.h"
 
 namespace {
@@ -621,6 +623,71 @@ namespace {
 constexpr Point kNewspaperEndButton{34, 31};
 // The middle of the map screen's "DONE" button on the canvas (in the panel at 517, 0).
 constexpr Point kMapDoneButton{517 + 4 + 56, 453 + 9};
+
+// The map tool bar's "Flag" and "quer" buttons, the game menu's "save", "load" and "quit"
+// (the menu stands at its template's place), slot 0 and "okay" of the load and save screen,
+// and "char" of the query window (centred).
+constexpr Point kMapFlagButton{517 + 62 + 12, 8 + 17};
+constexpr Point kMapQueryButton{517 + 91 + 12, 8 + 17};
+constexpr Point kMenuSave{102 + 112 + 48, 51 + 65 + 18};
+constexpr Point kMenuLoad{102 + 10 + 32, 51 + 186 + 13};
+constexpr Point kMenuQuit{102 + 10 + 32, 51 + 297 + 13};
+constexpr Point kSlotZero{72 + 80, 290 + 10};
+constexpr Point kSlotOkay{290 + 233 + 48, 1 + 205 + 15};
+constexpr Point kQueryCharts{195 + 12 + 32, 52 + 298 + 13};
+
+// From turn 1's map: the game menu saves into slot 0 and loads it back, and the query
+// window opens the status report.
+// A new game up to turn 1's map.
+class MenuWalk : public Running {
+protected:
+    void ReachTheMap() {
+        StartRunning({"/nologo"});
+        BeginNewGame();
+        Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+        headless.drain();
+        ASSERT_EQ(Screen(), kScreenMap);
+    }
+};
+
+TEST_F(MenuWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusReport) {
+    ReachTheMap();
+
+    Click(kMapFlagButton.h, kMapFlagButton.v);
+    Click(kMenuSave.h, kMenuSave.v); // taken by the menu's own loop
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenLoadSave);
+    Click(kSlotZero.h, kSlotZero.v);
+    Click(kSlotOkay.h, kSlotOkay.v);
+    headless.drain();
+    EXPECT_TRUE(plat::FileExists(SlotFileName(0, kSlotPrefix)));
+    ASSERT_EQ(Screen(), kScreenMap);
+
+    const std::uint32_t serial = gSimMgr->GameSerial();
+    Click(kMapFlagButton.h, kMapFlagButton.v);
+    Click(kMenuLoad.h, kMenuLoad.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenLoadSave);
+    Click(kSlotZero.h, kSlotZero.v);
+    Click(kSlotOkay.h, kSlotOkay.v);
+    headless.drain();
+    ASSERT_NE(gSimMgr->GameSerial(), serial) << "the saved game replaced the running one";
+    EXPECT_EQ(Screen(), kScreenMap) << "and play resumes";
+
+    Click(kMapQueryButton.h, kMapQueryButton.v);
+    Click(kQueryCharts.h, kQueryCharts.v);
+    headless.drain();
+    EXPECT_EQ(Screen(), kScreenStatusReport);
+}
+
+TEST_F(MenuWalk, QuitInTheGameMenuEndsTheProgramWithCodeZero) {
+    ReachTheMap();
+    Click(kMapFlagButton.h, kMapFlagButton.v);
+    Click(kMenuQuit.h, kMenuQuit.v);
+    headless.drain();
+    EXPECT_TRUE(headless.loop().quitRequested());
+    EXPECT_EQ(headless.loop().exitCode(), 0);
+}
 
 TEST_F(Running, ClickingThroughTheScreensWalksTheGameFromTheTitleToTheSecondTurn) {
     StartRunning({"/nologo"});

@@ -225,7 +225,8 @@ TEST_F(PhaseMachine, TechnologyPhaseAppliesEverythingWithoutScreensDuringAutomat
 }
 
 TEST_F(PhaseMachine, UnknownPhasesDoNothingAndPostNothing) {
-    for (const int32_t phase : {-1, 0, 24, 90, 99, 114, 1000}) {
+    // (90 is the game menu's quit, a step of its own.)
+    for (const int32_t phase : {-1, 0, 24, 89, 91, 99, 114, 1000}) {
         Sim().fPhase = phase;
         EXPECT_EQ(h.Step(), 0) << phase;
         EXPECT_TRUE(s.TakeLog().empty()) << phase;

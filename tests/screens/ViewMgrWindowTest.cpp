@@ -214,6 +214,27 @@ TEST_F(ViewMgrWindowTest, TheFlagMenuAndTheQueryWindowArePosedUntilDismissedThen
     EXPECT_TRUE(Boxes().empty()) << "without their templates nothing is shown";
 }
 
+TEST_F(ViewMgrWindowTest, TheFlagMenuIsClosedAndFreedWhateverDismissedIt) {
+    Window(TViewMgr::kFlagOptionsWindow, {200, 100}, [](TWindow*) {});
+    for (const std::int32_t result : {kBlankId, MakeId("save")}) {
+        SCOPED_TRACE(result);
+        fHeadless.loop().post([&] { Newest()->Dismiss(result, 1); });
+        fVm->ShowFlagOptions();
+        EXPECT_TRUE(gWindowList.size() == 1 && gWindowList.front() == Main());
+    }
+}
+
+TEST_F(ViewMgrWindowTest, AReportWindowIsPosedThenFreedAndAMissingOneIsReported) {
+    Window(1009, {200, 100}, [](TWindow* window) { Button(window, "okay", {20, 70}); });
+    ClickLater("okay");
+    EXPECT_EQ(fVm->PoseReportWindow(1009), MakeId("okay"));
+    EXPECT_TRUE(gWindowList.size() == 1 && gWindowList.front() == Main());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(fVm->PoseReportWindow(1012), kNoDismissal);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "Nil Pointer");
+}
+
 TEST_F(ViewMgrWindowTest, AScreenAskedForDuringAPoseIsShownWhenThePoseEnds) {
     Screen(kScreenMap);
     Screen(kScreenTrade);

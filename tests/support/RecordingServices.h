@@ -222,6 +222,10 @@ public:
     void ShowQueryFloater() override { Record("ShowQueryFloater"); }
     void ShowNewTechnology(int16_t technology) override { Record("ShowNewTechnology", technology); }
     void OpenWindowCentred(int16_t number) override { Record("OpenWindowCentred", number); }
+    int32_t PoseReportWindow(int16_t number) override {
+        Record("PoseReportWindow", number);
+        return 0;
+    }
     // IMapMgr
     void OpenMapScreen() override { Record("OpenMapScreen"); }
     void SetProvinceName(int province, const std::string& name) override;

@@ -246,4 +246,39 @@ TEST_F(SdlWalk, TheMapsUnitToolBarsTakeClicksInTheWindow) {
     app.ExitInstance();
 }
 
+// From turn 1's map on the dummy driver: the game menu saves into slot 0 and loads it back,
+// and the query window opens the status report.
+TEST_F(SdlWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusReport) {
+    plat::ScopedHosts hosts(platform->loop());
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    const auto onMap = [] { return Services().viewMgr->CurrentScreen() == kScreenMap && MapScreen(); };
+    BeginTurnOne();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
+    ASSERT_TRUE(ClickCanvas(34, 31));
+    ASSERT_TRUE(PumpUntil(onMap));
+
+    // "Flag", then "save" in the menu; slot 0 and "okay".
+    ASSERT_TRUE(ClickCanvas(591, 25));
+    ASSERT_TRUE(ClickCanvas(262, 134));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenLoadSave; }));
+    ASSERT_TRUE(ClickCanvas(152, 300));
+    ASSERT_TRUE(ClickCanvas(571, 221));
+    ASSERT_TRUE(PumpUntil(onMap));
+    // "Flag", then "load"; slot 0 and "okay" resume the saved game.
+    const std::uint32_t serial = gSimMgr->GameSerial();
+    ASSERT_TRUE(ClickCanvas(591, 25));
+    ASSERT_TRUE(ClickCanvas(144, 250));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenLoadSave; }));
+    ASSERT_TRUE(ClickCanvas(152, 300));
+    ASSERT_TRUE(ClickCanvas(571, 221));
+    ASSERT_TRUE(PumpUntil([&] { return gSimMgr->GameSerial() != serial && onMap(); }));
+    // "quer", then "char": the status report.
+    ASSERT_TRUE(ClickCanvas(620, 25));
+    ASSERT_TRUE(ClickCanvas(239, 363));
+    EXPECT_TRUE(PumpUntil([&] { return Screen() == kScreenStatusReport; }));
+    app.ExitInstance();
+}
+
 } // namespace
