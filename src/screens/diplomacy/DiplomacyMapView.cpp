@@ -411,7 +411,8 @@ void TDiplomacyMapView::DrawTreatyMap(std::int16_t country, const Rect& area) {
         const TDiplomacyMgr* diplomacy = DiplomacyMgr();
         for (std::int16_t i = 0; i < kCountries; ++i) {
             const std::int16_t code =
-                i == country ? 64 : TreatyColourCode(diplomacy ? diplomacy->GetStatus(country, i) : kStatusNone);
+                i == country ? 64 : TreatyColourCode(diplomacy != nullptr ? diplomacy->GetStatus(country, i)
+                                                                 : static_cast<std::int16_t>(kStatusNone));
             FillMaskColour(i, PaletteIndexOfCode(code));
         }
         DrawLabels();
