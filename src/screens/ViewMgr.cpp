@@ -1,5 +1,6 @@
 #include "screens/ViewMgr.h"
 
+#include "screens/city/CityScreenLink.h"
 #include "screens/map/MapUberPicture.h"
 
 #include <algorithm>
@@ -314,6 +315,7 @@ void TViewMgr::LeaveScreen(std::int16_t screen) {
     case kScreenTrade:
     case kScreenTradeWithOil: ApplyTradeScreenOrders(); break;
     case kScreenMap: fMapScreen = nullptr; break;
+    case kScreenCity: LeaveCityScreen(); break;
     default: break;
     }
 }
@@ -357,6 +359,7 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
         MarkVisited(kVisitedCity);
         PlaySoundEffect(kCitySound);
         ScreenPreamble(Tag("city"), 29);
+        SetUpCityScreen(FindMainSubview(kMainViewId));
         break;
     case kScreenMap: SetUpMapScreen(); break;
     case kScreenTransport:

@@ -21,6 +21,12 @@
 #include "framework/ToggleButton.h"
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
+#include "screens/city/AmtBar.h"
+#include "screens/city/Arrows.h"
+#include "screens/city/BuildingViews.h"
+#include "screens/city/CityBars.h"
+#include "screens/city/CityProductionView.h"
+#include "screens/city/OrderRows.h"
 #include "screens/map/GWorldPartView.h"
 #include "screens/map/MapDialog.h"
 #include "screens/map/MapUberPicture.h"
@@ -67,6 +73,15 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TMiniMapView::kClassRecord, &TMapUberUberPicture::kClassRecord, &TMapUberPicture::kClassRecord,
         &TMapDialog::kClassRecord, &TPlacard::kClassRecord, &TCivilianButton::kClassRecord,
         &THQButton::kClassRecord, &TIconBar::kClassRecord, &TNumberedItem::kClassRecord,
+        &TSidewaysArrow::kClassRecord, &TRightLeftView::kClassRecord, &TArrowsControl::kClassRecord,
+        &TUpDownView::kClassRecord, &TAmtBar::kClassRecord, &TAmtBarCluster::kClassRecord,
+        &TIndustryAmtBar::kClassRecord, &TIndustryCluster::kClassRecord, &TRailAmtBar::kClassRecord,
+        &TRailCluster::kClassRecord, &TShipAmtBar::kClassRecord, &TShipyardCluster::kClassRecord,
+        &TCityBarCluster::kClassRecord, &TProductionCluster::kClassRecord, &TClosePicture::kClassRecord,
+        &TCityProductionView::kClassRecord, &TBuildingView::kClassRecord, &TIndustryView::kClassRecord,
+        &TTradeSchoolView::kClassRecord, &TWarehouseView::kClassRecord, &TOverlayRadioButton::kClassRecord,
+        &TShipyardView::kClassRecord, &TArmoryView::kClassRecord, &TUniversityView::kClassRecord,
+        &TBuildingConstructionView::kClassRecord, &TBuildingExpansionView::kClassRecord,
     };
     return kRecords;
 }
