@@ -17,7 +17,7 @@ KV_IMPLEMENT_CLASS(TAmtBarCluster, TUberCluster)
 
 namespace {
 
-constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kBlack = 0x010000FF; // palette index 255
 
 TNumberText* NumberIn(TView* view, std::int32_t tag) {
     return view ? dynamic_cast<TNumberText*>(view->FindSubView(tag)) : nullptr;

@@ -327,15 +327,117 @@ void TUniversityView::Draw(const Rect& area) { TBuildingView::Draw(area); }
 void TUniversityView::BuildContents() {}
 void TUniversityView::Refresh() {}
 void TUniversityView::ShowRow(std::int16_t) {}
+// --- the construction and expansion dialogs ------------------------------------------------
+
+namespace {
+
+// The expansion order of a factory (kinds 53..59); null for another building.
+TProductionOrder* ExpansionOrder(TCity* city, std::int16_t building) {
+    if (!city || building < 0 || building > kOilRefinery) return nullptr;
+    return city->Order(static_cast<std::int16_t>(kFirstExpansionOrder + building));
+}
+
+// The levels an expansion (or the first construction) adds.
+std::int16_t ExpansionStep(TCity* city, std::int16_t building) {
+    return city ? static_cast<std::int16_t>(city->NextExpansionLevel(building) - city->GetBuildingLevel(building))
+                : std::int16_t{0};
+}
+
+// Whether the city can pay for the building: the power plant with cash and a hundredth of
+// the credit line, a factory when its expansion order takes the next step (the order is
+// put back as it was).
+bool CanAfford(TCity* city, std::int16_t building) {
+    if (!city) return false;
+    if (building == kPowerPlant) {
+        TGreatPower* power = city->Power();
+        return power && power->Cash() + power->Credit() / 100 >= kPowerPlantPrice;
+    }
+    TProductionOrder* order = ExpansionOrder(city, building);
+    if (!order) return false;
+    const std::int16_t before = order->Quantity();
+    const bool accepted = order->SetQuantity(ExpansionStep(city, building));
+    order->SetQuantity(before);
+    return accepted;
+}
+
+// "warn" shown (the entry of list 10040) when not affordable, "okay" then hidden and off.
+void ShowAffordability(TView& dialog, bool affordable, std::int16_t warning) {
+    TView* warn = dialog.FindSubView(MakeId("warn"));
+    TView* okay = dialog.FindSubView(MakeId("okay"));
+    if (affordable) {
+        if (warn) warn->SetShown(false, false);
+        return;
+    }
+    Caption(warn, 12, 2, 1, ListText(kPanelTexts, warning));
+    if (warn) warn->SetShown(true, false);
+    if (okay) {
+        okay->SetShown(false, false);
+        okay->SetEnable(false, false);
+    }
+}
+
+// The decision: "okay" buys the power plant or orders the factory's next step; anything
+// else leaves nothing ordered. Then the city screen shows the city again.
+void FinishBuilding(TCity* city, std::int16_t building, TView* cityView, std::int32_t result) {
+    if (city) {
+        if (building == kPowerPlant) {
+            city->SetPowerPlantPurchase(result == MakeId("okay"));
+        } else if (TProductionOrder* order = ExpansionOrder(city, building)) {
+            order->SetQuantity(result == MakeId("okay") ? ExpansionStep(city, building) : std::int16_t{0});
+        }
+    }
+    if (auto* screen = dynamic_cast<TCityProductionView*>(cityView)) {
+        screen->RedrawCity();
+        screen->Refresh();
+        screen->ForceRedraw();
+    }
+}
+
+} // namespace
+
 void TBuildingConstructionView::Setup(std::int16_t building, TCity* city, TView* cityView) {
     fBuilding = building;
     fCity = city;
     fCityView = cityView;
+    fMaterialsPerStep = building == 1 || building == 3 || building == 5 ? 1 : 2;
+    SetPicture(static_cast<std::int16_t>(9250 + 5 * building), false);
+    if (building == kPowerPlant && city) city->SetPowerPlantPurchase(false);
+    Caption(FindSubView(MakeId("tex1")), 9, 0, 0, ListText(static_cast<std::int16_t>(9250 + building), 1));
+    Caption(FindSubView(MakeId("tex2")), 9, 0, 0, ListText(static_cast<std::int16_t>(9250 + building), 2));
+    Caption(FindSubView(MakeId("name")), 12, 0, 0, ListText(kBuildingNames, building));
+    Caption(FindSubView(MakeId("cost")), 12, 0, 0, ListText(kPanelTexts, 20));
+    const std::string first = building == kPowerPlant ? ListText(kPanelTexts, 21)
+                              : building % 2 == 0 && building <= kOilRefinery ? std::string("2")
+                                                                               : std::string("1");
+    Caption(FindSubView(MakeId("capT")), 12, 0, 0, ListText(kPanelTexts, 16) + ": " + first);
+    if (TView* either = FindSubView(MakeId("or  "))) {
+        const std::int16_t h = building == 0 ? 152 : building == 3 ? 205 : building == 4 ? 208 : -1;
+        if (h >= 0) {
+            Caption(either, 12, 0, 0, ListText(kPanelTexts, 17));
+            either->SetLocation(Point{h, either->GetLocation().v}, false);
+        }
+        either->SetShown(h >= 0, false);
+    }
+    fAffordable = CanAfford(city, building);
+    ShowAffordability(*this, fAffordable, building == kPowerPlant ? 22 : 23);
 }
-void TBuildingConstructionView::Finish(std::int32_t) {}
+
+void TBuildingConstructionView::Finish(std::int32_t result) { FinishBuilding(fCity, fBuilding, fCityView, result); }
+
 void TBuildingExpansionView::Setup(std::int16_t building, TCity* city, TView* cityView) {
     fBuilding = building;
     fCity = city;
     fCityView = cityView;
+    const std::int16_t stage = city ? city->ExpansionTier(building) : std::int16_t{0};
+    SetPicture(static_cast<std::int16_t>(9250 + 5 * building + stage), false);
+    Caption(FindSubView(MakeId("name")), 12, 0, 0, ListText(kBuildingNames, building));
+    Caption(FindSubView(MakeId("cost")), 12, 0, 0, ListText(kPanelTexts, 20));
+    Caption(FindSubView(MakeId("capT")), 12, 0, 0,
+            ListText(kPanelTexts, 16) + ": " + std::to_string(city ? city->NextExpansionLevel(building) : 0));
+    fAffordable = CanAfford(city, building);
+    ShowAffordability(*this, fAffordable, 23);
+    for (const std::int32_t tag : {MakeId("cncl"), MakeId("okay")})
+        if (auto* button = dynamic_cast<TControl*>(FindSubView(tag))) button->SetEventNumber(34);
 }
-void TBuildingExpansionView::Finish(std::int32_t) {}
+
+void TBuildingExpansionView::Finish(std::int32_t result) { FinishBuilding(fCity, fBuilding, fCityView, result); }

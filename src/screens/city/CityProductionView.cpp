@@ -332,7 +332,7 @@ void TCityProductionView::DrawClock() {
     PenNormal();
     TViewMgr::SetForeColorFor(1);
     hand(kHourX[fClockHour], kHourY[fClockHour]);
-    RGBForeColor(0x000000);
+    RGBForeColor(0x010000FF); // black, palette index 255
     const std::int16_t minute = static_cast<std::int16_t>(fClockMinute % 12);
     hand(kMinuteX[minute], kMinuteY[minute]);
 }
@@ -356,7 +356,7 @@ void TCityProductionView::FrameBuilding(std::int16_t building) {
     if (building < 0 || !fCity || fCity->BuildingPictureStage(building) != 0 || !Focus()) return;
     TTempRgn saved;
     GetClip(saved);
-    RGBForeColor(0x01000000u);
+    RGBForeColor(0x01000000u); // palette index 0
     PenNormal();
     FrameRgn(fRegions[static_cast<std::size_t>(building)]);
     SetClip(saved);

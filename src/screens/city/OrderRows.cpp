@@ -25,7 +25,7 @@ KV_IMPLEMENT_CLASS(TShipyardCluster, TAmtBarCluster)
 namespace {
 
 constexpr std::int16_t kFullBar = 9999; // a bar of scale 0: any quantity fills it
-constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kBlack = 0x010000FF; // palette index 255
 constexpr std::int32_t kArrowEvent = 10;
 
 std::int16_t Clamp16(std::int32_t value) {

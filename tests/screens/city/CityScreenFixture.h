@@ -14,6 +14,7 @@
 #include "../../framework/ViewTestSupport.h"
 #include "../BuiltTemplates.h"
 #include "framework/ViewFactory.h"
+#include "gfx/ResourceMgr.h"
 #include "port/plat/Hosts.h"
 
 namespace city_screen_test {
@@ -43,11 +44,16 @@ protected:
         gSimMgr->fLocalPower = 0;
         fPreviousFactory = gViewFactory;
         gViewFactory = &fTemplates.Factory();
+        fPreviousResources = gResourceMgr;
+        gResourceMgr = &fResources;
+        EXPECT_NE(fResources.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk"), nullptr);
+        EXPECT_NE(fResources.OpenStringLibrary(std::string(KV_GAME_DIR) + "/english.klb"), nullptr);
     }
     ~CityScreenFixture() override {
         gMouseTracker.Forget(gMouseTracker.GetTrackedControl());
         while (!gWindowList.empty()) gWindowList.front()->Free();
         gViewFactory = fPreviousFactory;
+        gResourceMgr = fPreviousResources;
         SetScreenSurface(pixel::Surface{});
     }
 
@@ -83,6 +89,8 @@ protected:
     plat::ScopedHosts fHosts{h.headless.loop()};
     pixel::SurfaceBuffer fCanvas;
     TViewFactory* fPreviousFactory = nullptr;
+    TResourceMgr fResources;
+    TResourceMgr* fPreviousResources = nullptr;
 };
 
 } // namespace city_screen_test
