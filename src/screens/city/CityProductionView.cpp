@@ -117,6 +117,7 @@ bool PowerPlantPending(const TCity& city) { return city.fPowerPlantPurchase != 0
 void CopyToView(TView& view, GWorldPtr world, const Rect& source, const Rect& destination) {
     GWorldPtr port = nullptr;
     GetGWorld(&port, nullptr);
+    if (!port) port = GetScreenPort();
     if (!world || !port) return;
     Rect target = destination;
     if (port != GetScreenPort()) {

@@ -90,7 +90,7 @@ public:
     // at stage 1; false when there is none.
     static bool SmokeEntry(std::int16_t j, std::int16_t k, Rect& rect, std::int16_t& frames);
 
-private:
+protected:
     bool CanBuildOn(std::int16_t building) const;
     void FrameBuilding(std::int16_t building);
     void OpenBuildingPanel(std::int16_t building);
