@@ -39,16 +39,17 @@ protected:
         fPreviousTech = GameManager(GameManagerKind::kTech);
         SetGameManager(GameManagerKind::kTech, &fTech);
         fPreviousAnimator = gAnimator;
-        fAnimator.IAnimator(1);
-        gAnimator = &fAnimator;
+        fAnimator = new TAnimator();
+        fAnimator->IAnimator(1);
+        gAnimator = fAnimator;
         fPreviousInfoBar = gInfoBar;
         gInfoBar = &fInfo;
         fPreviousClock = TCityProductionView::SetClockSource([] { return CityClockTime{3, 40}; });
     }
     ~CityScreen() override {
         while (!gWindowList.empty()) gWindowList.front()->Free();
-        fAnimator.RemoveAllAnimations();
         gAnimator = fPreviousAnimator;
+        fAnimator->Free();
         gInfoBar = fPreviousInfoBar;
         SetGameManager(GameManagerKind::kTech, fPreviousTech);
         TCityProductionView::SetClockSource(fPreviousClock);
@@ -89,7 +90,7 @@ protected:
     }
 
     TTechMgr fTech;
-    TAnimator fAnimator;
+    TAnimator* fAnimator = nullptr;
     TInfoRecorder fInfo;
     TWindow* fScreenWindow = nullptr;
     TObject* fPreviousTech = nullptr;
