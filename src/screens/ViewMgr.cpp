@@ -1,5 +1,6 @@
 #include "screens/ViewMgr.h"
 
+#include "screens/city/CityScreenLink.h"
 #include "screens/map/MapUberPicture.h"
 
 #include <algorithm>
@@ -322,6 +323,7 @@ void TViewMgr::LeaveScreen(std::int16_t screen) {
     // The map is the managers' map screen only while it is shown; its set-up makes it so
     // again when it is shown anew.
     case kScreenMap: SetMapScreenService(nullptr); break;
+    case kScreenCity: LeaveCityScreen(); break;
     default: break;
     }
 }
@@ -365,6 +367,7 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
         MarkVisited(kVisitedCity);
         PlaySoundEffect(kCitySound);
         ScreenPreamble(Tag("city"), 29);
+        SetUpCityScreen(FindMainSubview(kMainViewId));
         break;
     case kScreenMap: SetUpMapScreen(); break;
     case kScreenTransport:

@@ -23,6 +23,12 @@
 #include "framework/ToggleButton.h"
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
+#include "screens/city/AmtBar.h"
+#include "screens/city/Arrows.h"
+#include "screens/city/BuildingViews.h"
+#include "screens/city/CityBars.h"
+#include "screens/city/CityProductionView.h"
+#include "screens/city/OrderRows.h"
 #include "screens/map/GWorldPartView.h"
 #include "screens/map/MapDialog.h"
 #include "screens/map/MapUberPicture.h"
@@ -92,6 +98,15 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TGamePreferencesPicture::kClassRecord, &TGameInfoPicture::kClassRecord, &TQueryFloater::kClassRecord,
         &TCreditsPicture::kClassRecord, &TStatusPicture::kClassRecord, &TStatusButton::kClassRecord,
         &TWarningView::kClassRecord,
+        &TSidewaysArrow::kClassRecord, &TRightLeftView::kClassRecord, &TArrowsControl::kClassRecord,
+        &TUpDownView::kClassRecord, &TAmtBar::kClassRecord, &TAmtBarCluster::kClassRecord,
+        &TIndustryAmtBar::kClassRecord, &TIndustryCluster::kClassRecord, &TRailAmtBar::kClassRecord,
+        &TRailCluster::kClassRecord, &TShipAmtBar::kClassRecord, &TShipyardCluster::kClassRecord,
+        &TCityBarCluster::kClassRecord, &TProductionCluster::kClassRecord, &TClosePicture::kClassRecord,
+        &TCityProductionView::kClassRecord, &TBuildingView::kClassRecord, &TIndustryView::kClassRecord,
+        &TTradeSchoolView::kClassRecord, &TWarehouseView::kClassRecord, &TOverlayRadioButton::kClassRecord,
+        &TShipyardView::kClassRecord, &TArmoryView::kClassRecord, &TUniversityView::kClassRecord,
+        &TBuildingConstructionView::kClassRecord, &TBuildingExpansionView::kClassRecord,
     };
     return kRecords;
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "AppTestSupport.h"
+#include "support/paths/TestPaths.h"
 #include "app/Accelerators.h"
 #include "app/GameView.h"
 #include "app/MainFrame.h"
@@ -23,6 +25,12 @@
 #include "screens/map/MapDialog.h"
 #include "screens/map/MapUberPicture.h"
 #include "screens/toolbar/UnitToolbars.h"
+#include "screens/city/BuildingViews.h"
+#include "screens/city/CityProductionView.h"
+#include "screens/city/OrderRows.h"
+#include "framework/NumberText.h"
+#include "economy/City.h"
+#include "economy/ProductionOrder.h"
 #include "military/ArmyMgr.h"
 #include "economy/GreatPower.h"
 #include "map/CivMgr.h"
@@ -954,6 +962,96 @@ TEST_F(UnitBarsWalk, TheCiviliansCardScrollsTheMapToATileOfItsTerrain) {
     ClickOn(card, Point{static_cast<std::int16_t>((hot.left + hot.right) / 2), static_cast<std::int16_t>((hot.top + hot.bottom) / 2)});
     EXPECT_TRUE(screen->fCloseUp->IsTileVisible(expected));
     EXPECT_EQ(TCivDescription::gCardClickCounters[static_cast<std::size_t>(terrain)], 1);
+}
+
+// --- the city screen -----------------------------------------------------------------------------
+
+// The map's "city" button (in the panel at 517, 0) and the city screen's hidden end button
+// (in its tool bar at 7, 6).
+constexpr Point kMapCityButton{517 + 33 + 12, 119 + 12};
+constexpr Point kCityEndButton{7 + 5 + 13, 6 + 27 + 18};
+
+// The walk of the city screen runs with the game's own pictures: the buildings' outlines
+// are what a click reaches.
+class CityWalk : public UnitBarsWalk {
+protected:
+    void OpenTurnOnesMapWithPictures() {
+        AddLanguage({}, true);
+        std::filesystem::copy_file(std::string(KV_GAME_DIR) + "/pictures.kpk", game.File(TestLanguage{}.pictures),
+                                   std::filesystem::copy_options::overwrite_existing);
+        Store("ENGLISH", 0);
+        ASSERT_TRUE(Start({"/nologo"}));
+        headless.drain();
+        BeginNewGame();
+        Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+        headless.drain();
+        ASSERT_EQ(Screen(), kScreenMap);
+    }
+};
+
+// From turn 1's map to the city, the textile mill's window, two presses on its right arrow,
+// and the end of the turn: the mill made the two units of fabric that were ordered.
+TEST_F(CityWalk, TheCityScreensTextileMillMakesTheFabricOrderedOnIt) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TGreatPower* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    TCity* city = power->City();
+    ASSERT_NE(city, nullptr);
+    // The player's city has a textile mill with room, fibre and hands for two units.
+    if (city->GetBuildingLevel(kTextileMill) < 4) city->SetBuildingLevel(kTextileMill, 4);
+    city->SetStock(0, std::max<std::int16_t>(city->Stock(0), 4));
+
+    Click(kMapCityButton.h, kMapCityButton.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenCity);
+    auto* view = dynamic_cast<TCityProductionView*>(Root()->FindSubView(MakeId("main")));
+    ASSERT_NE(view, nullptr) << "the city screen has its template";
+    EXPECT_EQ(view->GetCity(), city);
+    const Point mill{270, 285};
+    ASSERT_EQ(view->BuildingAt(mill), kTextileMill);
+    ClickOn(view, mill);
+    TBuildingView* panel = view->OpenPanel(kTextileMill);
+    ASSERT_NE(panel, nullptr) << "the mill's window opened";
+    auto* row = dynamic_cast<TIndustryCluster*>(panel->FindSubView(MakeId("fabr")));
+    ASSERT_NE(row, nullptr);
+    TView* right = row->FindSubView(MakeId("rght"));
+    ASSERT_NE(right, nullptr);
+    TProductionOrder* fabric = city->Order(8);
+    ASSERT_NE(fabric, nullptr);
+    ASSERT_EQ(fabric->Quantity(), 0);
+    // The arrow on the canvas: its place in its window, plus the window's place.
+    Point arrow{6, 6};
+    right->LocalToGlobal(arrow);
+    const Point window = panel->GetWindow()->GetLocation();
+    headless.advance(400); // the player takes a moment to reach the arrow
+    for (int press = 0; press < 2; ++press) {
+        Click(window.h + arrow.h, window.v + arrow.v);
+        headless.drain();
+        headless.advance(400);
+    }
+    EXPECT_EQ(fabric->Quantity(), 2) << "the order holds 2";
+    EXPECT_EQ(dynamic_cast<TNumberText*>(row->FindSubView(MakeId("move")))->GetValue(), 2);
+
+    const std::int16_t before = city->Stock(8);
+    Click(kCityEndButton.h, kCityEndButton.v);
+    headless.drain();
+    for (int i = 0; i < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn); ++i) {
+        if (Screen() == kScreenNewspaper) {
+            Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+        } else if (Screen() == kScreenMap) {
+            Click(kMapDoneButton.h, kMapDoneButton.v);
+        } else if (Screen() == kScreenCity) {
+            Click(kCityEndButton.h, kCityEndButton.v);
+        } else {
+            TMissingScreenPanel* missing = Panel();
+            ASSERT_NE(missing, nullptr) << "phase " << gSimMgr->fPhase << ", screen " << Screen();
+            Click(320, 240);
+        }
+        headless.drain();
+    }
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2);
+    EXPECT_GE(city->Stock(8), before + 2) << "the fabric is in the warehouse";
 }
 
 } // namespace

@@ -32,6 +32,7 @@ public:
     BuiltTemplates& operator=(const BuiltTemplates&) = delete;
 
     TView* Build(TemplateNumber number) { return fFactory.CreateView(number, 0); }
+    TViewFactory& Factory() { return fFactory; }
 
 private:
     TViewFactory fFactory;

@@ -15,6 +15,11 @@
 #include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "screens/ViewMgr.h"
+#include "screens/city/BuildingViews.h"
+#include "screens/city/CityProductionView.h"
+#include "economy/City.h"
+#include "economy/ProductionOrder.h"
+#include "port/plat/Platform.h"
 #include "screens/map/MapUberPicture.h"
 #include "screens/map/MapDialog.h"
 #include "screens/toolbar/UnitToolbars.h"
@@ -278,6 +283,68 @@ TEST_F(SdlWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusRepo
     ASSERT_TRUE(ClickCanvas(620, 25));
     ASSERT_TRUE(ClickCanvas(239, 363));
     EXPECT_TRUE(PumpUntil([&] { return Screen() == kScreenStatusReport; }));
+    app.ExitInstance();
+}
+
+// Turn 1's map, its "city" button, the textile mill clicked on the city screen, its right
+// arrow pressed twice in the mill's window: the order holds 2; the turn ended from the city
+// screen, the fabric is in the warehouse.
+TEST_F(SdlWalk, TheCityScreensMillWindowTakesClicksInTheWindow) {
+    plat::ScopedHosts hosts(platform->loop());
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    BeginTurnOne();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
+    ASSERT_TRUE(ClickCanvas(34, 31));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
+    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+    ASSERT_NE(power, nullptr);
+    TCity* city = power->City();
+    if (city->GetBuildingLevel(kTextileMill) < 4) city->SetBuildingLevel(kTextileMill, 4);
+    city->SetStock(0, std::max<std::int16_t>(city->Stock(0), 4));
+
+    const auto cityView = [] {
+        TWindow* main = gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr;
+        return main ? dynamic_cast<TCityProductionView*>(main->FindSubView(MakeId("main"))) : nullptr;
+    };
+    ASSERT_TRUE(ClickCanvas(517 + 33 + 12, 119 + 12)); // the map's "city"
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenCity && cityView(); }));
+    TCityProductionView* view = cityView();
+    ASSERT_EQ(view->BuildingAt(Point{270, 285}), kTextileMill);
+    ASSERT_TRUE(ClickCanvas(270, 285));
+    ASSERT_TRUE(PumpUntil([&] { return view->OpenPanel(kTextileMill) != nullptr; }));
+    TBuildingView* panel = view->OpenPanel(kTextileMill);
+    TView* right = panel->FindSubView(MakeId("fabr")) ? panel->FindSubView(MakeId("fabr"))->FindSubView(MakeId("rght"))
+                                                      : nullptr;
+    ASSERT_NE(right, nullptr);
+    Point arrow{6, 6};
+    right->LocalToGlobal(arrow);
+    const Point window = panel->GetWindow()->GetLocation();
+    TProductionOrder* fabric = city->Order(8);
+    for (int press = 0; press < 2; ++press) {
+        plat::SleepMs(300); // a press counts 15 ticks after the last
+        ASSERT_TRUE(ClickCanvas(window.h + arrow.h, window.v + arrow.v));
+        ASSERT_TRUE(PumpUntil([&] { return fabric->Quantity() == press + 1; })) << "press " << press;
+    }
+    EXPECT_EQ(fabric->Quantity(), 2) << "the order holds 2";
+
+    const std::int16_t before = city->Stock(8);
+    ASSERT_TRUE(ClickCanvas(7 + 5 + 13, 6 + 27 + 18)); // the city screen's "end "
+    for (int clicks = 0; clicks < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn);
+         ++clicks) {
+        const auto waiting = [&] {
+            return (Screen() == kScreenNewspaper && !Panel()) || (Screen() == kScreenMap && MapScreen()) ||
+                   (Panel() && Panel()->CanContinue()) || gSimMgr->TurnNumber() == 2;
+        };
+        ASSERT_TRUE(PumpUntil(waiting));
+        if (gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn) break;
+        if (Screen() == kScreenNewspaper && !Panel()) ASSERT_TRUE(ClickCanvas(34, 31));
+        else if (Screen() == kScreenMap && MapScreen()) ASSERT_TRUE(ClickCanvas(577, 462));
+        else ASSERT_TRUE(ClickCanvas(320, 240));
+        for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+    }
+    EXPECT_GE(city->Stock(8), before + 2) << "the fabric is in the warehouse";
     app.ExitInstance();
 }
 
