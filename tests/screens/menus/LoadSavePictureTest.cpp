@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,7 +208,8 @@ TEST_F(LoadSaveScreen, ASaveThatFailsKeepsTheScreenAndSaysSo) {
     BuildGame();
     // A file where the user data folder should be: nothing can be written there.
     const std::string folder = plat::UserDataFolder();
-    ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
+    ASSERT_EQ(folder.rfind(h.folder.Path(), 0), 0u) << "only the harness's own folder is replaced";
+    std::filesystem::remove_all(folder);
     const Bytes junk{1, 2, 3};
     ASSERT_TRUE(plat::WriteFileAtomically(folder, junk.data(), junk.size()));
     TLoadSavePicture* screen = Open(false);
