@@ -31,6 +31,11 @@
 #include "screens/setup/MapPreviewView.h"
 #include "screens/setup/RadioText.h"
 #include "screens/setup/SetupScreens.h"
+#include "screens/developer/DeveloperWidgets.h"
+#include "screens/developer/MapEditView.h"
+#include "screens/developer/PaddleGame.h"
+#include "screens/tech/CitySite.h"
+#include "screens/tech/TechViews.h"
 #include "screens/toolbar/IconBar.h"
 #include "screens/toolbar/ToolBarCluster.h"
 #include "screens/toolbar/UnitButtons.h"
@@ -67,6 +72,10 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TMiniMapView::kClassRecord, &TMapUberUberPicture::kClassRecord, &TMapUberPicture::kClassRecord,
         &TMapDialog::kClassRecord, &TPlacard::kClassRecord, &TCivilianButton::kClassRecord,
         &THQButton::kClassRecord, &TIconBar::kClassRecord, &TNumberedItem::kClassRecord,
+        &TTechStorePage::kClassRecord, &TTechHistoryView::kClassRecord,
+        &TCitySiteView::kClassRecord, &TPlaceCityDialog::kClassRecord, &TEditorRadio::kClassRecord,
+        &TEditorCheckBox::kClassRecord, &TEditorButton::kClassRecord, &TMapEditView::kClassRecord,
+        &TMapEditCluster::kClassRecord, &TChupacabra::kClassRecord,
     };
     return kRecords;
 }

@@ -100,6 +100,16 @@ constexpr std::array kClasses{
     TemplateClass{"THQButton", kPicture},
     TemplateClass{"TIconBar", kPicture},
     TemplateClass{"TNumberedItem", kView},
+    TemplateClass{"TTechStorePage", kView},
+    TemplateClass{"TTechHistoryView", kView},
+    TemplateClass{"TCitySiteView", kView},
+    TemplateClass{"TPlaceCityDialog", kPicture},
+    TemplateClass{"TEditorRadio", kControl},
+    TemplateClass{"TEditorCheckBox", kControl},
+    TemplateClass{"TEditorButton", kText},
+    TemplateClass{"TMapEditView", kView},
+    TemplateClass{"TMapEditCluster", kCluster},
+    TemplateClass{"TChupacabra", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

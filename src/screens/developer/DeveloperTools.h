@@ -1,0 +1,17 @@
+#pragma once
+// The developer's tools opened from the developer window (15001), one button each:
+// "medt" the map editor (window 15002), "padl" the paddle game (window 9285).
+
+#include <cstdint>
+
+#include "framework/Ids.h"
+
+inline constexpr std::int32_t kMapEditorButton = MakeId("medt");
+inline constexpr std::int16_t kMapEditorWindow = 15002;
+inline constexpr std::int32_t kPaddleGameButton = MakeId("padl");
+
+// Opens the tool of the developer window's button; false for a tag that names none.
+bool OpenDeveloperTool(std::int32_t tag);
+
+// The map editor window posed modally until "done" (or the window) ends it.
+void ShowMapEditor();
