@@ -32,6 +32,7 @@
 #include "screens/setup/RadioText.h"
 #include "screens/setup/SetupScreens.h"
 #include "screens/developer/DeveloperWidgets.h"
+#include "screens/developer/DiplomacyTables.h"
 #include "screens/developer/MapEditView.h"
 #include "screens/developer/PaddleGame.h"
 #include "screens/tech/CitySite.h"
@@ -76,6 +77,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TCitySiteView::kClassRecord, &TPlaceCityDialog::kClassRecord, &TEditorRadio::kClassRecord,
         &TEditorCheckBox::kClassRecord, &TEditorButton::kClassRecord, &TMapEditView::kClassRecord,
         &TMapEditCluster::kClassRecord, &TChupacabra::kClassRecord,
+        &TRelationshipDialog::kClassRecord, &TGPTreatyDialog::kClassRecord, &TClientDiplomacyDialog::kClassRecord,
     };
     return kRecords;
 }

@@ -110,6 +110,9 @@ constexpr std::array kClasses{
     TemplateClass{"TMapEditView", kView},
     TemplateClass{"TMapEditCluster", kCluster},
     TemplateClass{"TChupacabra", kView},
+    TemplateClass{"TRelationshipDialog", kView},
+    TemplateClass{"TGPTreatyDialog", kView},
+    TemplateClass{"TClientDiplomacyDialog", kPicture},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

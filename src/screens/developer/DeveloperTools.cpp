@@ -1,7 +1,22 @@
 #include "screens/developer/DeveloperTools.h"
 
+#include "framework/Window.h"
+#include "screens/developer/DiplomacyTables.h"
 #include "screens/developer/PaddleGame.h"
 #include "screens/tech/PoseWindow.h"
+
+namespace {
+
+// A table's window: filled from the game, posed, and closed (the table's own close writes
+// back what it writes).
+template <class Table> void ShowTable(std::int16_t number) {
+    TWindow* window = BuildTemplateWindow(number);
+    if (!window) return;
+    if (auto* table = dynamic_cast<Table*>(window->FindSubView(MakeId("DLOG")))) table->Fill();
+    PoseAndFreeWindow(window);
+}
+
+} // namespace
 
 void ShowMapEditor() { PoseAndFreeWindow(BuildTemplateWindow(kMapEditorWindow)); }
 
@@ -9,6 +24,8 @@ bool OpenDeveloperTool(std::int32_t tag) {
     switch (tag) {
     case kMapEditorButton: ShowMapEditor(); return true;
     case kPaddleGameButton: ShowPaddleGame(); return true;
+    case kRelationsButton: ShowTable<TRelationshipDialog>(kRelationsWindow); return true;
+    case kTreatiesButton: ShowTable<TGPTreatyDialog>(kTreatiesWindow); return true;
     default: return false;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The developer's tools opened from the developer window (15001), one button each:
-// "medt" the map editor (window 15002), "padl" the paddle game (window 9285).
+// "medt" the map editor (window 15002), "padl" the paddle game (window 9285), "rela" the
+// great powers' relations (15003) and "trty" their treaties (15004).
 
 #include <cstdint>
 
@@ -9,6 +10,10 @@
 inline constexpr std::int32_t kMapEditorButton = MakeId("medt");
 inline constexpr std::int16_t kMapEditorWindow = 15002;
 inline constexpr std::int32_t kPaddleGameButton = MakeId("padl");
+inline constexpr std::int32_t kRelationsButton = MakeId("rela");
+inline constexpr std::int16_t kRelationsWindow = 15003;
+inline constexpr std::int32_t kTreatiesButton = MakeId("trty");
+inline constexpr std::int16_t kTreatiesWindow = 15004;
 
 // Opens the tool of the developer window's button; false for a tag that names none.
 bool OpenDeveloperTool(std::int32_t tag);

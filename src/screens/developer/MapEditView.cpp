@@ -40,7 +40,7 @@ TileRec* TileAt(int tile) { return gMapMgr ? gMapMgr->GetTile(tile) : nullptr; }
 std::uint8_t TMapEditView::TerrainOfVariant(std::int32_t variant) {
     return variant >= 0 && variant < static_cast<std::int32_t>(kVariantTerrain.size())
                ? kVariantTerrain[static_cast<std::size_t>(variant)]
-               : kTerrainNotSet;
+               : static_cast<std::uint8_t>(kTerrainNotSet);
 }
 
 void TMapEditView::RecomputeAround(std::int16_t tile) {
