@@ -35,6 +35,7 @@
 #include "screens/developer/DiplomacyTables.h"
 #include "screens/developer/MapEditView.h"
 #include "screens/developer/PaddleGame.h"
+#include "screens/developer/SetupDialogs.h"
 #include "screens/tech/CitySite.h"
 #include "screens/tech/TechViews.h"
 #include "screens/toolbar/IconBar.h"
@@ -78,6 +79,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TEditorCheckBox::kClassRecord, &TEditorButton::kClassRecord, &TMapEditView::kClassRecord,
         &TMapEditCluster::kClassRecord, &TChupacabra::kClassRecord,
         &TRelationshipDialog::kClassRecord, &TGPTreatyDialog::kClassRecord, &TClientDiplomacyDialog::kClassRecord,
+        &TGameSetupDialog::kClassRecord, &TAutomatedPlayDialog::kClassRecord,
     };
     return kRecords;
 }

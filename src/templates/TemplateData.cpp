@@ -113,6 +113,8 @@ constexpr std::array kClasses{
     TemplateClass{"TRelationshipDialog", kView},
     TemplateClass{"TGPTreatyDialog", kView},
     TemplateClass{"TClientDiplomacyDialog", kPicture},
+    TemplateClass{"TGameSetupDialog", kView},
+    TemplateClass{"TAutomatedPlayDialog", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

@@ -3,6 +3,7 @@
 #include "framework/Window.h"
 #include "screens/developer/DiplomacyTables.h"
 #include "screens/developer/PaddleGame.h"
+#include "screens/developer/SetupDialogs.h"
 #include "screens/tech/PoseWindow.h"
 
 namespace {
@@ -26,6 +27,8 @@ bool OpenDeveloperTool(std::int32_t tag) {
     case kPaddleGameButton: ShowPaddleGame(); return true;
     case kRelationsButton: ShowTable<TRelationshipDialog>(kRelationsWindow); return true;
     case kTreatiesButton: ShowTable<TGPTreatyDialog>(kTreatiesWindow); return true;
+    case kSetupButton: ShowTable<TGameSetupDialog>(kSetupWindow); return true;
+    case kAutoPlayButton: PoseAndFreeWindow(BuildTemplateWindow(kAutoPlayWindow)); return true;
     default: return false;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The developer's tools opened from the developer window (15001), one button each:
 // "medt" the map editor (window 15002), "padl" the paddle game (window 9285), "rela" the
-// great powers' relations (15003) and "trty" their treaties (15004).
+// great powers' relations (15003), "trty" their treaties (15004), "setp" the game set-up
+// (15005) and "auto" the automated play (15006).
 
 #include <cstdint>
 
@@ -14,6 +15,10 @@ inline constexpr std::int32_t kRelationsButton = MakeId("rela");
 inline constexpr std::int16_t kRelationsWindow = 15003;
 inline constexpr std::int32_t kTreatiesButton = MakeId("trty");
 inline constexpr std::int16_t kTreatiesWindow = 15004;
+inline constexpr std::int32_t kSetupButton = MakeId("setp");
+inline constexpr std::int16_t kSetupWindow = 15005;
+inline constexpr std::int32_t kAutoPlayButton = MakeId("auto");
+inline constexpr std::int16_t kAutoPlayWindow = 15006;
 
 // Opens the tool of the developer window's button; false for a tag that names none.
 bool OpenDeveloperTool(std::int32_t tag);
