@@ -31,6 +31,7 @@
 #include "screens/setup/MapPreviewView.h"
 #include "screens/setup/RadioText.h"
 #include "screens/setup/SetupScreens.h"
+#include "screens/developer/DealBookDialog.h"
 #include "screens/developer/DeveloperWidgets.h"
 #include "screens/developer/DiplomacyTables.h"
 #include "screens/developer/MapEditView.h"
@@ -80,6 +81,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TMapEditCluster::kClassRecord, &TChupacabra::kClassRecord,
         &TRelationshipDialog::kClassRecord, &TGPTreatyDialog::kClassRecord, &TClientDiplomacyDialog::kClassRecord,
         &TGameSetupDialog::kClassRecord, &TAutomatedPlayDialog::kClassRecord,
+        &TDealBookDialog::kClassRecord,
     };
     return kRecords;
 }

@@ -115,6 +115,7 @@ constexpr std::array kClasses{
     TemplateClass{"TClientDiplomacyDialog", kPicture},
     TemplateClass{"TGameSetupDialog", kView},
     TemplateClass{"TAutomatedPlayDialog", kView},
+    TemplateClass{"TDealBookDialog", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

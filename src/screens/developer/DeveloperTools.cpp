@@ -1,6 +1,8 @@
 #include "screens/developer/DeveloperTools.h"
 
+#include "engine/SimMgr.h"
 #include "framework/Window.h"
+#include "screens/developer/DealBookDialog.h"
 #include "screens/developer/DiplomacyTables.h"
 #include "screens/developer/PaddleGame.h"
 #include "screens/developer/SetupDialogs.h"
@@ -29,6 +31,14 @@ bool OpenDeveloperTool(std::int32_t tag) {
     case kTreatiesButton: ShowTable<TGPTreatyDialog>(kTreatiesWindow); return true;
     case kSetupButton: ShowTable<TGameSetupDialog>(kSetupWindow); return true;
     case kAutoPlayButton: PoseAndFreeWindow(BuildTemplateWindow(kAutoPlayWindow)); return true;
+    case kDealBookButton: {
+        TWindow* window = BuildTemplateWindow(kDealBookWindow);
+        if (!window) return true;
+        if (auto* book = dynamic_cast<TDealBookDialog*>(window->FindSubView(MakeId("DLOG"))))
+            book->Fill(gSimMgr ? gSimMgr->fLocalPower : std::int16_t{0});
+        PoseAndFreeWindow(window);
+        return true;
+    }
     default: return false;
     }
 }
