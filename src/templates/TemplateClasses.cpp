@@ -35,6 +35,7 @@
 #include "screens/developer/DeveloperWidgets.h"
 #include "screens/developer/DiplomacyTables.h"
 #include "screens/developer/MapEditView.h"
+#include "screens/developer/MinorTables.h"
 #include "screens/developer/PaddleGame.h"
 #include "screens/developer/SetupDialogs.h"
 #include "screens/tech/CitySite.h"
@@ -81,7 +82,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TMapEditCluster::kClassRecord, &TChupacabra::kClassRecord,
         &TRelationshipDialog::kClassRecord, &TGPTreatyDialog::kClassRecord, &TClientDiplomacyDialog::kClassRecord,
         &TGameSetupDialog::kClassRecord, &TAutomatedPlayDialog::kClassRecord,
-        &TDealBookDialog::kClassRecord,
+        &TDealBookDialog::kClassRecord, &TMinorStockpileDialog::kClassRecord, &TMinorTradeBidsDialog::kClassRecord,
+        &TMinorRelationshipDialog::kClassRecord, &TMinorTreatyDialog::kClassRecord, &TEnemyClientDipDialog::kClassRecord,
     };
     return kRecords;
 }

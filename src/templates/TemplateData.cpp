@@ -116,6 +116,11 @@ constexpr std::array kClasses{
     TemplateClass{"TGameSetupDialog", kView},
     TemplateClass{"TAutomatedPlayDialog", kView},
     TemplateClass{"TDealBookDialog", kView},
+    TemplateClass{"TMinorStockpileDialog", kView},
+    TemplateClass{"TMinorTradeBidsDialog", kView},
+    TemplateClass{"TMinorRelationshipDialog", kView},
+    TemplateClass{"TMinorTreatyDialog", kView},
+    TemplateClass{"TEnemyClientDipDialog", kPicture},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{
