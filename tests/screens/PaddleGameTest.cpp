@@ -79,7 +79,9 @@ TEST_F(PaddleGameTest, TheBallIsLostOnlyMovingDownPastTheFloor) {
         Ball(c.at, c.velocity);
         fGame.Step();
         EXPECT_EQ(fGame.fLives, c.lives);
-        if (c.lives == 3) EXPECT_EQ(fGame.fBallLoc, TChupacabra::kBallStart) << "the next ball starts again";
+        if (c.lives == 3) {
+            EXPECT_EQ(fGame.fBallLoc, TChupacabra::kBallStart) << "the next ball starts again";
+        }
     }
 }
 
