@@ -5,6 +5,7 @@
 // drawn with a heavier frame.
 
 #include <string>
+#include <utility>
 
 #include "framework/Control.h"
 
@@ -15,6 +16,11 @@ public:
     // The button's own event always names the button as its source.
     void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
     const std::string& GetText() const { return fText; }
+    // A new text, drawn at the next update.
+    void SetText(std::string text) {
+        fText = std::move(text);
+        ForceRedraw();
+    }
     // The default button of the window's dialog behaviour.
     bool IsDefault();
 

@@ -375,4 +375,37 @@ bool TMapMgr::WriteScenarioFile(const std::string& path) const {
     return plat::WriteFileAtomically(plat::PathInFolder(plat::UserDataFolder(), "scenario"), dump.data(), dump.size());
 }
 
-void TMapMgr::ReadScenarioFile() {}
+bool TMapMgr::ReadScenarioFile(const std::string& path) {
+    std::vector<std::uint8_t> dump;
+    const std::string file = path.empty() ? plat::PathInFolder(plat::UserDataFolder(), "scenario") : path;
+    if (!plat::ReadWholeFile(file, dump)) return false;
+    return ReadScenarioBytes(dump.data(), dump.size());
+}
+
+bool TMapMgr::ReadScenarioBytes(const std::uint8_t* bytes, std::size_t size) {
+    // Read aside and checked; the map takes it over only when all of it was good.
+    if (bytes == nullptr || size != static_cast<std::size_t>(kScenarioFileSize)) return false;
+    std::vector<TileRec> tiles(HexGrid::kTiles);
+    for (int i = 0; i < HexGrid::kTiles; ++i) {
+        Unpacker unpacker(bytes + static_cast<std::size_t>(i) * kSavedTileSize);
+        TransferTile(unpacker, tiles[static_cast<std::size_t>(i)]);
+        if (!TileIsGood(tiles[static_cast<std::size_t>(i)])) return false;
+    }
+    std::vector<ProvinceRec> provinces(kProvinceCount);
+    const std::uint8_t* in = bytes + kSavedTileBlockSize;
+    for (ProvinceRec& p : provinces) {
+        Unpacker unpacker(in);
+        TransferProvinceRecord(unpacker, p);
+        if (!ProvinceIsGood(p)) return false;
+        in += kSavedProvinceSize;
+        // The name runs to its zero byte, or fills the field.
+        const auto* end = static_cast<const std::uint8_t*>(std::memchr(in, 0, kScenarioNameSize));
+        p.fName.assign(reinterpret_cast<const char*>(in),
+                       end != nullptr ? static_cast<std::size_t>(end - in) : std::size_t{kScenarioNameSize});
+        in += kScenarioNameSize;
+    }
+    fTiles.swap(tiles);
+    fProvinces.swap(provinces);
+    fMiniMapDrawn = 0;
+    return true;
+}

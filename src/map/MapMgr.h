@@ -252,8 +252,13 @@ public:
     // replacing it only when the whole dump was written. False when the file cannot be
     // written.
     bool WriteScenarioFile(const std::string& path = {}) const;
-    // Does nothing: the dump is never read back.
-    void ReadScenarioFile();
+    // Reads a dump written by WriteScenarioFile back (from "scenario" in the user data
+    // folder, or the given path): the tiles and the provinces with their names. False,
+    // changing nothing, when the file is missing, not a dump's size, or holds a tile or a
+    // province out of range.
+    bool ReadScenarioFile(const std::string& path = {});
+    // The same from the dump's bytes.
+    bool ReadScenarioBytes(const std::uint8_t* bytes, std::size_t size);
 
 private:
     // Map-tile art is built by the sprite-strip manager (through the world hooks) when it

@@ -11,6 +11,7 @@
 #include "screens/HistoryView.h"
 #include "screens/NewspaperView.h"
 #include "services/MapScreen.h"
+#include "screens/tech/TechViews.h"
 #include "services/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 #include "services/StringSource.h"
@@ -547,6 +548,7 @@ void TViewMgr::SetUpTechnologyScreen() {
     ShadowTitle(Tag("ttl3"), 14, 3, 1, GetGameString(kTechnologyTextList, 6), true);
     Help(kMainViewId, "");
     Help(Tag("page"), "");
+    if (auto* page = dynamic_cast<TTechStorePage*>(FindMainSubview(Tag("page")))) page->FillItems(LocalPower());
 }
 
 void TViewMgr::SetUpNewAdvanceScreen(std::int16_t technology) {
@@ -628,6 +630,7 @@ void TViewMgr::SetUpBattleScreen() {
 
 void TViewMgr::SetUpCountryIntroScreen() {
     ToolbarShowsTreasury(Tag("tool"), fScreenParam, false);
+    SetUpCapitalSite(fScreenParam);
     ShowNoticeText(4, GetGameString(kIntroTextList, 3), GetGameString(kIntroTextList, 4), 2, false);
 }
 

@@ -35,6 +35,7 @@
 #include "framework/Object.h"
 #include "gfx/QDTypes.h"
 
+class TTown;
 class TWindow;
 struct GameSetup;
 
@@ -161,6 +162,7 @@ public:
     static constexpr std::int16_t kTechCheat = 0;
     static constexpr std::int16_t kPowerCheat = 1;
     static constexpr std::int16_t kTerrainHelpWindow = 3005;
+    static constexpr std::int16_t kCitySiteWindow = 953;
     // The code the diplomacy desk is refreshed with when its screen is shown again.
     static constexpr std::int16_t kRefreshProposalCode = 666;
 
@@ -261,6 +263,9 @@ public:
     // The terrain help window (3005) of map tile `tile` (its content set up with the tile),
     // centred and opened without waiting, with an empty title.
     void ShowTerrainHelp(std::int16_t tile);
+    // The capital-site dialog (953) set up with the town, centred and posed: true unless
+    // it was dismissed with 'cncl' (false too when it cannot be built).
+    bool PoseCityWindow(TTown* town);
 
     // --- colours ----------------------------------------------------------------------------
     // The game-palette index of a colour identifier (country ids 0..22 and the other
@@ -327,6 +332,9 @@ private:
     void SetUpTradeTitles();
     void SetUpNewAdvanceScreen(std::int16_t technology);
     void SetUpCountryIntroScreen();
+    // The capital-site map: the country's open sites marked, its capital town to be
+    // placed, the map scrolled to the country's centre.
+    void SetUpCapitalSite(std::int16_t country);
     // The battle screens: the battle field 'DLOG' is valid as a whole and kept out of the
     // drawing of the picture it stands in.
     void SetUpBattleScreen();

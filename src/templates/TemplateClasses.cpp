@@ -44,6 +44,15 @@
 #include "screens/setup/MapPreviewView.h"
 #include "screens/setup/RadioText.h"
 #include "screens/setup/SetupScreens.h"
+#include "screens/developer/DealBookDialog.h"
+#include "screens/developer/DeveloperWidgets.h"
+#include "screens/developer/DiplomacyTables.h"
+#include "screens/developer/MapEditView.h"
+#include "screens/developer/MinorTables.h"
+#include "screens/developer/PaddleGame.h"
+#include "screens/developer/SetupDialogs.h"
+#include "screens/tech/CitySite.h"
+#include "screens/tech/TechViews.h"
 #include "screens/toolbar/IconBar.h"
 #include "screens/toolbar/ToolBarCluster.h"
 #include "screens/toolbar/UnitButtons.h"
@@ -107,6 +116,14 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TTradeSchoolView::kClassRecord, &TWarehouseView::kClassRecord, &TOverlayRadioButton::kClassRecord,
         &TShipyardView::kClassRecord, &TArmoryView::kClassRecord, &TUniversityView::kClassRecord,
         &TBuildingConstructionView::kClassRecord, &TBuildingExpansionView::kClassRecord,
+        &TTechStorePage::kClassRecord, &TTechHistoryView::kClassRecord,
+        &TCitySiteView::kClassRecord, &TPlaceCityDialog::kClassRecord, &TEditorRadio::kClassRecord,
+        &TEditorCheckBox::kClassRecord, &TEditorButton::kClassRecord, &TMapEditView::kClassRecord,
+        &TMapEditCluster::kClassRecord, &TChupacabra::kClassRecord,
+        &TRelationshipDialog::kClassRecord, &TGPTreatyDialog::kClassRecord, &TClientDiplomacyDialog::kClassRecord,
+        &TGameSetupDialog::kClassRecord, &TAutomatedPlayDialog::kClassRecord,
+        &TDealBookDialog::kClassRecord, &TMinorStockpileDialog::kClassRecord, &TMinorTradeBidsDialog::kClassRecord,
+        &TMinorRelationshipDialog::kClassRecord, &TMinorTreatyDialog::kClassRecord, &TEnemyClientDipDialog::kClassRecord,
     };
     return kRecords;
 }

@@ -549,9 +549,51 @@ TEST_F(ScenarioFileTest, DumpHoldsTilesProvincesAndNameFields) {
     EXPECT_EQ(nameField(2), std::string(32, 'y'));
     EXPECT_EQ(nameField(3)[0], '\0');
 
-    // Nothing reads it back.
-    map.ReadScenarioFile();
-    EXPECT_EQ(Save(map), saved);
+    // Read back over a changed map, it gives the dumped world again, names cut to their
+    // field.
+    map.SetProvinceName(2, std::string(32, 'y'));
+    const Bytes expected = Save(map);
+    map.fTiles[5].fTerrain = kTerrainSwamp;
+    map.SetProvinceName(0, "Changed");
+    ASSERT_TRUE(map.ReadScenarioFile(path));
+    EXPECT_EQ(Save(map), expected);
+}
+
+TEST_F(ScenarioFileTest, AFileThatIsNoDumpIsRefusedAndChangesNothing) {
+    TMapMgr map;
+    FillWorld(map);
+    const std::string path = (fFolder / "scenario").string();
+    ASSERT_TRUE(map.WriteScenarioFile(path));
+    Bytes dump;
+    ASSERT_TRUE(plat::ReadWholeFile(path, dump));
+    const Bytes before = Save(map);
+    map.fTiles[7].fTerrain = kTerrainSwamp;
+    const Bytes changed = Save(map);
+
+    Bytes badTerrain = dump;
+    badTerrain[0] = 200; // tile 0's terrain
+    Bytes badProvince = dump;
+    badProvince[TMapMgr::kSavedTileBlockSize + 4] = 0x7F; // province 0's capital tile, high byte
+    badProvince[TMapMgr::kSavedTileBlockSize + 5] = 0x7F;
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"short", Bytes(dump.begin(), dump.end() - 1)},
+        {"long", [&] { Bytes b = dump; b.push_back(0); return b; }()},
+        {"empty", Bytes{}},
+        {"a terrain out of range", badTerrain},
+        {"a capital tile off the map", badProvince},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(map.ReadScenarioBytes(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(Save(map), changed);
+    }
+    EXPECT_FALSE(map.ReadScenarioFile((fFolder / "none").string()));
+    EXPECT_EQ(Save(map), changed);
+    ASSERT_TRUE(map.ReadScenarioBytes(dump.data(), dump.size()));
+    EXPECT_EQ(Save(map), before);
 }
 
 TEST_F(ScenarioFileTest, UnwritableFolderIsReported) {

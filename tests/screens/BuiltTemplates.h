@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "framework/ScrollView.h"
 #include "framework/View.h"
 #include "framework/ViewFactory.h"
 #include "gfx/Pack.h"
@@ -38,6 +40,23 @@ private:
     TViewFactory fFactory;
     std::shared_ptr<const TemplateTableRead> fPrevious;
 };
+
+// The direct subviews of a view, front to back.
+inline std::vector<TView*> Subviews(TView* view) {
+    std::vector<TView*> views;
+    TSubViewIterator each(view);
+    for (TView* sub = each.First(); each.More(); sub = each.Next()) views.push_back(sub);
+    return views;
+}
+
+// The views of a tree that its template lists, the root included (a scroll view's bar is
+// made by the scroll view, not by the template).
+inline int CountTemplateViews(TView* view) {
+    int count = 1;
+    for (TView* sub : Subviews(view))
+        if (!dynamic_cast<TScrollBarView*>(sub)) count += CountTemplateViews(sub);
+    return count;
+}
 
 // A tree that frees itself.
 struct Tree {

@@ -8,6 +8,7 @@
 #include "engine/SimMgr.h"
 #include "services/StringSource.h"
 #include "screens/ViewMgr.h"
+#include "screens/developer/DeveloperTools.h"
 #include "framework/Command.h"
 #include "framework/NumberText.h"
 #include "framework/PushButton.h"
@@ -147,5 +148,6 @@ void TDeveloperPanel::DoEvent(std::int32_t eventNumber, TEventHandler* source, T
             views->ShowCheatWindow(id == kTechButton ? TViewMgr::kTechCheat : TViewMgr::kPowerCheat);
         return;
     }
+    if (eventNumber == kEventTemplateButton && OpenDeveloperTool(id)) return;
     TPicture::DoEvent(eventNumber, source, data);
 }

@@ -1,0 +1,70 @@
+#pragma once
+// The developer's tables of diplomacy, filled from the game by tag.
+//
+// TRelationshipDialog: rows "GP0 ".."GP6 ", each with number cells "rGP0".."rGP6"; a row r
+// shows the relations (c, r) with c below r, the upper triangle is hidden; the cells are
+// editable and written back on close only in developer mode. TGPTreatyDialog: the same
+// grid showing treaty status, never editable and never written. Countries that do not
+// exist are left alone.
+//
+// TClientDiplomacyDialog: the panel of a client state. Rows "GP0 ".."GP5 " show the six
+// great powers other than the panel's, each with its name and a boycott toggle "boy ".
+// Closing writes only the rows whose toggle the player changed: on, a boycott (300); off
+// from a boycott, the open policy (100). A row left alone keeps its policy.
+
+#include <array>
+#include <cstdint>
+
+#include "framework/Ids.h"
+#include "framework/Picture.h"
+#include "framework/View.h"
+
+inline constexpr std::int16_t kTableGreatPowers = 7;
+
+// "GP0 " + n and "rGP0" + n.
+constexpr std::int32_t GreatPowerRowTag(std::int32_t n) { return MakeId("GP0 ") + (n << 8); }
+constexpr std::int32_t GreatPowerColumnTag(std::int32_t n) { return MakeId("rGP0") + n; }
+
+class TRelationshipDialog : public TView {
+    KV_DECLARE_CLASS(TRelationshipDialog)
+
+public:
+    TRelationshipDialog() = default;
+    TRelationshipDialog(const TRelationshipDialog& other) = default;
+    virtual void Fill();
+    // In developer mode the shown cells go back into the relations; then as a view.
+    void Close() override;
+};
+
+class TGPTreatyDialog : public TView {
+    KV_DECLARE_CLASS(TGPTreatyDialog)
+
+public:
+    TGPTreatyDialog() = default;
+    TGPTreatyDialog(const TGPTreatyDialog& other) = default;
+    virtual void Fill();
+};
+
+class TClientDiplomacyDialog : public TPicture {
+    KV_DECLARE_CLASS(TClientDiplomacyDialog)
+
+public:
+    static constexpr std::int16_t kRows = 6;
+    static constexpr std::int16_t kOpenPolicy = 100;
+
+    TClientDiplomacyDialog() = default;
+    TClientDiplomacyDialog(const TClientDiplomacyDialog& other) = default;
+
+    virtual void SetCountries(std::int16_t greatPower, std::int16_t client);
+    void Close() override;
+
+    // The great power row i shows (the i-th one other than the panel's); -1 past them.
+    std::int16_t RowPower(std::int16_t row) const;
+
+    std::int16_t fClient = -1;
+    std::int16_t fGreatPower = -1;
+
+private:
+    // Each row's toggle as SetCountries left it.
+    std::array<bool, kRows> fWasBoycott{};
+};

@@ -1,0 +1,243 @@
+// The capital chosen on the map: the site view's scroll limits and its answers to clicks,
+// the place-city dialog's layout and the workers a site's food feeds, and the templates.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BuiltTemplates.h"
+#include "ViewMgrTestSupport.h"
+#include "economy/City.h"
+#include "economy/GreatPower.h"
+#include "map/HexGeometry.h"
+#include "map/MapMgr.h"
+#include "map/Town.h"
+#include "screens/tech/CitySite.h"
+#include "screens/toolbar/IconBar.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
+
+namespace {
+
+constexpr int kCols = HexGrid::kColumns;
+constexpr int Tile(int column, int row) { return row * kCols + column; }
+
+TEST(CitySiteTemplates, TheSiteScreenItsDialogAndTheProvinceEditorBuildTheirViews) {
+    BuiltTemplates templates;
+    for (const auto& [number, views] : {std::pair{952, 4}, {953, 8}, {965, 10}}) {
+        SCOPED_TRACE(number);
+        Tree tree(templates.Build(static_cast<TemplateNumber>(number)));
+        ASSERT_NE(tree.root, nullptr);
+        EXPECT_EQ(CountTemplateViews(tree.root), views);
+    }
+    Tree screen(templates.Build(952));
+    EXPECT_NE(dynamic_cast<TCitySiteView*>(screen.Find("DLOG")), nullptr);
+    EXPECT_EQ(screen.Find("DOOG"), nullptr);
+    Tree dialog(templates.Build(953));
+    EXPECT_NE(dynamic_cast<TPlaceCityDialog*>(dialog.Find("DLOG")), nullptr);
+    Tree editor(templates.Build(965));
+    TView* type = editor.Find("type");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->CountSubViews(), 1) << "'city' stands inside 'town'";
+    EXPECT_EQ(editor.Find("city")->GetSuperView(), editor.Find("town"));
+    EXPECT_NE(editor.Find("fort"), nullptr);
+}
+
+TEST(PlaceCity, FoodFeedsWorkersGrainProduceGrainThenFishOrLivestock) {
+    const struct {
+        int grain, produce, fish, livestock, fed;
+    } cases[] = {
+        {8, 0, 0, 0, 4},   // all grain: every other worker finds grain, the rest go hungry
+        {2, 1, 0, 1, 4},   // one full round
+        {4, 2, 1, 1, 8},
+        {0, 0, 0, 0, 0},
+        {0, 4, 0, 0, 1},   // only produce: the second worker is fed, the others find no grain or meat
+        {2, 1, 2, 0, 4},   // fish serves the fourth step
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.grain) + " " + std::to_string(c.produce) + " " + std::to_string(c.fish) + " " +
+                     std::to_string(c.livestock));
+        EXPECT_EQ(WorkersFed(c.grain, c.produce, c.fish, c.livestock), c.fed);
+    }
+}
+
+// A world of sea (sea-zone owner 23) holding the local power's block of land, columns
+// 20..29 and rows 10..17, with one foreign tile jutting into the sea north of it.
+class CitySiteTest : public ViewMgrFixture {
+protected:
+    static constexpr std::int16_t kPower = 2;
+    static constexpr std::int16_t kForeign = 4;
+
+    CitySiteTest() {
+        fMap.ClearWorld();
+        for (TileRec& tile : fMap.fTiles) {
+            tile.fTerrain = kTerrainSea;
+            tile.fOwner = kFirstSeaZoneOwner;
+            tile.fProvince = -1;
+        }
+        for (int row = 10; row <= 17; ++row)
+            for (int column = 20; column <= 29; ++column) Land(Tile(column, row), kPower);
+        Land(Tile(24, 9), kForeign);
+        fMap.fTiles[Tile(20, 14)].fTerrain = kTerrainHills;
+        gMapMgr = &fMap;
+        gSimMgr->fLocalPower = kPower;
+        fPrevious = Services().viewMgr;
+        Services().viewMgr = fVm;
+        fDisplay->SetMessageHandler([this](const std::string& text, std::int32_t) { fMessages.push_back(text); });
+        for (const TemplateNumber number : {952, 953})
+            TestTemplates()[number] = [this, number] { return fTemplates.Build(number); };
+        fTown.Init("Placeholder", 0, true, kPower);
+    }
+    ~CitySiteTest() override {
+        Services().viewMgr = fPrevious;
+        gMapMgr = nullptr;
+    }
+
+    void Land(int tile, std::int16_t owner) {
+        TileRec& rec = fMap.fTiles[static_cast<std::size_t>(tile)];
+        rec.fTerrain = kTerrainOpen;
+        rec.fOwner = static_cast<std::uint8_t>(owner);
+        rec.fProvince = 7;
+    }
+    TCitySiteView* Site() { return dynamic_cast<TCitySiteView*>(Main()->FindSubView(MakeId("DLOG"))); }
+    void Drain() {
+        while (fHeadless.loop().handleWaiting()) {
+        }
+    }
+    void ClickLater(const char* tag) {
+        fHeadless.loop().post([this, tag] {
+            TWindow* window = gWindowList.front();
+            const Point at = On(window->FindSubView(IdOf(tag)));
+            Click(at.h, at.v);
+        });
+    }
+
+    TMapMgr fMap;
+    BuiltTemplates fTemplates;
+    TTown fTown;
+    IViewMgr* fPrevious = nullptr;
+    std::vector<std::string> fMessages;
+    TestStrings fSiteStrings{{
+        {GameStringId(TCitySiteView::kRefusalList, 0), "own land"},
+        {GameStringId(TCitySiteView::kRefusalList, 1), "no site"},
+        {GameStringId(TCitySiteView::kRefusalList, 2), "foreign shore"},
+        {GameStringId(TCitySiteView::kRefusalList, 3), "sea"},
+        {GameStringId(TPlaceCityDialog::kSustenanceList, TPlaceCityDialog::kSustenanceEntry), "[1] of [2]"},
+    }};
+};
+
+TEST_F(CitySiteTest, TheSiteScreenScrollsOnlyOverTheCountryWithAMarginAndStopsAtItsEdges) {
+    fVm->ShowScreen(952, kPower);
+    TCitySiteView* site = Site();
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->fLowColumn, 19);
+    EXPECT_EQ(site->fHighColumn, 23);
+    EXPECT_EQ(site->fLowRow, 9);
+    EXPECT_EQ(site->fHighRow, 12);
+    const struct {
+        int column, row, expectColumn, expectRow;
+    } cases[] = {
+        {0, 0, 19, 9},     // far up and left
+        {60, 50, 23, 12},  // far down and right
+        {21, 10, 21, 10},  // inside
+        {-1, 11, 19, 11},  // left of column 0
+    };
+    for (const auto& c : cases) {
+        site->ScrollTo(static_cast<std::int16_t>(c.column), static_cast<std::int16_t>(c.row));
+        EXPECT_EQ(site->LeftColumn(), c.expectColumn) << c.column << "," << c.row;
+        EXPECT_EQ(site->TopRow(), c.expectRow) << c.column << "," << c.row;
+    }
+}
+
+TEST_F(CitySiteTest, AtTheMapsCornerTheMarginWrapsAcrossTheSeamButStopsAtRowZero) {
+    for (int row = 0; row <= 3; ++row)
+        for (int column = 0; column <= 3; ++column) Land(Tile(column, row), kPower);
+    fVm->ShowScreen(952, kPower);
+    TCitySiteView* site = Site();
+    ASSERT_NE(site, nullptr);
+    site->ScrollTo(-5, -5);
+    EXPECT_EQ(site->LeftColumn(), 107) << "one column beyond the land, across the seam";
+    EXPECT_EQ(site->TopRow(), 0) << "no row above row 0";
+}
+
+TEST_F(CitySiteTest, AClickOnATileTheCapitalCannotTakeIsRefusedWithItsReason) {
+    ASSERT_TRUE(fMap.HasSeaAccess(Tile(24, 10)));
+    ASSERT_FALSE(fMap.HasOwnSeaAccess(Tile(24, 10)));
+    fVm->ShowScreen(952, kPower);
+    TCitySiteView* site = Site();
+    ASSERT_NE(site, nullptr);
+    site->SetTown(&fTown);
+    const struct {
+        const char* name;
+        int tile;
+        const char* message;
+    } cases[] = {
+        {"foreign land", Tile(24, 9), "own land"},
+        {"sea", Tile(10, 10), "sea"},
+        {"own hills on the coast", Tile(20, 14), "no site"},
+        {"own land inland", Tile(25, 14), "no site"},
+        {"own coast on a foreign shore", Tile(24, 10), "foreign shore"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fMessages.clear();
+        const int beeps = fHeadless.backend().beeps();
+        site->ClickTile(static_cast<std::int16_t>(c.tile), 1);
+        EXPECT_EQ(fMessages, (std::vector<std::string>{c.message}));
+        EXPECT_EQ(fHeadless.backend().beeps(), beeps + 1);
+        EXPECT_EQ(fTown.Tile(), 0);
+    }
+    EXPECT_EQ(fSteps.steps, 0);
+}
+
+TEST_F(CitySiteTest, AnOwnCoastPosesTheDialogOkFoundsTheCapitalAndGoesOnCancelFoundsNothing) {
+    const int coast = Tile(20, 13);
+    ASSERT_TRUE(fMap.HasOwnSeaAccess(coast));
+    fVm->ShowScreen(952, kPower);
+    TCitySiteView* site = Site();
+    ASSERT_NE(site, nullptr);
+    site->SetTown(&fTown);
+
+    ClickLater("cncl");
+    site->ClickTile(static_cast<std::int16_t>(coast), 1);
+    Drain();
+    EXPECT_EQ(fTown.Tile(), 0) << "cancelled: the town has no tile";
+    EXPECT_EQ(fMap.fTiles[coast].fSite & kSiteCapitalCity, 0);
+    EXPECT_EQ(fSteps.steps, 0);
+
+    std::string sustenance;
+    fHeadless.loop().post([&] {
+        TWindow* window = gWindowList.front();
+        if (auto* text = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("sust")))) sustenance = text->Text();
+    });
+    ClickLater("okay");
+    site->ClickTile(static_cast<std::int16_t>(coast), 1);
+    Drain();
+    EXPECT_EQ(fTown.Tile(), coast);
+    EXPECT_NE(fMap.fTiles[coast].fSite & kSiteCapitalCity, 0);
+    EXPECT_EQ(fSteps.steps, 1) << "the next phase is posted";
+    EXPECT_NE(sustenance.find(" of "), std::string::npos);
+    EXPECT_TRUE(fMessages.empty());
+}
+
+TEST_F(CitySiteTest, TheDialogLaysOutOneNumberedItemPerCommodityAndGrowsToFitThem) {
+    TWindow* window = dynamic_cast<TWindow*>(fTemplates.Build(953));
+    ASSERT_NE(window, nullptr);
+    auto* dialog = dynamic_cast<TPlaceCityDialog*>(window->FindSubView(MakeId("DLOG")));
+    ASSERT_NE(dialog, nullptr);
+    const Point okay = window->FindSubView(MakeId("okay"))->GetLocation();
+    fTown.SetTile(static_cast<std::int16_t>(Tile(20, 13)));
+    dialog->Setup(&fTown);
+    int items = 0;
+    for (TView* view : Subviews(dialog)) items += dynamic_cast<TNumberedItem*>(view) != nullptr;
+    int expected = 0;
+    for (int c = 0; c < kCommodityCount; ++c) expected += fTown.Total(c) != 0;
+    EXPECT_EQ(items, expected);
+    const int grow = ((expected * 44) / (328 - 32) + 1) * 32;
+    EXPECT_EQ(window->GetSize().v, 175 + grow);
+    EXPECT_EQ(window->FindSubView(MakeId("okay"))->GetLocation().v, okay.v + grow);
+    window->Free();
+}
+
+} // namespace
