@@ -233,10 +233,16 @@ void TFocusAnimation::BlitFrame() {
     GWorldPtr port = nullptr;
     const PixMapRecord* target = CurrentPortBits(&port);
     if (!sprite || !target || !fOwner) return;
-    Rect destination;
-    fOwner->GetGlobalRect(fFrameRect, destination);
-    const Rect source = SpriteSource(sprite, fFrameRect);
-    destination = PortRect(destination, port);
+    Rect source = SpriteSource(sprite, fFrameRect);
+    Rect destination = fFrameRect;
+    if (port == GetScreenPort()) {
+        // Onto the screen an opaque copy reads its source by image rows and adds the port
+        // origin (the focused owner's global origin) to the frame.
+        source = Rect{0, 0, static_cast<std::int16_t>(fFrameRect.width()), static_cast<std::int16_t>(fFrameRect.height())};
+    } else {
+        fOwner->GetGlobalRect(fFrameRect, destination);
+        destination = WorldRowsRect(destination, port);
+    }
     RGBBackColor(kWhite);
     CopyBits(&sprite->portBits, target, &source, &destination, kCopyMode, nullptr);
 }

@@ -38,12 +38,15 @@
 #include "map/MapMgr.h"
 #include "map/Unit.h"
 #include "services/MapScreen.h"
+#include "framework/Animation.h"
+#include "framework/Animator.h"
 #include "framework/Application.h"
 #include "framework/Command.h"
 #include "framework/EditText.h"
 #include "framework/Failure.h"
 #include "framework/ViewFactory.h"
 #include "framework/Window.h"
+#include "gfx/Dib.h"
 #include "gfx/ResourceMgr.h"
 #include "host/AssetMgr.h"
 #include "host/DisplayMgr.h"
@@ -987,6 +990,23 @@ protected:
         headless.drain();
         ASSERT_EQ(Screen(), kScreenMap);
     }
+    // The local power's city; null, with a failure noted, when there is none.
+    TCity* PlayersCity() {
+        TGreatPower* power = LocalPower();
+        EXPECT_NE(power, nullptr);
+        TCity* city = power ? power->City() : nullptr;
+        EXPECT_NE(city, nullptr);
+        return city;
+    }
+    // The map's city button pressed: the city screen's view; null when it did not come.
+    TCityProductionView* OpenCityScreen() {
+        Click(kMapCityButton.h, kMapCityButton.v);
+        headless.drain();
+        EXPECT_EQ(Screen(), kScreenCity);
+        auto* view = dynamic_cast<TCityProductionView*>(Root()->FindSubView(MakeId("main")));
+        EXPECT_NE(view, nullptr) << "the city screen has its template";
+        return view;
+    }
 };
 
 // From turn 1's map to the city, the textile mill's window, two presses on its right arrow,
@@ -994,19 +1014,14 @@ protected:
 TEST_F(CityWalk, TheCityScreensTextileMillMakesTheFabricOrderedOnIt) {
     OpenTurnOnesMapWithPictures();
     if (HasFatalFailure()) return;
-    TGreatPower* power = LocalPower();
-    ASSERT_NE(power, nullptr);
-    TCity* city = power->City();
+    TCity* city = PlayersCity();
     ASSERT_NE(city, nullptr);
     // The player's city has a textile mill with room, fibre and hands for two units.
     if (city->GetBuildingLevel(kTextileMill) < 4) city->SetBuildingLevel(kTextileMill, 4);
     city->SetStock(0, std::max<std::int16_t>(city->Stock(0), 4));
 
-    Click(kMapCityButton.h, kMapCityButton.v);
-    headless.drain();
-    ASSERT_EQ(Screen(), kScreenCity);
-    auto* view = dynamic_cast<TCityProductionView*>(Root()->FindSubView(MakeId("main")));
-    ASSERT_NE(view, nullptr) << "the city screen has its template";
+    TCityProductionView* view = OpenCityScreen();
+    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetCity(), city);
     const Point mill{270, 285};
     ASSERT_EQ(view->BuildingAt(mill), kTextileMill);
@@ -1052,6 +1067,99 @@ TEST_F(CityWalk, TheCityScreensTextileMillMakesTheFabricOrderedOnIt) {
     }
     EXPECT_EQ(gSimMgr->TurnNumber(), 2);
     EXPECT_GE(city->Stock(8), before + 2) << "the fabric is in the warehouse";
+}
+
+// The smoke over the city on the program's loop: once the animator has stepped the chimneys
+// on the virtual clock, each smoke rectangle on the canvas shows its strip's current cell
+// over the composed city picture. Where the cell is keyed, and everywhere over an idle
+// chimney, the picture under it shows, never the white the city screen does not paint.
+TEST_F(CityWalk, TheSmokeShowsItsFramesOverTheCityPictureUnderIt) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TCity* city = PlayersCity();
+    ASSERT_NE(city, nullptr);
+    // The textile and steel mills work this turn; the other chimneys stand idle.
+    for (const std::int16_t b : {kTextileMill, kSteelMill}) {
+        if (city->GetBuildingLevel(b) < 4) city->SetBuildingLevel(b, 4);
+        ASSERT_EQ(city->BuildingPictureStage(b), 1);
+    }
+    for (std::int16_t b = 0; b < kBuildingCount; ++b) city->fCapacityLeft[static_cast<std::size_t>(b)] = city->GetBuildingLevel(b);
+    city->fCapacityLeft[kTextileMill] = 1;
+    city->fCapacityLeft[kSteelMill] = 2;
+
+    TCityProductionView* view = OpenCityScreen();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(gAnimator, nullptr);
+
+    // Each chimney's rectangle on the canvas and the city picture in it before any step.
+    struct Smoke {
+        TTransFocusAnimation* animation;
+        Rect onCanvas;
+        std::vector<std::uint8_t> under;
+    };
+    std::vector<Smoke> smoke;
+    for (std::int32_t i = 0; i < gAnimator->CountAnimations(); ++i) {
+        auto* animation = dynamic_cast<TTransFocusAnimation*>(gAnimator->AnimationAt(i));
+        if (!animation || animation->GetOwner() != view) continue;
+        Smoke s{animation, {}, {}};
+        view->GetGlobalRect(animation->GetFrameRect(), s.onCanvas);
+        for (int y = s.onCanvas.top; y < s.onCanvas.bottom; ++y)
+            for (int x = s.onCanvas.left; x < s.onCanvas.right; ++x) s.under.push_back(Canvas(x, y));
+        smoke.push_back(std::move(s));
+    }
+    ASSERT_GE(smoke.size(), 3u) << "the two mills' three chimneys at least";
+    EXPECT_TRUE(view->SmokeRunning(kTextileMill, 0));
+    EXPECT_TRUE(view->SmokeRunning(kSteelMill, 1));
+    EXPECT_FALSE(view->SmokeRunning(kFurnitureFactory, 0));
+
+    const std::uint64_t end = plat::NowMs() + 1000;
+    headless.loop().runUntil([&] { return plat::NowMs() >= end; });
+
+    int cellPixelsShown = 0;
+    for (const Smoke& s : smoke) {
+        const TTransFocusAnimation& a = *s.animation;
+        SCOPED_TRACE(testing::Message() << "smoke " << a.GetBaseId() << " at " << s.onCanvas.left << "," << s.onCanvas.top);
+        ASSERT_GT(a.GetFrame(), 0) << "the animator stepped it";
+        GWorldPtr strip = a.GetPictureWorld();
+        ASSERT_NE(strip, nullptr);
+        const int width = s.onCanvas.width();
+        int wrong = 0;
+        std::size_t i = 0;
+        for (int y = 0; y < s.onCanvas.height(); ++y)
+            for (int x = 0; x < width; ++x, ++i) {
+                const std::uint8_t cell = strip->dib->Surface().pixel(width * a.GetFrame() + x, y);
+                const bool smokePixel = a.IsEnabled() && cell != 16;
+                cellPixelsShown += smokePixel ? 1 : 0;
+                const std::uint8_t expected = smokePixel ? cell : s.under[i];
+                if (Canvas(s.onCanvas.left + x, s.onCanvas.top + y) != expected) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "of " << i << " pixels";
+    }
+    EXPECT_GT(cellPixelsShown, 0) << "the working chimneys show smoke";
+}
+
+// A part of the city screen painted again (as the outline of a hovered lot is erased) shows
+// the same city picture as the whole screen did, wherever the part lies.
+TEST_F(CityWalk, APartOfTheCityPaintedAgainShowsTheSamePicture) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TCityProductionView* view = OpenCityScreen();
+    ASSERT_NE(view, nullptr);
+    const Rect parts[] = {{100, 100, 200, 150}, {60, 300, 90, 310}, {300, 40, 301, 400}};
+    for (const Rect& part : parts) {
+        Rect onCanvas;
+        view->GetGlobalRect(part, onCanvas);
+        std::vector<std::uint8_t> before;
+        for (int y = onCanvas.top; y < onCanvas.bottom; ++y)
+            for (int x = onCanvas.left; x < onCanvas.right; ++x) before.push_back(Canvas(x, y));
+        view->InvalidateRect(&part);
+        headless.drain();
+        int changed = 0;
+        std::size_t i = 0;
+        for (int y = onCanvas.top; y < onCanvas.bottom; ++y)
+            for (int x = onCanvas.left; x < onCanvas.right; ++x) changed += Canvas(x, y) != before[i++] ? 1 : 0;
+        EXPECT_EQ(changed, 0) << "of " << i << " pixels in " << part.left << "," << part.top;
+    }
 }
 
 } // namespace

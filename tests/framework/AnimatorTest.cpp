@@ -17,6 +17,7 @@
 #include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
+#include "port/pixel/Surface.h"
 #include "port/plat/Clock.h"
 
 namespace {
@@ -332,6 +333,9 @@ public:
     GWorldPtr fMain = nullptr;
 };
 
+// The frame is shown where it belongs whether the current port is a world or the screen
+// port, on which a focus animation draws at once (its owner focused, so the port origin is
+// the owner's global origin, and the copy reads the sprite world by image rows).
 TEST_F(AnimatorTest, ATransparentFocusFrameIsComposedOverTheSavedBackgroundOnScreenAndInTheMainWorld) {
     TResourceMgr mgr;
     TResourceMgr* previous = gResourceMgr;
@@ -347,64 +351,93 @@ TEST_F(AnimatorTest, ATransparentFocusFrameIsComposedOverTheSavedBackgroundOnScr
     IWorldMaker* previousMaker = GetWorldMaker();
     SetWorldMaker(&maker);
     const Rect bounds{0, 0, 32, 32};
-    GWorldPtr screen = nullptr;
-    NewGWorld(&maker.fMain, 8, &bounds, nullptr, nullptr, 0);
-    NewGWorld(&screen, 8, &bounds, nullptr, nullptr, 0);
-    ASSERT_NE(maker.fMain, nullptr);
-    ASSERT_NE(screen, nullptr);
     const auto pattern = [](int x, int y) { return static_cast<std::uint8_t>(1 + (x + 3 * y) % 9); };
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            *maker.fMain->dib->PixelAddress(x, y) = pattern(x, y);
-            *screen->dib->PixelAddress(x, y) = 7;
+    const pixel::Surface previousScreen = GetScreenSurface();
+
+    for (const bool onScreen : {false, true}) {
+        SCOPED_TRACE(onScreen ? "the screen port" : "a world as the current port");
+        GWorldPtr world = nullptr;
+        NewGWorld(&maker.fMain, 8, &bounds, nullptr, nullptr, 0);
+        NewGWorld(&world, 8, &bounds, nullptr, nullptr, 0);
+        ASSERT_NE(maker.fMain, nullptr);
+        ASSERT_NE(world, nullptr);
+        pixel::SurfaceBuffer canvas(32, 32, 8);
+        CDC window(canvas.surface());
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                *maker.fMain->dib->PixelAddress(x, y) = pattern(x, y);
+                *world->dib->PixelAddress(x, y) = 7;
+                canvas.surface().setPixel(x, y, 7);
+            }
+        SetScreenSurface(canvas.surface());
+        const auto shown = [&](int x, int y) { return onScreen ? canvas.surface().pixel(x, y) : PixelOf(world, x, y); };
+
+        // The owner sits at (4, 2) in a root view; the frame is at (6, 8) inside it: (10, 10)
+        // globally.
+        auto* root = new TView();
+        root->IView(0, nullptr, {0, 0}, {32, 32});
+        auto* owner = new TView();
+        owner->IView(0, root, {4, 2}, {24, 24});
+        auto* animation = new TTransFocusAnimation;
+        animation->Init(owner, {6, 8, 14, 12}, 2, 900, 1, 5);
+        ASSERT_NE(animation->GetBackgroundWorld(), nullptr);
+        ASSERT_NE(animation->GetPictureWorld(), nullptr);
+        animation->SaveBackground();
+        EXPECT_EQ(PixelOf(animation->GetBackgroundWorld(), 0, 0), pattern(10, 10));
+        EXPECT_EQ(PixelOf(animation->GetBackgroundWorld(), 7, 3), pattern(17, 13));
+        fAnimator->AddAnimation(animation);
+
+        const auto draw = [&] {
+            GWorldPtr saved = nullptr;
+            GDHandle device = nullptr;
+            GetGWorld(&saved, &device);
+            if (onScreen) {
+                SetGWorld(GetScreenPort(), nullptr);
+                SetPortDC(&window);
+                owner->Focus();
+            } else {
+                SetGWorld(world, nullptr);
+            }
+            animation->Draw({0, 0});
+            if (onScreen) {
+                SetOrigin(0, 0);
+                ReleasePortDC();
+            }
+            SetGWorld(saved, device);
+        };
+        draw();
+        for (const bool main : {false, true}) {
+            const auto at = [&](int x, int y) { return main ? PixelOf(maker.fMain, x, y) : shown(x, y); };
+            EXPECT_EQ(at(11, 11), 50) << "cell 0's left half" << (main ? ", main world" : "");
+            for (int y = 10; y < 14; ++y)
+                EXPECT_EQ(at(15, y), pattern(15, y)) << "the background through the key, row " << y;
+            EXPECT_EQ(at(9, 11), main ? pattern(9, 11) : 7) << "outside the frame";
+            EXPECT_EQ(at(18, 12), main ? pattern(18, 12) : 7) << "outside the frame";
         }
 
-    // The owner sits at (4, 2); the frame is at (6, 8) inside it: (10, 10) globally.
-    auto* owner = new TView();
-    owner->IView(0, nullptr, {4, 2}, {24, 24});
-    auto* animation = new TTransFocusAnimation;
-    animation->Init(owner, {6, 8, 14, 12}, 2, 900, 1, 5);
-    ASSERT_NE(animation->GetBackgroundWorld(), nullptr);
-    ASSERT_NE(animation->GetPictureWorld(), nullptr);
-    animation->SaveBackground();
-    EXPECT_EQ(PixelOf(animation->GetBackgroundWorld(), 0, 0), pattern(10, 10));
-    EXPECT_EQ(PixelOf(animation->GetBackgroundWorld(), 7, 3), pattern(17, 13));
-    fAnimator->AddAnimation(animation);
+        // The next frame is laid over the background again, not over the frame before it.
+        RunSteps(1);
+        ASSERT_EQ(animation->GetFrame(), 1);
+        draw();
+        for (const bool main : {false, true}) {
+            const auto at = [&](int x, int y) { return main ? PixelOf(maker.fMain, x, y) : shown(x, y); };
+            EXPECT_EQ(at(11, 11), pattern(11, 11)) << "cell 0 is gone";
+            EXPECT_EQ(at(15, 12), 60);
+        }
 
-    const auto drawInto = [&](GWorldPtr world) {
-        GWorldPtr saved = nullptr;
-        GDHandle device = nullptr;
-        GetGWorld(&saved, &device);
-        SetGWorld(world, nullptr);
-        animation->Draw({0, 0});
-        SetGWorld(saved, device);
-    };
-    drawInto(screen);
-    for (GWorldPtr world : {screen, maker.fMain}) {
-        EXPECT_EQ(PixelOf(world, 11, 11), 50) << "cell 0's left half";
-        EXPECT_EQ(PixelOf(world, 15, 12), pattern(15, 12)) << "the background through the key";
-        EXPECT_EQ(PixelOf(world, 9, 11), world == screen ? 7 : pattern(9, 11)) << "outside the frame";
+        // Disabled, only the background is shown.
+        animation->SetEnabled(false);
+        draw();
+        EXPECT_EQ(shown(15, 12), pattern(15, 12));
+        EXPECT_EQ(PixelOf(maker.fMain, 15, 12), pattern(15, 12));
+
+        fAnimator->RemoveAllAnimations();
+        root->Free();
+        SetScreenSurface(previousScreen);
+        DisposeGWorld(world);
+        DisposeGWorld(maker.fMain);
+        maker.fMain = nullptr;
     }
-
-    // The next frame is laid over the background again, not over the frame before it.
-    RunSteps(1);
-    ASSERT_EQ(animation->GetFrame(), 1);
-    drawInto(screen);
-    for (GWorldPtr world : {screen, maker.fMain}) {
-        EXPECT_EQ(PixelOf(world, 11, 11), pattern(11, 11)) << "cell 0 is gone";
-        EXPECT_EQ(PixelOf(world, 15, 12), 60);
-    }
-
-    // Disabled, only the background is shown.
-    animation->SetEnabled(false);
-    drawInto(screen);
-    EXPECT_EQ(PixelOf(screen, 15, 12), pattern(15, 12));
-    EXPECT_EQ(PixelOf(maker.fMain, 15, 12), pattern(15, 12));
-
-    fAnimator->RemoveAllAnimations();
-    owner->Free();
-    DisposeGWorld(screen);
-    DisposeGWorld(maker.fMain);
     SetWorldMaker(previousMaker);
     gResourceMgr = previous;
 }
