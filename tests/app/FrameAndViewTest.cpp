@@ -28,6 +28,12 @@
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
 #include "screens/city/OrderRows.h"
+#include "screens/diplomacy/DiplomacyMapView.h"
+#include "screens/diplomacy/DiplomacyPanels.h"
+#include "screens/tech/TechViews.h"
+#include "framework/StaticText.h"
+#include "economy/TechMgr.h"
+#include "gfx/QuickDraw.h"
 #include "framework/NumberText.h"
 #include "economy/City.h"
 #include "economy/ProductionOrder.h"
@@ -1007,6 +1013,31 @@ protected:
         EXPECT_NE(view, nullptr) << "the city screen has its template";
         return view;
     }
+    // Clicks on through the screens the turn brings (the paper's end, the map's "DONE", the
+    // city's end, the panels standing in for screens) until turn 2 waits on its map.
+    void PlayOnToTurnTwo() {
+        for (int i = 0; i < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn); ++i) {
+            if (Screen() == kScreenNewspaper) {
+                Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+            } else if (Screen() == kScreenMap) {
+                Click(kMapDoneButton.h, kMapDoneButton.v);
+            } else if (Screen() == kScreenCity) {
+                Click(kCityEndButton.h, kCityEndButton.v);
+            } else {
+                TMissingScreenPanel* missing = Panel();
+                ASSERT_NE(missing, nullptr) << "phase " << gSimMgr->fPhase << ", screen " << Screen();
+                Click(320, 240);
+            }
+            headless.drain();
+        }
+    }
+    // A click on the middle of the shown screen's part with the tag (failing when it has none).
+    void ClickPart(std::int32_t tag) {
+        TView* part = Root() ? Root()->FindSubView(tag) : nullptr;
+        ASSERT_NE(part, nullptr) << "the screen has the part";
+        const Point size = part->GetSize();
+        ClickOn(part, Point{static_cast<std::int16_t>(size.h / 2), static_cast<std::int16_t>(size.v / 2)});
+    }
 };
 
 // From turn 1's map to the city, the textile mill's window, two presses on its right arrow,
@@ -1051,20 +1082,7 @@ TEST_F(CityWalk, TheCityScreensTextileMillMakesTheFabricOrderedOnIt) {
     const std::int16_t before = city->Stock(8);
     Click(kCityEndButton.h, kCityEndButton.v);
     headless.drain();
-    for (int i = 0; i < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn); ++i) {
-        if (Screen() == kScreenNewspaper) {
-            Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
-        } else if (Screen() == kScreenMap) {
-            Click(kMapDoneButton.h, kMapDoneButton.v);
-        } else if (Screen() == kScreenCity) {
-            Click(kCityEndButton.h, kCityEndButton.v);
-        } else {
-            TMissingScreenPanel* missing = Panel();
-            ASSERT_NE(missing, nullptr) << "phase " << gSimMgr->fPhase << ", screen " << Screen();
-            Click(320, 240);
-        }
-        headless.drain();
-    }
+    PlayOnToTurnTwo();
     EXPECT_EQ(gSimMgr->TurnNumber(), 2);
     EXPECT_GE(city->Stock(8), before + 2) << "the fabric is in the warehouse";
 }
@@ -1160,6 +1178,197 @@ TEST_F(CityWalk, APartOfTheCityPaintedAgainShowsTheSamePicture) {
             for (int x = onCanvas.left; x < onCanvas.right; ++x) changed += Canvas(x, y) != before[i++] ? 1 : 0;
         EXPECT_EQ(changed, 0) << "of " << i << " pixels in " << part.left << "," << part.top;
     }
+}
+
+// --- the diplomacy and technology screens from the map's tool bar ---------------------------------
+
+// The view of the type in the tree under the view, the view itself included; null when none.
+template <class T>
+T* FindKind(TView* view) {
+    if (!view) return nullptr;
+    if (auto* found = dynamic_cast<T*>(view)) return found;
+    TSubViewIterator each(view);
+    for (TView* sub = each.First(); each.More(); sub = each.Next())
+        if (T* found = FindKind<T>(sub)) return found;
+    return nullptr;
+}
+
+// Every view of the type in the tree under the view.
+template <class T>
+void CollectKind(TView* view, std::vector<T*>& out) {
+    if (!view) return;
+    if (auto* found = dynamic_cast<T*>(view)) out.push_back(found);
+    TSubViewIterator each(view);
+    for (TView* sub = each.First(); each.More(); sub = each.Next()) CollectKind<T>(sub, out);
+}
+
+class ToolBarWalk : public CityWalk {
+protected:
+    // A point of the political map well inside the country (two pixels from its edge, away
+    // from every label, flag and capital marker) where its pattern differs from the picture
+    // under the map; {-1, -1} when there is none.
+    static Point InsidePoint(const TDiplomacyMapView& view, std::int16_t country, CDib* pattern, CDib* under) {
+        const CountryMask& mask = view.Mask(country);
+        const auto clear = [&](Point p) {
+            for (std::int16_t c = 0; c < TDiplomacyMapView::kCountries; ++c)
+                for (const Rect& r : {view.LabelRect(c), view.FlagRect(c), view.CapitalRect(c)})
+                    if (p.h >= r.left - 2 && p.h < r.right + 2 && p.v >= r.top - 2 && p.v < r.bottom + 2) return false;
+            return true;
+        };
+        for (std::int32_t y = mask.bounds.top + 2; y < mask.bounds.bottom - 2; ++y)
+            for (std::int32_t x = mask.bounds.left + 2; x < mask.bounds.right - 2; ++x) {
+                bool inside = true;
+                for (int dy = -2; dy <= 2 && inside; ++dy)
+                    for (int dx = -2; dx <= 2 && inside; ++dx) inside = mask.Test(x + dx, y + dy);
+                const Point p{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+                if (!inside || !clear(p)) continue;
+                const std::uint8_t* fill = pattern->PixelAddress(x - mask.bounds.left, y - mask.bounds.top);
+                const std::uint8_t* below = under ? under->PixelAddress(x, y) : nullptr;
+                if (fill && (!below || *below != *fill)) return p;
+            }
+        return Point{-1, -1};
+    }
+    // The canvas under a rect of the view.
+    std::vector<std::uint8_t> CanvasUnder(TView* view, const Rect& local) {
+        Rect onCanvas;
+        view->GetGlobalRect(local, onCanvas);
+        std::vector<std::uint8_t> pixels;
+        for (int y = onCanvas.top; y < onCanvas.bottom; ++y)
+            for (int x = onCanvas.left; x < onCanvas.right; ++x) pixels.push_back(Canvas(x, y));
+        return pixels;
+    }
+    std::string TreasuryShown() {
+        auto* treasury = dynamic_cast<TStaticText*>(Root() ? Root()->FindSubView(MakeId("trea")) : nullptr);
+        EXPECT_NE(treasury, nullptr) << "the tool bar shows the treasury";
+        return treasury ? treasury->Text() : std::string();
+    }
+    static std::string Money(std::int32_t amount) {
+        std::string text;
+        gSimMgr->FormatMoney(amount, text);
+        return text;
+    }
+};
+
+// "dipl" on turn 1's map opens the diplomacy map with every country in its pattern; a click
+// on another country selects it and writes its name into the information panel; the tool
+// bar's "city" leaves for the city screen, and the turn still ends.
+TEST_F(ToolBarWalk, TheDiplomacyMapShowsTheNationsAndNamesTheClickedCountry) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    ClickPart(MakeId("dipl"));
+    ASSERT_EQ(Screen(), kScreenDiplomacy);
+    auto* view = FindKind<TDiplomacyMapView>(Root());
+    ASSERT_NE(view, nullptr) << "the diplomacy screen has its map";
+    const std::int16_t local = gSimMgr->fLocalPower;
+    EXPECT_EQ(view->GetSelectedCountry(), local) << "the map opens on the player's country";
+    EXPECT_EQ(view->GetMode(), TDiplomacyMapView::kModePolitical);
+
+    // A probe inside each great power shows its nation's pattern: the player's country and
+    // the one clicked next.
+    std::int16_t other = -1;
+    Point otherPoint{-1, -1};
+    for (std::int16_t g = 0; g < kGreatPowerCount; ++g) {
+        if (!Country(g) || view->Mask(g).Empty()) continue;
+        SCOPED_TRACE(testing::Message() << "country " << g);
+        PicHandle handle = GetPicture(static_cast<short>(TDiplomacyMapView::kFirstPattern + g));
+        ASSERT_TRUE(handle && *handle && (*handle)->dib) << "the nation's pattern";
+        CDib* pattern = (*handle)->dib;
+        const Point at = InsidePoint(*view, g, pattern, view->GetPictureDib());
+        ASSERT_GE(at.h, 0) << "a point inside the country";
+        const std::uint8_t expected =
+            *pattern->PixelAddress(at.h - view->Mask(g).bounds.left, at.v - view->Mask(g).bounds.top);
+        DisposePicture(handle);
+        Point onCanvas = at;
+        view->LocalToGlobal(onCanvas);
+        EXPECT_EQ(Canvas(onCanvas.h, onCanvas.v), expected) << "at " << at.h << "," << at.v;
+        if (g != local && other < 0) {
+            other = g;
+            otherPoint = at;
+        }
+    }
+    ASSERT_GE(other, 0) << "another great power on the map";
+
+    // The information panel's name line, before and after the click on the other country.
+    const Rect nameLine{160, 350, 400, 372};
+    const std::vector<std::uint8_t> before = CanvasUnder(view, nameLine);
+    ClickOn(view, otherPoint);
+    EXPECT_EQ(view->GetClickedCountry(), other);
+    EXPECT_EQ(view->GetSelectedCountry(), other) << "the click selects the country";
+    EXPECT_NE(CanvasUnder(view, nameLine), before) << "the panel shows the other country's name";
+    EXPECT_EQ(Screen(), kScreenDiplomacy);
+
+    ClickPart(MakeId("city"));
+    EXPECT_EQ(Screen(), kScreenCity) << "the top bar's city button leaves the diplomacy map";
+    PlayOnToTurnTwo();
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn still ends";
+}
+
+// "mmap" on turn 1's map opens the technology screen; "purc" on a released technology the
+// player can afford pays its price from the treasury, which the tool bar shows, and a second
+// "purc" takes the purchase back and refunds it.
+TEST_F(ToolBarWalk, TheTechnologyScreenBuysATechnologyAndTakesThePurchaseBack) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    auto* techs = dynamic_cast<TTechMgr*>(Services().techMgr);
+    ASSERT_NE(techs, nullptr);
+    TGreatPower* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    const std::int32_t cash = power->Cash();
+    // Turn 1 offers nothing to buy (only the starting technologies are out, all in effect):
+    // the first technology the player can take up and afford is released as on its turn.
+    std::int16_t offered = -1;
+    for (std::int16_t t = kFirstReleasedTech; t < kTechCount; ++t)
+        if (techs->HasPrerequisites(t, power->Id()) && kTechTable[static_cast<std::size_t>(t)].price <= cash &&
+            (offered < 0 || techs->ReleaseTurn(t) < techs->ReleaseTurn(offered)))
+            offered = t;
+    ASSERT_GE(offered, 0);
+    {
+        const auto year = gSimMgr->fYear;
+        const auto season = gSimMgr->fSeason;
+        const std::int16_t turn = techs->ReleaseTurn(offered);
+        gSimMgr->fYear = static_cast<decltype(year)>((turn + 1) / 2);
+        gSimMgr->fSeason = static_cast<decltype(season)>(turn % 2 == 1 ? 1 : 2);
+        ASSERT_EQ(gSimMgr->TurnNumber(), turn);
+        techs->ReleaseTechs();
+        gSimMgr->fYear = year;
+        gSimMgr->fSeason = season;
+    }
+    ASSERT_TRUE(techs->IsTechAvailable(offered));
+
+    ClickPart(MakeId("mmap"));
+    ASSERT_EQ(Screen(), kScreenTechnology);
+    EXPECT_EQ(TreasuryShown(), Money(cash));
+
+    std::vector<TTechItemView*> rows;
+    CollectKind<TTechItemView>(Root(), rows);
+    ASSERT_FALSE(rows.empty()) << "the page lists the released technologies";
+    TTechItemView* row = nullptr;
+    for (TTechItemView* r : rows) {
+        const std::int32_t price = kTechTable[static_cast<std::size_t>(r->GetTech())].price;
+        if (r->FindSubView(TTechItemView::kPurchaseId) && techs->State(r->GetTech(), power->Id()) != kTechBought &&
+            price <= cash) {
+            row = r;
+            break;
+        }
+    }
+    ASSERT_NE(row, nullptr) << "an affordable technology to buy";
+    const std::int16_t tech = row->GetTech();
+    const std::int32_t price = kTechTable[static_cast<std::size_t>(tech)].price;
+    TView* purchase = row->FindSubView(TTechItemView::kPurchaseId);
+    const Point size = purchase->GetSize();
+    const Point middle{static_cast<std::int16_t>(size.h / 2), static_cast<std::int16_t>(size.v / 2)};
+
+    ClickOn(purchase, middle);
+    EXPECT_EQ(techs->State(tech, power->Id()), kTechBought);
+    EXPECT_EQ(power->Cash(), cash - price) << "the power paid the price";
+    EXPECT_EQ(TreasuryShown(), Money(cash - price)) << "the tool bar shows the lower treasury";
+
+    headless.advance(400); // the player takes a moment before the second press
+    ClickOn(purchase, middle);
+    EXPECT_NE(techs->State(tech, power->Id()), kTechBought);
+    EXPECT_EQ(power->Cash(), cash) << "the purchase was refunded";
+    EXPECT_EQ(TreasuryShown(), Money(cash));
+    EXPECT_EQ(Screen(), kScreenTechnology);
 }
 
 } // namespace
