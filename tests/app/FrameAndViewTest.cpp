@@ -1280,7 +1280,7 @@ TEST_F(ToolBarWalk, TheDiplomacyMapShowsTheNationsAndNamesTheClickedCountry) {
         DisposePicture(handle);
         Point onCanvas = at;
         view->LocalToGlobal(onCanvas);
-        EXPECT_EQ(Canvas(onCanvas.h, onCanvas.v), expected) << "at " << at.h << "," << at.v;
+        EXPECT_EQ(static_cast<int>(Canvas(onCanvas.h, onCanvas.v)), static_cast<int>(expected)) << "at " << at.h << "," << at.v;
         if (g != local && other < 0) {
             other = g;
             otherPoint = at;
@@ -1294,7 +1294,7 @@ TEST_F(ToolBarWalk, TheDiplomacyMapShowsTheNationsAndNamesTheClickedCountry) {
     ClickOn(view, otherPoint);
     EXPECT_EQ(view->GetClickedCountry(), other);
     EXPECT_EQ(view->GetSelectedCountry(), other) << "the click selects the country";
-    EXPECT_NE(CanvasUnder(view, nameLine), before) << "the panel shows the other country's name";
+    EXPECT_TRUE(CanvasUnder(view, nameLine) != before) << "the panel shows the other country's name";
     EXPECT_EQ(Screen(), kScreenDiplomacy);
 
     ClickPart(MakeId("city"));
