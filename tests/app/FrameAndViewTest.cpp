@@ -29,7 +29,6 @@
 #include "screens/city/CityProductionView.h"
 #include "screens/city/OrderRows.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
-#include "screens/diplomacy/DiplomacyPanels.h"
 #include "screens/tech/TechViews.h"
 #include "framework/StaticText.h"
 #include "economy/TechMgr.h"
@@ -1326,8 +1325,8 @@ TEST_F(ToolBarWalk, TheTechnologyScreenBuysATechnologyAndTakesThePurchaseBack) {
         const auto year = gSimMgr->fYear;
         const auto season = gSimMgr->fSeason;
         const std::int16_t turn = techs->ReleaseTurn(offered);
-        gSimMgr->fYear = static_cast<decltype(year)>((turn + 1) / 2);
-        gSimMgr->fSeason = static_cast<decltype(season)>(turn % 2 == 1 ? 1 : 2);
+        gSimMgr->fYear = static_cast<std::int16_t>((turn + 1) / 2);
+        gSimMgr->fSeason = static_cast<std::int16_t>(turn % 2 == 1 ? 1 : 2);
         ASSERT_EQ(gSimMgr->TurnNumber(), turn);
         techs->ReleaseTechs();
         gSimMgr->fYear = year;
