@@ -7,6 +7,7 @@
 #include <string>
 
 #include "economy/GreatPower.h"
+#include "map/WorldHooks.h"
 #include "services/GameObjects.h"
 #include "screens/HistoryView.h"
 #include "screens/NewspaperView.h"
@@ -97,7 +98,6 @@ constexpr std::int32_t Tag(const char (&text)[5]) { return MakeId(text); }
 
 TWindow* MainWindow() { return gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr; }
 
-std::int16_t LocalPower() { return gSimMgr ? gSimMgr->fLocalPower : -1; }
 
 bool Visited(std::int32_t bits) { return gSimMgr && (gSimMgr->fFlags & bits) != 0; }
 
@@ -344,7 +344,7 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
             if (TWindow* main = MainWindow()) main->ForceRedraw();
             break;
         case kScreenDiplomacyResolution:
-            ShowNextProposal(LocalPower(), LocalPower(), kRefreshProposalCode);
+            ShowNextProposal(LocalGreatPower(), LocalGreatPower(), kRefreshProposalCode);
             return;
         case kScreenBattleReport:
         case kScreenNewspaper: break;
@@ -541,19 +541,19 @@ void TViewMgr::SetUpTitleScreen() {
 }
 
 void TViewMgr::SetUpTechnologyScreen() {
-    ToolbarShowsTreasury(Tag("tool"), LocalPower(), true);
+    ToolbarShowsTreasury(Tag("tool"), LocalGreatPower(), true);
     UseScreenInfoBar();
     ShadowTitle(Tag("ttl1"), 14, 3, 1, GetGameString(kTechnologyTextList, 4), true);
     ShadowTitle(Tag("ttl2"), 14, 3, 1, GetGameString(kTechnologyTextList, 5), true);
     ShadowTitle(Tag("ttl3"), 14, 3, 1, GetGameString(kTechnologyTextList, 6), true);
     Help(kMainViewId, "");
     Help(Tag("page"), "");
-    if (auto* page = dynamic_cast<TTechStorePage*>(FindMainSubview(Tag("page")))) page->FillItems(LocalPower());
+    if (auto* page = dynamic_cast<TTechStorePage*>(FindMainSubview(Tag("page")))) page->FillItems(LocalGreatPower());
 }
 
 void TViewMgr::SetUpNewAdvanceScreen(std::int16_t technology) {
     Help(Tag("quer"), kToolbarHelpList, 2);
-    ToolbarShowsTreasury(Tag("tool"), LocalPower(), true);
+    ToolbarShowsTreasury(Tag("tool"), LocalGreatPower(), true);
     UseScreenInfoBar();
     TView* main = FindMainSubview(kMainViewId);
     if (!main) return;
@@ -657,7 +657,7 @@ void TViewMgr::EndWait() {
 
 void TViewMgr::RefreshToolBar() {
     if (!MainWindow()) return;
-    ToolbarShowsTreasury(fScreen == kScreenMap ? Tag("tbr1") : Tag("tool"), LocalPower(), false);
+    ToolbarShowsTreasury(fScreen == kScreenMap ? Tag("tbr1") : Tag("tool"), LocalGreatPower(), false);
 }
 
 void TViewMgr::RefreshMapToolbar(std::int16_t) { RefreshToolBar(); }

@@ -20,6 +20,7 @@
 #include "host/DisplayMgr.h"
 #include "host/TemplateViews.h"
 #include "map/MapMgr.h"
+#include "map/WorldHooks.h"
 #include "screens/setup/CheatViews.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Failure.h"
@@ -45,7 +46,6 @@ constexpr std::int16_t kRewardWindowPicture = 9514;
 constexpr std::int16_t kTutorialList = 10060;
 constexpr std::int16_t kRewardList = 10042;
 
-std::int16_t LocalPower() { return gSimMgr ? gSimMgr->fLocalPower : -1; }
 
 TView* ContentView(TWindow* window, std::int32_t tag) { return window ? window->FindSubView(tag) : nullptr; }
 
@@ -56,7 +56,7 @@ void ShowPicture(TWindow* window, std::int32_t tag, std::int16_t picture) {
 void ShowCoatOfArms(TWindow* window) {
     TView* coat = ContentView(window, Tag("coat"));
     if (!coat) return;
-    const std::int16_t power = LocalPower();
+    const std::int16_t power = LocalGreatPower();
     if (power >= 0 && power < kGreatPowerCount) {
         if (auto* picture = dynamic_cast<TPicture*>(coat))
             picture->SetPicture(static_cast<std::int16_t>(kCoatOfArmsPicture + power), false);
@@ -120,7 +120,7 @@ RewardLook LookOfReward(std::int16_t kind, std::int32_t value) {
     case 6: look.text = fromList(CountryName(value, true)); break;
     case 7: {
         look.text = fromList({});
-        auto* power = dynamic_cast<TGreatPower*>(GreatPowerObject(LocalPower()));
+        auto* power = dynamic_cast<TGreatPower*>(GreatPowerObject(LocalGreatPower()));
         if (power && power->RewardState(7) > '3') look.picture = 9498;
         break;
     }
