@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ai/AutoGreatPower.h"
+#include "ai/CityInteriorMinister.h"
+#include "ai/DefenseMinister.h"
+#include "ai/ForeignMinister.h"
+#include "ai/Minister.h"
+#include "economy/City.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
@@ -12,6 +18,7 @@
 #include "framework/DeluxeText.h"
 #include "framework/StaticText.h"
 #include "framework/Window.h"
+#include "map/WorldHooks.h"
 #include "gfx/QuickDraw.h"
 #include "port/pixel/Palette.h"
 #include "screens/MacViewMgr.h"
@@ -89,9 +96,11 @@ std::array<std::int32_t, 7> TStatusPicture::Values(int tab) {
         case 3: value = score(0) * 3; break;
         case 4: value = country.CargoTotal() * 4; break;
         case 5: value = country.FinishedGoodsSold() * 4; break;
+        case 6: value = country.City() ? country.City()->fProductionIndex : 0; break;
         case 7: value = country.AvailableLabor() * 4; break;
+        case 8: value = country.LedgerIncome() / 10; break;
         case 9: value = country.TransportCapacity() * 2; break;
-        default: value = 0; break; // figures the model does not keep yet
+        default: break;
         }
         values[power] = std::max<std::int32_t>(value, 0);
     }
@@ -216,14 +225,67 @@ std::int32_t TStatusButton::KindOf(std::int32_t tag) {
     }
 }
 
-std::vector<std::string> TStatusButton::PanelLines(std::int32_t tag) {
-    std::vector<std::string> lines;
+namespace {
+
+TStatusButton::PanelText Line(std::string text, std::int16_t h, std::int16_t v, std::int16_t width = 300,
+                              std::int16_t height = 25) {
+    return {std::move(text), Point{h, v}, Point{width, height}};
+}
+
+// The minister of `kind` of a computer power; null for a power without one.
+TMinister* OwnMinister(TGreatPower& power, std::int16_t kind) {
+    auto* computer = dynamic_cast<TAutoGreatPower*>(&power);
+    if (!computer) return nullptr;
+    switch (kind) {
+    case kForeignMinisterKind: return computer->ForeignMinister();
+    case kInteriorMinisterKind: return computer->InteriorMinister();
+    default: return computer->DefenseMinister();
+    }
+}
+
+} // namespace
+
+std::vector<TStatusButton::PanelText> TStatusButton::CompetenceTexts(std::int16_t ministerKind) {
+    std::vector<PanelText> texts;
+    const std::int16_t local = LocalGreatPower();
+    TGreatPower* power = local >= 0 ? Power(local) : nullptr;
+    if (!power) return texts;
+    // A person's power keeps no ministers: an adviser of the kind, made for the question,
+    // ranks as the minister would (a minister's scores depend on its kind alone).
+    TMinister* minister = OwnMinister(*power, ministerKind);
+    TMinister* adviser = minister ? nullptr : NewMinister(ministerKind, 0, power);
+    TMinister* ranker = minister ? minister : adviser;
+    if (!ranker) return texts;
+    ranker->RankCountries();
+    texts.push_back(Line(ranker->RankOf(local) == 1
+                             ? "Congratulations my lord! You are clearly the world's most competent King!"
+                             : "My lord, I regret to report that you are not yet deemed the most competent king.",
+                         30, 30, 240, 75));
+    texts.push_back(Line("Rank      Country", 20, 105));
+    const std::int32_t count = gSimMgr ? gSimMgr->GreatPowerCount() : 0;
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const std::int16_t country = ranker->IndexAt(i);
+        texts.push_back(Line(std::to_string(ranker->RankAt(i)) + "          " + (country >= 0 ? NameOf(country) : ""),
+                             32, static_cast<std::int16_t>(130 + 25 * (i - 1))));
+    }
+    FreeObject(adviser);
+    return texts;
+}
+
+std::vector<TStatusButton::PanelText> TStatusButton::PanelTexts(std::int32_t tag) {
     switch (tag) {
-    case MakeId("Int$"): lines.emplace_back("World Treasuries"); break;
-    case MakeId("Rail"): lines.emplace_back("World Rail Capacities"); break;
-    case MakeId("Arms"): lines.emplace_back("World Armaments"); break;
-    case MakeId("Mcap"): lines.emplace_back("World Merchant Marine"); break;
-    default: return lines;
+    case MakeId("WinD"): return CompetenceTexts(kDefenseMinisterKind);
+    case MakeId("WinF"): return CompetenceTexts(kForeignMinisterKind);
+    case MakeId("WinI"): return CompetenceTexts(kInteriorMinisterKind);
+    default: break;
+    }
+    std::vector<PanelText> texts;
+    switch (tag) {
+    case MakeId("Int$"): texts.push_back(Line("World Treasuries", 100, 30)); break;
+    case MakeId("Rail"): texts.push_back(Line("World Rail Capacities", 100, 30)); break;
+    case MakeId("Arms"): texts.push_back(Line("World Armaments", 100, 30)); break;
+    case MakeId("Mcap"): texts.push_back(Line("World Merchant Marine", 100, 30)); break;
+    default: return texts;
     }
     for (int power = 0; power < 7; ++power) {
         TGreatPower* country = Power(power);
@@ -235,9 +297,9 @@ std::vector<std::string> TStatusButton::PanelLines(std::int32_t tag) {
         case MakeId("Arms"): line += ": Armaments stockpiled = " + std::to_string(country->GetStock(kArms)); break;
         default: line += ": " + std::to_string(country->CargoTotal()) + " units of capacity"; break;
         }
-        lines.push_back(line);
+        texts.push_back(Line(std::move(line), 20, static_cast<std::int16_t>(55 + 25 * (texts.size() - 1))));
     }
-    return lines;
+    return texts;
 }
 
 void TStatusButton::RemoveShowing() {
@@ -245,7 +307,7 @@ void TStatusButton::RemoveShowing() {
         TWindow* window = gStatusReportWindow;
         gStatusReportWindow = nullptr;
         gStatusReportKind = 0;
-        window->Close();
+        window->CloseAndFree(); // closed alone, it would stay behind unreachable
     }
     TView* superview = GetSuperView();
     if (TView* panel = superview ? superview->FindSubView(MakeId("back")) : nullptr) {
@@ -263,12 +325,10 @@ void TStatusButton::ShowPanel(std::int32_t tag) {
                     kPanelPicture);
     panel->SetId(MakeId("back"));
     panel->ForceRedraw();
-    const std::vector<std::string> lines = PanelLines(tag);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (const PanelText& line : PanelTexts(tag)) {
         auto* text = new TStaticText();
-        const Point at = i == 0 ? Point{100, 30} : Point{20, static_cast<std::int16_t>(55 + 25 * (i - 1))};
-        text->IStaticText(panel, at, Point{300, 25}, 0, 0, -1, 1);
-        text->SetText(lines[i], true);
+        text->IStaticText(panel, line.at, line.size, 0, 0, -1, 1);
+        text->SetText(line.text, true);
     }
 }
 
@@ -298,9 +358,6 @@ void TStatusButton::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEv
         case MakeId("relM"): if (views) views->PoseReportWindow(1012); break;
         case MakeId("treG"): if (views) views->PoseReportWindow(1025); break;
         case MakeId("treM"): if (views) views->PoseReportWindow(1024); break;
-        case MakeId("WinD"):
-        case MakeId("WinF"):
-        case MakeId("WinI"): break; // the ministers' ranking is not kept yet
         default: ShowPanel(tag); break;
         }
     } else if (tag == MakeId("Clos")) {

@@ -8,7 +8,8 @@
 //
 // TStatusButton is a tab of a window of world reports: a press removes what the last press
 // put up and puts up its own report: a panel of text lines over the window ("Int$",
-// "Rail", "Arms", "Mcap"; pressed again, the panel goes), or a window of its own ("Book",
+// "Rail", "Arms", "Mcap", and the local ruler's ministers' competence rankings "WinD",
+// "WinF", "WinI"; pressed again, the panel goes), or a window of its own ("Book",
 // "Expo": opened beside; "relG", "relM", "treG", "treM": posed). "Clos" closes the
 // button's window and "Tran" dismisses it. gStatusReportWindow is the window "Book" or
 // "Expo" opened, cleared when that window goes whoever closes it.
@@ -66,8 +67,17 @@ public:
 
     // The report kind of a tag (0 for none).
     static std::int32_t KindOf(std::int32_t tag);
-    // The lines of a panel report (title first).
-    static std::vector<std::string> PanelLines(std::int32_t tag);
+    // A text of a report panel, placed in the panel.
+    struct PanelText {
+        std::string text;
+        Point at;
+        Point size;
+    };
+    // The texts of a panel report (title first); none for a tag that has no panel.
+    static std::vector<PanelText> PanelTexts(std::int32_t tag);
+    // The competence ranking of the local great power's minister of a kind (TMinisterKind):
+    // its verdict, the header and a line per great power still independent.
+    static std::vector<PanelText> CompetenceTexts(std::int16_t ministerKind);
 
 private:
     void RemoveShowing();

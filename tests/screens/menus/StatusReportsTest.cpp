@@ -12,7 +12,10 @@
 #include "../../engine/EngineTestSupport.h"
 #include "../../support/PhaseHarness.h"
 #include "../BuiltTemplates.h"
+#include "ReportButtons.h"
+#include "economy/City.h"
 #include "economy/GreatPower.h"
+#include "economy/Tables.h"
 #include "framework/SoundHook.h"
 #include "framework/StaticText.h"
 #include "framework/ViewFactory.h"
@@ -38,7 +41,7 @@ public:
         for (int p = 0; p < 7; ++p) {
             if (p == missing) continue;
             auto* power = new TGreatPower();
-            power->SetName("P" + std::to_string(p));
+            power->SetName(std::string("P").append(std::to_string(p)));
             power->SetCash(p * 1000);
             SetCountryObject(p, power);
         }
@@ -101,6 +104,35 @@ TEST_F(StatusReports, BarsAreScaledToFourHundredExceptOnTheFirstTab) {
     }
 }
 
+TEST_F(StatusReports, ProductionAndMinorIncomeTabsReadTheCityAndTheLedger) {
+    // Powers with their cities; power 3 is gone, power 5 never sold to a minor.
+    for (int p = 0; p < 7; ++p) {
+        if (p == 3) continue;
+        auto* power = new TGreatPower();
+        power->Init(static_cast<std::int16_t>(p), 0);
+        SetCountryObject(p, power);
+    }
+    struct Figures {
+        int power;
+        std::int32_t production;
+        std::int32_t ledger;
+    };
+    for (const Figures f : {Figures{0, 800, 2000}, Figures{1, 200, 45}, Figures{2, 0, 9}, Figures{5, 35, 0}}) {
+        auto* power = dynamic_cast<TGreatPower*>(GreatPowerObject(f.power));
+        ASSERT_NE(power, nullptr);
+        ASSERT_NE(power->City(), nullptr);
+        power->City()->fProductionIndex = f.production;
+        // Money from a minor's trade and from its mines both pass through the ledger.
+        if (f.ledger > 0) {
+            power->AddToLedger(f.ledger - f.ledger / 3, kCotton, 7);
+            power->AddToLedger(f.ledger / 3, kGold, 12);
+        }
+    }
+    EXPECT_EQ(TStatusPicture::Values(6), (std::array<std::int32_t, 7>{800, 200, 0, -1, 0, 35, 0}));
+    EXPECT_EQ(TStatusPicture::Values(8), (std::array<std::int32_t, 7>{200, 4, 0, -1, 0, 0, 0}));
+    for (int p = 0; p < 7; ++p) FreeCountryObject(p);
+}
+
 TEST_F(StatusReports, ATabClickChoosesItOnceAndTheCurrentTabStaysSilent) {
     const Powers powers(-1);
     SoundLog sounds;
@@ -121,25 +153,8 @@ TEST_F(StatusReports, ATabClickChoosesItOnceAndTheCurrentTabStaysSilent) {
 
 class StatusButtons : public StatusReports {
 protected:
-    StatusButtons() {
-        fWindow->IView(0, nullptr, Point{20, 30}, Point{400, 300});
-        for (const char* tag : {"Arms", "Int$", "relG", "Clos", "Tran", "xxxx"}) {
-            auto* button = new TStatusButton();
-            button->IView(0, fWindow, Point{0, 280}, Point{20, 20});
-            std::uint32_t id = 0;
-            TagFromText(tag, id);
-            button->SetId(static_cast<std::int32_t>(id));
-            button->SetEventNumber(10);
-        }
-    }
     ~StatusButtons() override { fWindow->Free(); }
-    void Press(const char* tag) {
-        std::uint32_t id = 0;
-        TagFromText(tag, id);
-        auto* button = dynamic_cast<TStatusButton*>(fWindow->FindSubView(static_cast<std::int32_t>(id)));
-        ASSERT_NE(button, nullptr);
-        button->DoEvent(10, button, nullptr);
-    }
+    void Press(const char* tag) { PressReportButton(fWindow, tag); }
     // The panel's lines: "h,v text".
     std::vector<std::string> Panel() {
         std::vector<std::string> lines;
@@ -159,7 +174,8 @@ protected:
     }
 
     Powers fPowers{2};
-    TWindow* fWindow = new TWindow();
+    TWindow* fWindow =
+        NewReportWindow(Point{20, 30}, {"Arms", "Int$", "relG", "Clos", "Tran", "WinD", "WinI", "xxxx"});
 };
 
 TEST_F(StatusButtons, APanelReportTogglesAndAMissingPowerLeavesNoGap) {
@@ -183,6 +199,54 @@ TEST_F(StatusButtons, APanelReportTogglesAndAMissingPowerLeavesNoGap) {
     EXPECT_EQ(panel[0], "100,30 World Treasuries");
     EXPECT_EQ(panel[6], "20,180 P6: " + FormatMoney(6000));
     EXPECT_EQ(gStatusReportKind, 1);
+}
+
+TEST_F(StatusButtons, TheCompetenceRankingSharesRanksAndCongratulatesAnyFirstPlace) {
+    // Powers with their cities (power 2 missing), ranked by the interior minister on rail
+    // capacity and factory levels: P1 and P3 share the first place.
+    const std::array<std::int16_t, 7> capacity{40, 70, 0, 70, 10, 55, 20};
+    for (int p = 0; p < 7; ++p) {
+        FreeCountryObject(p);
+        if (p == 2) continue;
+        auto* power = new TGreatPower();
+        power->Init(static_cast<std::int16_t>(p), 1);
+        power->SetName(std::string("P").append(std::to_string(p)));
+        for (std::int16_t building = 0; building <= 6; ++building) power->City()->SetBuildingLevel(building, 0);
+        power->SetTransportCapacity(capacity[static_cast<std::size_t>(p)]);
+        SetCountryObject(p, power);
+    }
+    const std::string first = "30,30 Congratulations my lord! You are clearly the world's most competent King!";
+    const std::string other = "30,30 My lord, I regret to report that you are not yet deemed the most competent king.";
+    const std::vector<std::string> ranks = {"32,130 1          P1", "32,155 1          P3", "32,180 2          P5",
+                                            "32,205 3          P0", "32,230 4          P6", "32,255 5          P4"};
+    struct Case {
+        std::int16_t local;
+        std::int32_t independent; // great powers still independent
+        const std::string& verdict;
+        std::size_t lines;
+    };
+    for (const Case c : {Case{3, 6, first, 6}, Case{1, 6, first, 6}, Case{0, 6, other, 6}, Case{4, 4, other, 4},
+                         Case{5, 0, other, 0}}) {
+        SCOPED_TRACE("local " + std::to_string(c.local) + ", " + std::to_string(c.independent) + " independent");
+        h.Sim().fLocalPower = c.local;
+        h.Sim().fNumPowers = c.independent;
+        gStatusReportKind = 0;
+        Press("WinI");
+        std::vector<std::string> expected = {c.verdict, "20,105 Rank      Country"};
+        expected.insert(expected.end(), ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(c.lines));
+        EXPECT_EQ(Panel(), expected);
+        EXPECT_EQ(gStatusReportKind, 14);
+    }
+    Press("WinD"); // the same kind: the panel goes, as a second press of its own tab
+    EXPECT_TRUE(Panel().empty());
+    EXPECT_EQ(gStatusReportKind, 0);
+    // Every power's army is empty: to the defense minister they are all first.
+    h.Sim().fNumPowers = 6;
+    Press("WinD");
+    const std::vector<std::string> panel = Panel();
+    ASSERT_EQ(panel.size(), 2u + 6u);
+    EXPECT_EQ(panel[0], first);
+    EXPECT_EQ(panel[7], "32,255 1          P6");
 }
 
 TEST_F(StatusButtons, AWindowReportIsNotPosedTwiceUntilAnotherReportCame) {
@@ -217,11 +281,11 @@ TEST_F(StatusButtons, ClosCloseBothTheReportWindowAndItsOwn) {
     SetStatusReportWindow(report);
     gStatusReportKind = 10;
     Press("Clos");
-    EXPECT_FALSE(report->IsOpened());
+    EXPECT_EQ(std::find(gWindowList.begin(), gWindowList.end(), report), gWindowList.end())
+        << "the report window is closed and freed, not left behind";
     EXPECT_FALSE(fWindow->IsOpened());
     EXPECT_EQ(gStatusReportKind, 0);
     EXPECT_EQ(gStatusReportWindow, nullptr);
-    report->Free();
 
     Press("Tran");
     EXPECT_EQ(fWindow->GetDialogBehavior()->fDismisserId, MakeId("Clos"));
