@@ -39,6 +39,7 @@
 #include "screens/menus/OptionsScreens.h"
 #include "screens/menus/QueryAndCredits.h"
 #include "screens/menus/StatusReports.h"
+#include "screens/menus/WorldPanels.h"
 #include "screens/menus/WarningView.h"
 #include "screens/setup/CheatViews.h"
 #include "screens/setup/MapPreviewView.h"
@@ -106,6 +107,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TTwoPicSlider::kClassRecord, &TLoadSavePicture::kClassRecord, &TFlagOptionsPicture::kClassRecord,
         &TGamePreferencesPicture::kClassRecord, &TGameInfoPicture::kClassRecord, &TQueryFloater::kClassRecord,
         &TCreditsPicture::kClassRecord, &TStatusPicture::kClassRecord, &TStatusButton::kClassRecord,
+        &TWorldExportsPicture::kClassRecord, &TCountryPanelPicture::kClassRecord,
         &TWarningView::kClassRecord,
         &TSidewaysArrow::kClassRecord, &TRightLeftView::kClassRecord, &TArrowsControl::kClassRecord,
         &TUpDownView::kClassRecord, &TAmtBar::kClassRecord, &TAmtBarCluster::kClassRecord,

@@ -136,6 +136,8 @@ constexpr std::array kClasses{
     TemplateClass{"TCreditsPicture", kPicture},
     TemplateClass{"TStatusPicture", kPicture},
     TemplateClass{"TStatusButton", kControl},
+    TemplateClass{"TWorldExportsPicture", kPicture},
+    TemplateClass{"TCountryPanelPicture", kPicture},
     TemplateClass{"TWarningView", kPicture},
     TemplateClass{"TSidewaysArrow", kPicture},
     TemplateClass{"TRightLeftView", kControl},
