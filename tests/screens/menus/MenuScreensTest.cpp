@@ -17,6 +17,7 @@
 #include "framework/MadnessButton.h"
 #include "framework/SoundHook.h"
 #include "framework/StaticText.h"
+#include "framework/TextStyles.h"
 #include "framework/Window.h"
 #include "port/plat/File.h"
 #include "screens/menus/OptionsScreens.h"
@@ -245,6 +246,83 @@ TEST_F(MenuScreens, TheQueryWindowClosesForAChoiceOrSaysWhyItCannot) {
     EXPECT_EQ(TextOf("titl"), "Questions");
     EXPECT_EQ(TextOf("tex0"), "Briefing");
     EXPECT_EQ(TextOf("tex6"), "Advice") << "the advice button's own caption";
+}
+
+// --- the information panel -----------------------------------------------------------------
+
+// No template places the panel: a window holding it, its five headings, its fourteen labels
+// and its four buttons.
+TWindow* NewInfoPanelWindow() {
+    auto* window = new TWindow();
+    window->IView(0, nullptr, Point{0, 0}, Point{300, 400});
+    auto* panel = new TGameInfoPicture();
+    panel->IPicture(window, Point{0, 0}, Point{300, 400}, 0, 0, 0);
+    panel->SetId(MakeId("DLOG"));
+    std::int16_t v = 0;
+    const auto add = [&](TView* view, std::int32_t id) {
+        view->IView(0, panel, Point{10, v}, Point{100, 12});
+        view->SetId(id);
+        v = static_cast<std::int16_t>(v + 12);
+    };
+    for (int i = 0; i < 5; ++i) add(new TStaticText(), MakeId("hdr0") + i);
+    for (int i = 0; i < 14; ++i) add(new TStaticText(), MakeId("txta") + i);
+    for (const char* tag : {"butl", "butm", "butn", "okay"}) {
+        std::uint32_t id = 0;
+        TagFromText(tag, id);
+        add(new TButton(), static_cast<std::int32_t>(id));
+    }
+    panel->FinishCreate(0);
+    return window;
+}
+
+TEST_F(MenuScreens, TheInformationPanelLabelsItsViewsAndItsButtonsLeadToTheReports) {
+    const TestStrings texts{{{GameStringId(10071, 0), "Lines"},
+                             {GameStringId(10071, 13), "Last label"},
+                             {GameStringId(10071, 14), "Not a label"},
+                             {GameStringId(10071, 15), "First heading"},
+                             {GameStringId(10071, 19), "Last heading"},
+                             {GameStringId(10049, 9), "No deal book yet."},
+                             {GameStringId(10045, 18), "No battle report."}}};
+    fTree = std::make_unique<Tree>(NewInfoPanelWindow());
+    // Headings 12 points, labels 10, both in colour code 0 and centred.
+    const auto styled = [&](const char* tag, std::int16_t size) {
+        auto* text = dynamic_cast<TStaticText*>(Find(tag));
+        return text && text->GetTextStyle() == MakeTextStyle(0, size, 0) && text->GetJustification() == kJustCenter;
+    };
+    EXPECT_EQ(TextOf("hdr0"), "First heading");
+    EXPECT_EQ(TextOf("hdr4"), "Last heading");
+    EXPECT_EQ(TextOf("txta"), "Lines");
+    EXPECT_EQ(TextOf("txtn"), "Last label") << "the fourteenth label reads entry 13, entry 14 is no label's";
+    EXPECT_TRUE(styled("hdr2", 12));
+    EXPECT_TRUE(styled("txtg", 10));
+
+    struct Case {
+        const char* tag;
+        bool firstTurn;
+        bool battleReport;
+        CallLog log;
+        std::int32_t phase; // 0: none set
+        int steps;
+    };
+    const Case cases[] = {
+        {"butl", true, false, {"ShowMessage \"No deal book yet.\""}, 0, 0},
+        {"butl", false, false, {}, kOptPhDealBook, 1},
+        {"butm", false, false, {"ShowMessage \"No battle report.\""}, 0, 0},
+        {"butm", true, true, {}, kOptPhStratBatReport, 1},
+        {"butn", true, false, {}, kOptPhNewspaper, 1},
+        {"okay", false, false, {}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.firstTurn ? " turn 1" : "") + (c.battleReport ? " with a report" : ""));
+        h.Sim().fYear = 1;
+        h.Sim().fSeason = c.firstTurn ? 0 : 2;
+        s.newBattleReport = c.battleReport;
+        h.Sim().fPhase = kPhMap;
+        const Outcome out = Send("DLOG", 10, c.tag);
+        EXPECT_EQ(out.log, c.log);
+        EXPECT_EQ(h.Sim().fPhase, c.phase == 0 ? kPhMap : c.phase);
+        EXPECT_EQ(out.steps, c.steps);
+    }
 }
 
 // --- the end-of-turn warning ---------------------------------------------------------------
