@@ -19,6 +19,7 @@
 #include "engine/NorlaApplication.h"
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
+#include "engine/SaveSlots.h"
 #include "engine/SavedGame.h"
 #include "engine/SimMgr.h"
 #include "screens/ViewMgr.h"
@@ -694,6 +695,33 @@ TEST_F(MenuWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusRep
     Click(kQueryCharts.h, kQueryCharts.v);
     headless.drain();
     EXPECT_EQ(Screen(), kScreenStatusReport);
+}
+
+TEST_F(MenuWalk, TheSaveNameTypedTakesNoThirtySecondCharacter) {
+    ReachTheMap();
+    Click(kMapFlagButton.h, kMapFlagButton.v);
+    Click(kMenuSave.h, kMenuSave.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenLoadSave);
+    Click(kSlotZero.h, kSlotZero.v);
+    headless.drain();
+    auto* field = dynamic_cast<TEditText*>(Root()->FindSubView(MakeId("slot")));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->GetEditWidget(), nullptr) << "the name field is open for typing";
+    // The empty-slot text is selected: the first key replaces it.
+    for (int i = 0; i < 31; ++i) Push(InputEvent::TextTyped(i == 0 ? "N" : "n"));
+    Push(InputEvent::TextTyped("x"));
+    headless.drain();
+    const std::string name = std::string("N").append(30, 'n');
+    std::string typed;
+    field->GetEditText(typed);
+    EXPECT_EQ(typed, name) << "the 32nd character is refused";
+    Click(kSlotOkay.h, kSlotOkay.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenMap);
+    const auto header = ReadSaveSlotHeader(SlotFileName(0, kSlotPrefix));
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->name, name);
 }
 
 TEST_F(MenuWalk, QuitInTheGameMenuEndsTheProgramWithCodeZero) {
