@@ -24,6 +24,7 @@
 #include "engine/SimMgr.h"
 #include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
+#include "screens/menus/StatusReports.h"
 #include "screens/map/MapUberPicture.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/city/BuildingViews.h"
@@ -722,6 +723,31 @@ TEST_F(MenuWalk, TheSaveNameTypedTakesNoThirtySecondCharacter) {
     const auto header = ReadSaveSlotHeader(SlotFileName(0, kSlotPrefix));
     ASSERT_TRUE(header.has_value());
     EXPECT_EQ(header->name, name);
+}
+
+TEST_F(MenuWalk, EveryStatusTabAnswersAClickAndTheToolBarGoesBackToTheMap) {
+    ReachTheMap();
+    Click(kMapQueryButton.h, kMapQueryButton.v);
+    Click(kQueryCharts.h, kQueryCharts.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenStatusReport);
+    auto* status = dynamic_cast<TStatusPicture*>(Root()->FindSubView(MakeId("main")));
+    ASSERT_NE(status, nullptr);
+    // The tabs stand in two columns of five, 60 by 56, at x 13 and 567 from y 134.
+    const std::array<std::int16_t, 5> rows{134, 190, 245, 300, 356};
+    for (const int tab : {3, 1, 9, 5, 6, 8, 0, 2, 4, 7}) {
+        SCOPED_TRACE(tab);
+        const int x = (tab < 5 ? 13 : 567) + 30;
+        const int y = rows[static_cast<std::size_t>(tab % 5)] + 28;
+        Click(x, y);
+        headless.drain();
+        EXPECT_EQ(status->fTab, tab);
+        for (int other = 0; other < 10; ++other)
+            EXPECT_EQ(status->FindSubView(MakeId("tab0") + other)->IsShown(), other == tab) << other;
+    }
+    Click(3 + 5 + 15, 6 + 32 + 25); // the tool bar's "end "
+    headless.drain();
+    EXPECT_EQ(Screen(), kScreenMap);
 }
 
 TEST_F(MenuWalk, QuitInTheGameMenuEndsTheProgramWithCodeZero) {
