@@ -22,6 +22,7 @@
 #include "port/plat/Platform.h"
 #include "screens/map/MapUberPicture.h"
 #include "screens/map/MapDialog.h"
+#include "screens/menus/StatusReports.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "military/ArmyMgr.h"
 #include "map/HexGeometry.h"
@@ -252,7 +253,7 @@ TEST_F(SdlWalk, TheMapsUnitToolBarsTakeClicksInTheWindow) {
 }
 
 // From turn 1's map on the dummy driver: the game menu saves into slot 0 and loads it back,
-// and the query window opens the status report.
+// the query window opens the status report, a tab is chosen and the tool bar goes back.
 TEST_F(SdlWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusReport) {
     plat::ScopedHosts hosts(platform->loop());
     CNorlaApp app;
@@ -282,7 +283,15 @@ TEST_F(SdlWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusRepo
     // "quer", then "char": the status report.
     ASSERT_TRUE(ClickCanvas(620, 25));
     ASSERT_TRUE(ClickCanvas(239, 363));
-    EXPECT_TRUE(PumpUntil([&] { return Screen() == kScreenStatusReport; }));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenStatusReport; }));
+    // Tab 6 (the second column's second tab), then the tool bar's "end " back to the map.
+    TWindow* main = gDisplayMgr->GetMainWindow();
+    auto* status = main ? dynamic_cast<TStatusPicture*>(main->FindSubView(MakeId("main"))) : nullptr;
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(ClickCanvas(597, 218));
+    EXPECT_TRUE(PumpUntil([&] { return status->fTab == 6; }));
+    ASSERT_TRUE(ClickCanvas(23, 63));
+    EXPECT_TRUE(PumpUntil(onMap));
     app.ExitInstance();
 }
 

@@ -18,6 +18,7 @@
 #include "screens/menus/QueryAndCredits.h"
 #include "screens/menus/StatusReports.h"
 #include "screens/menus/WarningView.h"
+#include "screens/menus/WorldPanels.h"
 #include "services/TurnEngine.h"
 #include "support/plat/ScopedHeadless.h"
 
@@ -68,6 +69,8 @@ TEST_F(MenuTemplates, EachBuildsItsViewsAroundItsOwnClass) {
         {1050, 4, "DLOG", [](TView* v) { return v->GetRuntimeClass()->name == std::string("TDialogView"); }, {296, 100}},
         {950, 2, "okay", [](TView* v) { return dynamic_cast<TPicture*>(v) != nullptr; }, {550, 350}},
         {1002, 1, "DFLT", [](TView* v) { return v->IsEnabled() && v->IsShown(); }, {414, 134}},
+        {7013, 2, "DLOG", [](TView* v) { return dynamic_cast<TWorldExportsPicture*>(v) != nullptr; }, {600, 350}},
+        {7014, 12, "DLOG", [](TView* v) { return dynamic_cast<TCountryPanelPicture*>(v) != nullptr; }, {320, 250}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);

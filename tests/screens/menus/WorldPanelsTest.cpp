@@ -111,6 +111,7 @@ TEST_F(WorldPanels, TheExportsShowWhatEachPowerOffersInTheMarketLineByLine) {
     TWindow* window = fMac.OpenExportsPanel(Point{30, 40});
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsOpened());
+    EXPECT_TRUE(window->HasCloseBox()) << "the player closes it";
     EXPECT_EQ(window->GetLocation(), (Point{30, 40}));
     const std::vector<std::string> expected = {
         "100,30 World Exports",
@@ -143,6 +144,7 @@ TEST_F(WorldPanels, TheCountryPanelShowsOnePowersFiguresOrNothingForNoPower) {
         TWindow* window = fMac.OpenCountryPanel(c.power, Point{5, 6});
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->GetLocation(), (Point{5, 6}));
+        EXPECT_TRUE(window->HasCloseBox()) << "the player closes it";
         std::vector<std::string> texts;
         for (const char* tag : {"name", "cash", "rail", "guns", "ship"}) {
             std::string text;
