@@ -164,10 +164,7 @@ bool TRailheadDialog::DoCommand(std::int32_t tag) {
     auto* choice = Required<TCluster>(this, MakeId("choi"));
     if (!choice) return true;
     const std::int16_t commodity = CommodityOfTag(choice->GetSelectedId());
-    if (commodity < 0) {
-        FailAssertion(__FILE__, __LINE__);
-        return true;
-    }
+    if (commodity < 0) KV_FAILURE(1, 0);
     if (fReceiver) fReceiver->TakeCommodity(commodity);
     return true;
 }

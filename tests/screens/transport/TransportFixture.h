@@ -17,6 +17,8 @@
 #include "screens/transport/TransportPanel.h"
 #include "screens/transport/TransportPicture.h"
 #include "services/GameObjects.h"
+#include "services/ResourceStringSource.h"
+#include "services/StringSource.h"
 
 namespace transport_test {
 
@@ -27,8 +29,13 @@ protected:
     TransportFixture() {
         SetGameManager(GameManagerKind::kTrade, &fMarket);
         power->SetTransportCapacity(100);
+        fPreviousStrings = GetStringSource();
+        UseResourceStrings();
     }
-    ~TransportFixture() override { SetGameManager(GameManagerKind::kTrade, nullptr); }
+    ~TransportFixture() override {
+        SetStringSource(fPreviousStrings);
+        SetGameManager(GameManagerKind::kTrade, nullptr);
+    }
 
     void Supply(Supplies supplies) {
         for (const auto& [commodity, units] : supplies) power->SetSupply(commodity, units);
@@ -63,6 +70,7 @@ protected:
     }
 
     TTradeMgr fMarket;
+    IStringSource* fPreviousStrings = nullptr;
 };
 
 } // namespace transport_test
