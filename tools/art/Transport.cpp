@@ -40,8 +40,9 @@ bool DrawTransportRow(const ArtRequest& r, Canvas& out) {
     else panel::DrawGlyph(icon, panel::Glyph::Wagon, 19, h / 2, 20, kWoodDark);
     icon.outline(kInk);
     img.over(icon);
-    // The amount's field, then the bar's well between the arrows.
-    panel::Paper(img, 38, 6, arrowL - 3, h - 6, r.number + 2, panel::kPaperLight);
+    // The amount's field (dark, for the screen's white figures), then the bar's well
+    // between the arrows.
+    img.rect(38, 6, arrowL - 3, h - 6, Scale(kWoodDark, 0.45));
     panel::Bevel(img, 38, 6, arrowL - 3, h - 6, 1, false);
     img.rect(barX - 1, 11, barX + 114, 22, Scale(kWoodDark, 0.7));
     panel::Bevel(img, barX - 1, 11, barX + 114, 22, 1, false);

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <set>
 
 #include "../../support/GameSpies.h"
 #include "SdlProgramSupport.h"
 #include "app/NorlaApp.h"
+#include "app/Screenshot.h"
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
 #include "engine/SimMgr.h"
@@ -385,6 +388,9 @@ TEST_F(SdlWalk, TheTransportScreensStepperTakesClicksInTheWindow) {
     plat::SleepMs(300); // a press counts 15 ticks after the last
     ASSERT_TRUE(ClickCanvas(stepper.h, stepper.v));
     ASSERT_TRUE(PumpUntil([&] { return power->GetTransport(kind) == before + 1; })) << "the stepper raised it";
+    for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+        WritePng(std::string(folder) + "/transport.png", platform->display().canvas(), platform->display().colourTable());
 
     ASSERT_TRUE(ClickCanvas(3 + 5 + 15, 6 + 32 + 25)); // the transport screen's "end "
     ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); })) << "back on the map";
