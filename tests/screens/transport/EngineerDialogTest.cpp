@@ -109,6 +109,23 @@ public:
     std::int16_t fForest = 0;
 };
 
+TEST_F(EngineerDialog, TheTemplateIsAModalWindowWithTheDialogAndItsHeading) {
+    auto* window = dynamic_cast<TWindow*>(fTemplates.Build(7200));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetId(), MakeId("WIND"));
+    EXPECT_EQ(window->GetLocation(), (Point{62, 37}));
+    EXPECT_EQ(window->GetSize(), (Point{328, 426}));
+    EXPECT_EQ(CountTemplateViews(window), 3);
+    auto* dialog = dynamic_cast<TEngineerDialog*>(window->FindSubView(MakeId("DLOG")));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetPictureId(), 9420);
+    EXPECT_NE(dynamic_cast<TStaticText*>(dialog->FindSubView(MakeId("titl"))), nullptr);
+    TDialogBehavior* behaviour = window->GetDialogBehavior();
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->fCancelId, kBlankId) << "no cancel button until the dialog is set up";
+    window->Free();
+}
+
 TEST_F(EngineerDialog, EachTileOffersTheRowsItsSiteAllows) {
     const struct {
         const char* name;
