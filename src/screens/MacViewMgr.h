@@ -158,6 +158,11 @@ public:
     // (reported) when the template makes no window.
     virtual TWindow* OpenExportsPanel(Point location);
 
+    // --- the transport screen -------------------------------------------------------------
+    // Fills the transport screen's row of commodity k (-1: the total row) for the great
+    // power, the rows looked up from `panel` (FillTransportRow).
+    virtual void FillCommodityPanel(std::int16_t k, std::int16_t country, TView* panel);
+
     // --- the city view ---------------------------------------------------------------
     // The city screen's main view while it is shown (not owned).
     void SetCityView(TView* view) { fCityView = view; }

@@ -2,6 +2,8 @@
 
 #include "screens/city/CityScreenLink.h"
 #include "screens/map/MapUberPicture.h"
+#include "screens/MacViewMgr.h"
+#include "screens/transport/TransportPanel.h"
 
 #include <algorithm>
 #include <string>
@@ -371,14 +373,7 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
         SetUpCityScreen(FindMainSubview(kMainViewId));
         break;
     case kScreenMap: SetUpMapScreen(); break;
-    case kScreenTransport:
-        PlaySoundEffect(kTransportSound);
-        RedrawMainView();
-        MarkVisited(kVisitedTransport);
-        ScreenPreamble(Tag("tran"), 30);
-        ShadowTitle(Tag("titL"), 18, 4, 5, GetGameString(kTransportTextList, 5), false);
-        ShadowTitle(Tag("titR"), 18, 4, 5, GetGameString(kTransportTextList, 6), false);
-        break;
+    case kScreenTransport: SetUpTransportScreen(fScreenParam); break;
     case kCouncilScreen:
     case kScreenBattleReport: UseScreenInfoBar(); break;
     case kScreenDiplomacyResolution:
@@ -403,6 +398,22 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
         SetStaticText(FindMainSubview(Tag("labl")), 0, 14, 4, kJustCenter, GetGameString(kTitleHelpList, 4).c_str());
         break;
     default: break;
+    }
+}
+
+void TViewMgr::SetUpTransportScreen(std::int16_t country) {
+    PlaySoundEffect(kTransportSound);
+    RedrawMainView();
+    MarkVisited(kVisitedTransport);
+    ScreenPreamble(Tag("tran"), 30);
+    ShadowTitle(Tag("titL"), 18, 4, 5, GetGameString(kTransportTextList, 5), false);
+    ShadowTitle(Tag("titR"), 18, 4, 5, GetGameString(kTransportTextList, 6), false);
+    TView* main = FindMainSubview(kMainViewId);
+    if (!main) return;
+    TMacViewMgr* rows = gMacViewMgr;
+    for (std::int16_t k = -1; k < kCommodityCount; ++k) {
+        if (rows) rows->FillCommodityPanel(k, country, main);
+        else FillTransportRow(k, country, main);
     }
 }
 

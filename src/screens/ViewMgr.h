@@ -335,6 +335,9 @@ private:
     // The capital-site map: the country's open sites marked, its capital town to be
     // placed, the map scrolled to the country's centre.
     void SetUpCapitalSite(std::int16_t country);
+    // The transport screen of the great power: the preamble, the two captions, then the
+    // total row and every commodity's row filled.
+    void SetUpTransportScreen(std::int16_t country);
     // The battle screens: the battle field 'DLOG' is valid as a whole and kept out of the
     // drawing of the picture it stands in.
     void SetUpBattleScreen();

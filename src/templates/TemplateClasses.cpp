@@ -63,6 +63,9 @@
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/diplomacy/DiplomacyPanels.h"
 #include "screens/diplomacy/MinisterViews.h"
+#include "screens/transport/EngineerDialog.h"
+#include "screens/transport/TownViews.h"
+#include "screens/transport/TransportPicture.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
     static constexpr std::array kRecords{
@@ -126,6 +129,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TGameSetupDialog::kClassRecord, &TAutomatedPlayDialog::kClassRecord,
         &TDealBookDialog::kClassRecord, &TMinorStockpileDialog::kClassRecord, &TMinorTradeBidsDialog::kClassRecord,
         &TMinorRelationshipDialog::kClassRecord, &TMinorTreatyDialog::kClassRecord, &TEnemyClientDipDialog::kClassRecord,
+        &TTransportPicture::kClassRecord, &TEngineerDialog::kClassRecord, &TTownNameDialog::kClassRecord,
+        &TTransportView::kClassRecord, &TNewTownView::kClassRecord, &TRailheadDialog::kClassRecord,
     };
     return kRecords;
 }

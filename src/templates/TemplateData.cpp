@@ -186,6 +186,12 @@ constexpr std::array kClasses{
     TemplateClass{"TMinorRelationshipDialog", kView},
     TemplateClass{"TMinorTreatyDialog", kView},
     TemplateClass{"TEnemyClientDipDialog", kPicture},
+    TemplateClass{"TTransportPicture", kPicture},
+    TemplateClass{"TEngineerDialog", kPicture},
+    TemplateClass{"TTownNameDialog", kPicture},
+    TemplateClass{"TTransportView", kView},
+    TemplateClass{"TNewTownView", kView},
+    TemplateClass{"TRailheadDialog", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

@@ -32,6 +32,7 @@
 #include "screens/city/OrderRows.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/tech/TechViews.h"
+#include "screens/transport/TransportPicture.h"
 #include "framework/StaticText.h"
 #include "economy/TechMgr.h"
 #include "gfx/QuickDraw.h"
@@ -1425,3 +1426,50 @@ TEST_F(ToolBarWalk, TheTechnologyScreenBuysATechnologyAndTakesThePurchaseBack) {
 }
 
 } // namespace
+
+// --- the transport screen from the map's tool bar ---------------------------------------------------
+
+// "tran" on turn 1's map opens the transport screen with rows only for the goods the rail
+// brings in; a click on a row's right stepper raises that good's allotment in the great
+// power; the screen's "end " goes back to the map, and the turn ends.
+TEST_F(ToolBarWalk, TheTransportScreenRaisesAnAllotmentAndGoesBackToTheMap) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TGreatPower* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    // Room on the rail for one more unit of everything.
+    power->SetTransportCapacity(static_cast<std::int16_t>(power->TransportUsed() + 5));
+
+    ClickPart(MakeId("tran"));
+    ASSERT_EQ(Screen(), kScreenTransport);
+    std::vector<TTransportPicture*> rows;
+    CollectKind<TTransportPicture>(Root(), rows);
+    ASSERT_EQ(rows.size(), 19U) << "the total and the eighteen commodity rows";
+    TTransportPicture* raised = nullptr;
+    for (TTransportPicture* row : rows) {
+        if (row->GetId() == MakeId("tota")) {
+            EXPECT_TRUE(row->IsShown());
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "commodity " << row->fKind);
+        EXPECT_EQ(row->IsShown(), row->CurrentSupply(*power) > 0) << "shown only when supplied";
+        if (row->IsShown() && !raised && row->CurrentAmount(*power) < row->CurrentSupply(*power) &&
+            row->fKind != kCotton && row->fKind != kFish)
+            raised = row;
+    }
+    ASSERT_NE(raised, nullptr) << "a good with supply left to carry";
+    const std::int16_t kind = raised->fKind;
+    const std::int16_t before = power->GetTransport(kind);
+    TView* right = raised->FindSubView(MakeId("rght"));
+    ASSERT_NE(right, nullptr);
+    headless.advance(400);
+    ClickOn(right, Point{5, 6});
+    EXPECT_EQ(power->GetTransport(kind), before + 1) << "the right stepper raised the allotment";
+    EXPECT_EQ(raised->fAmount, before + 1);
+
+    ClickPart(MakeId("end "));
+    EXPECT_EQ(Screen(), kScreenMap) << "the end button goes back to the map";
+    EXPECT_EQ(power->GetTransport(kind), before + 1) << "the allotment stays";
+    PlayOnToTurnTwo();
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn still ends";
+}

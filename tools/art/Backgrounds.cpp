@@ -225,6 +225,12 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 3500 || n == 2300 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720)
         OpenBook(img, n, n != 3500 && n != 2300);
     else if (n == 4300) Ledger(img, n);
+    else if (n == 1021) {
+        // The transport screen: framed paper with the released face of its end button,
+        // whose pushed-in face (4024) the button shows while pressed.
+        FramedPaper(img, n, false);
+        panel::ButtonFace(img, 3 + 5 + 1, 6 + 32 + 1, 3 + 5 + 30, 6 + 32 + 50, false, Glyph::Tick);
+    }
     else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) Atlas(img, n, 0.22);
     else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);

@@ -1,7 +1,8 @@
 // The transport screen's rows: one 224 x 30 strip per carried commodity and one for the
 // total. A row shows the commodity's icon, a light field for the amount the screen writes,
 // and the sunken well in which the screen paints the allotment's bar between the two arrows
-// (the bar starts at x 97 in the left column and x 93 in the right one, 113 pixels wide).
+// (the bar starts at x 97 in the left column and x 93 in the right one, 113 pixels wide),
+// with the two steppers' arrowheads beside it on every commodity row.
 
 #include "art/CommodityIcons.h"
 #include "art/Panels.h"
@@ -15,6 +16,14 @@ using namespace style;
 // Rows 4001-4018 in order: the commodity each carries (fish and cotton also carry livestock
 // and wool); 4019 is the total.
 constexpr int kRowCommodity[18] = {19, 18, 17, 2, 9, 14, 3, 4, 11, 15, 0, 8, 13, 6, 12, 5, 22, 21};
+
+// The stepper that the screen lays over each arrow's place, drawn as a brass arrowhead in
+// an 11 x 12 cell at (x, y).
+void StepperArrow(Image& img, double x, double y, bool right) {
+    const double w = 11, h = 12, tip = right ? x + w - 1 : x + 1, base = right ? x + 2 : x + w - 2;
+    img.polygon({{tip, y + h / 2}, {base, y + 1}, {base, y + h - 1}}, Lit(kBrass, 0.15));
+    img.polygon({{tip, y + h / 2}, {base, y + 1}, {base, y + h / 2}}, Lit(kBrass, 0.6));
+}
 
 bool DrawTransportRow(const ArtRequest& r, Canvas& out) {
     const int row = r.number - 4001;
@@ -31,11 +40,17 @@ bool DrawTransportRow(const ArtRequest& r, Canvas& out) {
     else panel::DrawGlyph(icon, panel::Glyph::Wagon, 19, h / 2, 20, kWoodDark);
     icon.outline(kInk);
     img.over(icon);
-    // The amount's field, then the bar's well between the arrows.
-    panel::Paper(img, 38, 6, arrowL - 3, h - 6, r.number + 2, panel::kPaperLight);
+    // The amount's field (dark, for the screen's white figures), then the bar's well
+    // between the arrows.
+    img.rect(38, 6, arrowL - 3, h - 6, Scale(kWoodDark, 0.45));
     panel::Bevel(img, 38, 6, arrowL - 3, h - 6, 1, false);
     img.rect(barX - 1, 11, barX + 114, 22, Scale(kWoodDark, 0.7));
     panel::Bevel(img, barX - 1, 11, barX + 114, 22, 1, false);
+    if (row < 18) {
+        // The commodity rows' two steppers, left and right of the well.
+        StepperArrow(img, arrowL, 8, false);
+        StepperArrow(img, barX + 114, 8, true);
+    }
     panel::InkBox(img, 0, 0, w, h);
     panel::Finish(img, r, out);
     return true;

@@ -6,17 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <set>
 
 #include "../../support/GameSpies.h"
 #include "SdlProgramSupport.h"
 #include "app/NorlaApp.h"
+#include "app/Screenshot.h"
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "screens/ViewMgr.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
+#include "screens/city/CityLink.h"
+#include "screens/transport/TransportPicture.h"
 #include "economy/City.h"
 #include "economy/ProductionOrder.h"
 #include "port/plat/Platform.h"
@@ -354,6 +359,51 @@ TEST_F(SdlWalk, TheCityScreensMillWindowTakesClicksInTheWindow) {
         for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
     }
     EXPECT_GE(city->Stock(8), before + 2) << "the fabric is in the warehouse";
+    app.ExitInstance();
+}
+
+// The map's "tran" opens the transport screen; a click on a row's right stepper raises that
+// good's allotment; the screen's "end " goes back to the map.
+TEST_F(SdlWalk, TheTransportScreensStepperTakesClicksInTheWindow) {
+    plat::ScopedHosts hosts(platform->loop());
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    BeginTurnOne();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
+    ASSERT_TRUE(ClickCanvas(34, 31));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
+    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+    ASSERT_NE(power, nullptr);
+    power->SetTransportCapacity(static_cast<std::int16_t>(power->TransportUsed() + 5));
+
+    const auto row = [](std::int16_t kind) -> TTransportPicture* {
+        TWindow* main = gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr;
+        TView* found = main ? main->FindSubView(kCommodityTags[static_cast<std::size_t>(kind)]) : nullptr;
+        return dynamic_cast<TTransportPicture*>(found);
+    };
+    ASSERT_TRUE(ClickCanvas(517 + 4 + 12, 119 + 12)); // the map's "tran"
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTransport && row(kGrain); }));
+    TTransportPicture* raised = nullptr;
+    for (std::int16_t k = 0; k < kCommodityCount && !raised; ++k) {
+        TTransportPicture* candidate = k == kCotton || k == kFish ? nullptr : row(k);
+        if (candidate && candidate->IsShown() && power->GetTransport(k) < power->Supply(k)) raised = candidate;
+    }
+    ASSERT_NE(raised, nullptr) << "a good with supply left to carry";
+    const std::int16_t kind = raised->fKind;
+    const std::int16_t before = power->GetTransport(kind);
+    Point stepper{5, 6};
+    raised->FindSubView(MakeId("rght"))->LocalToGlobal(stepper);
+    plat::SleepMs(300); // a press counts 15 ticks after the last
+    ASSERT_TRUE(ClickCanvas(stepper.h, stepper.v));
+    ASSERT_TRUE(PumpUntil([&] { return power->GetTransport(kind) == before + 1; })) << "the stepper raised it";
+    for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+        WritePng(std::string(folder) + "/transport.png", platform->display().canvas(), platform->display().colourTable());
+
+    ASSERT_TRUE(ClickCanvas(3 + 5 + 15, 6 + 32 + 25)); // the transport screen's "end "
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); })) << "back on the map";
+    EXPECT_EQ(power->GetTransport(kind), before + 1);
     app.ExitInstance();
 }
 
