@@ -31,6 +31,9 @@
 #include "screens/city/CityProductionView.h"
 #include "screens/city/OrderRows.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
+#include "screens/developer/DeveloperTools.h"
+#include "screens/developer/PaddleGame.h"
+#include "screens/tech/CitySite.h"
 #include "screens/tech/TechViews.h"
 #include "screens/transport/TransportPicture.h"
 #include "framework/StaticText.h"
@@ -1038,13 +1041,18 @@ constexpr Point kCityEndButton{7 + 5 + 13, 6 + 27 + 18};
 // are what a click reaches.
 class CityWalk : public UnitBarsWalk {
 protected:
-    void OpenTurnOnesMapWithPictures() {
+    // The program started with the built pictures, drained up to its title screen.
+    void StartWithPictures() {
         AddLanguage({}, true);
         std::filesystem::copy_file(std::string(KV_GAME_DIR) + "/pictures.kpk", game.File(TestLanguage{}.pictures),
                                    std::filesystem::copy_options::overwrite_existing);
         Store("ENGLISH", 0);
         ASSERT_TRUE(Start({"/nologo"}));
         headless.drain();
+    }
+    void OpenTurnOnesMapWithPictures() {
+        StartWithPictures();
+        if (HasFatalFailure()) return;
         BeginNewGame();
         Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
         headless.drain();
@@ -1301,6 +1309,71 @@ protected:
         gSimMgr->FormatMoney(amount, text);
         return text;
     }
+    // On the map: "mmap" opens the technology screen; "purc" on a released technology the
+    // player can afford pays its price, which the tool bar's treasury shows, and a second
+    // "purc" takes the purchase back and refunds it.
+    void BuyAndTakeBackATechnology() {
+        auto* techs = dynamic_cast<TTechMgr*>(Services().techMgr);
+        ASSERT_NE(techs, nullptr);
+        TGreatPower* power = LocalPower();
+        ASSERT_NE(power, nullptr);
+        const std::int32_t cash = power->Cash();
+        // Turn 1 offers nothing to buy (only the starting technologies are out, all in effect):
+        // the first technology the player can take up and afford is released as on its turn.
+        std::int16_t offered = -1;
+        for (std::int16_t t = kFirstReleasedTech; t < kTechCount; ++t)
+            if (techs->HasPrerequisites(t, power->Id()) && kTechTable[static_cast<std::size_t>(t)].price <= cash &&
+                (offered < 0 || techs->ReleaseTurn(t) < techs->ReleaseTurn(offered)))
+                offered = t;
+        ASSERT_GE(offered, 0);
+        {
+            const auto year = gSimMgr->fYear;
+            const auto season = gSimMgr->fSeason;
+            const std::int16_t turn = techs->ReleaseTurn(offered);
+            gSimMgr->fYear = static_cast<std::int16_t>((turn + 1) / 2);
+            gSimMgr->fSeason = static_cast<std::int16_t>(turn % 2 == 1 ? 1 : 2);
+            ASSERT_EQ(gSimMgr->TurnNumber(), turn);
+            techs->ReleaseTechs();
+            gSimMgr->fYear = year;
+            gSimMgr->fSeason = season;
+        }
+        ASSERT_TRUE(techs->IsTechAvailable(offered));
+
+        ClickPart(MakeId("mmap"));
+        ASSERT_EQ(Screen(), kScreenTechnology);
+        EXPECT_EQ(TreasuryShown(), Money(cash));
+
+        std::vector<TTechItemView*> rows;
+        CollectKind<TTechItemView>(Root(), rows);
+        ASSERT_FALSE(rows.empty()) << "the page lists the released technologies";
+        TTechItemView* row = nullptr;
+        for (TTechItemView* r : rows) {
+            const std::int32_t price = kTechTable[static_cast<std::size_t>(r->GetTech())].price;
+            if (r->FindSubView(TTechItemView::kPurchaseId) && techs->State(r->GetTech(), power->Id()) != kTechBought &&
+                price <= cash) {
+                row = r;
+                break;
+            }
+        }
+        ASSERT_NE(row, nullptr) << "an affordable technology to buy";
+        const std::int16_t tech = row->GetTech();
+        const std::int32_t price = kTechTable[static_cast<std::size_t>(tech)].price;
+        TView* purchase = row->FindSubView(TTechItemView::kPurchaseId);
+        const Point size = purchase->GetSize();
+        const Point middle{static_cast<std::int16_t>(size.h / 2), static_cast<std::int16_t>(size.v / 2)};
+
+        ClickOn(purchase, middle);
+        EXPECT_EQ(techs->State(tech, power->Id()), kTechBought);
+        EXPECT_EQ(power->Cash(), cash - price) << "the power paid the price";
+        EXPECT_EQ(TreasuryShown(), Money(cash - price)) << "the tool bar shows the lower treasury";
+
+        headless.advance(400); // the player takes a moment before the second press
+        ClickOn(purchase, middle);
+        EXPECT_NE(techs->State(tech, power->Id()), kTechBought);
+        EXPECT_EQ(power->Cash(), cash) << "the purchase was refunded";
+        EXPECT_EQ(TreasuryShown(), Money(cash));
+        EXPECT_EQ(Screen(), kScreenTechnology);
+    }
 };
 
 // "dipl" on turn 1's map opens the diplomacy map with every country in its pattern; a click
@@ -1363,66 +1436,158 @@ TEST_F(ToolBarWalk, TheDiplomacyMapShowsTheNationsAndNamesTheClickedCountry) {
 TEST_F(ToolBarWalk, TheTechnologyScreenBuysATechnologyAndTakesThePurchaseBack) {
     OpenTurnOnesMapWithPictures();
     if (HasFatalFailure()) return;
-    auto* techs = dynamic_cast<TTechMgr*>(Services().techMgr);
-    ASSERT_NE(techs, nullptr);
-    TGreatPower* power = LocalPower();
-    ASSERT_NE(power, nullptr);
-    const std::int32_t cash = power->Cash();
-    // Turn 1 offers nothing to buy (only the starting technologies are out, all in effect):
-    // the first technology the player can take up and afford is released as on its turn.
-    std::int16_t offered = -1;
-    for (std::int16_t t = kFirstReleasedTech; t < kTechCount; ++t)
-        if (techs->HasPrerequisites(t, power->Id()) && kTechTable[static_cast<std::size_t>(t)].price <= cash &&
-            (offered < 0 || techs->ReleaseTurn(t) < techs->ReleaseTurn(offered)))
-            offered = t;
-    ASSERT_GE(offered, 0);
-    {
-        const auto year = gSimMgr->fYear;
-        const auto season = gSimMgr->fSeason;
-        const std::int16_t turn = techs->ReleaseTurn(offered);
-        gSimMgr->fYear = static_cast<std::int16_t>((turn + 1) / 2);
-        gSimMgr->fSeason = static_cast<std::int16_t>(turn % 2 == 1 ? 1 : 2);
-        ASSERT_EQ(gSimMgr->TurnNumber(), turn);
-        techs->ReleaseTechs();
-        gSimMgr->fYear = year;
-        gSimMgr->fSeason = season;
+    BuyAndTakeBackATechnology();
+}
+
+// --- the capital chosen on the map at difficulty 2 -------------------------------------------
+
+class PosedWindowWalk : public ToolBarWalk {
+protected:
+    ~PosedWindowWalk() override { headless.backend().setPlayer({}); }
+
+    // From now on the player answers a posed window that shows one of the buttons with a
+    // click on it, through the loop's queue, when the program waits for them (the paddle
+    // game, which has no button, with its end key); at most `limit` times in all, so a click
+    // that dismisses nothing cannot keep the walk going for ever. The content "DLOG" of each
+    // window answered is noted by its class.
+    void AnswerPosedWindowsWith(std::vector<std::int32_t> buttons, int limit = 4) {
+        fAnswers = 0;
+        headless.backend().setPlayer([this, buttons, limit] {
+            if (fAnswers >= limit) return;
+            for (TWindow* window : gWindowList) {
+                if (!window->IsPosed()) continue;
+                TView* content = window->FindSubView(MakeId("DLOG"));
+                if (content && dynamic_cast<TChupacabra*>(content)) {
+                    // Held down once; the game sees it on its next frame.
+                    if (plat::IsKeyDown(kPaddleEndKey)) return;
+                    ++fAnswers;
+                    fAnswered.push_back(content->GetRuntimeClass()->name);
+                    headless.backend().setKeyDown(kPaddleEndKey, true);
+                    Press(kPaddleEndKey);
+                    return;
+                }
+                for (const std::int32_t button : buttons) {
+                    TView* part = window->FindSubView(button);
+                    if (!part || !part->IsShown()) continue;
+                    Point middle{static_cast<std::int16_t>(part->GetSize().h / 2),
+                                 static_cast<std::int16_t>(part->GetSize().v / 2)};
+                    part->LocalToGlobal(middle);
+                    const Point at = window->GetLocation();
+                    ++fAnswers;
+                    fAnswered.push_back(content ? content->GetRuntimeClass()->name : "");
+                    Click(at.h + middle.h, at.v + middle.v);
+                    return;
+                }
+            }
+        });
     }
-    ASSERT_TRUE(techs->IsTechAvailable(offered));
-
-    ClickPart(MakeId("mmap"));
-    ASSERT_EQ(Screen(), kScreenTechnology);
-    EXPECT_EQ(TreasuryShown(), Money(cash));
-
-    std::vector<TTechItemView*> rows;
-    CollectKind<TTechItemView>(Root(), rows);
-    ASSERT_FALSE(rows.empty()) << "the page lists the released technologies";
-    TTechItemView* row = nullptr;
-    for (TTechItemView* r : rows) {
-        const std::int32_t price = kTechTable[static_cast<std::size_t>(r->GetTech())].price;
-        if (r->FindSubView(TTechItemView::kPurchaseId) && techs->State(r->GetTech(), power->Id()) != kTechBought &&
-            price <= cash) {
-            row = r;
-            break;
+    // A tile of the player's own that can carry the capital (its terrain, its own sea
+    // access), brought into the site map's view; -1 when there is none.
+    std::int16_t ShowSiteTile(TCitySiteView* site) {
+        const std::int16_t local = gSimMgr->fLocalPower;
+        for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+            const TileRec* rec = gMapMgr->GetTile(tile);
+            if (!rec || rec->fOwner != local || !gMapMgr->HasOwnSeaAccess(tile)) continue;
+            if (rec->fTerrain != kTerrainOpen && rec->fTerrain != kTerrainForest && rec->fTerrain != kTerrainDesert &&
+                rec->fTerrain != kTerrainFarmland)
+                continue;
+            site->ScrollToTile(static_cast<std::int16_t>(tile));
+            headless.drain();
+            if (site->IsTileVisible(static_cast<std::int16_t>(tile))) return static_cast<std::int16_t>(tile);
         }
+        return -1;
     }
-    ASSERT_NE(row, nullptr) << "an affordable technology to buy";
-    const std::int16_t tech = row->GetTech();
-    const std::int32_t price = kTechTable[static_cast<std::size_t>(tech)].price;
-    TView* purchase = row->FindSubView(TTechItemView::kPurchaseId);
-    const Point size = purchase->GetSize();
-    const Point middle{static_cast<std::int16_t>(size.h / 2), static_cast<std::int16_t>(size.v / 2)};
 
-    ClickOn(purchase, middle);
-    EXPECT_EQ(techs->State(tech, power->Id()), kTechBought);
-    EXPECT_EQ(power->Cash(), cash - price) << "the power paid the price";
-    EXPECT_EQ(TreasuryShown(), Money(cash - price)) << "the tool bar shows the lower treasury";
+    // The new-world screen's third difficulty line.
+    static constexpr Point kDifficultyTwoLine{460, 364};
+    // The digit 3, which ends the paddle game.
+    static constexpr plat::VirtualKey kPaddleEndKey = '3';
+    int fAnswers = 0;
+    std::vector<std::string> fAnswered;
+};
 
-    headless.advance(400); // the player takes a moment before the second press
-    ClickOn(purchase, middle);
-    EXPECT_NE(techs->State(tech, power->Id()), kTechBought);
-    EXPECT_EQ(power->Cash(), cash) << "the purchase was refunded";
-    EXPECT_EQ(TreasuryShown(), Money(cash));
-    EXPECT_EQ(Screen(), kScreenTechnology);
+// A new game at difficulty 2 shows the capital-site screen with its notice, which the player
+// dismisses with its button; a click on an own coastal tile poses the place-city dialog,
+// whose OK founds the capital there; the turn reaches the map, where "mmap" opens the
+// technology screen and a purchase lowers the treasury on the tool bar.
+TEST_F(PosedWindowWalk, DifficultyTwoChoosesTheCapitalOnTheMapThenBuysATechnology) {
+    StartWithPictures();
+    if (HasFatalFailure()) return;
+    AnswerPosedWindowsWith({MakeId("okay")});
+    BeginNewGame(kDifficultyTwoLine);
+    ASSERT_EQ(gSimMgr->fDifficulty, 2);
+    ASSERT_EQ(Screen(), kScreenCountryIntro) << "difficulty 2 lets the player choose the capital";
+    EXPECT_EQ(fAnswers, 1) << "the screen's notice waited for the player's click";
+    auto* site = FindKind<TCitySiteView>(Root());
+    ASSERT_NE(site, nullptr);
+    ASSERT_NE(site->GetTown(), nullptr) << "the capital's town waits for its site";
+
+    const std::int16_t tile = ShowSiteTile(site);
+    ASSERT_GE(tile, 0) << "an own coastal tile for the capital";
+    const Rect square = CanvasSquare(site, tile);
+    AnswerPosedWindowsWith({MakeId("okay")});
+    Click((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+    headless.drain();
+    EXPECT_EQ(fAnswers, 1) << "the place-city dialog was answered";
+    headless.backend().setPlayer({});
+    auto* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(power->CapitalTile(), tile) << "the capital stands on the chosen tile";
+
+    if (Screen() == kScreenNewspaper) {
+        Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+        headless.drain();
+    }
+    ASSERT_EQ(Screen(), kScreenMap);
+    EXPECT_EQ(gSimMgr->TurnNumber(), 1);
+    BuyAndTakeBackATechnology();
+}
+
+// The developer window, opened by its command on turn 1's map: a click on each tool's button
+// poses the tool's window, which the player closes with its button ("okay", the editor's
+// "done", the paddle game's end key); the developer window stays and the turn goes on.
+TEST_F(PosedWindowWalk, TheDeveloperWindowOpensEachToolAndClosesIt) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    const std::size_t windows = gWindowList.size();
+    plat::Loop().post(gMainFrame, kWmCommand, kCommandDeveloperWindow);
+    headless.drain();
+    ASSERT_EQ(gWindowList.size(), windows + 1) << "the developer window opened";
+    TWindow* developer = gWindowList.front();
+    ASSERT_NE(developer->FindSubView(MakeId("DLOG")), nullptr);
+    const struct {
+        char button[5];
+        const char* content;
+    } tools[] = {
+        {"medt", "TMapEditView"},         {"padl", "TChupacabra"},
+        {"rela", "TRelationshipDialog"},  {"trty", "TGPTreatyDialog"},
+        {"mrel", "TMinorRelationshipDialog"}, {"mtre", "TMinorTreatyDialog"},
+        {"msto", "TMinorStockpileDialog"}, {"mbid", "TMinorTradeBidsDialog"},
+        {"clnt", "TClientDiplomacyDialog"}, {"encl", "TEnemyClientDipDialog"},
+        {"setp", "TGameSetupDialog"},     {"auto", "TAutomatedPlayDialog"},
+        {"deal", "TDealBookDialog"},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.button);
+        fAnswered.clear();
+        AnswerPosedWindowsWith({MakeId("okay"), MakeId("done")});
+        TView* button = developer->FindSubView(MakeId(tool.button));
+        ASSERT_NE(button, nullptr) << "the developer window has the tool's button";
+        Point middle{static_cast<std::int16_t>(button->GetSize().h / 2), static_cast<std::int16_t>(button->GetSize().v / 2)};
+        button->LocalToGlobal(middle);
+        const Point at = developer->GetLocation();
+        Click(at.h + middle.h, at.v + middle.v);
+        headless.drain();
+        headless.backend().setKeyDown(kPaddleEndKey, false);
+        EXPECT_EQ(fAnswered, std::vector<std::string>{tool.content}) << "the tool's window was posed and answered";
+        EXPECT_EQ(gWindowList.size(), windows + 1) << "the tool's window is gone, the developer window stays";
+        EXPECT_EQ(gWindowList.front(), developer);
+    }
+    headless.backend().setPlayer({});
+    developer->CloseAndFree();
+    EXPECT_EQ(Screen(), kScreenMap);
+    PlayOnToTurnTwo();
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn still ends";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "framework/View.h"
 #include "framework/ViewFactory.h"
 #include "gfx/Pack.h"
+#include "host/TemplateViews.h"
 #include "support/paths/TestPaths.h"
 #include "templates/TemplateData.h"
 #include "templates/TemplateLibrary.h"
@@ -39,6 +40,18 @@ public:
 private:
     TViewFactory fFactory;
     std::shared_ptr<const TemplateTableRead> fPrevious;
+};
+
+// The built templates, installed as the template view builder (what the program's windows
+// are built by) for as long as this stands.
+class InstalledTemplates : public BuiltTemplates {
+public:
+    InstalledTemplates()
+        : fPreviousBuilder(SetTemplateViewBuilder([this](std::int16_t number) { return Build(number); })) {}
+    ~InstalledTemplates() { SetTemplateViewBuilder(fPreviousBuilder); }
+
+private:
+    TemplateViewBuilder fPreviousBuilder;
 };
 
 // The direct subviews of a view, front to back.

@@ -182,12 +182,7 @@ namespace {
 // The tables' windows opened from the developer window's buttons.
 class DeveloperTableWindowsTest : public DeveloperTablesTest {
 protected:
-    DeveloperTableWindowsTest()
-        : fPrevious(SetTemplateViewBuilder([this](std::int16_t number) { return fTemplates.Build(number); })) {}
-    ~DeveloperTableWindowsTest() override { SetTemplateViewBuilder(fPrevious); }
-
-    BuiltTemplates fTemplates;
-    TemplateViewBuilder fPrevious;
+    InstalledTemplates fTemplates;
 };
 
 TEST_F(DeveloperTableWindowsTest, EachTableOpensFilledAndItsCloseWritesWhatItWrites) {

@@ -103,6 +103,26 @@ TEST_F(MapEditorTest, ThePaletteSetsTheToolAndItsValue) {
     }
 }
 
+// The cached tile images show the province numbers or not, so switching the numbers on or
+// off lets go of every cached tile; a palette click that keeps the display keeps the cache.
+TEST_F(MapEditorTest, SwitchingTheProvinceNumbersPaintsEveryTileAgain) {
+    ASSERT_NE(fPalette, nullptr);
+    const int cached = Tile(4, 4);
+    const struct {
+        char press[5];
+        bool cleared;
+    } cases[] = {{"terb", false}, {"prov", true}, {"min1", true}, {"seat", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        At(cached).fLabel = 3;
+        fEditor->fTileCache[3].fInUse = 1;
+        fEditor->fTileCache[3].fTile = static_cast<std::int16_t>(cached);
+        Press(c.press);
+        EXPECT_EQ(At(cached).fLabel == 255, c.cleared);
+        EXPECT_EQ(fEditor->fTileCache[3].fInUse == 0, c.cleared);
+    }
+}
+
 TEST_F(MapEditorTest, EachToolChangesTheClickedTile) {
     const int land = Tile(10, 10);
     const int sea = Tile(10, 30);

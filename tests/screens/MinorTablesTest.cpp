@@ -3,14 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "../framework/ViewTestSupport.h"
+#include "BuiltTemplates.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
 #include "framework/NumberText.h"
 #include "framework/StaticText.h"
+#include "framework/ToggleButton.h"
+#include "framework/Window.h"
+#include "screens/developer/DeveloperTools.h"
+#include "screens/developer/DeveloperWidgets.h"
 #include "screens/developer/DiplomacyTables.h"
 #include "screens/developer/MinorTables.h"
+#include "screens/map/GWorldPartView.h"
 #include "services/GameObjects.h"
 #include "services/TurnEngine.h"
 
@@ -149,6 +158,133 @@ TEST_F(MinorTablesTest, TheEnemyClientNoticeNamesTheClientAndItsMaster) {
     notice->SetCountries(1, kMinor);
     EXPECT_EQ(text->Text(), "Lowmark is a client state of the Great Power of Ostland.");
     notice->Free();
+}
+
+// Great power 1 holds the minor in its empire: it is the other power's client for 0, its own
+// client for 1; a power with no client shows its first minor, a power that does not exist
+// shows none.
+TEST_F(MinorTablesTest, TheClientPanelsFindAClientOfTheirPower) {
+    auto* third = new TMinor();
+    third->InitMinor(15);
+    SetCountryObject(15, third);
+    fDiplomacy->SetStatus(1, 15, kStatusEmpireMember, 0);
+    const struct {
+        std::int16_t power;
+        bool own;
+        std::int16_t greatPower, client;
+    } cases[] = {
+        {1, true, 1, 15},   // its own client
+        {0, false, 1, 15},  // the other power's client
+        {0, true, 0, kMinor}, // no client: its first minor
+        {1, false, 0, kMinor}, // no other power holds one
+        {5, true, -1, -1},  // a power that does not exist
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "power " << c.power << (c.own ? " own" : " other"));
+        const ClientState state = FindClientState(c.power, c.own);
+        EXPECT_EQ(state.greatPower, c.greatPower);
+        EXPECT_EQ(state.client, c.client);
+    }
+    FreeCountryObject(15);
+}
+
+// The tools of the minor nations and the client states, opened from the developer window's
+// buttons on their own templates: each window comes filled, and goes once dismissed.
+class MinorToolWindowsTest : public MinorTablesTest {
+protected:
+    InstalledTemplates fTemplates;
+};
+
+TEST_F(MinorToolWindowsTest, EachToolOpensItsWindowFilledAndClosesIt) {
+    fDiplomacy->SetStatus(1, kMinor, kStatusEmpireMember, 0);
+    const std::int16_t relation = fDiplomacy->Relation(1, kMinor);
+    ASSERT_NE(relation, fDiplomacy->Relation(0, kMinor)) << "the column read is the one shown";
+    const auto cell = [](TView* content, std::int32_t row, std::int32_t column) {
+        TView* line = content->FindSubView(row);
+        auto* number = line ? dynamic_cast<TNumberText*>(line->FindSubView(column)) : nullptr;
+        return number ? std::to_string(number->GetValue()) : std::string("no cell");
+    };
+    const auto text = [](TView* content, std::int32_t tag) {
+        auto* view = dynamic_cast<TStaticText*>(content->FindSubView(tag));
+        return view ? view->Text() : std::string("no text");
+    };
+    const struct {
+        std::int32_t button;
+        std::function<std::string(TView*)> read;
+        std::string shown;
+    } cases[] = {
+        {kMinorStocksButton, [&](TView* c) { return cell(c, MinorRowTag(kMinor), MakeId("trea")); }, "4321"},
+        {kMinorStocksButton, [&](TView* c) { return cell(c, MinorRowTag(kMinor), CommodityColumnTag(14)); }, "3"},
+        {kMinorOrdersButton, [&](TView* c) { return cell(c, MinorRowTag(kMinor), CommodityColumnTag(4)); },
+         std::to_string(Country(kMinor)->GetTradeOrder(4))},
+        {kMinorRelationsButton, [&](TView* c) { return cell(c, MinorRowTag(kMinor), GreatPowerColumnTag(1)); },
+         std::to_string(relation)},
+        {kMinorTreatiesButton, [&](TView* c) { return cell(c, MinorRowTag(kMinor), GreatPowerColumnTag(1)); },
+         std::to_string(static_cast<int>(kStatusEmpireMember))},
+        {kClientPanelButton, [&](TView* c) { return text(c, MakeId("cnam")); }, "Lowmark"},
+        {kEnemyClientButton, [&](TView* c) { return text(c, MakeId("text")); },
+         "Lowmark is a client state of the Great Power of Ostland."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TagLabel(c.button));
+        const std::size_t windows = gWindowList.size();
+        std::string seen = "not posed";
+        fHeadless.loop().post([&] {
+            TWindow* window = gWindowList.front();
+            TView* content = window->FindSubView(MakeId("DLOG"));
+            seen = content ? c.read(content) : "no content";
+            window->Dismiss(MakeId("okay"), 0);
+        });
+        EXPECT_TRUE(OpenDeveloperTool(c.button));
+        EXPECT_EQ(seen, c.shown);
+        EXPECT_EQ(gWindowList.size(), windows);
+    }
+}
+
+// The client-state panel on its template: a row per other great power with its flag's cell
+// of the flag strip and its name; the boycott toggles start off.
+TEST_F(MinorToolWindowsTest, TheClientPanelShowsEachOtherPowersFlagAndName) {
+    TView* window = fTemplates.Build(kClientPanelWindow);
+    ASSERT_NE(window, nullptr);
+    auto* panel = dynamic_cast<TClientDiplomacyDialog*>(window->FindSubView(MakeId("DLOG")));
+    ASSERT_NE(panel, nullptr);
+    panel->SetCountries(1, kMinor);
+    TView* row = panel->FindSubView(GreatPowerRowTag(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(panel->RowPower(0), 0);
+    auto* flag = dynamic_cast<TGWorldPartView*>(row->FindSubView(MakeId("flag")));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->GetSource(), (Rect{0, 0, 32, 24})) << "great power 0's cell";
+    EXPECT_EQ(dynamic_cast<TStaticText*>(row->FindSubView(MakeId("name")))->Text(), "Westria");
+    EXPECT_FALSE(dynamic_cast<TToggleButton*>(row->FindSubView(MakeId("boy ")))->IsShown());
+    EXPECT_EQ(dynamic_cast<TPicture*>(panel->FindSubView(MakeId("lfla")))->GetPictureId(), 8701);
+    EXPECT_EQ(dynamic_cast<TPicture*>(panel->FindSubView(MakeId("rfla")))->GetPictureId(), 8760 + kMinor);
+    window->Free();
+}
+
+// Countries without pictures leave the heading's flags as they were: no picture number is made
+// from an id outside the pictures' range.
+TEST_F(MinorTablesTest, TheHeadingsFlagsStayForCountriesWithoutPictures) {
+    auto* panel = new TView();
+    panel->IView(0, nullptr, Point{0, 0}, Point{300, 200});
+    for (const std::int32_t tag : {MakeId("lfla"), MakeId("rfla")}) {
+        auto* picture = new TPicture();
+        picture->IView(0, panel, Point{0, 0}, Point{32, 24});
+        picture->SetId(tag);
+    }
+    const auto shown = [panel](std::int32_t tag) {
+        return dynamic_cast<TPicture*>(panel->FindSubView(tag))->GetPictureId();
+    };
+    const struct {
+        std::int16_t power, client, left, right;
+    } cases[] = {{-1, kMinor, -1, 8772}, {7, 23, -1, 8772}, {6, 22, 8706, 8782}, {9, -300, 8706, 8782}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.power << ", " << c.client);
+        ShowClientHeading(*panel, c.power, c.client);
+        EXPECT_EQ(shown(MakeId("lfla")), c.left);
+        EXPECT_EQ(shown(MakeId("rfla")), c.right);
+    }
+    panel->Free();
 }
 
 } // namespace

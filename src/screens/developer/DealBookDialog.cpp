@@ -11,7 +11,7 @@
 #include "port/plat/Platform.h"
 #include "services/Text.h"
 
-KV_IMPLEMENT_CLASS(TDealBookDialog, TView)
+KV_IMPLEMENT_CLASS(TDealBookDialog, TDialogView)
 
 namespace {
 

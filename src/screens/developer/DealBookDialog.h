@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/View.h"
+#include "framework/DialogView.h"
 
-class TDealBookDialog : public TView {
+class TDealBookDialog : public TDialogView {
     KV_DECLARE_CLASS(TDealBookDialog)
 
 public:

@@ -6,15 +6,28 @@
 #include "framework/StaticText.h"
 #include "framework/ToggleButton.h"
 #include "port/plat/Failure.h"
+#include "screens/MacViewMgr.h"
+#include "screens/map/GWorldPartView.h"
 #include "services/TurnEngine.h"
 
-KV_IMPLEMENT_CLASS(TRelationshipDialog, TView)
-KV_IMPLEMENT_CLASS(TGPTreatyDialog, TView)
+KV_IMPLEMENT_CLASS(TRelationshipDialog, TDialogView)
+KV_IMPLEMENT_CLASS(TGPTreatyDialog, TDialogView)
 KV_IMPLEMENT_CLASS(TClientDiplomacyDialog, TPicture)
 
 namespace {
 
 bool Exists(std::int16_t country) { return Country(country) != nullptr; }
+
+constexpr std::int16_t kFirstPowerFlag = 8700;
+constexpr std::int16_t kFirstClientFlag = 8760;
+constexpr std::int16_t kFlaggedCountries = 23;
+constexpr std::int16_t kFirstBlot = 8610;
+constexpr std::int16_t kRelationBlots = 18;
+constexpr std::int32_t kFlagWidth = 32;
+constexpr std::int32_t kFlagHeight = 24;
+
+// The country's cell of the flag strip.
+Rect FlagCell(std::int16_t country) { return Rect{country * kFlagWidth, 0, (country + 1) * kFlagWidth, kFlagHeight}; }
 
 TNumberText* Cell(TView& grid, std::int16_t row, std::int16_t column) {
     TView* line = grid.FindSubView(GreatPowerRowTag(row));
@@ -66,7 +79,7 @@ void TRelationshipDialog::Close() {
             }
         }
     }
-    TView::Close();
+    TDialogView::Close();
 }
 
 void TGPTreatyDialog::Fill() {
@@ -86,16 +99,24 @@ std::int16_t TClientDiplomacyDialog::RowPower(std::int16_t row) const {
     return -1;
 }
 
+void ShowClientHeading(TView& panel, std::int16_t greatPower, std::int16_t client) {
+    const TCountry* clientCountry = Country(client);
+    if (auto* name = dynamic_cast<TStaticText*>(panel.FindSubView(MakeId("cnam"))); name && clientCountry)
+        name->SetText(clientCountry->GetName(), false);
+    if (auto* left = dynamic_cast<TPicture*>(panel.FindSubView(MakeId("lfla")));
+        left && greatPower >= 0 && greatPower < kTableGreatPowers)
+        left->SetPicture(static_cast<std::int16_t>(kFirstPowerFlag + greatPower), false);
+    if (auto* right = dynamic_cast<TPicture*>(panel.FindSubView(MakeId("rfla"))); right && client >= 0 && client < kFlaggedCountries)
+        right->SetPicture(static_cast<std::int16_t>(kFirstClientFlag + client), false);
+}
+
 void TClientDiplomacyDialog::SetCountries(std::int16_t greatPower, std::int16_t client) {
     const TCountry* clientCountry = Country(client);
-    if (auto* name = dynamic_cast<TStaticText*>(FindSubView(MakeId("cnam"))); name && clientCountry)
-        name->SetText(clientCountry->GetName(), false);
-    if (auto* left = dynamic_cast<TPicture*>(FindSubView(MakeId("lfla"))))
-        left->SetPicture(static_cast<std::int16_t>(8700 + greatPower), false);
-    if (auto* right = dynamic_cast<TPicture*>(FindSubView(MakeId("rfla"))))
-        right->SetPicture(static_cast<std::int16_t>(8760 + client), false);
-    if (auto* blot = dynamic_cast<TPicture*>(FindSubView(MakeId("blot"))); blot && DiplomacyMgr())
-        blot->SetPicture(static_cast<std::int16_t>(8610 + DiplomacyMgr()->RelationLevel(greatPower, client)), false);
+    ShowClientHeading(*this, greatPower, client);
+    if (auto* blot = dynamic_cast<TPicture*>(FindSubView(MakeId("blot"))); blot && DiplomacyMgr() && clientCountry) {
+        const std::int16_t level = DiplomacyMgr()->RelationLevel(greatPower, client);
+        if (level >= 0 && level < kRelationBlots) blot->SetPicture(static_cast<std::int16_t>(kFirstBlot + level), false);
+    }
     fClient = client;
     fGreatPower = greatPower;
     for (std::int16_t i = 0; i < kRows; ++i) {
@@ -115,6 +136,8 @@ void TClientDiplomacyDialog::SetCountries(std::int16_t greatPower, std::int16_t 
         }
         if (auto* name = dynamic_cast<TStaticText*>(row->FindSubView(MakeId("name"))))
             name->SetText(power->GetName(), false);
+        if (auto* flag = dynamic_cast<TGWorldPartView*>(row->FindSubView(MakeId("flag"))))
+            flag->SetWorldPart(gMacViewMgr ? gMacViewMgr->fFlagStrip2 : nullptr, FlagCell(g));
         if (toggle && clientCountry && clientCountry->TradePolicyTo(g) == kBoycott) {
             toggle->SetOn(true, false);
             fWasBoycott[static_cast<std::size_t>(i)] = true;

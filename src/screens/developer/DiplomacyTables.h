@@ -8,16 +8,17 @@
 // exist are left alone.
 //
 // TClientDiplomacyDialog: the panel of a client state. Rows "GP0 ".."GP5 " show the six
-// great powers other than the panel's, each with its name and a boycott toggle "boy ".
+// great powers other than the panel's, each with its flag "flag" (a cell of the flag strip),
+// its name and a boycott toggle "boy ".
 // Closing writes only the rows whose toggle the player changed: on, a boycott (300); off
 // from a boycott, the open policy (100). A row left alone keeps its policy.
 
 #include <array>
 #include <cstdint>
 
+#include "framework/DialogView.h"
 #include "framework/Ids.h"
 #include "framework/Picture.h"
-#include "framework/View.h"
 
 inline constexpr std::int16_t kTableGreatPowers = 7;
 
@@ -25,7 +26,12 @@ inline constexpr std::int16_t kTableGreatPowers = 7;
 constexpr std::int32_t GreatPowerRowTag(std::int32_t n) { return MakeId("GP0 ") + (n << 8); }
 constexpr std::int32_t GreatPowerColumnTag(std::int32_t n) { return MakeId("rGP0") + n; }
 
-class TRelationshipDialog : public TView {
+// The heading of the client-state panels: "cnam" the client's name, "lfla" the great power's
+// flag (picture 8700 + power), "rfla" the client's (8760 + client). A flag whose country has
+// no picture (outside 0..6, 0..22) is left as it is.
+void ShowClientHeading(TView& panel, std::int16_t greatPower, std::int16_t client);
+
+class TRelationshipDialog : public TDialogView {
     KV_DECLARE_CLASS(TRelationshipDialog)
 
 public:
@@ -36,7 +42,7 @@ public:
     void Close() override;
 };
 
-class TGPTreatyDialog : public TView {
+class TGPTreatyDialog : public TDialogView {
     KV_DECLARE_CLASS(TGPTreatyDialog)
 
 public:

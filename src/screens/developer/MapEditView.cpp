@@ -214,6 +214,8 @@ void TMapEditCluster::DoEvent(std::int32_t eventNumber, TEventHandler* source, T
         const bool provinces = editor->fTool == TMapEditView::kProvince;
         if (provinces != (editor->fShowProvinceNumbers != 0)) {
             editor->fShowProvinceNumbers = provinces ? 1 : 0;
+            // The cached tile images carry the numbers or not: each tile is painted again.
+            editor->ClearTileCache();
             editor->ForceRedraw();
         }
     } else if (editor && eventNumber == kEventPicture) {

@@ -13,7 +13,7 @@
 //     through those sides, more are refused with a beep.
 // A shift-click paints the value's terrain. The developer click clears the tiles' markers.
 //
-// TMapEditCluster is the editor's palette (template 15010): "tera".."tero" terrain, "prov"
+// TMapEditCluster is the editor's palette (in template 15002): "tera".."tero" terrain, "prov"
 // with the number in "prnu", "min0".."min4" minerals, "rail" and "rive" with the exits
 // "exi0".."exi5" (a group of their own inside it), "seat", and the pictures "done", "save" and "load" (the world written to
 // and read back from the file "scenario" in the user data folder).

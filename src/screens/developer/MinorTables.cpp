@@ -12,10 +12,10 @@
 #include "screens/developer/DiplomacyTables.h"
 #include "services/TurnEngine.h"
 
-KV_IMPLEMENT_CLASS(TMinorStockpileDialog, TView)
-KV_IMPLEMENT_CLASS(TMinorTradeBidsDialog, TView)
-KV_IMPLEMENT_CLASS(TMinorRelationshipDialog, TView)
-KV_IMPLEMENT_CLASS(TMinorTreatyDialog, TView)
+KV_IMPLEMENT_CLASS(TMinorStockpileDialog, TDialogView)
+KV_IMPLEMENT_CLASS(TMinorTradeBidsDialog, TDialogView)
+KV_IMPLEMENT_CLASS(TMinorRelationshipDialog, TDialogView)
+KV_IMPLEMENT_CLASS(TMinorTreatyDialog, TDialogView)
 KV_IMPLEMENT_CLASS(TEnemyClientDipDialog, TPicture)
 
 namespace {
@@ -114,7 +114,7 @@ void TMinorRelationshipDialog::Close() {
                     diplomacy->SetRelation(g, m, static_cast<std::int16_t>(cell->GetValue()));
         }
     }
-    TView::Close();
+    TDialogView::Close();
 }
 
 void TMinorTreatyDialog::Fill() {
@@ -128,11 +128,7 @@ void TEnemyClientDipDialog::SetCountries(std::int16_t greatPower, std::int16_t c
     const TCountry* minor = Country(client);
     const std::string powerName = power ? power->GetName() : std::string();
     const std::string clientName = minor ? minor->GetName() : std::string();
-    if (auto* name = dynamic_cast<TStaticText*>(FindSubView(MakeId("cnam")))) name->SetText(clientName, false);
-    if (auto* left = dynamic_cast<TPicture*>(FindSubView(MakeId("lfla"))))
-        left->SetPicture(static_cast<std::int16_t>(8700 + greatPower), false);
-    if (auto* right = dynamic_cast<TPicture*>(FindSubView(MakeId("rfla"))))
-        right->SetPicture(static_cast<std::int16_t>(8760 + client), false);
+    ShowClientHeading(*this, greatPower, client);
     if (auto* text = dynamic_cast<TStaticText*>(FindSubView(MakeId("text"))))
         text->SetText(clientName + " is a client state of the Great Power of " + powerName + ".", false);
 }

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
+#include "framework/DialogView.h"
 #include "framework/Picture.h"
-#include "framework/View.h"
 
 inline constexpr std::int16_t kFirstTableMinor = 7;
 inline constexpr std::int16_t kLastTableMinor = 22;
@@ -25,7 +25,7 @@ std::int32_t MinorRowTag(std::int16_t minor);
 // The column tag of commodity c (0..16).
 std::int32_t CommodityColumnTag(std::int16_t commodity);
 
-class TMinorStockpileDialog : public TView {
+class TMinorStockpileDialog : public TDialogView {
     KV_DECLARE_CLASS(TMinorStockpileDialog)
 
 public:
@@ -34,7 +34,7 @@ public:
     virtual void Fill();
 };
 
-class TMinorTradeBidsDialog : public TView {
+class TMinorTradeBidsDialog : public TDialogView {
     KV_DECLARE_CLASS(TMinorTradeBidsDialog)
 
 public:
@@ -43,7 +43,7 @@ public:
     virtual void Fill();
 };
 
-class TMinorRelationshipDialog : public TView {
+class TMinorRelationshipDialog : public TDialogView {
     KV_DECLARE_CLASS(TMinorRelationshipDialog)
 
 public:
@@ -53,7 +53,7 @@ public:
     void Close() override;
 };
 
-class TMinorTreatyDialog : public TView {
+class TMinorTreatyDialog : public TDialogView {
     KV_DECLARE_CLASS(TMinorTreatyDialog)
 
 public:

@@ -6,8 +6,8 @@
 #include "screens/developer/DiplomacyTables.h"
 #include "services/TurnEngine.h"
 
-KV_IMPLEMENT_CLASS(TGameSetupDialog, TView)
-KV_IMPLEMENT_CLASS(TAutomatedPlayDialog, TView)
+KV_IMPLEMENT_CLASS(TGameSetupDialog, TDialogView)
+KV_IMPLEMENT_CLASS(TAutomatedPlayDialog, TDialogView)
 
 namespace {
 
@@ -81,7 +81,7 @@ void TGameSetupDialog::Fill() {
 
 void TGameSetupDialog::Close() {
     if (gSimMgr && !NetworkGame()) gSimMgr->SetSetup(ReadSetup());
-    TView::Close();
+    TDialogView::Close();
 }
 
 void TAutomatedPlayDialog::Close() {
@@ -96,5 +96,5 @@ void TAutomatedPlayDialog::Close() {
             KV_NIL_POINTER();
         }
     }
-    TView::Close();
+    TDialogView::Close();
 }

@@ -16,9 +16,9 @@
 #include <cstdint>
 
 #include "engine/SimMgr.h"
-#include "framework/View.h"
+#include "framework/DialogView.h"
 
-class TGameSetupDialog : public TView {
+class TGameSetupDialog : public TDialogView {
     KV_DECLARE_CLASS(TGameSetupDialog)
 
 public:
@@ -31,7 +31,7 @@ public:
     void Close() override;
 };
 
-class TAutomatedPlayDialog : public TView {
+class TAutomatedPlayDialog : public TDialogView {
     KV_DECLARE_CLASS(TAutomatedPlayDialog)
 
 public:

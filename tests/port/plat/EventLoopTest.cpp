@@ -319,6 +319,37 @@ TEST_F(LoopTest, StarvedHeadlessLoopReturnsInsteadOfHanging) {
     EXPECT_EQ(headless.clock().nowMs(), 0u);
 }
 
+// The player acts only when the loop waits on it: after the posted items and due timers,
+// never while input is queued; what it pushes ends the wait at once, and a player that
+// pushes nothing leaves the loop to its timers or to starve.
+TEST_F(LoopTest, ThePlayerActsOnlyWhenTheLoopWaitsForInput) {
+    int asked = 0;
+    bool answered = false;
+    headless.backend().setPlayer([&] {
+        ++asked;
+        note("player");
+        if (answered) return;
+        answered = true;
+        headless.backend().pushInput(InputEvent::Key(InputKind::KeyDown, 65));
+    });
+    loop.post(&a, 1);
+    headless.backend().pushInput(InputEvent::Key(InputKind::KeyDown, 66));
+    bool done = false;
+    a.timerHook = [&](std::uint32_t) { done = log.size() > 4; };
+    loop.setTimer(&a, 7, 10);
+    EXPECT_EQ(loop.runLoop(done), LoopStatus::Ended);
+    EXPECT_EQ(log, (Log{"msg:a:1:0:0", "input:3:0,0:66:", "player", "input:3:0,0:65:", "player",
+                        "timer:a:7@10"}));
+    EXPECT_EQ(asked, 2);
+
+    // Removed, the player is asked no more and a loop with nothing to do starves.
+    headless.backend().setPlayer({});
+    loop.killTimer(&a, 7);
+    bool never = false;
+    EXPECT_EQ(loop.runLoop(never), LoopStatus::Starved);
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(LoopTest, PumpOneHandlesExactlyOneItem) {
     loop.post(&a, 1);
     loop.post(&a, 2);

@@ -14,6 +14,11 @@ bool HeadlessBackend::pollInput(InputEvent& out) {
 
 WaitResult HeadlessBackend::waitInput(std::optional<std::uint64_t> deadlineMs) {
     ++waits_;
+    if (input_.empty() && player_) {
+        // A copy: the player may replace or remove itself.
+        const std::function<void()> player = player_;
+        player();
+    }
     if (!input_.empty()) return WaitResult::Ready;
     if (!deadlineMs) return WaitResult::Starved;
     clock_.set(*deadlineMs);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 
 namespace plat {
@@ -30,7 +31,7 @@ public:
 
     Clock& clock() override { return clock_; }
     bool pollInput(InputEvent& out) override;
-    // Input waiting: Ready. Else with a deadline the clock jumps to it (Timeout); without
+    // Input waiting (after asking the player, when there is one): Ready. Else with a deadline the clock jumps to it (Timeout); without
     // one nothing can ever arrive (Starved). Every call is counted (waits()).
     WaitResult waitInput(std::optional<std::uint64_t> deadlineMs) override;
     bool isKeyDown(VirtualKey key) const override;
@@ -47,6 +48,11 @@ public:
     VirtualClock& virtualClock() { return clock_; }
     RecordingMessageBoxes& recorder() { return boxes_; }
     void pushInput(InputEvent event) { input_.push_back(std::move(event)); }
+    // The player of a run: asked each time the loop waits with no input queued (a modal
+    // window, a wait for the player), as a player acts on what the screen shows; the input
+    // it pushes is taken at once. A player that pushes nothing leaves the wait as it was.
+    // None by default; an empty function removes it.
+    void setPlayer(std::function<void()> player) { player_ = std::move(player); }
     std::size_t pendingInput() const { return input_.size(); }
     // Key state is only what the test sets; input events do not change it.
     void setKeyDown(VirtualKey key, bool down);
@@ -59,6 +65,7 @@ private:
     std::uint64_t runMs_ = HeadlessOptions{}.runMs;
     VirtualClock clock_;
     std::deque<InputEvent> input_;
+    std::function<void()> player_;
     std::bitset<256> keys_;
     RecordingMessageBoxes boxes_;
     int beeps_ = 0;
