@@ -35,6 +35,7 @@
 #include "gfx/QuickDraw.h"
 #include "framework/NumberText.h"
 #include "economy/City.h"
+#include "economy/Population.h"
 #include "economy/ProductionOrder.h"
 #include "military/ArmyMgr.h"
 #include "economy/GreatPower.h"
@@ -1084,6 +1085,84 @@ TEST_F(CityWalk, TheCityScreensTextileMillMakesTheFabricOrderedOnIt) {
     PlayOnToTurnTwo();
     EXPECT_EQ(gSimMgr->TurnNumber(), 2);
     EXPECT_GE(city->Stock(8), before + 2) << "the fabric is in the warehouse";
+}
+
+// From turn 1's map to the city, then in turn the shipyard, the armory and the university:
+// a click on each window's first plus orders a ship, a land unit and a civilian. The end of
+// the turn delivers all three.
+TEST_F(CityWalk, TheRecruitingWindowsOrdersReachTheGameAtTheEndOfTheTurn) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TCity* city = PlayersCity();
+    ASSERT_NE(city, nullptr);
+    TGreatPower* power = LocalPower();
+    // Enough of everything for one of each, and an expert to teach the civilian.
+    for (const std::int16_t c : {kFabric, kLumber, kArms, kPaper}) city->SetStock(c, std::max<std::int16_t>(city->Stock(c), 10));
+    power->SetCash(std::max<std::int32_t>(power->Cash(), 20000));
+    TPopulationMgr* population = city->Population();
+    population->fAvailable.fExpert = std::max<std::int16_t>(population->fAvailable.fExpert, 1);
+    population->fTotal.fExpert = std::max<std::int16_t>(population->fTotal.fExpert, 1);
+    population->fLabor = static_cast<std::int16_t>(population->fLabor + 8);
+
+    const auto* ship = dynamic_cast<TShipOrder*>(city->Order(kFirstShipOrder));
+    ASSERT_NE(ship, nullptr);
+    ASSERT_GT(ship->ShipClass(), 0);
+    const std::int16_t shipsBefore = city->fShipCounts[static_cast<std::size_t>(ship->ShipClass())];
+    const std::int32_t armyBefore = power->Army().GetCount();
+    const std::int16_t kind = city->Order(kFirstCivilianOrder)->Product();
+    const std::int16_t civiliansBefore = city->fCiviliansBuilt[static_cast<std::size_t>(kind)];
+
+    TCityProductionView* view = OpenCityScreen();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        std::int16_t building;
+        std::int16_t order;
+    } windows[] = {{kShipyard, kFirstShipOrder}, {kArmory, 25}, {kUniversity, kFirstCivilianOrder}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.building);
+        // The point of the building nearest the middle of its part of the city picture.
+        std::vector<Point> inside;
+        long sumH = 0, sumV = 0;
+        for (std::int16_t y = 0; y < 480; y += 4)
+            for (std::int16_t x = 0; x < 640; x += 4)
+                if (view->BuildingAt(Point{x, y}) == w.building) {
+                    inside.push_back(Point{x, y});
+                    sumH += x;
+                    sumV += y;
+                }
+        ASSERT_FALSE(inside.empty()) << "the building stands on the city picture";
+        const long n = static_cast<long>(inside.size());
+        const Point at = *std::min_element(inside.begin(), inside.end(), [&](Point p, Point q) {
+            const auto far = [&](Point r) { return std::abs(r.h * n - sumH) + std::abs(r.v * n - sumV); };
+            return far(p) < far(q);
+        });
+        ASSERT_EQ(view->BuildingAt(at), w.building) << "the building stands on the city picture";
+        ClickOn(view, at);
+        TBuildingView* panel = view->OpenPanel(w.building);
+        ASSERT_NE(panel, nullptr) << "the window opened";
+        // The first row's plus.
+        TView* plus = panel->FindSubView(MakeId("clu0"));
+        plus = plus ? plus->FindSubView(MakeId("plus")) : nullptr;
+        ASSERT_NE(plus, nullptr);
+        Point button{10, 10};
+        plus->LocalToGlobal(button);
+        const Point window = panel->GetWindow()->GetLocation();
+        headless.advance(400);
+        Click(window.h + button.h, window.v + button.v);
+        headless.drain();
+        headless.advance(400);
+        EXPECT_EQ(city->Order(w.order)->Quantity(), 1) << "the order holds 1";
+        panel->GetWindow()->CloseAndFree();
+        headless.drain();
+    }
+
+    Click(kCityEndButton.h, kCityEndButton.v);
+    headless.drain();
+    PlayOnToTurnTwo();
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2);
+    EXPECT_EQ(city->fShipCounts[static_cast<std::size_t>(ship->ShipClass())], shipsBefore + 1) << "the ship is built";
+    EXPECT_GE(power->Army().GetCount(), armyBefore + 1) << "the land unit joined the army";
+    EXPECT_EQ(city->fCiviliansBuilt[static_cast<std::size_t>(kind)], civiliansBefore + 1) << "the civilian is trained";
 }
 
 // The smoke over the city on the program's loop: once the animator has stepped the chimneys
