@@ -8,25 +8,17 @@
 #include <string>
 
 #include "CityScreenFixture.h"
-#include "economy/TechMgr.h"
 #include "framework/Cluster.h"
 #include "framework/NumberText.h"
 #include "framework/StaticText.h"
 #include "framework/TextStyles.h"
 #include "screens/city/BuildingViews.h"
-#include "services/GameObjects.h"
 
 namespace city_screen_test {
 namespace {
 
 class RecruitWindows : public CityScreenFixture {
 protected:
-    RecruitWindows() {
-        fPreviousTech = GameManager(GameManagerKind::kTech);
-        SetGameManager(GameManagerKind::kTech, &fTech);
-    }
-    ~RecruitWindows() override { SetGameManager(GameManagerKind::kTech, fPreviousTech); }
-
     template <class V> V* Panel(std::int16_t building) {
         TWindow* window = Open(static_cast<TemplateNumber>(kBuildingWindowBase + building));
         auto* panel = Find<V>(window, "DLOG");
@@ -82,8 +74,8 @@ protected:
         return notices;
     }
 
-    TTechMgr fTech;
-    TObject* fPreviousTech = nullptr;
+    ScopedTechs fTechs;
+    TTechMgr& fTech = fTechs.techs;
 };
 
 // --- the shipyard ------------------------------------------------------------------------
