@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "support/CityWalkSupport.h"
 #include "support/paths/TestPaths.h"
 #include "app/Accelerators.h"
 #include "app/GameView.h"
@@ -1096,46 +1097,15 @@ TEST_F(CityWalk, TheRecruitingWindowsOrdersReachTheGameAtTheEndOfTheTurn) {
     TCity* city = PlayersCity();
     ASSERT_NE(city, nullptr);
     TGreatPower* power = LocalPower();
-    // Enough of everything for one of each, and an expert to teach the civilian.
-    for (const std::int16_t c : {kFabric, kLumber, kArms, kPaper}) city->SetStock(c, std::max<std::int16_t>(city->Stock(c), 10));
-    power->SetCash(std::max<std::int32_t>(power->Cash(), 20000));
-    TPopulationMgr* population = city->Population();
-    population->fAvailable.fExpert = std::max<std::int16_t>(population->fAvailable.fExpert, 1);
-    population->fTotal.fExpert = std::max<std::int16_t>(population->fTotal.fExpert, 1);
-    population->fLabor = static_cast<std::int16_t>(population->fLabor + 8);
-
-    const auto* ship = dynamic_cast<TShipOrder*>(city->Order(kFirstShipOrder));
-    ASSERT_NE(ship, nullptr);
-    ASSERT_GT(ship->ShipClass(), 0);
-    const std::int16_t shipsBefore = city->fShipCounts[static_cast<std::size_t>(ship->ShipClass())];
-    const std::int32_t armyBefore = power->Army().GetCount();
-    const std::int16_t kind = city->Order(kFirstCivilianOrder)->Product();
-    const std::int16_t civiliansBefore = city->fCiviliansBuilt[static_cast<std::size_t>(kind)];
+    ProvideForOneRecruitOfEach(*city, *power);
+    ASSERT_GT(city->Order(kFirstShipOrder)->Product(), 0) << "the first slot has a class";
+    const RecruitCounts before = CountRecruits(*city, *power);
 
     TCityProductionView* view = OpenCityScreen();
     ASSERT_NE(view, nullptr);
-    const struct {
-        std::int16_t building;
-        std::int16_t order;
-    } windows[] = {{kShipyard, kFirstShipOrder}, {kArmory, 25}, {kUniversity, kFirstCivilianOrder}};
-    for (const auto& w : windows) {
+    for (const RecruitWindow& w : kRecruitWindows) {
         SCOPED_TRACE(w.building);
-        // The point of the building nearest the middle of its part of the city picture.
-        std::vector<Point> inside;
-        long sumH = 0, sumV = 0;
-        for (std::int16_t y = 0; y < 480; y += 4)
-            for (std::int16_t x = 0; x < 640; x += 4)
-                if (view->BuildingAt(Point{x, y}) == w.building) {
-                    inside.push_back(Point{x, y});
-                    sumH += x;
-                    sumV += y;
-                }
-        ASSERT_FALSE(inside.empty()) << "the building stands on the city picture";
-        const long n = static_cast<long>(inside.size());
-        const Point at = *std::min_element(inside.begin(), inside.end(), [&](Point p, Point q) {
-            const auto far = [&](Point r) { return std::abs(r.h * n - sumH) + std::abs(r.v * n - sumV); };
-            return far(p) < far(q);
-        });
+        const Point at = MiddleOfBuilding(*view, w.building);
         ASSERT_EQ(view->BuildingAt(at), w.building) << "the building stands on the city picture";
         ClickOn(view, at);
         TBuildingView* panel = view->OpenPanel(w.building);
@@ -1160,9 +1130,10 @@ TEST_F(CityWalk, TheRecruitingWindowsOrdersReachTheGameAtTheEndOfTheTurn) {
     headless.drain();
     PlayOnToTurnTwo();
     EXPECT_EQ(gSimMgr->TurnNumber(), 2);
-    EXPECT_EQ(city->fShipCounts[static_cast<std::size_t>(ship->ShipClass())], shipsBefore + 1) << "the ship is built";
-    EXPECT_GE(power->Army().GetCount(), armyBefore + 1) << "the land unit joined the army";
-    EXPECT_EQ(city->fCiviliansBuilt[static_cast<std::size_t>(kind)], civiliansBefore + 1) << "the civilian is trained";
+    const RecruitCounts after = CountRecruits(*city, *power);
+    EXPECT_EQ(after.ships, before.ships + 1) << "the ship is built";
+    EXPECT_GE(after.army, before.army + 1) << "the land unit joined the army";
+    EXPECT_EQ(after.civilians, before.civilians + 1) << "the civilian is trained";
 }
 
 // The smoke over the city on the program's loop: once the animator has stepped the chimneys

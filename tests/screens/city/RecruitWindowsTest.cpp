@@ -363,5 +363,30 @@ TEST_F(RecruitWindows, TheUniversityMarksWhatTheCityLacks) {
     EXPECT_EQ(Text(university, "trea"), FormatMoney(price - 1));
 }
 
+// The output table under the chosen civilian lists one column per development level the
+// power may reach: a second technology level for the mines adds the second column.
+TEST_F(RecruitWindows, TheUniversitysOutputTableHasAColumnPerLevelReached) {
+    auto* university = Panel<TUniversityView>(kUniversity);
+    ASSERT_NE(university, nullptr);
+    ASSERT_EQ(university->SelectedRow(), 0) << "the miner, whose goods are mined";
+    const Point window = university->GetWindow()->GetLocation();
+    // Pixels of the text colour in the first row's column of level `level`.
+    const auto inColumn = [&](int level) {
+        university->ForceRedraw();
+        h.headless.drain();
+        const auto index = static_cast<std::uint8_t>(ColorCodeValue(4) & 0xFF);
+        int n = 0;
+        for (int x = 79 + 40 * (level - 1); x < 79 + 40 * level - 8; ++x)
+            for (int y = 278; y < 291; ++y) n += Pixel(window.h + x, window.v + y) == index ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(fTech.DevLimit(power->Id(), kCoal), 1);
+    const int secondBefore = inColumn(2);
+    EXPECT_GT(inColumn(1), secondBefore) << "level 1 has its number";
+    fTech.ApplyTech(5, power->Id()); // the mines reach level 2
+    ASSERT_EQ(fTech.DevLimit(power->Id(), kCoal), 2);
+    EXPECT_GT(inColumn(2), secondBefore) << "level 2 has its number now";
+}
+
 } // namespace
 } // namespace city_screen_test
