@@ -253,8 +253,11 @@ void TShipyardView::BuildContents() {
 }
 
 void TShipyardView::ShowClass(std::int16_t shipClass) {
-    if (auto* picture = dynamic_cast<TPicture*>(FindSubView(MakeId("spic"))))
-        picture->SetPicture(static_cast<std::int16_t>(kShipPictures + shipClass), true);
+    // No class (an empty first slot) has no picture.
+    if (auto* picture = dynamic_cast<TPicture*>(FindSubView(MakeId("spic")))) {
+        if (shipClass > 0) picture->SetPicture(static_cast<std::int16_t>(kShipPictures + shipClass), true);
+        if (picture->IsShown() != (shipClass > 0)) picture->SetShown(shipClass > 0, true);
+    }
     SetControlText(FindSubView(MakeId("snam")), shipClass > 0 ? IndString(kShipNames, static_cast<std::int16_t>(shipClass + 1)) : std::string());
     SetControlText(FindSubView(MakeId("desc")), shipClass > 0 ? IndString(kShipDescriptions, shipClass) : std::string());
     fMaterials.fill(-1);

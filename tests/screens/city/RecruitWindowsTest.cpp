@@ -112,6 +112,20 @@ TEST_F(RecruitWindows, TheShipyardShowsOnlyTheSlotsWithAClass) {
     EXPECT_EQ(picture->GetPictureId(), 9835);
 }
 
+// A shipyard whose first slot is empty shows no class until a row is chosen.
+TEST_F(RecruitWindows, AnEmptyFirstSlotShowsNoShip) {
+    dynamic_cast<TShipOrder*>(city->Order(kFirstShipOrder))->fProduct = 0;
+    auto* yard = Panel<TShipyardView>(kShipyard);
+    ASSERT_NE(yard, nullptr);
+    EXPECT_FALSE(Sub(yard, MakeId("but0"))->IsShown());
+    EXPECT_FALSE(Sub(yard, MakeId("spic"))->IsShown());
+    EXPECT_EQ(Text(yard, "snam"), "");
+    EXPECT_EQ(yard->Materials(), (std::array<std::int16_t, 4>{-1, -1, -1, -1}));
+    yard->ShowClass(2);
+    EXPECT_TRUE(Sub(yard, MakeId("spic"))->IsShown());
+    EXPECT_EQ(dynamic_cast<TPicture*>(Sub(yard, MakeId("spic")))->GetPictureId(), 9836);
+}
+
 // The materials of a class in the order fabric, lumber, arms, steel, coal, fuel, the
 // ones it does not need left out, at most four.
 TEST_F(RecruitWindows, TheShipyardListsTheMaterialsOfTheClassShown) {
