@@ -107,6 +107,11 @@ TEST_F(RecruitWindows, TheShipyardShowsOnlyTheSlotsWithAClass) {
     EXPECT_EQ(yard->SelectedRow(), 0);
     EXPECT_EQ(Selected(yard), MakeId("but0"));
     EXPECT_EQ(Text(yard, "snam"), String(10006, 2)) << "the name of class 1";
+    // The captions over the materials, and the guns' label, an entry of its own.
+    EXPECT_EQ(Text(yard, "fix0"), String(10038, 16));
+    EXPECT_EQ(Text(yard, "fix1"), String(10038, 17));
+    EXPECT_FALSE(String(10038, 23).empty());
+    EXPECT_NE(String(10038, 23), String(10038, 17));
     auto* picture = dynamic_cast<TPicture*>(Sub(yard, MakeId("spic")));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetPictureId(), 9835);
@@ -343,6 +348,7 @@ TEST_F(RecruitWindows, TheUniversityExplainsARefusedTraining) {
             EXPECT_EQ(city->Order(kFirstCivilianOrder)->Quantity(), 0);
         } else {
             ASSERT_EQ(notices.size(), 1u);
+            EXPECT_FALSE(String(10060, c.entry + 1).empty()) << "the notice has a text";
             EXPECT_EQ(notices[0], "ShowNotice 5 \"" + String(10060, 28) + "\" \"" + String(10060, c.entry + 1) + "\"");
             EXPECT_EQ(city->Order(kFirstCivilianOrder)->Quantity(), 0);
         }
