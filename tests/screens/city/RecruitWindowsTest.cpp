@@ -238,7 +238,9 @@ TEST_F(RecruitWindows, TheArmoryShowsEachMaterialsAmount) {
         EXPECT_EQ(Number(armory, "cos1"), order->fAmount1);
         EXPECT_EQ(Sub(armory, MakeId("cos2"))->IsShown(), second);
         EXPECT_EQ(Sub(armory, MakeId("ava2"))->IsShown(), second);
-        if (second) EXPECT_EQ(Number(armory, "cos2"), order->fAmount2);
+        if (second) {
+            EXPECT_EQ(Number(armory, "cos2"), order->fAmount2);
+        }
         EXPECT_EQ(Text(armory, "cos3"), FormatMoney(order->fCashCost));
         EXPECT_EQ(Text(armory, "sta3"), String(10012, kUnitTypes[static_cast<std::size_t>(order->Product())].foot ? 35 : 34));
     }
