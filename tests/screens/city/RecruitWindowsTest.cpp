@@ -131,6 +131,32 @@ TEST_F(RecruitWindows, AnEmptyFirstSlotShowsNoShip) {
     EXPECT_EQ(dynamic_cast<TPicture*>(Sub(yard, MakeId("spic")))->GetPictureId(), 9836);
 }
 
+// Each slot's button shows its class's ship from the strip over the button's picture.
+TEST_F(RecruitWindows, TheShipyardsButtonsShowTheirShips) {
+    auto* yard = Panel<TShipyardView>(kShipyard);
+    ASSERT_NE(yard, nullptr);
+    auto* button = dynamic_cast<TOverlayRadioButton*>(Sub(yard, MakeId("but1")));
+    ASSERT_NE(button, nullptr);
+    // The pixels where the ship goes, on the canvas.
+    const auto shipArea = [&] {
+        button->ForceRedraw();
+        h.headless.drain();
+        Point origin{0, 0};
+        button->LocalToGlobal(origin);
+        const Point window = button->GetWindow()->GetLocation();
+        std::vector<std::uint8_t> pixels;
+        for (int y = 12; y < 57; y += 3)
+            for (int x = 4; x < 84; x += 3) pixels.push_back(Pixel(window.h + origin.h + x, window.v + origin.v + y));
+        return pixels;
+    };
+    const std::vector<std::uint8_t> withShip = shipArea();
+    button->SetOverlay(nullptr, Rect{0, 0, 0, 0}, Rect{0, 0, 0, 0});
+    const std::vector<std::uint8_t> plain = shipArea();
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != withShip[i] ? 1 : 0;
+    EXPECT_GT(differing, plain.size() / 20) << "the ship covers part of the button";
+}
+
 // The materials of a class in the order fabric, lumber, arms, steel, coal, fuel, the
 // ones it does not need left out, at most four.
 TEST_F(RecruitWindows, TheShipyardListsTheMaterialsOfTheClassShown) {
