@@ -208,6 +208,12 @@ TEST_F(RecruitWindows, TheShipyardsButtonsStepTheSlotsOrder) {
     EXPECT_EQ(Count(Sub(yard, MakeId("clu0"))), 0);
     EXPECT_EQ(Stock(kLumber), 4);
     EXPECT_EQ(yard->SelectedRow(), 0);
+
+    // A click on a slot's button only shows its class.
+    ClickOn(Sub(yard, MakeId("but4")));
+    EXPECT_EQ(yard->SelectedRow(), 4);
+    EXPECT_EQ(Text(yard, "snam"), String(10006, static_cast<std::int16_t>(yard->RowClass(4) + 1)));
+    EXPECT_EQ(city->Order(kFirstShipOrder + 4)->Quantity(), 0);
 }
 
 // The stock under each material is drawn in the shortage colour only when it is below
@@ -321,6 +327,13 @@ TEST_F(RecruitWindows, TheArmorysFirstPlusSelectsTheRowAndAddsAUnit) {
     EXPECT_EQ(row3->Quantity(), 0);
     EXPECT_EQ(Count(Sub(armory, MakeId("num3"))), 0);
     EXPECT_EQ(power->Cash(), 5000);
+
+    // A click on a row's button only shows the row.
+    ClickOn(Sub(armory, MakeId("civ5")));
+    EXPECT_EQ(armory->SelectedRow(), 5);
+    EXPECT_EQ(Selected(armory), MakeId("civ5"));
+    EXPECT_EQ(Text(armory, "unit"), String(10007, static_cast<std::int16_t>(city->Order(30)->Product() + 1)));
+    EXPECT_EQ(city->Order(30)->Quantity(), 0);
 }
 
 // --- the university ----------------------------------------------------------------------
@@ -344,6 +357,10 @@ TEST_F(RecruitWindows, TheUniversityShowsTheKindsThePowerMayTrain) {
     EXPECT_EQ(university->SelectedRow(), 0);
     EXPECT_EQ(Text(university, "unit"), String(10008, 1));
     EXPECT_EQ(Number(university, "cpap"), 2);
+    ClickOn(Sub(university, MakeId("civ2")));
+    EXPECT_EQ(university->SelectedRow(), 2);
+    EXPECT_EQ(Text(university, "unit"), String(10008, 3));
+    EXPECT_EQ(Text(university, "desc"), String(10065, 3));
 }
 
 // A refused training says why: no expert free, else too little paper, else the treasury.
