@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "support/CityWalkSupport.h"
 #include "support/paths/TestPaths.h"
 #include "app/Accelerators.h"
 #include "app/GameView.h"
@@ -41,6 +42,7 @@
 #include "gfx/QuickDraw.h"
 #include "framework/NumberText.h"
 #include "economy/City.h"
+#include "economy/Population.h"
 #include "economy/ProductionOrder.h"
 #include "military/ArmyMgr.h"
 #include "economy/GreatPower.h"
@@ -1147,6 +1149,54 @@ TEST_F(CityWalk, TheCityScreensTextileMillMakesTheFabricOrderedOnIt) {
     PlayOnToTurnTwo();
     EXPECT_EQ(gSimMgr->TurnNumber(), 2);
     EXPECT_GE(city->Stock(8), before + 2) << "the fabric is in the warehouse";
+}
+
+// From turn 1's map to the city, then in turn the shipyard, the armory and the university:
+// a click on each window's first plus orders a ship, a land unit and a civilian. The end of
+// the turn delivers all three.
+TEST_F(CityWalk, TheRecruitingWindowsOrdersReachTheGameAtTheEndOfTheTurn) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TCity* city = PlayersCity();
+    ASSERT_NE(city, nullptr);
+    TGreatPower* power = LocalPower();
+    ProvideForOneRecruitOfEach(*city, *power);
+    ASSERT_GT(city->Order(kFirstShipOrder)->Product(), 0) << "the first slot has a class";
+    const RecruitCounts before = CountRecruits(*city, *power);
+
+    TCityProductionView* view = OpenCityScreen();
+    ASSERT_NE(view, nullptr);
+    for (const RecruitWindow& w : kRecruitWindows) {
+        SCOPED_TRACE(w.building);
+        const Point at = MiddleOfBuilding(*view, w.building);
+        ASSERT_EQ(view->BuildingAt(at), w.building) << "the building stands on the city picture";
+        ClickOn(view, at);
+        TBuildingView* panel = view->OpenPanel(w.building);
+        ASSERT_NE(panel, nullptr) << "the window opened";
+        // The first row's plus.
+        TView* plus = panel->FindSubView(MakeId("clu0"));
+        plus = plus ? plus->FindSubView(MakeId("plus")) : nullptr;
+        ASSERT_NE(plus, nullptr);
+        Point button{10, 10};
+        plus->LocalToGlobal(button);
+        const Point window = panel->GetWindow()->GetLocation();
+        headless.advance(400);
+        Click(window.h + button.h, window.v + button.v);
+        headless.drain();
+        headless.advance(400);
+        EXPECT_EQ(city->Order(w.order)->Quantity(), 1) << "the order holds 1";
+        panel->GetWindow()->CloseAndFree();
+        headless.drain();
+    }
+
+    Click(kCityEndButton.h, kCityEndButton.v);
+    headless.drain();
+    PlayOnToTurnTwo();
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2);
+    const RecruitCounts after = CountRecruits(*city, *power);
+    EXPECT_EQ(after.ships, before.ships + 1) << "the ship is built";
+    EXPECT_GE(after.army, before.army + 1) << "the land unit joined the army";
+    EXPECT_EQ(after.civilians, before.civilians + 1) << "the civilian is trained";
 }
 
 // The smoke over the city on the program's loop: once the animator has stepped the chimneys

@@ -87,12 +87,6 @@ constexpr std::int16_t kPanelTexts = 10040;
 constexpr std::int32_t kExpandEvent = 10;
 constexpr std::int16_t kOilTechnology = 19;
 
-std::string ListText(std::int16_t list, std::int16_t entry) {
-    std::string text;
-    if (gResourceMgr) gResourceMgr->GetIndString(text, list, static_cast<std::int16_t>(entry + 1));
-    return text;
-}
-
 // A text view's standard style, justification and text (no redraw); nothing without it.
 void Caption(TView* view, std::int16_t size, std::int16_t colourCode, std::int16_t justification,
              const std::string& text) {
@@ -131,24 +125,24 @@ void TIndustryView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEv
 
 void TIndustryView::BuildContents() {
     fOutput = OutputOfBuilding(fBuilding);
-    Caption(FindSubView(MakeId("name")), 12, 0, 0, ListText(kBuildingNames, fBuilding));
+    Caption(FindSubView(MakeId("name")), 12, 0, 0, CityListText(kBuildingNames, fBuilding));
     const std::int16_t level = fCity ? fCity->GetBuildingLevel(fBuilding) : std::int16_t{0};
-    Caption(FindSubView(MakeId("capT")), 12, 0, 0, ListText(kPanelTexts, 16) + ":     " + std::to_string(level));
+    Caption(FindSubView(MakeId("capT")), 12, 0, 0, CityListText(kPanelTexts, 16) + ":     " + std::to_string(level));
     if (TView* provinces = FindSubView(MakeId("prov"))) {
         const std::int32_t count = fCity && fCity->Power() ? fCity->Power()->OwnedProvinceCount() : 0;
         std::string text = "(";
         text += std::to_string(count);
         text += ' ';
-        text += ListText(kPanelTexts, 27);
+        text += CityListText(kPanelTexts, 27);
         text += ')';
         Caption(provinces, 12, 0, 0, text);
     }
-    Caption(FindSubView(MakeId("or  ")), 12, 0, 0, ListText(kPanelTexts, 17));
+    Caption(FindSubView(MakeId("or  ")), 12, 0, 0, CityListText(kPanelTexts, 17));
     SetViewHelpText("", this);
-    if (TView* expand = FindSubView(MakeId("expa"))) SetViewHelpText(ListText(kPanelTexts, 18), expand);
+    if (TView* expand = FindSubView(MakeId("expa"))) SetViewHelpText(CityListText(kPanelTexts, 18), expand);
     if (TView* flag = FindSubView(MakeId("flag")))
-        SetViewHelpText(flag->IsShown() ? ListText(kPanelTexts, 19) : std::string(), flag);
-    if (TView* equation = FindSubView(MakeId("equa"))) SetViewHelpText(ListText(kPanelTexts, fBuilding), equation);
+        SetViewHelpText(flag->IsShown() ? CityListText(kPanelTexts, 19) : std::string(), flag);
+    if (TView* equation = FindSubView(MakeId("equa"))) SetViewHelpText(CityListText(kPanelTexts, fBuilding), equation);
     // The marks of what is lacking: an "X" each, shown by Refresh.
     TSubViewIterator it(this);
     for (TView* sub = it.First(); it.More(); sub = it.Next()) {
@@ -205,17 +199,17 @@ void TIndustryView::Refresh() {
         ShowMarker(MakeId("clot"), StockOf(fCity, 13) < 1);
     }
     if (TView* flag = FindSubView(MakeId("flag")))
-        SetViewHelpText(flag->IsShown() ? ListText(kPanelTexts, 19) : std::string(), flag);
+        SetViewHelpText(flag->IsShown() ? CityListText(kPanelTexts, 19) : std::string(), flag);
 }
 
 // --- the trade school -----------------------------------------------------------------------
 
 void TTradeSchoolView::BuildContents() {
     SetEnable(false, false);
-    Caption(FindSubView(MakeId("name")), 24, 0, 1, ListText(kBuildingNames, 9));
+    Caption(FindSubView(MakeId("name")), 24, 0, 1, CityListText(kBuildingNames, 9));
     SetViewHelpText("", this);
     for (std::int16_t i = 0; i < 3; ++i)
-        if (TView* equation = FindSubView(MakeId("equ1") + i)) SetViewHelpText(ListText(kPanelTexts, 24 + i), equation);
+        if (TView* equation = FindSubView(MakeId("equ1") + i)) SetViewHelpText(CityListText(kPanelTexts, 24 + i), equation);
     for (const std::int32_t tag : {MakeId("pap1"), MakeId("pap2"), MakeId("mon1"), MakeId("mon2"), MakeId("untV"),
                                    MakeId("traV")})
         Caption(FindSubView(tag), 10, 2, 0, "X");
@@ -242,7 +236,7 @@ void TTradeSchoolView::Refresh() {
 // --- the warehouse --------------------------------------------------------------------------
 
 void TWarehouseView::BuildContents() {
-    Caption(FindSubView(MakeId("name")), 12, 0, 1, ListText(kBuildingNames, 13));
+    Caption(FindSubView(MakeId("name")), 12, 0, 1, CityListText(kBuildingNames, 13));
     for (std::size_t c = 0; c < kCommodityTags.size(); ++c) fNumbers[c] = FindSubView(kCommodityTags[c]);
     fNumbers[23] = FindSubView(MakeId("labo"));
     fNumbers[24] = FindSubView(MakeId("powe"));
@@ -300,33 +294,6 @@ void TWarehouseView::DoMouseCommand(Point point, InputEventRecord* event, std::i
     TBuildingView::DoMouseCommand(point, event, a, b);
 }
 
-void TOverlayRadioButton::Draw(const Rect& area) { TRadioPictureButton::Draw(area); }
-void TOverlayRadioButton::SetOverlay(GWorldPtr world, const Rect& source, const Rect& destination) {
-    fWorld = world;
-    fSource = source;
-    fDestination = destination;
-}
-void TShipyardView::Free() { TBuildingView::Free(); }
-void TShipyardView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {
-    TBuildingView::DoEvent(eventNumber, source, data);
-}
-void TShipyardView::Draw(const Rect& area) { TBuildingView::Draw(area); }
-void TShipyardView::BuildContents() {}
-void TShipyardView::Refresh() {}
-void TShipyardView::ShowClass(std::int16_t) {}
-void TArmoryView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {
-    TBuildingView::DoEvent(eventNumber, source, data);
-}
-void TArmoryView::BuildContents() {}
-void TArmoryView::Refresh() {}
-void TArmoryView::ShowRow(std::int16_t) {}
-void TUniversityView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {
-    TBuildingView::DoEvent(eventNumber, source, data);
-}
-void TUniversityView::Draw(const Rect& area) { TBuildingView::Draw(area); }
-void TUniversityView::BuildContents() {}
-void TUniversityView::Refresh() {}
-void TUniversityView::ShowRow(std::int16_t) {}
 // --- the construction and expansion dialogs ------------------------------------------------
 
 namespace {
@@ -368,7 +335,7 @@ void ShowAffordability(TView& dialog, bool affordable, std::int16_t warning) {
         if (warn) warn->SetShown(false, false);
         return;
     }
-    Caption(warn, 12, 2, 1, ListText(kPanelTexts, warning));
+    Caption(warn, 12, 2, 1, CityListText(kPanelTexts, warning));
     if (warn) warn->SetShown(true, false);
     if (okay) {
         okay->SetShown(false, false);
@@ -402,18 +369,18 @@ void TBuildingConstructionView::Setup(std::int16_t building, TCity* city, TView*
     fMaterialsPerStep = building == 1 || building == 3 || building == 5 ? 1 : 2;
     SetPicture(static_cast<std::int16_t>(9250 + 5 * building), false);
     if (building == kPowerPlant && city) city->SetPowerPlantPurchase(false);
-    Caption(FindSubView(MakeId("tex1")), 9, 0, 0, ListText(static_cast<std::int16_t>(9250 + building), 1));
-    Caption(FindSubView(MakeId("tex2")), 9, 0, 0, ListText(static_cast<std::int16_t>(9250 + building), 2));
-    Caption(FindSubView(MakeId("name")), 12, 0, 0, ListText(kBuildingNames, building));
-    Caption(FindSubView(MakeId("cost")), 12, 0, 0, ListText(kPanelTexts, 20));
-    const std::string first = building == kPowerPlant ? ListText(kPanelTexts, 21)
+    Caption(FindSubView(MakeId("tex1")), 9, 0, 0, CityListText(static_cast<std::int16_t>(9250 + building), 1));
+    Caption(FindSubView(MakeId("tex2")), 9, 0, 0, CityListText(static_cast<std::int16_t>(9250 + building), 2));
+    Caption(FindSubView(MakeId("name")), 12, 0, 0, CityListText(kBuildingNames, building));
+    Caption(FindSubView(MakeId("cost")), 12, 0, 0, CityListText(kPanelTexts, 20));
+    const std::string first = building == kPowerPlant ? CityListText(kPanelTexts, 21)
                               : building % 2 == 0 && building <= kOilRefinery ? std::string("2")
                                                                                : std::string("1");
-    Caption(FindSubView(MakeId("capT")), 12, 0, 0, ListText(kPanelTexts, 16) + ": " + first);
+    Caption(FindSubView(MakeId("capT")), 12, 0, 0, CityListText(kPanelTexts, 16) + ": " + first);
     if (TView* either = FindSubView(MakeId("or  "))) {
         const std::int16_t h = building == 0 ? 152 : building == 3 ? 205 : building == 4 ? 208 : -1;
         if (h >= 0) {
-            Caption(either, 12, 0, 0, ListText(kPanelTexts, 17));
+            Caption(either, 12, 0, 0, CityListText(kPanelTexts, 17));
             either->SetLocation(Point{h, either->GetLocation().v}, false);
         }
         either->SetShown(h >= 0, false);
@@ -430,10 +397,10 @@ void TBuildingExpansionView::Setup(std::int16_t building, TCity* city, TView* ci
     fCityView = cityView;
     const std::int16_t stage = city ? city->ExpansionTier(building) : std::int16_t{0};
     SetPicture(static_cast<std::int16_t>(9250 + 5 * building + stage), false);
-    Caption(FindSubView(MakeId("name")), 12, 0, 0, ListText(kBuildingNames, building));
-    Caption(FindSubView(MakeId("cost")), 12, 0, 0, ListText(kPanelTexts, 20));
+    Caption(FindSubView(MakeId("name")), 12, 0, 0, CityListText(kBuildingNames, building));
+    Caption(FindSubView(MakeId("cost")), 12, 0, 0, CityListText(kPanelTexts, 20));
     Caption(FindSubView(MakeId("capT")), 12, 0, 0,
-            ListText(kPanelTexts, 16) + ": " + std::to_string(city ? city->NextExpansionLevel(building) : 0));
+            CityListText(kPanelTexts, 16) + ": " + std::to_string(city ? city->NextExpansionLevel(building) : 0));
     fAffordable = CanAfford(city, building);
     ShowAffordability(*this, fAffordable, 23);
     for (const std::int32_t tag : {MakeId("cncl"), MakeId("okay")})

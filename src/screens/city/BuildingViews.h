@@ -23,6 +23,7 @@
 
 class TCity;
 class TProductionOrder;
+class TUnitOrder;
 class TCityProductionView;
 
 inline constexpr std::int16_t kBuildingWindowBase = 9200;
@@ -180,7 +181,7 @@ public:
 
 protected:
     std::int16_t fSelectedRow = -1;
-    TProductionOrder* fOrder = nullptr;
+    TUnitOrder* fOrder = nullptr;
 };
 
 class TUniversityView : public TBuildingView {
@@ -200,7 +201,7 @@ public:
 
 protected:
     std::int16_t fSelectedRow = -1;
-    TProductionOrder* fOrder = nullptr;
+    TUnitOrder* fOrder = nullptr;
 };
 
 class TBuildingConstructionView : public TPicture {

@@ -5,6 +5,7 @@
 #include "economy/Population.h"
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
+#include "gfx/ResourceMgr.h"
 #include "services/GameObjects.h"
 
 const std::array<std::int32_t, kCommodityCount> kCommodityTags{
@@ -34,4 +35,10 @@ std::int16_t CityLaborPoints(const TCity& city) {
     const TPopulationMgr* population = city.Population();
     if (!population) return 0;
     return static_cast<std::int16_t>(population->fAvailable.LaborPoints() + population->fPowerBonus);
+}
+
+std::string CityListText(std::int16_t list, std::int16_t entry) {
+    std::string text;
+    if (gResourceMgr) gResourceMgr->GetIndString(text, list, static_cast<std::int16_t>(entry + 1));
+    return text;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "economy/Tables.h"
 
@@ -22,3 +23,6 @@ TCity* LocalCity();
 // The labour points the city's workforce gives this turn: untrained + 2 x trained + 4 x
 // experts of the available pool, plus the power plant's bonus.
 std::int16_t CityLaborPoints(const TCity& city);
+
+// Entry `entry` (counted from 0) of a string list of the resource manager; empty without it.
+std::string CityListText(std::int16_t list, std::int16_t entry);

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <set>
 
 #include "../../support/GameSpies.h"
+#include "support/CityWalkSupport.h"
 #include "SdlProgramSupport.h"
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
@@ -23,6 +25,7 @@
 #include "screens/city/CityLink.h"
 #include "screens/transport/TransportPicture.h"
 #include "economy/City.h"
+#include "economy/Population.h"
 #include "economy/ProductionOrder.h"
 #include "port/plat/Platform.h"
 #include "screens/map/MapUberPicture.h"
@@ -76,6 +79,72 @@ protected:
         ASSERT_TRUE(ClickCanvas(460, 345));
         ASSERT_TRUE(ClickCanvas(460, 437));
     }
+    // The program started, turn 1 begun, past the newspaper to the map.
+    void ToTurnOnesMap(CNorlaApp& app) {
+        ASSERT_TRUE(app.InitInstance({"/nologo"}));
+        BeginTurnOne();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
+        ASSERT_TRUE(ClickCanvas(34, 31));
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
+        fPower = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+        ASSERT_NE(fPower, nullptr) << "the player's great power";
+    }
+    static TCityProductionView* CityView() {
+        TWindow* main = gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr;
+        return main ? dynamic_cast<TCityProductionView*>(main->FindSubView(MakeId("main"))) : nullptr;
+    }
+    // A click at a point of a view of a window that stands on the canvas.
+    bool ClickView(TView* view, Point local) {
+        view->LocalToGlobal(local);
+        const Point window = view->GetWindow()->GetLocation();
+        return ClickCanvas(window.h + local.h, window.v + local.v);
+    }
+    // Presses "okay" on a modal notice that a phase step poses (the report of new units at
+    // the map's start): a timer of the loop's own, since the step does not return until the
+    // notice is gone.
+    class NoticeAnswerer : public plat::TimerTarget {
+    public:
+        explicit NoticeAnswerer(SdlWalk& walk) : fWalk(walk) { walk.platform->loop().setTimer(this, 1, 100); }
+        ~NoticeAnswerer() override { fWalk.platform->loop().killTimersOf(this); }
+        NoticeAnswerer(const NoticeAnswerer&) = delete;
+        NoticeAnswerer& operator=(const NoticeAnswerer&) = delete;
+        void onTimer(std::uint32_t) override {
+            for (TWindow* window : gWindowList) {
+                TView* okay = window->IsModal() ? window->FindSubView(MakeId("okay")) : nullptr;
+                if (okay && okay->IsShown()) {
+                    ++answered;
+                    fWalk.ClickView(okay, Point{4, 4});
+                    return;
+                }
+            }
+        }
+        int answered = 0;
+
+    private:
+        SdlWalk& fWalk;
+    };
+
+    // The city screen's "end ", then clicks on through the screens the turn brings until
+    // turn 2 waits on its map.
+    void EndTheTurnFromTheCity() {
+        ASSERT_TRUE(ClickCanvas(7 + 5 + 13, 6 + 27 + 18));
+        for (int clicks = 0; clicks < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn);
+             ++clicks) {
+            const auto waiting = [&] {
+                return (Screen() == kScreenNewspaper && !Panel()) || (Screen() == kScreenMap && MapScreen()) ||
+                       (Panel() && Panel()->CanContinue()) || gSimMgr->TurnNumber() == 2;
+            };
+            ASSERT_TRUE(PumpUntil(waiting));
+            if (gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn) break;
+            if (Screen() == kScreenNewspaper && !Panel()) ASSERT_TRUE(ClickCanvas(34, 31));
+            else if (Screen() == kScreenMap && MapScreen()) ASSERT_TRUE(ClickCanvas(577, 462));
+            else ASSERT_TRUE(ClickCanvas(320, 240));
+            for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+        }
+    }
+
+    TGreatPower* fPower = nullptr; // the player's, once on turn 1's map
 };
 
 TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
@@ -306,25 +375,15 @@ TEST_F(SdlWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusRepo
 TEST_F(SdlWalk, TheCityScreensMillWindowTakesClicksInTheWindow) {
     plat::ScopedHosts hosts(platform->loop());
     CNorlaApp app;
-    ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    BeginTurnOne();
+    ToTurnOnesMap(app);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
-    ASSERT_TRUE(ClickCanvas(34, 31));
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
-    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
-    ASSERT_NE(power, nullptr);
-    TCity* city = power->City();
+    TCity* city = fPower->City();
     if (city->GetBuildingLevel(kTextileMill) < 4) city->SetBuildingLevel(kTextileMill, 4);
     city->SetStock(0, std::max<std::int16_t>(city->Stock(0), 4));
 
-    const auto cityView = [] {
-        TWindow* main = gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr;
-        return main ? dynamic_cast<TCityProductionView*>(main->FindSubView(MakeId("main"))) : nullptr;
-    };
     ASSERT_TRUE(ClickCanvas(517 + 33 + 12, 119 + 12)); // the map's "city"
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenCity && cityView(); }));
-    TCityProductionView* view = cityView();
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenCity && CityView(); }));
+    TCityProductionView* view = CityView();
     ASSERT_EQ(view->BuildingAt(Point{270, 285}), kTextileMill);
     ASSERT_TRUE(ClickCanvas(270, 285));
     ASSERT_TRUE(PumpUntil([&] { return view->OpenPanel(kTextileMill) != nullptr; }));
@@ -332,32 +391,17 @@ TEST_F(SdlWalk, TheCityScreensMillWindowTakesClicksInTheWindow) {
     TView* right = panel->FindSubView(MakeId("fabr")) ? panel->FindSubView(MakeId("fabr"))->FindSubView(MakeId("rght"))
                                                       : nullptr;
     ASSERT_NE(right, nullptr);
-    Point arrow{6, 6};
-    right->LocalToGlobal(arrow);
-    const Point window = panel->GetWindow()->GetLocation();
     TProductionOrder* fabric = city->Order(8);
     for (int press = 0; press < 2; ++press) {
         plat::SleepMs(300); // a press counts 15 ticks after the last
-        ASSERT_TRUE(ClickCanvas(window.h + arrow.h, window.v + arrow.v));
+        ASSERT_TRUE(ClickView(right, Point{6, 6}));
         ASSERT_TRUE(PumpUntil([&] { return fabric->Quantity() == press + 1; })) << "press " << press;
     }
     EXPECT_EQ(fabric->Quantity(), 2) << "the order holds 2";
 
     const std::int16_t before = city->Stock(8);
-    ASSERT_TRUE(ClickCanvas(7 + 5 + 13, 6 + 27 + 18)); // the city screen's "end "
-    for (int clicks = 0; clicks < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn);
-         ++clicks) {
-        const auto waiting = [&] {
-            return (Screen() == kScreenNewspaper && !Panel()) || (Screen() == kScreenMap && MapScreen()) ||
-                   (Panel() && Panel()->CanContinue()) || gSimMgr->TurnNumber() == 2;
-        };
-        ASSERT_TRUE(PumpUntil(waiting));
-        if (gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn) break;
-        if (Screen() == kScreenNewspaper && !Panel()) ASSERT_TRUE(ClickCanvas(34, 31));
-        else if (Screen() == kScreenMap && MapScreen()) ASSERT_TRUE(ClickCanvas(577, 462));
-        else ASSERT_TRUE(ClickCanvas(320, 240));
-        for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
-    }
+    EndTheTurnFromTheCity();
+    if (HasFatalFailure()) return;
     EXPECT_GE(city->Stock(8), before + 2) << "the fabric is in the warehouse";
     app.ExitInstance();
 }
@@ -404,6 +448,50 @@ TEST_F(SdlWalk, TheTransportScreensStepperTakesClicksInTheWindow) {
     ASSERT_TRUE(ClickCanvas(3 + 5 + 15, 6 + 32 + 25)); // the transport screen's "end "
     ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); })) << "back on the map";
     EXPECT_EQ(power->GetTransport(kind), before + 1);
+    app.ExitInstance();
+}
+
+// Turn 1's city screen: the shipyard, the armory and the university opened in turn by
+// clicks on their buildings, each first row's plus pressed in the window: a ship, a land
+// unit and a civilian ordered; the turn ended from the city screen delivers all three.
+TEST_F(SdlWalk, TheRecruitingWindowsOrderAShipAUnitAndACivilian) {
+    plat::ScopedHosts hosts(platform->loop());
+    CNorlaApp app;
+    ToTurnOnesMap(app);
+    if (HasFatalFailure()) return;
+    TCity* city = fPower->City();
+    ProvideForOneRecruitOfEach(*city, *fPower);
+    const RecruitCounts before = CountRecruits(*city, *fPower);
+
+    ASSERT_TRUE(ClickCanvas(517 + 33 + 12, 119 + 12)); // the map's "city"
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenCity && CityView(); }));
+    TCityProductionView* view = CityView();
+    for (const RecruitWindow& w : kRecruitWindows) {
+        SCOPED_TRACE(w.building);
+        const Point at = MiddleOfBuilding(*view, w.building);
+        ASSERT_EQ(view->BuildingAt(at), w.building) << "the building stands on the city picture";
+        ASSERT_TRUE(ClickCanvas(at.h, at.v));
+        ASSERT_TRUE(PumpUntil([&] { return view->OpenPanel(w.building) != nullptr; }));
+        TBuildingView* panel = view->OpenPanel(w.building);
+        TView* row = panel->FindSubView(MakeId("clu0"));
+        TView* plus = row ? row->FindSubView(MakeId("plus")) : nullptr;
+        ASSERT_NE(plus, nullptr);
+        plat::SleepMs(300);
+        ASSERT_TRUE(ClickView(plus, Point{10, 10}));
+        ASSERT_TRUE(PumpUntil([&] { return city->Order(w.order)->Quantity() == 1; })) << "the order holds 1";
+        panel->GetWindow()->CloseAndFree();
+        for (int k = 0; k < 50; ++k) platform->loop().pumpOne();
+    }
+
+    NoticeAnswerer answerer(*this);
+    EndTheTurnFromTheCity();
+    if (HasFatalFailure()) return;
+    EXPECT_GE(answerer.answered, 1) << "the new units were reported";
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2);
+    const RecruitCounts after = CountRecruits(*city, *fPower);
+    EXPECT_EQ(after.ships, before.ships + 1) << "the ship is built";
+    EXPECT_GE(after.army, before.army + 1) << "the land unit joined the army";
+    EXPECT_EQ(after.civilians, before.civilians + 1) << "the civilian is trained";
     app.ExitInstance();
 }
 

@@ -1,8 +1,13 @@
-// The building windows' marks of what the city lacks and the expansion flag.
+// The building windows' marks of what the city lacks and the expansion flag, the trade
+// school's marks, and the warehouse with and without oil.
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "CityScreenFixture.h"
+#include "framework/NumberText.h"
+#include "framework/Window.h"
 #include "screens/city/BuildingViews.h"
 
 namespace city_screen_test {
@@ -20,6 +25,8 @@ protected:
         TView* view = Find(panel, tag);
         return view && view->IsShown();
     }
+
+    ScopedTechs fTechs;
 };
 
 // A two-input factory lacks an input below 1; a one-input factory below 2; the cannery and
@@ -65,6 +72,100 @@ TEST_F(BuildingPanels, TheFlagFollowsTheExpansionOrder) {
     expansion.SetQuantity(0);
     panel->Refresh();
     EXPECT_FALSE(Shown(panel, "flag"));
+}
+
+// The trade school marks paper, money and each grade of learner only when one more
+// training of that kind cannot be paid: a stock, cash or labour exactly enough is no mark.
+TEST_F(BuildingPanels, TheTradeSchoolMarksWhatOneMoreTrainingLacks) {
+    const struct {
+        std::int16_t paper;
+        std::int32_t cash;
+        std::int16_t untrained, trained, labor;
+        bool pap1, pap2, mon1, mon2, untV, traV;
+    } cases[] = {
+        {0, 99, 0, 0, 0, true, true, true, true, true, true},
+        {1, 100, 1, 1, 1, false, true, false, true, false, true},
+        {2, 1000, 1, 1, 2, false, false, false, false, false, false},
+        {5, 5000, 3, 0, 4, false, false, false, false, false, true},
+        {5, 5000, 0, 3, 0, false, false, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "paper " << c.paper << ", cash " << c.cash << ", labour " << c.labor);
+        Stock({{kPaper, c.paper}});
+        power->SetCash(c.cash);
+        Workers(c.untrained, c.trained, 0);
+        Labor(c.labor);
+        TBuildingView* school = Panel(kTrainingSchool);
+        ASSERT_NE(school, nullptr);
+        EXPECT_EQ(Shown(school, "pap1"), c.pap1);
+        EXPECT_EQ(Shown(school, "pap2"), c.pap2);
+        EXPECT_EQ(Shown(school, "mon1"), c.mon1);
+        EXPECT_EQ(Shown(school, "mon2"), c.mon2);
+        EXPECT_EQ(Shown(school, "untV"), c.untV);
+        EXPECT_EQ(Shown(school, "traV"), c.traV);
+        school->GetWindow()->CloseAndFree();
+    }
+}
+
+// Once oil is known the warehouse shows oil, fuel and power on its taller picture: the
+// window and its picture grow, the six numbers of the lower rows move down by as much and
+// the others stay.
+TEST_F(BuildingPanels, WithOilTheWarehouseGrowsAndMovesItsLowerRowsDown) {
+    const std::int32_t moved[] = {MakeId("hors"), MakeId("food"), MakeId("labo"),
+                                  MakeId("grai"), MakeId("prod"), MakeId("live")};
+    const std::int32_t kept[] = {MakeId("cott"), MakeId("coal"), MakeId("arma"), MakeId("name")};
+    const auto top = [](TView* panel, std::int32_t tag) {
+        TView* view = panel->FindSubView(tag);
+        return view ? view->GetLocation().v : std::int16_t{-1};
+    };
+    const std::int32_t oilRow[] = {MakeId("oil "), MakeId("fuel"), MakeId("powe")};
+    const auto shown = [](TView* panel, std::int32_t tag) {
+        TView* view = panel->FindSubView(tag);
+        return view && view->IsShown();
+    };
+    TBuildingView* plain = Panel(kWarehouseBuilding);
+    ASSERT_NE(plain, nullptr);
+    for (const std::int32_t tag : oilRow) EXPECT_FALSE(shown(plain, tag)) << tag;
+    const std::int16_t height = plain->GetSize().v;
+    const std::int16_t windowHeight = plain->GetWindow()->GetSize().v;
+    std::map<std::int32_t, std::int16_t> tops;
+    for (const std::int32_t tag : moved) tops[tag] = top(plain, tag);
+    for (const std::int32_t tag : kept) tops[tag] = top(plain, tag);
+    plain->GetWindow()->CloseAndFree();
+
+    fTechs.techs.released.insert(19);
+    TBuildingView* oily = Panel(kWarehouseBuilding);
+    ASSERT_NE(oily, nullptr);
+    for (const std::int32_t tag : oilRow) EXPECT_TRUE(shown(oily, tag)) << tag;
+    EXPECT_EQ(dynamic_cast<TPicture*>(oily)->GetPictureId(), 9215);
+    const std::int16_t grown = static_cast<std::int16_t>(oily->GetSize().v - height);
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(oily->GetWindow()->GetSize().v, windowHeight + grown);
+    for (const std::int32_t tag : moved) EXPECT_EQ(top(oily, tag), tops[tag] + grown) << "moved " << tag;
+    for (const std::int32_t tag : kept) EXPECT_EQ(top(oily, tag), tops[tag]) << "kept " << tag;
+}
+
+// The warehouse's numbers: each stock (livestock counts the fish too), the labour left
+// and the power made.
+TEST_F(BuildingPanels, TheWarehouseShowsTheStocksLabourAndPower) {
+    Stock({{kCoal, 7}, {kFish, 3}, {kLivestock, 4}, {kArms, 12}});
+    Labor(9);
+    city->fPowerSupply = 6;
+    fTechs.techs.released.insert(19);
+    TBuildingView* warehouse = Panel(kWarehouseBuilding);
+    ASSERT_NE(warehouse, nullptr);
+    const auto value = [&](const char (&tag)[5]) {
+        auto* number = Find<TNumberText>(warehouse, tag);
+        return number ? number->GetValue() : -1;
+    };
+    EXPECT_EQ(value("coal"), 7);
+    EXPECT_EQ(value("live"), 7);
+    EXPECT_EQ(value("arma"), 12);
+    EXPECT_EQ(value("labo"), 9);
+    EXPECT_EQ(value("powe"), 6);
+    Stock({{kCoal, 2}});
+    warehouse->Refresh();
+    EXPECT_EQ(value("coal"), 2);
 }
 
 } // namespace

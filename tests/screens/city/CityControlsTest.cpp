@@ -18,13 +18,6 @@
 namespace city_screen_test {
 namespace {
 
-// A view that records the events reaching it from its subviews.
-class TEventLog : public TView {
-public:
-    void DoEvent(std::int32_t eventNumber, TEventHandler*, TEvent*) override { events.push_back(eventNumber); }
-    std::vector<std::int32_t> events;
-};
-
 // A row that records the amounts it is given.
 class TAmountLog : public TAmtBarCluster {
 public:

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "../../framework/ViewTestSupport.h"
 #include "../BuiltTemplates.h"
 #include "framework/ViewFactory.h"
+#include "economy/TechMgr.h"
 #include "gfx/ResourceMgr.h"
+#include "services/GameObjects.h"
 #include "port/plat/Hosts.h"
 
 namespace city_screen_test {
@@ -33,6 +36,36 @@ public:
 
     int16_t most = 0;
     std::vector<int16_t> asked;
+};
+
+// A view that records the events reaching it from its subviews.
+class TEventLog : public TView {
+public:
+    void DoEvent(std::int32_t eventNumber, TEventHandler*, TEvent*) override { events.push_back(eventNumber); }
+    std::vector<std::int32_t> events;
+};
+
+// The game's technologies for a test, in place while it lives; `released` adds
+// technologies released to the world.
+class ScopedTechs {
+public:
+    class Techs : public TTechMgr {
+    public:
+        bool IsTechAvailable(int16_t tech) const override {
+            return released.count(tech) != 0 || TTechMgr::IsTechAvailable(tech);
+        }
+        std::set<int16_t> released;
+    };
+
+    ScopedTechs() : fPrevious(GameManager(GameManagerKind::kTech)) { SetGameManager(GameManagerKind::kTech, &techs); }
+    ~ScopedTechs() { SetGameManager(GameManagerKind::kTech, fPrevious); }
+    ScopedTechs(const ScopedTechs&) = delete;
+    ScopedTechs& operator=(const ScopedTechs&) = delete;
+
+    Techs techs;
+
+private:
+    TObject* fPrevious;
 };
 
 class CityScreenFixture : public order_test::OrderTest {

@@ -1,0 +1,457 @@
+// The windows that recruit units: the shipyard's rows and materials, the armory's costs
+// and what the city has of them, the university's rows by technology and its notices when
+// a training is refused. The counts change by clicks on the minus and plus buttons.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "CityScreenFixture.h"
+#include "framework/Cluster.h"
+#include "framework/NumberText.h"
+#include "framework/StaticText.h"
+#include "framework/TextStyles.h"
+#include "screens/city/BuildingViews.h"
+
+namespace city_screen_test {
+namespace {
+
+class RecruitWindows : public CityScreenFixture {
+protected:
+    template <class V> V* Panel(std::int16_t building) {
+        TWindow* window = Open(static_cast<TemplateNumber>(kBuildingWindowBase + building));
+        auto* panel = Find<V>(window, "DLOG");
+        if (panel) panel->Setup(city, false, nullptr, building);
+        h.headless.drain();
+        return panel;
+    }
+    static TView* Sub(TView* in, std::int32_t tag) { return in ? in->FindSubView(tag) : nullptr; }
+    static std::int32_t Count(TView* row) {
+        auto* number = dynamic_cast<TNumberText*>(Sub(row, MakeId("numb")));
+        return number ? number->GetValue() : -1;
+    }
+    static std::int32_t Number(TView* panel, const char (&tag)[5]) {
+        auto* number = dynamic_cast<TNumberText*>(Sub(panel, MakeId(tag)));
+        return number ? number->GetValue() : -1;
+    }
+    static std::string Text(TView* panel, const char (&tag)[5]) {
+        auto* text = dynamic_cast<TStaticText*>(Sub(panel, MakeId(tag)));
+        return text ? text->Text() : std::string("(none)");
+    }
+    static bool Short(TView* panel, const char (&tag)[5]) {
+        auto* control = dynamic_cast<TControl*>(Sub(panel, MakeId(tag)));
+        return control && control->GetTextStyle().colour == ColorCodeValue(2);
+    }
+    static std::int32_t Selected(TView* panel) {
+        auto* select = dynamic_cast<TCluster*>(Sub(panel, MakeId("sele")));
+        return select ? select->GetSelectedId() : 0;
+    }
+    std::string String(std::int16_t list, std::int16_t index) {
+        std::string text;
+        gResourceMgr->GetIndString(text, list, index);
+        return text;
+    }
+    // A click on the middle of a view, as the player makes it on the canvas.
+    void ClickOn(TView* view) {
+        ASSERT_NE(view, nullptr);
+        Point at{static_cast<std::int16_t>(view->GetSize().h / 2), static_cast<std::int16_t>(view->GetSize().v / 2)};
+        view->LocalToGlobal(at);
+        const Point window = view->GetWindow()->GetLocation();
+        for (const auto kind : {plat::InputKind::MouseDown, plat::InputKind::MouseUp})
+            h.headless.backend().pushInput(plat::InputEvent::Mouse(kind, window.h + at.h, window.v + at.v));
+        h.headless.drain();
+        h.headless.advance(400);
+    }
+    void ClickStep(TView* panel, std::int32_t rowTag, const char (&button)[5]) {
+        ClickOn(Sub(Sub(panel, rowTag), MakeId(button)));
+    }
+    // The notices the university asked the view manager to show.
+    std::vector<std::string> Notices() {
+        std::vector<std::string> notices;
+        for (const std::string& line : h.services.log)
+            if (line.rfind("ShowNotice", 0) == 0) notices.push_back(line);
+        return notices;
+    }
+
+    ScopedTechs fTechs;
+    TTechMgr& fTech = fTechs.techs;
+};
+
+// --- the shipyard ------------------------------------------------------------------------
+
+// A slot whose order names no class stays hidden and off; the others show their class and
+// the quantity ordered. The window starts on row 0, its button selected.
+TEST_F(RecruitWindows, TheShipyardShowsOnlyTheSlotsWithAClass) {
+    auto* slot4 = dynamic_cast<TShipOrder*>(city->Order(kFirstShipOrder + 4));
+    ASSERT_NE(slot4, nullptr);
+    slot4->fProduct = 12;
+    Stock({{kArms, 24}, {kSteel, 30}, {kFuel, 20}});
+    ASSERT_TRUE(slot4->SetQuantity(1));
+
+    auto* yard = Panel<TShipyardView>(kShipyard);
+    ASSERT_NE(yard, nullptr);
+    for (std::int16_t k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        const std::int16_t shipClass = dynamic_cast<TShipOrder*>(city->Order(kFirstShipOrder + k))->ShipClass();
+        for (const std::int32_t tag : {MakeId("but0") + k, MakeId("clu0") + k}) {
+            TView* view = Sub(yard, tag);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->IsShown(), shipClass > 0);
+            EXPECT_EQ(view->IsEnabled(), shipClass > 0);
+        }
+        EXPECT_EQ(yard->RowClass(k), shipClass);
+    }
+    EXPECT_EQ(yard->RowClass(2), 0);
+    EXPECT_EQ(Count(Sub(yard, MakeId("clu4"))), 1);
+    EXPECT_EQ(yard->SelectedRow(), 0);
+    EXPECT_EQ(Selected(yard), MakeId("but0"));
+    EXPECT_EQ(Text(yard, "snam"), String(10006, 2)) << "the name of class 1";
+    // The captions over the materials, and the guns' label, an entry of its own.
+    EXPECT_EQ(Text(yard, "fix0"), String(10038, 16));
+    EXPECT_EQ(Text(yard, "fix1"), String(10038, 17));
+    EXPECT_FALSE(String(10038, 23).empty());
+    EXPECT_NE(String(10038, 23), String(10038, 17));
+    auto* picture = dynamic_cast<TPicture*>(Sub(yard, MakeId("spic")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetPictureId(), 9835);
+}
+
+// A shipyard whose first slot is empty shows no class until a row is chosen.
+TEST_F(RecruitWindows, AnEmptyFirstSlotShowsNoShip) {
+    dynamic_cast<TShipOrder*>(city->Order(kFirstShipOrder))->fProduct = 0;
+    auto* yard = Panel<TShipyardView>(kShipyard);
+    ASSERT_NE(yard, nullptr);
+    EXPECT_FALSE(Sub(yard, MakeId("but0"))->IsShown());
+    EXPECT_FALSE(Sub(yard, MakeId("spic"))->IsShown());
+    EXPECT_EQ(Text(yard, "snam"), "");
+    EXPECT_EQ(yard->Materials(), (std::array<std::int16_t, 4>{-1, -1, -1, -1}));
+    yard->ShowClass(2);
+    EXPECT_TRUE(Sub(yard, MakeId("spic"))->IsShown());
+    EXPECT_EQ(dynamic_cast<TPicture*>(Sub(yard, MakeId("spic")))->GetPictureId(), 9836);
+}
+
+// Each slot's button shows its class's ship from the strip over the button's picture.
+TEST_F(RecruitWindows, TheShipyardsButtonsShowTheirShips) {
+    auto* yard = Panel<TShipyardView>(kShipyard);
+    ASSERT_NE(yard, nullptr);
+    auto* button = dynamic_cast<TOverlayRadioButton*>(Sub(yard, MakeId("but1")));
+    ASSERT_NE(button, nullptr);
+    // The pixels where the ship goes, on the canvas.
+    const auto shipArea = [&] {
+        button->ForceRedraw();
+        h.headless.drain();
+        Point origin{0, 0};
+        button->LocalToGlobal(origin);
+        const Point window = button->GetWindow()->GetLocation();
+        std::vector<std::uint8_t> pixels;
+        for (int y = 12; y < 57; y += 3)
+            for (int x = 4; x < 84; x += 3) pixels.push_back(Pixel(window.h + origin.h + x, window.v + origin.v + y));
+        return pixels;
+    };
+    const std::vector<std::uint8_t> withShip = shipArea();
+    button->SetOverlay(nullptr, Rect{0, 0, 0, 0}, Rect{0, 0, 0, 0});
+    const std::vector<std::uint8_t> plain = shipArea();
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != withShip[i] ? 1 : 0;
+    EXPECT_GT(differing, plain.size() / 20) << "the ship covers part of the button";
+}
+
+// The materials of a class in the order fabric, lumber, arms, steel, coal, fuel, the
+// ones it does not need left out, at most four.
+TEST_F(RecruitWindows, TheShipyardListsTheMaterialsOfTheClassShown) {
+    const struct {
+        std::int16_t shipClass;
+        std::array<std::int16_t, 4> goods;
+        std::array<std::int16_t, 4> amounts;
+    } cases[] = {
+        {1, {kFabric, kLumber, -1, -1}, {2, 4, 0, 0}},
+        {4, {kFabric, kLumber, kArms, -1}, {3, 8, 5, 0}},
+        {9, {kLumber, kArms, kSteel, kCoal}, {8, 15, 10, 20}},
+        {12, {kArms, kSteel, kFuel, -1}, {24, 30, 20, 0}},
+    };
+    auto* yard = Panel<TShipyardView>(kShipyard);
+    ASSERT_NE(yard, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shipClass);
+        yard->ShowClass(c.shipClass);
+        EXPECT_EQ(yard->Materials(), c.goods);
+        EXPECT_EQ(yard->MaterialAmounts(), c.amounts);
+        EXPECT_EQ(Text(yard, "desc"), String(10066, c.shipClass));
+    }
+}
+
+// Each plus asks the slot's order for one ship more and the count shows what the order
+// holds; a ship the warehouse cannot supply is refused; a click on another row's plus
+// shows that row's class even when the order refuses.
+TEST_F(RecruitWindows, TheShipyardsButtonsStepTheSlotsOrder) {
+    Stock({{kFabric, 2}, {kLumber, 4}});
+    auto* yard = Panel<TShipyardView>(kShipyard);
+    ASSERT_NE(yard, nullptr);
+    TProductionOrder* first = city->Order(kFirstShipOrder);
+    ClickStep(yard, MakeId("clu0"), "plus");
+    EXPECT_EQ(first->Quantity(), 1);
+    EXPECT_EQ(Count(Sub(yard, MakeId("clu0"))), 1);
+    EXPECT_EQ(Stock(kLumber), 0);
+    ClickStep(yard, MakeId("clu0"), "plus");
+    EXPECT_EQ(first->Quantity(), 1) << "no materials for a second ship";
+    EXPECT_EQ(Count(Sub(yard, MakeId("clu0"))), 1);
+
+    ClickStep(yard, MakeId("clu1"), "plus");
+    EXPECT_EQ(city->Order(kFirstShipOrder + 1)->Quantity(), 0);
+    EXPECT_EQ(yard->SelectedRow(), 1);
+    EXPECT_EQ(Selected(yard), MakeId("but1"));
+    EXPECT_EQ(Text(yard, "snam"), String(10006, 3));
+
+    ClickStep(yard, MakeId("clu0"), "minu");
+    EXPECT_EQ(first->Quantity(), 0);
+    EXPECT_EQ(Count(Sub(yard, MakeId("clu0"))), 0);
+    EXPECT_EQ(Stock(kLumber), 4);
+    EXPECT_EQ(yard->SelectedRow(), 0);
+
+    // A click on a slot's button only shows its class.
+    ClickOn(Sub(yard, MakeId("but4")));
+    EXPECT_EQ(yard->SelectedRow(), 4);
+    EXPECT_EQ(Text(yard, "snam"), String(10006, static_cast<std::int16_t>(yard->RowClass(4) + 1)));
+    EXPECT_EQ(city->Order(kFirstShipOrder + 4)->Quantity(), 0);
+}
+
+// The stock under each material is drawn in the shortage colour only when it is below
+// what one ship needs.
+TEST_F(RecruitWindows, TheShipyardMarksAStockBelowTheNeed) {
+    Stock({{kFabric, 2}, {kLumber, 3}}); // class 1 needs 2 fabric, 4 lumber
+    auto* yard = Panel<TShipyardView>(kShipyard);
+    ASSERT_NE(yard, nullptr);
+    yard->ForceRedraw();
+    h.headless.drain();
+    const Point window = yard->GetWindow()->GetLocation();
+    const auto pixels = [&](std::int16_t x, std::int16_t code) {
+        const std::uint8_t index = static_cast<std::uint8_t>(ColorCodeValue(code) & 0xFF);
+        int n = 0;
+        for (int px = window.h + x + 32; px < window.h + x + 60; ++px)
+            for (int py = window.v + 216; py < window.v + 232; ++py) n += Pixel(px, py) == index ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(pixels(26, 4), 0) << "fabric: stock 2, need 2";
+    EXPECT_EQ(pixels(26, 2), 0);
+    EXPECT_GT(pixels(66, 2), 0) << "lumber: stock 3, need 4";
+}
+
+// --- the armory --------------------------------------------------------------------------
+
+// Each radio button shows the picture of its row's unit type; the engineers borrow the
+// first type of a generation's picture.
+TEST_F(RecruitWindows, TheArmorysButtonsShowTheirRowsUnitTypes) {
+    auto* armory = Panel<TArmoryView>(kArmory);
+    ASSERT_NE(armory, nullptr);
+    for (std::int16_t k = 0; k < 8; ++k) {
+        const std::int16_t type = city->Order(static_cast<std::int16_t>(25 + k))->Product();
+        auto* radio = dynamic_cast<TPicture*>(Sub(armory, MakeId("civ0") + k));
+        ASSERT_NE(radio, nullptr);
+        // The chosen button shows its pressed picture, the next number.
+        EXPECT_EQ(radio->GetPictureId() - radio->GetValue(), 7520 + 2 * (type == 24 ? 8 : type)) << "row " << k;
+        EXPECT_EQ(radio->GetValue(), k == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(armory->SelectedRow(), 0);
+    EXPECT_EQ(Selected(armory), MakeId("civ0"));
+    EXPECT_EQ(Text(armory, "unit"), String(10007, static_cast<std::int16_t>(city->Order(25)->Product() + 1)));
+}
+
+// A unit of two materials shows the second one's own amount; one of one material hides it.
+TEST_F(RecruitWindows, TheArmoryShowsEachMaterialsAmount) {
+    auto* armory = Panel<TArmoryView>(kArmory);
+    ASSERT_NE(armory, nullptr);
+    for (std::int16_t k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        auto* order = dynamic_cast<TUnitOrder*>(city->Order(static_cast<std::int16_t>(25 + k)));
+        ASSERT_NE(order, nullptr);
+        armory->ShowRow(k);
+        const bool second = IsCommodity(order->fInput2);
+        EXPECT_EQ(Number(armory, "cos1"), order->fAmount1);
+        EXPECT_EQ(Sub(armory, MakeId("cos2"))->IsShown(), second);
+        EXPECT_EQ(Sub(armory, MakeId("ava2"))->IsShown(), second);
+        if (second) {
+            EXPECT_EQ(Number(armory, "cos2"), order->fAmount2);
+        }
+        EXPECT_EQ(Text(armory, "cos3"), FormatMoney(order->fCashCost));
+        EXPECT_EQ(Text(armory, "sta3"), String(10012, kUnitTypes[static_cast<std::size_t>(order->Product())].foot ? 35 : 34));
+    }
+}
+
+// What the city has of each cost is marked short only below it: a stock equal to the
+// amount, cash equal to the price and one free worker are enough.
+TEST_F(RecruitWindows, TheArmoryMarksOnlyWhatIsBelowTheCost) {
+    auto* first = dynamic_cast<TUnitOrder*>(city->Order(25)); // one arms, 200, an untrained worker
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->fAmount1, 1);
+    const struct {
+        std::int16_t arms;
+        std::int32_t cash;
+        std::int16_t workers;
+        bool armsShort, cashShort, workersShort;
+    } cases[] = {
+        {1, first->fCashCost, 1, false, false, false},
+        {0, first->fCashCost - 1, 0, true, true, true},
+    };
+    auto* armory = Panel<TArmoryView>(kArmory);
+    ASSERT_NE(armory, nullptr);
+    for (const auto& c : cases) {
+        Stock({{kArms, c.arms}});
+        power->SetCash(c.cash);
+        Workers(c.workers, 0, 0);
+        armory->Refresh();
+        EXPECT_EQ(Number(armory, "ava1"), c.arms);
+        EXPECT_EQ(Number(armory, "ava0"), c.workers);
+        EXPECT_EQ(Text(armory, "ava3"), FormatMoney(c.cash));
+        EXPECT_EQ(Short(armory, "ava1"), c.armsShort);
+        EXPECT_EQ(Short(armory, "ava3"), c.cashShort);
+        EXPECT_EQ(Short(armory, "ava0"), c.workersShort);
+    }
+}
+
+// The first click on another row's plus selects that row and adds one unit to its order.
+TEST_F(RecruitWindows, TheArmorysFirstPlusSelectsTheRowAndAddsAUnit) {
+    Stock({{kArms, 5}, {kHorses, 5}});
+    power->SetCash(5000);
+    Workers(4, 4, 0);
+    auto* armory = Panel<TArmoryView>(kArmory);
+    ASSERT_NE(armory, nullptr);
+    TProductionOrder* row3 = city->Order(28);
+    ClickStep(armory, MakeId("clu3"), "plus");
+    EXPECT_EQ(armory->SelectedRow(), 3);
+    EXPECT_EQ(Selected(armory), MakeId("civ3"));
+    EXPECT_EQ(Text(armory, "unit"), String(10007, static_cast<std::int16_t>(row3->Product() + 1)));
+    EXPECT_EQ(row3->Quantity(), 1);
+    EXPECT_EQ(Count(Sub(armory, MakeId("num3"))), 1);
+    ClickStep(armory, MakeId("clu3"), "minu");
+    EXPECT_EQ(row3->Quantity(), 0);
+    EXPECT_EQ(Count(Sub(armory, MakeId("num3"))), 0);
+    EXPECT_EQ(power->Cash(), 5000);
+
+    // A click on a row's button only shows the row.
+    ClickOn(Sub(armory, MakeId("civ5")));
+    EXPECT_EQ(armory->SelectedRow(), 5);
+    EXPECT_EQ(Selected(armory), MakeId("civ5"));
+    EXPECT_EQ(Text(armory, "unit"), String(10007, static_cast<std::int16_t>(city->Order(30)->Product() + 1)));
+    EXPECT_EQ(city->Order(30)->Quantity(), 0);
+}
+
+// --- the university ----------------------------------------------------------------------
+
+// A row is there only when the power may train that kind: at the start miners,
+// prospectors, farmers and engineers (the developer's row 7 is not in the window).
+TEST_F(RecruitWindows, TheUniversityShowsTheKindsThePowerMayTrain) {
+    auto* university = Panel<TUniversityView>(kUniversity);
+    ASSERT_NE(university, nullptr);
+    for (const std::int16_t k : {0, 1, 2, 3, 4, 5, 8}) {
+        const bool open = fTech.PowerHasCivKind(power->Id(), k);
+        for (const std::int32_t tag : {MakeId("civ0") + k, MakeId("clu0") + k}) {
+            TView* view = Sub(university, tag);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->IsShown(), open) << "row " << k;
+            EXPECT_EQ(view->IsEnabled(), open) << "row " << k;
+        }
+    }
+    EXPECT_TRUE(Sub(university, MakeId("civ0"))->IsShown());
+    EXPECT_FALSE(Sub(university, MakeId("civ3"))->IsShown());
+    EXPECT_EQ(university->SelectedRow(), 0);
+    EXPECT_EQ(Text(university, "unit"), String(10008, 1));
+    EXPECT_EQ(Number(university, "cpap"), 2);
+    ClickOn(Sub(university, MakeId("civ2")));
+    EXPECT_EQ(university->SelectedRow(), 2);
+    EXPECT_EQ(Text(university, "unit"), String(10008, 3));
+    EXPECT_EQ(Text(university, "desc"), String(10065, 3));
+}
+
+// A refused training says why: no expert free, else too little paper, else the treasury.
+// A minus at zero says nothing; an accepted one shows the new count.
+TEST_F(RecruitWindows, TheUniversityExplainsARefusedTraining) {
+    const std::int32_t price = kCivilianCosts[0].cash;
+    const struct {
+        std::int16_t experts;
+        std::int16_t paper;
+        std::int32_t cash;
+        std::int16_t entry; // of list 10060; 0 for none
+    } cases[] = {
+        {0, 2, price, 28}, {1, 1, price, 29}, {1, 2, price - 1 - power->Credit() / 100, 30}, {1, 2, price, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        h.services.log.clear();
+        Workers(0, 0, c.experts);
+        Stock({{kPaper, c.paper}});
+        power->SetCash(c.cash);
+        auto* university = Panel<TUniversityView>(kUniversity);
+        ASSERT_NE(university, nullptr);
+        ClickStep(university, MakeId("clu0"), "plus");
+        const std::vector<std::string> notices = Notices();
+        if (c.entry == 0) {
+            EXPECT_TRUE(notices.empty());
+            EXPECT_EQ(city->Order(kFirstCivilianOrder)->Quantity(), 1);
+            EXPECT_EQ(Count(Sub(university, MakeId("num0"))), 1);
+            ClickStep(university, MakeId("clu0"), "minu");
+            EXPECT_EQ(city->Order(kFirstCivilianOrder)->Quantity(), 0);
+        } else {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_FALSE(String(10060, c.entry + 1).empty()) << "the notice has a text";
+            EXPECT_EQ(notices[0], "ShowNotice 5 \"" + String(10060, 28) + "\" \"" + String(10060, c.entry + 1) + "\"");
+            EXPECT_EQ(city->Order(kFirstCivilianOrder)->Quantity(), 0);
+        }
+        h.services.log.clear();
+        ClickStep(university, MakeId("clu0"), "minu");
+        EXPECT_TRUE(Notices().empty()) << "a minus at zero is no refused training";
+        university->GetWindow()->CloseAndFree();
+    }
+}
+
+// What the city has for one training: paper, a free expert and the treasury, each marked
+// only when it falls short.
+TEST_F(RecruitWindows, TheUniversityMarksWhatTheCityLacks) {
+    const std::int32_t price = kCivilianCosts[0].cash;
+    Workers(0, 0, 1);
+    Stock({{kPaper, 2}});
+    power->SetCash(price);
+    auto* university = Panel<TUniversityView>(kUniversity);
+    ASSERT_NE(university, nullptr);
+    EXPECT_EQ(Number(university, "apap"), 2);
+    EXPECT_EQ(Number(university, "aexp"), 1);
+    EXPECT_FALSE(Short(university, "apap"));
+    EXPECT_FALSE(Short(university, "aexp"));
+    EXPECT_FALSE(Short(university, "trea"));
+    Workers(0, 0, 0);
+    Stock({{kPaper, 1}});
+    power->SetCash(price - 1);
+    university->Refresh();
+    EXPECT_TRUE(Short(university, "apap"));
+    EXPECT_TRUE(Short(university, "aexp"));
+    EXPECT_TRUE(Short(university, "trea"));
+    EXPECT_EQ(Text(university, "trea"), FormatMoney(price - 1));
+}
+
+// The output table under the chosen civilian lists one column per development level the
+// power may reach: a second technology level for the mines adds the second column.
+TEST_F(RecruitWindows, TheUniversitysOutputTableHasAColumnPerLevelReached) {
+    auto* university = Panel<TUniversityView>(kUniversity);
+    ASSERT_NE(university, nullptr);
+    ASSERT_EQ(university->SelectedRow(), 0) << "the miner, whose goods are mined";
+    const Point window = university->GetWindow()->GetLocation();
+    // Pixels of the text colour in the first row's column of level `level`.
+    const auto inColumn = [&](int level) {
+        university->ForceRedraw();
+        h.headless.drain();
+        const auto index = static_cast<std::uint8_t>(ColorCodeValue(4) & 0xFF);
+        int n = 0;
+        for (int x = 79 + 40 * (level - 1); x < 79 + 40 * level - 8; ++x)
+            for (int y = 278; y < 291; ++y) n += Pixel(window.h + x, window.v + y) == index ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(fTech.DevLimit(power->Id(), kCoal), 1);
+    const int secondBefore = inColumn(2);
+    EXPECT_GT(inColumn(1), secondBefore) << "level 1 has its number";
+    fTech.ApplyTech(5, power->Id()); // the mines reach level 2
+    ASSERT_EQ(fTech.DevLimit(power->Id(), kCoal), 2);
+    EXPECT_GT(inColumn(2), secondBefore) << "level 2 has its number now";
+}
+
+} // namespace
+} // namespace city_screen_test
