@@ -4,6 +4,7 @@
 // the released faces of the plain picture buttons that sit on it.
 
 #include "art/ScreenParts.h"
+#include "art/TextGround.h"
 
 #include <cmath>
 #include <utility>
@@ -196,6 +197,19 @@ void TacticalScreen(Image& img, int seed) {
     panel::PaperPanel(img, 586, 60, 634, 420, seed + 1, kPaper);
 }
 
+// The technology book's page (its list view at 38, 64): six rows of 63 pixels, each the
+// technology's picture on the paper and a dark plate under the white words the program
+// writes beside it (name, description and status from 70 to 556 across the row).
+void TechnologyRows(Image& img, int seed) {
+    for (int row = 0; row < 6; ++row) {
+        const double top = 64 + 63 * row;
+        const double x0 = 38 + 66, y0 = top + 2, x1 = 38 + 560, y1 = top + 61;
+        panel::Cloth(img, x0, y0, x1, y1, seed + row, Scale(kLeather, 0.8));
+        panel::Bevel(img, x0, y0, x1, y1, 1, false);
+        panel::InkBox(img, x0 + 3, y0 + 3, x1 - 3, y1 - 3, kBrass);
+    }
+}
+
 // The status report: a ledger with red column rules.
 void Ledger(Image& img, int seed) {
     OpenBook(img, seed, true);
@@ -222,8 +236,11 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     if (n == 1031 || n == 1016) MapScreen(img, n);
     else if (n == 1534) NavyBack(img, n);
     else if (n == 3800) TacticalScreen(img, n);
-    else if (n == 3500 || n == 2300 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720)
-        OpenBook(img, n, n != 3500 && n != 2300);
+    else if (n == 2300) {
+        OpenBook(img, n, false);
+        TechnologyRows(img, n);
+    } else if (n == 3500 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720)
+        OpenBook(img, n, n != 3500);
     else if (n == 4300) Ledger(img, n);
     else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) Atlas(img, n, 0.22);

@@ -1,0 +1,37 @@
+#pragma once
+// The ground under the texts the screens write over our pictures: the art finds, in the
+// view templates of the assets folder, every text that a template sets over the picture,
+// and makes the picture's ground under it light enough for a dark text (a paper label) or
+// dark enough for a light one (a dark wooden plate).
+
+#include "art/Kit.h"
+#include "art/Registry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kvtools::art::ground {
+
+// A text of a template over the picture: its tag, its class and the class of the view
+// holding it, and its rectangle in the picture's pixels.
+struct TextSpot {
+    std::string tag, className, holder;
+    double x0, y0, x1, y1;
+};
+
+// Every text that a template sets over picture r.number where it shows the picture (the
+// last shown picture before the text, in template order, that holds the text's middle).
+// Empty without the assets folder; GenError when a template cannot be read.
+std::vector<TextSpot> TextSpotsOn(const ArtRequest& r);
+
+// Lays a label under each text whose ground does not set it off: a dark plate where
+// `lightText` says the text is drawn light, else a paper label. `shownAs`, when given, is the
+// picture whose place in the templates this one takes when the program swaps it in.
+void SetOffTexts(Image& img, const ArtRequest& r, const std::function<bool(const TextSpot&)>& lightText, int shownAs = 0);
+
+// The two labels, over the box grown by a small margin.
+void LightLabel(Image& img, double x0, double y0, double x1, double y1, int seed);
+void DarkLabel(Image& img, double x0, double y0, double x1, double y1, int seed);
+
+} // namespace kvtools::art::ground
