@@ -15,8 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -158,6 +156,7 @@ double CodeLuminance(int code) { return IndexLuminance(gfx::palette_roles::kText
 struct Screen {
     std::vector<Text> texts;
     std::vector<Placed> pictures;
+    std::vector<Box> frames; // every view's, in template order
 };
 
 // The texts and shown pictures of one template, in screen coordinates.
@@ -177,6 +176,7 @@ Screen Lay(const ViewTemplate& t) {
         const bool visible = v.shown != 0 && (depth == 0 || shown.back());
         const std::string parent = depth == 0 ? "" : classes.back();
         frames.push_back(box);
+        s.frames.push_back(box);
         classes.push_back(v.className);
         shown.push_back(visible);
         if (v.Has(kSettingPicture) && visible && v.className.find("Button") == std::string::npos && v.picture > 0)
@@ -279,6 +279,51 @@ TEST(TextLegibility, EveryTemplateTextStandsOutFromThePictureUnderIt) {
                 const std::vector<double> edge = ContrastsUnder(*picture, under->box, text.box, *text.edge);
                 EXPECT_LE(edge[edge.size() * 3 / 4], kMostEdgeContrast) << where << ": its edge reads as a second text";
             }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// A picture button whose template gives it no words (no text of its own, no caption starting
+// within 20 pixels right of it on its row or below it; a count is no caption) says what it does by its picture alone: its face
+// carries a symbol or a word, never a blank plate. A face is blank when hardly any pixel
+// inside its edge stands out from the plate.
+TEST(ButtonFaces, EveryWordlessPictureButtonShowsWhatItDoes) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    int checked = 0;
+    for (const ViewTemplate& t : AllTemplates()) {
+        const Screen screen = Lay(t);
+        for (std::size_t i = 0; i < t.views.size(); ++i) {
+            const TemplateView& v = t.views[i];
+            if (v.className.find("PictureButton") == std::string::npos || v.Has(kSettingText) || v.picture <= 0) continue;
+            const Box& b = screen.frames[i];
+            const bool captioned = std::any_of(screen.texts.begin(), screen.texts.end(), [&](const Text& text) {
+                if (text.what.find("NumberText") != std::string::npos) return false; // a count, not a caption
+                const int middle = (text.box.top + text.box.bottom) / 2;
+                const bool right = text.box.left >= b.right && text.box.left - b.right <= 20 && middle >= b.top && middle < b.bottom;
+                const bool below = text.box.top >= b.bottom && text.box.top - b.bottom <= 20 && text.box.left < b.right &&
+                                   text.box.right > b.left;
+                return right || below;
+            });
+            if (captioned) continue;
+            const std::optional<Picture> picture = LoadPicture(pack, v.picture);
+            if (!picture) continue;
+            std::vector<double> middle;
+            // Inside the face's edge, where a bevel or frame runs.
+            const int inset = std::max(3, std::min(picture->width, picture->height) / 8);
+            for (int y = inset; y < picture->height - inset; ++y)
+                for (int x = inset; x < picture->width - inset; ++x)
+                    if (picture->at(x, y) != kvtools::art::kKeyIndex) middle.push_back(IndexLuminance(picture->at(x, y)));
+            if (middle.size() < 16) continue; // a shape on the key, not a plate
+            ++checked;
+            std::vector<double> sorted = middle;
+            std::sort(sorted.begin(), sorted.end());
+            const double plate = sorted[sorted.size() / 2];
+            const auto marked = std::count_if(middle.begin(), middle.end(), [&](double l) { return Contrast(l, plate) >= 2.0; });
+            EXPECT_GE(marked * 50, static_cast<long>(middle.size()))
+                << "template " << t.number << ", button \"" << TagText(v.tag) << "\" " << v.className << ": picture " << v.picture
+                << " is a blank face";
         }
     }
     EXPECT_GT(checked, 0);

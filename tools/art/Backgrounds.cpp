@@ -186,6 +186,8 @@ void RandomMapSetup(Image& img, int seed) {
     panel::ButtonFace(img, 42, 55, 188, 133, false, Glyph::Cross);
     panel::PaperPanel(img, 292, 8, 630, 466, seed + 3);
     panel::Ruled(img, 310, 318, 612, 414, 19);
+    // The released face of "okay" (picture 4513 is its pushed-in look).
+    panel::ButtonFace(img, 416, 422, 512, 452, false, Glyph::Tick);
 }
 
 // The tactical screen: the battle field's well and a tool bar on the right.

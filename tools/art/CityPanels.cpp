@@ -8,6 +8,7 @@
 // face pushed in by a pixel with the light edge and the shadow swapped.
 
 #include "art/CityScene.h"
+#include "art/Figures.h"
 #include "art/CommodityIcons.h"
 #include "art/Registry.h"
 #include "art/Style.h"
@@ -163,7 +164,11 @@ void Button(const ArtRequest& r, Image& img, int index) {
     if (Has(r, "UPDOWN")) DrawGlyph(img, index % 2 == 0 ? kUp : kDown, cx, cy, s, kInk);
     else if (Has(r, "TOGGLE")) DrawGlyph(img, kDot, cx, cy, s, pressed ? Rgb{60, 120, 60} : kInkFaint);
     else if (Has(r, "RECRUIT") || (Has(r, "RADIO") && r.number < 7600)) Figure(img, cx, img.h() - 6 + off, img.h() - 14, index);
-    else if (r.number >= 9900) { // the university's fields: an open book with a mark of its own
+    else if (r.number >= 9920) { // the university's civilians: the one each trains
+        Image portrait(img.w() - 8, img.h() - 8);
+        figures::PaintCivilian(portrait, index, r.number);
+        figures::LayAt(img, portrait, static_cast<int>(4 + off), static_cast<int>(4 + off));
+    } else if (r.number >= 9900) { // the university's fields: an open book with a mark of its own
         img.polygon({{cx - s * 1.5, cy - s * 0.6}, {cx, cy - s * 0.3}, {cx, cy + s}, {cx - s * 1.5, cy + s * 0.7}}, kPaper);
         img.polygon({{cx + s * 1.5, cy - s * 0.6}, {cx, cy - s * 0.3}, {cx, cy + s}, {cx + s * 1.5, cy + s * 0.7}}, Lit(kPaper, -0.2));
         DrawCommodity(img, (index * 5) % 23, cx - s * 0.7, cy - s * 1.9, s / 18);
