@@ -127,7 +127,7 @@ void DarkLabel(Image& img, double x0, double y0, double x1, double y1, int seed)
 void SetOffTexts(Image& img, const ArtRequest& r, const std::function<bool(const TextSpot&)>& lightText, int shownAs) {
     ArtRequest place = r;
     if (shownAs > 0) place.number = shownAs;
-    int seed = r.number * 31;
+    int seed = r.number;
     for (const TextSpot& s : TextSpotsOn(place)) {
         ++seed;
         if (lightText(s)) {
