@@ -134,7 +134,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
 }
 
 // Texts the program places itself inside a view of a template: the technology page's rows
-// of name, description and status, six rows of 63 pixels.
+// of name, description and status, six rows of 63 pixels; the newspaper's three columns of
+// stories from 80 pixels down.
 struct PlacedTexts {
     std::string holder;
     std::vector<Box> frames; // in the holder's coordinates
@@ -146,7 +147,9 @@ const std::vector<PlacedTexts>& ProgramTexts() {
         for (int row = 0; row < 6; ++row)
             for (const Box& column : {Box{70, 4, 196, 59}, Box{202, 4, 348, 59}, Box{354, 4, 556, 59}})
                 rows.frames.push_back({column.left, column.top + 63 * row, column.right, column.bottom + 63 * row});
-        return std::vector<PlacedTexts>{rows};
+        PlacedTexts news{"TNewspaperView", {}, 0};
+        for (const int left : {24, 226, 428}) news.frames.push_back({left, 80, left + 188, 476});
+        return std::vector<PlacedTexts>{rows, news};
     }();
     return texts;
 }
@@ -185,7 +188,7 @@ Screen Lay(const ViewTemplate& t) {
             if (v.className == placed.holder)
                 for (const Box& f : placed.frames)
                     s.texts.push_back({"placed by " + v.className, {h + f.left, top + f.top, h + f.right, top + f.bottom},
-                                       CodeLuminance(placed.code), std::nullopt, i});
+                                       CodeLuminance(placed.code), std::nullopt, i + 1}); // over the holder's own picture
         if (!v.Has(kSettingText)) continue;
         Text text{"\"" + TagText(v.tag) + "\" " + v.className, box, ColourValueLuminance(v.text.colour), std::nullopt, i};
         // The class's own shadow copy is black, and black on black leaves nothing at the edge.

@@ -143,6 +143,18 @@ void Newsprint(Image& img, int seed, int columns) {
     }
 }
 
+// The newspaper (8452): the masthead's rules on newsprint, and under them the program's three
+// columns of stories (188 pixels wide at 24, 226 and 428, from 80 down), which it writes in
+// white: each column a dark inked plate, the rules between them on the paper.
+void NewsPage(Image& img, int seed) {
+    Newsprint(img, seed, 1);
+    for (const double left : {24.0, 226.0, 428.0}) {
+        const double x0 = left - 2, y0 = 76, x1 = left + 190, y1 = img.h() - 22;
+        panel::Cloth(img, x0, y0, x1, y1, seed + static_cast<int>(left), Mix(kInk, {40, 44, 52}, 0.5));
+        panel::InkBox(img, x0, y0, x1, y1, kInkFaint);
+    }
+}
+
 // The set-up screen: a study desk with six objects to click (load, new random world, games
 // with others, high scores, a scenario, and the great seal in the middle that quits).
 void SetupScreen(Image& img, int seed) {
@@ -247,7 +259,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) Atlas(img, n, 0.22);
     else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);
-    else if (n == 8452) Newsprint(img, n, 4);
+    else if (n == 8452) NewsPage(img, n);
     else if (n == 15104) Newsprint(img, n, 1);
     else if (n == 4500) SetupScreen(img, n);
     else if (n == 4540) RandomMapSetup(img, n);
