@@ -107,6 +107,7 @@ struct ProgramStyle {
     std::vector<std::string> tags;
     int code, shadow;
     std::string className = ""; // only texts of this class, when given
+    int otherCode = -1;         // a second look the text takes (a chosen line), when given
 };
 const std::vector<ProgramStyle>& ProgramStyles() {
     static const std::vector<ProgramStyle> styles = {
@@ -127,6 +128,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         // The game menu's captions.
         {{"TFlagOptionsPicture"}, {"txt0"}, 5, 4},
         {{"TFlagOptionsPicture"}, {"txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7"}, 3, 5},
+        // The load and save screen's slots: dark, the chosen one pale.
+        {{"TLoadSavePicture"}, {"slt0", "slt1", "slt2", "slt3", "slt4", "slt5", "slt6", "slt7"}, 5, -1, "", 1},
         // The set-up screen's switch to a game of computer players.
         {{"TSetupRandomMapPicture"}, {"auto"}, 4, -1},
     };
@@ -193,6 +196,7 @@ Screen Lay(const ViewTemplate& t) {
         Text text{"\"" + TagText(v.tag) + "\" " + v.className, box, ColourValueLuminance(v.text.colour), std::nullopt, i};
         // The class's own shadow copy is black, and black on black leaves nothing at the edge.
         if (v.className.find("DropShadow") != std::string::npos) text.edge = text.luminance, text.luminance = 0;
+        std::optional<double> other;
         for (const ProgramStyle& p : ProgramStyles()) {
             const auto has = [](const std::vector<std::string>& list, const std::string& x) {
                 return std::find(list.begin(), list.end(), x) != list.end();
@@ -201,12 +205,18 @@ Screen Lay(const ViewTemplate& t) {
             if (!p.className.empty() && p.className != v.className) continue;
             text.luminance = CodeLuminance(p.shadow >= 0 ? p.shadow : p.code);
             text.edge = p.shadow >= 0 ? std::optional<double>(CodeLuminance(p.code)) : std::nullopt;
+            other = p.otherCode >= 0 ? std::optional<double>(CodeLuminance(p.otherCode)) : std::nullopt;
         }
         // A view's colour record, where the template gives one, colours its text whatever the style.
         if (v.Has(kSettingColor)) {
             (text.edge ? *text.edge : text.luminance) = ColourValueLuminance(v.textColour);
         }
         s.texts.push_back(text);
+        if (other) {
+            text.what += " (chosen)";
+            text.luminance = *other;
+            s.texts.push_back(text);
+        }
     }
     return s;
 }

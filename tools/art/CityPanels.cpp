@@ -223,8 +223,9 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             static const std::set<std::string> kWindows = {"TIndustryView", "TTradeSchoolView", "TWarehouseView",
                                                            "TBuildingConstructionView", "TBuildingExpansionView"};
             static const std::set<std::string> kCaptions = {"name", "capT", "cost", "tex1", "tex2", "or  ", "prov", "cos1", "cos2"};
-            if (!kWindows.count(s.holder)) return false;
-            return kCaptions.count(s.tag) > 0 || (s.holder == "TWarehouseView" && s.className == "TPictureNumberText");
+            if (!kWindows.count(s.holder)) return ground::Ink::Dark;
+            const bool white = kCaptions.count(s.tag) > 0 || (s.holder == "TWarehouseView" && s.className == "TPictureNumberText");
+            return white ? ground::Ink::Light : ground::Ink::Dark;
         });
     } else if (r.number >= 9835 && r.number <= 9847) { // ship class pictures
         Paper(img, 0, 0, r.width, r.height, n, {200, 214, 220});
@@ -297,7 +298,7 @@ bool DrawCityBackground(const ArtRequest& r, Canvas& out) {
     for (int i = 0; i < 12; ++i)
         img.paint(static_cast<int>(531 + 7.5 * std::sin(i * kPi / 6)), static_cast<int>(106 - 7.5 * std::cos(i * kPi / 6)), kInk, 1, true);
     // The tool bar's date and treasury: a dark text with a light edge, on paper.
-    ground::SetOffTexts(img, r, [](const ground::TextSpot&) { return false; });
+    ground::SetOffTexts(img, r, [](const ground::TextSpot&) { return ground::Ink::Dark; });
     MapToPalette(img, r.palette, out, {false, 18.0, {}});
     return true;
 }

@@ -390,7 +390,7 @@ bool DrawAnnouncement(const ArtRequest& r, Canvas& out) {
     panel::PaperPanel(img, 48, 348, w - 48, h - 40, r.number + 1);
     panel::BrassFrame(img, 16, 16, w - 16, h - 16, 8);
     // Every announcement shows in the place of 2200, under the screen's tool bar.
-    ground::SetOffTexts(img, r, [](const ground::TextSpot&) { return false; }, 2200);
+    ground::SetOffTexts(img, r, [](const ground::TextSpot&) { return ground::Ink::Dark; }, 2200);
     panel::Finish(img, r, out);
     return true;
 }

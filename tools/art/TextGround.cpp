@@ -124,18 +124,26 @@ void DarkLabel(Image& img, double x0, double y0, double x1, double y1, int seed)
     panel::InkBox(img, x0 - 4, y0 - 3, x1 + 4, y1 + 3, style::kBrass);
 }
 
-void SetOffTexts(Image& img, const ArtRequest& r, const std::function<bool(const TextSpot&)>& lightText, int shownAs) {
+void MiddleLabel(Image& img, double x0, double y0, double x1, double y1) {
+    // One flat tone that both a pale and a dark text stand out from.
+    img.rect(x0 - 3, y0 - 2, x1 + 3, y1 + 2, Rgb{128, 118, 100});
+    panel::InkBox(img, x0 - 4, y0 - 3, x1 + 4, y1 + 3, style::kInk);
+}
+
+void SetOffTexts(Image& img, const ArtRequest& r, const std::function<Ink(const TextSpot&)>& ink, int shownAs) {
     ArtRequest place = r;
     if (shownAs > 0) place.number = shownAs;
     int seed = r.number;
     for (const TextSpot& s : TextSpotsOn(place)) {
         ++seed;
-        if (lightText(s)) {
-            // The lightest quarter of the ground stays dark under a light text.
+        switch (ink(s)) {
+        case Ink::Light: // the lightest quarter of the ground stays dark under a light text
             if (LuminanceAt(img, s, 0.75) > 0.16) DarkLabel(img, s.x0, s.y0, s.x1, s.y1, seed);
-        } else if (LuminanceAt(img, s, 0.25) < 0.5) {
-            // And the darkest quarter light under a dark one.
-            LightLabel(img, s.x0, s.y0, s.x1, s.y1, seed);
+            break;
+        case Ink::Dark: // and the darkest quarter light under a dark one
+            if (LuminanceAt(img, s, 0.25) < 0.5) LightLabel(img, s.x0, s.y0, s.x1, s.y1, seed);
+            break;
+        case Ink::Either: MiddleLabel(img, s.x0, s.y0, s.x1, s.y1); break;
         }
     }
 }

@@ -25,13 +25,18 @@ struct TextSpot {
 // Empty without the assets folder; GenError when a template cannot be read.
 std::vector<TextSpot> TextSpotsOn(const ArtRequest& r);
 
-// Lays a label under each text whose ground does not set it off: a dark plate where
-// `lightText` says the text is drawn light, else a paper label. `shownAs`, when given, is the
-// picture whose place in the templates this one takes when the program swaps it in.
-void SetOffTexts(Image& img, const ArtRequest& r, const std::function<bool(const TextSpot&)>& lightText, int shownAs = 0);
+// How a text is drawn: dark, light, or either way (a list that shows its chosen line light).
+enum class Ink { Dark, Light, Either };
 
-// The two labels, over the box grown by a small margin.
+// Lays a label under each text whose ground does not set it off: a paper label under a dark
+// text, a dark plate under a light one, a plate of middle tone under one drawn either way.
+// `shownAs`, when given, is the picture whose place in the templates this one takes when the
+// program swaps it in.
+void SetOffTexts(Image& img, const ArtRequest& r, const std::function<Ink(const TextSpot&)>& ink, int shownAs = 0);
+
+// The labels, over the box grown by a small margin.
 void LightLabel(Image& img, double x0, double y0, double x1, double y1, int seed);
 void DarkLabel(Image& img, double x0, double y0, double x1, double y1, int seed);
+void MiddleLabel(Image& img, double x0, double y0, double x1, double y1);
 
 } // namespace kvtools::art::ground
