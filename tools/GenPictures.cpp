@@ -354,6 +354,7 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
     manifest.out() << "game-palette " << std::filesystem::absolute(palettePath).string() << "\n";
     std::map<int, bool> seen;
     std::vector<int> placeholders;
+    const std::string listFolder = std::filesystem::path(listPath).parent_path().string();
     for (const auto& row : ReadTsv(listPath, 5)) {
         const std::string where = row.where + ": picture " + row[0];
         const int n = ToInt(row[0], where), w = ToInt(row[1], where), h = ToInt(row[2], where);
@@ -388,7 +389,7 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
                 try {
                     if (row[3].rfind("battlefield:", 0) == 0) {
                         const std::string source =
-                            (std::filesystem::path(listPath).parent_path() / row[3].substr(12)).string();
+                            (std::filesystem::path(listFolder) / row[3].substr(12)).string();
                         std::vector<std::uint8_t> table;
                         std::string why;
                         const std::vector<std::uint8_t> text = ReadFile(source);
@@ -401,7 +402,7 @@ void GeneratePictures(const std::string& palettePath, const std::string& listPat
                     }
                     if (const art::ArtFamily* family = art::FamilyFor(n)) {
                         Canvas drawn(w, h, kKey);
-                        if (family->draw({palette, n, w, h, row[3], row[4]}, drawn)) return drawn;
+                        if (family->draw({palette, n, w, h, row[3], row[4], listFolder}, drawn)) return drawn;
                     }
                     placeholders.push_back(n);
                     return DrawPlaceholder(palette, n, w, h, row[3], row[4]);

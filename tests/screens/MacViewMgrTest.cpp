@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "gfx/ResourceMgr.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
+#include "map/PoliticalMap.h"
 #include "port/plat/ByteBuffer.h"
 #include "port/plat/Failure.h"
 #include "support/paths/TestPaths.h"
@@ -293,9 +295,33 @@ TEST_F(MacViewMgrTest, ACountryRegionTracedFromItsOutlinePictureReplacesTheStore
     DisposeRgn(square);
     EXPECT_TRUE(sprites.PointInCountry({2, 2}, 0));
 
-    // Picture 4000 is a 540 x 300 mask whose shape covers its middle.
+    // Picture 4000 is a 540 x 300 mask of country 0's tiles on the political map, 5 x 5
+    // pixels a tile, odd rows 2 pixels to the right; the traced region is its outline. The
+    // tile nearest the middle of the country lies inside, a point beside the country's
+    // bounds outside.
+    std::vector<std::uint8_t> map;
+    std::string error;
+    ASSERT_TRUE(ReadPoliticalMapSourceFile(std::string(KV_SOURCE_DIR) + "/assets/data/political.map", map, error)) << error;
+    std::vector<Point> tiles;
+    for (int tile = 0; tile < kPoliticalMapSize; ++tile) {
+        if (map[static_cast<std::size_t>(tile)] != 0) continue;
+        const int row = tile / kPoliticalMapColumns, column = tile % kPoliticalMapColumns;
+        tiles.push_back({column * 5 + (row % 2) * 2 + 2, row * 5 + 2});
+    }
+    ASSERT_FALSE(tiles.empty());
+    Point mean{0, 0};
+    int left = 540, right = 0, top = 300, bottom = 0;
+    for (const Point& p : tiles) {
+        mean.h += p.h, mean.v += p.v;
+        left = std::min(left, p.h), right = std::max(right, p.h), top = std::min(top, p.v), bottom = std::max(bottom, p.v);
+    }
+    mean.h /= static_cast<int>(tiles.size()), mean.v /= static_cast<int>(tiles.size());
+    const auto distance = [&](const Point& p) { return (p.h - mean.h) * (p.h - mean.h) + (p.v - mean.v) * (p.v - mean.v); };
+    const Point middle = *std::min_element(tiles.begin(), tiles.end(), [&](const Point& a, const Point& b) { return distance(a) < distance(b); });
+    const Point beside{right < 500 ? right + 20 : left - 20, (top + bottom) / 2};
     sprites.LoadCountryRegionFromPicture(0);
-    EXPECT_TRUE(sprites.PointInCountry({270, 150}, 0));
+    EXPECT_TRUE(sprites.PointInCountry(middle, 0));
+    EXPECT_FALSE(sprites.PointInCountry(beside, 0));
     EXPECT_FALSE(sprites.PointInCountry({2, 2}, 0));
     sprites.LoadCountryRegionFromPicture(23); // no such country
     EXPECT_EQ(sprites.GetCountryRegion(23), nullptr);

@@ -36,7 +36,7 @@ Canvas Draw(const gfx::PaletteTable& palette, int number, const Row& row) {
     EXPECT_NE(family, nullptr) << "picture " << number << " has no art";
     Canvas c(row.width, row.height, art::kKeyIndex);
     if (family) {
-        EXPECT_TRUE(family->draw({palette, number, row.width, row.height, row.kind, row.label}, c)) << number;
+        EXPECT_TRUE(family->draw({palette, number, row.width, row.height, row.kind, row.label, ""}, c)) << number;
     }
     return c;
 }

@@ -36,7 +36,7 @@ Canvas Draw(int number, int width, int height, const std::string& kind) {
     EXPECT_NE(family, nullptr) << "picture " << number << " has art";
     Canvas c(width, height, art::kKeyIndex);
     if (!family) return c;
-    const art::ArtRequest request{Palette(), number, width, height, kind, ""};
+    const art::ArtRequest request{Palette(), number, width, height, kind, "", ""};
     EXPECT_TRUE(family->draw(request, c)) << "picture " << number;
     return c;
 }

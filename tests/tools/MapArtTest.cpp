@@ -33,7 +33,7 @@ Canvas Draw(const gfx::PaletteTable& palette, int number) {
     const art::ArtFamily* family = art::FamilyFor(number);
     EXPECT_NE(family, nullptr) << "picture " << number << " has no art";
     if (family != nullptr) {
-        EXPECT_TRUE(family->draw({palette, number, 64, 64, "", ""}, c)) << "picture " << number;
+        EXPECT_TRUE(family->draw({palette, number, 64, 64, "", "", ""}, c)) << "picture " << number;
     }
     return c;
 }
@@ -185,7 +185,7 @@ TEST(MapArt, OwnersAreShownInTheColoursTheProgramPaintsThemWith) {
         const art::ArtFamily* family = art::FamilyFor(number);
         EXPECT_NE(family, nullptr) << "picture " << number;
         if (family != nullptr) {
-            EXPECT_TRUE(family->draw({palette, number, width, height, "", ""}, c));
+            EXPECT_TRUE(family->draw({palette, number, width, height, "", "", ""}, c));
         }
         return c;
     };

@@ -4,6 +4,7 @@
 // the released faces of the plain picture buttons that sit on it.
 
 #include "art/ScreenParts.h"
+#include "art/TextGround.h"
 
 #include <cmath>
 #include <utility>
@@ -142,6 +143,18 @@ void Newsprint(Image& img, int seed, int columns) {
     }
 }
 
+// The newspaper (8452): the masthead's rules on newsprint, and under them the program's three
+// columns of stories (188 pixels wide at 24, 226 and 428, from 80 down), which it writes in
+// white: each column a dark inked plate, the rules between them on the paper.
+void NewsPage(Image& img, int seed) {
+    Newsprint(img, seed, 1);
+    for (const double left : {24.0, 226.0, 428.0}) {
+        const double x0 = left - 2, y0 = 76, x1 = left + 190, y1 = img.h() - 22;
+        panel::Cloth(img, x0, y0, x1, y1, seed + static_cast<int>(left), Mix(kInk, {40, 44, 52}, 0.5));
+        panel::InkBox(img, x0, y0, x1, y1, kInkFaint);
+    }
+}
+
 // The set-up screen: a study desk with six objects to click (load, new random world, games
 // with others, high scores, a scenario, and the great seal in the middle that quits).
 void SetupScreen(Image& img, int seed) {
@@ -185,6 +198,8 @@ void RandomMapSetup(Image& img, int seed) {
     panel::ButtonFace(img, 42, 55, 188, 133, false, Glyph::Cross);
     panel::PaperPanel(img, 292, 8, 630, 466, seed + 3);
     panel::Ruled(img, 310, 318, 612, 414, 19);
+    // The released face of "okay" (picture 4513 is its pushed-in look).
+    panel::ButtonFace(img, 416, 422, 512, 452, false, Glyph::Tick);
 }
 
 // The tactical screen: the battle field's well and a tool bar on the right.
@@ -194,6 +209,19 @@ void TacticalScreen(Image& img, int seed) {
     panel::BrassFrame(img, 0, 0, 580, 480, 4);
     panel::Bevel(img, 580, 0, 640, 480, 2, true);
     panel::PaperPanel(img, 586, 60, 634, 420, seed + 1, kPaper);
+}
+
+// The technology book's page (its list view at 38, 64): six rows of 63 pixels, each the
+// technology's picture on the paper and a dark plate under the white words the program
+// writes beside it (name, description and status from 70 to 556 across the row).
+void TechnologyRows(Image& img, int seed) {
+    for (int row = 0; row < 6; ++row) {
+        const double top = 64 + 63 * row;
+        const double x0 = 38 + 66, y0 = top + 2, x1 = 38 + 560, y1 = top + 61;
+        panel::Cloth(img, x0, y0, x1, y1, seed + row, Scale(kLeather, 0.8));
+        panel::Bevel(img, x0, y0, x1, y1, 1, false);
+        panel::InkBox(img, x0 + 3, y0 + 3, x1 - 3, y1 - 3, kBrass);
+    }
 }
 
 // The status report: a ledger with red column rules.
@@ -222,8 +250,11 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     if (n == 1031 || n == 1016) MapScreen(img, n);
     else if (n == 1534) NavyBack(img, n);
     else if (n == 3800) TacticalScreen(img, n);
-    else if (n == 3500 || n == 2300 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720)
-        OpenBook(img, n, n != 3500 && n != 2300);
+    else if (n == 2300) {
+        OpenBook(img, n, false);
+        TechnologyRows(img, n);
+    } else if (n == 3500 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720)
+        OpenBook(img, n, n != 3500);
     else if (n == 4300) Ledger(img, n);
     else if (n == 1021) {
         // The transport screen: framed paper with the released face of its end button,
@@ -234,7 +265,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) Atlas(img, n, 0.22);
     else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);
-    else if (n == 8452) Newsprint(img, n, 4);
+    else if (n == 8452) NewsPage(img, n);
     else if (n == 15104) Newsprint(img, n, 1);
     else if (n == 4500) SetupScreen(img, n);
     else if (n == 4540) RandomMapSetup(img, n);

@@ -72,6 +72,8 @@ const std::map<int, ButtonLook>& Looks() {
         // Set-up, load and save, the lounge.
         {4510, {Glyph::Left}},
         {4511, {Glyph::Right}},
+        {4513, {Glyph::Tick}}, // the new world's "okay"
+        {4522, {Glyph::Tick}}, // the load and save screen's "okay"
         {4524, {Glyph::Book}},
         // The diplomacy map: its modes, the offers, the arrows.
         {5016, {Glyph::Globe}},

@@ -8,11 +8,14 @@
 // face pushed in by a pixel with the light edge and the shadow swapped.
 
 #include "art/CityScene.h"
+#include "art/Figures.h"
 #include "art/CommodityIcons.h"
 #include "art/Registry.h"
 #include "art/Style.h"
+#include "art/TextGround.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace kvtools::art {
@@ -161,7 +164,11 @@ void Button(const ArtRequest& r, Image& img, int index) {
     if (Has(r, "UPDOWN")) DrawGlyph(img, index % 2 == 0 ? kUp : kDown, cx, cy, s, kInk);
     else if (Has(r, "TOGGLE")) DrawGlyph(img, kDot, cx, cy, s, pressed ? Rgb{60, 120, 60} : kInkFaint);
     else if (Has(r, "RECRUIT") || (Has(r, "RADIO") && r.number < 7600)) Figure(img, cx, img.h() - 6 + off, img.h() - 14, index);
-    else if (r.number >= 9900) { // the university's fields: an open book with a mark of its own
+    else if (r.number >= 9920) { // the university's civilians: the one each trains
+        Image portrait(img.w() - 8, img.h() - 8);
+        figures::PaintCivilian(portrait, index, r.number);
+        figures::LayAt(img, portrait, static_cast<int>(4 + off), static_cast<int>(4 + off));
+    } else if (r.number >= 9900) { // the university's fields: an open book with a mark of its own
         img.polygon({{cx - s * 1.5, cy - s * 0.6}, {cx, cy - s * 0.3}, {cx, cy + s}, {cx - s * 1.5, cy + s * 0.7}}, kPaper);
         img.polygon({{cx + s * 1.5, cy - s * 0.6}, {cx, cy - s * 0.3}, {cx, cy + s}, {cx + s * 1.5, cy + s * 0.7}}, Lit(kPaper, -0.2));
         DrawCommodity(img, (index * 5) % 23, cx - s * 0.7, cy - s * 1.9, s / 18);
@@ -210,10 +217,24 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             Frame(img, 4);
         } else
             Panel(img, n, building);
+        // The building windows write their captions and the warehouse its stocks in white,
+        // their warnings and the marks of what is lacking in red; the armory's counts are dark.
+        ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
+            static const std::set<std::string> kWindows = {"TIndustryView", "TTradeSchoolView", "TWarehouseView",
+                                                           "TBuildingConstructionView", "TBuildingExpansionView"};
+            static const std::set<std::string> kCaptions = {"name", "capT", "cost", "tex1", "tex2", "or  ", "prov", "cos1", "cos2"};
+            if (!kWindows.count(s.holder)) return ground::Ink::Dark;
+            const bool white = kCaptions.count(s.tag) > 0 || (s.holder == "TWarehouseView" && s.className == "TPictureNumberText");
+            return white ? ground::Ink::Light : ground::Ink::Dark;
+        });
     } else if (r.number >= 9835 && r.number <= 9847) { // ship class pictures
         Paper(img, 0, 0, r.width, r.height, n, {200, 214, 220});
         img.rect(0, r.height * 0.72, r.width, r.height, kSea);
         Ship(img, 6, r.width - 6, r.height * 0.75, n - 9835);
+    } else if (!ground::TextSpotsOn(r).empty()) { // a plate that a count is written on
+        img.rect(0, 0, r.width, r.height, kPaperShade);
+        img.rect(1, 1, r.width - 1, r.height - 1, Rgb{244, 232, 200});
+        img.texture(1, 1, r.width - 1, r.height - 1, 2, 0.025, n);
     } else { // small pictures: a stamp of the building's emblem
         ButtonFace(img, true);
         DrawCommodity(img, n % 23, r.width / 2.0 - 10, r.height / 2.0 - 10, 20.0 / 24);
@@ -276,6 +297,8 @@ bool DrawCityBackground(const ArtRequest& r, Canvas& out) {
     img.disc(531, 106, 9, {244, 236, 214});
     for (int i = 0; i < 12; ++i)
         img.paint(static_cast<int>(531 + 7.5 * std::sin(i * kPi / 6)), static_cast<int>(106 - 7.5 * std::cos(i * kPi / 6)), kInk, 1, true);
+    // The tool bar's date and treasury: a dark text with a light edge, on paper.
+    ground::SetOffTexts(img, r, [](const ground::TextSpot&) { return ground::Ink::Dark; });
     MapToPalette(img, r.palette, out, {false, 18.0, {}});
     return true;
 }

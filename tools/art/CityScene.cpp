@@ -141,49 +141,49 @@ void DrawTank(Image& img, const Tank& t) {
 Design DesignOf(int building) {
     Design d;
     switch (building) {
-    case 0: // textile mill, chimney at (79, 31)
+    case 0: // textile mill, chimney at (129.5, 63.5)
         d.blocks = {{8, 92, 62, 30, 28, kSawtooth, kBrick, kSlate},
                     {84, 92, 44, 26, 20, kGable, kBrick, kSlate, 2},
                     {30, 70, 26, 20, 14, kGable, kBrick, kSlate, 3}};
-        d.stacks = {{79, 90, 31, 6}};
+        d.stacks = {{129.5, 95, 63.5, 6}};
         break;
-    case 1: // clothing factory, chimney at (103, 61)
+    case 1: // clothing factory, chimney at (153.5, 93)
         d.blocks = {{8, 84, 70, 26, 24, kGable, kStoneWall, kSlate},
                     {88, 84, 24, 12, 14, kFlat, kBrick, kSlate},
                     {20, 62, 34, 14, 12, kGable, kStoneWall, kSlate, 2},
                     {56, 62, 20, 14, 12, kGable, kStoneWall, kSlate, 3}};
-        d.stacks = {{103, 80, 61, 5}};
+        d.stacks = {{153.5, 114, 93, 5}};
         break;
-    case 2: // steel mill: the great stack at (102, 51), furnaces glowing to its right
+    case 2: // steel mill: the great stack at (152, 79) before the furnaces, a second at (194.5, 114)
         d.blocks = {{6, 102, 68, 32, 30, kGable, kTin, kTin},
                     {116, 102, 56, 34, 22, kFlat, kBrick, {70, 64, 60}},
                     {30, 70, 40, 16, 14, kGable, kTin, kTin, 3},
                     {6, 102, 30, 48, 18, kGable, kBrick, kSlate, 2}};
-        d.stacks = {{102, 100, 51, 9}, {160, 72, 40, 5, 3}};
+        d.stacks = {{152, 105, 79, 9}, {194.5, 135, 114, 5}};
         break;
-    case 3: // factory: chimney at (145, 68), a vent on the roof at (113, 60)
+    case 3: // factory: chimneys at (195.5, 98) and (163, 93.5)
         d.blocks = {{6, 102, 120, 34, 26, kGable, kBrick, kSlate},
                     {6, 102, 40, 52, 20, kGable, kBrick, kSlate, 2},
                     {80, 70, 28, 12, 10, kGable, kBrick, kSlate, 3}};
-        d.stacks = {{145, 100, 68, 6}, {113, 68, 60, 3}};
+        d.stacks = {{195.5, 119, 98, 6}, {163, 114, 93.5, 4}};
         break;
-    case 4: // lumber mill: the boiler chimney at (100, 56)
+    case 4: // lumber mill: the boiler chimneys at (150, 88) and (158, 116)
         d.blocks = {{6, 92, 78, 26, 24, kGable, kTimberWall, {110, 90, 70}},
                     {86, 92, 30, 16, 16, kFlat, kBrick, kSlate},
                     {20, 66, 40, 14, 12, kGable, kTimberWall, {110, 90, 70}, 2},
                     {62, 66, 18, 14, 10, kGable, kTimberWall, {110, 90, 70}, 3}};
-        d.stacks = {{100, 84, 56, 5}};
+        d.stacks = {{150, 109, 88, 5}, {158, 136, 116, 5}};
         break;
-    case 5: // furniture factory, tall and narrow: chimney at (61, 78)
+    case 5: // furniture factory, tall and narrow: chimneys at (111.5, 110.5) and (117.5, 157)
         d.blocks = {{6, 132, 48, 40, 24, kGable, kBrick, kSlate, 1, 2},
                     {6, 132, 48, 58, 24, kGable, kBrick, kSlate, 3},
                     {70, 132, 34, 30, 18, kGable, kStoneWall, kSlate, 2}};
-        d.stacks = {{61, 128, 78, 5}};
+        d.stacks = {{111.5, 135, 110.5, 5}, {117.5, 167, 157, 5}};
         break;
-    case 6: // oil refinery: stills and tanks, the flare stack at (112, 31)
+    case 6: // oil refinery: stills and tanks, the flare stack at (162, 63)
         d.blocks = {{4, 84, 40, 18, 16, kFlat, kBrick, kSlate}};
         d.tanks = {{60, 84, 11, 22}, {86, 80, 9, 34}, {30, 62, 9, 14, 2}, {56, 56, 8, 12, 3}};
-        d.stacks = {{112, 84, 31, 4}};
+        d.stacks = {{162, 87, 63, 4}};
         break;
     case 7: // shipyard: a slipway with a hull on the stocks, a crane and the sheds
         d.blocks = {{6, 92, 56, 28, 26, kGable, kTimberWall, {100, 84, 70}},
@@ -204,9 +204,9 @@ Design DesignOf(int building) {
                     {76, 76, 26, 22, 18, kGable, kStoneWall, kSlate, 2}};
         d.extra = 3;
         break;
-    case 11: // power plant: the boiler house and its two stacks on the right of the lot
+    case 11: // power plant: the boiler house on the right of the lot, its stack at (204.5, 131) before it
         d.blocks = {{112, 114, 70, 36, 24, kGable, kBrick, kSlate}, {184, 114, 20, 22, 14, kFlat, kBrick, kSlate}};
-        d.stacks = {{132, 110, 44, 7}, {166, 110, 48, 7}};
+        d.stacks = {{204.5, 152, 131, 7}};
         break;
     case 12: // cannery
         d.blocks = {{6, 64, 62, 22, 20, kGable, kBrick, kSlate}};
@@ -299,19 +299,22 @@ void DrawBuilding(Image& img, int building, int stage, bool expanding) {
     const Design d = DesignOf(building);
     DrawLot(img, d);
     // Back to front: the blocks further back (smaller ground line) first; stacks behind the
-    // blocks they rise from are drawn before them.
+    // blocks they rise from are drawn before them, those standing before the building after.
     std::vector<const Block*> order;
+    double front = 0;
     for (const Block& b : d.blocks)
-        if (b.from <= stage && stage <= b.until) order.push_back(&b);
+        if (b.from <= stage && stage <= b.until) order.push_back(&b), front = std::max(front, b.yb);
     std::stable_sort(order.begin(), order.end(), [](const Block* a, const Block* b) { return a->yb < b->yb; });
     for (const Stack& s : d.stacks)
-        if (s.from <= stage) DrawStack(img, s);
+        if (s.from <= stage && s.yb <= front) DrawStack(img, s);
     for (const Tank& t : d.tanks)
         if (t.from <= stage && t.yb < 80) DrawTank(img, t);
     int seed = building * 10;
     for (const Block* b : order) DrawBlock(img, *b, ++seed);
     for (const Tank& t : d.tanks)
         if (t.from <= stage && t.yb >= 80) DrawTank(img, t);
+    for (const Stack& s : d.stacks)
+        if (s.from <= stage && s.yb > front) DrawStack(img, s);
     DrawExtra(img, d, stage);
     if (expanding) // the next stage's new wing in scaffolding
         for (const Block& b : d.blocks)

@@ -121,20 +121,23 @@ void PaintTool(Image& img, Tool tool, double w, double h) {
     }
 }
 
-bool DrawCivilian(const ArtRequest& r, Canvas& out) {
-    const Civilian& c = kCivilians[r.number - 1080];
-    const double w = r.width, h = r.height;
-    Image img(r.width, r.height);
+} // namespace
+
+namespace figures {
+
+void PaintCivilian(Image& img, int kind, int seed) {
+    const Civilian& c = kCivilians[static_cast<std::size_t>(kind)];
+    const double w = img.w(), h = img.h();
     img.rect(0, 0, w, h, style::kPaper);
-    img.texture(0, 0, w, h, 5, 0.05, r.number);
+    img.texture(0, 0, w, h, 5, 0.05, seed);
     // The oval with the wash of his ground, lighter toward the sky.
     const double ox = w / 2, oy = h * 0.48, rx = w * 0.45, ry = h * 0.45;
     img.shape(ox - rx, oy - ry, ox + rx, oy + ry,
               [&](double x, double y) { return (x - ox) * (x - ox) / (rx * rx) + (y - oy) * (y - oy) / (ry * ry) <= 1; },
               [&](double, double y) { return Mix(Mix(c.ground, {236, 226, 200}, 0.55), c.ground, y / h); });
-    img.texture(ox - rx, oy - ry, ox + rx, oy + ry, 4, 0.07, r.number + 3);
+    img.texture(ox - rx, oy - ry, ox + rx, oy + ry, 4, 0.07, seed + 3);
     if (c.tool == Tool::Derrick) PaintTool(img, c.tool, w, h);
-    Image fig(r.width, r.height);
+    Image fig(img.w(), img.h());
     const double hx = w * 0.46, hy = h * 0.4, hr = w * 0.15;
     // Shoulders and coat, neck, head, hair and beard, hat.
     fig.polygon({{w * 0.12, h * 0.98}, {w * 0.18, h * 0.7}, {w * 0.32, h * 0.62}, {w * 0.6, h * 0.62}, {w * 0.76, h * 0.7}, {w * 0.82, h * 0.98}},
@@ -157,7 +160,16 @@ bool DrawCivilian(const ArtRequest& r, Canvas& out) {
     if (c.tool != Tool::Derrick) PaintTool(fig, c.tool, w, h);
     fig.outline(style::kInk);
     img.over(fig);
-    figures::Frame(img, 0, 0, r.width, r.height, style::kInkFaint);
+    Frame(img, 0, 0, img.w(), img.h(), style::kInkFaint);
+}
+
+} // namespace figures
+
+namespace {
+
+bool DrawCivilian(const ArtRequest& r, Canvas& out) {
+    Image img(r.width, r.height);
+    figures::PaintCivilian(img, r.number - 1080, r.number);
     figures::Finish(r, img, out, false);
     return true;
 }

@@ -23,6 +23,10 @@ void Frame(Image& img, int x0, int y0, int w, int h, Rgb c);
 // A green tick with an ink edge whose box is s x s pixels from (x, y).
 void PaintTick(Image& img, double x, double y, double s);
 
+// A civilian of the given kind (0 miner .. 8 driller) in his oval over the ground he works,
+// filling the image.
+void PaintCivilian(Image& img, int kind, int seed);
+
 // The picture to the palette with the light dither the small figures want.
 void Finish(const ArtRequest& r, const Image& img, Canvas& out, bool keyed);
 

@@ -7,9 +7,11 @@
 #include "art/Kit.h"
 #include "art/MapStyle.h"
 #include "art/Registry.h"
+#include "map/PoliticalMap.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace kvtools::art {
 
@@ -38,8 +40,27 @@ bool DrawFill(const ArtRequest& r, Canvas& out) {
     return true;
 }
 
+// 4000: the shape of country 0 on the political map as a 1-bit mask (1 inside), each of its
+// tiles a 5 x 5 square where the political map places it, odd rows 2 pixels to the right.
+bool DrawOutlineMask(const ArtRequest& r, Canvas& out) {
+    const std::string source = r.assets + "/data/political.map";
+    std::vector<std::uint8_t> table;
+    std::string error;
+    if (r.assets.empty() || !ReadPoliticalMapSourceFile(source, table, error))
+        throw GenError("picture " + std::to_string(r.number) + " needs the political map: " + (error.empty() ? source : error));
+    constexpr int kTile = 5;
+    out.fill({0, 0, r.width, r.height}, 0);
+    for (int tile = 0; tile < kPoliticalMapSize; ++tile) {
+        if (table[static_cast<std::size_t>(tile)] != 0) continue;
+        const int row = tile / kPoliticalMapColumns, column = tile % kPoliticalMapColumns;
+        out.fill({column * kTile + (row % 2) * 2, row * kTile, kTile, kTile}, 1);
+    }
+    return true;
+}
+
 } // namespace
 
+KV_ART_FAMILY(CountryOutlineMask, 4000, 4000, DrawOutlineMask);
 KV_ART_FAMILY(PoliticalFills, 600, 606, DrawFill);
 KV_ART_FAMILY(PoliticalMinorFill, 699, 699, DrawFill);
 

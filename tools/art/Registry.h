@@ -20,6 +20,8 @@ struct ArtRequest {
     const gfx::PaletteTable& palette;
     int number = 0, width = 0, height = 0;
     std::string kind, label; // the list's fourth and fifth columns
+    // The folder of the list (the assets folder), for art drawn from the game's data tables.
+    std::string assets;
 };
 
 // Draws the picture into `out` (width x height, filled with the key); false: no art yet.

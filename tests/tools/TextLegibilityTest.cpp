@@ -1,0 +1,343 @@
+// Every text a screen writes over one of our pictures can be read there: the colour the text
+// is drawn in stands out from the picture's pixels under the text's rectangle. The texts are
+// those of the view templates, in the colour their template gives or, for the texts the
+// program styles itself, in the colour code it gives them; the picture is the one drawn
+// under the text (the last shown picture before it in the template that holds its middle).
+
+#include "SourcePalette.h"
+#include "art/Kit.h"
+#include "gfx/PackFormat.h"
+#include "gfx/Pack.h"
+#include "gfx/PaletteRoles.h"
+#include "templates/TemplateData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "support/paths/TestPaths.h"
+
+namespace {
+
+// A picture of the pack as palette indices, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+};
+
+std::optional<Picture> LoadPicture(const gfx::Pack& pack, int number) {
+    const auto blob = pack.find(gfx::PackType::Bitmap, static_cast<std::uint32_t>(number));
+    if (blob.size() < gfx::kBitmapInfoHeaderSize) return std::nullopt;
+    const gfx::BitmapInfoHeader info = gfx::ReadBitmapInfoHeader(blob.data());
+    if (info.bitCount != 8 || info.compression != 0 || info.width <= 0) return std::nullopt;
+    Picture p;
+    p.width = info.width;
+    p.height = info.height < 0 ? -info.height : info.height;
+    const std::size_t colours = info.clrUsed ? info.clrUsed : 256;
+    const std::size_t stride = gfx::BitmapRowBytes(info.width, 8);
+    const std::uint8_t* rows = blob.data() + info.headerSize + colours * 4;
+    if (info.headerSize + colours * 4 + stride * static_cast<std::size_t>(p.height) > blob.size()) return std::nullopt;
+    p.pixels.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
+    for (int y = 0; y < p.height; ++y) {
+        const int memoryRow = info.height < 0 ? y : p.height - 1 - y;
+        std::copy_n(rows + static_cast<std::size_t>(memoryRow) * stride, p.width, p.pixels.begin() + static_cast<std::ptrdiff_t>(y) * p.width);
+    }
+    return p;
+}
+
+double Linear(double channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double Luminance(double r, double g, double b) { return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b); }
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+double IndexLuminance(std::uint8_t index) {
+    const gfx::PaletteColour& c = SourcePalette()[index];
+    return Luminance(c.r, c.g, c.b);
+}
+
+// A template's text colour: a palette index (0x01000000 + index) or 0x00BBGGRR.
+double ColourValueLuminance(std::uint32_t value) {
+    if ((value & 0xFF000000u) == 0x01000000u) return IndexLuminance(static_cast<std::uint8_t>(value & 0xFF));
+    return Luminance(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+struct Box {
+    int left, top, right, bottom;
+};
+
+// A text to check: where it stands on the screen, the luminance of the colour a reader sees
+// it in and, for a text with a shadow copy over it, of the colour left showing at its edge.
+struct Text {
+    std::string what;
+    Box box;
+    double luminance;
+    std::optional<double> edge;
+    std::size_t order; // its place in the template: pictures before it lie under it
+};
+
+// A shown picture of a template where it stands on the screen.
+struct Placed {
+    int number;
+    Box box;
+    std::size_t order;
+};
+
+std::string TagText(std::uint32_t tag) {
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((tag >> shift) & 0xFF);
+    return s;
+}
+
+// The texts the program styles itself when it fills them, whatever their template says, by
+// the class of the view that holds them and their tags ("*" any): a colour code, and the
+// code of the copy drawn one pixel up and to the left over the text (-1 none). A later
+// entry overrides an earlier one.
+struct ProgramStyle {
+    std::vector<std::string> holders;
+    std::vector<std::string> tags;
+    int code, shadow;
+    std::string className = ""; // only texts of this class, when given
+    int otherCode = -1;         // a second look the text takes (a chosen line), when given
+};
+const std::vector<ProgramStyle>& ProgramStyles() {
+    static const std::vector<ProgramStyle> styles = {
+        // The tool bars' date and treasury.
+        {{"TToolBarCluster"}, {"seas", "trea", "year", "word"}, 0, 5},
+        // The building windows' marks of what is lacking (a red "X"), their captions, and the
+        // warehouse's stocks.
+        {{"TIndustryView", "TTradeSchoolView"}, {"*"}, 2, -1},
+        {{"TWarehouseView"}, {"*"}, 0, -1, "TPictureNumberText"},
+        {{"TIndustryView", "TTradeSchoolView", "TWarehouseView", "TBuildingConstructionView", "TBuildingExpansionView"},
+         {"name", "capT", "cost", "tex1", "tex2", "or  ", "prov", "cos1", "cos2"},
+         0,
+         -1},
+        {{"TBuildingConstructionView", "TBuildingExpansionView"}, {"warn"}, 2, -1},
+        // The council's vote board and the nomination's headings.
+        {{"TCouncilView"}, {"ttl0", "ttl1", "ttl2", "ttl3", "ttl8", "num0", "num1", "num2", "num3", "num4", "num5", "num6", "num7", "num8", "num9", "can0", "can1"}, 3, -1},
+        {{"TNominationView"}, {"coun", "titl", "can0", "can1"}, 5, -1},
+        // The game menu's captions.
+        {{"TFlagOptionsPicture"}, {"txt0"}, 5, 4},
+        {{"TFlagOptionsPicture"}, {"txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7"}, 3, 5},
+        // The load and save screen's slots: dark, the chosen one pale.
+        {{"TLoadSavePicture"}, {"slt0", "slt1", "slt2", "slt3", "slt4", "slt5", "slt6", "slt7"}, 5, -1, "", 1},
+        // The set-up screen's switch to a game of computer players.
+        {{"TSetupRandomMapPicture"}, {"auto"}, 4, -1},
+    };
+    return styles;
+}
+
+// Texts the program places itself inside a view of a template: the technology page's rows
+// of name, description and status, six rows of 63 pixels; the newspaper's three columns of
+// stories from 80 pixels down.
+struct PlacedTexts {
+    std::string holder;
+    std::vector<Box> frames; // in the holder's coordinates
+    int code;
+};
+const std::vector<PlacedTexts>& ProgramTexts() {
+    static const std::vector<PlacedTexts> texts = [] {
+        PlacedTexts rows{"TTechStorePage", {}, 0};
+        for (int row = 0; row < 6; ++row)
+            for (const Box& column : {Box{70, 4, 196, 59}, Box{202, 4, 348, 59}, Box{354, 4, 556, 59}})
+                rows.frames.push_back({column.left, column.top + 63 * row, column.right, column.bottom + 63 * row});
+        PlacedTexts news{"TNewspaperView", {}, 0};
+        for (const int left : {24, 226, 428}) news.frames.push_back({left, 80, left + 188, 476});
+        return std::vector<PlacedTexts>{rows, news};
+    }();
+    return texts;
+}
+
+double CodeLuminance(int code) { return IndexLuminance(gfx::palette_roles::kTextCodeIndex[static_cast<std::size_t>(code)]); }
+
+struct Screen {
+    std::vector<Text> texts;
+    std::vector<Placed> pictures;
+    std::vector<Box> frames; // every view's, in template order
+};
+
+// The texts and shown pictures of one template, in screen coordinates.
+Screen Lay(const ViewTemplate& t) {
+    Screen s;
+    std::vector<Box> frames; // the frame of the view at each depth on the way down
+    std::vector<std::string> classes;
+    std::vector<bool> shown;
+    for (std::size_t i = 0; i < t.views.size(); ++i) {
+        const TemplateView& v = t.views[i];
+        const auto depth = static_cast<std::size_t>(v.depth);
+        frames.resize(depth);
+        classes.resize(depth);
+        shown.resize(depth);
+        const int h = depth == 0 ? 0 : frames.back().left + v.h, top = depth == 0 ? 0 : frames.back().top + v.v;
+        const Box box{h, top, h + v.width, top + v.height};
+        const bool visible = v.shown != 0 && (depth == 0 || shown.back());
+        const std::string parent = depth == 0 ? "" : classes.back();
+        frames.push_back(box);
+        s.frames.push_back(box);
+        classes.push_back(v.className);
+        shown.push_back(visible);
+        if (v.Has(kSettingPicture) && visible && v.className.find("Button") == std::string::npos && v.picture > 0)
+            s.pictures.push_back({v.picture, box, i});
+        for (const PlacedTexts& placed : ProgramTexts())
+            if (v.className == placed.holder)
+                for (const Box& f : placed.frames)
+                    s.texts.push_back({"placed by " + v.className, {h + f.left, top + f.top, h + f.right, top + f.bottom},
+                                       CodeLuminance(placed.code), std::nullopt, i + 1}); // over the holder's own picture
+        if (!v.Has(kSettingText)) continue;
+        Text text{"\"" + TagText(v.tag) + "\" " + v.className, box, ColourValueLuminance(v.text.colour), std::nullopt, i};
+        // The class's own shadow copy is black, and black on black leaves nothing at the edge.
+        if (v.className.find("DropShadow") != std::string::npos) text.edge = text.luminance, text.luminance = 0;
+        std::optional<double> other;
+        for (const ProgramStyle& p : ProgramStyles()) {
+            const auto has = [](const std::vector<std::string>& list, const std::string& x) {
+                return std::find(list.begin(), list.end(), x) != list.end();
+            };
+            if (!has(p.holders, parent) || !(has(p.tags, TagText(v.tag)) || has(p.tags, "*"))) continue;
+            if (!p.className.empty() && p.className != v.className) continue;
+            text.luminance = CodeLuminance(p.shadow >= 0 ? p.shadow : p.code);
+            text.edge = p.shadow >= 0 ? std::optional<double>(CodeLuminance(p.code)) : std::nullopt;
+            other = p.otherCode >= 0 ? std::optional<double>(CodeLuminance(p.otherCode)) : std::nullopt;
+        }
+        // A view's colour record, where the template gives one, colours its text whatever the style.
+        if (v.Has(kSettingColor)) {
+            (text.edge ? *text.edge : text.luminance) = ColourValueLuminance(v.textColour);
+        }
+        s.texts.push_back(text);
+        if (other) {
+            text.what += " (chosen)";
+            text.luminance = *other;
+            s.texts.push_back(text);
+        }
+    }
+    return s;
+}
+
+std::vector<ViewTemplate> AllTemplates() {
+    std::vector<ViewTemplate> all;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KV_SOURCE_DIR) + "/assets/templates")) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<ViewTemplate> templates;
+        std::string error;
+        EXPECT_TRUE(ParseTemplateSource(text.str(), templates, error)) << entry.path() << ": " << error;
+        all.insert(all.end(), templates.begin(), templates.end());
+    }
+    std::sort(all.begin(), all.end(), [](const ViewTemplate& a, const ViewTemplate& b) { return a.number < b.number; });
+    return all;
+}
+
+constexpr double kLeastContrast = 3.0; // large text on a picture
+// A shadowed text's edge may show at most this contrast, lest it read as a second text.
+constexpr double kMostEdgeContrast = 2.0;
+
+// The contrasts of a colour with the picture's pixels under the text, in order; empty when
+// less than half the text lies on the picture (or on its key).
+std::vector<double> ContrastsUnder(const Picture& picture, const Box& at, const Box& text, double luminance) {
+    std::vector<double> contrasts;
+    int area = 0;
+    for (int y = text.top; y < text.bottom; ++y)
+        for (int x = text.left; x < text.right; ++x) {
+            ++area;
+            const int px = x - at.left, py = y - at.top;
+            if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) continue;
+            const std::uint8_t index = picture.at(px, py);
+            if (index == kvtools::art::kKeyIndex) continue;
+            contrasts.push_back(Contrast(luminance, IndexLuminance(index)));
+        }
+    if (area == 0 || static_cast<int>(contrasts.size()) * 2 < area) return {};
+    std::sort(contrasts.begin(), contrasts.end());
+    return contrasts;
+}
+
+} // namespace
+
+TEST(TextLegibility, EveryTemplateTextStandsOutFromThePictureUnderIt) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    std::map<int, std::optional<Picture>> pictures;
+    int checked = 0;
+    for (const ViewTemplate& t : AllTemplates()) {
+        const Screen screen = Lay(t);
+        for (const Text& text : screen.texts) {
+            // The last shown picture before the text that holds the text's middle.
+            const int mx = (text.box.left + text.box.right) / 2, my = (text.box.top + text.box.bottom) / 2;
+            const Placed* under = nullptr;
+            for (const Placed& p : screen.pictures)
+                if (p.order < text.order && mx >= p.box.left && mx < p.box.right && my >= p.box.top && my < p.box.bottom) under = &p;
+            if (!under) continue;
+            auto& picture = pictures[under->number];
+            if (!picture) picture = LoadPicture(pack, under->number);
+            if (!picture) continue;
+            const std::vector<double> contrasts = ContrastsUnder(*picture, under->box, text.box, text.luminance);
+            if (contrasts.empty()) continue;
+            ++checked;
+            const std::string where = "template " + std::to_string(t.number) + ", text " + text.what + " at (" +
+                                      std::to_string(text.box.left) + ", " + std::to_string(text.box.top) + ") on picture " +
+                                      std::to_string(under->number);
+            // Three quarters of the pixels under the text set it off.
+            EXPECT_GE(contrasts[contrasts.size() / 4], kLeastContrast) << where;
+            if (text.edge && Contrast(*text.edge, text.luminance) >= 1.5) {
+                // The edge left showing below and right of the shadow copy melts into the ground.
+                const std::vector<double> edge = ContrastsUnder(*picture, under->box, text.box, *text.edge);
+                EXPECT_LE(edge[edge.size() * 3 / 4], kMostEdgeContrast) << where << ": its edge reads as a second text";
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// A picture button whose template gives it no words (no text of its own, no caption starting
+// within 20 pixels right of it on its row or below it; a count is no caption) says what it does by its picture alone: its face
+// carries a symbol or a word, never a blank plate. A face is blank when hardly any pixel
+// inside its edge stands out from the plate.
+TEST(ButtonFaces, EveryWordlessPictureButtonShowsWhatItDoes) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    int checked = 0;
+    for (const ViewTemplate& t : AllTemplates()) {
+        const Screen screen = Lay(t);
+        for (std::size_t i = 0; i < t.views.size(); ++i) {
+            const TemplateView& v = t.views[i];
+            if (v.className.find("PictureButton") == std::string::npos || v.Has(kSettingText) || v.picture <= 0) continue;
+            const Box& b = screen.frames[i];
+            const bool captioned = std::any_of(screen.texts.begin(), screen.texts.end(), [&](const Text& text) {
+                if (text.what.find("NumberText") != std::string::npos) return false; // a count, not a caption
+                const int middle = (text.box.top + text.box.bottom) / 2;
+                const bool right = text.box.left >= b.right && text.box.left - b.right <= 20 && middle >= b.top && middle < b.bottom;
+                const bool below = text.box.top >= b.bottom && text.box.top - b.bottom <= 20 && text.box.left < b.right &&
+                                   text.box.right > b.left;
+                return right || below;
+            });
+            if (captioned) continue;
+            const std::optional<Picture> picture = LoadPicture(pack, v.picture);
+            if (!picture) continue;
+            std::vector<double> middle;
+            // Inside the face's edge, where a bevel or frame runs.
+            const int inset = std::max(3, std::min(picture->width, picture->height) / 8);
+            for (int y = inset; y < picture->height - inset; ++y)
+                for (int x = inset; x < picture->width - inset; ++x)
+                    if (picture->at(x, y) != kvtools::art::kKeyIndex) middle.push_back(IndexLuminance(picture->at(x, y)));
+            if (middle.size() < 16) continue; // a shape on the key, not a plate
+            ++checked;
+            std::vector<double> sorted = middle;
+            std::sort(sorted.begin(), sorted.end());
+            const double plate = sorted[sorted.size() / 2];
+            const auto marked = std::count_if(middle.begin(), middle.end(), [&](double l) { return Contrast(l, plate) >= 2.0; });
+            EXPECT_GE(marked * 50, static_cast<long>(middle.size()))
+                << "template " << t.number << ", button \"" << TagText(v.tag) << "\" " << v.className << ": picture " << v.picture
+                << " is a blank face";
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
