@@ -1392,6 +1392,30 @@ TEST_F(ToolBarWalk, TheForeignMinisterOpensOneBookAtATime) {
     EXPECT_EQ(Screen(), kScreenMap);
 }
 
+// A great power offers the player a non-aggression pact: when the turn ends, the diplomacy
+// phase shows the offer on the desk, the player accepts it there, and the pact is made.
+TEST_F(ToolBarWalk, AnOfferAcceptedOnTheDeskInTheDiplomacyPhaseIsCarriedOut) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TGreatPower* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    auto* diplomacy = dynamic_cast<TDiplomacyMgr*>(Services().diplomacyMgr);
+    ASSERT_NE(diplomacy, nullptr);
+    TGreatPower* sender = nullptr;
+    for (std::int16_t g = 0; g < kGreatPowerCount && !sender; ++g)
+        if (g != power->Id() && GreatPowerCountry(g) && diplomacy->GetStatus(g, power->Id()) != kStatusNonAggression)
+            sender = GreatPowerCountry(g);
+    ASSERT_NE(sender, nullptr);
+    ASSERT_TRUE(sender->SetDiplomacyPolicy(power->Id(), kProposeNonAggression));
+
+    // The turn ends; the diplomacy phase's steps run before the next input, so the press of
+    // "acce" (on the desk's sheet at 55, 105) reaches the desk while it waits.
+    Click(kMapDoneButton.h, kMapDoneButton.v);
+    Click(55 + 140 + 30, 105 + 213 + 30);
+    headless.drain();
+    EXPECT_EQ(diplomacy->GetStatus(power->Id(), sender->Id()), kStatusNonAggression) << "the pact was made";
+}
+
 // A vote held in the turn: the nomination screen names the candidates, its click shows the
 // council screen, whose count reveals every vote (its totals those of the vote) and stops;
 // "end " goes on with the game.
@@ -1427,7 +1451,9 @@ TEST_F(ToolBarWalk, TheCouncilsVoteIsCountedOnItsScreenAfterTheNomination) {
 
     ClickPart(MakeId("end "));
     EXPECT_NE(Screen(), 2016) << "the game goes on";
-    if (diplomacy->CouncilWinner() < 0) EXPECT_EQ(gSimMgr->TurnNumber(), 20);
+    if (diplomacy->CouncilWinner() < 0) {
+        EXPECT_EQ(gSimMgr->TurnNumber(), 20);
+    }
 }
 
 // "mmap" on turn 1's map opens the technology screen; "purc" on a released technology the
