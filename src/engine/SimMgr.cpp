@@ -2,6 +2,7 @@
 
 #include "services/Names.h"
 #include "engine/PhaseStep.h"
+#include "economy/DiplomacyMgr.h"
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
 #include "services/StringSource.h"
@@ -27,6 +28,7 @@ constexpr int kTechnologyCount = 29;       // a power cannot have bought more th
 constexpr int16_t kRenamedCapitalList = 10026; // "[1]"-style capital of a renamed power
 constexpr int16_t kTurnLimitTextList = 10060;  // entry 0: the game ends at the turn limit
 constexpr int kCouncilYears = 10;              // a council vote every tenth year
+constexpr int16_t kNominationScreen = 2017;    // the council's candidates, then its count
 
 constexpr const char* kGameOverTitle = "Game Over";
 constexpr const char* kElectionLostText =
@@ -49,6 +51,18 @@ void ShowMessage(std::string_view text) {
     if (IViewMgr* view = Services().viewMgr) {
         view->ShowMessage(text);
     }
+}
+
+// The first turn of every tenth year, on the machine that holds the vote.
+bool CouncilHeldThisTurn(const TSimMgr& sim) {
+    return sim.fYear % kCouncilYears == 0 && sim.fSeason < 2 && !sim.IsClient() && Services().diplomacyMgr != nullptr;
+}
+
+// The vote had two candidates, so there is a count to watch (a manager that keeps no
+// candidates is taken to have had them).
+bool Contested(const IDiplomacyMgr* diplomacy) {
+    const auto* manager = dynamic_cast<const TDiplomacyMgr*>(diplomacy);
+    return diplomacy != nullptr && (manager == nullptr || (manager->Candidate1() >= 0 && manager->Candidate2() >= 0));
 }
 
 // A debug-log line: written only while the debug log is on.
@@ -583,7 +597,7 @@ void TSimMgr::DoAfterMilitary() {
         }
     }
     // The first turn of every tenth year.
-    if (fYear % kCouncilYears == 0 && fSeason < 2 && !IsClient() && services.diplomacyMgr != nullptr) {
+    if (CouncilHeldThisTurn(*this)) {
         services.diplomacyMgr->HoldCouncilVote();
     }
     NotifyPhaseDone();
@@ -651,6 +665,12 @@ void TSimMgr::DoCouncilVoting() {
     const int16_t winner = diplomacy != nullptr ? diplomacy->CouncilWinner() : int16_t{-1};
     if (winner >= 0 && winner < kGreatPowerCount) {
         fPhase = winner == fLocalPower ? kPhElectionWon : kPhElectionLost;
+    }
+    // A player who saw a vote held this turn watches it counted: the nomination screen
+    // leads to the council screen, whose "end " posts the next step.
+    if (CouncilHeldThisTurn(*this) && Contested(diplomacy) && IsLocalHumanRun() && !ShouldAutoAdvance()) {
+        ShowScreen(kNominationScreen);
+        return;
     }
     PostNextPhase();
 }

@@ -1,6 +1,7 @@
 #include "screens/ViewMgr.h"
 
 #include "screens/city/CityScreenLink.h"
+#include "screens/diplomacy/CouncilView.h"
 #include "screens/map/MapUberPicture.h"
 #include "screens/MacViewMgr.h"
 #include "screens/transport/TransportPanel.h"
@@ -375,6 +376,9 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
     case kScreenMap: SetUpMapScreen(); break;
     case kScreenTransport: SetUpTransportScreen(fScreenParam); break;
     case kCouncilScreen:
+        UseScreenInfoBar(5, 0);
+        if (auto* council = dynamic_cast<TCouncilView*>(FindMainSubview(kMainViewId))) council->StartVoteCount();
+        break;
     case kScreenBattleReport: UseScreenInfoBar(); break;
     case kScreenDiplomacyResolution:
     case kScreenTradeResolution:

@@ -31,10 +31,13 @@
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
 #include "screens/city/OrderRows.h"
+#include "screens/diplomacy/CouncilView.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/developer/DeveloperTools.h"
 #include "screens/developer/PaddleGame.h"
 #include "screens/tech/CitySite.h"
+#include "screens/diplomacy/MinisterViews.h"
+#include "economy/DiplomacyMgr.h"
 #include "screens/tech/TechViews.h"
 #include "screens/transport/TransportPicture.h"
 #include "framework/StaticText.h"
@@ -1080,7 +1083,11 @@ protected:
     // Clicks on through the screens the turn brings (the paper's end, the map's "DONE", the
     // city's end, the panels standing in for screens) until turn 2 waits on its map.
     void PlayOnToTurnTwo() {
-        for (int i = 0; i < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn); ++i) {
+        PlayUntil([] { return gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn; });
+    }
+    // Plays on as a player who ends every screen, until `done`.
+    template <class Done> void PlayUntil(const Done& done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
             if (Screen() == kScreenNewspaper) {
                 Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
             } else if (Screen() == kScreenMap) {
@@ -1478,6 +1485,153 @@ TEST_F(ToolBarWalk, TheDiplomacyMapShowsTheNationsAndNamesTheClickedCountry) {
     EXPECT_EQ(Screen(), kScreenCity) << "the top bar's city button leaves the diplomacy map";
     PlayOnToTurnTwo();
     EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn still ends";
+}
+
+// On the diplomacy map's treaty panel the alliance button proposes an alliance to the great
+// power clicked: the policy is set and its marker drawn on the country's flag; a second click
+// takes the proposal back and its marker goes.
+TEST_F(ToolBarWalk, AnAllianceProposedOnTheDiplomacyMapIsMarkedAndASecondClickTakesItBack) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    ClickPart(MakeId("dipl"));
+    ASSERT_EQ(Screen(), kScreenDiplomacy);
+    auto* view = FindKind<TDiplomacyMapView>(Root());
+    ASSERT_NE(view, nullptr);
+    TGreatPower* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    ClickPart(MakeId("trtt"));
+    ASSERT_EQ(view->GetShownPanel(), 1) << "the treaty tab shows the treaty panel";
+    ClickPart(MakeId("scr1"));
+    ASSERT_EQ(view->GetClickAction(), 3) << "the alliance button";
+
+    // A great power and a minor nation, each with a point to click.
+    const auto pointIn = [&](std::int16_t country) {
+        PicHandle handle = GetPicture(static_cast<short>(TDiplomacyMapView::kFirstPattern));
+        CDib* pattern = handle && *handle ? (*handle)->dib : nullptr;
+        const Point at = pattern ? InsidePoint(*view, country, pattern, nullptr) : Point{-1, -1};
+        if (handle) DisposePicture(handle);
+        return at;
+    };
+    std::int16_t ally = -1;
+    Point allyPoint{-1, -1};
+    for (std::int16_t c = 0; c < TDiplomacyMapView::kCountries; ++c) {
+        if (c == power->Id() || !Country(c) || view->Mask(c).Empty() || view->FlagRect(c).right <= view->FlagRect(c).left)
+            continue;
+        if (c < kGreatPowerCount && ally < 0 && (allyPoint = pointIn(c)).h >= 0) ally = c;
+    }
+    ASSERT_GE(ally, 0);
+    const std::vector<std::uint8_t> flag = CanvasUnder(view, view->FlagRect(ally));
+
+    ClickOn(view, allyPoint);
+    EXPECT_EQ(power->DiplomacyPolicy(ally), kProposeAlliance);
+    const std::vector<std::uint8_t> marked = CanvasUnder(view, view->FlagRect(ally));
+    EXPECT_TRUE(marked != flag) << "the proposal's marker on the flag";
+    ClickOn(view, allyPoint);
+    EXPECT_EQ(power->DiplomacyPolicy(ally), kNoPolicy) << "the second click takes it back";
+    EXPECT_TRUE(CanvasUnder(view, view->FlagRect(ally)) != marked) << "the marker went";
+}
+
+// The foreign minister's window, opened as the tool bars' "ForM" opens it (no screen's tool
+// bar carries that button): a click on the exports on his desk opens the exports book, a
+// click on the deal book opens that book and closes the first, and a click on the open
+// book closes it.
+TEST_F(ToolBarWalk, TheForeignMinisterOpensOneBookAtATime) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    const auto books = [] {
+        std::vector<TBookView*> open;
+        for (TWindow* window : gWindowList)
+            if (auto* book = dynamic_cast<TBookView*>(window->FindSubView(MakeId("DLOG")))) open.push_back(book);
+        return open;
+    };
+    Services().viewMgr->OpenWindowCentred(8900);
+    headless.drain();
+    TForeignMinisterView* minister = nullptr;
+    for (TWindow* window : gWindowList)
+        if (auto* view = dynamic_cast<TForeignMinisterView*>(window->FindSubView(MakeId("DLOG")))) minister = view;
+    ASSERT_NE(minister, nullptr) << "the minister's window opened";
+    // A click at a point of a view in a floating window (placed on the canvas by its window).
+    const auto clickIn = [&](TView* view, Point local) {
+        ASSERT_NE(view, nullptr);
+        view->LocalToGlobal(local);
+        const Point window = view->GetWindow()->GetLocation();
+        Click(window.h + local.h, window.v + local.v);
+        headless.drain();
+    };
+    clickIn(minister->FindSubView(MakeId("expo")), Point{10, 40});
+    ASSERT_EQ(books().size(), 1u);
+    EXPECT_NE(dynamic_cast<TExportsView*>(books()[0]), nullptr);
+    clickIn(minister->FindSubView(MakeId("deal")), Point{10, 40});
+    ASSERT_EQ(books().size(), 1u) << "the exports book closed";
+    TBookView* deal = books()[0];
+    EXPECT_NE(dynamic_cast<TMiniDealBookView*>(deal), nullptr);
+    clickIn(deal, Point{150, 120});
+    EXPECT_TRUE(books().empty()) << "a click on the book closes it";
+    EXPECT_EQ(Screen(), kScreenMap);
+}
+
+// A great power offers the player a non-aggression pact: when the turn ends, the diplomacy
+// phase shows the offer on the desk, the player accepts it there, and the pact is made.
+TEST_F(ToolBarWalk, AnOfferAcceptedOnTheDeskInTheDiplomacyPhaseIsCarriedOut) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TGreatPower* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    auto* diplomacy = dynamic_cast<TDiplomacyMgr*>(Services().diplomacyMgr);
+    ASSERT_NE(diplomacy, nullptr);
+    TGreatPower* sender = nullptr;
+    for (std::int16_t g = 0; g < kGreatPowerCount && !sender; ++g)
+        if (g != power->Id() && GreatPowerCountry(g) && diplomacy->GetStatus(g, power->Id()) != kStatusNonAggression)
+            sender = GreatPowerCountry(g);
+    ASSERT_NE(sender, nullptr);
+    ASSERT_TRUE(sender->SetDiplomacyPolicy(power->Id(), kProposeNonAggression));
+
+    // The turn ends; the diplomacy phase's steps run before the next input, so the press of
+    // "acce" (on the desk's sheet at 55, 105) reaches the desk while it waits.
+    Click(kMapDoneButton.h, kMapDoneButton.v);
+    Click(55 + 140 + 30, 105 + 213 + 30);
+    headless.drain();
+    EXPECT_EQ(diplomacy->GetStatus(power->Id(), sender->Id()), kStatusNonAggression) << "the pact was made";
+}
+
+// A vote held in the turn: the nomination screen names the candidates, its click shows the
+// council screen, whose count reveals every vote (its totals those of the vote) and stops;
+// "end " goes on with the game.
+TEST_F(ToolBarWalk, TheCouncilsVoteIsCountedOnItsScreenAfterTheNomination) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    gSimMgr->fYear = 10; // the first turn of a tenth year
+    const auto* diplomacy = dynamic_cast<const TDiplomacyMgr*>(Services().diplomacyMgr);
+    ASSERT_NE(diplomacy, nullptr);
+    PlayUntil([&] { return Screen() == 2017; });
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Screen(), 2017) << "the nomination follows the vote";
+    ASSERT_GE(diplomacy->Candidate1(), 0);
+    ASSERT_GE(diplomacy->Candidate2(), 0);
+    Click(320, 240);
+    headless.drain();
+    ASSERT_EQ(Screen(), 2016);
+    auto* council = FindKind<TCouncilView>(Root());
+    ASSERT_NE(council, nullptr);
+    ASSERT_NE(gAnimator, nullptr);
+    ASSERT_NE(gAnimator->FindAnimation(TCouncilView::kTickerKey), nullptr) << "the count started";
+    const std::uint64_t limit = plat::NowMs() + 10 * 60 * 1000;
+    headless.loop().runUntil(
+        [&] { return !gAnimator->FindAnimation(TCouncilView::kTickerKey) || plat::NowMs() >= limit; });
+    ASSERT_EQ(gAnimator->FindAnimation(TCouncilView::kTickerKey), nullptr) << "the count ended";
+    EXPECT_EQ(council->Total(0), diplomacy->Votes1());
+    EXPECT_EQ(council->Total(1), diplomacy->Votes2());
+    EXPECT_EQ(council->Counter(0) + council->Counter(1) + council->Counter(2) + council->Counter(3), council->Total(0));
+    EXPECT_EQ(council->Counter(4) + council->Counter(5) + council->Counter(6) + council->Counter(7), council->Total(1));
+    const auto* total = dynamic_cast<TStaticText*>(council->FindSubView(MakeId("num8")));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->Text(), std::to_string(diplomacy->Votes1()));
+
+    ClickPart(MakeId("end "));
+    EXPECT_NE(Screen(), 2016) << "the game goes on";
+    if (diplomacy->CouncilWinner() < 0) {
+        EXPECT_EQ(gSimMgr->TurnNumber(), 20);
+    }
 }
 
 // "mmap" on turn 1's map opens the technology screen; "purc" on a released technology the

@@ -125,6 +125,38 @@ TEST_F(GameCalendar, CouncilResultDecidesHowTheGameGoesOn) {
     }
 }
 
+TEST_F(GameCalendar, APlayerWatchesTheCountOfAVoteHeldThisTurn) {
+    // The nomination screen stays up until its screens post the next step; otherwise the
+    // step goes straight on.
+    const struct {
+        int16_t year;
+        int16_t season;
+        bool human;
+        int32_t autoTurns;
+        int16_t winner;
+        bool shown;
+        int32_t next; // the step the council screen's end posts
+    } cases[] = {
+        {10, 1, true, 0, -1, true, kPhStartTurn},   {20, 0, true, 0, 4, true, kPhElectionLost},
+        {10, 3, true, 0, -1, false, kPhStartTurn},  {11, 1, true, 0, 0, false, kPhElectionWon},
+        {10, 1, false, 0, -1, false, kPhStartTurn}, {10, 1, true, 2, -1, false, kPhStartTurn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "/" << c.season << " human " << c.human << " auto " << c.autoTurns);
+        Sim().fYear = c.year;
+        Sim().fSeason = c.season;
+        Sim().fPlayerType[0] = c.human ? kPlayerHuman : kPlayerComputer;
+        s.councilWinner = c.winner;
+        gAutoTurnCount = c.autoTurns;
+        s.TakeLog();
+        Sim().fPhase = kPhCouncilVoting;
+        EXPECT_EQ(h.Step(), c.shown ? 0 : 1);
+        EXPECT_EQ(Contains(s.TakeLog(), "ShowScreen 2017 0"), c.shown);
+        EXPECT_EQ(Sim().fPhase, c.next);
+    }
+    gAutoTurnCount = 0;
+}
+
 TEST_F(GameCalendar, TurnFortyEndsTheGameAndStartsANewOne) {
     s.onStartNewGame = [] { // as the restart does: a fresh manager, then the next step
         FreeObject(gSimMgr);

@@ -49,6 +49,8 @@ TEST_F(DiplomacyTemplates, EachBuildsWithItsViewCountAndRootClass) {
         SCOPED_TRACE(c.number);
         Tree tree(fTemplates.Build(c.number));
         ASSERT_NE(tree.root, nullptr);
+        // A book writes its first page when it is made: the template's views are the rest.
+        if (auto* book = dynamic_cast<TBookView*>(tree.Find("DLOG"))) book->ClearPage();
         EXPECT_EQ(CountViews(tree.root), c.views);
         TView* main = tree.Find("main") ? tree.Find("main") : tree.Find("DLOG");
         ASSERT_NE(main, nullptr);

@@ -1,0 +1,139 @@
+// The diplomacy desk: the texts of the offers and questions with the countries' names in
+// their places, the network game's waiting sheet that never waits, and the waits that end
+// with an answer, a quit or the end of the game, the answer buttons shown for every wait.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../../engine/EngineTestSupport.h"
+#include "../../framework/ViewTestSupport.h"
+#include "../BuiltTemplates.h"
+#include "economy/Country.h"
+#include "engine/SimMgr.h"
+#include "screens/diplomacy/DiploDesk.h"
+#include "services/GameObjects.h"
+#include "services/StringSource.h"
+
+namespace {
+
+constexpr std::int16_t kFirst = 9;   // "Agria"
+constexpr std::int16_t kSecond = 12; // "Brin"
+
+class DiploDesk : public ViewFixture {
+protected:
+    DiploDesk() {
+        for (const auto& [id, name] : {std::pair{kFirst, "Agria"}, std::pair{kSecond, "Brin"}}) {
+            auto* country = new TCountry();
+            country->Init(id);
+            country->SetName(name);
+            SetCountryObject(id, country);
+        }
+        fPreviousSim = gSimMgr;
+        gSimMgr = new TSimMgr();
+    }
+    ~DiploDesk() override {
+        FreeObject(gSimMgr);
+        gSimMgr = fPreviousSim;
+        for (const std::int16_t id : {kFirst, kSecond}) FreeCountryObject(id);
+    }
+
+    TDiploDeskPicture* Desk(Tree& tree) { return dynamic_cast<TDiploDeskPicture*>(tree.Find("main")); }
+
+    TSimMgr* fPreviousSim = nullptr;
+    BuiltTemplates fTemplates;
+    // Each text names its places, so a test reads which name went where.
+    TestStrings fStrings{{
+        {GameStringId(10025, 0), "q0 [1] [2] [3]"},
+        {GameStringId(10025, 1), "q1 [1] [2] [3] [4]"},
+        {GameStringId(10025, 2), "q2 [1] [2] [3] [4]"},
+        {GameStringId(10025, 3), "q3 [1] [2] [3] [4]"},
+        {GameStringId(10058, 0), "invite [1] [2]"},
+        {GameStringId(10058, 1), "alliance [1]"},
+        {GameStringId(10058, 3), "peace [1]"},
+        {GameStringId(10050, 0), "waiting"},
+    }};
+};
+
+TEST_F(DiploDesk, QuestionsAndOffersNameTheCountriesInTheirPlaces) {
+    // A is the first country, B the second.
+    const struct {
+        std::int16_t kind;
+        const char* text;
+    } questions[] = {
+        {10, "q0 Brin Agria Brin"},
+        {20, "q1 Brin Agria Agria Brin"},
+        {11, "q3 Agria Brin Agria Agria"},
+        {7, "q2 Brin Agria Brin Agria"},
+    };
+    for (const auto& q : questions)
+        EXPECT_EQ(TDiploDeskPicture::QuestionText(kFirst, kSecond, q.kind), q.text) << q.kind;
+    const struct {
+        std::int16_t code;
+        const char* text;
+    } offers[] = {
+        {301, "invite Agria "}, {302, "alliance Agria"}, {304, "peace Agria"},
+        {306, "invite Agria Agria"}, // the perilous invitation names the proposer twice
+        {666, "waiting"},             {305, ""},
+    };
+    for (const auto& o : offers) EXPECT_EQ(TDiploDeskPicture::OfferText(kFirst, o.code), o.text) << o.code;
+}
+
+TEST_F(DiploDesk, TheWaitingSheetReturnsAtOnceAndPutsTheProposalSheetAway) {
+    Tree tree(fTemplates.Build(8450));
+    TDiploDeskPicture* desk = Desk(tree);
+    ASSERT_NE(desk, nullptr);
+    const Point accept = tree.Find("acce")->GetLocation();
+    auto pumped = std::make_shared<bool>(false);
+    fHeadless.loop().post([pumped] { *pumped = true; });
+    EXPECT_FALSE(desk->ShowNextProposal(0, kFirst, TDiploDeskPicture::kWaitingCode));
+    EXPECT_FALSE(*pumped) << "the desk waited";
+    EXPECT_EQ(tree.Find("shee")->GetLocation(), (Point{2000, 2000}));
+    EXPECT_EQ(tree.Find("wait")->GetLocation(), (Point{55, 105}));
+    EXPECT_EQ(tree.Find("acce")->GetLocation(), accept);
+}
+
+TEST_F(DiploDesk, AWaitEndsWithTheAnswerAndShowsBothButtonsAgain) {
+    Tree tree(fTemplates.Build(8450));
+    TDiploDeskPicture* desk = Desk(tree);
+    ASSERT_NE(desk, nullptr);
+    for (const char* answer : {"acce", "reje"}) {
+        SCOPED_TRACE(answer);
+        // A release on the desk hides the buttons (their pressed looks).
+        tree.Find("acce")->SetShown(true, false);
+        tree.Find("reje")->SetShown(true, false);
+        desk->HandleMouseUp(Point{300, 20}, nullptr, 0, 0);
+        EXPECT_FALSE(tree.Find("acce")->IsShown());
+        EXPECT_FALSE(tree.Find("reje")->IsShown());
+        bool shownWhileWaiting = false;
+        fHeadless.loop().post([&] {
+            shownWhileWaiting = tree.Find("acce")->IsShown() && tree.Find("reje")->IsShown();
+            TView* button = tree.Find(answer);
+            button->HandleEvent(kEventPicture, button, nullptr);
+        });
+        EXPECT_EQ(desk->ShowNextProposal(0, kFirst, 302), std::string(answer) == "acce");
+        EXPECT_TRUE(shownWhileWaiting);
+        EXPECT_EQ(tree.Find("shee")->GetLocation(), (Point{55, 105}));
+    }
+}
+
+TEST_F(DiploDesk, AWaitEndsAsARefusalWhenTheProgramQuitsOrTheGameEnds) {
+    Tree tree(fTemplates.Build(8450));
+    TDiploDeskPicture* desk = Desk(tree);
+    ASSERT_NE(desk, nullptr);
+    fHeadless.loop().post([&] { fHeadless.loop().quit(0); });
+    fHeadless.loop().post([] {}); // the loop does not run dry first
+    EXPECT_FALSE(desk->AskProposal(0, kFirst, kSecond, 10));
+}
+
+TEST_F(DiploDesk, AWaitEndsAsARefusalWhenTheGameEnds) {
+    Tree tree(fTemplates.Build(8450));
+    TDiploDeskPicture* desk = Desk(tree);
+    ASSERT_NE(desk, nullptr);
+    fHeadless.loop().post([&] { gSimMgr->MarkEnding(); });
+    fHeadless.loop().post([] {});
+    EXPECT_FALSE(desk->ShowNextProposal(0, kFirst, 303));
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// The diplomacy map's clicks on a small fixture: two countries' regions on the map, the
+// player's great power acting. What a click hits (outside the map nothing changes, the
+// player's own country, the council's map takes no clicks), and what it does: a click that
+// repeats the standing proposal or grant takes it back, a refused one changes nothing and
+// plays nothing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../city/CityScreenFixture.h"
+#include "economy/Country.h"
+#include "gfx/QuickDraw.h"
+#include "screens/MacViewMgr.h"
+#include "screens/diplomacy/DiplomacyMapView.h"
+#include "services/GameObjects.h"
+
+namespace {
+
+constexpr std::int16_t kMinor = 8;
+constexpr Point kInPlayer{120, 120};
+constexpr Point kInMinor{220, 120};
+constexpr Point kInNoCountry{400, 300};
+constexpr Point kOutsideMap{20, 400};
+
+class DiplomacyMapClicks : public city_screen_test::CityScreenFixture {
+protected:
+    DiplomacyMapClicks() {
+        fPreviousMac = gMacViewMgr;
+        gMacViewMgr = &fMac;
+        for (const auto& [country, rect] : {std::pair{std::int16_t{0}, Rect{100, 100, 150, 150}},
+                                            std::pair{kMinor, Rect{200, 100, 250, 150}}}) {
+            RgnHandle region = NewRgn();
+            SetRectRgn(region, rect.left, rect.top, rect.right, rect.bottom);
+            fMac.StoreCountryRegion(region, country);
+            DisposeRgn(region);
+        }
+        fMinor = new TCountry();
+        fMinor->Init(kMinor);
+        SetCountryObject(kMinor, fMinor);
+        power->SetCash(1000000);
+        fView = new TDiplomacyMapView();
+        fView->IView(0, nullptr, Point{0, 0}, Point{640, 480});
+        fView->InitMap();
+    }
+    ~DiplomacyMapClicks() override {
+        fView->Free();
+        SetCountryObject(kMinor, nullptr);
+        FreeObject(fMinor);
+        gMacViewMgr = fPreviousMac;
+    }
+    bool Logged(const std::string& prefix) {
+        const CallLog& log = h.services.log;
+        return std::any_of(log.begin(), log.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    }
+
+    TMacViewMgr fMac;
+    TMacViewMgr* fPreviousMac = nullptr;
+    TCountry* fMinor = nullptr;
+    TDiplomacyMapView* fView = nullptr;
+};
+
+TEST_F(DiplomacyMapClicks, WhatAClickHits) {
+    const struct {
+        const char* name;
+        std::int32_t mode;
+        std::int32_t action;
+        Point point;
+        std::int32_t result;
+        std::int16_t clicked; // afterwards
+    } cases[] = {
+        {"another country", 0, 4, kInMinor, 4, kMinor},
+        {"outside the map: nothing changes", 0, 4, kOutsideMap, TDiplomacyMapView::kActionNone, kMinor},
+        {"the player's own country", 0, 4, kInPlayer, TDiplomacyMapView::kActionOwnCountry, 0},
+        {"the own country may be selected", 0, TDiplomacyMapView::kActionSelect, kInPlayer,
+         TDiplomacyMapView::kActionSelect, 0},
+        {"the map where no country is", 0, 4, kInNoCountry, TDiplomacyMapView::kActionNone, -1},
+        {"the council's map", 5, 4, kInMinor, TDiplomacyMapView::kActionNone, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fView->SetModeQuiet(c.mode);
+        fView->SetClickAction(c.action);
+        EXPECT_EQ(fView->HitTestCountry(c.point), c.result);
+        EXPECT_EQ(fView->GetClickedCountry(), c.clicked);
+    }
+}
+
+TEST_F(DiplomacyMapClicks, RepeatingTheStandingProposalOrGrantTakesItBack) {
+    ASSERT_TRUE(power->SetDiplomacyPolicy(kMinor, kProposeConsulate));
+    fView->SetClickAction(14); // the consulate
+    h.services.TakeLog();
+    fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
+    EXPECT_EQ(power->DiplomacyPolicy(kMinor), kNoPolicy);
+    EXPECT_TRUE(Logged("PlaySoundEffect")) << "the change is heard";
+
+    ASSERT_TRUE(power->Grant(kMinor, 1000));
+    fView->SetClickAction(7); // a grant of the panel's first amount, 1000
+    fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
+    EXPECT_EQ(power->GrantTo(kMinor), -1);
+}
+
+TEST_F(DiplomacyMapClicks, ARefusedClickChangesNothingAndPlaysNothing) {
+    // Without the diplomacy manager's leave every new proposal, grant and trade policy is refused.
+    for (const std::int32_t action : {4, 7, 9, 14}) {
+        SCOPED_TRACE(action);
+        fView->SetClickAction(action);
+        h.services.TakeLog();
+        fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
+        EXPECT_EQ(power->DiplomacyPolicy(kMinor), kNoPolicy);
+        EXPECT_EQ(power->GrantTo(kMinor), -1);
+        EXPECT_FALSE(Logged("PlaySoundEffect"));
+        EXPECT_TRUE(Logged("ShowStyledMessage")) << "the refusal is told";
+    }
+}
+
+} // namespace
