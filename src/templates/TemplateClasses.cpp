@@ -23,6 +23,8 @@
 #include "framework/ToggleButton.h"
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
+#include "screens/army/Garrison.h"
+#include "screens/army/UnitReports.h"
 #include "screens/city/AmtBar.h"
 #include "screens/city/Arrows.h"
 #include "screens/city/BuildingViews.h"
@@ -124,6 +126,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TGameSetupDialog::kClassRecord, &TAutomatedPlayDialog::kClassRecord,
         &TDealBookDialog::kClassRecord, &TMinorStockpileDialog::kClassRecord, &TMinorTradeBidsDialog::kClassRecord,
         &TMinorRelationshipDialog::kClassRecord, &TMinorTreatyDialog::kClassRecord, &TEnemyClientDipDialog::kClassRecord,
+        &TCivReport::kClassRecord, &TArmyInfoView::kClassRecord, &TGarrisonView::kClassRecord,
+        &TTerrainInfoDialog::kClassRecord,
     };
     return kRecords;
 }

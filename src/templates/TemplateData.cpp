@@ -184,6 +184,10 @@ constexpr std::array kClasses{
     TemplateClass{"TMinorRelationshipDialog", kView},
     TemplateClass{"TMinorTreatyDialog", kView},
     TemplateClass{"TEnemyClientDipDialog", kPicture},
+    TemplateClass{"TCivReport", kPicture},
+    TemplateClass{"TArmyInfoView", kPicture},
+    TemplateClass{"TGarrisonView", kView},
+    TemplateClass{"TTerrainInfoDialog", kPicture},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{
