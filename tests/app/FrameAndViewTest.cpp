@@ -25,6 +25,9 @@
 #include "screens/map/MapDialog.h"
 #include "screens/map/MapUberPicture.h"
 #include "screens/toolbar/UnitToolbars.h"
+#include "screens/army/Garrison.h"
+#include "services/StringSource.h"
+#include "framework/DeluxeText.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
 #include "screens/city/OrderRows.h"
@@ -1368,6 +1371,301 @@ TEST_F(ToolBarWalk, TheTechnologyScreenBuysATechnologyAndTakesThePurchaseBack) {
     EXPECT_EQ(power->Cash(), cash) << "the purchase was refunded";
     EXPECT_EQ(TreasuryShown(), Money(cash));
     EXPECT_EQ(Screen(), kScreenTechnology);
+}
+
+// --- the land unit windows from turn 1's map ----------------------------------------------------
+
+// Steps run one at a time inside the poses the walk opens: each when the loop has nothing
+// else to do (a timer the headless clock reaches once the input before it was handled), so
+// that the clicks a step pushes land before the next step looks.
+class PoseSteps : public plat::TimerTarget {
+public:
+    PoseSteps(plat::EventLoop& loop, std::vector<std::function<void()>> steps)
+        : fLoop(loop), fSteps(std::move(steps)) {
+        if (!fSteps.empty()) fLoop.setTimer(this, 1, 5);
+    }
+    ~PoseSteps() override { fLoop.killTimersOf(this); }
+    PoseSteps(const PoseSteps&) = delete;
+    PoseSteps& operator=(const PoseSteps&) = delete;
+
+    void onTimer(std::uint32_t) override {
+        fLoop.killTimer(this, 1);
+        if (fNext >= fSteps.size()) return;
+        const std::function<void()> step = fSteps[fNext++];
+        if (fNext < fSteps.size()) fLoop.setTimer(this, 1, 5);
+        step();
+    }
+    bool AllRan() const { return fNext == fSteps.size(); }
+
+private:
+    plat::EventLoop& fLoop;
+    std::vector<std::function<void()>> fSteps;
+    std::size_t fNext = 0;
+};
+
+class LandUnitWalk : public UnitBarsWalk {
+protected:
+    // Turn 1's map in army mode with the capital's province selected.
+    void OpenArmyMode() {
+        screen = OpenTurnOnesMap();
+        ASSERT_NE(screen, nullptr);
+        TGreatPower* power = LocalPower();
+        ASSERT_NE(power, nullptr);
+        province = gMapMgr->GetTile(static_cast<std::int16_t>(power->CapitalTile()))->fProvince;
+        army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
+        ASSERT_NE(army, nullptr);
+        screen->SetMode(kMapModeArmy);
+        army->SelectProvince(province);
+        headless.drain();
+        bar = dynamic_cast<TArmyToolbar*>(screen->FindSubView(MakeId("uarm")));
+        ASSERT_NE(bar, nullptr);
+    }
+    static TWindow* Newest() { return gWindowList.empty() ? nullptr : gWindowList.front(); }
+    // A click at a local point of a view in any window.
+    void PushClickOn(TView* view, Point local = {5, 5}) {
+        ASSERT_NE(view, nullptr);
+        Point global;
+        view->PointToGlobal(local.h, local.v, global);
+        const Point at = view->GetWindow() ? view->GetWindow()->GetLocation() : Point{};
+        Click(at.h + global.h, at.v + global.v);
+    }
+    // The unit lines shown on the garrison page.
+    static std::vector<TArmyUnitView*> Lines(TView* page) {
+        std::vector<TArmyUnitView*> lines;
+        TSubViewIterator each(page);
+        for (TView* sub = each.First(); each.More(); sub = each.Next())
+            if (auto* line = dynamic_cast<TArmyUnitView*>(sub)) lines.push_back(line);
+        return lines;
+    }
+    static TGarrisonView* GarrisonPage() {
+        TWindow* window = Newest();
+        return window ? dynamic_cast<TGarrisonView*>(window->FindSubView(MakeId("page"))) : nullptr;
+    }
+    void ClickGarrisonButton() { ClickOn(bar->FindSubView(MakeId("garr")), Point{12, 12}); }
+
+    TMapUberPicture* screen = nullptr;
+    TArmyMgr* army = nullptr;
+    TArmyToolbar* bar = nullptr;
+    std::int16_t province = -1;
+};
+
+// "garr" opens the garrison of the selected province on the close-up map's borrowed strip:
+// one line per unit that is not moving, class-0 boxes disabled and unchecked; a click on a
+// unit's picture holds it back or releases it and the tool bar's arrow follows; "okay" closes
+// the window and gives the strip back.
+TEST_F(LandUnitWalk, TheArmyToolBarsGarrisonListsTheUnitsTogglesOneAndGivesTheStripBack) {
+    OpenArmyMode();
+    TMilitaryUnit* moving = nullptr;
+    TMilitaryUnit* toggled = nullptr;
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince()) {
+        if (!moving && unit->GetClass() != 0) moving = unit;
+        else if (!toggled && unit->GetClass() != 0) toggled = unit;
+    }
+    ASSERT_NE(toggled, nullptr) << "the capital starts with two movable units";
+    moving->SetOrder(kUnitMoving, moving->Location());
+    toggled->SetOrder(kUnitHold, -1);
+    army->SelectProvince(province);
+    headless.drain();
+    int listed = 0;
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince())
+        if (unit->Order() != kUnitMoving) ++listed;
+    auto* arrow = dynamic_cast<TNumberedArrowButton*>(bar->FindSubView(MakeId("arr0") + toggled->GetClass()));
+    ASSERT_NE(arrow, nullptr);
+    const std::int16_t idleBefore = arrow->GetNumber();
+    TMapDialog* map = screen->fCloseUp;
+    ASSERT_NE(map, nullptr);
+
+    bool shown = false;
+    PoseSteps steps(headless.loop(), {
+        [&] {
+            TGarrisonView* page = GarrisonPage();
+            ASSERT_NE(page, nullptr) << "the garrison window is up";
+            shown = true;
+            EXPECT_EQ(map->fStripBorrowed, 1) << "the page holds the map's strip";
+            EXPECT_EQ(page->Scratch(), map->StripWorld());
+            int lines = 0;
+            for (int p = 1; p <= page->GetPageCount(); ++p) {
+                page->ShowPage(static_cast<std::int16_t>(p));
+                for (TArmyUnitView* line : Lines(page)) {
+                    ++lines;
+                    EXPECT_NE(line->GetUnit(), moving) << "a moving unit is not listed";
+                    auto* box = dynamic_cast<TArmyCheckBox*>(line->FindSubView(MakeId("chec")));
+                    ASSERT_NE(box, nullptr);
+                    const bool movable = line->GetUnit()->GetClass() != 0;
+                    EXPECT_EQ(box->IsEnabled(), movable);
+                    EXPECT_EQ(box->IsChecked(), movable && line->GetUnit()->Order() == kUnitAwaitingOrders);
+                }
+            }
+            EXPECT_EQ(lines, listed);
+            page->ShowPage(1);
+            for (TArmyUnitView* line : Lines(page))
+                if (line->GetUnit() == toggled) PushClickOn(line->FindSubView(MakeId("chec")), Point{30, 20});
+        },
+        [&] {
+            EXPECT_EQ(toggled->Order(), kUnitAwaitingOrders) << "the click released the held unit";
+            EXPECT_EQ(arrow->GetNumber(), idleBefore + 1) << "the tool bar counts it idle";
+            for (TArmyUnitView* line : Lines(GarrisonPage()))
+                if (line->GetUnit() == toggled) PushClickOn(line->FindSubView(MakeId("chec")), Point{30, 20});
+        },
+        [&] {
+            EXPECT_EQ(toggled->Order(), kUnitLater) << "a second click holds it back";
+            EXPECT_EQ(arrow->GetNumber(), idleBefore);
+            PushClickOn(Newest()->FindSubView(MakeId("okay")), Point{10, 10});
+        },
+    });
+    ClickGarrisonButton();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_EQ(GarrisonPage(), nullptr) << "the window closed";
+    EXPECT_EQ(map->fStripBorrowed, 0) << "the strip went back to the map";
+    EXPECT_EQ(toggled->Order(), kUnitLater);
+}
+
+// A click on a unit's name opens the rename window: "okay" takes the typed name, "cncl"
+// keeps the old one.
+TEST_F(LandUnitWalk, RenamingAUnitTakesTheNameOnOkayAndKeepsItOnCancel) {
+    OpenArmyMode();
+    TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province);
+    ASSERT_NE(unit, nullptr);
+    const std::string before = unit->Name();
+    const auto nameZone = [&] {
+        for (TArmyUnitView* line : Lines(GarrisonPage()))
+            if (line->GetUnit() == unit) return line->FindSubView(MakeId("name"));
+        return static_cast<TView*>(nullptr);
+    };
+    const auto typeAndDismiss = [&](const char* typed, std::int32_t button) {
+        TWindow* window = Newest();
+        ASSERT_NE(window, nullptr);
+        auto* edit = dynamic_cast<TEditText*>(window->FindSubView(MakeId("name")));
+        ASSERT_NE(edit, nullptr) << "the rename window is up";
+        std::string shown;
+        edit->GetEditText(shown);
+        EXPECT_EQ(shown, unit->Name());
+        edit->SetEditText(typed, true);
+        PushClickOn(window->FindSubView(button), Point{20, 10});
+    };
+    PoseSteps steps(headless.loop(), {
+        [&] { PushClickOn(nameZone(), Point{20, 10}); },
+        [&] { typeAndDismiss("Iron Brigade", MakeId("okay")); },
+        [&] {
+            EXPECT_EQ(unit->Name(), "Iron Brigade");
+            PushClickOn(nameZone(), Point{20, 10});
+        },
+        [&] { typeAndDismiss("Nobody", MakeId("cncl")); },
+        [&] {
+            EXPECT_EQ(unit->Name(), "Iron Brigade") << "cancel keeps the name";
+            PushClickOn(Newest()->FindSubView(MakeId("okay")), Point{10, 10});
+        },
+    });
+    ClickGarrisonButton();
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_NE(before, "Iron Brigade");
+    EXPECT_EQ(GarrisonPage(), nullptr);
+}
+
+// A click on a civilian at work opens its report (window 3012): "okay" lets the work go on,
+// "canc" cancels the order.
+TEST_F(LandUnitWalk, AClickOnABusyCivilianReportsItsWorkAndCancelEndsIt) {
+    screen = OpenTurnOnesMap();
+    ASSERT_NE(screen, nullptr);
+    TGreatPower* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    auto* civilians = dynamic_cast<TCivMgr*>(Services().civilianMgr);
+    ASSERT_NE(civilians, nullptr);
+    ASSERT_GT(power->Civilians().GetCount(), 0);
+    auto* unit = dynamic_cast<TCivUnit*>(power->Civilians().At(1));
+    ASSERT_NE(unit, nullptr);
+    // A tile of the power's own land beside the capital, away from the city.
+    const auto capital = static_cast<std::int16_t>(power->CapitalTile());
+    std::int16_t tile = -1;
+    for (const std::int16_t t : HexNeighbours(capital)) {
+        const TileRec* rec = t >= 0 ? gMapMgr->GetTile(t) : nullptr;
+        if (rec && rec->fOwner == power->Id() && rec->fTerrain != kTerrainSea && (rec->fSite & kSiteCapitalCity) == 0) {
+            tile = t;
+            break;
+        }
+    }
+    ASSERT_GE(tile, 0);
+    TMapDialog* map = screen->fCloseUp;
+    ASSERT_NE(map, nullptr);
+    screen->SetMode(kMapModeCivilian);
+    map->CenterOnTile(tile);
+    headless.drain();
+
+    struct Case {
+        const char* button;
+        std::int32_t tag;
+        std::int32_t orderAfter;
+    };
+    for (const Case& c : {Case{"okay", MakeId("okay"), kCivProspect}, Case{"canc", MakeId("canc"), kCivAwaitingOrders}}) {
+        unit->MoveTo(tile);
+        unit->SetOrder(kCivProspect, tile);
+        civilians->SelectUnit(nullptr, true);
+        headless.drain();
+        std::string said;
+        PoseSteps steps(headless.loop(), {[&] {
+            TWindow* window = Newest();
+            ASSERT_NE(window, nullptr);
+            ASSERT_EQ(window->GetId(), MakeId("main")) << "the civilian report is up";
+            if (auto* info = dynamic_cast<TDeluxeText*>(window->FindSubView(MakeId("info")))) info->GetText(said);
+            PushClickOn(window->FindSubView(c.tag), Point{30, 17});
+        }});
+        const Rect square = CanvasSquare(map, tile);
+        Click((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+        headless.drain();
+        EXPECT_TRUE(steps.AllRan()) << c.button;
+        EXPECT_NE(said.find(GetGameString(10020, 4)), std::string::npos) << said;
+        EXPECT_EQ(unit->Order(), c.orderAfter) << c.button;
+    }
+}
+
+// A click on the marker of an army on the march opens the army report (window 3100), which
+// counts the marching units by class: "okay" lets them march, "canc" cancels their orders.
+TEST_F(LandUnitWalk, AClickOnAMarchingArmysMarkerReportsItAndCancelStopsIt) {
+    OpenArmyMode();
+    const ProvinceRec* home = gMapMgr->GetProvince(province);
+    ASSERT_NE(home, nullptr);
+    ASSERT_GT(home->fNeighbourCount, 0);
+    const std::int16_t target = home->fNeighbours[0];
+    const std::int16_t marker = gMapMgr->GetProvince(target)->fMarkerTiles[1];
+    ASSERT_GE(marker, 0);
+    TMapDialog* map = screen->fCloseUp;
+    ASSERT_NE(map, nullptr);
+
+    struct Case {
+        const char* button;
+        std::int32_t tag;
+        bool marching;
+    };
+    for (const Case& c : {Case{"okay", MakeId("okay"), true}, Case{"canc", MakeId("canc"), false}}) {
+        std::vector<TMilitaryUnit*> sent;
+        for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince())
+            if (unit->GetClass() != 0) {
+                unit->SetOrder(kUnitAwaitingOrders, -1);
+                sent.push_back(unit);
+            }
+        ASSERT_FALSE(sent.empty());
+        army->SelectProvince(province);
+        ASSERT_TRUE(army->MoveSelectedTo(target));
+        map->CenterOnTile(marker);
+        headless.drain();
+        std::string composition;
+        PoseSteps steps(headless.loop(), {[&] {
+            TWindow* window = Newest();
+            ASSERT_NE(window, nullptr);
+            auto* whom = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("whom")));
+            ASSERT_NE(whom, nullptr) << "the army report is up";
+            whom->GetText(composition);
+            PushClickOn(window->FindSubView(c.tag), Point{30, 12});
+        }});
+        const Rect square = CanvasSquare(map, marker);
+        Click((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+        headless.drain();
+        EXPECT_TRUE(steps.AllRan()) << c.button;
+        EXPECT_NE(composition.find(GetGameString(10022, sent.front()->GetClass())), std::string::npos) << composition;
+        for (TMilitaryUnit* unit : sent)
+            EXPECT_EQ(unit->Order(), c.marching ? kUnitMoving : kUnitAwaitingOrders) << c.button;
+    }
 }
 
 } // namespace
