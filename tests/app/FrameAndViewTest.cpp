@@ -34,6 +34,7 @@
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/tech/TechViews.h"
 #include "framework/StaticText.h"
+#include "economy/Tables.h"
 #include "economy/TechMgr.h"
 #include "gfx/QuickDraw.h"
 #include "framework/NumberText.h"
@@ -1666,6 +1667,76 @@ TEST_F(LandUnitWalk, AClickOnAMarchingArmysMarkerReportsItAndCancelStopsIt) {
         for (TMilitaryUnit* unit : sent)
             EXPECT_EQ(unit->Order(), c.marching ? kUnitMoving : kUnitAwaitingOrders) << c.button;
     }
+}
+
+// The upgrade button of a unit whose next generation the power has: short of money the
+// notice says so and nothing changes; with them the unit takes the new type, the button goes
+// and the check box shows the new type's picture.
+TEST_F(LandUnitWalk, AnUpgradeThePowerCannotPayIsRefusedAndOneItCanPayChangesTheUnit) {
+    OpenArmyMode();
+    TGreatPower* power = LocalPower();
+    TMilitaryUnit* unit = nullptr;
+    for (TMilitaryUnit* u = gMapMgr->FirstUnitInProvince(province); u && !unit; u = u->NextInProvince())
+        if (u->Type() >= 0 && u->Type() <= 15 && kUnitCosts[static_cast<std::size_t>(u->Type() + 8)].cash > 0) unit = u;
+    ASSERT_NE(unit, nullptr);
+    const std::int16_t oldType = unit->Type();
+    // The power has the unit's next generation (the technology table written in place).
+    auto* techs = dynamic_cast<TTechMgr*>(TechMgr());
+    ASSERT_NE(techs, nullptr);
+    const_cast<TechRecord&>(techs->Record())
+        .fPowerUnitType[static_cast<std::size_t>(power->Id())][static_cast<std::size_t>(oldType + 8)] = 1;
+    ASSERT_TRUE(unit->CanUpgrade());
+    std::int16_t newType = 0;
+    std::int16_t arms = 0;
+    std::int32_t cash = 0;
+    unit->GetUpgradeCost(newType, arms, cash);
+    ASSERT_GT(cash, 0);
+
+    const auto line = [&] {
+        for (TArmyUnitView* view : Lines(GarrisonPage()))
+            if (view->GetUnit() == unit) return view;
+        return static_cast<TArmyUnitView*>(nullptr);
+    };
+    // Short of money (a hundredth of the power's credit counts toward the price): the
+    // refusal notice, then nothing changed.
+    power->SetStock(kArms, arms);
+    const std::int32_t shortCash = cash - power->Credit() / 100 - 1;
+    power->SetCash(shortCash);
+    std::string notice;
+    PoseSteps refused(headless.loop(), {
+        [&] { PushClickOn(line()->FindSubView(MakeId("upgr")), Point{19, 19}); },
+        [&] {
+            TWindow* window = Newest();
+            ASSERT_NE(window, nullptr);
+            if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("info")))) info->GetText(notice);
+            PushClickOn(window->FindSubView(MakeId("okay")), Point{20, 10});
+        },
+        [&] {
+            ASSERT_NE(line(), nullptr) << "back in the garrison";
+            EXPECT_EQ(unit->Type(), oldType);
+            EXPECT_EQ(power->Cash(), shortCash);
+            EXPECT_EQ(power->GetStock(kArms), arms);
+            TView* button = line()->FindSubView(MakeId("upgr"));
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->IsShown()) << "the upgrade stays on offer";
+            // Now with the money.
+            power->SetCash(cash);
+            PushClickOn(button, Point{19, 19});
+        },
+        [&] {
+            EXPECT_EQ(unit->Type(), newType);
+            EXPECT_EQ(power->Cash(), 0);
+            EXPECT_EQ(power->GetStock(kArms), 0);
+            EXPECT_FALSE(line()->FindSubView(MakeId("upgr"))->IsShown());
+            auto* box = dynamic_cast<TArmyCheckBox*>(line()->FindSubView(MakeId("chec")));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetPictureOffset(), (box->GetShownState() + 2 * newType) * 64);
+            PushClickOn(Newest()->FindSubView(MakeId("okay")), Point{10, 10});
+        },
+    });
+    ClickGarrisonButton();
+    EXPECT_TRUE(refused.AllRan());
+    EXPECT_NE(notice.find(GetGameString(10053, 3)), std::string::npos) << notice;
 }
 
 } // namespace
