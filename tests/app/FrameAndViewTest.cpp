@@ -1477,6 +1477,7 @@ TEST_F(LandUnitWalk, TheArmyToolBarsGarrisonListsTheUnitsTogglesOneAndGivesTheSt
     ASSERT_NE(map, nullptr);
 
     bool shown = false;
+    std::int32_t paintedBefore = 0;
     PoseSteps steps(headless.loop(), {
         [&] {
             TGarrisonView* page = GarrisonPage();
@@ -1484,6 +1485,8 @@ TEST_F(LandUnitWalk, TheArmyToolBarsGarrisonListsTheUnitsTogglesOneAndGivesTheSt
             shown = true;
             EXPECT_EQ(map->fStripBorrowed, 1) << "the page holds the map's strip";
             EXPECT_EQ(page->Scratch(), map->StripWorld());
+            EXPECT_EQ(Newest()->FindSubView(MakeId("okay"))->GetHelpText(), GetGameString(10054, 4))
+                << "the close button's help";
             int lines = 0;
             for (int p = 1; p <= page->GetPageCount(); ++p) {
                 page->ShowPage(static_cast<std::int16_t>(p));
@@ -1511,6 +1514,7 @@ TEST_F(LandUnitWalk, TheArmyToolBarsGarrisonListsTheUnitsTogglesOneAndGivesTheSt
         [&] {
             EXPECT_EQ(toggled->Order(), kUnitLater) << "a second click holds it back";
             EXPECT_EQ(arrow->GetNumber(), idleBefore);
+            paintedBefore = map->fCacheMisses;
             PushClickOn(Newest()->FindSubView(MakeId("okay")), Point{10, 10});
         },
     });
@@ -1519,6 +1523,7 @@ TEST_F(LandUnitWalk, TheArmyToolBarsGarrisonListsTheUnitsTogglesOneAndGivesTheSt
     EXPECT_TRUE(steps.AllRan());
     EXPECT_EQ(GarrisonPage(), nullptr) << "the window closed";
     EXPECT_EQ(map->fStripBorrowed, 0) << "the strip went back to the map";
+    EXPECT_GT(map->fCacheMisses, paintedBefore) << "the map painted its tiles afresh into the strip";
     EXPECT_EQ(toggled->Order(), kUnitLater);
 }
 
