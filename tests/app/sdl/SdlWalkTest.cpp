@@ -348,4 +348,52 @@ TEST_F(SdlWalk, TheCityScreensMillWindowTakesClicksInTheWindow) {
     app.ExitInstance();
 }
 
+// The army tool bar's "garr" in the window: the garrison opens centred over the map, a click
+// on a held unit's picture releases it and the close button gives the map its strip back.
+// The window is modal, so the clicks wait in the queue before it opens.
+TEST_F(SdlWalk, TheGarrisonWindowTakesClicksInTheWindow) {
+    plat::ScopedHosts hosts(platform->loop());
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    BeginTurnOne();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
+    ASSERT_TRUE(ClickCanvas(34, 31));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
+    TMapUberPicture* map = MapScreen();
+    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+    auto* army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
+    ASSERT_TRUE(map && power && army);
+    const std::int16_t province = gMapMgr->GetTile(static_cast<std::int16_t>(power->CapitalTile()))->fProvince;
+    map->SetMode(kMapModeArmy);
+    army->SelectProvince(province);
+    for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+
+    // The first movable unit on the first page, held back.
+    TMilitaryUnit* held = nullptr;
+    int line = 0;
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit && !held; unit = unit->NextInProvince()) {
+        if (unit->Order() == kUnitMoving) continue;
+        if (unit->GetClass() != 0) held = unit;
+        else ++line;
+    }
+    ASSERT_NE(held, nullptr);
+    ASSERT_LT(line, 6) << "on the first page";
+    held->SetOrder(kUnitLater, -1);
+
+    auto* bar = dynamic_cast<TArmyToolbar*>(map->FindSubView(MakeId("uarm")));
+    ASSERT_NE(bar, nullptr);
+    Point garrison{12, 12};
+    bar->FindSubView(MakeId("garr"))->LocalToGlobal(garrison);
+    // The window (480 x 400) is centred: at (80, 40); its page at (13, 46) holds 49-pixel lines.
+    constexpr int kWindowLeft = 80;
+    constexpr int kWindowTop = 40;
+    ASSERT_TRUE(ClickCanvas(garrison.h, garrison.v));
+    ASSERT_TRUE(ClickCanvas(kWindowLeft + 13 + 30, kWindowTop + 46 + line * 49 + 20));
+    ASSERT_TRUE(ClickCanvas(kWindowLeft + 26 + 14, kWindowTop + 11 + 14));
+    ASSERT_TRUE(PumpUntil([&] { return held->Order() == kUnitAwaitingOrders && map->fCloseUp->fStripBorrowed == 0; }));
+    EXPECT_EQ(gWindowList.front(), gDisplayMgr->GetMainWindow()) << "the garrison window closed";
+    app.ExitInstance();
+}
+
 } // namespace
