@@ -66,6 +66,7 @@ protected:
         {GameStringId(10022, 0), "Garrison"},
         {GameStringId(10022, 2), "Light"},
         {GameStringId(10022, 9), "General"},
+        {GameStringId(10069, kTerrainForest), "Forest"},
     }};
 };
 
@@ -198,6 +199,28 @@ TEST_F(UnitReportsTest, TheReportWindowsFillTheirTextsAndKeepTheirFixedLabels) {
     info->GetText(said);
     EXPECT_EQ(said, "Farmer in Upland\nmoving");
     civilian->Free();
+}
+
+TEST_F(UnitReportsTest, TheTileInformationNamesTheTerrainProvinceAndSpecials) {
+    const int tile = TileIndex(6, 6);
+    TileRec& rec = fWorld.fMap.fTiles[static_cast<std::size_t>(tile)];
+    rec.fTerrain = kTerrainForest;
+    rec.fSpecials[0] = 3;
+    rec.fSpecials[1] = 22;
+    BuiltTemplates templates;
+    TView* window = templates.Build(7350);
+    auto* content = dynamic_cast<IWindowContent*>(window->FindSubView(IdOf("DLOG")));
+    ASSERT_NE(content, nullptr);
+    content->SetUpWith(tile);
+    const auto text = [window](const char* tag) {
+        std::string out = "<missing>";
+        if (auto* view = dynamic_cast<TStaticText*>(window->FindSubView(IdOf(tag)))) view->GetText(out);
+        return out;
+    };
+    EXPECT_EQ(text("titl"), "Forest");
+    EXPECT_EQ(text("loca"), "Upland");
+    EXPECT_EQ(text("info"), "Coal, Gold");
+    window->Free();
 }
 
 // --- the unit line's pieces --------------------------------------------------------------------
