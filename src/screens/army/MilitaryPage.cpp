@@ -75,11 +75,13 @@ void TMilitaryPageView::EndFill() {
 
 void TMilitaryPageView::GiveBackScratch() {
     if (!fScratch) return;
-    if (fLender) {
+    // The map that lent the strip gets it back while it is still the shown one; a map that
+    // went away meanwhile took its strip with it.
+    if (fLender && fLender == CloseUpMap()) {
         fLender->fStripBorrowed = 0;
         fLender->ClearTileCache();
         fLender->ForceRedraw();
-    } else {
+    } else if (!fLender) {
         DisposeGWorld(fScratch);
     }
     fScratch = nullptr;
