@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../../framework/ViewTestSupport.h"
+#include "../BuiltTemplates.h"
+#include "../../map/WorldTestSupport.h"
 #include "framework/WorldMaker.h"
 #include "map/Unit.h"
 #include "screens/MacViewMgr.h"
@@ -149,6 +151,36 @@ TEST_F(GarrisonLines, TheCheckBoxShowsItsPieceOfTheScratchPictureAndMovesOnWhenC
     EXPECT_TRUE(box->IsChecked());
     box->Free();
     DisposeGWorld(scratch);
+}
+
+TEST_F(GarrisonLines, AProvinceOffTheMapGivesAnEmptyPageOnAScratchPictureOfItsOwn) {
+    WorldFixture world;
+    constexpr std::int16_t kProvince = 12;
+    TMilitaryUnit unit;
+    unit.MoveTo(kProvince);
+    struct Case {
+        std::int16_t province;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {kProvince, 1},
+        {-1, 0},
+        {384, 0},
+        {static_cast<std::int16_t>(kProvince | 0x8000), 0}, // bit 15 set
+    };
+    for (const Case& c : cases) {
+        auto* page = MakeView<TGarrisonView>(fWindow, {0, 0}, {236, 98}, 1);
+        page->FinishCreate(0);
+        page->FillUnits(c.province);
+        EXPECT_EQ(page->PageState(), TMilitaryPageView::kFilled) << c.province;
+        EXPECT_EQ(page->GetPageCount(), 1) << c.province;
+        EXPECT_EQ(Subviews(page).size(), c.lines) << c.province;
+        EXPECT_NE(page->Scratch(), nullptr) << "without a map the page makes its own";
+        page->Close();
+        EXPECT_EQ(page->Scratch(), nullptr) << "and frees it when it closes";
+        page->Free();
+    }
+    unit.LeaveMap();
 }
 
 } // namespace
