@@ -26,6 +26,7 @@
 #include "screens/map/MapUberPicture.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/army/Garrison.h"
+#include "support/plat/PoseSteps.h"
 #include "services/StringSource.h"
 #include "framework/DeluxeText.h"
 #include "screens/city/BuildingViews.h"
@@ -1376,34 +1377,6 @@ TEST_F(ToolBarWalk, TheTechnologyScreenBuysATechnologyAndTakesThePurchaseBack) {
 
 // --- the land unit windows from turn 1's map ----------------------------------------------------
 
-// Steps run one at a time inside the poses the walk opens: each when the loop has nothing
-// else to do (a timer the headless clock reaches once the input before it was handled), so
-// that the clicks a step pushes land before the next step looks.
-class PoseSteps : public plat::TimerTarget {
-public:
-    PoseSteps(plat::EventLoop& loop, std::vector<std::function<void()>> steps)
-        : fLoop(loop), fSteps(std::move(steps)) {
-        if (!fSteps.empty()) fLoop.setTimer(this, 1, 5);
-    }
-    ~PoseSteps() override { fLoop.killTimersOf(this); }
-    PoseSteps(const PoseSteps&) = delete;
-    PoseSteps& operator=(const PoseSteps&) = delete;
-
-    void onTimer(std::uint32_t) override {
-        fLoop.killTimer(this, 1);
-        if (fNext >= fSteps.size()) return;
-        const std::function<void()> step = fSteps[fNext++];
-        if (fNext < fSteps.size()) fLoop.setTimer(this, 1, 5);
-        step();
-    }
-    bool AllRan() const { return fNext == fSteps.size(); }
-
-private:
-    plat::EventLoop& fLoop;
-    std::vector<std::function<void()>> fSteps;
-    std::size_t fNext = 0;
-};
-
 class LandUnitWalk : public UnitBarsWalk {
 protected:
     // Turn 1's map in army mode with the capital's province selected.
@@ -1478,7 +1451,7 @@ TEST_F(LandUnitWalk, TheArmyToolBarsGarrisonListsTheUnitsTogglesOneAndGivesTheSt
 
     bool shown = false;
     std::int32_t paintedBefore = 0;
-    PoseSteps steps(headless.loop(), {
+    plat::PoseSteps steps(headless.loop(), {
         [&] {
             TGarrisonView* page = GarrisonPage();
             ASSERT_NE(page, nullptr) << "the garrison window is up";
@@ -1550,7 +1523,7 @@ TEST_F(LandUnitWalk, RenamingAUnitTakesTheNameOnOkayAndKeepsItOnCancel) {
         edit->SetEditText(typed, true);
         PushClickOn(window->FindSubView(button), Point{20, 10});
     };
-    PoseSteps steps(headless.loop(), {
+    plat::PoseSteps steps(headless.loop(), {
         [&] { PushClickOn(nameZone(), Point{20, 10}); },
         [&] { typeAndDismiss("Iron Brigade", MakeId("okay")); },
         [&] {
@@ -1609,7 +1582,7 @@ TEST_F(LandUnitWalk, AClickOnABusyCivilianReportsItsWorkAndCancelEndsIt) {
         civilians->SelectUnit(nullptr, true);
         headless.drain();
         std::string said;
-        PoseSteps steps(headless.loop(), {[&] {
+        plat::PoseSteps steps(headless.loop(), {[&] {
             TWindow* window = Newest();
             ASSERT_NE(window, nullptr);
             ASSERT_EQ(window->GetId(), MakeId("main")) << "the civilian report is up";
@@ -1656,7 +1629,7 @@ TEST_F(LandUnitWalk, AClickOnAMarchingArmysMarkerReportsItAndCancelStopsIt) {
         map->CenterOnTile(marker);
         headless.drain();
         std::string composition;
-        PoseSteps steps(headless.loop(), {[&] {
+        plat::PoseSteps steps(headless.loop(), {[&] {
             TWindow* window = Newest();
             ASSERT_NE(window, nullptr);
             auto* whom = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("whom")));
@@ -1708,7 +1681,7 @@ TEST_F(LandUnitWalk, AnUpgradeThePowerCannotPayIsRefusedAndOneItCanPayChangesThe
     const std::int32_t shortCash = cash - power->Credit() / 100 - 1;
     power->SetCash(shortCash);
     std::string notice;
-    PoseSteps refused(headless.loop(), {
+    plat::PoseSteps refused(headless.loop(), {
         [&] { PushClickOn(line()->FindSubView(MakeId("upgr")), Point{19, 19}); },
         [&] {
             TWindow* window = Newest();

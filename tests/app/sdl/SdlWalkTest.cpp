@@ -34,6 +34,11 @@
 #include "map/MapMgr.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowInput.h"
+#include <cstdlib>
+#include "app/Screenshot.h"
+#include "screens/MacViewMgr.h"
+#include "screens/army/Garrison.h"
+#include "support/plat/PoseSteps.h"
 
 namespace {
 
@@ -348,9 +353,10 @@ TEST_F(SdlWalk, TheCityScreensMillWindowTakesClicksInTheWindow) {
     app.ExitInstance();
 }
 
-// The army tool bar's "garr" in the window: the garrison opens centred over the map, a click
-// on a held unit's picture releases it and the close button gives the map its strip back.
-// The window is modal, so the clicks wait in the queue before it opens.
+// The army tool bar's "garr" in the window: the garrison opens centred over the map with
+// each unit's picture and strength bar, a click on a held unit's picture releases it and the
+// close button gives the map its strip back. With KV_SCREENSHOT_DIR set the garrison is
+// written there as garrison.png for review.
 TEST_F(SdlWalk, TheGarrisonWindowTakesClicksInTheWindow) {
     plat::ScopedHosts hosts(platform->loop());
     CNorlaApp app;
@@ -380,19 +386,64 @@ TEST_F(SdlWalk, TheGarrisonWindowTakesClicksInTheWindow) {
     ASSERT_NE(held, nullptr);
     ASSERT_LT(line, 6) << "on the first page";
     held->SetOrder(kUnitLater, -1);
+    held->SetStrength(500);
 
     auto* bar = dynamic_cast<TArmyToolbar*>(map->FindSubView(MakeId("uarm")));
     ASSERT_NE(bar, nullptr);
     Point garrison{12, 12};
     bar->FindSubView(MakeId("garr"))->LocalToGlobal(garrison);
-    // The window (480 x 400) is centred: at (80, 40); its page at (13, 46) holds 49-pixel lines.
-    constexpr int kWindowLeft = 80;
-    constexpr int kWindowTop = 40;
+    // The window (480 x 400) is centred: at (80, 40); its page at (13, 46) holds 49-pixel
+    // lines.
+    const int lineLeft = 80 + 13;
+    const int lineTop = 40 + 46 + line * 49;
+    const plat::Display& display = platform->display();
+    const auto surfaceOf = [](GWorldPtr world) {
+        const Rect& b = world->portBits.bounds;
+        return pixel::Surface(world->portBits.baseAddr, b.right - b.left, b.bottom - b.top, 8, false,
+                              world->portBits.rowBytes);
+    };
+    // The opaque pixels of the source rectangle that the canvas shows at (x, y), and how many
+    // there are.
+    const auto shown = [&](GWorldPtr world, const Rect& from, int x, int y) {
+        const pixel::Surface source = surfaceOf(world);
+        int opaque = 0;
+        int same = 0;
+        for (int sy = from.top; sy < from.bottom; ++sy)
+            for (int sx = from.left; sx < from.right; ++sx) {
+                const std::uint8_t value = source.pixel(sx, sy);
+                if (value == 16) continue;
+                ++opaque;
+                if (display.canvas().pixel(x + sx - from.left, y + sy - from.top) == value) ++same;
+            }
+        return std::pair{opaque, same};
+    };
+    plat::PoseSteps steps(platform->loop(), {
+        [&] {
+            TWindow* window = gWindowList.front();
+            auto* page = dynamic_cast<TGarrisonView*>(window->FindSubView(MakeId("page")));
+            ASSERT_NE(page, nullptr) << "the garrison is up";
+            if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+                WritePng(std::string(folder) + "/garrison.png", display.canvas(), display.colourTable());
+            const int offset = held->Type() * 128;
+            const auto [pictureOpaque, pictureSame] = shown(page->Scratch(), Rect{offset, 0, offset + 64, 48}, lineLeft, lineTop);
+            EXPECT_GT(pictureOpaque, 0) << "the unit's picture";
+            EXPECT_EQ(pictureSame, pictureOpaque);
+            const UnitBarPieces pieces = UnitBarPiecesFor(held->Strength(), held->Experience());
+            const auto [barOpaque, barSame] =
+                shown(gMacViewMgr->fPictureWorlds[1], pieces.barSource, lineLeft + 67, lineTop + 38);
+            EXPECT_GT(barOpaque, 0) << "the strength bar";
+            EXPECT_EQ(barSame, barOpaque);
+            ClickCanvas(lineLeft + 30, lineTop + 20);
+        },
+        [&] {
+            EXPECT_EQ(held->Order(), kUnitAwaitingOrders) << "the click released the unit";
+            ClickCanvas(80 + 26 + 14, 40 + 11 + 14);
+        },
+    }, 100);
     ASSERT_TRUE(ClickCanvas(garrison.h, garrison.v));
-    ASSERT_TRUE(ClickCanvas(kWindowLeft + 13 + 30, kWindowTop + 46 + line * 49 + 20));
-    ASSERT_TRUE(ClickCanvas(kWindowLeft + 26 + 14, kWindowTop + 11 + 14));
-    ASSERT_TRUE(PumpUntil([&] { return held->Order() == kUnitAwaitingOrders && map->fCloseUp->fStripBorrowed == 0; }));
-    EXPECT_EQ(gWindowList.front(), gDisplayMgr->GetMainWindow()) << "the garrison window closed";
+    ASSERT_TRUE(PumpUntil([&] { return steps.AllRan() && gWindowList.front() == gDisplayMgr->GetMainWindow(); }));
+    EXPECT_EQ(held->Order(), kUnitAwaitingOrders);
+    EXPECT_EQ(map->fCloseUp->fStripBorrowed, 0) << "the strip went back to the map";
     app.ExitInstance();
 }
 
