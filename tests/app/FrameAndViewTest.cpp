@@ -27,6 +27,7 @@
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/army/Garrison.h"
 #include "support/plat/PoseSteps.h"
+#include "support/WorldQueries.h"
 #include "services/StringSource.h"
 #include "framework/DeluxeText.h"
 #include "screens/city/BuildingViews.h"
@@ -1556,14 +1557,7 @@ TEST_F(LandUnitWalk, AClickOnABusyCivilianReportsItsWorkAndCancelEndsIt) {
     ASSERT_NE(unit, nullptr);
     // A tile of the power's own land beside the capital, away from the city.
     const auto capital = static_cast<std::int16_t>(power->CapitalTile());
-    std::int16_t tile = -1;
-    for (const std::int16_t t : HexNeighbours(capital)) {
-        const TileRec* rec = t >= 0 ? gMapMgr->GetTile(t) : nullptr;
-        if (rec && rec->fOwner == power->Id() && rec->fTerrain != kTerrainSea && (rec->fSite & kSiteCapitalCity) == 0) {
-            tile = t;
-            break;
-        }
-    }
+    const std::int16_t tile = OwnLandBeside(capital, power->Id());
     ASSERT_GE(tile, 0);
     TMapDialog* map = screen->fCloseUp;
     ASSERT_NE(map, nullptr);
@@ -1617,12 +1611,7 @@ TEST_F(LandUnitWalk, AClickOnAMarchingArmysMarkerReportsItAndCancelStopsIt) {
         bool marching;
     };
     for (const Case& c : {Case{"okay", MakeId("okay"), true}, Case{"canc", MakeId("canc"), false}}) {
-        std::vector<TMilitaryUnit*> sent;
-        for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince())
-            if (unit->GetClass() != 0) {
-                unit->SetOrder(kUnitAwaitingOrders, -1);
-                sent.push_back(unit);
-            }
+        const std::vector<TMilitaryUnit*> sent = ReleaseMovableUnits(province);
         ASSERT_FALSE(sent.empty());
         army->SelectProvince(province);
         ASSERT_TRUE(army->MoveSelectedTo(target));

@@ -111,9 +111,10 @@ const std::map<int, ButtonLook>& Looks() {
         {8454, {Glyph::Tick}},
         {8456, {Glyph::Question}},
         // Notices and the screen switches.
-        {9410, {Glyph::Left}},
+        // Every window's OK (9410, pressed 9411) and cancel (9412, pressed 9413).
+        {9410, {Glyph::Tick}},
         {9411, {Glyph::Tick}},
-        {9412, {Glyph::Right}},
+        {9412, {Glyph::Cross}},
         {9426, {Glyph::Cross}},
         {9433, {Glyph::Up}},
         {9435, {Glyph::Down}},

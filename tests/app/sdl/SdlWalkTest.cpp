@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
+#include <functional>
+#include <optional>
 
 #include "../../support/GameSpies.h"
 #include "SdlProgramSupport.h"
@@ -34,11 +37,15 @@
 #include "map/MapMgr.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowInput.h"
+#include "map/MapRecords.h"
+#include "framework/StaticText.h"
+#include "services/StringSource.h"
 #include <cstdlib>
 #include "app/Screenshot.h"
 #include "screens/MacViewMgr.h"
 #include "screens/army/Garrison.h"
 #include "support/plat/PoseSteps.h"
+#include "support/WorldQueries.h"
 
 namespace {
 
@@ -64,6 +71,14 @@ protected:
         const plat::DisplayLayout layout = Sdl().display().layout();
         const pixel::Point at{layout.canvas.left + x * layout.scale, layout.canvas.top + y * layout.scale};
         return plat::PushWindowMousePress(Sdl(), at) && plat::PushWindowMouseRelease(Sdl(), at);
+    }
+    // From the title to turn 1's map: the new game, then the newspaper's end button.
+    void ReachTurnOnesMap() {
+        BeginTurnOne();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
+        ASSERT_TRUE(ClickCanvas(34, 31));
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
     }
     // From the title's new game through the new-world screen: past the introductory level
     // (no tutorial notices wait for the player on the way), then "okay": turn 1 begins.
@@ -190,11 +205,8 @@ TEST_F(SdlWalk, TheMapsUnitToolBarsTakeClicksInTheWindow) {
         for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
         return pushed;
     };
-    BeginTurnOne();
+    ReachTurnOnesMap();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
-    ASSERT_TRUE(ClickCanvas(34, 31));
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
     TMapUberPicture* map = MapScreen();
     auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
     auto* army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
@@ -353,23 +365,45 @@ TEST_F(SdlWalk, TheCityScreensMillWindowTakesClicksInTheWindow) {
     app.ExitInstance();
 }
 
+// Turn 1's map in the window, with the running game's map screen, local power and army.
+class SdlMapWalk : public SdlWalk {
+protected:
+    void SetUp() override {
+        SdlWalk::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        fHosts.emplace(platform->loop());
+        fApp.emplace();
+        fStarted = fApp->InitInstance({"/nologo"});
+        ASSERT_TRUE(fStarted);
+        ReachTurnOnesMap();
+        if (HasFatalFailure()) return;
+        map = MapScreen();
+        power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+        army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
+        ASSERT_TRUE(map && power && army);
+    }
+    void TearDown() override {
+        if (fStarted) fApp->ExitInstance();
+        fApp.reset();
+        fHosts.reset();
+        SdlWalk::TearDown();
+    }
+
+    TMapUberPicture* map = nullptr;
+    TGreatPower* power = nullptr;
+    TArmyMgr* army = nullptr;
+
+private:
+    std::optional<plat::ScopedHosts> fHosts;
+    std::optional<CNorlaApp> fApp;
+    bool fStarted = false;
+};
+
 // The army tool bar's "garr" in the window: the garrison opens centred over the map with
 // each unit's picture and strength bar, a click on a held unit's picture releases it and the
 // close button gives the map its strip back. With KV_SCREENSHOT_DIR set the garrison is
 // written there as garrison.png for review.
-TEST_F(SdlWalk, TheGarrisonWindowTakesClicksInTheWindow) {
-    plat::ScopedHosts hosts(platform->loop());
-    CNorlaApp app;
-    ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    BeginTurnOne();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
-    ASSERT_TRUE(ClickCanvas(34, 31));
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
-    TMapUberPicture* map = MapScreen();
-    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
-    auto* army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
-    ASSERT_TRUE(map && power && army);
+TEST_F(SdlMapWalk, TheGarrisonWindowTakesClicksInTheWindow) {
     const std::int16_t province = gMapMgr->GetTile(static_cast<std::int16_t>(power->CapitalTile()))->fProvince;
     map->SetMode(kMapModeArmy);
     army->SelectProvince(province);
@@ -444,7 +478,73 @@ TEST_F(SdlWalk, TheGarrisonWindowTakesClicksInTheWindow) {
     ASSERT_TRUE(PumpUntil([&] { return steps.AllRan() && gWindowList.front() == gDisplayMgr->GetMainWindow(); }));
     EXPECT_EQ(held->Order(), kUnitAwaitingOrders);
     EXPECT_EQ(map->fCloseUp->fStripBorrowed, 0) << "the strip went back to the map";
-    app.ExitInstance();
+}
+
+// The reports in the window: a click on a civilian at work opens the civilian report, whose
+// "canc" cancels the work; a click on a marching army's marker opens the army report, whose
+// "canc" stops the march. With KV_SCREENSHOT_DIR set both are written there for review.
+TEST_F(SdlMapWalk, TheCivilianAndArmyReportsTakeClicksInTheWindow) {
+    ASSERT_NE(CivMgr(), nullptr);
+    TMapDialog* closeUp = map->fCloseUp;
+    const plat::Display& display = platform->display();
+    // The tile centred on the map, then a click on it with `steps` to run inside the window
+    // it opens (set only now, so that they wait for the click).
+    std::optional<plat::PoseSteps> steps;
+    const auto clickTile = [&](std::int16_t tile, std::function<void()> step) {
+        map->CenterMapOn(tile);
+        for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+        steps.emplace(platform->loop(), std::vector<std::function<void()>>{std::move(step)}, 100);
+        std::int16_t top = 0;
+        std::int16_t left = 0;
+        closeUp->TileToView(tile, closeUp->fScroll, top, left, 1);
+        Point at{static_cast<std::int16_t>(left + 32), static_cast<std::int16_t>(top + 32)};
+        closeUp->LocalToGlobal(at);
+        return ClickCanvas(at.h, at.v);
+    };
+    // Inside the report: the window's text, a screenshot, then a click on its "canc".
+    const auto report = [&](std::int32_t textTag, const char* picture, std::string& text) {
+        return [&, textTag, picture] {
+            TWindow* window = gWindowList.front();
+            auto* view = dynamic_cast<TStaticText*>(window->FindSubView(textTag));
+            ASSERT_NE(view, nullptr) << "the report is up";
+            view->GetText(text);
+            if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+                WritePng(std::string(folder) + "/" + picture, display.canvas(), display.colourTable());
+            Point cancel{20, 12};
+            window->FindSubView(MakeId("canc"))->PointToGlobal(cancel.h, cancel.v, cancel);
+            ClickCanvas(window->GetLocation().h + cancel.h, window->GetLocation().v + cancel.v);
+        };
+    };
+
+    // A civilian prospecting on the capital's neighbour.
+    const auto capital = static_cast<std::int16_t>(power->CapitalTile());
+    const std::int16_t tile = OwnLandBeside(capital, power->Id());
+    ASSERT_GE(tile, 0);
+    auto* civilian = dynamic_cast<TCivUnit*>(power->Civilians().At(1));
+    ASSERT_NE(civilian, nullptr);
+    civilian->MoveTo(tile);
+    civilian->SetOrder(kCivProspect, tile);
+    map->SetMode(kMapModeCivilian);
+    CivMgr()->SelectUnit(nullptr, true);
+    std::string civilianText;
+    ASSERT_TRUE(clickTile(tile, report(MakeId("info"), "civilianreport.png", civilianText)));
+    ASSERT_TRUE(PumpUntil([&] { return steps->AllRan() && civilian->Order() == kCivAwaitingOrders; }));
+    EXPECT_NE(civilianText.find(GetGameString(10020, 4)), std::string::npos) << civilianText;
+
+    // The capital's army marching to a neighbouring province.
+    const std::int16_t province = gMapMgr->GetTile(capital)->fProvince;
+    const std::int16_t target = gMapMgr->GetProvince(province)->fNeighbours[0];
+    const std::int16_t marker = gMapMgr->GetProvince(target)->fMarkerTiles[1];
+    ASSERT_GE(marker, 0);
+    const std::vector<TMilitaryUnit*> sent = ReleaseMovableUnits(province);
+    ASSERT_FALSE(sent.empty());
+    map->SetMode(kMapModeArmy);
+    army->SelectProvince(province);
+    ASSERT_TRUE(army->MoveSelectedTo(target));
+    std::string composition;
+    ASSERT_TRUE(clickTile(marker, report(MakeId("whom"), "armyreport.png", composition)));
+    ASSERT_TRUE(PumpUntil([&] { return steps->AllRan() && sent.front()->Order() == kUnitAwaitingOrders; }));
+    EXPECT_NE(composition.find(GetGameString(10022, sent.front()->GetClass())), std::string::npos) << composition;
 }
 
 } // namespace
