@@ -151,6 +151,7 @@ public:
     static constexpr std::int16_t kCivilianReportWindow = 3012;
     static constexpr std::int16_t kArmyReportWindow = 3100;
     static constexpr std::int16_t kGarrisonWindow = 3500;
+    static constexpr std::int16_t kRenameUnitWindow = 3508;
     static constexpr std::int16_t kConstructionWindow = 7200;
     static constexpr std::int16_t kAttackInfoWindow = 9475;
     static constexpr std::int16_t kDeveloperWindow = 15001;
@@ -255,6 +256,11 @@ public:
     // its 'DLOG' is copied into `out` whatever dismissed it; `out` stays as it was when the
     // window cannot be built.
     void AskName(std::string& out);
+    // The rename window (3508), posed where its template puts it: 'titl' shows the prompt
+    // (entry `prompt` of string list 10054), 'name' the name, all of it selected. True, with
+    // the edited text in `name`, when 'okay' dismissed it; false, `name` unchanged, otherwise
+    // (a missing window is reported).
+    bool AskUnitName(std::int16_t prompt, std::string& name);
     // The developer window (15001), opened without waiting.
     void OpenDeveloperWindow();
     // Window 15000 posed with a cheat view of the kind (kTechCheat, kPowerCheat), which

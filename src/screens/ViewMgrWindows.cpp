@@ -21,6 +21,7 @@
 #include "host/TemplateViews.h"
 #include "map/MapMgr.h"
 #include "map/WorldHooks.h"
+#include "screens/army/Garrison.h"
 #include "screens/setup/CheatViews.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Failure.h"
@@ -423,6 +424,32 @@ void TViewMgr::AskName(std::string& out) {
     });
 }
 
+bool TViewMgr::AskUnitName(std::int16_t prompt, std::string& name) {
+    static constexpr std::int16_t kUnitNamesList = 10054;
+    TWindow* window = BuildWindow(kRenameUnitWindow, true);
+    if (!window) {
+        KV_NIL_POINTER();
+        return false;
+    }
+    TView* title = ContentView(window, Tag("titl"));
+    SetStaticText(title, 0, 12, 0, kJustCenter, GetGameString(kUnitNamesList, prompt).c_str());
+    SetDropShadowTextStyle(title, 0, 12, 0, 3);
+    auto* edit = dynamic_cast<TEditText*>(ContentView(window, Tag("name")));
+    if (edit) {
+        edit->SetTextStyle(MakeTextStyle(0, 12, 0), false);
+        edit->SetEditText(name, false);
+        edit->BecomeTarget();
+        edit->SetSelection(0, static_cast<std::int32_t>(name.size()), 0);
+    }
+    std::string edited = name;
+    const std::int32_t dismisser = PoseAndFree(window, true, [edit, &edited] {
+        if (edit) edit->GetEditText(edited);
+    });
+    if (dismisser != kOkay) return false;
+    name = edited;
+    return true;
+}
+
 void TViewMgr::ShowTerrainHelp(std::int16_t tile) {
     TWindow* window = BuildWindow(kTerrainHelpWindow, true);
     if (!window) return;
@@ -468,7 +495,17 @@ std::int32_t TViewMgr::ShowArmyReport(const std::array<std::int16_t, 10>& counts
 }
 
 void TViewMgr::ShowGarrison(std::int16_t province) {
-    PoseContentWindow(kGarrisonWindow, [province](IWindowContent& content) { content.SetUpWith(province); });
+    TWindow* window = BuildWindow(kGarrisonWindow, true);
+    if (!window) return;
+    auto* page = dynamic_cast<TGarrisonView*>(window->FindSubView(Tag("page")));
+    if (!page) {
+        KV_NIL_POINTER();
+        window->Free();
+        return;
+    }
+    page->FillUnits(province);
+    Centre(window);
+    PoseAndFree(window, true);
 }
 
 void TViewMgr::ShowAttackInfo(const AttackInfoTexts& texts) {

@@ -23,6 +23,8 @@
 #include "framework/ToggleButton.h"
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
+#include "screens/army/Garrison.h"
+#include "screens/army/UnitReports.h"
 #include "screens/city/AmtBar.h"
 #include "screens/city/Arrows.h"
 #include "screens/city/BuildingViews.h"
@@ -131,6 +133,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TMinorRelationshipDialog::kClassRecord, &TMinorTreatyDialog::kClassRecord, &TEnemyClientDipDialog::kClassRecord,
         &TTransportPicture::kClassRecord, &TEngineerDialog::kClassRecord, &TTownNameDialog::kClassRecord,
         &TTransportView::kClassRecord, &TNewTownView::kClassRecord, &TRailheadDialog::kClassRecord,
+        &TCivReport::kClassRecord, &TArmyInfoView::kClassRecord, &TGarrisonView::kClassRecord,
+        &TTerrainInfoDialog::kClassRecord,
     };
     return kRecords;
 }

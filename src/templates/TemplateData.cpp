@@ -192,6 +192,10 @@ constexpr std::array kClasses{
     TemplateClass{"TTransportView", kView},
     TemplateClass{"TNewTownView", kView},
     TemplateClass{"TRailheadDialog", kView},
+    TemplateClass{"TCivReport", kPicture},
+    TemplateClass{"TArmyInfoView", kPicture},
+    TemplateClass{"TGarrisonView", kView},
+    TemplateClass{"TTerrainInfoDialog", kPicture},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

@@ -28,6 +28,11 @@
 #include "screens/menus/StatusReports.h"
 #include "screens/map/MapUberPicture.h"
 #include "screens/toolbar/UnitToolbars.h"
+#include "screens/army/Garrison.h"
+#include "support/plat/PoseSteps.h"
+#include "support/WorldQueries.h"
+#include "services/StringSource.h"
+#include "framework/DeluxeText.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
 #include "screens/city/OrderRows.h"
@@ -41,6 +46,7 @@
 #include "screens/tech/TechViews.h"
 #include "screens/transport/TransportPicture.h"
 #include "framework/StaticText.h"
+#include "economy/Tables.h"
 #include "economy/TechMgr.h"
 #include "gfx/QuickDraw.h"
 #include "framework/NumberText.h"
@@ -1792,6 +1798,336 @@ TEST_F(PosedWindowWalk, TheDeveloperWindowOpensEachToolAndClosesIt) {
     EXPECT_EQ(Screen(), kScreenMap);
     PlayOnToTurnTwo();
     EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn still ends";
+}
+
+// --- the land unit windows from turn 1's map ----------------------------------------------------
+
+class LandUnitWalk : public UnitBarsWalk {
+protected:
+    // Turn 1's map in army mode with the capital's province selected.
+    void OpenArmyMode() {
+        screen = OpenTurnOnesMap();
+        ASSERT_NE(screen, nullptr);
+        TGreatPower* power = LocalPower();
+        ASSERT_NE(power, nullptr);
+        province = gMapMgr->GetTile(static_cast<std::int16_t>(power->CapitalTile()))->fProvince;
+        army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
+        ASSERT_NE(army, nullptr);
+        screen->SetMode(kMapModeArmy);
+        army->SelectProvince(province);
+        headless.drain();
+        bar = dynamic_cast<TArmyToolbar*>(screen->FindSubView(MakeId("uarm")));
+        ASSERT_NE(bar, nullptr);
+    }
+    static TWindow* Newest() { return gWindowList.empty() ? nullptr : gWindowList.front(); }
+    // A click at a local point of a view in any window.
+    void PushClickOn(TView* view, Point local = {5, 5}) {
+        ASSERT_NE(view, nullptr);
+        Point global;
+        view->PointToGlobal(local.h, local.v, global);
+        const Point at = view->GetWindow() ? view->GetWindow()->GetLocation() : Point{};
+        Click(at.h + global.h, at.v + global.v);
+    }
+    // The unit lines shown on the garrison page.
+    static std::vector<TArmyUnitView*> Lines(TView* page) {
+        std::vector<TArmyUnitView*> lines;
+        TSubViewIterator each(page);
+        for (TView* sub = each.First(); each.More(); sub = each.Next())
+            if (auto* line = dynamic_cast<TArmyUnitView*>(sub)) lines.push_back(line);
+        return lines;
+    }
+    static TGarrisonView* GarrisonPage() {
+        TWindow* window = Newest();
+        return window ? dynamic_cast<TGarrisonView*>(window->FindSubView(MakeId("page"))) : nullptr;
+    }
+    void ClickGarrisonButton() { ClickOn(bar->FindSubView(MakeId("garr")), Point{12, 12}); }
+
+    TMapUberPicture* screen = nullptr;
+    TArmyMgr* army = nullptr;
+    TArmyToolbar* bar = nullptr;
+    std::int16_t province = -1;
+};
+
+// "garr" opens the garrison of the selected province on the close-up map's borrowed strip:
+// one line per unit that is not moving, class-0 boxes disabled and unchecked; a click on a
+// unit's picture holds it back or releases it and the tool bar's arrow follows; "okay" closes
+// the window and gives the strip back.
+TEST_F(LandUnitWalk, TheArmyToolBarsGarrisonListsTheUnitsTogglesOneAndGivesTheStripBack) {
+    OpenArmyMode();
+    TMilitaryUnit* moving = nullptr;
+    TMilitaryUnit* toggled = nullptr;
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince()) {
+        if (!moving && unit->GetClass() != 0) moving = unit;
+        else if (!toggled && unit->GetClass() != 0) toggled = unit;
+    }
+    ASSERT_NE(toggled, nullptr) << "the capital starts with two movable units";
+    moving->SetOrder(kUnitMoving, moving->Location());
+    toggled->SetOrder(kUnitHold, -1);
+    army->SelectProvince(province);
+    headless.drain();
+    int listed = 0;
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince())
+        if (unit->Order() != kUnitMoving) ++listed;
+    auto* arrow = dynamic_cast<TNumberedArrowButton*>(bar->FindSubView(MakeId("arr0") + toggled->GetClass()));
+    ASSERT_NE(arrow, nullptr);
+    const std::int16_t idleBefore = arrow->GetNumber();
+    TMapDialog* map = screen->fCloseUp;
+    ASSERT_NE(map, nullptr);
+
+    bool shown = false;
+    std::int32_t paintedBefore = 0;
+    plat::PoseSteps steps(headless.loop(), {
+        [&] {
+            TGarrisonView* page = GarrisonPage();
+            ASSERT_NE(page, nullptr) << "the garrison window is up";
+            shown = true;
+            EXPECT_EQ(map->fStripBorrowed, 1) << "the page holds the map's strip";
+            EXPECT_EQ(page->Scratch(), map->StripWorld());
+            EXPECT_EQ(Newest()->FindSubView(MakeId("okay"))->GetHelpText(), GetGameString(10054, 4))
+                << "the close button's help";
+            int lines = 0;
+            for (int p = 1; p <= page->GetPageCount(); ++p) {
+                page->ShowPage(static_cast<std::int16_t>(p));
+                for (TArmyUnitView* line : Lines(page)) {
+                    ++lines;
+                    EXPECT_NE(line->GetUnit(), moving) << "a moving unit is not listed";
+                    auto* box = dynamic_cast<TArmyCheckBox*>(line->FindSubView(MakeId("chec")));
+                    ASSERT_NE(box, nullptr);
+                    const bool movable = line->GetUnit()->GetClass() != 0;
+                    EXPECT_EQ(box->IsEnabled(), movable);
+                    EXPECT_EQ(box->IsChecked(), movable && line->GetUnit()->Order() == kUnitAwaitingOrders);
+                }
+            }
+            EXPECT_EQ(lines, listed);
+            page->ShowPage(1);
+            for (TArmyUnitView* line : Lines(page))
+                if (line->GetUnit() == toggled) PushClickOn(line->FindSubView(MakeId("chec")), Point{30, 20});
+        },
+        [&] {
+            EXPECT_EQ(toggled->Order(), kUnitAwaitingOrders) << "the click released the held unit";
+            EXPECT_EQ(arrow->GetNumber(), idleBefore + 1) << "the tool bar counts it idle";
+            for (TArmyUnitView* line : Lines(GarrisonPage()))
+                if (line->GetUnit() == toggled) PushClickOn(line->FindSubView(MakeId("chec")), Point{30, 20});
+        },
+        [&] {
+            EXPECT_EQ(toggled->Order(), kUnitLater) << "a second click holds it back";
+            EXPECT_EQ(arrow->GetNumber(), idleBefore);
+            paintedBefore = map->fCacheMisses;
+            PushClickOn(Newest()->FindSubView(MakeId("okay")), Point{10, 10});
+        },
+    });
+    ClickGarrisonButton();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_EQ(GarrisonPage(), nullptr) << "the window closed";
+    EXPECT_EQ(map->fStripBorrowed, 0) << "the strip went back to the map";
+    EXPECT_GT(map->fCacheMisses, paintedBefore) << "the map painted its tiles afresh into the strip";
+    EXPECT_EQ(toggled->Order(), kUnitLater);
+}
+
+// A click on a unit's name opens the rename window: "okay" takes the typed name, "cncl"
+// keeps the old one.
+TEST_F(LandUnitWalk, RenamingAUnitTakesTheNameOnOkayAndKeepsItOnCancel) {
+    OpenArmyMode();
+    TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province);
+    ASSERT_NE(unit, nullptr);
+    const std::string before = unit->Name();
+    const auto nameZone = [&] {
+        for (TArmyUnitView* line : Lines(GarrisonPage()))
+            if (line->GetUnit() == unit) return line->FindSubView(MakeId("name"));
+        return static_cast<TView*>(nullptr);
+    };
+    const auto typeAndDismiss = [&](const char* typed, std::int32_t button) {
+        TWindow* window = Newest();
+        ASSERT_NE(window, nullptr);
+        auto* edit = dynamic_cast<TEditText*>(window->FindSubView(MakeId("name")));
+        ASSERT_NE(edit, nullptr) << "the rename window is up";
+        std::string shown;
+        edit->GetEditText(shown);
+        EXPECT_EQ(shown, unit->Name());
+        edit->SetEditText(typed, true);
+        PushClickOn(window->FindSubView(button), Point{20, 10});
+    };
+    plat::PoseSteps steps(headless.loop(), {
+        [&] { PushClickOn(nameZone(), Point{20, 10}); },
+        [&] { typeAndDismiss("Iron Brigade", MakeId("okay")); },
+        [&] {
+            EXPECT_EQ(unit->Name(), "Iron Brigade");
+            PushClickOn(nameZone(), Point{20, 10});
+        },
+        [&] { typeAndDismiss("Nobody", MakeId("cncl")); },
+        [&] {
+            EXPECT_EQ(unit->Name(), "Iron Brigade") << "cancel keeps the name";
+            PushClickOn(Newest()->FindSubView(MakeId("okay")), Point{10, 10});
+        },
+    });
+    ClickGarrisonButton();
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_NE(before, "Iron Brigade");
+    EXPECT_EQ(GarrisonPage(), nullptr);
+}
+
+// A click on a civilian at work opens its report (window 3012): "okay" lets the work go on,
+// "canc" cancels the order.
+TEST_F(LandUnitWalk, AClickOnABusyCivilianReportsItsWorkAndCancelEndsIt) {
+    screen = OpenTurnOnesMap();
+    ASSERT_NE(screen, nullptr);
+    TGreatPower* power = LocalPower();
+    ASSERT_NE(power, nullptr);
+    auto* civilians = dynamic_cast<TCivMgr*>(Services().civilianMgr);
+    ASSERT_NE(civilians, nullptr);
+    ASSERT_GT(power->Civilians().GetCount(), 0);
+    auto* unit = dynamic_cast<TCivUnit*>(power->Civilians().At(1));
+    ASSERT_NE(unit, nullptr);
+    // A tile of the power's own land beside the capital, away from the city.
+    const auto capital = static_cast<std::int16_t>(power->CapitalTile());
+    const std::int16_t tile = OwnLandBeside(capital, power->Id());
+    ASSERT_GE(tile, 0);
+    TMapDialog* map = screen->fCloseUp;
+    ASSERT_NE(map, nullptr);
+    screen->SetMode(kMapModeCivilian);
+    map->CenterOnTile(tile);
+    headless.drain();
+
+    struct Case {
+        const char* button;
+        std::int32_t tag;
+        std::int32_t orderAfter;
+    };
+    for (const Case& c : {Case{"okay", MakeId("okay"), kCivProspect}, Case{"canc", MakeId("canc"), kCivAwaitingOrders}}) {
+        unit->MoveTo(tile);
+        unit->SetOrder(kCivProspect, tile);
+        civilians->SelectUnit(nullptr, true);
+        headless.drain();
+        std::string said;
+        plat::PoseSteps steps(headless.loop(), {[&] {
+            TWindow* window = Newest();
+            ASSERT_NE(window, nullptr);
+            ASSERT_EQ(window->GetId(), MakeId("main")) << "the civilian report is up";
+            if (auto* info = dynamic_cast<TDeluxeText*>(window->FindSubView(MakeId("info")))) info->GetText(said);
+            PushClickOn(window->FindSubView(c.tag), Point{30, 17});
+        }});
+        const Rect square = CanvasSquare(map, tile);
+        Click((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+        headless.drain();
+        EXPECT_TRUE(steps.AllRan()) << c.button;
+        EXPECT_NE(said.find(GetGameString(10020, 4)), std::string::npos) << said;
+        EXPECT_EQ(unit->Order(), c.orderAfter) << c.button;
+    }
+}
+
+// A click on the marker of an army on the march opens the army report (window 3100), which
+// counts the marching units by class: "okay" lets them march, "canc" cancels their orders.
+TEST_F(LandUnitWalk, AClickOnAMarchingArmysMarkerReportsItAndCancelStopsIt) {
+    OpenArmyMode();
+    const ProvinceRec* home = gMapMgr->GetProvince(province);
+    ASSERT_NE(home, nullptr);
+    ASSERT_GT(home->fNeighbourCount, 0);
+    const std::int16_t target = home->fNeighbours[0];
+    const std::int16_t marker = gMapMgr->GetProvince(target)->fMarkerTiles[1];
+    ASSERT_GE(marker, 0);
+    TMapDialog* map = screen->fCloseUp;
+    ASSERT_NE(map, nullptr);
+
+    struct Case {
+        const char* button;
+        std::int32_t tag;
+        bool marching;
+    };
+    for (const Case& c : {Case{"okay", MakeId("okay"), true}, Case{"canc", MakeId("canc"), false}}) {
+        const std::vector<TMilitaryUnit*> sent = ReleaseMovableUnits(province);
+        ASSERT_FALSE(sent.empty());
+        army->SelectProvince(province);
+        ASSERT_TRUE(army->MoveSelectedTo(target));
+        map->CenterOnTile(marker);
+        headless.drain();
+        std::string composition;
+        plat::PoseSteps steps(headless.loop(), {[&] {
+            TWindow* window = Newest();
+            ASSERT_NE(window, nullptr);
+            auto* whom = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("whom")));
+            ASSERT_NE(whom, nullptr) << "the army report is up";
+            whom->GetText(composition);
+            PushClickOn(window->FindSubView(c.tag), Point{30, 12});
+        }});
+        const Rect square = CanvasSquare(map, marker);
+        Click((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+        headless.drain();
+        EXPECT_TRUE(steps.AllRan()) << c.button;
+        EXPECT_NE(composition.find(GetGameString(10022, sent.front()->GetClass())), std::string::npos) << composition;
+        for (TMilitaryUnit* unit : sent)
+            EXPECT_EQ(unit->Order(), c.marching ? kUnitMoving : kUnitAwaitingOrders) << c.button;
+    }
+}
+
+// The upgrade button of a unit whose next generation the power has: short of money the
+// notice says so and nothing changes; with them the unit takes the new type, the button goes
+// and the check box shows the new type's picture.
+TEST_F(LandUnitWalk, AnUpgradeThePowerCannotPayIsRefusedAndOneItCanPayChangesTheUnit) {
+    OpenArmyMode();
+    TGreatPower* power = LocalPower();
+    TMilitaryUnit* unit = nullptr;
+    for (TMilitaryUnit* u = gMapMgr->FirstUnitInProvince(province); u && !unit; u = u->NextInProvince())
+        if (u->Type() >= 0 && u->Type() <= 15 && kUnitCosts[static_cast<std::size_t>(u->Type() + 8)].cash > 0) unit = u;
+    ASSERT_NE(unit, nullptr);
+    const std::int16_t oldType = unit->Type();
+    // The power has the unit's next generation (the technology table written in place).
+    auto* techs = dynamic_cast<TTechMgr*>(TechMgr());
+    ASSERT_NE(techs, nullptr);
+    const_cast<TechRecord&>(techs->Record())
+        .fPowerUnitType[static_cast<std::size_t>(power->Id())][static_cast<std::size_t>(oldType + 8)] = 1;
+    ASSERT_TRUE(unit->CanUpgrade());
+    std::int16_t newType = 0;
+    std::int16_t arms = 0;
+    std::int32_t cash = 0;
+    unit->GetUpgradeCost(newType, arms, cash);
+    ASSERT_GT(cash, 0);
+
+    const auto line = [&] {
+        for (TArmyUnitView* view : Lines(GarrisonPage()))
+            if (view->GetUnit() == unit) return view;
+        return static_cast<TArmyUnitView*>(nullptr);
+    };
+    // Short of money (a hundredth of the power's credit counts toward the price): the
+    // refusal notice, then nothing changed.
+    power->SetStock(kArms, arms);
+    const std::int32_t shortCash = cash - power->Credit() / 100 - 1;
+    power->SetCash(shortCash);
+    std::string notice;
+    plat::PoseSteps refused(headless.loop(), {
+        [&] { PushClickOn(line()->FindSubView(MakeId("upgr")), Point{19, 19}); },
+        [&] {
+            TWindow* window = Newest();
+            ASSERT_NE(window, nullptr);
+            if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("info")))) info->GetText(notice);
+            PushClickOn(window->FindSubView(MakeId("okay")), Point{20, 10});
+        },
+        [&] {
+            ASSERT_NE(line(), nullptr) << "back in the garrison";
+            EXPECT_EQ(unit->Type(), oldType);
+            EXPECT_EQ(power->Cash(), shortCash);
+            EXPECT_EQ(power->GetStock(kArms), arms);
+            TView* button = line()->FindSubView(MakeId("upgr"));
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->IsShown()) << "the upgrade stays on offer";
+            // Now with the money.
+            power->SetCash(cash);
+            PushClickOn(button, Point{19, 19});
+        },
+        [&] {
+            EXPECT_EQ(unit->Type(), newType);
+            EXPECT_EQ(power->Cash(), 0);
+            EXPECT_EQ(power->GetStock(kArms), 0);
+            EXPECT_FALSE(line()->FindSubView(MakeId("upgr"))->IsShown());
+            auto* box = dynamic_cast<TArmyCheckBox*>(line()->FindSubView(MakeId("chec")));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetPictureOffset(), (box->GetShownState() + 2 * newType) * 64);
+            PushClickOn(Newest()->FindSubView(MakeId("okay")), Point{10, 10});
+        },
+    });
+    ClickGarrisonButton();
+    EXPECT_TRUE(refused.AllRan());
+    EXPECT_NE(notice.find(GetGameString(10053, 3)), std::string::npos) << notice;
 }
 
 } // namespace

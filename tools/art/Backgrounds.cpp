@@ -253,8 +253,11 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 2300) {
         OpenBook(img, n, false);
         TechnologyRows(img, n);
-    } else if (n == 3500 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720)
+    } else if (n == 3500 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720) {
         OpenBook(img, n, n != 3500);
+        // The garrison's close button (3507) shows its released face on the cover.
+        if (n == 3500) panel::ButtonFace(img, 26, 11, 55, 40, false, LookOf(3507).glyph, panel::kPlate, 1);
+    }
     else if (n == 4300) Ledger(img, n);
     else if (n == 1021) {
         // The transport screen: framed paper with the released face of its end button,
@@ -273,6 +276,10 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
         // Dialogs and notices: framed light paper, ruled where the screen lists things.
         const bool ruled = n == 4520 || n == 4521 || n == 4201 || n == 4600 || n == 1541 || n == 4100;
         FramedPaper(img, n, ruled);
+        // The civilian report's cancel (3013) and carry-on (3014) buttons, released.
+        if (n == 3012)
+            for (const auto& [x, picture] : {std::pair{46, 3013}, std::pair{198, 3014}})
+                panel::ButtonFace(img, x, 136, x + 60, 171, false, LookOf(picture).glyph, panel::kPlate, 1);
     } else {
         return false;
     }

@@ -48,9 +48,11 @@ const std::map<int, ButtonLook>& Looks() {
         // Help, reports, books and the tactical screen.
         {3003, {Glyph::Up}},
         {3004, {Glyph::Down}},
-        {3013, {Glyph::Tick}},
-        {3014, {Glyph::Cross}},
+        // The civilian report: cancel the order (3013) or carry on (3014).
+        {3013, {Glyph::Cross}},
+        {3014, {Glyph::Tick}},
         {3502, {Glyph::Up}},
+        {3507, {Glyph::Tick}},
         {3801, {Glyph::Question}},
         {3802, {Glyph::Next}},
         {3803, {Glyph::Tick}},
@@ -111,9 +113,10 @@ const std::map<int, ButtonLook>& Looks() {
         {8454, {Glyph::Tick}},
         {8456, {Glyph::Question}},
         // Notices and the screen switches.
-        {9410, {Glyph::Left}},
+        // Every window's OK (9410, pressed 9411) and cancel (9412, pressed 9413).
+        {9410, {Glyph::Tick}},
         {9411, {Glyph::Tick}},
-        {9412, {Glyph::Right}},
+        {9412, {Glyph::Cross}},
         {9426, {Glyph::Cross}},
         {9433, {Glyph::Up}},
         {9435, {Glyph::Down}},
@@ -249,10 +252,11 @@ bool DrawStrip(const ArtRequest& r, Image& img) {
         return true;
     }
     case 801: {
-        // Experience marks (rows 0-9): ten chevrons of rank; strength bars (rows 10, 18, 26): 4-px
-        // cells, 7 high, green for strong, ochre middling, red weak.
-        for (int i = 0; i < 11; ++i) {
-            const double x = i * 8 + 4;
+        // Experience marks (rows 0-9): chevrons of rank, one every 11 pixels, so that a half
+        // mark (5 pixels) shows half a chevron; strength bars (rows 10, 18, 26): 4-px cells,
+        // 7 high, green for strong, ochre middling, red weak.
+        for (int i = 0; i < 8; ++i) {
+            const double x = i * 11 + 5;
             img.polygon({{x - 3.5, 4}, {x, 1}, {x + 3.5, 4}, {x + 3.5, 7}, {x, 4}, {x - 3.5, 7}}, kBrassLight);
         }
         img.outline(kInk);

@@ -127,6 +127,9 @@ public:
 
     // The strip's pixels (image rows from the top); invalid before FinishCreate.
     pixel::Surface Strip() const;
+    // The strip's world, which a unit list borrows while fStripBorrowed is set; null before
+    // FinishCreate.
+    GWorldPtr StripWorld() const { return fStripWorld; }
     // The first column and the top row of the shown area.
     int TopRow() const { return fScroll.v / kTile; }
     int LeftColumn() const { return fScroll.h / kTile; }

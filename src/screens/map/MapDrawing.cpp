@@ -177,6 +177,8 @@ pixel::Rect TMapDialog::ViewOnScreen() const {
 }
 
 void TMapDialog::RestoreTileOnScreen(std::int16_t tile) {
+    // A borrowed strip holds another view's pictures, not tiles.
+    if (fStripBorrowed != 0) return;
     const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
     const pixel::Surface strip = Strip();
     const pixel::Surface& screen = GetScreenSurface();

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <string>
 #include <set>
+#include <vector>
+#include <functional>
+#include <optional>
 
 #include "../../support/GameSpies.h"
 #include "support/CityWalkSupport.h"
@@ -43,6 +46,15 @@
 #include "map/MapMgr.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowInput.h"
+#include "map/MapRecords.h"
+#include "framework/StaticText.h"
+#include "services/StringSource.h"
+#include <cstdlib>
+#include "app/Screenshot.h"
+#include "screens/MacViewMgr.h"
+#include "screens/army/Garrison.h"
+#include "support/plat/PoseSteps.h"
+#include "support/WorldQueries.h"
 
 namespace {
 
@@ -68,6 +80,14 @@ protected:
         const plat::DisplayLayout layout = Sdl().display().layout();
         const pixel::Point at{layout.canvas.left + x * layout.scale, layout.canvas.top + y * layout.scale};
         return plat::PushWindowMousePress(Sdl(), at) && plat::PushWindowMouseRelease(Sdl(), at);
+    }
+    // From the title to turn 1's map: the new game, then the newspaper's end button.
+    void ReachTurnOnesMap() {
+        BeginTurnOne();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
+        ASSERT_TRUE(ClickCanvas(34, 31));
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
     }
     // From the title's new game through the new-world screen: past the introductory level
     // (no tutorial notices wait for the player on the way), then "okay": turn 1 begins.
@@ -260,11 +280,8 @@ TEST_F(SdlWalk, TheMapsUnitToolBarsTakeClicksInTheWindow) {
         for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
         return pushed;
     };
-    BeginTurnOne();
+    ReachTurnOnesMap();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
-    ASSERT_TRUE(ClickCanvas(34, 31));
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
     TMapUberPicture* map = MapScreen();
     auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
     auto* army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
@@ -493,6 +510,188 @@ TEST_F(SdlWalk, TheRecruitingWindowsOrderAShipAUnitAndACivilian) {
     EXPECT_GE(after.army, before.army + 1) << "the land unit joined the army";
     EXPECT_EQ(after.civilians, before.civilians + 1) << "the civilian is trained";
     app.ExitInstance();
+}
+
+// Turn 1's map in the window, with the running game's map screen, local power and army.
+class SdlMapWalk : public SdlWalk {
+protected:
+    void SetUp() override {
+        SdlWalk::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        fHosts.emplace(platform->loop());
+        fApp.emplace();
+        fStarted = fApp->InitInstance({"/nologo"});
+        ASSERT_TRUE(fStarted);
+        ReachTurnOnesMap();
+        if (HasFatalFailure()) return;
+        map = MapScreen();
+        power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+        army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
+        ASSERT_TRUE(map && power && army);
+    }
+    void TearDown() override {
+        if (fStarted) fApp->ExitInstance();
+        fApp.reset();
+        fHosts.reset();
+        SdlWalk::TearDown();
+    }
+
+    TMapUberPicture* map = nullptr;
+    TGreatPower* power = nullptr;
+    TArmyMgr* army = nullptr;
+
+private:
+    std::optional<plat::ScopedHosts> fHosts;
+    std::optional<CNorlaApp> fApp;
+    bool fStarted = false;
+};
+
+// The army tool bar's "garr" in the window: the garrison opens centred over the map with
+// each unit's picture and strength bar, a click on a held unit's picture releases it and the
+// close button gives the map its strip back. With KV_SCREENSHOT_DIR set the garrison is
+// written there as garrison.png for review.
+TEST_F(SdlMapWalk, TheGarrisonWindowTakesClicksInTheWindow) {
+    const std::int16_t province = gMapMgr->GetTile(static_cast<std::int16_t>(power->CapitalTile()))->fProvince;
+    map->SetMode(kMapModeArmy);
+    army->SelectProvince(province);
+    for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+
+    // The first movable unit on the first page, held back.
+    TMilitaryUnit* held = nullptr;
+    int line = 0;
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit && !held; unit = unit->NextInProvince()) {
+        if (unit->Order() == kUnitMoving) continue;
+        if (unit->GetClass() != 0) held = unit;
+        else ++line;
+    }
+    ASSERT_NE(held, nullptr);
+    ASSERT_LT(line, 6) << "on the first page";
+    held->SetOrder(kUnitLater, -1);
+    held->SetStrength(500);
+
+    auto* bar = dynamic_cast<TArmyToolbar*>(map->FindSubView(MakeId("uarm")));
+    ASSERT_NE(bar, nullptr);
+    Point garrison{12, 12};
+    bar->FindSubView(MakeId("garr"))->LocalToGlobal(garrison);
+    // The window (480 x 400) is centred: at (80, 40); its page at (13, 46) holds 49-pixel
+    // lines.
+    const int lineLeft = 80 + 13;
+    const int lineTop = 40 + 46 + line * 49;
+    const plat::Display& display = platform->display();
+    const auto surfaceOf = [](GWorldPtr world) {
+        const Rect& b = world->portBits.bounds;
+        return pixel::Surface(world->portBits.baseAddr, b.right - b.left, b.bottom - b.top, 8, false,
+                              world->portBits.rowBytes);
+    };
+    // The opaque pixels of the source rectangle that the canvas shows at (x, y), and how many
+    // there are.
+    const auto shown = [&](GWorldPtr world, const Rect& from, int x, int y) {
+        const pixel::Surface source = surfaceOf(world);
+        int opaque = 0;
+        int same = 0;
+        for (int sy = from.top; sy < from.bottom; ++sy)
+            for (int sx = from.left; sx < from.right; ++sx) {
+                const std::uint8_t value = source.pixel(sx, sy);
+                if (value == 16) continue;
+                ++opaque;
+                if (display.canvas().pixel(x + sx - from.left, y + sy - from.top) == value) ++same;
+            }
+        return std::pair{opaque, same};
+    };
+    plat::PoseSteps steps(platform->loop(), {
+        [&] {
+            TWindow* window = gWindowList.front();
+            auto* page = dynamic_cast<TGarrisonView*>(window->FindSubView(MakeId("page")));
+            ASSERT_NE(page, nullptr) << "the garrison is up";
+            if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+                WritePng(std::string(folder) + "/garrison.png", display.canvas(), display.colourTable());
+            const int offset = held->Type() * 128;
+            const auto [pictureOpaque, pictureSame] = shown(page->Scratch(), Rect{offset, 0, offset + 64, 48}, lineLeft, lineTop);
+            EXPECT_GT(pictureOpaque, 0) << "the unit's picture";
+            EXPECT_EQ(pictureSame, pictureOpaque);
+            const UnitBarPieces pieces = UnitBarPiecesFor(held->Strength(), held->Experience());
+            const auto [barOpaque, barSame] =
+                shown(gMacViewMgr->fPictureWorlds[1], pieces.barSource, lineLeft + 67, lineTop + 38);
+            EXPECT_GT(barOpaque, 0) << "the strength bar";
+            EXPECT_EQ(barSame, barOpaque);
+            ClickCanvas(lineLeft + 30, lineTop + 20);
+        },
+        [&] {
+            EXPECT_EQ(held->Order(), kUnitAwaitingOrders) << "the click released the unit";
+            ClickCanvas(80 + 26 + 14, 40 + 11 + 14);
+        },
+    }, 100);
+    ASSERT_TRUE(ClickCanvas(garrison.h, garrison.v));
+    ASSERT_TRUE(PumpUntil([&] { return steps.AllRan() && gWindowList.front() == gDisplayMgr->GetMainWindow(); }));
+    EXPECT_EQ(held->Order(), kUnitAwaitingOrders);
+    EXPECT_EQ(map->fCloseUp->fStripBorrowed, 0) << "the strip went back to the map";
+}
+
+// The reports in the window: a click on a civilian at work opens the civilian report, whose
+// "canc" cancels the work; a click on a marching army's marker opens the army report, whose
+// "canc" stops the march. With KV_SCREENSHOT_DIR set both are written there for review.
+TEST_F(SdlMapWalk, TheCivilianAndArmyReportsTakeClicksInTheWindow) {
+    ASSERT_NE(CivMgr(), nullptr);
+    TMapDialog* closeUp = map->fCloseUp;
+    const plat::Display& display = platform->display();
+    // The tile centred on the map, then a click on it with `steps` to run inside the window
+    // it opens (set only now, so that they wait for the click).
+    std::optional<plat::PoseSteps> steps;
+    const auto clickTile = [&](std::int16_t tile, std::function<void()> step) {
+        map->CenterMapOn(tile);
+        for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+        steps.emplace(platform->loop(), std::vector<std::function<void()>>{std::move(step)}, 100);
+        std::int16_t top = 0;
+        std::int16_t left = 0;
+        closeUp->TileToView(tile, closeUp->fScroll, top, left, 1);
+        Point at{static_cast<std::int16_t>(left + 32), static_cast<std::int16_t>(top + 32)};
+        closeUp->LocalToGlobal(at);
+        return ClickCanvas(at.h, at.v);
+    };
+    // Inside the report: the window's text, a screenshot, then a click on its "canc".
+    const auto report = [&](std::int32_t textTag, const char* picture, std::string& text) {
+        return [&, textTag, picture] {
+            TWindow* window = gWindowList.front();
+            auto* view = dynamic_cast<TStaticText*>(window->FindSubView(textTag));
+            ASSERT_NE(view, nullptr) << "the report is up";
+            view->GetText(text);
+            if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+                WritePng(std::string(folder) + "/" + picture, display.canvas(), display.colourTable());
+            Point cancel{20, 12};
+            window->FindSubView(MakeId("canc"))->PointToGlobal(cancel.h, cancel.v, cancel);
+            ClickCanvas(window->GetLocation().h + cancel.h, window->GetLocation().v + cancel.v);
+        };
+    };
+
+    // A civilian prospecting on the capital's neighbour.
+    const auto capital = static_cast<std::int16_t>(power->CapitalTile());
+    const std::int16_t tile = OwnLandBeside(capital, power->Id());
+    ASSERT_GE(tile, 0);
+    auto* civilian = dynamic_cast<TCivUnit*>(power->Civilians().At(1));
+    ASSERT_NE(civilian, nullptr);
+    civilian->MoveTo(tile);
+    civilian->SetOrder(kCivProspect, tile);
+    map->SetMode(kMapModeCivilian);
+    CivMgr()->SelectUnit(nullptr, true);
+    std::string civilianText;
+    ASSERT_TRUE(clickTile(tile, report(MakeId("info"), "civilianreport.png", civilianText)));
+    ASSERT_TRUE(PumpUntil([&] { return steps->AllRan() && civilian->Order() == kCivAwaitingOrders; }));
+    EXPECT_NE(civilianText.find(GetGameString(10020, 4)), std::string::npos) << civilianText;
+
+    // The capital's army marching to a neighbouring province.
+    const std::int16_t province = gMapMgr->GetTile(capital)->fProvince;
+    const std::int16_t target = gMapMgr->GetProvince(province)->fNeighbours[0];
+    const std::int16_t marker = gMapMgr->GetProvince(target)->fMarkerTiles[1];
+    ASSERT_GE(marker, 0);
+    const std::vector<TMilitaryUnit*> sent = ReleaseMovableUnits(province);
+    ASSERT_FALSE(sent.empty());
+    map->SetMode(kMapModeArmy);
+    army->SelectProvince(province);
+    ASSERT_TRUE(army->MoveSelectedTo(target));
+    std::string composition;
+    ASSERT_TRUE(clickTile(marker, report(MakeId("whom"), "armyreport.png", composition)));
+    ASSERT_TRUE(PumpUntil([&] { return steps->AllRan() && sent.front()->Order() == kUnitAwaitingOrders; }));
+    EXPECT_NE(composition.find(GetGameString(10022, sent.front()->GetClass())), std::string::npos) << composition;
 }
 
 } // namespace

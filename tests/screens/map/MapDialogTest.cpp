@@ -834,6 +834,26 @@ TEST_F(MapDrawingTest, TheSelectedCivilianBlinksOnTheScreen) {
     fManagers.fSelected = nullptr;
 }
 
+// While a unit list has borrowed the strip its slots hold the list's pictures: the blink
+// that restores a tile from its slot leaves the screen alone.
+TEST_F(MapDrawingTest, TheBlinkTakesNothingFromABorrowedStrip) {
+    At(12, 12).fOwner = 0;
+    TCivUnit unit;
+    unit.Init(1, static_cast<std::int16_t>(Tile(12, 12)), 0);
+    fManagers.fSelected = &unit;
+    fScreen->fMode = kMapModeCivilian;
+    Compose();
+    fView->fStripBorrowed = 1;
+    const pixel::Surface strip = fView->Strip();
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x) strip.setPixel(x, y, 77);
+    fView->SetBlinkPhase(1);
+    fView->SetBlinkPhase(0);
+    EXPECT_NE(OnScreen(128 + 40, 128 + 40), 77) << "no slot copied to the screen";
+    fView->fStripBorrowed = 0;
+    fManagers.fSelected = nullptr;
+}
+
 TEST_F(MapDrawingTest, ALocalCivilianAtATimedJobIsAnAnimationWithoutAStaticPicture) {
     fAnimator = new TAnimator();
     fAnimator->IAnimator(TAnimator::kInstalledFrequency);
