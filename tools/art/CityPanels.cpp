@@ -183,15 +183,20 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     const bool keyed = r.kind == "keyed";
     const int n = r.number;
+    if (Has(r, "SIDEWAYSARROW")) { // the order rows' arrows: left for the first pair, right for the next
+        // A sideways arrow is a plain picture button, drawn opaque over the row: a face, not a key.
+        const bool pressed = Pressed(r);
+        ButtonFace(img, pressed);
+        const double off = pressed ? 1 : 0;
+        DrawGlyph(img, PairIndex(n, 9240) % 2 == 0 ? kLeft : kRight, r.width / 2.0 + off, r.height / 2.0 + off,
+                  r.height * 0.34, kInk);
+        Finish(r, img, out, false);
+        return true;
+    }
     if (r.kind == "button" || r.kind == "pressed") {
         const int first = n >= 9920 ? 9920 : n >= 9901 ? 9901 : n >= 9808 ? 9808 : n >= 9802 ? 9802 : n >= 9244 ? 9244 : n >= 7520 ? 7520 : 7503;
         Button(r, img, PairIndex(n, first));
         Finish(r, img, out, false);
-        return true;
-    }
-    if (Has(r, "SIDEWAYSARROW")) { // keyed arrows: left for the first pair, right for the next
-        DrawGlyph(img, PairIndex(n, 9240) % 2 == 0 ? kLeft : kRight, r.width / 2.0, r.height / 2.0, r.height * 0.38, kBrass);
-        Finish(r, img, out, true);
         return true;
     }
     if (n == 9285) { // the paddle
