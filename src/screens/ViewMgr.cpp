@@ -13,6 +13,7 @@
 #include "screens/NewspaperView.h"
 #include "services/MapScreen.h"
 #include "screens/tech/TechViews.h"
+#include "screens/trade/TradeRows.h"
 #include "services/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 #include "services/StringSource.h"
@@ -77,16 +78,11 @@ constexpr std::int16_t kTechnologyTextLongList = 10062;
 constexpr std::int16_t kArmyClassList = 10022;
 constexpr std::int16_t kIntroTextList = 10047;
 
-// The commodity rows of the trade screen: raw materials, materials and goods.
-constexpr std::int32_t kTradeRowTags[] = {
-    MakeId("rs0 "), MakeId("rs1 "), MakeId("rs2 "), MakeId("rs3 "), MakeId("rs4 "), MakeId("rs5 "),
-    MakeId("rs6 "), MakeId("ma0 "), MakeId("ma1 "), MakeId("ma2 "), MakeId("ma3 "), MakeId("ma4 "),
-    MakeId("ma5 "), MakeId("gd0 "), MakeId("gd1 "), MakeId("gd2 "), MakeId("gd3 "),
-};
-// The commodity rows of the trade screen, and the bid-row count that keeps every buy bid
-// off.
+// The commodity rows of the trade screen (oil and fuel only once oil is known), and the
+// bid-row count that keeps every buy bid off.
+constexpr std::int16_t kOilCommodity = 6;
+constexpr std::int16_t kFuelCommodity = 12;
 constexpr std::int16_t kTradeRowCount = 17;
-static_assert(std::size(kTradeRowTags) == kTradeRowCount);
 constexpr std::int16_t kNoBuyingRowCount = 5;
 
 // The picture of each technology on the new-advance screen: 2199 + this offset.
@@ -440,15 +436,35 @@ void TViewMgr::SetUpTradeScreen(std::int16_t country) {
         SetDropShadowNumberStyle(capacity, 0, 12, 5, 0);
         capacity->SetJustification(kJustCenter, false);
         capacity->SetValue(power ? power->GetCargoCapacityLeft() : 0, 0);
+    } else {
+        KV_NIL_POINTER();
     }
-    // Each commodity row's help names its commodity.
-    for (std::int16_t k = 0; k < kTradeRowCount; ++k)
-        if (TView* row = FindMainSubview(kTradeRowTags[k])) SetViewHelpText(GetCommodityName(k), row);
     if (power && power->GetCargoCapacityLeft() == 0) {
         // Without ships nothing can be bought: every buy bid stays off.
         ShowPhaseMessage(GetGameString(kTradeTextList, 18));
         fBidRowCount = kNoBuyingRowCount;
     }
+    const bool oil = TradeOilAvailable();
+    for (std::int16_t k = 0; k < kTradeRowCount; ++k) {
+        auto* row = dynamic_cast<TTradeCluster*>(FindMainSubview(kTradeRowTags[static_cast<std::size_t>(k)]));
+        if (!row) continue;
+        SetUpTradeRow(*row, k, power);
+        if (!oil && (k == kOilCommodity || k == kFuelCommodity)) {
+            // Without oil its two rows leave the screen.
+            row->Free();
+            continue;
+        }
+        SetViewHelpText(GetCommodityName(k), row);
+    }
+}
+
+void TViewMgr::ApplyTradeScreenOrders() {
+    auto* power = dynamic_cast<TGreatPower*>(GreatPowerObject(fScreenParam));
+    if (!power) return;
+    for (std::int16_t k = 0; k < kTradeRowCount; ++k)
+        if (auto* row = dynamic_cast<TTradeCluster*>(FindMainSubview(kTradeRowTags[static_cast<std::size_t>(k)])))
+            ApplyTradeRow(*row, *power);
+    power->SaveTradeOrders();
 }
 
 void TViewMgr::SetUpTradeTitles() {

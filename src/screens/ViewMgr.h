@@ -282,7 +282,7 @@ public:
     std::int16_t GetBidRowCount() const { return fBidRowCount; }
     void AdjustBidRowCount(std::int16_t delta) { fBidRowCount = static_cast<std::int16_t>(fBidRowCount + delta); }
     // Writes the trade screen's rows back into the power's orders.
-    virtual void ApplyTradeScreenOrders() {}
+    virtual void ApplyTradeScreenOrders();
     // The deal book's set-up (the developer's deal-book command calls it with 0).
     virtual void SetUpDealBookScreen(std::int16_t param);
     // The newspaper's set-up: its sound, the country's paper laid out on the page, and the

@@ -62,6 +62,10 @@
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/diplomacy/DiplomacyPanels.h"
 #include "screens/diplomacy/MinisterViews.h"
+#include "screens/trade/DealBook.h"
+#include "screens/trade/OfferDesk.h"
+#include "screens/trade/TradeRows.h"
+#include "screens/trade/TradeToggles.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
     static constexpr std::array kRecords{
@@ -124,6 +128,11 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TGameSetupDialog::kClassRecord, &TAutomatedPlayDialog::kClassRecord,
         &TDealBookDialog::kClassRecord, &TMinorStockpileDialog::kClassRecord, &TMinorTradeBidsDialog::kClassRecord,
         &TMinorRelationshipDialog::kClassRecord, &TMinorTreatyDialog::kClassRecord, &TEnemyClientDipDialog::kClassRecord,
+        &TTradeScreenPicture::kClassRecord, &TTradeCluster::kClassRecord, &TTraderAmtBar::kClassRecord,
+        &TTradeOrderPicture::kClassRecord, &TDipDlgCluster::kClassRecord, &TTradePolicyCluster::kClassRecord,
+        &TBoycottButton::kClassRecord, &T2PictToggleButton::kClassRecord, &TOfferDeskPicture::kClassRecord,
+        &TDealBookPicture::kClassRecord, &TDealTabControl::kClassRecord, &TTradeBookView::kClassRecord,
+        &TTradePageSellView::kClassRecord, &TTradePageBuyView::kClassRecord,
     };
     return kRecords;
 }
