@@ -639,6 +639,8 @@ namespace {
 constexpr Point kNewspaperEndButton{34, 31};
 // The middle of the map screen's "DONE" button on the canvas (in the panel at 517, 0).
 constexpr Point kMapDoneButton{517 + 4 + 56, 453 + 9};
+// The deal book's end button (in its tool bar at 3, 6).
+constexpr Point kDealBookEndButton{3 + 5 + 15, 6 + 32 + 25};
 
 // The map tool bar's "Flag" and "quer" buttons, the game menu's "save", "load" and "quit"
 // (the menu stands at its template's place), slot 0 and "okay" of the load and save screen,
@@ -722,6 +724,12 @@ TEST_F(Running, ClickingThroughTheScreensWalksTheGameFromTheTitleToTheSecondTurn
             // The map: "DONE" ends the turn.
             ASSERT_NE(MapScreen(), nullptr) << "the map screen has its template";
             Click(kMapDoneButton.h, kMapDoneButton.v);
+            headless.drain();
+            continue;
+        }
+        if (Services().viewMgr->CurrentScreen() == kScreenDealBook) {
+            // The deal book: its end button goes on.
+            Click(kDealBookEndButton.h, kDealBookEndButton.v);
             headless.drain();
             continue;
         }
@@ -1022,6 +1030,13 @@ protected:
                 Click(kMapDoneButton.h, kMapDoneButton.v);
             } else if (Screen() == kScreenCity) {
                 Click(kCityEndButton.h, kCityEndButton.v);
+            } else if (Screen() == kScreenDealBook) {
+                Click(kDealBookEndButton.h, kDealBookEndButton.v);
+            } else if (Screen() == kScreenTradeResolution) {
+                // The offer desk: an offer to the player is accepted as it stands.
+                TView* accept = Root() ? Root()->FindSubView(MakeId("acce")) : nullptr;
+                ASSERT_TRUE(accept && accept->IsVisible()) << "the desk waits for the player only with an offer";
+                ClickPart(MakeId("acce"));
             } else {
                 TMissingScreenPanel* missing = Panel();
                 ASSERT_NE(missing, nullptr) << "phase " << gSimMgr->fPhase << ", screen " << Screen();

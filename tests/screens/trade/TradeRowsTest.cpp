@@ -14,6 +14,9 @@
 #include "framework/NumberText.h"
 #include "framework/SoundHook.h"
 #include "framework/ToggleButton.h"
+#include "framework/WorldMaker.h"
+#include "gfx/QuickDraw.h"
+#include "host/DisplayMgr.h"
 #include "screens/ViewMgr.h"
 #include "screens/trade/TradeRows.h"
 #include "screens/trade/TradeToggles.h"
@@ -221,6 +224,62 @@ TEST_F(TradeRows, ABarOutsideTheBoardIsReportedAndStaysEmpty) {
     EXPECT_EQ(bar->fMark, 0);
     EXPECT_EQ(bar->fFill, 0);
     holder->Free();
+}
+
+// Counts the reads of the screen's picture.
+struct CountingSource : TTradeScreenPicture::Source {
+    std::int16_t Stock(std::int16_t commodity) const override {
+        stocks.push_back(commodity);
+        return commodity == kCoal ? 0 : 4;
+    }
+    std::int16_t Price(std::int16_t commodity) const override {
+        prices.push_back(commodity);
+        return 10;
+    }
+    mutable std::vector<std::int16_t> stocks;
+    mutable std::vector<std::int16_t> prices;
+};
+
+// A view manager that says which screen is shown.
+struct ShownScreen : TViewMgr {
+    std::int16_t CurrentScreen() const override { return shown; }
+    std::int16_t shown = 0;
+};
+
+TEST_F(TradeRows, TheFirstDrawReadsEveryRowButOilAndFuelAndAWarmRedrawReadsNone) {
+    EXPECT_EQ(TTradeScreenPicture::StockText(0), "--");
+    EXPECT_EQ(TTradeScreenPicture::StockText(12), "12");
+    CountingSource source;
+    const TTradeScreenPicture::Source* previous = TTradeScreenPicture::SetSource(&source);
+    auto* shown = new ShownScreen();
+    Services().viewMgr = shown;
+    GWorldPtr previousWorld = gMainWorld;
+    gMainWorld = MakeOffscreenWorld(8, Rect{0, 0, 480, 640});
+    Ships(1);
+    Open(10);
+    auto* picture = Find<TTradeScreenPicture>(fWindow, "main");
+    ASSERT_NE(picture, nullptr);
+    source.stocks.clear();
+    source.prices.clear();
+    ASSERT_TRUE(picture->Focus());
+    picture->Draw(Rect{0, 0, 480, 640});
+    std::vector<std::int16_t> expected;
+    for (std::int16_t k = 0; k < kTradeRows; ++k)
+        if (k != kOil && k != kFuel) expected.push_back(k);
+    EXPECT_EQ(source.stocks, expected);
+    EXPECT_EQ(source.prices, expected);
+    shown->shown = 2009;
+    source.stocks.clear();
+    source.prices.clear();
+    picture->Draw(Rect{0, 0, 480, 640});
+    EXPECT_TRUE(source.stocks.empty());
+    EXPECT_TRUE(source.prices.empty());
+    fWindow->Free();
+    DisposeGWorld(gMainWorld);
+    gMainWorld = previousWorld;
+    Services().viewMgr = fVm;
+    FreeObject(shown);
+    TTradeScreenPicture::SetSource(previous);
 }
 
 // --- the toggles ------------------------------------------------------------------------------
