@@ -13,6 +13,7 @@
 #include "screens/NewspaperView.h"
 #include "services/MapScreen.h"
 #include "screens/tech/TechViews.h"
+#include "screens/trade/DealBook.h"
 #include "screens/trade/TradeRows.h"
 #include "services/ScreenNumbers.h"
 #include "engine/SimMgr.h"
@@ -587,7 +588,7 @@ void TViewMgr::SetUpNewAdvanceScreen(std::int16_t technology) {
     if (TWindow* window = MainWindow()) window->Update();
 }
 
-void TViewMgr::SetUpDealBookScreen(std::int16_t) {
+void TViewMgr::SetUpDealBookScreen(std::int16_t power) {
     UseScreenInfoBar();
     Help(kMainViewId, "");
     if (auto* title = dynamic_cast<TStaticText*>(FindMainSubview(Tag("titL")))) {
@@ -595,6 +596,7 @@ void TViewMgr::SetUpDealBookScreen(std::int16_t) {
         title->SetJustification(kJustCenter, false);
         title->SetText(GetGameString(kDealBookTextList, 0), false);
     }
+    if (auto* book = dynamic_cast<TDealBookPicture*>(FindMainSubview(kMainViewId))) book->Open(power);
 }
 
 void TViewMgr::SetUpNewspaperScreen(std::int16_t country) {

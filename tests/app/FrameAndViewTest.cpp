@@ -30,6 +30,8 @@
 #include "screens/city/OrderRows.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/tech/TechViews.h"
+#include "screens/trade/OfferDesk.h"
+#include "screens/trade/TradeRows.h"
 #include "framework/StaticText.h"
 #include "economy/TechMgr.h"
 #include "gfx/QuickDraw.h"
@@ -38,6 +40,7 @@
 #include "economy/ProductionOrder.h"
 #include "military/ArmyMgr.h"
 #include "economy/GreatPower.h"
+#include "economy/TradeMgr.h"
 #include "map/CivMgr.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
@@ -1031,11 +1034,20 @@ protected:
             } else if (Screen() == kScreenCity) {
                 Click(kCityEndButton.h, kCityEndButton.v);
             } else if (Screen() == kScreenDealBook) {
+                // The deal book: the commodities on its page of purchases are noted.
+                if (TView* bought = Root() ? Root()->FindSubView(MakeId("boug")) : nullptr) {
+                    TSubViewIterator each(bought);
+                    for (TView* sub = each.First(); each.More(); sub = each.Next())
+                        if (auto* icon = dynamic_cast<TPicture*>(sub))
+                            fDealBookPurchases.push_back(static_cast<std::int16_t>(icon->GetPictureId() - 700));
+                }
                 Click(kDealBookEndButton.h, kDealBookEndButton.v);
             } else if (Screen() == kScreenTradeResolution) {
                 // The offer desk: an offer to the player is accepted as it stands.
-                TView* accept = Root() ? Root()->FindSubView(MakeId("acce")) : nullptr;
-                ASSERT_TRUE(accept && accept->IsVisible()) << "the desk waits for the player only with an offer";
+                auto* desk = dynamic_cast<TOfferDeskPicture*>(Root() ? Root()->FindSubView(MakeId("main")) : nullptr);
+                ASSERT_TRUE(desk && desk->IsDeciding()) << "the desk waits for the player only with an offer";
+                fDeskOffers.push_back(desk->OfferedCommodity());
+                headless.advance(400); // the player reads the offer
                 ClickPart(MakeId("acce"));
             } else {
                 TMissingScreenPanel* missing = Panel();
@@ -1045,6 +1057,9 @@ protected:
             headless.drain();
         }
     }
+    // The commodities of the offers the desk showed, and those the deal book listed as bought.
+    std::vector<std::int16_t> fDeskOffers;
+    std::vector<std::int16_t> fDealBookPurchases;
     // A click on the middle of the shown screen's part with the tag (failing when it has none).
     void ClickPart(std::int32_t tag) {
         TView* part = Root() ? Root()->FindSubView(tag) : nullptr;
@@ -1385,4 +1400,63 @@ TEST_F(ToolBarWalk, TheTechnologyScreenBuysATechnologyAndTakesThePurchaseBack) {
     EXPECT_EQ(Screen(), kScreenTechnology);
 }
 
+// --- the Board of Trade ----------------------------------------------------------------------------
+
+// "trad" on turn 1's map opens the Board of Trade: the player offers coal from the warehouse
+// and bids for wool, goes back to the map (the orders are the power's now) and ends the
+// turn through the market: an offer of wool that reaches the offer desk is accepted, and
+// the deal book then lists the purchase.
+TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMarket) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TCity* city = PlayersCity();
+    ASSERT_NE(city, nullptr);
+    TGreatPower* power = LocalPower();
+    city->SetStock(kCoal, std::max<std::int16_t>(city->Stock(kCoal), 6));
+    // Merchant ships enough for the offer and the purchase.
+    for (int shipClass = 0; shipClass < kShipClassCount; ++shipClass)
+        if (ShipClassCargo(shipClass) > 0) {
+            city->fShipCounts[static_cast<std::size_t>(shipClass)] = 6;
+            break;
+        }
+    power->ClearTradeOrders();
+    power->SaveTradeOrders();
+
+    ClickPart(MakeId("trad"));
+    ASSERT_EQ(Screen(), kScreenTrade) << "no oil on turn 1";
+    auto* coal = dynamic_cast<TTradeCluster*>(Root()->FindSubView(MakeId("rs3 ")));
+    auto* wool = dynamic_cast<TTradeCluster*>(Root()->FindSubView(MakeId("rs1 ")));
+    ASSERT_NE(coal, nullptr);
+    ASSERT_NE(wool, nullptr);
+    EXPECT_EQ(Root()->FindSubView(MakeId("rs6 ")), nullptr) << "no oil row before oil";
+    TView* offer = coal->FindSubView(MakeId("offr"));
+    TView* bid = wool->FindSubView(MakeId("card"));
+    ASSERT_TRUE(offer && offer->IsVisible()) << "coal in stock and ships: an offer button";
+    ASSERT_TRUE(bid && bid->IsVisible());
+    ClickOn(offer, Point{5, 5});
+    headless.drain();
+    ClickOn(bid, Point{5, 5});
+    headless.drain();
+    EXPECT_TRUE(coal->IsOffering());
+    EXPECT_TRUE(wool->IsBidding());
+    const std::int16_t offered = coal->GetOfferAmount();
+    EXPECT_GT(offered, 0);
+
+    Click(kCityEndButton.h, kCityEndButton.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenMap);
+    EXPECT_EQ(power->GetTradeOrder(kWool), kBuyBid) << "the bid is the power's order";
+    EXPECT_EQ(power->GetTradeOrder(kCoal), offered) << "so is the offer";
+
+    Click(kMapDoneButton.h, kMapDoneButton.v);
+    headless.drain();
+    PlayOnToTurnTwo();
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn runs the market, the offer desk and the deal book";
+    if (std::find(fDeskOffers.begin(), fDeskOffers.end(), kWool) != fDeskOffers.end()) {
+        // A seller's wool reached the desk and was accepted: the deal book lists it.
+        EXPECT_NE(std::find(fDealBookPurchases.begin(), fDealBookPurchases.end(), kWool), fDealBookPurchases.end());
+    }
+}
+
 } // namespace
+

@@ -182,6 +182,7 @@ void TOfferDeskPicture::Decide(std::int32_t tag) {
     }
     if (tag == MakeId("reje")) units = 0;
     fDeciding = false;
+    HideAnswerButtons();
     if (TTradeMgr* market = TradeMgr())
         market->ExecuteDeal(fBuyer, fSeller, static_cast<std::int16_t>(units), fPrice, fCommodity, fStopBuying, false);
     if (units > 0)
@@ -241,8 +242,14 @@ void TOfferDeskPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source,
     TPicture::DoEvent(eventNumber, source, data);
 }
 
-bool TOfferDeskPicture::HandleMouseUp(Point point, InputEventRecord* event, std::int32_t a, std::int32_t b) {
+void TOfferDeskPicture::HideAnswerButtons() {
     for (const std::int32_t tag : {MakeId("acce"), MakeId("reje")})
         if (TView* button = FindSubView(tag); button && button->IsVisible()) button->SetShown(false, true);
+}
+
+bool TOfferDeskPicture::HandleMouseUp(Point point, InputEventRecord* event, std::int32_t a, std::int32_t b) {
+    // The release reaches the desk before the pressed button ends its tracking: while an
+    // offer is open the buttons stay, or the release would never answer it.
+    if (!fDeciding) HideAnswerButtons();
     return TPicture::HandleMouseUp(point, event, a, b);
 }

@@ -24,7 +24,7 @@ public:
 
     void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
     void FinishCreate(std::int32_t context) override;
-    // Hides the answer buttons while they are shown.
+    // Hides the answer buttons while they are shown and no offer is open.
     bool HandleMouseUp(Point point, InputEventRecord* event, std::int32_t a, std::int32_t b) override;
 
     // True when the offer waits for the player's decision.
@@ -40,8 +40,11 @@ public:
     bool IsDeciding() const { return fDeciding; }
     bool BookShown() const { return fBookShown; }
     std::int16_t UnitsAllowed() const { return fMaximum; }
+    std::int16_t OfferedCommodity() const { return fCommodity; }
 
 private:
+    void HideAnswerButtons();
+
     std::int16_t fBuyer = -1;
     std::int16_t fSeller = 0;
     std::int32_t fPrice = 0;
