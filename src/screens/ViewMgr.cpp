@@ -7,6 +7,9 @@
 #include <string>
 
 #include "economy/GreatPower.h"
+#include "economy/ProductionOrder.h"
+#include "economy/Population.h"
+#include "economy/City.h"
 #include "map/WorldHooks.h"
 #include "services/GameObjects.h"
 #include "screens/HistoryView.h"
@@ -440,6 +443,7 @@ void TViewMgr::SetUpTradeScreen(std::int16_t country) {
     } else {
         KV_NIL_POINTER();
     }
+    ShowTradeShortages(power);
     if (power && power->GetCargoCapacityLeft() == 0) {
         // Without ships nothing can be bought: every buy bid stays off.
         ShowPhaseMessage(GetGameString(kTradeTextList, 18));
@@ -456,6 +460,53 @@ void TViewMgr::SetUpTradeScreen(std::int16_t country) {
             continue;
         }
         SetViewHelpText(GetCommodityName(k), row);
+    }
+}
+
+void TViewMgr::ShowTradeShortages(TGreatPower* power) {
+    TCity* city = power ? power->City() : nullptr;
+    if (!city) {
+        KV_NIL_POINTER();
+        return;
+    }
+    TPopulationMgr* population = city->Population();
+    const std::int16_t* needs = population ? population->GetNeeds() : nullptr;
+    const auto need = [needs](std::int16_t c) { return needs ? needs[c] : std::int16_t{0}; };
+    const auto made = [city](std::int16_t c) {
+        const TProductionOrder* order = city->Order(c);
+        return order ? order->Quantity() : std::int16_t{0};
+    };
+    const auto sum = [](std::initializer_list<std::int32_t> values) {
+        std::int32_t total = 0;
+        for (const std::int32_t v : values) total += v;
+        return static_cast<std::int16_t>(total);
+    };
+    struct Marker {
+        std::int32_t tag;
+        std::int16_t needed;
+        std::int16_t atHand;
+        std::int16_t entry;
+    };
+    const Marker markers[] = {
+        {Tag("food"), sum({need(kGrain), need(kProduce), need(kLivestock)}),
+         sum({city->Stock(kCannedFood), power->GetTransport(kCannedFood), power->GetTransport(kGrain),
+              power->GetTransport(kProduce), power->GetTransport(kFish), power->GetTransport(kLivestock)}),
+         4},
+        {Tag("clot"), need(kClothing), sum({city->Stock(kClothing), made(kClothing), power->GetTransport(kClothing)}), 5},
+        {Tag("hard"), need(kHardware), sum({city->Stock(kHardware), made(kHardware), power->GetTransport(kHardware)}), 6},
+        {Tag("furn"), need(kFurniture), sum({city->Stock(kFurniture), made(kFurniture), power->GetTransport(kFurniture)}),
+         7},
+    };
+    for (const Marker& marker : markers) {
+        TView* view = FindMainSubview(marker.tag);
+        if (!view) {
+            KV_NIL_POINTER();
+            continue;
+        }
+        // A marker shows a need that what is at hand does not meet.
+        const bool short_ = marker.needed > marker.atHand;
+        view->SetShown(short_, false);
+        SetViewHelpText(GetGameString(kTradeTextList, static_cast<std::int16_t>(marker.entry + (short_ ? 0 : 4))), view);
     }
 }
 

@@ -35,6 +35,7 @@
 #include "framework/Object.h"
 #include "gfx/QDTypes.h"
 
+class TGreatPower;
 class TTown;
 class TWindow;
 struct GameSetup;
@@ -329,6 +330,9 @@ private:
     // The power prepares its orders; the rows bidding to buy are counted, the column
     // titles set, and a power without cargo space is told it cannot buy.
     void SetUpTradeScreen(std::int16_t country);
+    // "food", "clot", "hard" and "furn" shown where the power's city needs more than it has
+    // at hand (stock, this turn's output and goods on the way), each with its hover text.
+    void ShowTradeShortages(TGreatPower* power);
     void SetUpTradeTitles();
     void SetUpNewAdvanceScreen(std::int16_t technology);
     void SetUpCountryIntroScreen();

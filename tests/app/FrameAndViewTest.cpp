@@ -1422,8 +1422,16 @@ TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMar
     power->ClearTradeOrders();
     power->SaveTradeOrders();
 
+    // A warehouse full of goods: no shortage marker stays.
+    for (const std::int16_t c : {kCannedFood, kClothing, kHardware, kFurniture}) city->SetStock(c, 900);
+
     ClickPart(MakeId("trad"));
     ASSERT_EQ(Screen(), kScreenTrade) << "no oil on turn 1";
+    for (const std::int32_t marker : {MakeId("food"), MakeId("clot"), MakeId("hard"), MakeId("furn")}) {
+        TView* view = Root()->FindSubView(marker);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->IsShown()) << "no shortage: " << std::hex << marker;
+    }
     auto* coal = dynamic_cast<TTradeCluster*>(Root()->FindSubView(MakeId("rs3 ")));
     auto* wool = dynamic_cast<TTradeCluster*>(Root()->FindSubView(MakeId("rs1 ")));
     ASSERT_NE(coal, nullptr);
