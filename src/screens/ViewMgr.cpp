@@ -440,8 +440,6 @@ void TViewMgr::SetUpTradeScreen(std::int16_t country) {
         SetDropShadowNumberStyle(capacity, 0, 12, 5, 0);
         capacity->SetJustification(kJustCenter, false);
         capacity->SetValue(power ? power->GetCargoCapacityLeft() : 0, 0);
-    } else {
-        KV_NIL_POINTER();
     }
     ShowTradeShortages(power);
     if (power && power->GetCargoCapacityLeft() == 0) {
@@ -451,9 +449,9 @@ void TViewMgr::SetUpTradeScreen(std::int16_t country) {
     }
     const bool oil = TradeOilAvailable();
     for (std::int16_t k = 0; k < kTradeRowCount; ++k) {
-        auto* row = dynamic_cast<TTradeCluster*>(FindMainSubview(kTradeRowTags[static_cast<std::size_t>(k)]));
+        TView* row = FindMainSubview(kTradeRowTags[static_cast<std::size_t>(k)]);
         if (!row) continue;
-        SetUpTradeRow(*row, k, power);
+        if (auto* cluster = dynamic_cast<TTradeCluster*>(row)) SetUpTradeRow(*cluster, k, power);
         if (!oil && (k == kOilCommodity || k == kFuelCommodity)) {
             // Without oil its two rows leave the screen.
             row->Free();
@@ -464,11 +462,9 @@ void TViewMgr::SetUpTradeScreen(std::int16_t country) {
 }
 
 void TViewMgr::ShowTradeShortages(TGreatPower* power) {
+    // A power without a city (none yet, or a screen shown for no power) has no markers.
     TCity* city = power ? power->City() : nullptr;
-    if (!city) {
-        KV_NIL_POINTER();
-        return;
-    }
+    if (!city) return;
     TPopulationMgr* population = city->Population();
     const std::int16_t* needs = population ? population->GetNeeds() : nullptr;
     const auto need = [needs](std::int16_t c) { return needs ? needs[c] : std::int16_t{0}; };
@@ -499,10 +495,7 @@ void TViewMgr::ShowTradeShortages(TGreatPower* power) {
     };
     for (const Marker& marker : markers) {
         TView* view = FindMainSubview(marker.tag);
-        if (!view) {
-            KV_NIL_POINTER();
-            continue;
-        }
+        if (!view) continue;
         // A marker shows a need that what is at hand does not meet.
         const bool short_ = marker.needed > marker.atHand;
         view->SetShown(short_, false);
