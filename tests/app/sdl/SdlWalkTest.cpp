@@ -63,6 +63,14 @@ protected:
         const pixel::Point at{layout.canvas.left + x * layout.scale, layout.canvas.top + y * layout.scale};
         return plat::PushWindowMousePress(Sdl(), at) && plat::PushWindowMouseRelease(Sdl(), at);
     }
+    // Turn 1 begun and its paper ended: the map waits.
+    void OpenTurnOnesMap() {
+        BeginTurnOne();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
+        ASSERT_TRUE(ClickCanvas(34, 31));
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
+    }
     // From the title's new game through the new-world screen: past the introductory level
     // (no tutorial notices wait for the player on the way), then "okay": turn 1 begins.
     void BeginTurnOne() {
@@ -199,11 +207,8 @@ TEST_F(SdlWalk, TheBoardOfTradeTakesABidInTheWindow) {
     plat::ScopedHosts hosts(platform->loop());
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    BeginTurnOne();
+    OpenTurnOnesMap();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
-    ASSERT_TRUE(ClickCanvas(34, 31));
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
     auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
     ASSERT_TRUE(power && power->City());
     // Merchant ships to carry what is bought.
@@ -353,11 +358,8 @@ TEST_F(SdlWalk, TheCityScreensMillWindowTakesClicksInTheWindow) {
     plat::ScopedHosts hosts(platform->loop());
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    BeginTurnOne();
+    OpenTurnOnesMap();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
-    ASSERT_TRUE(ClickCanvas(34, 31));
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
     auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
     ASSERT_NE(power, nullptr);
     TCity* city = power->City();
