@@ -299,6 +299,13 @@ public:
     // lasting ledger income.
     virtual void AddToLedger(int32_t amount, int16_t commodity, int16_t minor);
     int32_t LedgerCommodityTotal(int16_t commodity) const;
+    // This turn's ledger value of the minor nation (country id) for the commodity; 0 for
+    // an id or commodity out of range.
+    int32_t LedgerValue(int16_t minor, int16_t commodity) const {
+        const int row = minor - kFirstMinorId;
+        if (row < 0 || row >= kMinorCount || commodity < 0 || commodity >= kCommodityCount) return 0;
+        return fLedger[static_cast<size_t>(row)][static_cast<size_t>(commodity)];
+    }
     int32_t LedgerTotal() const;
     // The ledger, sales and purchases of this turn less the last interest paid.
     int32_t NetIncome() const;

@@ -20,3 +20,18 @@ Rect ViewCopyDestination(TView& view, GWorldPtr port) {
     view.GetGlobalExtent(destination);
     return WorldRowsRect(destination, port);
 }
+
+void CopyToView(TView& view, GWorldPtr world, const Rect& source, const Rect& destination) {
+    GWorldPtr port = nullptr;
+    GetGWorld(&port, nullptr);
+    if (!port) port = GetScreenPort();
+    if (!world || !port) return;
+    Rect target = destination;
+    Rect rows = source;
+    if (port != GetScreenPort()) {
+        view.RectToGlobal(destination, target);
+        target = WorldRowsRect(target, port);
+        rows = WorldRowsRect(source, world);
+    }
+    CopyBits(&world->portBits, &port->portBits, &rows, &target, kCopyMode, nullptr);
+}

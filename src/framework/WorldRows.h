@@ -16,3 +16,8 @@ Rect WorldRowsRect(const Rect& rect, GWorldPtr world);
 // screen port the copy adds the port origin (the view's global origin then), so its extent;
 // in a world, its global extent in the world's rows.
 Rect ViewCopyDestination(TView& view, GWorldPtr port);
+
+// Copies the image rectangle `source` of `world` onto `destination` of the current port
+// (the view's coordinates on the screen, the world's rows in a world). An opaque copy onto
+// the screen reads the world by image rows, a copy between worlds by memory rows.
+void CopyToView(TView& view, GWorldPtr world, const Rect& source, const Rect& destination);

@@ -10,12 +10,17 @@
 #include <string>
 
 #include "economy/GreatPower.h"
+#include "economy/ProductionOrder.h"
+#include "economy/Population.h"
+#include "economy/City.h"
 #include "map/WorldHooks.h"
 #include "services/GameObjects.h"
 #include "screens/HistoryView.h"
 #include "screens/NewspaperView.h"
 #include "services/MapScreen.h"
 #include "screens/tech/TechViews.h"
+#include "screens/trade/DealBook.h"
+#include "screens/trade/TradeRows.h"
 #include "services/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 #include "services/StringSource.h"
@@ -80,16 +85,11 @@ constexpr std::int16_t kTechnologyTextLongList = 10062;
 constexpr std::int16_t kArmyClassList = 10022;
 constexpr std::int16_t kIntroTextList = 10047;
 
-// The commodity rows of the trade screen: raw materials, materials and goods.
-constexpr std::int32_t kTradeRowTags[] = {
-    MakeId("rs0 "), MakeId("rs1 "), MakeId("rs2 "), MakeId("rs3 "), MakeId("rs4 "), MakeId("rs5 "),
-    MakeId("rs6 "), MakeId("ma0 "), MakeId("ma1 "), MakeId("ma2 "), MakeId("ma3 "), MakeId("ma4 "),
-    MakeId("ma5 "), MakeId("gd0 "), MakeId("gd1 "), MakeId("gd2 "), MakeId("gd3 "),
-};
-// The commodity rows of the trade screen, and the bid-row count that keeps every buy bid
-// off.
+// The commodity rows of the trade screen (oil and fuel only once oil is known), and the
+// bid-row count that keeps every buy bid off.
+constexpr std::int16_t kOilCommodity = 6;
+constexpr std::int16_t kFuelCommodity = 12;
 constexpr std::int16_t kTradeRowCount = 17;
-static_assert(std::size(kTradeRowTags) == kTradeRowCount);
 constexpr std::int16_t kNoBuyingRowCount = 5;
 
 // The picture of each technology on the new-advance screen: 2199 + this offset.
@@ -456,14 +456,75 @@ void TViewMgr::SetUpTradeScreen(std::int16_t country) {
         capacity->SetJustification(kJustCenter, false);
         capacity->SetValue(power ? power->GetCargoCapacityLeft() : 0, 0);
     }
-    // Each commodity row's help names its commodity.
-    for (std::int16_t k = 0; k < kTradeRowCount; ++k)
-        if (TView* row = FindMainSubview(kTradeRowTags[k])) SetViewHelpText(GetCommodityName(k), row);
+    ShowTradeShortages(power);
     if (power && power->GetCargoCapacityLeft() == 0) {
         // Without ships nothing can be bought: every buy bid stays off.
         ShowPhaseMessage(GetGameString(kTradeTextList, 18));
         fBidRowCount = kNoBuyingRowCount;
     }
+    const bool oil = TradeOilAvailable();
+    for (std::int16_t k = 0; k < kTradeRowCount; ++k) {
+        TView* row = FindMainSubview(kTradeRowTags[static_cast<std::size_t>(k)]);
+        if (!row) continue;
+        if (auto* cluster = dynamic_cast<TTradeCluster*>(row)) SetUpTradeRow(*cluster, k, power);
+        if (!oil && (k == kOilCommodity || k == kFuelCommodity)) {
+            // Without oil its two rows leave the screen.
+            row->Free();
+            continue;
+        }
+        SetViewHelpText(GetCommodityName(k), row);
+    }
+}
+
+void TViewMgr::ShowTradeShortages(TGreatPower* power) {
+    // A power without a city (none yet, or a screen shown for no power) has no markers.
+    TCity* city = power ? power->City() : nullptr;
+    if (!city) return;
+    TPopulationMgr* population = city->Population();
+    const std::int16_t* needs = population ? population->GetNeeds() : nullptr;
+    const auto need = [needs](std::int16_t c) { return needs ? needs[c] : std::int16_t{0}; };
+    const auto made = [city](std::int16_t c) {
+        const TProductionOrder* order = city->Order(c);
+        return order ? order->Quantity() : std::int16_t{0};
+    };
+    const auto sum = [](std::initializer_list<std::int32_t> values) {
+        std::int32_t total = 0;
+        for (const std::int32_t v : values) total += v;
+        return static_cast<std::int16_t>(total);
+    };
+    struct Marker {
+        std::int32_t tag;
+        std::int16_t needed;
+        std::int16_t atHand;
+        std::int16_t entry;
+    };
+    const Marker markers[] = {
+        {Tag("food"), sum({need(kGrain), need(kProduce), need(kLivestock)}),
+         sum({city->Stock(kCannedFood), power->GetTransport(kCannedFood), power->GetTransport(kGrain),
+              power->GetTransport(kProduce), power->GetTransport(kFish), power->GetTransport(kLivestock)}),
+         4},
+        {Tag("clot"), need(kClothing), sum({city->Stock(kClothing), made(kClothing), power->GetTransport(kClothing)}), 5},
+        {Tag("hard"), need(kHardware), sum({city->Stock(kHardware), made(kHardware), power->GetTransport(kHardware)}), 6},
+        {Tag("furn"), need(kFurniture), sum({city->Stock(kFurniture), made(kFurniture), power->GetTransport(kFurniture)}),
+         7},
+    };
+    for (const Marker& marker : markers) {
+        TView* view = FindMainSubview(marker.tag);
+        if (!view) continue;
+        // A marker shows a need that what is at hand does not meet.
+        const bool short_ = marker.needed > marker.atHand;
+        view->SetShown(short_, false);
+        SetViewHelpText(GetGameString(kTradeTextList, static_cast<std::int16_t>(marker.entry + (short_ ? 0 : 4))), view);
+    }
+}
+
+void TViewMgr::ApplyTradeScreenOrders() {
+    auto* power = dynamic_cast<TGreatPower*>(GreatPowerObject(fScreenParam));
+    if (!power) return;
+    for (std::int16_t k = 0; k < kTradeRowCount; ++k)
+        if (auto* row = dynamic_cast<TTradeCluster*>(FindMainSubview(kTradeRowTags[static_cast<std::size_t>(k)])))
+            ApplyTradeRow(*row, *power);
+    power->SaveTradeOrders();
 }
 
 void TViewMgr::SetUpTradeTitles() {
@@ -586,7 +647,7 @@ void TViewMgr::SetUpNewAdvanceScreen(std::int16_t technology) {
     if (TWindow* window = MainWindow()) window->Update();
 }
 
-void TViewMgr::SetUpDealBookScreen(std::int16_t) {
+void TViewMgr::SetUpDealBookScreen(std::int16_t power) {
     UseScreenInfoBar();
     Help(kMainViewId, "");
     if (auto* title = dynamic_cast<TStaticText*>(FindMainSubview(Tag("titL")))) {
@@ -594,6 +655,7 @@ void TViewMgr::SetUpDealBookScreen(std::int16_t) {
         title->SetJustification(kJustCenter, false);
         title->SetText(GetGameString(kDealBookTextList, 0), false);
     }
+    if (auto* book = dynamic_cast<TDealBookPicture*>(FindMainSubview(kMainViewId))) book->Open(power);
 }
 
 void TViewMgr::SetUpNewspaperScreen(std::int16_t country) {

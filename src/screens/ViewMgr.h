@@ -35,6 +35,7 @@
 #include "framework/Object.h"
 #include "gfx/QDTypes.h"
 
+class TGreatPower;
 class TTown;
 class TWindow;
 struct GameSetup;
@@ -288,7 +289,7 @@ public:
     std::int16_t GetBidRowCount() const { return fBidRowCount; }
     void AdjustBidRowCount(std::int16_t delta) { fBidRowCount = static_cast<std::int16_t>(fBidRowCount + delta); }
     // Writes the trade screen's rows back into the power's orders.
-    virtual void ApplyTradeScreenOrders() {}
+    virtual void ApplyTradeScreenOrders();
     // The deal book's set-up (the developer's deal-book command calls it with 0).
     virtual void SetUpDealBookScreen(std::int16_t param);
     // The newspaper's set-up: its sound, the country's paper laid out on the page, and the
@@ -335,6 +336,9 @@ private:
     // The power prepares its orders; the rows bidding to buy are counted, the column
     // titles set, and a power without cargo space is told it cannot buy.
     void SetUpTradeScreen(std::int16_t country);
+    // "food", "clot", "hard" and "furn" shown where the power's city needs more than it has
+    // at hand (stock, this turn's output and goods on the way), each with its hover text.
+    void ShowTradeShortages(TGreatPower* power);
     void SetUpTradeTitles();
     void SetUpNewAdvanceScreen(std::int16_t technology);
     void SetUpCountryIntroScreen();

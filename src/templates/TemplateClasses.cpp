@@ -68,6 +68,10 @@
 #include "screens/transport/EngineerDialog.h"
 #include "screens/transport/TownViews.h"
 #include "screens/transport/TransportPicture.h"
+#include "screens/trade/DealBook.h"
+#include "screens/trade/OfferDesk.h"
+#include "screens/trade/TradeRows.h"
+#include "screens/trade/TradeToggles.h"
 
 std::span<const TClassRecord* const> TemplateClassRecords() {
     static constexpr std::array kRecords{
@@ -135,6 +139,11 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TTransportView::kClassRecord, &TNewTownView::kClassRecord, &TRailheadDialog::kClassRecord,
         &TCivReport::kClassRecord, &TArmyInfoView::kClassRecord, &TGarrisonView::kClassRecord,
         &TTerrainInfoDialog::kClassRecord,
+        &TTradeScreenPicture::kClassRecord, &TTradeCluster::kClassRecord, &TTraderAmtBar::kClassRecord,
+        &TTradeOrderPicture::kClassRecord, &TDipDlgCluster::kClassRecord, &TTradePolicyCluster::kClassRecord,
+        &TBoycottButton::kClassRecord, &T2PictToggleButton::kClassRecord, &TOfferDeskPicture::kClassRecord,
+        &TDealBookPicture::kClassRecord, &TDealTabControl::kClassRecord, &TTradeBookView::kClassRecord,
+        &TTradePageSellView::kClassRecord, &TTradePageBuyView::kClassRecord,
     };
     return kRecords;
 }

@@ -196,6 +196,20 @@ constexpr std::array kClasses{
     TemplateClass{"TArmyInfoView", kPicture},
     TemplateClass{"TGarrisonView", kView},
     TemplateClass{"TTerrainInfoDialog", kPicture},
+    TemplateClass{"TTradeScreenPicture", kPicture},
+    TemplateClass{"TTradeCluster", kCluster},
+    TemplateClass{"TTraderAmtBar", kView},
+    TemplateClass{"TTradeOrderPicture", kPicture},
+    TemplateClass{"TDipDlgCluster", kCluster},
+    TemplateClass{"TTradePolicyCluster", kCluster},
+    TemplateClass{"TBoycottButton", kPicture},
+    TemplateClass{"T2PictToggleButton", kPicture},
+    TemplateClass{"TOfferDeskPicture", kPicture},
+    TemplateClass{"TDealBookPicture", kPicture},
+    TemplateClass{"TDealTabControl", kControl},
+    TemplateClass{"TTradeBookView", kView},
+    TemplateClass{"TTradePageSellView", kView},
+    TemplateClass{"TTradePageBuyView", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

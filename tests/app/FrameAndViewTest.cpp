@@ -45,6 +45,8 @@
 #include "economy/DiplomacyMgr.h"
 #include "screens/tech/TechViews.h"
 #include "screens/transport/TransportPicture.h"
+#include "screens/trade/OfferDesk.h"
+#include "screens/trade/TradeRows.h"
 #include "framework/StaticText.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
@@ -55,6 +57,7 @@
 #include "economy/ProductionOrder.h"
 #include "military/ArmyMgr.h"
 #include "economy/GreatPower.h"
+#include "economy/TradeMgr.h"
 #include "map/CivMgr.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
@@ -656,6 +659,8 @@ namespace {
 constexpr Point kNewspaperEndButton{34, 31};
 // The middle of the map screen's "DONE" button on the canvas (in the panel at 517, 0).
 constexpr Point kMapDoneButton{517 + 4 + 56, 453 + 9};
+// The deal book's end button (in its tool bar at 3, 6).
+constexpr Point kDealBookEndButton{3 + 5 + 15, 6 + 32 + 25};
 
 // The map tool bar's "Flag" and "quer" buttons, the game menu's "save", "load" and "quit"
 // (the menu stands at its template's place), slot 0 and "okay" of the load and save screen,
@@ -791,6 +796,12 @@ TEST_F(Running, ClickingThroughTheScreensWalksTheGameFromTheTitleToTheSecondTurn
             // The map: "DONE" ends the turn.
             ASSERT_NE(MapScreen(), nullptr) << "the map screen has its template";
             Click(kMapDoneButton.h, kMapDoneButton.v);
+            headless.drain();
+            continue;
+        }
+        if (Services().viewMgr->CurrentScreen() == kScreenDealBook) {
+            // The deal book: its end button goes on.
+            Click(kDealBookEndButton.h, kDealBookEndButton.v);
             headless.drain();
             continue;
         }
@@ -1100,6 +1111,22 @@ protected:
                 Click(kMapDoneButton.h, kMapDoneButton.v);
             } else if (Screen() == kScreenCity) {
                 Click(kCityEndButton.h, kCityEndButton.v);
+            } else if (Screen() == kScreenDealBook) {
+                // The deal book: the commodities on its page of purchases are noted.
+                if (TView* bought = Root() ? Root()->FindSubView(MakeId("boug")) : nullptr) {
+                    TSubViewIterator each(bought);
+                    for (TView* sub = each.First(); each.More(); sub = each.Next())
+                        if (auto* icon = dynamic_cast<TPicture*>(sub))
+                            fDealBookPurchases.push_back(static_cast<std::int16_t>(icon->GetPictureId() - 700));
+                }
+                Click(kDealBookEndButton.h, kDealBookEndButton.v);
+            } else if (Screen() == kScreenTradeResolution) {
+                // The offer desk: an offer to the player is accepted as it stands.
+                auto* desk = dynamic_cast<TOfferDeskPicture*>(Root() ? Root()->FindSubView(MakeId("main")) : nullptr);
+                ASSERT_TRUE(desk && desk->IsDeciding()) << "the desk waits for the player only with an offer";
+                fDeskOffers.push_back(desk->OfferedCommodity());
+                headless.advance(400); // the player reads the offer
+                ClickPart(MakeId("acce"));
             } else {
                 TMissingScreenPanel* missing = Panel();
                 ASSERT_NE(missing, nullptr) << "phase " << gSimMgr->fPhase << ", screen " << Screen();
@@ -1108,6 +1135,9 @@ protected:
             headless.drain();
         }
     }
+    // The commodities of the offers the desk showed, and those the deal book listed as bought.
+    std::vector<std::int16_t> fDeskOffers;
+    std::vector<std::int16_t> fDealBookPurchases;
     // A click on the middle of the shown screen's part with the tag (failing when it has none).
     void ClickPart(std::int32_t tag) {
         TView* part = Root() ? Root()->FindSubView(tag) : nullptr;
@@ -2128,6 +2158,72 @@ TEST_F(LandUnitWalk, AnUpgradeThePowerCannotPayIsRefusedAndOneItCanPayChangesThe
     ClickGarrisonButton();
     EXPECT_TRUE(refused.AllRan());
     EXPECT_NE(notice.find(GetGameString(10053, 3)), std::string::npos) << notice;
+}
+
+// --- the Board of Trade ----------------------------------------------------------------------------
+
+// "trad" on turn 1's map opens the Board of Trade: the player offers coal from the warehouse
+// and bids for wool, goes back to the map (the orders are the power's now) and ends the
+// turn through the market: an offer of wool that reaches the offer desk is accepted, and
+// the deal book then lists the purchase.
+TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMarket) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TCity* city = PlayersCity();
+    ASSERT_NE(city, nullptr);
+    TGreatPower* power = LocalPower();
+    city->SetStock(kCoal, std::max<std::int16_t>(city->Stock(kCoal), 6));
+    // Merchant ships enough for the offer and the purchase.
+    for (int shipClass = 0; shipClass < kShipClassCount; ++shipClass)
+        if (ShipClassCargo(shipClass) > 0) {
+            city->fShipCounts[static_cast<std::size_t>(shipClass)] = 6;
+            break;
+        }
+    power->ClearTradeOrders();
+    power->SaveTradeOrders();
+
+    // A warehouse full of goods: no shortage marker stays.
+    for (const std::int16_t c : {kCannedFood, kClothing, kHardware, kFurniture}) city->SetStock(c, 900);
+
+    ClickPart(MakeId("trad"));
+    ASSERT_EQ(Screen(), kScreenTrade) << "no oil on turn 1";
+    for (const std::int32_t marker : {MakeId("food"), MakeId("clot"), MakeId("hard"), MakeId("furn")}) {
+        TView* view = Root()->FindSubView(marker);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->IsShown()) << "no shortage: " << std::hex << marker;
+    }
+    auto* coal = dynamic_cast<TTradeCluster*>(Root()->FindSubView(MakeId("rs3 ")));
+    auto* wool = dynamic_cast<TTradeCluster*>(Root()->FindSubView(MakeId("rs1 ")));
+    ASSERT_NE(coal, nullptr);
+    ASSERT_NE(wool, nullptr);
+    EXPECT_EQ(Root()->FindSubView(MakeId("rs6 ")), nullptr) << "no oil row before oil";
+    TView* offer = coal->FindSubView(MakeId("offr"));
+    TView* bid = wool->FindSubView(MakeId("card"));
+    ASSERT_TRUE(offer && offer->IsVisible()) << "coal in stock and ships: an offer button";
+    ASSERT_TRUE(bid && bid->IsVisible());
+    ClickOn(offer, Point{5, 5});
+    headless.drain();
+    ClickOn(bid, Point{5, 5});
+    headless.drain();
+    EXPECT_TRUE(coal->IsOffering());
+    EXPECT_TRUE(wool->IsBidding());
+    const std::int16_t offered = coal->GetOfferAmount();
+    EXPECT_GT(offered, 0);
+
+    Click(kCityEndButton.h, kCityEndButton.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenMap);
+    EXPECT_EQ(power->GetTradeOrder(kWool), kBuyBid) << "the bid is the power's order";
+    EXPECT_EQ(power->GetTradeOrder(kCoal), offered) << "so is the offer";
+
+    Click(kMapDoneButton.h, kMapDoneButton.v);
+    headless.drain();
+    PlayOnToTurnTwo();
+    EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn runs the market, the offer desk and the deal book";
+    if (std::find(fDeskOffers.begin(), fDeskOffers.end(), kWool) != fDeskOffers.end()) {
+        // A seller's wool reached the desk and was accepted: the deal book lists it.
+        EXPECT_NE(std::find(fDealBookPurchases.begin(), fDealBookPurchases.end(), kWool), fDealBookPurchases.end());
+    }
 }
 
 } // namespace

@@ -418,15 +418,23 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
         img.disc(r.width / 2.0, r.height / 2.0, std::min(r.width, r.height) * 0.42, Lit(wax, -0.3));
         img.disc(r.width / 2.0 - 1, r.height / 2.0 - 1, std::min(r.width, r.height) * 0.32, wax);
         img.disc(r.width / 2.0 - 3, r.height / 2.0 - 3, std::min(r.width, r.height) * 0.1, Lit(wax, 0.8));
-    } else if (Has(r, "COMMODITY TAB")) { // a column of ledger tabs, one standing out
-        const int selected = n - 8804, tabs = 8;
-        img.rect(0, 0, r.width, r.height, kLeather);
+    } else if (Has(r, "COMMODITY TAB")) {
+        // The commodity tabs, 25 pixels each in the books' tab order: 8804 (desk) and 8806
+        // (books) raised, the same + 4 plain; the odd numbers add oil and fuel (17 tabs).
+        static constexpr int kWithOil[] = {13, 14, 15, 16, 7, 8, 9, 10, 11, 12, 0, 1, 2, 3, 4, 5, 6};
+        static constexpr int kWithoutOil[] = {13, 14, 15, 16, 7, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5};
+        const bool oil = n % 2 == 1;
+        const bool raised = n < 8808;
+        const bool desk = (n - 8804) % 4 < 2;
+        const int tabs = oil ? 17 : 15;
+        img.rect(0, 0, r.width, r.height, desk ? kLeather : kWoodDark);
         for (int i = 0; i < tabs; ++i) {
-            const double y0 = 4 + i * (r.height - 8.0) / tabs, y1 = y0 + (r.height - 8.0) / tabs - 3;
-            const Rgb tab = i == selected ? kPaper : Lit(kPaperShade, -0.1);
-            img.rect(i == selected ? 0 : 4, y0, r.width - 2, y1, tab);
-            img.rect(i == selected ? 0 : 4, y0, r.width - 2, y0 + 1, Lit(tab, 0.6));
-            DrawCommodity(img, i * 3 % 23, (r.width - 22) / 2.0 + 1, (y0 + y1) / 2 - 11, 22.0 / 24);
+            const double y0 = i * 25.0 + 1, y1 = y0 + 23;
+            const Rgb tab = raised ? kPaper : Lit(kPaperShade, -0.1);
+            img.rect(raised ? 0 : 4, y0, r.width - 2, y1, tab);
+            img.rect(raised ? 0 : 4, y0, r.width - 2, y0 + 1, Lit(tab, 0.6));
+            const int commodity = oil ? kWithOil[i] : kWithoutOil[i];
+            DrawCommodity(img, commodity, (r.width - 22) / 2.0 + (raised ? 0 : 2), y0 + 1, 22.0 / 24);
         }
     } else if (r.kind == "button" || r.kind == "pressed") {
         ButtonFace(img, Pressed(r));

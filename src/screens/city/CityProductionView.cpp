@@ -112,24 +112,6 @@ std::int16_t ExpansionQuantity(TCity& city, std::int16_t building) {
 
 bool PowerPlantPending(const TCity& city) { return city.fPowerPlantPurchase != 0; }
 
-// Copies the image rectangle `source` of `world` onto `destination` of the current port
-// (the view's coordinates on the screen, the world's rows in a world). An opaque copy onto
-// the screen reads the world by image rows, a copy between worlds by memory rows.
-void CopyToView(TView& view, GWorldPtr world, const Rect& source, const Rect& destination) {
-    GWorldPtr port = nullptr;
-    GetGWorld(&port, nullptr);
-    if (!port) port = GetScreenPort();
-    if (!world || !port) return;
-    Rect target = destination;
-    Rect rows = source;
-    if (port != GetScreenPort()) {
-        view.RectToGlobal(destination, target);
-        target = WorldRowsRect(target, port);
-        rows = WorldRowsRect(source, world);
-    }
-    CopyBits(&world->portBits, &port->portBits, &rows, &target, kCopyMode, nullptr);
-}
-
 } // namespace
 
 // --- tables ---------------------------------------------------------------------------------

@@ -22,7 +22,10 @@
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
 #include "engine/SimMgr.h"
+#include "screens/ViewHelpers.h"
 #include "screens/ViewMgr.h"
+#include "screens/trade/OfferDesk.h"
+#include "screens/trade/TradeRows.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
 #include "screens/city/CityLink.h"
@@ -151,14 +154,21 @@ protected:
         ASSERT_TRUE(ClickCanvas(7 + 5 + 13, 6 + 27 + 18));
         for (int clicks = 0; clicks < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn);
              ++clicks) {
+            const auto deciding = [] {
+                auto* desk = dynamic_cast<TOfferDeskPicture*>(FindMainSubview(kMainViewId));
+                return Screen() == kScreenTradeResolution && desk && desk->IsDeciding();
+            };
             const auto waiting = [&] {
                 return (Screen() == kScreenNewspaper && !Panel()) || (Screen() == kScreenMap && MapScreen()) ||
-                       (Panel() && Panel()->CanContinue()) || gSimMgr->TurnNumber() == 2;
+                       (Screen() == kScreenDealBook && !Panel()) || deciding() || (Panel() && Panel()->CanContinue()) ||
+                       gSimMgr->TurnNumber() == 2;
             };
             ASSERT_TRUE(PumpUntil(waiting));
             if (gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn) break;
             if (Screen() == kScreenNewspaper && !Panel()) ASSERT_TRUE(ClickCanvas(34, 31));
             else if (Screen() == kScreenMap && MapScreen()) ASSERT_TRUE(ClickCanvas(577, 462));
+            else if (Screen() == kScreenDealBook && !Panel()) ASSERT_TRUE(ClickCanvas(23, 63)); // its "end "
+            else if (deciding()) ASSERT_TRUE(ClickCanvas(226, 403));                          // the desk's "acce"
             else ASSERT_TRUE(ClickCanvas(320, 240));
             for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
         }
@@ -180,7 +190,15 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
         // The newspaper has its page: its end button goes on.
         const auto onPaper = [] { return Services().viewMgr->CurrentScreen() == kScreenNewspaper && !Panel(); };
         const auto onMap = [] { return Services().viewMgr->CurrentScreen() == kScreenMap && MapScreen(); };
-        const auto waiting = [&] { return onPaper() || onMap() || (Panel() && Panel()->CanContinue()); };
+        // The deal book waits for its end button; the offer desk only while an offer is open.
+        const auto onBook = [] { return Services().viewMgr->CurrentScreen() == kScreenDealBook && !Panel(); };
+        const auto onDesk = [] {
+            auto* desk = dynamic_cast<TOfferDeskPicture*>(FindMainSubview(kMainViewId));
+            return Services().viewMgr->CurrentScreen() == kScreenTradeResolution && desk && desk->IsDeciding();
+        };
+        const auto waiting = [&] {
+            return onPaper() || onMap() || onBook() || onDesk() || (Panel() && Panel()->CanContinue());
+        };
         ASSERT_TRUE(pumpUntil(waiting));
         EXPECT_EQ(gSimMgr->fDifficulty, 1);
         EXPECT_EQ(gSimMgr->TurnNumber(), 1) << "turn 1 began";
@@ -190,6 +208,8 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
             ASSERT_TRUE(waiting()) << "phase " << gSimMgr->fPhase;
             const bool paper = onPaper();
             const bool map = onMap();
+            const bool book = onBook();
+            const bool desk = onDesk();
             if (map && gSimMgr->TurnNumber() == 1 && !endedOnMap) {
                 // Turn 1's map: the close-up map drawn around the capital, and a click on an own
                 // civilian selects it.
@@ -230,13 +250,18 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
                 EXPECT_EQ(screen->fMode, kMapModeCivilian);
             }
             // The window shows the canvas scaled: the paper's end button's middle (34, 31),
-            // the map's "DONE" (577, 462), or the middle of a panel.
-            const pixel::Point on = paper ? pixel::Point{34, 31} : map ? pixel::Point{577, 462} : pixel::Point{320, 240};
+            // the map's "DONE" (577, 462), the deal book's end button (23, 63), the desk's
+            // "acce" (226, 403), or the middle of a panel.
+            const pixel::Point on = paper  ? pixel::Point{34, 31}
+                                    : map  ? pixel::Point{577, 462}
+                                    : book ? pixel::Point{23, 63}
+                                    : desk ? pixel::Point{226, 403}
+                                           : pixel::Point{320, 240};
             const plat::DisplayLayout layout = sdl.display().layout();
             const pixel::Point at{layout.canvas.left + on.x * layout.scale, layout.canvas.top + on.y * layout.scale};
             ASSERT_TRUE(plat::PushWindowMousePress(sdl, at));
             // A button acts when it is let go.
-            if (paper || map) {
+            if (paper || map || book || desk) {
                 ASSERT_TRUE(plat::PushWindowMouseRelease(sdl, at));
             }
             ++clicks;
@@ -247,12 +272,17 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
                 platform->loop().pumpOne();
                 TMissingScreenPanel* panel = Panel();
                 if (!taken) {
-                    taken = paper ? !onPaper() : map ? !onMap() : panel && !panel->CanContinue();
+                    taken = paper  ? !onPaper()
+                            : map  ? !onMap()
+                            : book ? !onBook()
+                            : desk ? !onDesk()
+                                   : panel && !panel->CanContinue();
                 } else if (waiting()) {
                     break;
                 }
             }
-            ASSERT_TRUE(taken) << "the click did not reach the panel, the page's button or the map's DONE";
+            ASSERT_TRUE(taken) << "the click did not reach the panel, the page's button, the map's DONE, the deal "
+                                  "book's end or the desk's answer";
             if (map && turn == 1) endedOnMap = true;
         }
         EXPECT_TRUE(endedOnMap) << "turn 1 ended with the map's DONE";
@@ -264,6 +294,40 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
     }
 }
 
+
+// Turn 1's map, "trad" clicked in the window: the Board of Trade takes a bid for wool on its
+// card, the tool bar's end button goes back to the map, and the bid is the power's order.
+TEST_F(SdlWalk, TheBoardOfTradeTakesABidInTheWindow) {
+    plat::ScopedHosts hosts(platform->loop());
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    ReachTurnOnesMap();
+    if (HasFatalFailure()) return;
+    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+    ASSERT_TRUE(power && power->City());
+    // Merchant ships to carry what is bought.
+    for (int shipClass = 0; shipClass < kShipClassCount; ++shipClass)
+        if (ShipClassCargo(shipClass) > 0) {
+            power->City()->fShipCounts[static_cast<std::size_t>(shipClass)] = 6;
+            break;
+        }
+    // The map's "trad" in its tool bar at 517, 0.
+    ASSERT_TRUE(ClickCanvas(517 + 62 + 12, 119 + 12));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTrade; })) << "the Board of Trade comes";
+    auto* wool = dynamic_cast<TTradeCluster*>(FindMainSubview(MakeId("rs1 ")));
+    ASSERT_NE(wool, nullptr);
+    TView* card = wool->FindSubView(MakeId("card"));
+    ASSERT_TRUE(card && card->IsVisible());
+    Point middle{8, 9};
+    card->LocalToGlobal(middle);
+    ASSERT_TRUE(ClickCanvas(middle.h, middle.v));
+    ASSERT_TRUE(PumpUntil([&] { return wool->IsBidding(); })) << "the click opens the bid";
+    // The tool bar's end button at 7, 6 (the button at 5, 27 in it).
+    ASSERT_TRUE(ClickCanvas(7 + 5 + 13, 6 + 27 + 18));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap; })) << "back on the map";
+    EXPECT_EQ(power->GetTradeOrder(kWool), kBuyBid);
+    app.ExitInstance();
+}
 
 // Turn 1's map with its unit tool bars, clicked in the window: the capital's army on the
 // placards, a held unit released with the upper arrow, "done"; then a civilian selected on
@@ -429,11 +493,8 @@ TEST_F(SdlWalk, TheTransportScreensStepperTakesClicksInTheWindow) {
     plat::ScopedHosts hosts(platform->loop());
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    BeginTurnOne();
+    ReachTurnOnesMap();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
-    ASSERT_TRUE(ClickCanvas(34, 31));
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
     auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
     ASSERT_NE(power, nullptr);
     power->SetTransportCapacity(static_cast<std::int16_t>(power->TransportUsed() + 5));

@@ -1,0 +1,146 @@
+// The deal book on a fixture power: what its pages list, the tab strip, the switch to the
+// market and back, the corners and the date line; and the trade book's pages.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../city/CityScreenFixture.h"
+#include "engine/SimMgr.h"
+#include "framework/StaticText.h"
+#include "screens/trade/DealBook.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
+
+namespace city_screen_test {
+namespace {
+
+class DealBook : public CityScreenFixture {
+protected:
+    ~DealBook() override {
+        while (!gWindowList.empty()) gWindowList.front()->Free();
+    }
+    TDealBookPicture* Open() {
+        fWindow = new TWindow();
+        fWindow->IView(0, nullptr, {0, 0}, {640, 480}, 0, 0, 1);
+        fWindow->SetTemplateWindow(2, 0, 0);
+        fTemplates.Factory().CreateViewIn(0, fWindow, 8800, {0, 0});
+        fWindow->Open();
+        auto* book = Find<TDealBookPicture>(fWindow, "main");
+        if (book) book->Open(0);
+        h.headless.drain();
+        return book;
+    }
+    // The texts shown on a page, in order.
+    std::vector<std::string> Texts(const char (&page)[5]) {
+        std::vector<std::string> texts;
+        if (TView* view = Find(fWindow, page))
+            for (TView* sub : Subviews(view))
+                if (auto* text = dynamic_cast<TStaticText*>(sub)) texts.push_back(text->Text());
+        return texts;
+    }
+    // The commodity icons shown on a page.
+    std::vector<std::int16_t> Icons(const char (&page)[5]) {
+        std::vector<std::int16_t> icons;
+        if (TView* view = Find(fWindow, page))
+            for (TView* sub : Subviews(view))
+                if (auto* icon = dynamic_cast<TPicture*>(sub)) icons.push_back(static_cast<std::int16_t>(icon->GetPictureId() - 700));
+        return icons;
+    }
+    void Release(TDealTabControl& tabs, std::int16_t y) { tabs.TrackMouse(2, nullptr, Point{10, y}, Point{10, y}, false); }
+
+    TWindow* fWindow = nullptr;
+};
+
+TEST_F(DealBook, APowerWithNothingToShowSeesOnlyTheNoDealsLine) {
+    TDealBookPicture* book = Open();
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->IsEmpty());
+    EXPECT_EQ(Texts("sold"), (std::vector<std::string>{GetGameString(kDealBookList, 8)}));
+    EXPECT_TRUE(Texts("boug").empty());
+}
+
+TEST_F(DealBook, ACommodityBoughtAndSoldIsListedOnceOnItsFirstNoticesPage) {
+    // The newest notice comes first: the purchase decides the page.
+    power->AddTradeNotice(kTradeNoticeSold, 3, 2, kCoal, 40);
+    power->AddTradeNotice(kTradeNoticeBought, 4, 5, kCoal, 50);
+    power->AddTradeNotice(kTradeNoticeSold, 2, 1, kWool, 30);
+    TDealBookPicture* book = Open();
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(book->IsEmpty());
+    EXPECT_EQ(Icons("boug"), (std::vector<std::int16_t>{kCoal}));
+    EXPECT_EQ(Icons("sold"), (std::vector<std::int16_t>{kWool}));
+}
+
+TEST_F(DealBook, WithoutOilFifteenTabsAndAReleaseBelowThemDoesNothing) {
+    EXPECT_EQ(TabCount(false), 15);
+    EXPECT_EQ(TabCount(true), 17);
+    EXPECT_EQ(TabCommodity(9, false), kCotton);
+    EXPECT_EQ(TabCommodity(9, true), kFuel);
+    EXPECT_EQ(TabCommodity(15, false), -1);
+    TDealBookPicture* book = Open();
+    ASSERT_NE(book, nullptr);
+    auto* tabs = Find<TDealTabControl>(fWindow, "tabs");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->TabHeight(), 25);
+    EXPECT_EQ(tabs->SelectedPicture(), 8806);
+    EXPECT_EQ(tabs->NormalPicture(), 8810);
+    // The strip is 423 high: 15 tabs of 25 leave 48 pixels below the last one.
+    for (const std::int16_t y : {380, 400, 422}) {
+        Release(*tabs, y);
+        EXPECT_FALSE(book->InMarket()) << y;
+        EXPECT_EQ(tabs->Selected(), -1) << y;
+    }
+    Release(*tabs, 9 * 25 + 3);
+    EXPECT_TRUE(book->InMarket());
+    EXPECT_EQ(Find<TTradePageSellView>(fWindow, "tsol")->Commodity(), kCotton);
+}
+
+TEST_F(DealBook, TheMarketSwitchMovesThePagesAndSwapsThePictures) {
+    TDealBookPicture* book = Open();
+    ASSERT_NE(book, nullptr);
+    auto* tabs = Find<TDealTabControl>(fWindow, "tabs");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(book->GetPictureId(), TDealBookPicture::kDealsPicture);
+    Release(*tabs, 3);
+    ASSERT_TRUE(book->InMarket());
+    EXPECT_EQ(book->GetPictureId(), TDealBookPicture::kMarketPicture);
+    EXPECT_EQ(Find(fWindow, "tsol")->GetLocation(), (Point{65, 89}));
+    EXPECT_EQ(Find(fWindow, "tbou")->GetLocation(), (Point{314, 89}));
+    EXPECT_EQ(Find(fWindow, "sold")->GetLocation(), (Point{1000, 1000}));
+    EXPECT_TRUE(Find(fWindow, "mark")->IsEnabled());
+    auto* date = Find<TStaticText>(fWindow, "rtil");
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->IsShown());
+    // The date line is the calendar year, the one the tool bar shows.
+    EXPECT_EQ(date->Text(), GetSeasonName(gSimMgr->fSeason) + " " + std::to_string(gSimMgr->CalendarYear()));
+    book->HandleEvent(10, Find(fWindow, "mark"), nullptr);
+    EXPECT_FALSE(book->InMarket());
+    EXPECT_EQ(book->GetPictureId(), TDealBookPicture::kDealsPicture);
+    EXPECT_EQ(Find(fWindow, "sold")->GetLocation(), (Point{65, 89}));
+    EXPECT_EQ(Find(fWindow, "tsol")->GetLocation(), (Point{1000, 1000}));
+    EXPECT_FALSE(date->IsShown());
+    EXPECT_EQ(tabs->Selected(), -1);
+}
+
+TEST_F(DealBook, TheCornersShowOnlyWherePagesLie) {
+    // Enough deals of one kind for more than one page.
+    for (std::int16_t c = 0; c < 17; ++c) power->AddTradeNotice(kTradeNoticeBought, 3, 2, c, 40);
+    TDealBookPicture* book = Open();
+    ASSERT_NE(book, nullptr);
+    ASSERT_GT(book->LastPage(), 0);
+    TView* left = Find(fWindow, "lcor");
+    TView* right = Find(fWindow, "rcor");
+    EXPECT_FALSE(left->IsShown());
+    EXPECT_TRUE(right->IsShown());
+    for (int turn = 0; turn < book->LastPage(); ++turn) book->HandleEvent(10, right, nullptr);
+    EXPECT_EQ(book->CurrentPage(), book->LastPage());
+    EXPECT_TRUE(left->IsShown());
+    EXPECT_FALSE(right->IsShown());
+    book->HandleEvent(10, right, nullptr);
+    EXPECT_EQ(book->CurrentPage(), book->LastPage()) << "no page past the last";
+}
+
+} // namespace
+} // namespace city_screen_test

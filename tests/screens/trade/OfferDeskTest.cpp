@@ -1,0 +1,169 @@
+// The offer desk on a fixture power and market: the amount it proposes, the amounts it
+// refuses, rejecting, the resume it posts (not on a network client), and the trade book
+// that its tabs open, page by page.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../city/CityScreenFixture.h"
+#include "economy/TradeMgr.h"
+#include "engine/SimMgr.h"
+#include "framework/NumberText.h"
+#include "screens/ViewMgr.h"
+#include "screens/trade/DealBook.h"
+#include "screens/trade/OfferDesk.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
+
+namespace city_screen_test {
+namespace {
+
+// A market in which every nation offers and bids for everything; deals are recorded.
+class RecordingMarket : public TTradeMgr {
+public:
+    bool ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_t price, int16_t commodity, bool, bool) override {
+        deals.push_back({buyer, seller, units, static_cast<int16_t>(price), commodity});
+        return true;
+    }
+    bool IsBid(int16_t, int16_t) const override { return true; }
+    bool IsOffer(int16_t, int16_t) const override { return true; }
+    std::vector<std::vector<int16_t>> deals;
+};
+
+// The messages the desk shows.
+struct MessageLog : TViewMgr {
+    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    std::vector<std::string> messages;
+};
+
+class OfferDesk : public CityScreenFixture {
+protected:
+    OfferDesk() {
+        fPreviousMarket = GameManager(GameManagerKind::kTrade);
+        SetGameManager(GameManagerKind::kTrade, &fMarket);
+        fPreviousViewMgr = Services().viewMgr;
+        Services().viewMgr = fMessages;
+        for (int shipClass = 0; shipClass < kShipClassCount; ++shipClass)
+            if (ShipClassCargo(shipClass) > 0) {
+                city->fShipCounts[static_cast<std::size_t>(shipClass)] = 2;
+                break;
+            }
+        power->PrepareTradeOrders();
+    }
+    ~OfferDesk() override {
+        while (!gWindowList.empty()) gWindowList.front()->Free();
+        h.headless.drain();
+        SetGameManager(GameManagerKind::kTrade, fPreviousMarket);
+        Services().viewMgr = fPreviousViewMgr;
+        FreeObject(fMessages);
+    }
+    TOfferDeskPicture* Open() {
+        fWindow = new TWindow();
+        fWindow->IView(0, nullptr, {0, 0}, {640, 480}, 0, 0, 1);
+        fWindow->SetTemplateWindow(2, 0, 0);
+        fTemplates.Factory().CreateViewIn(0, fWindow, 8500, {0, 0});
+        fWindow->Open();
+        h.headless.drain();
+        return Find<TOfferDeskPicture>(fWindow, "main");
+    }
+    TNumberText* Purchase() { return Find<TNumberText>(fWindow, "purc"); }
+    std::int16_t Capacity() { return power->GetCargoCapacityLeft(); }
+
+    RecordingMarket fMarket;
+    TObject* fPreviousMarket = nullptr;
+    MessageLog* fMessages = new MessageLog();
+    IViewMgr* fPreviousViewMgr = nullptr;
+    TWindow* fWindow = nullptr;
+};
+
+TEST_F(OfferDesk, AnOfferLargerThanTheCargoSpaceStartsAtTheCargoSpace) {
+    TOfferDeskPicture* desk = Open();
+    ASSERT_NE(desk, nullptr);
+    ASSERT_GT(Capacity(), 0);
+    const struct {
+        int16_t units, proposed;
+    } cases[] = {{static_cast<int16_t>(Capacity() + 7), Capacity()}, {1, 1}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(desk->ShowOffer(0, 3, c.units, 12, kWool));
+        EXPECT_TRUE(desk->IsDeciding());
+        EXPECT_EQ(Purchase()->GetValue(), c.proposed) << c.units;
+        EXPECT_EQ(desk->UnitsAllowed(), c.proposed) << c.units;
+    }
+}
+
+TEST_F(OfferDesk, TooManyUnitsAreToldAndTheOfferStays) {
+    TOfferDeskPicture* desk = Open();
+    ASSERT_NE(desk, nullptr);
+    const std::string most = std::to_string(Capacity());
+    const struct {
+        int16_t units;
+        std::string message;
+    } cases[] = {
+        {static_cast<int16_t>(Capacity() + 5), ExpandTextTemplate(GetGameString(kTradeBookTextList, 17), {std::string_view(most)})},
+        {1, GetGameString(kTradeBookTextList, 16)},
+    };
+    for (const auto& c : cases) {
+        fMessages->messages.clear();
+        desk->ShowOffer(0, 3, c.units, 12, kWool);
+        Purchase()->SetValue(desk->UnitsAllowed() + 1, 0);
+        desk->Decide(MakeId("acce"));
+        EXPECT_EQ(fMessages->messages, (std::vector<std::string>{c.message})) << c.units;
+        EXPECT_TRUE(desk->IsDeciding()) << c.units;
+        EXPECT_TRUE(fMarket.deals.empty()) << c.units;
+    }
+}
+
+TEST_F(OfferDesk, RejectingExecutesNoUnitsAndOnlyAHostResumesTheMarket) {
+    for (const int32_t mode : {kNetSingle, kNetClient}) {
+        TOfferDeskPicture* desk = Open();
+        ASSERT_NE(desk, nullptr);
+        gSimMgr->fNetMode = mode;
+        // A resume finishes the idle fixture market, which clears the great powers' orders.
+        power->SetBuyBid(kIron, kBuyBid);
+        fMarket.deals.clear();
+        desk->ShowOffer(0, 3, 4, 12, kWool);
+        desk->Decide(MakeId("reje"));
+        h.headless.drain();
+        EXPECT_EQ(fMarket.deals, (std::vector<std::vector<int16_t>>{{0, 3, 0, 12, kWool}})) << mode;
+        EXPECT_FALSE(desk->IsDeciding());
+        EXPECT_EQ(power->GetTradeOrder(kIron) == kBuyBid, mode == kNetClient) << "resumed: " << mode;
+        gSimMgr->fNetMode = kNetSingle;
+        fWindow->Free();
+    }
+}
+
+TEST_F(OfferDesk, ATabOpensTheBookOnItsCommodityAndItsPagesTurn) {
+    TOfferDeskPicture* desk = Open();
+    ASSERT_NE(desk, nullptr);
+    desk->ShowOffer(0, 3, 4, 12, kWool);
+    ASSERT_FALSE(desk->BookShown());
+    desk->HandleEvent(kTabEventBase + 5, nullptr, nullptr);
+    EXPECT_TRUE(desk->BookShown());
+    EXPECT_EQ(desk->GetPictureId(), TOfferDeskPicture::kBookPicture);
+    EXPECT_EQ(Find(fWindow, "book")->GetLocation(), (Point{58, 45}));
+    EXPECT_EQ(Find(fWindow, "shee")->GetLocation(), (Point{2000, 2000}));
+    EXPECT_EQ(Find<TTradePageSellView>(fWindow, "tsol")->Commodity(), TabCommodity(5, false));
+    auto* book = Find<TTradeBookView>(fWindow, "book");
+    ASSERT_NE(book, nullptr);
+    ASSERT_GT(book->PageCount(), 1) << "every nation offers: more than one page";
+    TView* left = Find(fWindow, "lcor");
+    TView* right = Find(fWindow, "rcor");
+    EXPECT_FALSE(left->IsShown());
+    EXPECT_TRUE(right->IsShown());
+    book->HandleEvent(10, right, nullptr);
+    EXPECT_EQ(book->CurrentPage(), 2);
+    EXPECT_TRUE(left->IsShown());
+    book->HandleEvent(10, left, nullptr);
+    EXPECT_EQ(book->CurrentPage(), 1);
+    // "done" closes the book; the sheet comes back.
+    desk->HandleEvent(20, Find(fWindow, "done"), nullptr);
+    EXPECT_FALSE(desk->BookShown());
+    EXPECT_EQ(Find(fWindow, "shee")->GetLocation(), (Point{45, 128}));
+}
+
+} // namespace
+} // namespace city_screen_test
