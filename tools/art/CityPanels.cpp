@@ -9,6 +9,7 @@
 
 #include "art/CityScene.h"
 #include "art/Figures.h"
+#include "art/Panels.h"
 #include "art/CommodityIcons.h"
 #include "art/Registry.h"
 #include "art/Style.h"
@@ -398,6 +399,10 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
             img.ellipse(75, 415, 24, 24, Lit(kBrass, 0.4));
         }
         Frame(img, 4);
+        // The Board of Trade writes its sale counts in white; every other text here is dark.
+        ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
+            return s.tag == "Sell" ? ground::Ink::Light : ground::Ink::Dark;
+        });
     } else if (Has(r, "CARD") || Has(r, "PLACED") || Has(r, "TRADEORDER")) {
         const bool bid = Has(r, "BID") || n == 2112 || n == 2126;
         Paper(img, 0, 0, r.width, r.height, n);
@@ -436,6 +441,10 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
             const int commodity = oil ? kWithOil[i] : kWithoutOil[i];
             DrawCommodity(img, commodity, (r.width - 22) / 2.0 + (raised ? 0 : 2), y0 + 1, 22.0 / 24);
         }
+    } else if (n == 8532 || n == 8533) { // the desk's accept and reject: a tick and a cross
+        ButtonFace(img, false);
+        panel::DrawGlyph(img, n == 8532 ? panel::Glyph::Tick : panel::Glyph::Cross, r.width / 2.0, r.height / 2.0,
+                         r.width * 0.55, kInk);
     } else if (r.kind == "button" || r.kind == "pressed") {
         ButtonFace(img, Pressed(r));
         const double off = Pressed(r) ? 1 : 0;
