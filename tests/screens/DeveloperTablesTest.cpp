@@ -8,6 +8,7 @@
 
 #include "../framework/ViewTestSupport.h"
 #include "BuiltTemplates.h"
+#include "GridHeaderNames.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "framework/NumberText.h"
@@ -214,6 +215,19 @@ TEST_F(DeveloperTableWindowsTest, EachTableOpensFilledAndItsCloseWritesWhatItWri
     fDiplomacy->SetRelation(1, 3, 66);
     EXPECT_EQ(fDiplomacy->Relation(1, 3), written) << "the relations' close wrote the cell";
     EXPECT_EQ(fDiplomacy->GetStatus(1, 3), treaty) << "the treaties' close wrote nothing";
+}
+
+// The great-power grids name the powers over their columns ("hori") and down their rows
+// ("vert"); a power that does not exist keeps the number its template shows.
+TEST_F(DeveloperTableWindowsTest, TheGridsNameThePowersOverTheColumnsAndDownTheRows) {
+    const char* names[kPowers] = {"Westria", "Ostland", "Nordmark", "Sudreich"};
+    for (std::int16_t id = 0; id < kPowers; ++id) Country(id)->SetName(names[id]);
+    ExpectGridHeaderNames(fHeadless, {
+        {kRelationsButton, MakeId("hori"), 0, "Westria"},  {kRelationsButton, MakeId("hori"), 3, "Sudreich"},
+        {kRelationsButton, MakeId("vert"), 2, "Nordmark"}, {kRelationsButton, MakeId("vert"), 5, "5"},
+        {kTreatiesButton, MakeId("hori"), 1, "Ostland"},   {kTreatiesButton, MakeId("vert"), 3, "Sudreich"},
+        {kTreatiesButton, MakeId("hori"), 6, "6"},
+    });
 }
 
 } // namespace
