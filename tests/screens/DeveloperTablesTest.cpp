@@ -15,6 +15,7 @@
 #include "framework/StaticText.h"
 #include "framework/ToggleButton.h"
 #include "framework/Window.h"
+#include "gfx/ResourceMgr.h"
 #include "host/TemplateViews.h"
 #include "screens/developer/DeveloperTools.h"
 #include "screens/developer/DiplomacyTables.h"
@@ -228,6 +229,34 @@ TEST_F(DeveloperTableWindowsTest, TheGridsNameThePowersOverTheColumnsAndDownTheR
         {kTreatiesButton, MakeId("hori"), 1, "Ostland"},   {kTreatiesButton, MakeId("vert"), 3, "Sudreich"},
         {kTreatiesButton, MakeId("hori"), 6, "6"},
     });
+}
+
+// Each grid's window is opaque: drawn over an empty canvas, the space below its last row
+// shows the window's own background, not the canvas.
+TEST_F(DeveloperTableWindowsTest, EachGridDrawsItsOwnBackground) {
+    TResourceMgr pictures;
+    ASSERT_NE(pictures.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk"), nullptr) << pictures.LastError();
+    TResourceMgr* const previous = gResourceMgr;
+    gResourceMgr = &pictures;
+    for (const std::int32_t button : {kRelationsButton, kTreatiesButton, kMinorRelationsButton, kMinorTreatiesButton}) {
+        SCOPED_TRACE(TagLabel(button));
+        std::uint8_t shown = 0;
+        bool probed = false;
+        fHeadless.backend().setPlayer([&] {
+            if (probed || gWindowList.empty()) return;
+            TWindow* window = gWindowList.front();
+            const Point at = window->GetLocation();
+            // Left of "Done", below the last row.
+            shown = Pixel(at.h + 200, at.v + window->GetSize().v - 23);
+            probed = true;
+            window->Dismiss(MakeId("okay"), 0);
+        });
+        EXPECT_TRUE(OpenDeveloperTool(button));
+        fHeadless.backend().setPlayer({});
+        EXPECT_TRUE(probed);
+        EXPECT_NE(shown, 0) << "the canvas's white shows through";
+    }
+    gResourceMgr = previous;
 }
 
 } // namespace
