@@ -8,12 +8,14 @@
 
 #include "../framework/ViewTestSupport.h"
 #include "BuiltTemplates.h"
+#include "GridHeaderNames.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "framework/NumberText.h"
 #include "framework/StaticText.h"
 #include "framework/ToggleButton.h"
 #include "framework/Window.h"
+#include "gfx/ResourceMgr.h"
 #include "host/TemplateViews.h"
 #include "screens/developer/DeveloperTools.h"
 #include "screens/developer/DiplomacyTables.h"
@@ -214,6 +216,47 @@ TEST_F(DeveloperTableWindowsTest, EachTableOpensFilledAndItsCloseWritesWhatItWri
     fDiplomacy->SetRelation(1, 3, 66);
     EXPECT_EQ(fDiplomacy->Relation(1, 3), written) << "the relations' close wrote the cell";
     EXPECT_EQ(fDiplomacy->GetStatus(1, 3), treaty) << "the treaties' close wrote nothing";
+}
+
+// The great-power grids name the powers over their columns ("hori") and down their rows
+// ("vert"); a power that does not exist keeps the number its template shows.
+TEST_F(DeveloperTableWindowsTest, TheGridsNameThePowersOverTheColumnsAndDownTheRows) {
+    const char* names[kPowers] = {"Westria", "Ostland", "Nordmark", "Sudreich"};
+    for (std::int16_t id = 0; id < kPowers; ++id) Country(id)->SetName(names[id]);
+    ExpectGridHeaderNames(fHeadless, {
+        {kRelationsButton, MakeId("hori"), 0, "Westria"},  {kRelationsButton, MakeId("hori"), 3, "Sudreich"},
+        {kRelationsButton, MakeId("vert"), 2, "Nordmark"}, {kRelationsButton, MakeId("vert"), 5, "5"},
+        {kTreatiesButton, MakeId("hori"), 1, "Ostland"},   {kTreatiesButton, MakeId("vert"), 3, "Sudreich"},
+        {kTreatiesButton, MakeId("hori"), 6, "6"},
+    });
+}
+
+// Each grid's window is opaque: drawn over an empty canvas, the space below its last row
+// shows the window's own background, not the canvas.
+TEST_F(DeveloperTableWindowsTest, EachGridDrawsItsOwnBackground) {
+    TResourceMgr pictures;
+    ASSERT_NE(pictures.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk"), nullptr) << pictures.LastError();
+    TResourceMgr* const previous = gResourceMgr;
+    gResourceMgr = &pictures;
+    for (const std::int32_t button : {kRelationsButton, kTreatiesButton, kMinorRelationsButton, kMinorTreatiesButton}) {
+        SCOPED_TRACE(TagLabel(button));
+        std::uint8_t shown = 0;
+        bool probed = false;
+        fHeadless.backend().setPlayer([&] {
+            if (probed || gWindowList.empty()) return;
+            TWindow* window = gWindowList.front();
+            const Point at = window->GetLocation();
+            // Left of "Done", below the last row.
+            shown = Pixel(at.h + 200, at.v + window->GetSize().v - 23);
+            probed = true;
+            window->Dismiss(MakeId("okay"), 0);
+        });
+        EXPECT_TRUE(OpenDeveloperTool(button));
+        fHeadless.backend().setPlayer({});
+        EXPECT_TRUE(probed);
+        EXPECT_NE(shown, 0) << "the canvas's white shows through";
+    }
+    gResourceMgr = previous;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "../framework/ViewTestSupport.h"
 #include "BuiltTemplates.h"
+#include "GridHeaderNames.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
@@ -239,6 +240,30 @@ TEST_F(MinorToolWindowsTest, EachToolOpensItsWindowFilledAndClosesIt) {
         EXPECT_EQ(seen, c.shown);
         EXPECT_EQ(gWindowList.size(), windows);
     }
+}
+
+// The minor grids head each of their two blocks with the great powers' names ("row1",
+// "row2") and the block's minors down its side ("col1" 7..14, "col2" 15..22); a country that
+// does not exist keeps the number its template shows.
+TEST_F(MinorToolWindowsTest, TheMinorGridsNameThePowersAndTheMinorsOfBothBlocks) {
+    auto* far = new TMinor();
+    far->InitMinor(20);
+    far->SetName("Farhold");
+    SetCountryObject(20, far);
+    ExpectGridHeaderNames(fHeadless, {
+        {kMinorRelationsButton, MakeId("row1"), 1, "Ostland"},
+        {kMinorRelationsButton, MakeId("row2"), 0, "Westria"},
+        {kMinorRelationsButton, MakeId("row2"), 2, "2"},      // no power 2
+        {kMinorRelationsButton, MakeId("col1"), 5, "Lowmark"}, // minor 12
+        {kMinorRelationsButton, MakeId("col1"), 0, "7"},      // no minor 7
+        {kMinorRelationsButton, MakeId("col2"), 5, "Farhold"}, // minor 20
+        {kMinorTreatiesButton, MakeId("row1"), 0, "Westria"},
+        {kMinorTreatiesButton, MakeId("row2"), 1, "Ostland"},
+        {kMinorTreatiesButton, MakeId("col1"), 5, "Lowmark"},
+        {kMinorTreatiesButton, MakeId("col2"), 5, "Farhold"},
+        {kMinorTreatiesButton, MakeId("col2"), 7, "22"},
+    });
+    FreeCountryObject(20);
 }
 
 // The client-state panel on its template: a row per other great power with its flag's cell

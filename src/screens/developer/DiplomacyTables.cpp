@@ -58,7 +58,29 @@ template <class Value> void FillTriangle(TView& grid, bool editable, Value value
     }
 }
 
+// The names of the great powers over the columns and down the rows.
+void FillPowerHeaders(TView& grid) {
+    FillNameHeader(grid, MakeId("hori"), 0, kTableGreatPowers);
+    FillNameHeader(grid, MakeId("vert"), 0, kTableGreatPowers);
+}
+
 } // namespace
+
+void FillNameHeader(TView& grid, std::int32_t header, std::int16_t first, std::int16_t count) {
+    TView* names = grid.FindSubView(header);
+    if (!names) {
+        KV_NIL_POINTER();
+        return;
+    }
+    for (std::int16_t i = 0; i < count; ++i) {
+        const TCountry* country = Country(static_cast<std::int16_t>(first + i));
+        if (!country) continue;
+        if (auto* name = dynamic_cast<TStaticText*>(names->FindSubView(MakeId("nam0") + i)))
+            name->SetText(country->GetName(), false);
+        else
+            KV_NIL_POINTER();
+    }
+}
 
 // --- the great powers' relations and treaties ---------------------------------------------
 
@@ -66,6 +88,7 @@ void TRelationshipDialog::Fill() {
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     FillTriangle(*this, gDeveloperMode,
                  [diplomacy](std::int16_t c, std::int16_t r) { return diplomacy ? diplomacy->Relation(c, r) : 0; });
+    FillPowerHeaders(*this);
 }
 
 void TRelationshipDialog::Close() {
@@ -86,6 +109,7 @@ void TGPTreatyDialog::Fill() {
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     FillTriangle(*this, false,
                  [diplomacy](std::int16_t c, std::int16_t r) { return diplomacy ? diplomacy->GetStatus(c, r) : 0; });
+    FillPowerHeaders(*this);
 }
 
 // --- the client-state panel ---------------------------------------------------------------

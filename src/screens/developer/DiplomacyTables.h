@@ -4,8 +4,9 @@
 // TRelationshipDialog: rows "GP0 ".."GP6 ", each with number cells "rGP0".."rGP6"; a row r
 // shows the relations (c, r) with c below r, the upper triangle is hidden; the cells are
 // editable and written back on close only in developer mode. TGPTreatyDialog: the same
-// grid showing treaty status, never editable and never written. Countries that do not
-// exist are left alone.
+// grid showing treaty status, never editable and never written. Both fill the name headers
+// "hori" (over the columns) and "vert" (down the rows), each holding texts "nam0".."nam6".
+// Countries that do not exist are left alone, their names too.
 //
 // TClientDiplomacyDialog: the panel of a client state. Rows "GP0 ".."GP5 " show the six
 // great powers other than the panel's, each with its flag "flag" (a cell of the flag strip),
@@ -25,6 +26,11 @@ inline constexpr std::int16_t kTableGreatPowers = 7;
 // "GP0 " + n and "rGP0" + n.
 constexpr std::int32_t GreatPowerRowTag(std::int32_t n) { return MakeId("GP0 ") + (n << 8); }
 constexpr std::int32_t GreatPowerColumnTag(std::int32_t n) { return MakeId("rGP0") + n; }
+
+// The texts "nam0", "nam1", ... of the header `header` of `grid` get the names of the
+// countries first, first + 1, ... (`count` of them); a country that does not exist keeps its
+// text. A missing header is reported and skipped.
+void FillNameHeader(TView& grid, std::int32_t header, std::int16_t first, std::int16_t count);
 
 // The heading of the client-state panels: "cnam" the client's name, "lfla" the great power's
 // flag (picture 8700 + power), "rfla" the client's (8760 + client). A flag whose country has

@@ -59,6 +59,15 @@ template <class Value> void FillMinorGrid(TView& table, bool editable, Value val
     }
 }
 
+// The names of the great powers over both blocks, and of the minors down their sides.
+void FillMinorHeaders(TView& table) {
+    constexpr std::int16_t kBlockMinors = 8;
+    FillNameHeader(table, MakeId("row1"), 0, kTableGreatPowers);
+    FillNameHeader(table, MakeId("row2"), 0, kTableGreatPowers);
+    FillNameHeader(table, MakeId("col1"), kFirstTableMinor, kBlockMinors);
+    FillNameHeader(table, MakeId("col2"), static_cast<std::int16_t>(kFirstTableMinor + kBlockMinors), kBlockMinors);
+}
+
 } // namespace
 
 std::int32_t MinorRowTag(std::int16_t minor) { return TagOf("m" + std::to_string(minor)); }
@@ -102,6 +111,7 @@ void TMinorRelationshipDialog::Fill() {
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     FillMinorGrid(*this, gDeveloperMode,
                   [diplomacy](std::int16_t g, std::int16_t m) { return diplomacy ? diplomacy->Relation(g, m) : 0; });
+    FillMinorHeaders(*this);
 }
 
 void TMinorRelationshipDialog::Close() {
@@ -121,6 +131,7 @@ void TMinorTreatyDialog::Fill() {
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     FillMinorGrid(*this, false,
                   [diplomacy](std::int16_t g, std::int16_t m) { return diplomacy ? diplomacy->GetStatus(g, m) : 0; });
+    FillMinorHeaders(*this);
 }
 
 void TEnemyClientDipDialog::SetCountries(std::int16_t greatPower, std::int16_t client) {

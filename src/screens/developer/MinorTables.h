@@ -9,6 +9,9 @@
 // prices and each minor's trade orders, not editable. TMinorRelationshipDialog: each
 // great power's relation with each minor, editable and written back on close only in
 // developer mode. TMinorTreatyDialog: the treaty status of the same pairs, never written.
+// Both fill the name headers of their two blocks: "row1" and "row2" the great powers' names
+// (texts "nam0".."nam6"), "col1" the names of minors 7..14 and "col2" of 15..22 ("nam0"..
+// "nam7").
 // TEnemyClientDipDialog: the notice that a minor is another great power's client.
 
 #include <cstdint>

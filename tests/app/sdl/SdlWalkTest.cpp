@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <set>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
 #include "screens/city/CityLink.h"
+#include "screens/tech/CitySite.h"
 #include "screens/transport/TransportPicture.h"
 #include "economy/City.h"
 #include "economy/Population.h"
@@ -47,6 +49,7 @@
 #include "app/MainFrame.h"
 #include "host/DisplayMgr.h"
 #include "map/MapMgr.h"
+#include "map/MapRecords.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowInput.h"
 #include "map/MapRecords.h"
@@ -753,6 +756,99 @@ TEST_F(SdlMapWalk, TheCivilianAndArmyReportsTakeClicksInTheWindow) {
     ASSERT_TRUE(clickTile(marker, report(MakeId("whom"), "armyreport.png", composition)));
     ASSERT_TRUE(PumpUntil([&] { return steps->AllRan() && sent.front()->Order() == kUnitAwaitingOrders; }));
     EXPECT_NE(composition.find(GetGameString(10022, sent.front()->GetClass())), std::string::npos) << composition;
+}
+
+// The capital-site screen's close-up map, while it is shown.
+TCitySiteView* SiteMap() {
+    TWindow* main = gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr;
+    return main ? dynamic_cast<TCitySiteView*>(main->FindSubView(MakeId("DLOG"))) : nullptr;
+}
+
+// A player for the waits that never give the test its turn (the capital-site screen's own
+// wait, its notice and the place-city dialog, each a loop nested in the test's one pump):
+// a loop timer, which every loop serves, nested ones too, so on each firing the player
+// acts on what the screen shows with real SDL clicks: the button "okay" of a posed window,
+// else, once, an own coastal tile of the site map that can carry the capital. A walk that
+// goes nowhere for a minute asks the loops to quit, so the test fails rather than hangs.
+class SitePlayer : public plat::TimerTarget {
+public:
+    using Click = std::function<bool(int, int)>;
+    explicit SitePlayer(Click click) : fClick(std::move(click)) { plat::Loop().setTimer(this, 1, 50); }
+    ~SitePlayer() override { plat::Loop().killTimersOf(this); }
+    SitePlayer(const SitePlayer&) = delete;
+    SitePlayer& operator=(const SitePlayer&) = delete;
+
+    void onTimer(std::uint32_t) override {
+        if (++fFirings == kMostFirings) plat::Loop().quit(1);
+        if (fActions >= kMostActions) return; // a click that changes nothing cannot go on for ever
+        for (TWindow* window : gWindowList) {
+            TView* okay = window->IsPosed() ? window->FindSubView(MakeId("okay")) : nullptr;
+            if (!okay || !okay->IsShown()) continue;
+            Point middle{static_cast<std::int16_t>(okay->GetSize().h / 2), static_cast<std::int16_t>(okay->GetSize().v / 2)};
+            okay->LocalToGlobal(middle);
+            const Point at = window->GetLocation();
+            TView* content = window->FindSubView(MakeId("DLOG"));
+            fAnswered.push_back(content ? content->GetRuntimeClass()->name : "");
+            ++fActions;
+            fClick(at.h + middle.h, at.v + middle.v);
+            return;
+        }
+        TCitySiteView* site = SiteMap();
+        if (fTile >= 0 || !site || !site->GetTown()) return;
+        for (int tile = 0; tile < HexGrid::kTiles && fTile < 0; ++tile) {
+            const TileRec* rec = gMapMgr->GetTile(tile);
+            if (!rec || rec->fOwner != gSimMgr->fLocalPower || !gMapMgr->HasOwnSeaAccess(tile)) continue;
+            if (rec->fTerrain != kTerrainOpen && rec->fTerrain != kTerrainForest && rec->fTerrain != kTerrainDesert &&
+                rec->fTerrain != kTerrainFarmland)
+                continue;
+            site->ScrollToTile(static_cast<std::int16_t>(tile));
+            if (site->IsTileVisible(static_cast<std::int16_t>(tile))) fTile = static_cast<std::int16_t>(tile);
+        }
+        if (fTile < 0) return;
+        std::int16_t top = 0;
+        std::int16_t left = 0;
+        site->TileToView(fTile, site->fScroll, top, left, site->fZoomDivisor);
+        Point middle{static_cast<std::int16_t>(left + site->fTileSize / 2), static_cast<std::int16_t>(top + site->fTileSize / 2)};
+        site->LocalToGlobal(middle);
+        ++fActions;
+        fClick(middle.h, middle.v);
+    }
+
+    std::int16_t fTile = -1;             // the tile clicked for the capital
+    std::vector<std::string> fAnswered; // the content of each posed window answered, by class
+
+private:
+    static constexpr int kMostActions = 6;
+    static constexpr int kMostFirings = 1200;
+    Click fClick;
+    int fActions = 0;
+    int fFirings = 0;
+};
+
+// A new game at difficulty 2 shows the capital-site screen; its notice is closed by a click on
+// its button, a click on an own coastal tile poses the place-city dialog, whose "okay" founds
+// the capital there, and the game goes on through the newspaper to the map.
+TEST_F(SdlWalk, DifficultyTwoChoosesTheCapitalOnTheMapByClicks) {
+    plat::ScopedHosts hosts(platform->loop());
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
+    ASSERT_TRUE(ClickCanvas(80, 300));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == 1501 && gMapMgr && gMapMgr->GetTile(0); }));
+    SitePlayer player([&](int x, int y) { return ClickCanvas(x, y); });
+    ASSERT_TRUE(ClickCanvas(460, 364)); // the third difficulty line
+    ASSERT_TRUE(ClickCanvas(460, 437));
+    ASSERT_TRUE(PumpUntil([&] { return player.fTile >= 0 && Screen() == kScreenNewspaper && !Panel(); }));
+    EXPECT_EQ(gSimMgr->fDifficulty, 2);
+    EXPECT_EQ(player.fAnswered, (std::vector<std::string>{"TPicture", "TPlaceCityDialog"}))
+        << "the site screen's notice, then the place-city dialog";
+    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(power->CapitalTile(), player.fTile) << "the capital stands on the clicked tile";
+    ASSERT_TRUE(ClickCanvas(34, 31));
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
+    EXPECT_EQ(gSimMgr->TurnNumber(), 1);
+    app.ExitInstance();
 }
 
 } // namespace
