@@ -9,6 +9,7 @@
 
 #include "AppTestSupport.h"
 #include "support/CityWalkSupport.h"
+#include "support/DiplomacyWalkSupport.h"
 #include "support/paths/TestPaths.h"
 #include "app/Accelerators.h"
 #include "app/GameView.h"
@@ -1337,52 +1338,8 @@ TEST_F(CityWalk, APartOfTheCityPaintedAgainShowsTheSamePicture) {
 
 // --- the diplomacy and technology screens from the map's tool bar ---------------------------------
 
-// The view of the type in the tree under the view, the view itself included; null when none.
-template <class T>
-T* FindKind(TView* view) {
-    if (!view) return nullptr;
-    if (auto* found = dynamic_cast<T*>(view)) return found;
-    TSubViewIterator each(view);
-    for (TView* sub = each.First(); each.More(); sub = each.Next())
-        if (T* found = FindKind<T>(sub)) return found;
-    return nullptr;
-}
-
-// Every view of the type in the tree under the view.
-template <class T>
-void CollectKind(TView* view, std::vector<T*>& out) {
-    if (!view) return;
-    if (auto* found = dynamic_cast<T*>(view)) out.push_back(found);
-    TSubViewIterator each(view);
-    for (TView* sub = each.First(); each.More(); sub = each.Next()) CollectKind<T>(sub, out);
-}
-
 class ToolBarWalk : public CityWalk {
 protected:
-    // A point of the political map well inside the country (two pixels from its edge, away
-    // from every label, flag and capital marker) where its pattern differs from the picture
-    // under the map; {-1, -1} when there is none.
-    static Point InsidePoint(const TDiplomacyMapView& view, std::int16_t country, CDib* pattern, CDib* under) {
-        const CountryMask& mask = view.Mask(country);
-        const auto clear = [&](Point p) {
-            for (std::int16_t c = 0; c < TDiplomacyMapView::kCountries; ++c)
-                for (const Rect& r : {view.LabelRect(c), view.FlagRect(c), view.CapitalRect(c)})
-                    if (p.h >= r.left - 2 && p.h < r.right + 2 && p.v >= r.top - 2 && p.v < r.bottom + 2) return false;
-            return true;
-        };
-        for (std::int32_t y = mask.bounds.top + 2; y < mask.bounds.bottom - 2; ++y)
-            for (std::int32_t x = mask.bounds.left + 2; x < mask.bounds.right - 2; ++x) {
-                bool inside = true;
-                for (int dy = -2; dy <= 2 && inside; ++dy)
-                    for (int dx = -2; dx <= 2 && inside; ++dx) inside = mask.Test(x + dx, y + dy);
-                const Point p{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-                if (!inside || !clear(p)) continue;
-                const std::uint8_t* fill = pattern->PixelAddress(x - mask.bounds.left, y - mask.bounds.top);
-                const std::uint8_t* below = under ? under->PixelAddress(x, y) : nullptr;
-                if (fill && (!below || *below != *fill)) return p;
-            }
-        return Point{-1, -1};
-    }
     // The canvas under a rect of the view.
     std::vector<std::uint8_t> CanvasUnder(TView* view, const Rect& local) {
         Rect onCanvas;
@@ -1493,7 +1450,7 @@ TEST_F(ToolBarWalk, TheDiplomacyMapShowsTheNationsAndNamesTheClickedCountry) {
         PicHandle handle = GetPicture(static_cast<short>(TDiplomacyMapView::kFirstPattern + g));
         ASSERT_TRUE(handle && *handle && (*handle)->dib) << "the nation's pattern";
         CDib* pattern = (*handle)->dib;
-        const Point at = InsidePoint(*view, g, pattern, view->GetPictureDib());
+        const Point at = InsideCountryPoint(*view, g, pattern, view->GetPictureDib());
         ASSERT_GE(at.h, 0) << "a point inside the country";
         const std::uint8_t expected =
             *pattern->PixelAddress(at.h - view->Mask(g).bounds.left, at.v - view->Mask(g).bounds.top);
@@ -1544,7 +1501,7 @@ TEST_F(ToolBarWalk, AnAllianceProposedOnTheDiplomacyMapIsMarkedAndASecondClickTa
     const auto pointIn = [&](std::int16_t country) {
         PicHandle handle = GetPicture(static_cast<short>(TDiplomacyMapView::kFirstPattern));
         CDib* pattern = handle && *handle ? (*handle)->dib : nullptr;
-        const Point at = pattern ? InsidePoint(*view, country, pattern, nullptr) : Point{-1, -1};
+        const Point at = pattern ? InsideCountryPoint(*view, country, pattern, nullptr) : Point{-1, -1};
         if (handle) DisposePicture(handle);
         return at;
     };
@@ -1615,12 +1572,8 @@ TEST_F(ToolBarWalk, AnOfferAcceptedOnTheDeskInTheDiplomacyPhaseIsCarriedOut) {
     ASSERT_NE(power, nullptr);
     auto* diplomacy = dynamic_cast<TDiplomacyMgr*>(Services().diplomacyMgr);
     ASSERT_NE(diplomacy, nullptr);
-    TGreatPower* sender = nullptr;
-    for (std::int16_t g = 0; g < kGreatPowerCount && !sender; ++g)
-        if (g != power->Id() && GreatPowerCountry(g) && diplomacy->GetStatus(g, power->Id()) != kStatusNonAggression)
-            sender = GreatPowerCountry(g);
+    TGreatPower* sender = OfferNonAggressionTo(*power, *diplomacy);
     ASSERT_NE(sender, nullptr);
-    ASSERT_TRUE(sender->SetDiplomacyPolicy(power->Id(), kProposeNonAggression));
 
     // The turn ends; the diplomacy phase's steps run before the next input, so the press of
     // "acce" (on the desk's sheet at 55, 105) reaches the desk while it waits.

@@ -17,6 +17,7 @@
 
 #include "../../support/GameSpies.h"
 #include "support/CityWalkSupport.h"
+#include "support/DiplomacyWalkSupport.h"
 #include "SdlProgramSupport.h"
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
@@ -58,6 +59,13 @@
 #include <cstdlib>
 #include "app/Screenshot.h"
 #include "screens/MacViewMgr.h"
+#include "screens/diplomacy/CouncilView.h"
+#include "screens/diplomacy/DiploDesk.h"
+#include "screens/diplomacy/DiplomacyMapView.h"
+#include "screens/diplomacy/MinisterViews.h"
+#include "economy/DiplomacyMgr.h"
+#include "framework/Animator.h"
+#include "gfx/QuickDraw.h"
 #include "screens/army/Garrison.h"
 #include "support/plat/PoseSteps.h"
 #include "support/WorldQueries.h"
@@ -126,37 +134,51 @@ protected:
         const Point window = view->GetWindow()->GetLocation();
         return ClickCanvas(window.h + local.h, window.v + local.v);
     }
-    // Presses "okay" on a modal notice that a phase step poses (the report of new units at
-    // the map's start): a timer of the loop's own, since the step does not return until the
-    // notice is gone.
+    // Presses a button that a phase step waits for inside its own loop (by default "okay" on
+    // a modal notice, such as the report of new units at the map's start): a timer of the
+    // loop's own, since the step does not return until the button was pressed. `find` names
+    // the button while it waits, null otherwise; the press is at its middle.
     class NoticeAnswerer : public plat::TimerTarget {
     public:
-        explicit NoticeAnswerer(SdlWalk& walk) : fWalk(walk) { walk.platform->loop().setTimer(this, 1, 100); }
+        explicit NoticeAnswerer(SdlWalk& walk, std::function<TView*()> find = ModalOkay)
+            : fWalk(walk), fFind(std::move(find)) {
+            walk.platform->loop().setTimer(this, 1, 100);
+        }
         ~NoticeAnswerer() override { fWalk.platform->loop().killTimersOf(this); }
         NoticeAnswerer(const NoticeAnswerer&) = delete;
         NoticeAnswerer& operator=(const NoticeAnswerer&) = delete;
         void onTimer(std::uint32_t) override {
+            if (TView* button = fFind()) {
+                ++answered;
+                const Point size = button->GetSize();
+                fWalk.ClickView(button, Point{static_cast<std::int16_t>(size.h / 2), static_cast<std::int16_t>(size.v / 2)});
+            }
+        }
+        static TView* ModalOkay() {
             for (TWindow* window : gWindowList) {
                 TView* okay = window->IsModal() ? window->FindSubView(MakeId("okay")) : nullptr;
-                if (okay && okay->IsShown()) {
-                    ++answered;
-                    fWalk.ClickView(okay, Point{4, 4});
-                    return;
-                }
+                if (okay && okay->IsShown()) return okay;
             }
+            return nullptr;
         }
         int answered = 0;
 
     private:
         SdlWalk& fWalk;
+        std::function<TView*()> fFind;
     };
 
     // The city screen's "end ", then clicks on through the screens the turn brings until
     // turn 2 waits on its map.
     void EndTheTurnFromTheCity() {
         ASSERT_TRUE(ClickCanvas(7 + 5 + 13, 6 + 27 + 18));
-        for (int clicks = 0; clicks < 100 && !(gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn);
-             ++clicks) {
+        PlayOnUntil([] { return gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn; });
+    }
+    // Clicks on as a player who ends every screen (the paper's end button, the map's "DONE",
+    // the deal book's end button, "acce" on an open offer, the middle of a numbered panel)
+    // until `done`.
+    template <class Done> void PlayOnUntil(const Done& done) {
+        for (int clicks = 0; clicks < 100 && !done(); ++clicks) {
             const auto deciding = [] {
                 auto* desk = dynamic_cast<TOfferDeskPicture*>(FindMainSubview(kMainViewId));
                 return Screen() == kScreenTradeResolution && desk && desk->IsDeciding();
@@ -164,10 +186,10 @@ protected:
             const auto waiting = [&] {
                 return (Screen() == kScreenNewspaper && !Panel()) || (Screen() == kScreenMap && MapScreen()) ||
                        (Screen() == kScreenDealBook && !Panel()) || deciding() || (Panel() && Panel()->CanContinue()) ||
-                       gSimMgr->TurnNumber() == 2;
+                       done();
             };
-            ASSERT_TRUE(PumpUntil(waiting));
-            if (gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn) break;
+            ASSERT_TRUE(PumpUntil(waiting)) << "phase " << gSimMgr->fPhase << ", screen " << Screen();
+            if (done()) break;
             if (Screen() == kScreenNewspaper && !Panel()) ASSERT_TRUE(ClickCanvas(34, 31));
             else if (Screen() == kScreenMap && MapScreen()) ASSERT_TRUE(ClickCanvas(577, 462));
             else if (Screen() == kScreenDealBook && !Panel()) ASSERT_TRUE(ClickCanvas(23, 63)); // its "end "
@@ -175,6 +197,7 @@ protected:
             else ASSERT_TRUE(ClickCanvas(320, 240));
             for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
         }
+        ASSERT_TRUE(done()) << "phase " << gSimMgr->fPhase << ", screen " << Screen();
     }
 
     TGreatPower* fPower = nullptr; // the player's, once on turn 1's map
@@ -849,6 +872,152 @@ TEST_F(SdlWalk, DifficultyTwoChoosesTheCapitalOnTheMapByClicks) {
     ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
     EXPECT_EQ(gSimMgr->TurnNumber(), 1);
     app.ExitInstance();
+}
+
+// The diplomacy screen in the window.
+class SdlDiplomacyWalk : public SdlMapWalk {
+protected:
+    static TWindow* Main() { return gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr; }
+    // A click on the middle of the main window's part with the tag; false when it has none.
+    bool Press(std::int32_t tag) {
+        TView* part = Main() ? Main()->FindSubView(tag) : nullptr;
+        if (!part) return false;
+        const Point size = part->GetSize();
+        return ClickView(part, Point{static_cast<std::int16_t>(size.h / 2), static_cast<std::int16_t>(size.v / 2)});
+    }
+    // The canvas under a rect of the view.
+    std::vector<std::uint8_t> CanvasUnder(TView* view, const Rect& local) {
+        Rect onCanvas;
+        view->GetGlobalRect(local, onCanvas);
+        const pixel::Surface& canvas = platform->display().canvas();
+        std::vector<std::uint8_t> pixels;
+        for (int y = onCanvas.top; y < onCanvas.bottom; ++y)
+            for (int x = onCanvas.left; x < onCanvas.right; ++x) pixels.push_back(canvas.pixel(x, y));
+        return pixels;
+    }
+    // Every book window open.
+    static std::vector<TBookView*> OpenBooks() {
+        std::vector<TBookView*> open;
+        for (TWindow* window : gWindowList)
+            if (auto* book = dynamic_cast<TBookView*>(window->FindSubView(MakeId("DLOG")))) open.push_back(book);
+        return open;
+    }
+};
+
+// The map's "dipl" opens the diplomacy map; the treaty tab and its alliance button, then a
+// click on another great power proposes an alliance to it: the policy is set and the
+// proposal's marker drawn on its flag; a second click takes it back and its marker goes.
+// The foreign minister's window, as "ForM" opens it:
+// the exports on his desk, then the deal book (which closes the exports), then a click on
+// the book closes it. With KV_SCREENSHOT_DIR set the marked map is written as diplomacy.png.
+TEST_F(SdlDiplomacyWalk, AnAllianceProposedOnTheDiplomacyMapIsMarkedInTheWindow) {
+    ASSERT_TRUE(Press(MakeId("dipl")));
+    TDiplomacyMapView* view = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenDiplomacy && (view = FindKind<TDiplomacyMapView>(Main())); }));
+    ASSERT_TRUE(Press(MakeId("trtt")));
+    ASSERT_TRUE(PumpUntil([&] { return view->GetShownPanel() == 1; })) << "the treaty tab shows the treaty panel";
+    ASSERT_TRUE(Press(MakeId("scr1")));
+    ASSERT_TRUE(PumpUntil([&] { return view->GetClickAction() == 3; })) << "the alliance button";
+
+    std::int16_t ally = -1;
+    Point allyPoint{-1, -1};
+    {
+        PicHandle handle = GetPicture(static_cast<short>(TDiplomacyMapView::kFirstPattern));
+        ASSERT_TRUE(handle && *handle && (*handle)->dib);
+        for (std::int16_t g = 0; g < kGreatPowerCount && ally < 0; ++g) {
+            if (g == power->Id() || !Country(g) || view->Mask(g).Empty() || view->FlagRect(g).right <= view->FlagRect(g).left)
+                continue;
+            if ((allyPoint = InsideCountryPoint(*view, g, (*handle)->dib, nullptr)).h >= 0) ally = g;
+        }
+        DisposePicture(handle);
+    }
+    ASSERT_GE(ally, 0) << "another great power with a flag on the map";
+    const std::vector<std::uint8_t> flag = CanvasUnder(view, view->FlagRect(ally));
+    ASSERT_TRUE(ClickView(view, allyPoint));
+    ASSERT_TRUE(PumpUntil([&] { return power->DiplomacyPolicy(ally) == kProposeAlliance; })) << "the policy is set";
+    std::vector<std::uint8_t> marked;
+    EXPECT_TRUE(PumpUntil([&] { return (marked = CanvasUnder(view, view->FlagRect(ally))) != flag; }))
+        << "the proposal's marker on the flag";
+    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+        WritePng(std::string(folder) + "/diplomacy.png", platform->display().canvas(), platform->display().colourTable());
+    plat::SleepMs(300); // a second press, not a double click
+    ASSERT_TRUE(ClickView(view, allyPoint));
+    ASSERT_TRUE(PumpUntil([&] { return power->DiplomacyPolicy(ally) == kNoPolicy; })) << "the second click takes it back";
+    EXPECT_TRUE(PumpUntil([&] { return CanvasUnder(view, view->FlagRect(ally)) != marked; })) << "the marker went";
+
+    Services().viewMgr->OpenWindowCentred(8900);
+    TForeignMinisterView* minister = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (TWindow* window : gWindowList)
+            if (auto* found = dynamic_cast<TForeignMinisterView*>(window->FindSubView(MakeId("DLOG")))) minister = found;
+        return minister != nullptr;
+    })) << "the minister's window opened";
+    ASSERT_TRUE(ClickView(minister->FindSubView(MakeId("expo")), Point{10, 40}));
+    ASSERT_TRUE(PumpUntil([] { return OpenBooks().size() == 1 && dynamic_cast<TExportsView*>(OpenBooks()[0]); }))
+        << "the exports book";
+    ASSERT_TRUE(ClickView(minister->FindSubView(MakeId("deal")), Point{10, 40}));
+    ASSERT_TRUE(PumpUntil([] { return OpenBooks().size() == 1 && dynamic_cast<TMiniDealBookView*>(OpenBooks()[0]); }))
+        << "the deal book in place of the exports";
+    ASSERT_TRUE(ClickView(OpenBooks()[0], Point{150, 120}));
+    EXPECT_TRUE(PumpUntil([] { return OpenBooks().empty(); })) << "a click on the book closes it";
+    EXPECT_EQ(Screen(), kScreenDiplomacy);
+}
+
+// A great power offers the player a non-aggression pact: the map's "DONE" ends the turn, the
+// diplomacy phase shows the offer on the desk, a click on its "acce" accepts it and the pact
+// is made; the game goes on to the next screen that waits.
+TEST_F(SdlDiplomacyWalk, AnOfferAcceptedOnTheDeskInTheWindowIsCarriedOut) {
+    auto* diplomacy = dynamic_cast<TDiplomacyMgr*>(Services().diplomacyMgr);
+    ASSERT_NE(diplomacy, nullptr);
+    TGreatPower* sender = OfferNonAggressionTo(*power, *diplomacy);
+    ASSERT_NE(sender, nullptr);
+
+    // The desk waits inside the phase step: its "acce" is pressed from a timer. The notices'
+    // timer also keeps the loop turning between clicks: without a timer of its own the walk
+    // stayed on the map with the turn not ended.
+    NoticeAnswerer notices(*this);
+    bool onDesk = false;
+    NoticeAnswerer desk(*this, [&]() -> TView* {
+        auto* picture = Screen() == kScreenDiplomacyResolution ? FindKind<TDiploDeskPicture>(Main()) : nullptr;
+        TView* accept = picture ? picture->FindSubView(MakeId("acce")) : nullptr;
+        if (!accept || !accept->IsShown()) return nullptr;
+        onDesk = true;
+        return accept;
+    });
+    ASSERT_TRUE(ClickCanvas(577, 462)); // the map's "DONE"
+    ASSERT_TRUE(PumpUntil([&] { return diplomacy->GetStatus(power->Id(), sender->Id()) == kStatusNonAggression; }))
+        << "phase " << gSimMgr->fPhase << ", screen " << Screen();
+    EXPECT_TRUE(onDesk) << "the offer was answered on the desk";
+    EXPECT_EQ(desk.answered, 1);
+    PlayOnUntil([] { return gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn; });
+}
+
+// A vote held in the turn (the first turn of a tenth year): the game is played on to the
+// nomination screen, which names the candidates; its click shows the council, whose count
+// reveals every vote (its totals those of the vote) and stops; "end " goes on with the game.
+TEST_F(SdlDiplomacyWalk, TheCouncilYearShowsTheNominationThenTheCount) {
+    gSimMgr->fYear = 10;
+    const auto* diplomacy = dynamic_cast<const TDiplomacyMgr*>(Services().diplomacyMgr);
+    ASSERT_NE(diplomacy, nullptr);
+    // The notices' timer keeps the loop turning: without it the map's "DONE" of the tenth
+    // year's turn was never acted on and the walk stayed on the map.
+    NoticeAnswerer notices(*this);
+    PlayOnUntil([] { return Screen() == 2017 && FindKind<TNominationView>(Main()); });
+    if (HasFatalFailure()) return;
+    ASSERT_GE(diplomacy->Candidate1(), 0);
+    ASSERT_GE(diplomacy->Candidate2(), 0);
+    ASSERT_TRUE(ClickCanvas(320, 240));
+    TCouncilView* council = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == 2016 && (council = FindKind<TCouncilView>(Main())); }));
+    ASSERT_NE(gAnimator, nullptr);
+    ASSERT_NE(gAnimator->FindAnimation(TCouncilView::kTickerKey), nullptr) << "the count started";
+    ASSERT_TRUE(PumpUntil([] { return !gAnimator->FindAnimation(TCouncilView::kTickerKey); })) << "the count ended";
+    EXPECT_EQ(council->Total(0), diplomacy->Votes1());
+    EXPECT_EQ(council->Total(1), diplomacy->Votes2());
+    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+        WritePng(std::string(folder) + "/council.png", platform->display().canvas(), platform->display().colourTable());
+    ASSERT_TRUE(Press(MakeId("end ")));
+    EXPECT_TRUE(PumpUntil([] { return Screen() != 2016; })) << "the game goes on";
 }
 
 } // namespace
