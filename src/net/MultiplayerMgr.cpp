@@ -67,6 +67,12 @@ void INetGame::CapitalSite(int16_t slot, int16_t& tile, std::string& provinceNam
     }
 }
 
+void INetGame::ReturnToTitle() {
+    if (ISimSteps* steps = Services().simSteps) {
+        steps->StartNewGame();
+    }
+}
+
 // --- life -------------------------------------------------------------------------------
 
 TMultiplayerMgr::TMultiplayerMgr() {
@@ -461,11 +467,19 @@ void TMultiplayerMgr::PlayerLeft(int32_t id) {
     }
 }
 
-void TMultiplayerMgr::SessionEnded(bool /*hostLeft*/) {
+void TMultiplayerMgr::SessionEnded(bool hostLeft) {
+    const bool inGame = fState != kNetStateNone;
     fDeferred.clear();
     fCurrentPhase = -1;
     fResumePhase = -1;
     fState = kNetStateNone;
+    for (int i = 0; i < kGreatPowerCount; ++i) {
+        fPlayerIds[i] = 0;
+        fStatus[i] = kSlotUnassigned;
+    }
+    if (hostLeft && inGame) {
+        Game().ReturnToTitle();
+    }
 }
 
 // --- senders ---------------------------------------------------------------------------
