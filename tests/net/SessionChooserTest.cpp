@@ -17,7 +17,14 @@
 
 namespace {
 
-enum class Answer { kNone, kPickSecondThenOk, kPickFirstThenCancel, kOkWithNothingPicked, kDoubleChoice };
+enum class Answer {
+    kPickSecondThenOk,
+    kPickFirstThenCancel,
+    kOkWithNothingPicked,
+    kDoubleChoice,
+    kPickFirstThenReturn,
+    kPickSecondThenEscape,
+};
 
 struct ChooserCase {
     const char* name;
@@ -96,7 +103,8 @@ TEST_P(SessionChooserTest, ThePlayersChoiceDecidesWhichSessionIsJoined) {
         case Answer::kPickFirstThenCancel: ClickRow(window, 0); ClickButton(window, kDialogCancel); break;
         case Answer::kOkWithNothingPicked: ClickButton(window, kDialogOk); break;
         case Answer::kDoubleChoice: ClickRow(window, 1); ClickRow(window, 0); ClickButton(window, kDialogOk); break;
-        case Answer::kNone: break;
+        case Answer::kPickFirstThenReturn: ClickRow(window, 0); Key(plat::kVkReturn); break;
+        case Answer::kPickSecondThenEscape: ClickRow(window, 1); Key(plat::kVkEscape); break;
         }
     });
     const bool started = client.JoinGame("", 0, "Client", "tern");
@@ -129,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChooserCase{"SecondLineAndOk", Answer::kPickSecondThenOk, "Spring game"},
                       ChooserCase{"TheLastLinePickedCounts", Answer::kDoubleChoice, "Autumn game"},
                       ChooserCase{"Cancel", Answer::kPickFirstThenCancel, ""},
-                      ChooserCase{"OkWithNothingPicked", Answer::kOkWithNothingPicked, ""}),
+                      ChooserCase{"OkWithNothingPicked", Answer::kOkWithNothingPicked, ""},
+                      ChooserCase{"ReturnConfirms", Answer::kPickFirstThenReturn, "Autumn game"},
+                      ChooserCase{"EscapeCancels", Answer::kPickSecondThenEscape, ""}),
     [](const ::testing::TestParamInfo<ChooserCase>& info) { return std::string(info.param.name); });
 
 class NoSessionsTest : public SessionChooserTest {};
