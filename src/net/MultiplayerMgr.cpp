@@ -73,6 +73,12 @@ void INetGame::ReturnToTitle() {
     }
 }
 
+void INetGame::StartWarDeclarations() {
+    if (IDiplomacyMgr* diplomacy = Services().diplomacyMgr) {
+        diplomacy->PostNextDiplomation();
+    }
+}
+
 // --- life -------------------------------------------------------------------------------
 
 TMultiplayerMgr::TMultiplayerMgr() {
@@ -423,6 +429,7 @@ void TMultiplayerMgr::AllReported() {
     switch (fCurrentPhase) {
     case 6:
         // Diplomacy ends when the last war declaration has been carried out.
+        Game().StartWarDeclarations();
         return;
     case kPhTurnSync:
         SendGoAhead();

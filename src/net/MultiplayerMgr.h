@@ -48,6 +48,9 @@ public:
     virtual void CapitalSite(int16_t slot, int16_t& tile, std::string& provinceName) const;
     // This game ends and the program goes back to the title screen.
     virtual void ReturnToTitle();
+    // The host starts carrying out the turn's war declarations; the last one sends the
+    // go-ahead.
+    virtual void StartWarDeclarations();
 };
 
 class TMultiplayerMgr : public TEventHandler, public IMultiplayerMgr, public INetListener {

@@ -26,11 +26,13 @@ struct FakeGame : INetGame {
     int32_t remote = 0; // slots played at other machines (as the host sees them)
     int nextPhases = 0;
     int titles = 0;
+    int declarations = 0;
     bool HasCountry(int16_t slot) const override { return (existing & (1 << slot)) != 0; }
     bool IsPlayedRemotely(int16_t slot) const override { return (remote & (1 << slot)) != 0; }
     int16_t LocalSlot() const override { return local; }
     void PostNextPhase() override { ++nextPhases; }
     void ReturnToTitle() override { ++titles; }
+    void StartWarDeclarations() override { ++declarations; }
     void CapitalSite(int16_t, int16_t& tile, std::string& name) const override {
         tile = 100;
         name = "Capital";
@@ -181,9 +183,14 @@ TEST_F(MultiplayerSync, DiplomacyWaitsForTheWarDeclarationsNotForTheReports) {
     Start(1);
     BeginEverywhere(6, 7);
     Host().manager->FinishPhase();
+    EXPECT_EQ(Host().game.declarations, 0);
     Host().manager->PlayerReported(1); // the host's great power answered its offers
     Settle();
     EXPECT_EQ(Host().manager->SlowpokeMask(), 0);
+    // Once everybody has answered, the host carries out the declarations; the go-ahead
+    // waits for the last of them.
+    EXPECT_EQ(Host().game.declarations, 1);
+    EXPECT_EQ(Client(1).game.declarations, 0);
     EXPECT_EQ(Client(1).game.nextPhases, 0);
     Host().manager->SendGoAhead(); // the last declaration carried out
     Settle();
