@@ -67,6 +67,18 @@ void INetGame::CapitalSite(int16_t slot, int16_t& tile, std::string& provinceNam
     }
 }
 
+void INetGame::ReturnToTitle() {
+    if (ISimSteps* steps = Services().simSteps) {
+        steps->StartNewGame();
+    }
+}
+
+void INetGame::StartWarDeclarations() {
+    if (IDiplomacyMgr* diplomacy = Services().diplomacyMgr) {
+        diplomacy->PostNextDiplomation();
+    }
+}
+
 // --- life -------------------------------------------------------------------------------
 
 TMultiplayerMgr::TMultiplayerMgr() {
@@ -417,6 +429,7 @@ void TMultiplayerMgr::AllReported() {
     switch (fCurrentPhase) {
     case 6:
         // Diplomacy ends when the last war declaration has been carried out.
+        Game().StartWarDeclarations();
         return;
     case kPhTurnSync:
         SendGoAhead();
@@ -461,11 +474,19 @@ void TMultiplayerMgr::PlayerLeft(int32_t id) {
     }
 }
 
-void TMultiplayerMgr::SessionEnded(bool /*hostLeft*/) {
+void TMultiplayerMgr::SessionEnded(bool hostLeft) {
+    const bool inGame = fState != kNetStateNone;
     fDeferred.clear();
     fCurrentPhase = -1;
     fResumePhase = -1;
     fState = kNetStateNone;
+    for (int i = 0; i < kGreatPowerCount; ++i) {
+        fPlayerIds[i] = 0;
+        fStatus[i] = kSlotUnassigned;
+    }
+    if (hostLeft && inGame) {
+        Game().ReturnToTitle();
+    }
 }
 
 // --- senders ---------------------------------------------------------------------------

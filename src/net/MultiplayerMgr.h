@@ -46,6 +46,11 @@ public:
     virtual void PostNextPhase();
     // A client's report of phase 2: its capital's tile and province name.
     virtual void CapitalSite(int16_t slot, int16_t& tile, std::string& provinceName) const;
+    // This game ends and the program goes back to the title screen.
+    virtual void ReturnToTitle();
+    // The host starts carrying out the turn's war declarations; the last one sends the
+    // go-ahead.
+    virtual void StartWarDeclarations();
 };
 
 class TMultiplayerMgr : public TEventHandler, public IMultiplayerMgr, public INetListener {
@@ -124,6 +129,7 @@ public:
 
     // --- the network manager's listener ------------------------------------------------
     void PlayerLeft(int32_t id) override;
+    // A client whose host has left goes back to the title: nobody takes the host's place.
     void SessionEnded(bool hostLeft) override;
     void MessageRefused(int32_t from, NetRefusal why) override;
 

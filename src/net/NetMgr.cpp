@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "net/SessionChooser.h"
 #include "port/plat/DebugLog.h"
+#include "port/plat/Platform.h"
 #include "services/Services.h"
 
 KV_IMPLEMENT_CLASS(TNetMgr, TObject)
@@ -62,6 +64,7 @@ bool TNetMgr::HostGame(const std::string& /*playerName*/, const std::string& pas
         ReportError(fTransport->lastError());
         return false;
     }
+    ShowTitle();
     return true;
 }
 
@@ -71,7 +74,33 @@ bool TNetMgr::JoinGame(const std::string& address, uint16_t port, const std::str
         return false;
     }
     Close();
-    return fTransport->join(address, port, password);
+    if (!address.empty()) {
+        return fTransport->join(address, port, password);
+    }
+    const std::vector<plat::NetSessionInfo> sessions = fTransport->findSessions(port, kNetListingMs);
+    if (sessions.empty()) {
+        if (IViewMgr* view = Services().viewMgr) {
+            view->ShowMessage(kNetNoGamesText);
+        }
+        return false;
+    }
+    std::vector<std::string> names;
+    names.reserve(sessions.size());
+    for (const plat::NetSessionInfo& session : sessions) {
+        names.push_back(session.name);
+    }
+    const int32_t chosen = ChooseSession(names);
+    if (chosen < 0 || chosen >= static_cast<int32_t>(sessions.size())) {
+        return false;
+    }
+    const plat::NetSessionInfo& session = sessions[static_cast<std::size_t>(chosen)];
+    return fTransport->join(session.address, session.port, password);
+}
+
+void TNetMgr::ShowTitle() const {
+    if (plat::Platform* platform = plat::Installed()) {
+        platform->display().setTitle(Title());
+    }
 }
 
 std::vector<plat::NetSessionInfo> TNetMgr::FindSessions(uint16_t port, uint32_t waitMs) {
@@ -170,6 +199,9 @@ void TNetMgr::Service() {
             break;
         }
         case plat::NetEvent::Type::kJoined:
+            if (!IsHost()) {
+                ShowTitle();
+            }
             if (fListener != nullptr) {
                 fListener->PlayerJoined(static_cast<int32_t>(event.from));
             }

@@ -36,6 +36,9 @@ inline constexpr const char* kNetHostLeftText = "Sayeth the Network: Host Has Le
 inline constexpr const char* kNetNoGamesText = "No games found to join.";
 inline constexpr const char* kNetChooserCaption = "Kalvenor - Pick a Game to Join";
 
+// How long a join looks for sessions on the local network before the player chooses.
+inline constexpr uint32_t kNetListingMs = 1000;
+
 // The most messages that may wait to be received; a peer that floods past it is dropped.
 inline constexpr std::size_t kNetMaxWaiting = 4096;
 
@@ -66,7 +69,10 @@ public:
     // Hosts the session named at ConnectProvider; this machine becomes player 1.
     bool HostGame(const std::string& playerName, const std::string& password, uint16_t port);
     // Starts joining the session at `address`; Service reports the outcome (IsJoined, or
-    // SessionEnded).
+    // SessionEnded). With no address the sessions on the local network are looked for
+    // during kNetListingMs and the player picks one in the session chooser; "No games found
+    // to join." when there are none. False when nothing was found or chosen, or the join
+    // could not start.
     bool JoinGame(const std::string& address, uint16_t port, const std::string& playerName,
                   const std::string& password);
     // The sessions on the local network (looked for during `waitMs`).
@@ -94,7 +100,8 @@ public:
     void SetRelayCheck(RelayCheck check) { fRelayCheck = std::move(check); }
     // The host lets a player go (flooding, or a message it may not send).
     void DropPlayer(int32_t id);
-    // The main window's title: "Host 1", "Client 3".
+    // The main window's title: "Host 1", "Client 3". It is set on the window when this
+    // machine hosts, and when a join has been let in.
     std::string Title() const;
 
     bool IsHost() const { return fTransport != nullptr && fTransport->isHost(); }
@@ -106,6 +113,7 @@ public:
 
 private:
     bool Open();
+    void ShowTitle() const;
 
     std::unique_ptr<plat::NetTransport> fTransport;
     std::deque<NetMessage> fLoopBack;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "net/NetRecords.h"
 #include "port/plat/MemoryNet.h"
 #include "port/plat/ByteBuffer.h"
+#include "support/RecordingServices.h"
 
 namespace {
 
@@ -23,10 +25,14 @@ struct FakeGame : INetGame {
     int32_t existing = 0x7F;
     int32_t remote = 0; // slots played at other machines (as the host sees them)
     int nextPhases = 0;
+    int titles = 0;
+    int declarations = 0;
     bool HasCountry(int16_t slot) const override { return (existing & (1 << slot)) != 0; }
     bool IsPlayedRemotely(int16_t slot) const override { return (remote & (1 << slot)) != 0; }
     int16_t LocalSlot() const override { return local; }
     void PostNextPhase() override { ++nextPhases; }
+    void ReturnToTitle() override { ++titles; }
+    void StartWarDeclarations() override { ++declarations; }
     void CapitalSite(int16_t, int16_t& tile, std::string& name) const override {
         tile = 100;
         name = "Capital";
@@ -177,9 +183,14 @@ TEST_F(MultiplayerSync, DiplomacyWaitsForTheWarDeclarationsNotForTheReports) {
     Start(1);
     BeginEverywhere(6, 7);
     Host().manager->FinishPhase();
+    EXPECT_EQ(Host().game.declarations, 0);
     Host().manager->PlayerReported(1); // the host's great power answered its offers
     Settle();
     EXPECT_EQ(Host().manager->SlowpokeMask(), 0);
+    // Once everybody has answered, the host carries out the declarations; the go-ahead
+    // waits for the last of them.
+    EXPECT_EQ(Host().game.declarations, 1);
+    EXPECT_EQ(Client(1).game.declarations, 0);
     EXPECT_EQ(Client(1).game.nextPhases, 0);
     Host().manager->SendGoAhead(); // the last declaration carried out
     Settle();
@@ -212,6 +223,33 @@ TEST_F(MultiplayerSync, DepartedClientBlocksNothing) {
     EXPECT_EQ(Host().manager->SlotHolder(2), 0);
     EXPECT_EQ(Host().game.nextPhases, 1);
     EXPECT_EQ(Client(1).game.nextPhases, 1);
+}
+
+// Nobody takes a departed host's place: each client tells its player and goes back to the
+// title, in the middle of a phase or not; a client that leaves sends nobody anywhere.
+TEST_F(MultiplayerSync, ClientsGoBackToTheTitleWhenTheHostLeaves) {
+    RecordingServices services;
+    Start(2);
+    Client(2).manager->NetMgr()->Close();
+    Settle();
+    EXPECT_EQ(Host().game.titles, 0);
+    EXPECT_EQ(Client(1).game.titles, 0);
+    EXPECT_EQ(Client(2).game.titles, 0);
+
+    BeginEverywhere(5, 6);
+    Host().manager->NetMgr()->Close();
+    Settle();
+    EXPECT_EQ(Client(1).game.titles, 1);
+    EXPECT_EQ(Client(1).manager->State(), kNetStateNone);
+    EXPECT_EQ(Client(1).manager->CurrentPhase(), -1);
+    EXPECT_EQ(Client(1).manager->SlotHolder(0), 0);
+    EXPECT_EQ(std::count(services.log.begin(), services.log.end(),
+                         "ShowMessage \"Sayeth the Network: Host Has Left the Building\""),
+              1);
+    // Idling on leaves it there.
+    Settle();
+    EXPECT_EQ(Client(1).game.titles, 1);
+    EXPECT_EQ(Host().game.titles, 0);
 }
 
 // A client may end no other machine's phase: a go-ahead or a mind trick from a client is

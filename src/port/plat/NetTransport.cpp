@@ -14,7 +14,8 @@ NetNonce MakeNonce() {
     return nonce;
 }
 
-NetTransport::NetTransport(std::unique_ptr<NetLink> link) : link_(std::move(link)) {}
+NetTransport::NetTransport(std::unique_ptr<NetLink> link, const Clock* clock)
+    : link_(std::move(link)), clock_(clock != nullptr ? clock : &ownClock_) {}
 
 NetTransport::~NetTransport() { close(); }
 
@@ -40,6 +41,7 @@ bool NetTransport::join(const std::string& address, std::uint16_t port, const st
     }
     passwordBytes_.assign(password.begin(), password.end());
     role_ = Role::kJoining;
+    joinStartMs_ = nowMs();
     return true;
 }
 
@@ -128,6 +130,7 @@ void NetTransport::service() {
             if (role_ == Role::kHost) {
                 Peer peer;
                 peer.nonce = MakeNonce();
+                peer.connectedMs = nowMs();
                 peers_[event.connection] = peer;
                 NetChallenge challenge;
                 challenge.nonce = peer.nonce;
@@ -159,6 +162,29 @@ void NetTransport::service() {
             }
             break;
         }
+    }
+    expireHandshakes();
+}
+
+void NetTransport::expireHandshakes() {
+    const std::uint64_t now = nowMs();
+    if (role_ == Role::kJoining) {
+        if (now - joinStartMs_ >= handshakeLimitMs_) {
+            lose("the host did not let this machine in");
+        }
+        return;
+    }
+    if (role_ != Role::kHost) {
+        return;
+    }
+    std::vector<std::uint32_t> late;
+    for (const auto& [connection, peer] : peers_) {
+        if (peer.id == 0 && now - peer.connectedMs >= handshakeLimitMs_) {
+            late.push_back(connection);
+        }
+    }
+    for (const std::uint32_t connection : late) {
+        dropConnection(connection, true);
     }
 }
 

@@ -27,11 +27,16 @@
 #include <string>
 #include <vector>
 
+#include "port/plat/Clock.h"
 #include "port/plat/NetFrames.h"
 
 namespace plat {
 
 inline constexpr int kNetMaxPlayers = 7;
+// How long a connection may take to finish the handshake: the host lets go of one that has
+// not proved the password by then, and a joining machine gives up on a host that has not
+// let it in.
+inline constexpr std::uint64_t kNetHandshakeLimitMs = 5000;
 inline constexpr std::uint32_t kNetHostId = 1;
 
 // What a link reports: a connection came up, a frame arrived on it, or it went down (the
@@ -91,7 +96,10 @@ public:
     // Decides whether the host passes a client's message on to the other players.
     using RelayCheck = std::function<bool(std::uint32_t from, std::uint32_t to, std::span<const std::uint8_t>)>;
 
-    explicit NetTransport(std::unique_ptr<NetLink> link);
+    // `clock` times the handshake (not owned; null: the machine's steady clock). Real
+    // sockets want real time, so the program leaves it null even when its loop runs on a
+    // virtual clock.
+    explicit NetTransport(std::unique_ptr<NetLink> link, const Clock* clock = nullptr);
     ~NetTransport();
 
     // Hosts a session (name cut to 32 bytes). This machine becomes player 1.
@@ -113,6 +121,7 @@ public:
     bool poll(NetEvent& event);
 
     void setRelayCheck(RelayCheck check) { relayCheck_ = std::move(check); }
+    void setHandshakeLimitMs(std::uint64_t ms) { handshakeLimitMs_ = ms; }
 
     bool isHost() const { return role_ == Role::kHost; }
     bool inSession() const { return role_ == Role::kHost || role_ == Role::kClient; }
@@ -129,6 +138,7 @@ private:
     struct Peer {
         std::uint32_t id = 0; // 0 until the handshake is done
         NetNonce nonce{};
+        std::uint64_t connectedMs = 0;
     };
 
     void handleHostFrame(std::uint32_t connection, std::span<const std::uint8_t> frame);
@@ -136,8 +146,15 @@ private:
     void dropConnection(std::uint32_t connection, bool tellLink);
     void lose(const std::string& reason);
     std::uint32_t connectionOf(std::uint32_t id) const;
+    std::uint64_t nowMs() const { return clock_->nowMs(); }
+    // Lets go of connections that have taken too long over the handshake.
+    void expireHandshakes();
 
     std::unique_ptr<NetLink> link_;
+    SystemClock ownClock_;
+    const Clock* clock_;
+    std::uint64_t handshakeLimitMs_ = kNetHandshakeLimitMs;
+    std::uint64_t joinStartMs_ = 0;
     Role role_ = Role::kNone;
     std::uint32_t localId_ = 0;
     std::uint32_t nextId_ = 2;

@@ -16,6 +16,8 @@ Platform& Current() {
     return *gCurrent;
 }
 
+Platform* Installed() { return gCurrent; }
+
 Platform* Install(Platform* platform) {
     Platform* previous = gCurrent;
     gCurrent = platform;

@@ -40,6 +40,8 @@ private:
 
 // The platform in use. Asking for it before one is installed is a failure (Failure.h).
 Platform& Current();
+// The platform in use, or null before one is installed (for callers that may run without).
+Platform* Installed();
 // Makes `platform` current (not owned) and its backend's message boxes the service in
 // use; null leaves none. Returns the platform that was installed before.
 Platform* Install(Platform* platform);

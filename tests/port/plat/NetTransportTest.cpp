@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "port/plat/Clock.h"
 #include "port/plat/MemoryNet.h"
 #include "port/plat/NetTransport.h"
 #include "port/plat/Sha256.h"
@@ -246,6 +248,78 @@ TEST(NetTransport, JoiningNobodyLosesTheSession) {
     const auto events = Session::drain(lone);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, NetEvent::Type::kSessionLost);
+}
+
+// A link that polls its events into a list, to stand for a machine that connects (or
+// listens) and then never speaks the handshake.
+struct MuteLink {
+    std::unique_ptr<plat::NetLink> link;
+    std::vector<plat::NetLinkEvent::Type> seen;
+    void poll() {
+        plat::NetLinkEvent event;
+        while (link->poll(event)) {
+            seen.push_back(event.type);
+        }
+    }
+    bool cut() const {
+        return std::find(seen.begin(), seen.end(), plat::NetLinkEvent::Type::kDisconnected) != seen.end();
+    }
+};
+
+TEST(NetTransport, TheHostLetsGoOfAConnectionThatNeverFinishesTheHandshake) {
+    Session session;
+    plat::VirtualClock clock(1000);
+    session.machines.push_back(std::make_unique<NetTransport>(session.network->makeLink(), &clock));
+    NetTransport& host = *session.machines.back();
+    host.setHandshakeLimitMs(300);
+    ASSERT_TRUE(host.host("Spring game", "tern", kPort));
+    MuteLink mute{session.network->makeLink(), {}};
+    ASSERT_TRUE(mute.link->connect("memory", kPort));
+    session.settle();
+    mute.poll();
+    // A player that joins properly later keeps its place when the mute one is let go.
+    clock.advance(200);
+    ASSERT_TRUE(session.add().join("memory", kPort, "tern"));
+    session.settle();
+    clock.advance(99);
+    session.settle();
+    mute.poll();
+    EXPECT_FALSE(mute.cut());
+    clock.advance(1);
+    session.settle();
+    mute.poll();
+    EXPECT_TRUE(mute.cut());
+    EXPECT_EQ(host.players(), (std::vector<std::uint32_t>{1, 2}));
+    // Nobody was let in, so nobody is reported left.
+    for (const auto& event : Session::drain(host)) {
+        EXPECT_NE(event.type, NetEvent::Type::kLeft);
+    }
+    clock.advance(10000);
+    session.settle();
+    EXPECT_TRUE(session.machines[1]->inSession());
+}
+
+TEST(NetTransport, AJoiningMachineGivesUpOnAHostThatNeverLetsItIn) {
+    Session session;
+    plat::VirtualClock clock;
+    MuteLink mute{session.network->makeLink(), {}};
+    ASSERT_TRUE(mute.link->listen(kPort, 6, "Silent game"));
+    session.machines.push_back(std::make_unique<NetTransport>(session.network->makeLink(), &clock));
+    NetTransport& joining = *session.machines.back();
+    joining.setHandshakeLimitMs(300);
+    ASSERT_TRUE(joining.join("memory", kPort, "tern"));
+    session.settle();
+    clock.advance(299);
+    session.settle();
+    EXPECT_TRUE(Session::drain(joining).empty());
+    clock.advance(1);
+    session.settle();
+    const auto events = Session::drain(joining);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, NetEvent::Type::kSessionLost);
+    EXPECT_FALSE(joining.inSession());
+    mute.poll();
+    EXPECT_TRUE(mute.cut());
 }
 
 TEST(NetTransport, SessionsAreListed) {

@@ -145,4 +145,30 @@ TEST(EnetTransport, WrongPasswordIsRefused) {
     EXPECT_EQ(host->players(), (std::vector<std::uint32_t>{1}));
 }
 
+TEST(EnetTransport, AConnectionThatNeverSpeaksIsLetGo) {
+    const std::uint16_t port = static_cast<std::uint16_t>(Port() + 1);
+    auto host = Machine();
+    host->setHandshakeLimitMs(300);
+    ASSERT_TRUE(host->host("Quiet game", "tern", port));
+    // A bare link connects and then says nothing, servicing its socket all the while.
+    plat::EnetLinkOptions options;
+    options.timeoutMs = kTimeoutMs;
+    auto mute = plat::MakeEnetLink(options);
+    ASSERT_TRUE(mute->connect("127.0.0.1", port));
+    bool connected = false;
+    bool cut = false;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ServiceUntil({host.get()}, [&] {
+        plat::NetLinkEvent event;
+        while (mute->poll(event)) {
+            connected = connected || event.type == plat::NetLinkEvent::Type::kConnected;
+            cut = cut || event.type == plat::NetLinkEvent::Type::kDisconnected;
+        }
+        return cut;
+    }));
+    EXPECT_TRUE(connected);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(host->players(), (std::vector<std::uint32_t>{1}));
+}
+
 } // namespace

@@ -1,0 +1,162 @@
+// Joining without an address: the sessions on the local network are listed in the chooser
+// window, and the player's choice (answered through the loop's queue, as a player clicks)
+// decides which session is joined, if any. Also the window titles of host and client.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/ListBox.h"
+#include "framework/ViewTestSupport.h"
+#include "net/NetMgr.h"
+#include "net/SessionChooser.h"
+#include "port/plat/MemoryNet.h"
+#include "support/RecordingServices.h"
+
+namespace {
+
+enum class Answer {
+    kPickSecondThenOk,
+    kPickFirstThenCancel,
+    kOkWithNothingPicked,
+    kDoubleChoice,
+    kPickFirstThenReturn,
+    kPickSecondThenEscape,
+};
+
+struct ChooserCase {
+    const char* name;
+    Answer answer;
+    // The session joined (its name), "" when none.
+    const char* joined;
+};
+
+class SessionChooserTest : public ViewFixture, public ::testing::WithParamInterface<ChooserCase> {
+protected:
+    void SetUp() override {
+        plat::SetNetLinkFactory([network = fNetwork] { return network->makeLink(); });
+    }
+    void TearDown() override { plat::SetNetLinkFactory(nullptr); }
+
+    std::unique_ptr<TNetMgr> Host(const std::string& name, uint16_t port) {
+        auto host = std::make_unique<TNetMgr>();
+        EXPECT_TRUE(host->ConnectProvider(0, name));
+        EXPECT_TRUE(host->HostGame("Host", "tern", port));
+        return host;
+    }
+    void Settle(const std::vector<TNetMgr*>& machines) {
+        for (int round = 0; round < 5; ++round) {
+            for (TNetMgr* machine : machines) machine->Service();
+        }
+    }
+    static TSessionChooserWindow* PosedChooser() {
+        for (TWindow* window : gWindowList) {
+            if (auto* chooser = dynamic_cast<TSessionChooserWindow*>(window); chooser && chooser->IsPosed()) {
+                return chooser;
+            }
+        }
+        return nullptr;
+    }
+    // The canvas point of a point of a view of the chooser.
+    static Point CanvasPoint(TWindow* window, TView* view, Point local) {
+        Point global;
+        view->PointToGlobal(local.h, local.v, global);
+        return Point{window->GetLocation().h + global.h, window->GetLocation().v + global.v};
+    }
+    void ClickOn(TWindow* window, TView* view, Point local) {
+        const Point p = CanvasPoint(window, view, local);
+        Click(p.h, p.v);
+    }
+    void ClickRow(TSessionChooserWindow* window, int32_t row) {
+        const Rect r = window->List()->RowRect(row);
+        ClickOn(window, window->List(), Point{r.left + 5, (r.top + r.bottom) / 2});
+    }
+    void ClickButton(TWindow* window, int32_t id) {
+        ClickOn(window, window->FindSubView(id), Point{kChooserButtonSize.h / 2, kChooserButtonSize.v / 2});
+    }
+
+    RecordingServices fServices;
+    std::shared_ptr<plat::MemoryNetwork> fNetwork = plat::MemoryNetwork::Create();
+};
+
+TEST_P(SessionChooserTest, ThePlayersChoiceDecidesWhichSessionIsJoined) {
+    const ChooserCase& c = GetParam();
+    auto autumn = Host("Autumn game", 21);
+    EXPECT_EQ(fHeadless.display().title(), "Host 1");
+    auto spring = Host("Spring game", 22);
+    TNetMgr client;
+    ASSERT_TRUE(client.ConnectProvider(1, ""));
+
+    std::string caption;
+    std::vector<std::string> lines;
+    int poses = 0;
+    fHeadless.backend().setPlayer([&] {
+        TSessionChooserWindow* window = PosedChooser();
+        if (window == nullptr || poses > 0) return;
+        ++poses;
+        window->GetTitle(caption);
+        for (int32_t i = 0; i < window->List()->GetCount(); ++i) lines.push_back(window->List()->GetText(i));
+        switch (c.answer) {
+        case Answer::kPickSecondThenOk: ClickRow(window, 1); ClickButton(window, kDialogOk); break;
+        case Answer::kPickFirstThenCancel: ClickRow(window, 0); ClickButton(window, kDialogCancel); break;
+        case Answer::kOkWithNothingPicked: ClickButton(window, kDialogOk); break;
+        case Answer::kDoubleChoice: ClickRow(window, 1); ClickRow(window, 0); ClickButton(window, kDialogOk); break;
+        case Answer::kPickFirstThenReturn: ClickRow(window, 0); Key(plat::kVkReturn); break;
+        case Answer::kPickSecondThenEscape: ClickRow(window, 1); Key(plat::kVkEscape); break;
+        }
+    });
+    const bool started = client.JoinGame("", 0, "Client", "tern");
+    fHeadless.backend().setPlayer({});
+    EXPECT_EQ(poses, 1);
+    EXPECT_EQ(caption, "Kalvenor - Pick a Game to Join");
+    EXPECT_EQ(lines, (std::vector<std::string>{"Autumn game", "Spring game"}));
+    // The window is gone whatever the answer.
+    EXPECT_EQ(PosedChooser(), nullptr);
+    for (TWindow* window : gWindowList) EXPECT_EQ(dynamic_cast<TSessionChooserWindow*>(window), nullptr);
+
+    const std::string joined = c.joined;
+    EXPECT_EQ(started, !joined.empty());
+    Settle({autumn.get(), spring.get(), &client});
+    EXPECT_EQ(client.IsJoined(), !joined.empty());
+    if (!joined.empty()) {
+        EXPECT_EQ(client.Transport()->sessionName(), joined);
+        EXPECT_EQ(fHeadless.display().title(), "Client 2");
+        TNetMgr& chosenHost = joined == "Spring game" ? *spring : *autumn;
+        TNetMgr& otherHost = joined == "Spring game" ? *autumn : *spring;
+        EXPECT_EQ(chosenHost.Transport()->players(), (std::vector<std::uint32_t>{1, 2}));
+        EXPECT_EQ(otherHost.Transport()->players(), (std::vector<std::uint32_t>{1}));
+    } else {
+        EXPECT_EQ(fHeadless.display().title(), "Host 1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SessionChooserTest,
+    ::testing::Values(ChooserCase{"SecondLineAndOk", Answer::kPickSecondThenOk, "Spring game"},
+                      ChooserCase{"TheLastLinePickedCounts", Answer::kDoubleChoice, "Autumn game"},
+                      ChooserCase{"Cancel", Answer::kPickFirstThenCancel, ""},
+                      ChooserCase{"OkWithNothingPicked", Answer::kOkWithNothingPicked, ""},
+                      ChooserCase{"ReturnConfirms", Answer::kPickFirstThenReturn, "Autumn game"},
+                      ChooserCase{"EscapeCancels", Answer::kPickSecondThenEscape, ""}),
+    [](const ::testing::TestParamInfo<ChooserCase>& info) { return std::string(info.param.name); });
+
+class NoSessionsTest : public SessionChooserTest {};
+
+TEST_F(NoSessionsTest, AJoinThatFindsNoGamesSaysSoAndFails) {
+    TNetMgr client;
+    ASSERT_TRUE(client.ConnectProvider(1, ""));
+    bool asked = false;
+    fHeadless.backend().setPlayer([&] { asked = true; });
+    EXPECT_FALSE(client.JoinGame("", 0, "Client", "tern"));
+    fHeadless.backend().setPlayer({});
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(gWindowList.empty());
+    EXPECT_EQ(std::count_if(fServices.log.begin(), fServices.log.end(),
+                            [](const std::string& line) { return line.find("No games found to join.") != std::string::npos; }),
+              1);
+    EXPECT_FALSE(client.IsJoined());
+}
+
+} // namespace
