@@ -107,6 +107,21 @@ void FramedPaper(Image& img, int seed, bool ruled) {
     panel::BrassFrame(img, 0, 0, w, h, t);
 }
 
+// The notice window's ground, on which the program writes its heading and text in white:
+// dark cloth in a dark wooden rim and a brass frame, the cloth's tint by the notice's kind
+// (9421, 9423, 9425).
+void NoticeBoard(Image& img, int n) {
+    const double w = img.w(), h = img.h();
+    static constexpr Rgb kTints[] = {kLeather, kBaize, Rgb{40, 50, 82}};
+    const Rgb tint = kTints[std::clamp((n - 9421) / 2, 0, 2)];
+    panel::Wood(img, 0, 0, w, h, n, kWoodDark);
+    panel::Cloth(img, 10, 10, w - 10, h - 10, n + 1, tint);
+    panel::Bevel(img, 10, 10, w - 10, h - 10, 2, false);
+    panel::InkBox(img, 9, 9, w - 9, h - 9);
+    panel::InkBox(img, 16, 16, w - 16, h - 16, kBrass);
+    panel::BrassFrame(img, 0, 0, w, h, 4);
+}
+
 // A desk top: wood rim around green cloth, with a blotter of paper in the middle.
 void Desk(Image& img, int seed) {
     const double w = img.w(), h = img.h();
@@ -268,6 +283,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) Atlas(img, n, 0.22);
     else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);
+    else if (n == 9421 || n == 9423 || n == 9425) NoticeBoard(img, n);
     else if (n == 8452) NewsPage(img, n);
     else if (n == 15104) Newsprint(img, n, 1);
     else if (n == 4500) SetupScreen(img, n);
