@@ -142,6 +142,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TCivReport"}, {"ttl0", "ttl1", "ttl2", "info"}, 3, -1},
         // The notice window's heading and text.
         {{"TPicture"}, {"titl", "info"}, 0, -1, "", -1, 2020},
+        // The reward window's text.
+        {{"TPicture"}, {"info"}, 0, -1, "", -1, 9480},
     };
     return styles;
 }
@@ -207,14 +209,14 @@ const std::vector<Moved>& MovedViews() {
 }
 
 // Pictures the program shows in a view of a template in place of the template's own: the
-// notice window's ground by the notice's kind.
+// notice window's ground by the notice's kind, the reward window's by the reward.
 struct Swapped {
     int templateNumber;
     std::string tag;
     std::vector<int> pictures;
 };
 const std::vector<Swapped>& SwappedPictures() {
-    static const std::vector<Swapped> swapped = {{2020, "DLOG", {9423, 9425}}};
+    static const std::vector<Swapped> swapped = {{2020, "DLOG", {9423, 9425}}, {9480, "DLOG", {9515, 9516}}};
     return swapped;
 }
 

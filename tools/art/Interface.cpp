@@ -23,7 +23,7 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
     // The texts the screens set over these pictures are drawn dark, but for the load and
     // save screen's slots, whose chosen line is pale, and the notice and warning windows'
     // texts, which are white.
-    const bool notice = r.number == 9421;
+    const bool notice = r.number == 9421 || (r.number >= 9514 && r.number <= 9516);
     ground::SetOffTexts(img, r, [notice](const ground::TextSpot& s) {
         const bool slot = s.holder == "TLoadSavePicture" && s.tag.rfind("slt", 0) == 0;
         return slot ? ground::Ink::Either : notice ? ground::Ink::Light : ground::Ink::Dark;
