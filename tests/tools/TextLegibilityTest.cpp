@@ -99,7 +99,7 @@ std::string TagText(std::uint32_t tag) {
 }
 
 // The texts the program styles itself when it fills them, whatever their template says, by
-// the class of the view that holds them and their tags ("*" any): a colour code, and the
+// the class of the view that holds them and their tags ("*" any of either): a colour code, and the
 // code of the copy drawn one pixel up and to the left over the text (-1 none). A later
 // entry overrides an earlier one.
 struct ProgramStyle {
@@ -142,6 +142,10 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TCivReport"}, {"ttl0", "ttl1", "ttl2", "info"}, 3, -1},
         // The notice window's heading and text.
         {{"TPicture"}, {"titl", "info"}, 0, -1, "", -1, 2020},
+        // Every screen's info bar: dark over a white copy one pixel down and to the right;
+        // on the title screen sepia over the dark shadow colour.
+        {{"*"}, {"curs"}, 0, 5, "TInfoBarText"},
+        {{"*"}, {"curs"}, 5, 4, "TInfoBarText", -1, 1500},
         // The reward window's text.
         {{"TPicture"}, {"info"}, 0, -1, "", -1, 9480},
     };
@@ -275,7 +279,7 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
         // fills it in a style of its own.
         const bool filled = v.className.find("Text") != std::string::npos &&
                             std::any_of(ProgramStyles().begin(), ProgramStyles().end(), [&](const ProgramStyle& p) {
-                                return has(p.holders, parent) && has(p.tags, TagText(v.tag)) &&
+                                return (has(p.holders, parent) || has(p.holders, "*")) && has(p.tags, TagText(v.tag)) &&
                                        (!p.templateNumber || p.templateNumber == t.number);
                             });
         if (!v.Has(kSettingText) && !filled) continue;
@@ -284,7 +288,7 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
         if (v.className.find("DropShadow") != std::string::npos) text.edge = text.luminance, text.luminance = 0;
         std::optional<double> other;
         for (const ProgramStyle& p : ProgramStyles()) {
-            if (!has(p.holders, parent) || !(has(p.tags, TagText(v.tag)) || has(p.tags, "*"))) continue;
+            if (!(has(p.holders, parent) || has(p.holders, "*")) || !(has(p.tags, TagText(v.tag)) || has(p.tags, "*"))) continue;
             if (!p.className.empty() && p.className != v.className) continue;
             if (p.templateNumber && p.templateNumber != t.number) continue;
             text.luminance = CodeLuminance(p.shadow >= 0 ? p.shadow : p.code);
