@@ -146,6 +146,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         // on the title screen sepia over the dark shadow colour.
         {{"*"}, {"curs"}, 0, 5, "TInfoBarText"},
         {{"*"}, {"curs"}, 5, 4, "TInfoBarText", -1, 1500},
+        // The amount bars' counts of the order rows, white.
+        {{"TIndustryCluster", "TRailCluster", "TShipyardCluster"}, {"move"}, 0, -1},
         // The reward window's text.
         {{"TPicture"}, {"info"}, 0, -1, "", -1, 9480},
     };

@@ -217,11 +217,14 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             Frame(img, 4);
         } else
             Panel(img, n, building);
-        // The building windows write their captions and the warehouse its stocks in white,
-        // their warnings and the marks of what is lacking in red; the armory's counts are dark.
+        // The building windows write their captions, the warehouse its stocks and the order
+        // rows their amounts in white, their warnings and the marks of what is lacking in red;
+        // the armory's counts are dark.
         ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
             static const std::set<std::string> kWindows = {"TIndustryView", "TTradeSchoolView", "TWarehouseView",
                                                            "TBuildingConstructionView", "TBuildingExpansionView"};
+            static const std::set<std::string> kRows = {"TIndustryCluster", "TRailCluster", "TShipyardCluster"};
+            if (kRows.count(s.holder) && s.tag == "move") return ground::Ink::Light;
             static const std::set<std::string> kCaptions = {"name", "capT", "cost", "tex1", "tex2", "or  ", "prov", "cos1", "cos2"};
             if (!kWindows.count(s.holder)) return ground::Ink::Dark;
             const bool white = kCaptions.count(s.tag) > 0 || (s.holder == "TWarehouseView" && s.className == "TPictureNumberText");
