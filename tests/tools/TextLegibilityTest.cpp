@@ -199,6 +199,34 @@ const std::vector<PlacedTexts>& ProgramTexts() {
             garrison.frames.push_back(Line(64, 49 * line + 31, 196));
         }
         all.push_back(garrison);
+        // The ministers' small books write in white (colour code 0): the powers' names of
+        // 14 points and a line of 10 below each, three down the left page and four down the
+        // right; the exports' country names; the deal book's commodity headings and notices
+        // in two columns; the notes' title and ranking.
+        PlacedTexts powers{"TMerchantMarineView", {}, 0};
+        for (int g = 0; g < 7; ++g) {
+            const int h = g < 3 ? 39 : 207, v = 36 + 56 * (g < 3 ? g : g - 3);
+            powers.frames.push_back({h, v, h + 161, v + 18});
+            powers.frames.push_back({h, v + 24, h + 161, v + 38});
+        }
+        all.push_back(powers);
+        powers.holder = "TTreasuriesView";
+        all.push_back(powers);
+        PlacedTexts exports{"TExportsView", {}, 0};
+        for (int line = 0; line < 7; ++line) exports.frames.push_back({7, 36 + 32 * line, 71, 54 + 32 * line});
+        all.push_back(exports);
+        PlacedTexts deals{"TMiniDealBookView", {}, 0};
+        for (int line = 0; line < 6; ++line)
+            for (int column = 0; column < 2; ++column) {
+                deals.frames.push_back({column ? 207 : 39, 32 * line + 48, (column ? 207 : 39) + 150, 32 * line + 64});
+                deals.frames.push_back({column ? 179 : 11, 32 * line + 40, (column ? 179 : 11) + 137, 32 * line + 54});
+            }
+        all.push_back(deals);
+        for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
+            PlacedTexts ranking{notes, {{11, 36, 172, 54}}, 0};
+            for (int line = 0; line < 7; ++line) ranking.frames.push_back({11, 68 + 24 * line, 172, 86 + 24 * line});
+            all.push_back(ranking);
+        }
         return all;
     }();
     return texts;

@@ -69,22 +69,25 @@ void MapScreen(Image& img, int seed) {
 }
 
 // Open pages on a leather cover: a book, ledger or note pad; ruled for lists.
-void OpenBook(Image& img, int seed, bool ruled) {
+// `pages` is the pages' colour: light paper, or a dark stock for the books the program
+// writes in white.
+void OpenBook(Image& img, int seed, bool ruled, Rgb pages = panel::kPaperLight) {
     const double w = img.w(), h = img.h(), m = std::max(6.0, std::min(w, h) * 0.035);
+    const Rgb shade = Scale(pages, 0.8);
     panel::Cloth(img, 0, 0, w, h, seed, kLeather);
     panel::Bevel(img, 0, 0, w, h, 2, true);
     panel::InkBox(img, 0, 0, w, h);
     for (int page = 0; page < 2; ++page) {
         const double x0 = page == 0 ? m : w / 2, x1 = page == 0 ? w / 2 : w - m;
-        panel::Paper(img, x0, m, x1, h - m, seed + page, panel::kPaperLight);
+        panel::Paper(img, x0, m, x1, h - m, seed + page, pages);
         if (ruled) panel::Ruled(img, x0 + 8, m + 22, x1 - 8, h - m - 8, 16);
     }
     // The gutter's shadow and the pages' edges.
     img.shape(w / 2 - 14, m, w / 2 + 14, h - m, [](double, double) { return true; },
-              [](double, double) { return kPaperShade; });
+              [shade](double, double) { return shade; });
     for (int x = static_cast<int>(w / 2) - 14; x < w / 2 + 14; ++x)
         for (int y = static_cast<int>(m); y < h - m; ++y)
-            img.paint(x, y, panel::kPaperLight, Smooth(0, 14, std::abs(x + 0.5 - w / 2)));
+            img.paint(x, y, pages, Smooth(0, 14, std::abs(x + 0.5 - w / 2)));
     img.rect(w / 2 - 0.5, m, w / 2 + 0.5, h - m, kInkFaint);
     panel::InkBox(img, m - 1, m - 1, w - m + 1, h - m + 1);
 }
@@ -269,7 +272,10 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
         OpenBook(img, n, false);
         TechnologyRows(img, n);
     } else if (n == 3500 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720) {
-        OpenBook(img, n, n != 3500);
+        // The ministers' small books (8930 to 8990, the treasuries' 9720) are written in
+        // white, on slate-dark unruled pages.
+        const bool minister = n != 3500 && n != 4071;
+        OpenBook(img, n, n == 4071, minister ? Rgb{56, 58, 66} : panel::kPaperLight);
         // The garrison's close button (3507) shows its released face on the cover.
         if (n == 3500) panel::ButtonFace(img, 26, 11, 55, 40, false, LookOf(3507).glyph, panel::kPlate, 1);
     }
