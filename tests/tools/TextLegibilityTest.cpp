@@ -213,7 +213,11 @@ const std::vector<PlacedTexts>& ProgramTexts() {
         powers.holder = "TTreasuriesView";
         all.push_back(powers);
         PlacedTexts exports{"TExportsView", {}, 0};
-        for (int line = 0; line < 7; ++line) exports.frames.push_back({7, 36 + 32 * line, 71, 54 + 32 * line});
+        for (int line = 0; line < 7; ++line) {
+            exports.frames.push_back({7, 36 + 32 * line, 71, 54 + 32 * line});
+            // The counts at the foot of the icons that follow the name, 36 pixels apart.
+            for (int x = 71; x + 36 <= 334; x += 36) exports.frames.push_back({x + 20, 36 + 32 * line + 11, x + 36, 36 + 32 * line + 23});
+        }
         all.push_back(exports);
         PlacedTexts deals{"TMiniDealBookView", {}, 0};
         for (int line = 0; line < 6; ++line)
@@ -430,6 +434,41 @@ TEST(TextLegibility, EveryTemplateTextStandsOutFromThePictureUnderIt) {
     for (const ViewTemplate& t : AllTemplates())
         for (const Look& look : LooksOf(t)) check(t, look);
     EXPECT_GT(checked, 0);
+}
+
+// Texts the program writes over a picture it draws itself, in the picture's own pixels: the
+// count at the foot of a commodity icon of the icon rows (a number of up to two digits,
+// white, ending at the icon's right edge; where the icon is see-through, the page under it
+// shows, and is checked with the page).
+struct OnPicture {
+    std::string what;
+    int first, last; // the pictures
+    Box box;
+    int code;
+};
+const std::vector<OnPicture>& TextsOnPictures() {
+    static const std::vector<OnPicture> texts = {{"the count of the icon rows", 700, 722, {20, 11, 31, 23}, 0}};
+    return texts;
+}
+
+TEST(TextLegibility, EveryCountTheProgramWritesOnAnIconStandsOut) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    for (const OnPicture& text : TextsOnPictures())
+        for (int number = text.first; number <= text.last; ++number) {
+            const std::optional<Picture> picture = LoadPicture(pack, number);
+            ASSERT_TRUE(picture) << number;
+            // The icon's own pixels under the count, wherever they show (a tenth of the box at least).
+            std::vector<double> contrasts;
+            const Box& b = text.box;
+            for (int y = b.top; y < std::min(b.bottom, picture->height); ++y)
+                for (int x = b.left; x < std::min(b.right, picture->width); ++x)
+                    if (picture->at(x, y) != kvtools::art::kKeyIndex)
+                        contrasts.push_back(Contrast(CodeLuminance(text.code), IndexLuminance(picture->at(x, y))));
+            if (contrasts.size() * 10 < static_cast<std::size_t>((b.right - b.left) * (b.bottom - b.top))) continue;
+            std::sort(contrasts.begin(), contrasts.end());
+            EXPECT_GE(contrasts[contrasts.size() / 4], kLeastContrast) << text.what << " on picture " << number;
+        }
 }
 
 // A picture button whose template gives it no words (no text of its own, no caption starting
