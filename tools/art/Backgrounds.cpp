@@ -7,6 +7,7 @@
 #include "art/TextGround.h"
 
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace kvtools::art::screens {
@@ -55,10 +56,6 @@ void MapScreen(Image& img, int seed) {
     img.over(bar);
     panel::Bevel(img, 518, 0, 640, 480, 2, true);
     panel::Bevel(img, 519, 6, 638, 45, 1, false);
-    for (const ToolSlot& s : MapToolSlots()) {
-        const ButtonLook look = LookOf(s.picture);
-        panel::ButtonFace(img, s.x, s.y, s.x + s.w, s.y + s.h, false, look.glyph, panel::kPlate, look.count);
-    }
     // The mini-map's well, a chart with a compass until the mini-map is shown.
     panel::PaperPanel(img, 522, 55, 635, 112, seed + 5, kPaper);
     Graticule(img, 522, 55, 635, 112, 14, 0.35);
@@ -213,11 +210,8 @@ void RandomMapSetup(Image& img, int seed) {
     panel::PaperPanel(img, 36, 25, 274, 45, seed + 2);
     panel::BrassFrame(img, 141, 128, 281, 268, 6);
     panel::BrassFrame(img, 169, 329, 247, 431, 4);
-    panel::ButtonFace(img, 42, 55, 188, 133, false, Glyph::Cross);
     panel::PaperPanel(img, 292, 8, 630, 466, seed + 3);
     panel::Ruled(img, 310, 318, 612, 414, 19);
-    // The released face of "okay" (picture 4513 is its pushed-in look).
-    panel::ButtonFace(img, 416, 422, 512, 452, false, Glyph::Tick);
 }
 
 // The tactical screen: the battle field's well and a tool bar on the right.
@@ -276,16 +270,9 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
         // white, on slate-dark unruled pages.
         const bool minister = n != 3500 && n != 4071;
         OpenBook(img, n, n == 4071, minister ? Rgb{56, 58, 66} : panel::kPaperLight);
-        // The garrison's close button (3507) shows its released face on the cover.
-        if (n == 3500) panel::ButtonFace(img, 26, 11, 55, 40, false, LookOf(3507).glyph, panel::kPlate, 1);
     }
     else if (n == 4300) Ledger(img, n);
-    else if (n == 1021) {
-        // The transport screen: framed paper with the released face of its end button,
-        // whose pushed-in face (4024) the button shows while pressed.
-        FramedPaper(img, n, false);
-        panel::ButtonFace(img, 3 + 5 + 1, 6 + 32 + 1, 3 + 5 + 30, 6 + 32 + 50, false, Glyph::Tick);
-    }
+    else if (n == 1021) FramedPaper(img, n, false); // the transport screen
     else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) Atlas(img, n, 0.22);
     else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);
@@ -299,12 +286,12 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
         // Dialogs and notices: framed light paper, ruled where the screen lists things.
         const bool ruled = n == 4520 || n == 4521 || n == 4201 || n == 4600 || n == 1541 || n == 4100;
         FramedPaper(img, n, ruled);
-        // The civilian report's cancel (3013) and carry-on (3014) buttons, released.
-        if (n == 3012)
-            for (const auto& [x, picture] : {std::pair{46, 3013}, std::pair{198, 3014}})
-                panel::ButtonFace(img, x, 136, x + 60, 171, false, LookOf(picture).glyph, panel::kPlate, 1);
     } else {
         return false;
+    }
+    for (const ToolSlot& s : FacesOn(n)) {
+        const ButtonLook look = s.picture ? LookOf(s.picture) : ButtonLook{Glyph::Cross};
+        panel::ButtonFace(img, s.x, s.y, s.x + s.w, s.y + s.h, false, look.glyph, panel::kPlate, look.count);
     }
     return true;
 }
@@ -312,10 +299,9 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
 std::vector<Caption> CaptionsOf(int number, int width, int height) {
     switch (number) {
     case 1011: return {{1, 1, width, height, "END TURN"}}; // pushed in: one pixel lower right
-    case 1016:
     case 1031: {
         std::vector<Caption> c;
-        for (const ToolSlot& s : MapToolSlots())
+        for (const ToolSlot& s : FacesOn(1031))
             if (s.picture == 1011) c.push_back({s.x, s.y, s.w, s.h, "END TURN"});
         return c;
     }
@@ -334,13 +320,25 @@ std::vector<Caption> CaptionsOf(int number, int width, int height) {
     }
 }
 
-const std::vector<ToolSlot>& MapToolSlots() {
-    // Taken from the map screen's layout: the tool bar starts at x 517.
-    static const std::vector<ToolSlot> slots = {
-        {521, 8, 25, 35, 1113}, {550, 8, 25, 35, 1050}, {579, 8, 25, 35, 1300}, {608, 8, 25, 35, 1307},
-        {521, 453, 112, 19, 1011},
+const std::vector<ToolSlot>& FacesOn(int background) {
+    static const std::map<int, std::vector<ToolSlot>> faces = {
+        // The map screen: the tool bar (from x 517) with the zoom, mini-map, flag and query
+        // buttons and the end of the turn.
+        {1031,
+         {{521, 8, 25, 35, 1113}, {550, 8, 25, 35, 1050}, {579, 8, 25, 35, 1300}, {608, 8, 25, 35, 1307},
+          {521, 453, 112, 19, 1011}}},
+        // The transport screen's end button and its query button.
+        {1021, {{8, 38, 31, 51, 4024}, {605, 39, 25, 38, 4025}}},
+        // The civilian report's cancel and carry-on buttons.
+        {3012, {{46, 136, 60, 35, 3013}, {198, 136, 60, 35, 3014}}},
+        // The garrison's close button on the cover.
+        {3500, {{26, 11, 29, 29, 3507}}},
+        // The new world's way back to the title (a hot spot) and its "okay".
+        {4540, {{42, 55, 146, 78, 0}, {416, 422, 96, 30, 4513}}},
     };
-    return slots;
+    static const std::vector<ToolSlot> none;
+    const auto found = faces.find(background);
+    return found == faces.end() ? none : found->second;
 }
 
 } // namespace kvtools::art::screens
