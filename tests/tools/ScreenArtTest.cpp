@@ -26,6 +26,7 @@ std::string Asset(const std::string& name) { return std::string(KV_SOURCE_DIR) +
 struct PlacedView {
     std::string kind;
     int x, y, w, h, picture;
+    bool shown;
 };
 
 // The views of each template of a layout source with their frames made absolute (each
@@ -45,54 +46,74 @@ std::vector<std::vector<PlacedView>> PlaceViews(const std::string& path) {
             const auto parent = origin.empty() ? std::pair{0, 0} : origin.back();
             origin.push_back({parent.first + v.h, parent.second + v.v});
             views.push_back({v.className, parent.first + v.h, parent.second + v.v, v.width, v.height,
-                             v.Has(kSettingPicture) ? v.picture : -1});
+                             v.Has(kSettingPicture) ? v.picture : -1, v.shown != 0});
         }
         placed.push_back(std::move(views));
     }
     return placed;
 }
 
-// A background that paints released faces paints one exactly under each plain picture
-// button standing on it (the button's picture is only its pushed-in look) and each hot spot
-// it shows as a button, and none where no button stands.
+// A background paints a released face exactly under each plain picture button standing on
+// it (the button's picture is only its pushed-in look) and each hot spot it shows as a
+// button, and none where no button stands.
 TEST(ScreenArt, EveryBackgroundPaintsTheReleasedFaceUnderEachPlainPictureButtonOnItAndNoneElsewhere) {
     int backgrounds = 0;
-    const auto check = [&](const std::string& file, const std::vector<PlacedView>& views, const PlacedView& ground) {
-        const std::vector<art::screens::ToolSlot>& faces = art::screens::FacesOn(ground.picture);
-        if (ground.kind.find("Button") != std::string::npos || faces.empty()) return;
-        ++backgrounds;
-        const auto on = [&](const PlacedView& v) {
-            return v.x >= ground.x && v.y >= ground.y && v.x + v.w <= ground.x + ground.w && v.y + v.h <= ground.y + ground.h;
+    const auto check = [&](const std::string& file, const std::vector<PlacedView>& views) {
+        const auto holds = [](const PlacedView& g, const PlacedView& v) {
+            return v.x >= g.x && v.y >= g.y && v.x + v.w <= g.x + g.w && v.y + v.h <= g.y + g.h;
         };
-        const auto sameFrame = [&](const art::screens::ToolSlot& f, const PlacedView& v) {
-            return f.x == v.x - ground.x && f.y == v.y - ground.y && f.w == v.w && f.h == v.h;
+        // The picture a view stands on: the last shown picture before it that holds its frame.
+        const auto groundOf = [&](std::size_t i) -> const PlacedView* {
+            const PlacedView* ground = nullptr;
+            for (std::size_t j = 0; j < i; ++j)
+                if (views[j].picture > 0 && views[j].shown && views[j].kind.find("Button") == std::string::npos && holds(views[j], views[i]))
+                    ground = &views[j];
+            return ground;
         };
-        for (const PlacedView& v : views) {
-            if (v.kind != "TPictureButton" || !on(v)) continue;
-            const std::string where = file + ", button picture " + std::to_string(v.picture) + " on picture " + std::to_string(ground.picture);
-            const auto face = std::find_if(faces.begin(), faces.end(), [&](const auto& f) { return f.picture == v.picture; });
-            if (face == faces.end()) {
-                ADD_FAILURE() << where << ": a plain picture button with no released face";
-                continue;
-            }
-            EXPECT_TRUE(sameFrame(*face, v)) << where << ": the face stands at (" << face->x << ", " << face->y << ") " << face->w
-                                             << " x " << face->h << ", the button at (" << v.x - ground.x << ", " << v.y - ground.y
-                                             << ") " << v.w << " x " << v.h;
+        // A plain picture button on a background that paints no faces at all shows nothing
+        // until pressed.
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const PlacedView* ground = views[i].kind == "TPictureButton" ? groundOf(i) : nullptr;
+            if (ground && ground->x < 640 && art::screens::FacesOn(ground->picture).empty())
+                ADD_FAILURE() << file << ", button picture " << views[i].picture << " on picture " << ground->picture
+                              << ": a plain picture button on a background that paints no released faces";
         }
-        for (const art::screens::ToolSlot& f : faces) {
-            const bool stands = std::any_of(views.begin(), views.end(), [&](const PlacedView& v) {
-                if (!on(v)) return false;
-                if (f.picture == 0) return v.kind == "TControl" && sameFrame(f, v);
-                return v.kind == "TPictureButton" && v.picture == f.picture;
-            });
-            EXPECT_TRUE(stands) << file << ": picture " << ground.picture << " paints a face at (" << f.x << ", " << f.y
-                                << ") where no button stands";
+        for (std::size_t g = 0; g < views.size(); ++g) {
+            const PlacedView& ground = views[g];
+            const std::vector<art::screens::ToolSlot>& faces = art::screens::FacesOn(ground.picture);
+            if (ground.kind.find("Button") != std::string::npos || faces.empty()) continue;
+            ++backgrounds;
+            std::vector<const PlacedView*> standing; // the buttons and hot spots on this ground
+            for (std::size_t i = g + 1; i < views.size(); ++i)
+                if ((views[i].kind == "TPictureButton" || views[i].kind == "TControl") && groundOf(i) == &ground) standing.push_back(&views[i]);
+            const auto sameFrame = [&](const art::screens::ToolSlot& f, const PlacedView& v) {
+                return f.x == v.x - ground.x && f.y == v.y - ground.y && f.w == v.w && f.h == v.h;
+            };
+            for (const PlacedView* v : standing) {
+                if (v->kind != "TPictureButton") continue;
+                const std::string where = file + ", button picture " + std::to_string(v->picture) + " on picture " + std::to_string(ground.picture);
+                const auto face = std::find_if(faces.begin(), faces.end(), [&](const auto& f) { return f.picture == v->picture; });
+                if (face == faces.end()) {
+                    ADD_FAILURE() << where << ": a plain picture button with no released face";
+                    continue;
+                }
+                EXPECT_TRUE(sameFrame(*face, *v)) << where << ": the face stands at (" << face->x << ", " << face->y << ") " << face->w
+                                                  << " x " << face->h << ", the button at (" << v->x - ground.x << ", "
+                                                  << v->y - ground.y << ") " << v->w << " x " << v->h;
+            }
+            for (const art::screens::ToolSlot& f : faces) {
+                const bool stands = std::any_of(standing.begin(), standing.end(), [&](const PlacedView* v) {
+                    if (f.picture == 0) return v->kind == "TControl" && sameFrame(f, *v);
+                    return v->kind == "TPictureButton" && v->picture == f.picture;
+                });
+                EXPECT_TRUE(stands) << file << ": picture " << ground.picture << " paints a face at (" << f.x << ", " << f.y
+                                    << ") where no button stands";
+            }
         }
     };
     for (const auto& entry : std::filesystem::directory_iterator(Asset("templates"))) {
         if (entry.path().extension() != ".txt") continue;
-        for (const std::vector<PlacedView>& views : PlaceViews(entry.path().string()))
-            for (const PlacedView& ground : views) check(entry.path().filename().string(), views, ground);
+        for (const std::vector<PlacedView>& views : PlaceViews(entry.path().string())) check(entry.path().filename().string(), views);
     }
     EXPECT_GT(backgrounds, 0);
 }

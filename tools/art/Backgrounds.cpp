@@ -289,11 +289,14 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     } else {
         return false;
     }
-    for (const ToolSlot& s : FacesOn(n)) {
+    return true;
+}
+
+void PaintFaces(Image& img, int background) {
+    for (const ToolSlot& s : FacesOn(background)) {
         const ButtonLook look = s.picture ? LookOf(s.picture) : ButtonLook{Glyph::Cross};
         panel::ButtonFace(img, s.x, s.y, s.x + s.w, s.y + s.h, false, look.glyph, panel::kPlate, look.count);
     }
-    return true;
 }
 
 std::vector<Caption> CaptionsOf(int number, int width, int height) {
@@ -335,6 +338,29 @@ const std::vector<ToolSlot>& FacesOn(int background) {
         {3500, {{26, 11, 29, 29, 3507}}},
         // The new world's way back to the title (a hot spot) and its "okay".
         {4540, {{42, 55, 146, 78, 0}, {416, 422, 96, 30, 4513}}},
+        // The screens' end and query buttons at the left and right of their top bars: the
+        // new invention, technology, council, preferences, status, diplomacy map, city and
+        // newspaper screens.
+        {2200, {{8, 38, 31, 51, 2228}, {605, 39, 25, 38, 2229}}},
+        {2300, {{8, 38, 30, 50, 2301}, {608, 40, 22, 38, 2302}}},
+        {4139, {{8, 38, 31, 51, 4140}, {608, 39, 23, 39, 4141}}},
+        {4149, {{8, 38, 31, 51, 4146}, {608, 39, 22, 38, 4145}}},
+        {4300, {{8, 38, 31, 51, 4325}, {608, 40, 22, 37, 4145}}},
+        {5000, {{8, 38, 30, 52, 5051}, {608, 39, 23, 39, 5052}}},
+        {6000, {{12, 33, 27, 37, 6021}, {600, 33, 27, 37, 6020}}},
+        {8452, {{23, 15, 22, 33, 8454}, {592, 15, 22, 33, 8456}}},
+        // The diplomacy desk's query button and its offer sheet's accept and reject.
+        {8400, {{608, 39, 23, 39, 8404}}},
+        {8405, {{140, 213, 69, 65, 8401}, {18, 217, 71, 68, 8402}}},
+        // The game menu's buttons and the query window's advice and cancel.
+        {1330,
+         {{112, 65, 97, 37, 1331}, {10, 149, 65, 27, 1332}, {10, 186, 65, 27, 1333}, {10, 223, 65, 27, 1334},
+          {10, 260, 65, 27, 1335}, {10, 297, 65, 27, 1336}, {11, 335, 65, 27, 1337}}},
+        {4122, {{113, 65, 97, 37, 4123}, {10, 335, 65, 27, 4129}}},
+        // The ministers' windows' "okay".
+        {8900, {{332, 298, 61, 24, 9411}}},
+        {9600, {{332, 298, 61, 24, 9411}}},
+        {9700, {{332, 298, 61, 24, 9411}}},
     };
     static const std::vector<ToolSlot> none;
     const auto found = faces.find(background);

@@ -95,6 +95,9 @@ const std::map<int, ButtonLook>& Looks() {
         {5045, {Glyph::Crown}},
         {5047, {Glyph::Eye}},
         {5049, {Glyph::Book}},
+        // The city's query and end buttons (their pushed-in faces drawn with the city).
+        {6020, {Glyph::Question}},
+        {6021, {Glyph::Next, 2}},
         {5051, {Glyph::Tick}},
         {5052, {Glyph::Question}},
         {5100, {Glyph::Up}},

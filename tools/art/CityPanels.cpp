@@ -11,6 +11,7 @@
 #include "art/Figures.h"
 #include "art/CommodityIcons.h"
 #include "art/Registry.h"
+#include "art/ScreenParts.h"
 #include "art/Style.h"
 #include "art/TextGround.h"
 
@@ -300,6 +301,7 @@ bool DrawCityBackground(const ArtRequest& r, Canvas& out) {
     img.disc(531, 106, 9, {244, 236, 214});
     for (int i = 0; i < 12; ++i)
         img.paint(static_cast<int>(531 + 7.5 * std::sin(i * kPi / 6)), static_cast<int>(106 - 7.5 * std::cos(i * kPi / 6)), kInk, 1, true);
+    screens::PaintFaces(img, r.number);
     // The tool bar's date and treasury: a dark text with a light edge, on paper.
     ground::SetOffTexts(img, r, [](const ground::TextSpot&) { return ground::Ink::Dark; });
     MapToPalette(img, r.palette, out, {false, 18.0, {}});

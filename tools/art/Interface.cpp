@@ -20,6 +20,7 @@ void Letter(Canvas& out, const gfx::PaletteTable& palette, Box b, const char* wo
 bool DrawInterface(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     if (!DrawStrip(r, img) && !DrawButton(r, img) && !DrawPiece(r, img) && !DrawBackground(r, img)) return false;
+    PaintFaces(img, r.number);
     // The texts the screens set over these pictures are drawn dark, but for the load and
     // save screen's slots, whose chosen line is pale, and the notice and warning windows'
     // texts, which are white.

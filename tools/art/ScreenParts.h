@@ -27,6 +27,8 @@ struct ToolSlot {
     int x, y, w, h, picture;
 };
 const std::vector<ToolSlot>& FacesOn(int background);
+// Paints those faces, released, into the background's image.
+void PaintFaces(Image& img, int background);
 
 // Words a picture carries (set in the built-in letters after the palette step): the box in
 // the picture and the words centred in it.
