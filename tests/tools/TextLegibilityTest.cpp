@@ -6,6 +6,7 @@
 
 #include "SourcePalette.h"
 #include "art/Kit.h"
+#include "art/ScreenParts.h"
 #include "gfx/PackFormat.h"
 #include "gfx/Pack.h"
 #include "gfx/PaletteRoles.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -471,6 +473,50 @@ TEST(TextLegibility, EveryCountTheProgramWritesOnAnIconStandsOut) {
         }
 }
 
+// Whether a button face (the box of a picture) carries a symbol or a word: enough pixels
+// inside its edge, where a bevel or frame runs, stand out from the plate. None for a shape
+// on the key rather than a plate.
+namespace {
+std::optional<bool> FaceMarked(const Picture& picture, const Box& face) {
+    std::vector<double> middle;
+    const int inset = std::max(3, std::min(face.right - face.left, face.bottom - face.top) / 8);
+    for (int y = face.top + inset; y < face.bottom - inset; ++y)
+        for (int x = face.left + inset; x < face.right - inset; ++x)
+            if (picture.at(x, y) != kvtools::art::kKeyIndex) middle.push_back(IndexLuminance(picture.at(x, y)));
+    if (middle.size() < 16) return std::nullopt;
+    std::vector<double> sorted = middle;
+    std::sort(sorted.begin(), sorted.end());
+    const double plate = sorted[sorted.size() / 2];
+    const auto marked = std::count_if(middle.begin(), middle.end(), [&](double l) { return Contrast(l, plate) >= 2.0; });
+    return marked * 50 >= static_cast<long>(middle.size());
+}
+} // namespace
+
+// A released face painted in a background carries a symbol wherever the button's pushed-in
+// look does, so that the button says what it does before it is pressed.
+TEST(ButtonFaces, EveryReleasedFaceInABackgroundIsMarkedLikeItsPushedInLook) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    int checked = 0;
+    std::ifstream list(std::string(KV_SOURCE_DIR) + "/assets/pictures.tsv");
+    std::string line;
+    while (std::getline(list, line)) {
+        const int background = std::atoi(line.c_str());
+        const auto& faces = kvtools::art::screens::FacesOn(background);
+        if (background <= 0 || faces.empty()) continue;
+        const std::optional<Picture> ground = LoadPicture(pack, background);
+        ASSERT_TRUE(ground) << background;
+        for (const auto& f : faces) {
+            const std::optional<Picture> pressed = f.picture > 0 ? LoadPicture(pack, f.picture) : std::nullopt;
+            if (!pressed || !FaceMarked(*pressed, {0, 0, pressed->width, pressed->height}).value_or(false)) continue;
+            ++checked;
+            EXPECT_TRUE(FaceMarked(*ground, {f.x, f.y, f.x + f.w, f.y + f.h}).value_or(false))
+                << "picture " << background << ": the released face of button picture " << f.picture << " is blank";
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // A picture button whose template gives it no words (no text of its own, no caption starting
 // within 20 pixels right of it on its row or below it; a count is no caption) says what it does by its picture alone: its face
 // carries a symbol or a word, never a blank plate. A face is blank when hardly any pixel
@@ -496,19 +542,10 @@ TEST(ButtonFaces, EveryWordlessPictureButtonShowsWhatItDoes) {
             if (captioned) continue;
             const std::optional<Picture> picture = LoadPicture(pack, v.picture);
             if (!picture) continue;
-            std::vector<double> middle;
-            // Inside the face's edge, where a bevel or frame runs.
-            const int inset = std::max(3, std::min(picture->width, picture->height) / 8);
-            for (int y = inset; y < picture->height - inset; ++y)
-                for (int x = inset; x < picture->width - inset; ++x)
-                    if (picture->at(x, y) != kvtools::art::kKeyIndex) middle.push_back(IndexLuminance(picture->at(x, y)));
-            if (middle.size() < 16) continue; // a shape on the key, not a plate
+            const std::optional<bool> marked = FaceMarked(*picture, {0, 0, picture->width, picture->height});
+            if (!marked) continue; // a shape on the key, not a plate
             ++checked;
-            std::vector<double> sorted = middle;
-            std::sort(sorted.begin(), sorted.end());
-            const double plate = sorted[sorted.size() / 2];
-            const auto marked = std::count_if(middle.begin(), middle.end(), [&](double l) { return Contrast(l, plate) >= 2.0; });
-            EXPECT_GE(marked * 50, static_cast<long>(middle.size()))
+            EXPECT_TRUE(*marked)
                 << "template " << t.number << ", button \"" << TagText(v.tag) << "\" " << v.className << ": picture " << v.picture
                 << " is a blank face";
         }
