@@ -1,9 +1,10 @@
-// The screens' art where it must agree with something else: the map screen's frame paints
-// the released faces of its plain picture buttons exactly where the screen's layout puts
+// The screens' art where it must agree with something else: the backgrounds paint the
+// released faces of their plain picture buttons exactly where the screens' layouts put
 // them, and every cursor shows a pixel of its shape on its hot spot.
 
 #include "Gen.h"
 #include "art/ScreenParts.h"
+#include "templates/TemplateData.h"
 
 #include <gtest/gtest.h>
 
@@ -25,49 +26,96 @@ std::string Asset(const std::string& name) { return std::string(KV_SOURCE_DIR) +
 struct PlacedView {
     std::string kind;
     int x, y, w, h, picture;
+    bool shown;
 };
 
-// The views of a layout source with their frames made absolute (each line's frame is
-// relative to the nearest line above it of smaller depth).
-std::vector<PlacedView> PlaceViews(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<PlacedView> views;
-    std::map<int, std::pair<int, int>> origin; // depth -> absolute left, top of the last view there
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        int depth = 0;
-        if (!(s >> depth)) continue; // comments and the "template" line
-        std::string kind, tag, word;
-        int x = 0, y = 0, w = 0, h = 0;
-        s >> kind >> tag >> x >> y >> w >> h;
-        int picture = -1;
-        while (s >> word)
-            if (word == "picture") s >> picture;
-        const auto parent = depth > 0 ? origin[depth - 1] : std::pair{0, 0};
-        origin[depth] = {parent.first + x, parent.second + y};
-        views.push_back({kind, parent.first + x, parent.second + y, w, h, picture});
+// The views of each template of a layout source with their frames made absolute (each
+// view's frame is relative to the nearest view above it of smaller depth).
+std::vector<std::vector<PlacedView>> PlaceViews(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFile(path);
+    std::vector<ViewTemplate> templates;
+    std::string error;
+    EXPECT_TRUE(ParseTemplateSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), templates, error))
+        << path << ": " << error;
+    std::vector<std::vector<PlacedView>> placed;
+    for (const ViewTemplate& t : templates) {
+        std::vector<PlacedView> views;
+        std::vector<std::pair<int, int>> origin; // the absolute left, top of the last view at each depth
+        for (const TemplateView& v : t.views) {
+            origin.resize(static_cast<std::size_t>(v.depth));
+            const auto parent = origin.empty() ? std::pair{0, 0} : origin.back();
+            origin.push_back({parent.first + v.h, parent.second + v.v});
+            views.push_back({v.className, parent.first + v.h, parent.second + v.v, v.width, v.height,
+                             v.Has(kSettingPicture) ? v.picture : -1, v.shown != 0});
+        }
+        placed.push_back(std::move(views));
     }
-    return views;
+    return placed;
 }
 
-TEST(ScreenArt, MapFramePaintsTheReleasedFaceUnderEveryPlainPictureButtonOfTheMapScreen) {
-    const std::vector<PlacedView> views = PlaceViews(Asset("templates/2013.txt"));
-    std::map<int, PlacedView> plainButtons; // picture -> where the screen shows it
-    for (const PlacedView& v : views)
-        if (v.kind == "TPictureButton" && v.x < 640) plainButtons.emplace(v.picture, v);
-    ASSERT_FALSE(plainButtons.empty());
-    const std::vector<art::screens::ToolSlot>& slots = art::screens::MapToolSlots();
-    for (const auto& [picture, view] : plainButtons) {
-        SCOPED_TRACE("picture " + std::to_string(picture));
-        const auto slot = std::find_if(slots.begin(), slots.end(), [&](const auto& s) { return s.picture == picture; });
-        ASSERT_NE(slot, slots.end()) << "a plain picture button with no released face on the frame";
-        EXPECT_EQ(slot->x, view.x);
-        EXPECT_EQ(slot->y, view.y);
-        EXPECT_EQ(slot->w, view.w);
-        EXPECT_EQ(slot->h, view.h);
+// A background paints a released face exactly under each plain picture button standing on
+// it (the button's picture is only its pushed-in look) and each hot spot it shows as a
+// button, and none where no button stands.
+TEST(ScreenArt, EveryBackgroundPaintsTheReleasedFaceUnderEachPlainPictureButtonOnItAndNoneElsewhere) {
+    int backgrounds = 0;
+    const auto check = [&](const std::string& file, const std::vector<PlacedView>& views) {
+        const auto holds = [](const PlacedView& g, const PlacedView& v) {
+            return v.x >= g.x && v.y >= g.y && v.x + v.w <= g.x + g.w && v.y + v.h <= g.y + g.h;
+        };
+        // The picture a view stands on: the last shown picture before it that holds its frame.
+        const auto groundOf = [&](std::size_t i) -> const PlacedView* {
+            const PlacedView* ground = nullptr;
+            for (std::size_t j = 0; j < i; ++j)
+                if (views[j].picture > 0 && views[j].shown && views[j].kind.find("Button") == std::string::npos && holds(views[j], views[i]))
+                    ground = &views[j];
+            return ground;
+        };
+        // A plain picture button on a background that paints no faces at all shows nothing
+        // until pressed.
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const PlacedView* ground = views[i].kind == "TPictureButton" ? groundOf(i) : nullptr;
+            if (ground && ground->x < 640 && art::screens::FacesOn(ground->picture).empty())
+                ADD_FAILURE() << file << ", button picture " << views[i].picture << " on picture " << ground->picture
+                              << ": a plain picture button on a background that paints no released faces";
+        }
+        for (std::size_t g = 0; g < views.size(); ++g) {
+            const PlacedView& ground = views[g];
+            const std::vector<art::screens::ToolSlot>& faces = art::screens::FacesOn(ground.picture);
+            if (ground.kind.find("Button") != std::string::npos || faces.empty()) continue;
+            ++backgrounds;
+            std::vector<const PlacedView*> standing; // the buttons and hot spots on this ground
+            for (std::size_t i = g + 1; i < views.size(); ++i)
+                if ((views[i].kind == "TPictureButton" || views[i].kind == "TControl") && groundOf(i) == &ground) standing.push_back(&views[i]);
+            const auto sameFrame = [&](const art::screens::ToolSlot& f, const PlacedView& v) {
+                return f.x == v.x - ground.x && f.y == v.y - ground.y && f.w == v.w && f.h == v.h;
+            };
+            for (const PlacedView* v : standing) {
+                if (v->kind != "TPictureButton") continue;
+                const std::string where = file + ", button picture " + std::to_string(v->picture) + " on picture " + std::to_string(ground.picture);
+                const auto face = std::find_if(faces.begin(), faces.end(), [&](const auto& f) { return f.picture == v->picture; });
+                if (face == faces.end()) {
+                    ADD_FAILURE() << where << ": a plain picture button with no released face";
+                    continue;
+                }
+                EXPECT_TRUE(sameFrame(*face, *v)) << where << ": the face stands at (" << face->x << ", " << face->y << ") " << face->w
+                                                  << " x " << face->h << ", the button at (" << v->x - ground.x << ", "
+                                                  << v->y - ground.y << ") " << v->w << " x " << v->h;
+            }
+            for (const art::screens::ToolSlot& f : faces) {
+                const bool stands = std::any_of(standing.begin(), standing.end(), [&](const PlacedView* v) {
+                    if (f.picture == 0) return v->kind == "TControl" && sameFrame(f, *v);
+                    return v->kind == "TPictureButton" && v->picture == f.picture;
+                });
+                EXPECT_TRUE(stands) << file << ": picture " << ground.picture << " paints a face at (" << f.x << ", " << f.y
+                                    << ") where no button stands";
+            }
+        }
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(Asset("templates"))) {
+        if (entry.path().extension() != ".txt") continue;
+        for (const std::vector<PlacedView>& views : PlaceViews(entry.path().string())) check(entry.path().filename().string(), views);
     }
-    EXPECT_EQ(slots.size(), plainButtons.size()) << "a face painted where the screen has no button";
+    EXPECT_GT(backgrounds, 0);
 }
 
 TEST(ScreenArt, EveryCursorShowsItsShapeOnItsHotSpot) {

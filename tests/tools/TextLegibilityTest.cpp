@@ -6,6 +6,7 @@
 
 #include "SourcePalette.h"
 #include "art/Kit.h"
+#include "art/ScreenParts.h"
 #include "gfx/PackFormat.h"
 #include "gfx/Pack.h"
 #include "gfx/PaletteRoles.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -99,7 +101,7 @@ std::string TagText(std::uint32_t tag) {
 }
 
 // The texts the program styles itself when it fills them, whatever their template says, by
-// the class of the view that holds them and their tags ("*" any): a colour code, and the
+// the class of the view that holds them and their tags ("*" any of either): a colour code, and the
 // code of the copy drawn one pixel up and to the left over the text (-1 none). A later
 // entry overrides an earlier one.
 struct ProgramStyle {
@@ -108,6 +110,7 @@ struct ProgramStyle {
     int code, shadow;
     std::string className = ""; // only texts of this class, when given
     int otherCode = -1;         // a second look the text takes (a chosen line), when given
+    int templateNumber = 0;     // only in this template, when given
 };
 const std::vector<ProgramStyle>& ProgramStyles() {
     static const std::vector<ProgramStyle> styles = {
@@ -132,32 +135,137 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TLoadSavePicture"}, {"slt0", "slt1", "slt2", "slt3", "slt4", "slt5", "slt6", "slt7"}, 5, -1, "", 1},
         // The set-up screen's switch to a game of computer players.
         {{"TSetupRandomMapPicture"}, {"auto"}, 4, -1},
+        // The query window's heading and captions.
+        {{"TQueryFloater"}, {"titl"}, 3, -1},
+        {{"TQueryFloater"}, {"tex0", "tex1", "tex2", "tex3", "tex4", "tex5", "tex6"}, 5, -1},
+        // The end-of-turn warning's heading and requests.
+        {{"TWarningView"}, {"*"}, 0, -1},
+        // The civilian report's headings and account.
+        {{"TCivReport"}, {"ttl0", "ttl1", "ttl2", "info"}, 3, -1},
+        // The notice window's heading and text.
+        {{"TPicture"}, {"titl", "info"}, 0, -1, "", -1, 2020},
+        // Every screen's info bar: dark over a white copy one pixel down and to the right;
+        // on the title screen sepia over the dark shadow colour.
+        {{"*"}, {"curs"}, 0, 5, "TInfoBarText"},
+        {{"*"}, {"curs"}, 5, 4, "TInfoBarText", -1, 1500},
+        // The amount bars' counts of the order rows, white.
+        {{"TIndustryCluster", "TRailCluster", "TShipyardCluster"}, {"move"}, 0, -1},
+        // The reward window's text.
+        {{"TPicture"}, {"info"}, 0, -1, "", -1, 9480},
     };
     return styles;
 }
 
-// Texts the program places itself inside a view of a template: the technology page's rows
-// of name, description and status, six rows of 63 pixels; the newspaper's three columns of
-// stories from 80 pixels down.
+double CodeLuminance(int code) { return IndexLuminance(gfx::palette_roles::kTextCodeIndex[static_cast<std::size_t>(code)]); }
+
+// Texts the program places itself inside a view of a template, in a colour code or, where
+// `colour` is given, in that colour value; `shadow` is the code of a copy drawn one pixel
+// down and to the right under the text (-1 none).
 struct PlacedTexts {
     std::string holder;
     std::vector<Box> frames; // in the holder's coordinates
     int code;
+    int shadow = -1;
+    std::uint32_t colour = 0;
+    double Luminance() const { return colour ? ColourValueLuminance(colour) : CodeLuminance(code); }
 };
+Box Line(int left, int baseline, int right) { return {left, baseline - 10, right, baseline + 2}; } // a line of 12 points
 const std::vector<PlacedTexts>& ProgramTexts() {
     static const std::vector<PlacedTexts> texts = [] {
+        std::vector<PlacedTexts> all;
+        // The technology page's rows of name, description and status, six rows of 63 pixels.
         PlacedTexts rows{"TTechStorePage", {}, 0};
         for (int row = 0; row < 6; ++row)
             for (const Box& column : {Box{70, 4, 196, 59}, Box{202, 4, 348, 59}, Box{354, 4, 556, 59}})
                 rows.frames.push_back({column.left, column.top + 63 * row, column.right, column.bottom + 63 * row});
+        all.push_back(rows);
+        // The newspaper's three columns of stories from 80 pixels down.
         PlacedTexts news{"TNewspaperView", {}, 0};
         for (const int left : {24, 226, 428}) news.frames.push_back({left, 80, left + 188, 476});
-        return std::vector<PlacedTexts>{rows, news};
+        all.push_back(news);
+        // The civilian card of the map's civilian tool bar: its lines and amounts, and the
+        // kind's name over a pale copy of itself.
+        PlacedTexts card{"TCivDescription", {}, 5};
+        for (const int baseline : {96, 106, 150, 160, 228, 238}) card.frames.push_back(Line(11, baseline, 119));
+        for (const int baseline : {179, 203})
+            for (const int left : {53, 107}) card.frames.push_back(Line(left, baseline, left + 16));
+        all.push_back(card);
+        all.push_back({"TCivDescription", {Line(10, 70, 113)}, 5, 0});
+        // The transport rows' figures and the value over the bar, white (the part that both
+        // columns' rows share: their bars start 97 and 93 pixels in, 113 wide).
+        all.push_back({"TTransportPicture", {{38, 9, 93 - 12, 23}, {97, 0, 93 + 113, 11}}, 0});
+        // The garrison's unit lines, six a page, 49 pixels apart: the name and the order in olive.
+        PlacedTexts garrison{"TGarrisonView", {}, -1, -1, 0x001C474Bu};
+        for (int line = 0; line < 6; ++line) {
+            garrison.frames.push_back(Line(64, 49 * line + 16, 64 + 128));
+            garrison.frames.push_back(Line(64, 49 * line + 31, 196));
+        }
+        all.push_back(garrison);
+        // The ministers' small books write in white (colour code 0): the powers' names of
+        // 14 points and a line of 10 below each, three down the left page and four down the
+        // right; the exports' country names; the deal book's commodity headings and notices
+        // in two columns; the notes' title and ranking.
+        PlacedTexts powers{"TMerchantMarineView", {}, 0};
+        for (int g = 0; g < 7; ++g) {
+            const int h = g < 3 ? 39 : 207, v = 36 + 56 * (g < 3 ? g : g - 3);
+            powers.frames.push_back({h, v, h + 161, v + 18});
+            powers.frames.push_back({h, v + 24, h + 161, v + 38});
+        }
+        all.push_back(powers);
+        powers.holder = "TTreasuriesView";
+        all.push_back(powers);
+        PlacedTexts exports{"TExportsView", {}, 0};
+        for (int line = 0; line < 7; ++line) {
+            exports.frames.push_back({7, 36 + 32 * line, 71, 54 + 32 * line});
+            // The counts at the foot of the icons that follow the name, 36 pixels apart.
+            for (int x = 71; x + 36 <= 334; x += 36) exports.frames.push_back({x + 20, 36 + 32 * line + 11, x + 36, 36 + 32 * line + 23});
+        }
+        all.push_back(exports);
+        PlacedTexts deals{"TMiniDealBookView", {}, 0};
+        for (int line = 0; line < 6; ++line)
+            for (int column = 0; column < 2; ++column) {
+                deals.frames.push_back({column ? 207 : 39, 32 * line + 48, (column ? 207 : 39) + 150, 32 * line + 64});
+                deals.frames.push_back({column ? 179 : 11, 32 * line + 40, (column ? 179 : 11) + 137, 32 * line + 54});
+            }
+        all.push_back(deals);
+        for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
+            PlacedTexts ranking{notes, {{11, 36, 172, 54}}, 0};
+            for (int line = 0; line < 7; ++line) ranking.frames.push_back({11, 68 + 24 * line, 172, 86 + 24 * line});
+            all.push_back(ranking);
+        }
+        return all;
     }();
     return texts;
 }
 
-double CodeLuminance(int code) { return IndexLuminance(gfx::palette_roles::kTextCodeIndex[static_cast<std::size_t>(code)]); }
+// Views the program moves into place when it shows them, to this place in their holder.
+struct Moved {
+    std::string tag;
+    int h, v;
+};
+const std::vector<Moved>& MovedViews() {
+    static const std::vector<Moved> moved = {{"uciv", 0, 143}, {"uarm", 0, 146}, {"unav", 0, 144}};
+    return moved;
+}
+
+// Pictures the program shows in a view of a template in place of the template's own: the
+// notice window's ground by the notice's kind, the reward window's by the reward.
+struct Swapped {
+    int templateNumber;
+    std::string tag;
+    std::vector<int> pictures;
+};
+const std::vector<Swapped>& SwappedPictures() {
+    static const std::vector<Swapped> swapped = {{2020, "DLOG", {9423, 9425}}, {9480, "DLOG", {9515, 9516}}};
+    return swapped;
+}
+
+// One way a template is seen: which of its moved views stands in place (none: all parked
+// where the template puts them) and which picture the program swapped in (0: none).
+struct Look {
+    std::string moved;
+    int swapped = 0;
+};
 
 struct Screen {
     std::vector<Text> texts;
@@ -166,7 +274,7 @@ struct Screen {
 };
 
 // The texts and shown pictures of one template, in screen coordinates.
-Screen Lay(const ViewTemplate& t) {
+Screen Lay(const ViewTemplate& t, const Look& look = {}) {
     Screen s;
     std::vector<Box> frames; // the frame of the view at each depth on the way down
     std::vector<std::string> classes;
@@ -177,7 +285,13 @@ Screen Lay(const ViewTemplate& t) {
         frames.resize(depth);
         classes.resize(depth);
         shown.resize(depth);
-        const int h = depth == 0 ? 0 : frames.back().left + v.h, top = depth == 0 ? 0 : frames.back().top + v.v;
+        int vh = v.h, vv = v.v;
+        for (const Moved& m : MovedViews())
+            if (TagText(v.tag) == m.tag && m.tag == look.moved) vh = m.h, vv = m.v;
+        int picture = v.picture;
+        for (const Swapped& w : SwappedPictures())
+            if (look.swapped && w.templateNumber == t.number && w.tag == TagText(v.tag)) picture = look.swapped;
+        const int h = depth == 0 ? 0 : frames.back().left + vh, top = depth == 0 ? 0 : frames.back().top + vv;
         const Box box{h, top, h + v.width, top + v.height};
         const bool visible = v.shown != 0 && (depth == 0 || shown.back());
         const std::string parent = depth == 0 ? "" : classes.back();
@@ -185,24 +299,34 @@ Screen Lay(const ViewTemplate& t) {
         s.frames.push_back(box);
         classes.push_back(v.className);
         shown.push_back(visible);
-        if (v.Has(kSettingPicture) && visible && v.className.find("Button") == std::string::npos && v.picture > 0)
-            s.pictures.push_back({v.picture, box, i});
+        if (v.Has(kSettingPicture) && visible && v.className.find("Button") == std::string::npos && picture > 0)
+            s.pictures.push_back({picture, box, i});
         for (const PlacedTexts& placed : ProgramTexts())
             if (v.className == placed.holder)
                 for (const Box& f : placed.frames)
                     s.texts.push_back({"placed by " + v.className, {h + f.left, top + f.top, h + f.right, top + f.bottom},
-                                       CodeLuminance(placed.code), std::nullopt, i + 1}); // over the holder's own picture
-        if (!v.Has(kSettingText)) continue;
+                                       placed.Luminance(),
+                                       placed.shadow >= 0 ? std::optional<double>(CodeLuminance(placed.shadow)) : std::nullopt,
+                                       i + 1}); // over the holder's own picture
+        const auto has = [](const std::vector<std::string>& list, const std::string& x) {
+            return std::find(list.begin(), list.end(), x) != list.end();
+        };
+        // A text view that its template leaves empty is a text all the same where the program
+        // fills it in a style of its own.
+        const bool filled = v.className.find("Text") != std::string::npos &&
+                            std::any_of(ProgramStyles().begin(), ProgramStyles().end(), [&](const ProgramStyle& p) {
+                                return (has(p.holders, parent) || has(p.holders, "*")) && has(p.tags, TagText(v.tag)) &&
+                                       (!p.templateNumber || p.templateNumber == t.number);
+                            });
+        if (!v.Has(kSettingText) && !filled) continue;
         Text text{"\"" + TagText(v.tag) + "\" " + v.className, box, ColourValueLuminance(v.text.colour), std::nullopt, i};
         // The class's own shadow copy is black, and black on black leaves nothing at the edge.
         if (v.className.find("DropShadow") != std::string::npos) text.edge = text.luminance, text.luminance = 0;
         std::optional<double> other;
         for (const ProgramStyle& p : ProgramStyles()) {
-            const auto has = [](const std::vector<std::string>& list, const std::string& x) {
-                return std::find(list.begin(), list.end(), x) != list.end();
-            };
-            if (!has(p.holders, parent) || !(has(p.tags, TagText(v.tag)) || has(p.tags, "*"))) continue;
+            if (!(has(p.holders, parent) || has(p.holders, "*")) || !(has(p.tags, TagText(v.tag)) || has(p.tags, "*"))) continue;
             if (!p.className.empty() && p.className != v.className) continue;
+            if (p.templateNumber && p.templateNumber != t.number) continue;
             text.luminance = CodeLuminance(p.shadow >= 0 ? p.shadow : p.code);
             text.edge = p.shadow >= 0 ? std::optional<double>(CodeLuminance(p.code)) : std::nullopt;
             other = p.otherCode >= 0 ? std::optional<double>(CodeLuminance(p.otherCode)) : std::nullopt;
@@ -219,6 +343,19 @@ Screen Lay(const ViewTemplate& t) {
         }
     }
     return s;
+}
+
+// Every look of a template: as it stands, with each of its moved views in place, and with
+// each picture the program swaps in.
+std::vector<Look> LooksOf(const ViewTemplate& t) {
+    std::vector<Look> looks{Look{}};
+    for (const TemplateView& v : t.views)
+        for (const Moved& m : MovedViews())
+            if (TagText(v.tag) == m.tag) looks.push_back({m.tag, 0});
+    for (const Swapped& w : SwappedPictures())
+        if (w.templateNumber == t.number)
+            for (const int picture : w.pictures) looks.push_back({"", picture});
+    return looks;
 }
 
 std::vector<ViewTemplate> AllTemplates() {
@@ -267,11 +404,12 @@ TEST(TextLegibility, EveryTemplateTextStandsOutFromThePictureUnderIt) {
     ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
     std::map<int, std::optional<Picture>> pictures;
     int checked = 0;
-    for (const ViewTemplate& t : AllTemplates()) {
-        const Screen screen = Lay(t);
+    const auto check = [&](const ViewTemplate& t, const Look& look) {
+        const Screen screen = Lay(t, look);
         for (const Text& text : screen.texts) {
             // The last shown picture before the text that holds the text's middle.
             const int mx = (text.box.left + text.box.right) / 2, my = (text.box.top + text.box.bottom) / 2;
+            if (mx < 0 || mx >= 640 || my < 0 || my >= 480) continue; // parked off the screen
             const Placed* under = nullptr;
             for (const Placed& p : screen.pictures)
                 if (p.order < text.order && mx >= p.box.left && mx < p.box.right && my >= p.box.top && my < p.box.bottom) under = &p;
@@ -282,9 +420,10 @@ TEST(TextLegibility, EveryTemplateTextStandsOutFromThePictureUnderIt) {
             const std::vector<double> contrasts = ContrastsUnder(*picture, under->box, text.box, text.luminance);
             if (contrasts.empty()) continue;
             ++checked;
-            const std::string where = "template " + std::to_string(t.number) + ", text " + text.what + " at (" +
-                                      std::to_string(text.box.left) + ", " + std::to_string(text.box.top) + ") on picture " +
-                                      std::to_string(under->number);
+            const std::string where = "template " + std::to_string(t.number) +
+                                      (look.moved.empty() ? "" : " with \"" + look.moved + "\" in place") + ", text " + text.what +
+                                      " at (" + std::to_string(text.box.left) + ", " + std::to_string(text.box.top) +
+                                      ") on picture " + std::to_string(under->number);
             // Three quarters of the pixels under the text set it off.
             EXPECT_GE(contrasts[contrasts.size() / 4], kLeastContrast) << where;
             if (text.edge && Contrast(*text.edge, text.luminance) >= 1.5) {
@@ -292,6 +431,87 @@ TEST(TextLegibility, EveryTemplateTextStandsOutFromThePictureUnderIt) {
                 const std::vector<double> edge = ContrastsUnder(*picture, under->box, text.box, *text.edge);
                 EXPECT_LE(edge[edge.size() * 3 / 4], kMostEdgeContrast) << where << ": its edge reads as a second text";
             }
+        }
+    };
+    for (const ViewTemplate& t : AllTemplates())
+        for (const Look& look : LooksOf(t)) check(t, look);
+    EXPECT_GT(checked, 0);
+}
+
+// Texts the program writes over a picture it draws itself, in the picture's own pixels: the
+// count at the foot of a commodity icon of the icon rows (a number of up to two digits,
+// white, ending at the icon's right edge; where the icon is see-through, the page under it
+// shows, and is checked with the page).
+struct OnPicture {
+    std::string what;
+    int first, last; // the pictures
+    Box box;
+    int code;
+};
+const std::vector<OnPicture>& TextsOnPictures() {
+    static const std::vector<OnPicture> texts = {{"the count of the icon rows", 700, 722, {20, 11, 31, 23}, 0}};
+    return texts;
+}
+
+TEST(TextLegibility, EveryCountTheProgramWritesOnAnIconStandsOut) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    for (const OnPicture& text : TextsOnPictures())
+        for (int number = text.first; number <= text.last; ++number) {
+            const std::optional<Picture> picture = LoadPicture(pack, number);
+            ASSERT_TRUE(picture) << number;
+            // The icon's own pixels under the count, wherever they show (a tenth of the box at least).
+            std::vector<double> contrasts;
+            const Box& b = text.box;
+            for (int y = b.top; y < std::min(b.bottom, picture->height); ++y)
+                for (int x = b.left; x < std::min(b.right, picture->width); ++x)
+                    if (picture->at(x, y) != kvtools::art::kKeyIndex)
+                        contrasts.push_back(Contrast(CodeLuminance(text.code), IndexLuminance(picture->at(x, y))));
+            if (contrasts.size() * 10 < static_cast<std::size_t>((b.right - b.left) * (b.bottom - b.top))) continue;
+            std::sort(contrasts.begin(), contrasts.end());
+            EXPECT_GE(contrasts[contrasts.size() / 4], kLeastContrast) << text.what << " on picture " << number;
+        }
+}
+
+// Whether a button face (the box of a picture) carries a symbol or a word: enough pixels
+// inside its edge, where a bevel or frame runs, stand out from the plate. None for a shape
+// on the key rather than a plate.
+namespace {
+std::optional<bool> FaceMarked(const Picture& picture, const Box& face) {
+    std::vector<double> middle;
+    const int inset = std::max(3, std::min(face.right - face.left, face.bottom - face.top) / 8);
+    for (int y = face.top + inset; y < face.bottom - inset; ++y)
+        for (int x = face.left + inset; x < face.right - inset; ++x)
+            if (picture.at(x, y) != kvtools::art::kKeyIndex) middle.push_back(IndexLuminance(picture.at(x, y)));
+    if (middle.size() < 16) return std::nullopt;
+    std::vector<double> sorted = middle;
+    std::sort(sorted.begin(), sorted.end());
+    const double plate = sorted[sorted.size() / 2];
+    const auto marked = std::count_if(middle.begin(), middle.end(), [&](double l) { return Contrast(l, plate) >= 2.0; });
+    return marked * 50 >= static_cast<long>(middle.size());
+}
+} // namespace
+
+// A released face painted in a background carries a symbol wherever the button's pushed-in
+// look does, so that the button says what it does before it is pressed.
+TEST(ButtonFaces, EveryReleasedFaceInABackgroundIsMarkedLikeItsPushedInLook) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    int checked = 0;
+    std::ifstream list(std::string(KV_SOURCE_DIR) + "/assets/pictures.tsv");
+    std::string line;
+    while (std::getline(list, line)) {
+        const int background = std::atoi(line.c_str());
+        const auto& faces = kvtools::art::screens::FacesOn(background);
+        if (background <= 0 || faces.empty()) continue;
+        const std::optional<Picture> ground = LoadPicture(pack, background);
+        ASSERT_TRUE(ground) << background;
+        for (const auto& f : faces) {
+            const std::optional<Picture> pressed = f.picture > 0 ? LoadPicture(pack, f.picture) : std::nullopt;
+            if (!pressed || !FaceMarked(*pressed, {0, 0, pressed->width, pressed->height}).value_or(false)) continue;
+            ++checked;
+            EXPECT_TRUE(FaceMarked(*ground, {f.x, f.y, f.x + f.w, f.y + f.h}).value_or(false))
+                << "picture " << background << ": the released face of button picture " << f.picture << " is blank";
         }
     }
     EXPECT_GT(checked, 0);
@@ -322,19 +542,10 @@ TEST(ButtonFaces, EveryWordlessPictureButtonShowsWhatItDoes) {
             if (captioned) continue;
             const std::optional<Picture> picture = LoadPicture(pack, v.picture);
             if (!picture) continue;
-            std::vector<double> middle;
-            // Inside the face's edge, where a bevel or frame runs.
-            const int inset = std::max(3, std::min(picture->width, picture->height) / 8);
-            for (int y = inset; y < picture->height - inset; ++y)
-                for (int x = inset; x < picture->width - inset; ++x)
-                    if (picture->at(x, y) != kvtools::art::kKeyIndex) middle.push_back(IndexLuminance(picture->at(x, y)));
-            if (middle.size() < 16) continue; // a shape on the key, not a plate
+            const std::optional<bool> marked = FaceMarked(*picture, {0, 0, picture->width, picture->height});
+            if (!marked) continue; // a shape on the key, not a plate
             ++checked;
-            std::vector<double> sorted = middle;
-            std::sort(sorted.begin(), sorted.end());
-            const double plate = sorted[sorted.size() / 2];
-            const auto marked = std::count_if(middle.begin(), middle.end(), [&](double l) { return Contrast(l, plate) >= 2.0; });
-            EXPECT_GE(marked * 50, static_cast<long>(middle.size()))
+            EXPECT_TRUE(*marked)
                 << "template " << t.number << ", button \"" << TagText(v.tag) << "\" " << v.className << ": picture " << v.picture
                 << " is a blank face";
         }

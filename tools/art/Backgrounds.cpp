@@ -7,6 +7,7 @@
 #include "art/TextGround.h"
 
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace kvtools::art::screens {
@@ -55,10 +56,6 @@ void MapScreen(Image& img, int seed) {
     img.over(bar);
     panel::Bevel(img, 518, 0, 640, 480, 2, true);
     panel::Bevel(img, 519, 6, 638, 45, 1, false);
-    for (const ToolSlot& s : MapToolSlots()) {
-        const ButtonLook look = LookOf(s.picture);
-        panel::ButtonFace(img, s.x, s.y, s.x + s.w, s.y + s.h, false, look.glyph, panel::kPlate, look.count);
-    }
     // The mini-map's well, a chart with a compass until the mini-map is shown.
     panel::PaperPanel(img, 522, 55, 635, 112, seed + 5, kPaper);
     Graticule(img, 522, 55, 635, 112, 14, 0.35);
@@ -69,22 +66,25 @@ void MapScreen(Image& img, int seed) {
 }
 
 // Open pages on a leather cover: a book, ledger or note pad; ruled for lists.
-void OpenBook(Image& img, int seed, bool ruled) {
+// `pages` is the pages' colour: light paper, or a dark stock for the books the program
+// writes in white.
+void OpenBook(Image& img, int seed, bool ruled, Rgb pages = panel::kPaperLight) {
     const double w = img.w(), h = img.h(), m = std::max(6.0, std::min(w, h) * 0.035);
+    const Rgb shade = Scale(pages, 0.8);
     panel::Cloth(img, 0, 0, w, h, seed, kLeather);
     panel::Bevel(img, 0, 0, w, h, 2, true);
     panel::InkBox(img, 0, 0, w, h);
     for (int page = 0; page < 2; ++page) {
         const double x0 = page == 0 ? m : w / 2, x1 = page == 0 ? w / 2 : w - m;
-        panel::Paper(img, x0, m, x1, h - m, seed + page, panel::kPaperLight);
+        panel::Paper(img, x0, m, x1, h - m, seed + page, pages);
         if (ruled) panel::Ruled(img, x0 + 8, m + 22, x1 - 8, h - m - 8, 16);
     }
     // The gutter's shadow and the pages' edges.
     img.shape(w / 2 - 14, m, w / 2 + 14, h - m, [](double, double) { return true; },
-              [](double, double) { return kPaperShade; });
+              [shade](double, double) { return shade; });
     for (int x = static_cast<int>(w / 2) - 14; x < w / 2 + 14; ++x)
         for (int y = static_cast<int>(m); y < h - m; ++y)
-            img.paint(x, y, panel::kPaperLight, Smooth(0, 14, std::abs(x + 0.5 - w / 2)));
+            img.paint(x, y, pages, Smooth(0, 14, std::abs(x + 0.5 - w / 2)));
     img.rect(w / 2 - 0.5, m, w / 2 + 0.5, h - m, kInkFaint);
     panel::InkBox(img, m - 1, m - 1, w - m + 1, h - m + 1);
 }
@@ -105,6 +105,21 @@ void FramedPaper(Image& img, int seed, bool ruled) {
         img.curve({cx, cy + sy * 5}, {cx - sx * 3, cy + sy * 12}, {cx + sx * 3, cy + sy * 16}, {cx, cy + sy * 22}, 1, kInkFaint);
     }
     panel::BrassFrame(img, 0, 0, w, h, t);
+}
+
+// The notice and reward windows' ground, on which the program writes its text in white:
+// dark cloth in a dark wooden rim and a brass frame, the cloth's tint by the notice's kind
+// (9421, 9423, 9425) or the reward's (9514 to 9516).
+void NoticeBoard(Image& img, int n, int kind) {
+    const double w = img.w(), h = img.h();
+    static constexpr Rgb kTints[] = {kLeather, kBaize, Rgb{40, 50, 82}};
+    const Rgb tint = kTints[std::clamp(kind, 0, 2)];
+    panel::Wood(img, 0, 0, w, h, n, kWoodDark);
+    panel::Cloth(img, 10, 10, w - 10, h - 10, n + 1, tint);
+    panel::Bevel(img, 10, 10, w - 10, h - 10, 2, false);
+    panel::InkBox(img, 9, 9, w - 9, h - 9);
+    panel::InkBox(img, 16, 16, w - 16, h - 16, kBrass);
+    panel::BrassFrame(img, 0, 0, w, h, 4);
 }
 
 // A desk top: wood rim around green cloth, with a blotter of paper in the middle.
@@ -195,11 +210,8 @@ void RandomMapSetup(Image& img, int seed) {
     panel::PaperPanel(img, 36, 25, 274, 45, seed + 2);
     panel::BrassFrame(img, 141, 128, 281, 268, 6);
     panel::BrassFrame(img, 169, 329, 247, 431, 4);
-    panel::ButtonFace(img, 42, 55, 188, 133, false, Glyph::Cross);
     panel::PaperPanel(img, 292, 8, 630, 466, seed + 3);
     panel::Ruled(img, 310, 318, 612, 414, 19);
-    // The released face of "okay" (picture 4513 is its pushed-in look).
-    panel::ButtonFace(img, 416, 422, 512, 452, false, Glyph::Tick);
 }
 
 // The tactical screen: the battle field's well and a tool bar on the right.
@@ -254,20 +266,18 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
         OpenBook(img, n, false);
         TechnologyRows(img, n);
     } else if (n == 3500 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720) {
-        OpenBook(img, n, n != 3500);
-        // The garrison's close button (3507) shows its released face on the cover.
-        if (n == 3500) panel::ButtonFace(img, 26, 11, 55, 40, false, LookOf(3507).glyph, panel::kPlate, 1);
+        // The ministers' small books (8930 to 8990, the treasuries' 9720) are written in
+        // white, on slate-dark unruled pages.
+        const bool minister = n != 3500 && n != 4071;
+        OpenBook(img, n, n == 4071, minister ? Rgb{56, 58, 66} : panel::kPaperLight);
     }
     else if (n == 4300) Ledger(img, n);
-    else if (n == 1021) {
-        // The transport screen: framed paper with the released face of its end button,
-        // whose pushed-in face (4024) the button shows while pressed.
-        FramedPaper(img, n, false);
-        panel::ButtonFace(img, 3 + 5 + 1, 6 + 32 + 1, 3 + 5 + 30, 6 + 32 + 50, false, Glyph::Tick);
-    }
+    else if (n == 1021) FramedPaper(img, n, false); // the transport screen
     else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) Atlas(img, n, 0.22);
     else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);
+    else if (n == 9421 || n == 9423 || n == 9425) NoticeBoard(img, n, (n - 9421) / 2);
+    else if (n >= 9514 && n <= 9516) NoticeBoard(img, n, n - 9514);
     else if (n == 8452) NewsPage(img, n);
     else if (n == 15104) Newsprint(img, n, 1);
     else if (n == 4500) SetupScreen(img, n);
@@ -276,23 +286,25 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
         // Dialogs and notices: framed light paper, ruled where the screen lists things.
         const bool ruled = n == 4520 || n == 4521 || n == 4201 || n == 4600 || n == 1541 || n == 4100;
         FramedPaper(img, n, ruled);
-        // The civilian report's cancel (3013) and carry-on (3014) buttons, released.
-        if (n == 3012)
-            for (const auto& [x, picture] : {std::pair{46, 3013}, std::pair{198, 3014}})
-                panel::ButtonFace(img, x, 136, x + 60, 171, false, LookOf(picture).glyph, panel::kPlate, 1);
     } else {
         return false;
     }
     return true;
 }
 
+void PaintFaces(Image& img, int background) {
+    for (const ToolSlot& s : FacesOn(background)) {
+        const ButtonLook look = s.picture ? LookOf(s.picture) : ButtonLook{Glyph::Cross};
+        panel::ButtonFace(img, s.x, s.y, s.x + s.w, s.y + s.h, false, look.glyph, panel::kPlate, look.count);
+    }
+}
+
 std::vector<Caption> CaptionsOf(int number, int width, int height) {
     switch (number) {
     case 1011: return {{1, 1, width, height, "END TURN"}}; // pushed in: one pixel lower right
-    case 1016:
     case 1031: {
         std::vector<Caption> c;
-        for (const ToolSlot& s : MapToolSlots())
+        for (const ToolSlot& s : FacesOn(1031))
             if (s.picture == 1011) c.push_back({s.x, s.y, s.w, s.h, "END TURN"});
         return c;
     }
@@ -311,13 +323,48 @@ std::vector<Caption> CaptionsOf(int number, int width, int height) {
     }
 }
 
-const std::vector<ToolSlot>& MapToolSlots() {
-    // Taken from the map screen's layout: the tool bar starts at x 517.
-    static const std::vector<ToolSlot> slots = {
-        {521, 8, 25, 35, 1113}, {550, 8, 25, 35, 1050}, {579, 8, 25, 35, 1300}, {608, 8, 25, 35, 1307},
-        {521, 453, 112, 19, 1011},
+const std::vector<ToolSlot>& FacesOn(int background) {
+    static const std::map<int, std::vector<ToolSlot>> faces = {
+        // The map screen: the tool bar (from x 517) with the zoom, mini-map, flag and query
+        // buttons and the end of the turn.
+        {1031,
+         {{521, 8, 25, 35, 1113}, {550, 8, 25, 35, 1050}, {579, 8, 25, 35, 1300}, {608, 8, 25, 35, 1307},
+          {521, 453, 112, 19, 1011}}},
+        // The transport screen's end button and its query button.
+        {1021, {{8, 38, 31, 51, 4024}, {605, 39, 25, 38, 4025}}},
+        // The civilian report's cancel and carry-on buttons.
+        {3012, {{46, 136, 60, 35, 3013}, {198, 136, 60, 35, 3014}}},
+        // The garrison's close button on the cover.
+        {3500, {{26, 11, 29, 29, 3507}}},
+        // The new world's way back to the title (a hot spot) and its "okay".
+        {4540, {{42, 55, 146, 78, 0}, {416, 422, 96, 30, 4513}}},
+        // The screens' end and query buttons at the left and right of their top bars: the
+        // new invention, technology, council, preferences, status, diplomacy map, city and
+        // newspaper screens.
+        {2200, {{8, 38, 31, 51, 2228}, {605, 39, 25, 38, 2229}}},
+        {2300, {{8, 38, 30, 50, 2301}, {608, 40, 22, 38, 2302}}},
+        {4139, {{8, 38, 31, 51, 4140}, {608, 39, 23, 39, 4141}}},
+        {4149, {{8, 38, 31, 51, 4146}, {608, 39, 22, 38, 4145}}},
+        {4300, {{8, 38, 31, 51, 4325}, {608, 40, 22, 37, 4145}}},
+        {5000, {{8, 38, 30, 52, 5051}, {608, 39, 23, 39, 5052}}},
+        {6000, {{12, 33, 27, 37, 6021}, {600, 33, 27, 37, 6020}}},
+        {8452, {{23, 15, 22, 33, 8454}, {592, 15, 22, 33, 8456}}},
+        // The diplomacy desk's query button and its offer sheet's accept and reject.
+        {8400, {{608, 39, 23, 39, 8404}}},
+        {8405, {{140, 213, 69, 65, 8401}, {18, 217, 71, 68, 8402}}},
+        // The game menu's buttons and the query window's advice and cancel.
+        {1330,
+         {{112, 65, 97, 37, 1331}, {10, 149, 65, 27, 1332}, {10, 186, 65, 27, 1333}, {10, 223, 65, 27, 1334},
+          {10, 260, 65, 27, 1335}, {10, 297, 65, 27, 1336}, {11, 335, 65, 27, 1337}}},
+        {4122, {{113, 65, 97, 37, 4123}, {10, 335, 65, 27, 4129}}},
+        // The ministers' windows' "okay".
+        {8900, {{332, 298, 61, 24, 9411}}},
+        {9600, {{332, 298, 61, 24, 9411}}},
+        {9700, {{332, 298, 61, 24, 9411}}},
     };
-    return slots;
+    static const std::vector<ToolSlot> none;
+    const auto found = faces.find(background);
+    return found == faces.end() ? none : found->second;
 }
 
 } // namespace kvtools::art::screens

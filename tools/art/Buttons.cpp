@@ -58,6 +58,7 @@ const std::map<int, ButtonLook>& Looks() {
         {3803, {Glyph::Tick}},
         {3804, {Glyph::Flag}},
         {3805, {Glyph::Next, 2}},
+        {4024, {Glyph::Tick}},
         {4025, {Glyph::Question}},
         {4070, {Glyph::Tick}},
         {4101, {Glyph::Left}},
@@ -95,6 +96,9 @@ const std::map<int, ButtonLook>& Looks() {
         {5045, {Glyph::Crown}},
         {5047, {Glyph::Eye}},
         {5049, {Glyph::Book}},
+        // The city's query and end buttons (their pushed-in faces drawn with the city).
+        {6020, {Glyph::Question}},
+        {6021, {Glyph::Next, 2}},
         {5051, {Glyph::Tick}},
         {5052, {Glyph::Question}},
         {5100, {Glyph::Up}},

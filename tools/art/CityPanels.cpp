@@ -12,6 +12,7 @@
 #include "art/Panels.h"
 #include "art/CommodityIcons.h"
 #include "art/Registry.h"
+#include "art/ScreenParts.h"
 #include "art/Style.h"
 #include "art/TextGround.h"
 
@@ -223,11 +224,14 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             Frame(img, 4);
         } else
             Panel(img, n, building);
-        // The building windows write their captions and the warehouse its stocks in white,
-        // their warnings and the marks of what is lacking in red; the armory's counts are dark.
+        // The building windows write their captions, the warehouse its stocks and the order
+        // rows their amounts in white, their warnings and the marks of what is lacking in red;
+        // the armory's counts are dark.
         ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
             static const std::set<std::string> kWindows = {"TIndustryView", "TTradeSchoolView", "TWarehouseView",
                                                            "TBuildingConstructionView", "TBuildingExpansionView"};
+            static const std::set<std::string> kRows = {"TIndustryCluster", "TRailCluster", "TShipyardCluster"};
+            if (kRows.count(s.holder) && s.tag == "move") return ground::Ink::Light;
             static const std::set<std::string> kCaptions = {"name", "capT", "cost", "tex1", "tex2", "or  ", "prov", "cos1", "cos2"};
             if (!kWindows.count(s.holder)) return ground::Ink::Dark;
             const bool white = kCaptions.count(s.tag) > 0 || (s.holder == "TWarehouseView" && s.className == "TPictureNumberText");
@@ -303,6 +307,7 @@ bool DrawCityBackground(const ArtRequest& r, Canvas& out) {
     img.disc(531, 106, 9, {244, 236, 214});
     for (int i = 0; i < 12; ++i)
         img.paint(static_cast<int>(531 + 7.5 * std::sin(i * kPi / 6)), static_cast<int>(106 - 7.5 * std::cos(i * kPi / 6)), kInk, 1, true);
+    screens::PaintFaces(img, r.number);
     // The tool bar's date and treasury: a dark text with a light edge, on paper.
     ground::SetOffTexts(img, r, [](const ground::TextSpot&) { return ground::Ink::Dark; });
     MapToPalette(img, r.palette, out, {false, 18.0, {}});

@@ -8,6 +8,7 @@
 #include "art/Style.h"
 
 #include <cmath>
+#include <functional>
 
 namespace kvtools::art {
 
@@ -292,11 +293,13 @@ constexpr Icon kIcons[23] = {Cotton, Wool,    Timber,   Coal,      Iron,     Hor
 
 // One icon into a w x h cell of `out` at column x0: drawn at the given scale, centred,
 // outlined in ink, then mapped to the palette with the key around it.
-void DrawIcon(const ArtRequest& r, Canvas& out, int commodity, int x0, int w, int h, double scale) {
+void DrawIcon(const ArtRequest& r, Canvas& out, int commodity, int x0, int w, int h, double scale,
+              const std::function<void(Image&)>& finish = {}) {
     Image img(w, h);
     const Pen pen{img, (w - 24 * scale) / 2, (h - 24 * scale) / 2, scale};
     kIcons[commodity](pen);
     img.outline(kInk);
+    if (finish) finish(img);
     Canvas cell(w, h, kKeyIndex);
     MapToPalette(img, r.palette, cell, {true, 18.0, {}});
     for (int y = 0; y < h; ++y)
@@ -312,7 +315,18 @@ void DrawCommodity(Image& img, int commodity, double x, double y, double scale) 
 namespace {
 
 bool DrawCommodityIcon(const ArtRequest& r, Canvas& out) {
-    DrawIcon(r, out, r.number - 700, 0, r.width, r.height, (r.height - 2) / 24.0);
+    // The icon rows write a white count at the icon's foot, its right end at the icon's right
+    // edge: the lower right of the icon lies in shade, dark enough for the count to read.
+    DrawIcon(r, out, r.number - 700, 0, r.width, r.height, (r.height - 2) / 24.0, [&](Image& img) {
+        for (int y = 0; y < img.h(); ++y)
+            for (int x = 0; x < img.w(); ++x) {
+                const double shade = Smooth(img.w() - 16.0, img.w() - 12.0, x) * Smooth(img.h() - 17.0, img.h() - 13.0, y);
+                const Rgb c = img.at(x, y);
+                const double light = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; // 0-255, in the colours' own terms
+                if (shade <= 0 || img.alpha(x, y) < 0.5 || light < 100) continue;
+                img.paint(x, y, Scale(c, 100.0 / light), shade, true);
+            }
+    });
     return true;
 }
 

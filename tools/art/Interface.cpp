@@ -20,11 +20,14 @@ void Letter(Canvas& out, const gfx::PaletteTable& palette, Box b, const char* wo
 bool DrawInterface(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     if (!DrawStrip(r, img) && !DrawButton(r, img) && !DrawPiece(r, img) && !DrawBackground(r, img)) return false;
+    PaintFaces(img, r.number);
     // The texts the screens set over these pictures are drawn dark, but for the load and
-    // save screen's slots, whose chosen line is pale.
-    ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
+    // save screen's slots, whose chosen line is pale, and the notice and warning windows'
+    // texts, which are white.
+    const bool notice = r.number == 9421 || (r.number >= 9514 && r.number <= 9516);
+    ground::SetOffTexts(img, r, [notice](const ground::TextSpot& s) {
         const bool slot = s.holder == "TLoadSavePicture" && s.tag.rfind("slt", 0) == 0;
-        return slot ? ground::Ink::Either : ground::Ink::Dark;
+        return slot ? ground::Ink::Either : notice ? ground::Ink::Light : ground::Ink::Dark;
     });
     panel::Finish(img, r, out);
     for (const Caption& c : CaptionsOf(r.number, r.width, r.height)) Letter(out, r.palette, {c.x, c.y, c.w, c.h}, c.words);

@@ -259,7 +259,7 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
     else if (n >= 4020 && n <= 4023) SideArrow(img, n % 2 == 1);
     else if (n == 4024) {
         // The transport screen's done button, pushed in, on a margin of the key.
-        panel::ButtonFace(img, 1, 1, r.width - 1, r.height - 1, true, Glyph::Tick);
+        panel::ButtonFace(img, 1, 1, r.width - 1, r.height - 1, true, LookOf(4024).glyph);
     }
     else if (n >= 4561 && n <= 4583) Globe(img, n - 4560, false);
     else if (n >= 4606 && n <= 4609) {

@@ -19,12 +19,16 @@ struct ButtonLook {
 };
 ButtonLook LookOf(int number);
 
-// The map screen's tool bar: where the released faces sit on the frame picture (left, top,
-// width, height in the picture) and which button picture each stands for.
+// The released faces a background paints for the plain picture buttons standing on it
+// (whose pictures are only their pushed-in looks): where each sits in the background
+// (left, top, width, height) and which button picture it stands for; picture 0 for a hot
+// spot shown as a button. Empty for a background that paints none.
 struct ToolSlot {
     int x, y, w, h, picture;
 };
-const std::vector<ToolSlot>& MapToolSlots();
+const std::vector<ToolSlot>& FacesOn(int background);
+// Paints those faces, released, into the background's image.
+void PaintFaces(Image& img, int background);
 
 // Words a picture carries (set in the built-in letters after the palette step): the box in
 // the picture and the words centred in it.

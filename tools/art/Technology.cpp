@@ -7,6 +7,7 @@
 // button 2303 + 2 t (its pushed-in look the next number); the history picture 2372 + t.
 
 #include "art/Panels.h"
+#include "art/ScreenParts.h"
 #include "art/TextGround.h"
 
 #include <cmath>
@@ -389,7 +390,9 @@ bool DrawAnnouncement(const ArtRequest& r, Canvas& out) {
     panel::InkBox(img, 44, 40, w - 44, 334, kInkFaint);
     panel::PaperPanel(img, 48, 348, w - 48, h - 40, r.number + 1);
     panel::BrassFrame(img, 16, 16, w - 16, h - 16, 8);
-    // Every announcement shows in the place of 2200, under the screen's tool bar.
+    // Every announcement shows in the place of 2200, under the screen's tool bar and beside
+    // its end and query buttons.
+    screens::PaintFaces(img, 2200);
     ground::SetOffTexts(img, r, [](const ground::TextSpot&) { return ground::Ink::Dark; }, 2200);
     panel::Finish(img, r, out);
     return true;

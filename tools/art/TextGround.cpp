@@ -74,7 +74,10 @@ void AddSpotsOf(const ViewTemplate& t, int picture, std::vector<TextSpot>& out) 
         // A picture button shows its picture only while pressed: no text lies on it.
         if (v.Has(kSettingPicture) && visible && v.picture > 0 && v.className.find("Button") == std::string::npos)
             pictures.push_back({v.picture, at});
-        if (!v.Has(kSettingText)) continue;
+        // A screen's info bar ("curs") has no text in its template, but the program writes
+        // the help of whatever lies under the pointer in it.
+        const bool infoBar = v.className == "TInfoBarText" && TagText(v.tag) == "curs";
+        if (!v.Has(kSettingText) && !infoBar) continue;
         const int mx = (at.left + at.right) / 2, my = (at.top + at.bottom) / 2;
         const Placed* under = nullptr;
         for (const Placed& p : pictures)

@@ -20,8 +20,9 @@ struct TextSpot {
     double x0, y0, x1, y1;
 };
 
-// Every text that a template sets over picture r.number where it shows the picture (the
-// last shown picture before the text, in template order, that holds the text's middle).
+// Every text that a template sets over picture r.number, and every screen info bar on it,
+// where it shows the picture (the last shown picture before the text, in template order,
+// that holds the text's middle).
 // Empty without the assets folder; GenError when a template cannot be read.
 std::vector<TextSpot> TextSpotsOn(const ArtRequest& r);
 
