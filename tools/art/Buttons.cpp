@@ -114,6 +114,12 @@ const std::map<int, ButtonLook>& Looks() {
         {8401, {Glyph::Handshake}},
         {8402, {Glyph::Cross}},
         {8404, {Glyph::Question}},
+        // The offer desk's reject and accept; the deal book's market switch, end and query.
+        {8532, {Glyph::Tick}},
+        {8533, {Glyph::Cross}},
+        {8812, {Glyph::Scales}},
+        {8814, {Glyph::Next, 2}},
+        {8816, {Glyph::Question}},
         {8454, {Glyph::Tick}},
         {8456, {Glyph::Question}},
         // Notices and the screen switches.

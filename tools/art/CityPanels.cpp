@@ -404,6 +404,7 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
             img.ellipse(75, 415, 24, 24, Lit(kBrass, 0.4));
         }
         Frame(img, 4);
+        screens::PaintFaces(img, n);
         // The Board of Trade writes its sale counts in white; every other text here is dark.
         ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
             return s.tag == "Sell" ? ground::Ink::Light : ground::Ink::Dark;
@@ -446,10 +447,10 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
             const int commodity = oil ? kWithOil[i] : kWithoutOil[i];
             DrawCommodity(img, commodity, (r.width - 22) / 2.0 + (raised ? 0 : 2), y0 + 1, 22.0 / 24);
         }
-    } else if (n == 8532 || n == 8533) { // the desk's accept and reject: a tick and a cross
-        ButtonFace(img, false);
-        panel::DrawGlyph(img, n == 8532 ? panel::Glyph::Tick : panel::Glyph::Cross, r.width / 2.0, r.height / 2.0,
-                         r.width * 0.55, kInk);
+    } else if (screens::LookOf(n).glyph != panel::Glyph::None && (r.kind == "button" || r.kind == "pressed")) {
+        // The screens' own buttons (end, query, accept, reject, the market switch): their symbol.
+        const screens::ButtonLook look = screens::LookOf(n);
+        panel::ButtonFace(img, 0, 0, r.width, r.height, Pressed(r), look.glyph, panel::kPlate, look.count);
     } else if (r.kind == "button" || r.kind == "pressed") {
         ButtonFace(img, Pressed(r));
         const double off = Pressed(r) ? 1 : 0;
