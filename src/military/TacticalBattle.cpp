@@ -133,6 +133,7 @@ TTacticalBattle::TTacticalBattle() : fLink(std::make_shared<TacticalBattleLink>(
 
 TTacticalBattle::~TTacticalBattle() {
     fLink->battle = nullptr;
+    if (fView != nullptr) fView->ReleaseBattle();
     for (TTacticalPlayer*& side : fSides) {
         FreeObject(side);
         side = nullptr;

@@ -25,6 +25,8 @@
 #include "framework/Window.h"
 #include "screens/army/Garrison.h"
 #include "screens/army/UnitReports.h"
+#include "screens/battle/TacticalBattleView.h"
+#include "screens/battle/TacticalToolbar.h"
 #include "screens/city/AmtBar.h"
 #include "screens/city/Arrows.h"
 #include "screens/city/BuildingViews.h"
@@ -135,6 +137,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TTransportView::kClassRecord, &TNewTownView::kClassRecord, &TRailheadDialog::kClassRecord,
         &TCivReport::kClassRecord, &TArmyInfoView::kClassRecord, &TGarrisonView::kClassRecord,
         &TTerrainInfoDialog::kClassRecord,
+        &TTacMapUberPicture::kClassRecord, &TTacArmyView::kClassRecord, &TTacticalToolbar::kClassRecord,
+        &TTacticalAdiosPicture::kClassRecord,
     };
     return kRecords;
 }

@@ -196,6 +196,10 @@ constexpr std::array kClasses{
     TemplateClass{"TArmyInfoView", kPicture},
     TemplateClass{"TGarrisonView", kView},
     TemplateClass{"TTerrainInfoDialog", kPicture},
+    TemplateClass{"TTacMapUberPicture", kPicture},
+    TemplateClass{"TTacArmyView", kView},
+    TemplateClass{"TTacticalToolbar", kCluster},
+    TemplateClass{"TTacticalAdiosPicture", kPicture},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{
