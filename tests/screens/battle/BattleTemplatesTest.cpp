@@ -12,6 +12,7 @@
 #include "framework/DeluxeText.h"
 #include "framework/StaticText.h"
 #include "framework/Window.h"
+#include "port/plat/EventLoop.h"
 #include "military/TacticalView.h"
 #include "screens/ViewHelpers.h"
 #include "screens/battle/TacticalBattleView.h"
@@ -112,6 +113,27 @@ TEST_F(BattleScreenViewMgr, ShowingTheBattleScreenHandsOutItsFieldAndAScreenWith
     EXPECT_EQ(dynamic_cast<TView*>(field), FindMainSubview(MakeId("DLOG")));
     // A field of another kind is not a land battle's view: the computer fights.
     EXPECT_EQ(fVm->ShowBattleScreen(TViewMgr::kNavalBattleScreen, 2), nullptr);
+}
+
+TEST_F(BattleScreenViewMgr, TheEndWindowShowsTheBattlesTextsAndOkayClosesIt) {
+    BuiltTemplates templates;
+    TestTemplates()[TViewMgr::kBattleEndWindow] = [&templates] { return templates.Build(3821); };
+    TBattleEndTexts texts;
+    texts.picture = 3835;
+    texts.title = "Defeat";
+    texts.location = "Upland, Ostmark";
+    texts.info = "2 units lost";
+    std::string shownTitle;
+    // The window stands centred: "okay" at (87, 314) of a 235 x 350 window.
+    const Point okay{(640 - 235) / 2 + 87 + 30, (480 - 350) / 2 + 314 + 12};
+    plat::Loop().post([&] {
+        for (TWindow* window : gWindowList)
+            if (auto* text = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("titl")))) text->GetText(shownTitle);
+        Click(okay.h, okay.v);
+    });
+    fVm->PoseBattleEnd(texts);
+    EXPECT_EQ(shownTitle, "Defeat");
+    for (TWindow* window : gWindowList) EXPECT_EQ(window->FindSubView(MakeId("titl")), nullptr) << "the window is gone";
 }
 
 } // namespace

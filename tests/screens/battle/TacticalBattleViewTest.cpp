@@ -170,6 +170,37 @@ TEST_F(TacticalBattleView, AClickDeploysOnTheCellUnderItAndAClickElsewhereDoesNo
     EXPECT_EQ(battle->CurrentUnit(), &D(1));
 }
 
+// Counts the battles that ended.
+struct EndLog : ILandBattleOwner {
+    void EndTacticalBattle(TArmyStack*, TArmyStack*, bool, int16_t) override { ++ended; }
+    int ended = 0;
+};
+
+TEST_F(TacticalBattleView, APersonDeploysByClicksAndTheToolBarsAutoFightsTheBattleToItsEnd) {
+    EndLog log;
+    owner = &log;
+    SeedGameRandom(77);
+    Show({kRegulars, kRegulars}, {kRegulars, kRegulars}, false, true);
+    side1->StartTurn();
+    h.headless.drain();
+    const int column = battle->UsableColumns() - 6;
+    for (const int row : {4, 6}) {
+        const Rect r = CellRect(Cell(row, column));
+        Click(OnCanvas(r.left + 25, r.top + 15));
+        h.headless.drain();
+    }
+    EXPECT_EQ(D(0).fCell, Cell(4, column));
+    EXPECT_EQ(D(1).fCell, Cell(6, column));
+    ASSERT_TRUE(battle->Started()) << "the computer deployed next and the battle began";
+    // "targ" before anything else is harmless; "auto" lets the person's side play itself.
+    auto* autoButton = MakeView<TView>(fToolbar, Point{2, 412}, Point{46, 60}, 1);
+    autoButton->SetId(IdOf("auto"));
+    fToolbar->DoEvent(10, autoButton, nullptr);
+    h.headless.drain();
+    EXPECT_EQ(log.ended, 1);
+    EXPECT_NE(battle->Result(), kBattleRunning);
+}
+
 TEST_F(TacticalBattleView, ClicksWaitWhileAnAnimationPlaysAndTheWaitEndsWithTheProgramOrTheScreen) {
     ScopedAnimator animator;
     Show({kRegulars}, {kRegulars, kRegulars}, false, true);
