@@ -133,6 +133,7 @@ TTacticalBattle::TTacticalBattle() : fLink(std::make_shared<TacticalBattleLink>(
 
 TTacticalBattle::~TTacticalBattle() {
     fLink->battle = nullptr;
+    if (fView != nullptr) fView->ReleaseBattle();
     for (TTacticalPlayer*& side : fSides) {
         FreeObject(side);
         side = nullptr;
@@ -238,7 +239,7 @@ void TTacticalBattle::StartBattle() {
     CheckBattleEnd();
     if (first == nullptr || fResult != kBattleRunning) {
         fMoving = 1;
-        if (fResult == kBattleRunning) fResult = kSide1Won;
+        DefenderHolds();
         PostNextMove();
         return;
     }
@@ -292,7 +293,7 @@ void TTacticalBattle::NextUnit() {
     if (next == nullptr) {
         // Nobody can act, or nobody has won in time: the defender holds.
         CheckBattleEnd();
-        if (fResult == kBattleRunning) fResult = kSide1Won;
+        DefenderHolds();
         PostNextMove();
         return;
     }
@@ -782,6 +783,13 @@ void TTacticalBattle::CheckBattleEnd() {
     }
     if (standing[0] && standing[1]) return;
     fResult = standing[0] ? kSide0Won : kSide1Won;
+    if (fView != nullptr) ShowBattleEnd();
+}
+
+void TTacticalBattle::DefenderHolds() {
+    if (fResult != kBattleRunning) return;
+    fResult = kSide1Won;
+    // Whoever watches learns how it ended, as when one side is beaten.
     if (fView != nullptr) ShowBattleEnd();
 }
 

@@ -262,6 +262,9 @@ private:
     int BestGeneralLevel(int side) const;
     std::string CasualtyText(int side) const;
     void ShowBattleEnd();
+    // A battle still undecided when nobody can act or the rounds run out: the defender
+    // (side 1) holds.
+    void DefenderHolds();
 };
 
 // The posted command that gives a battle its next move.

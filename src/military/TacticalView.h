@@ -40,4 +40,6 @@ public:
     virtual void PlaySound(int16_t /*sound*/) {}
     virtual void ShowBattleEnd(const TBattleEndTexts& /*texts*/) {}
     virtual void ShowMessage(std::string_view /*text*/) {}
+    // The battle is being freed: the view lets go of it.
+    virtual void ReleaseBattle() {}
 };

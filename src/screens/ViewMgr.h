@@ -39,6 +39,7 @@ class TGreatPower;
 class TTown;
 class TWindow;
 struct GameSetup;
+struct TBattleEndTexts;
 
 // The tag of the include view that holds the current screen.
 inline constexpr std::int32_t kScreenIncludeId = MakeId("Incl");
@@ -149,6 +150,7 @@ public:
     static constexpr std::int16_t kBookNoticeWindow = 2021;
     static constexpr std::int16_t kTextQueryWindow = 954;
     static constexpr std::int16_t kRewardWindow = 9480;
+    static constexpr std::int16_t kBattleEndWindow = 3821;
     static constexpr std::int16_t kCivilianReportWindow = 3012;
     static constexpr std::int16_t kArmyReportWindow = 3100;
     static constexpr std::int16_t kGarrisonWindow = 3500;
@@ -212,6 +214,11 @@ public:
     std::int32_t ShowArmyReport(const std::array<std::int16_t, 10>& countsByClass) override;
     void ShowGarrison(std::int16_t province) override;
     void ShowAttackInfo(const AttackInfoTexts& texts) override;
+    // Shows the battle screen and hands out its battle view "DLOG"; null when the screen
+    // was not shown (a wait held it, turns run on their own) or has no battle view.
+    ITacticalView* ShowBattleScreen(std::int16_t screen, std::int16_t power) override;
+    // The end-of-battle window (3821) filled with the texts, centred and posed.
+    void PoseBattleEnd(const TBattleEndTexts& texts);
 
     // --- notices and messages -------------------------------------------------------------
     // The notice kind of messages shown during the running phase: 0 for the deal book, the

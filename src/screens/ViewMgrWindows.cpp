@@ -22,6 +22,8 @@
 #include "map/MapMgr.h"
 #include "map/WorldHooks.h"
 #include "screens/army/Garrison.h"
+#include "screens/battle/TacticalBattleView.h"
+#include "screens/battle/TacticalToolbar.h"
 #include "screens/setup/CheatViews.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Failure.h"
@@ -282,6 +284,24 @@ void TViewMgr::ShowRewardWindow(std::int16_t kind, std::int32_t value) {
     }
     PlaySoundEffect(look.sound);
     PoseAndFree(window, false);
+}
+
+// --- the battle screen ----------------------------------------------------------------------------
+
+ITacticalView* TViewMgr::ShowBattleScreen(std::int16_t screen, std::int16_t power) {
+    ShowScreen(screen, power);
+    if (fScreen != screen) return nullptr;
+    return dynamic_cast<TTacticalBattleView*>(FindMainSubview(Tag("DLOG")));
+}
+
+void TViewMgr::PoseBattleEnd(const TBattleEndTexts& texts) {
+    if (ShouldAutoAdvance()) return;
+    TWindow* window = BuildWindow(kBattleEndWindow, false);
+    if (!window) return;
+    if (auto* content = dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(Tag("DLOG")))) content->Fill(texts);
+    window->SetDefaultAndCancel(Tag("okay"), window->GetDialogBehavior()->fCancelId);
+    Centre(window);
+    PoseAndFree(window, true);
 }
 
 // --- the posing family ----------------------------------------------------------------------------

@@ -25,6 +25,8 @@
 #include "framework/Window.h"
 #include "screens/army/Garrison.h"
 #include "screens/army/UnitReports.h"
+#include "screens/battle/TacticalBattleView.h"
+#include "screens/battle/TacticalToolbar.h"
 #include "screens/city/AmtBar.h"
 #include "screens/city/Arrows.h"
 #include "screens/city/BuildingViews.h"
@@ -144,6 +146,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TBoycottButton::kClassRecord, &T2PictToggleButton::kClassRecord, &TOfferDeskPicture::kClassRecord,
         &TDealBookPicture::kClassRecord, &TDealTabControl::kClassRecord, &TTradeBookView::kClassRecord,
         &TTradePageSellView::kClassRecord, &TTradePageBuyView::kClassRecord,
+        &TTacMapUberPicture::kClassRecord, &TTacArmyView::kClassRecord, &TTacticalToolbar::kClassRecord,
+        &TTacticalAdiosPicture::kClassRecord,
     };
     return kRecords;
 }

@@ -210,6 +210,10 @@ constexpr std::array kClasses{
     TemplateClass{"TTradeBookView", kView},
     TemplateClass{"TTradePageSellView", kView},
     TemplateClass{"TTradePageBuyView", kView},
+    TemplateClass{"TTacMapUberPicture", kPicture},
+    TemplateClass{"TTacArmyView", kView},
+    TemplateClass{"TTacticalToolbar", kCluster},
+    TemplateClass{"TTacticalAdiosPicture", kPicture},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

@@ -34,6 +34,8 @@
 #include "support/WorldQueries.h"
 #include "services/StringSource.h"
 #include "framework/DeluxeText.h"
+#include "screens/battle/TacticalBattleView.h"
+#include "screens/battle/TacticalToolbar.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
 #include "screens/city/OrderRows.h"
@@ -2226,4 +2228,73 @@ TEST_F(ToolBarWalk, TheTransportScreenRaisesAnAllotmentAndGoesBackToTheMap) {
     EXPECT_EQ(power->GetTransport(kind), before + 1) << "the allotment stays";
     PlayOnToTurnTwo();
     EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn still ends";
+}
+
+// Land battles fought on screen: with tactical battles on, the local power's army marches on
+// a foreign neighbour and the land phase shows the battle screen 3800 with the battle on its
+// field; the person deploys by clicks on the field and the tool bar's "auto" fights on.
+TEST_F(LandUnitWalk, AnAttackOnANeighbourIsFoughtOnTheBattleScreen) {
+    OpenArmyMode();
+    // A province of the local power beside a foreign one.
+    const std::uint8_t local = gMapMgr->GetProvince(province)->fOwner;
+    std::int16_t from = -1;
+    std::int16_t target = -1;
+    for (std::int16_t p = 0; p < kProvinceCount && target < 0; ++p) {
+        const ProvinceRec* home = gMapMgr->GetProvince(p);
+        if (!home || home->fOwner != local) continue;
+        for (int i = 0; i < home->fNeighbourCount && target < 0; ++i) {
+            const std::int16_t n = home->fNeighbours[i];
+            const ProvinceRec* rec = n >= 0 ? gMapMgr->GetProvince(n) : nullptr;
+            if (rec && rec->fOwner != local && Country(rec->fOwner)) {
+                from = p;
+                target = n;
+            }
+        }
+    }
+    ASSERT_GE(target, 0) << "a foreign neighbour";
+    const std::int16_t enemy = gMapMgr->GetProvince(target)->fOwner;
+    (new TMilitaryUnit())->Init(2, target, enemy, 0);
+    for (const std::int16_t type : {2, 2, 4}) {
+        auto* unit = new TMilitaryUnit();
+        unit->Init(type, from, local, 0);
+        unit->SetOrder(kUnitMoving, target);
+    }
+    gSimMgr->fPrefs[kPrefTacticalLandBattles] = 1;
+    army->DoPhase();
+    headless.drain();
+    EXPECT_EQ(Screen(), 3800);
+    TArmyBattle* battle = army->TacticalBattle();
+    ASSERT_NE(battle, nullptr);
+    auto* field = dynamic_cast<TTacticalBattleView*>(Root()->FindSubView(MakeId("DLOG")));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Battle(), battle);
+    EXPECT_EQ(battle->View(), field);
+    // The computer defender deployed; the person places the attackers in columns 5 and 6.
+    ASSERT_EQ(battle->SideToMove(), 0);
+    ASSERT_FALSE(battle->Started());
+    for (const int row : {3, 5, 7}) {
+        const Rect cell = field->Geometry().CellRect(row * battle->RowWidth() + 6);
+        Point at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        field->LocalToGlobal(at);
+        Click(at.h, at.v);
+        headless.drain();
+    }
+    ASSERT_EQ(army->TacticalBattle(), battle);
+    ASSERT_TRUE(battle->Started()) << "every attacker placed: the battle began";
+    ASSERT_EQ(battle->Result(), kBattleRunning);
+    // "auto": the computer fights for the person to the end; the end window is closed.
+    // The end window comes up when the battle is over: every few moments a look for it.
+    int endWindows = 0;
+    std::vector<std::function<void()>> looks(2000, [&] {
+        TWindow* window = Newest();
+        if (!window || !dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(MakeId("DLOG")))) return;
+        ++endWindows;
+        PushClickOn(window->FindSubView(MakeId("okay")), Point{30, 12});
+    });
+    plat::PoseSteps steps(headless.loop(), looks, 20);
+    ASSERT_NE(field->Toolbar(), nullptr);
+    ClickOn(field->Toolbar()->FindSubView(MakeId("auto")), Point{23, 30});
+    headless.drain();
+    EXPECT_EQ(endWindows, 1);
+    EXPECT_EQ(army->TacticalBattle(), nullptr) << "the battle is over and freed";
 }

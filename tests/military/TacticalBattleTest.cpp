@@ -147,6 +147,22 @@ TEST_F(TacticalBattleTest, ABattleNobodyCanWinEndsAfterTwoHundredRoundsWithTheDe
     EXPECT_EQ(A(0).fStrength, 500);
 }
 
+TEST_F(TacticalBattleTest, ABattleTheDefenderHoldsShowsItsEndToWhoeverWatches) {
+    struct EndView : ITacticalView {
+        void ShowBattleEnd(const TBattleEndTexts&) override { ++ends; }
+        int ends = 0;
+    } view;
+    SeedGameRandom(5);
+    Make({kGeneral}, {kGeneral});
+    battle->SetView(&view);
+    side1->StartTurn();
+    h.headless.drain();
+    ASSERT_EQ(log.calls, 1);
+    EXPECT_EQ(battle->Rounds(), kMostBattleRounds);
+    EXPECT_EQ(view.ends, 1);
+    battle->SetView(nullptr);
+}
+
 TEST_F(TacticalBattleTest, UnitsThatTieOnEveryKeyKeepTheirPlaceInTheList) {
     Make({kRegulars, kRegulars, kRegulars}, {kRegulars, kRegulars, kRegulars});
     const std::vector<TTacticalUnit*> before = battle->Units();

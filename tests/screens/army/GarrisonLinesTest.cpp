@@ -8,6 +8,7 @@
 
 #include "../../framework/ViewTestSupport.h"
 #include "../BuiltTemplates.h"
+#include "../PaintedWorlds.h"
 #include "../../map/WorldTestSupport.h"
 #include "framework/WorldMaker.h"
 #include "map/Unit.h"
@@ -23,21 +24,6 @@ constexpr std::uint8_t kMarks = 101;
 constexpr std::uint8_t kStrong = 102;
 constexpr std::uint8_t kMiddling = 103;
 constexpr std::uint8_t kWeak = 104;
-
-pixel::Surface SurfaceOf(GWorldPtr world) {
-    const Rect& b = world->portBits.bounds;
-    return pixel::Surface(world->portBits.baseAddr, b.right - b.left, b.bottom - b.top, 8, false,
-                          world->portBits.rowBytes);
-}
-
-// A world whose pixels `paint` gives (image coordinates).
-template <class Paint> GWorldPtr PaintedWorld(int width, int height, Paint paint) {
-    GWorldPtr world = MakeOffscreenWorld(8, Rect{0, 0, width, height});
-    const pixel::Surface surface = SurfaceOf(world);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) surface.setPixel(x, y, paint(x, y));
-    return world;
-}
 
 class GarrisonLines : public ViewFixture {
 protected:

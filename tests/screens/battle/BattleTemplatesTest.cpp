@@ -1,0 +1,139 @@
+// The battle screen's templates as the data pack holds them, the view manager showing the
+// battle screen and handing out its field, and the end-of-battle window.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "../BuiltTemplates.h"
+#include "../ViewMgrTestSupport.h"
+#include "framework/DeluxeText.h"
+#include "framework/StaticText.h"
+#include "framework/Window.h"
+#include "port/plat/EventLoop.h"
+#include "military/TacticalView.h"
+#include "screens/ViewHelpers.h"
+#include "screens/battle/TacticalBattleView.h"
+#include "screens/battle/TacticalToolbar.h"
+#include "templates/TemplateLibrary.h"
+
+namespace {
+
+struct Expected {
+    const char* tag;
+    const char* className;
+};
+
+void ExpectClasses(TView* root, std::initializer_list<Expected> rows) {
+    for (const Expected& row : rows) {
+        TView* view = root->GetId() == IdOf(row.tag) ? root : root->FindSubView(IdOf(row.tag));
+        ASSERT_NE(view, nullptr) << row.tag;
+        EXPECT_STREQ(view->GetRuntimeClass()->name, row.className) << row.tag;
+    }
+}
+
+TEST(BattleTemplates, TheScreenAndTheEndWindowBuildTheirViewsRootFirst) {
+    BuiltTemplates templates;
+    Tree screen(templates.Build(3800));
+    ASSERT_NE(screen.root, nullptr);
+    EXPECT_EQ(screen.root->GetId(), IdOf("base"));
+    EXPECT_EQ(CountTemplateViews(screen.root), 13);
+    ExpectClasses(screen.root, {{"main", "TTacMapUberPicture"}, {"curs", "TInfoBarText"}, {"DLOG", "TTacArmyView"},
+                                {"tool", "TTacticalToolbar"}, {"auto", "TPictureButton"}, {"coat", "TPicture"},
+                                {"curr", "TPicture"}, {"tpic", "TPicture"}});
+    // The last view of the tree is "tpic": the tool bar's last member.
+    const std::vector<TView*> members = Subviews(screen.Find("tool"));
+    ASSERT_FALSE(members.empty());
+    EXPECT_EQ(members.back()->GetId(), IdOf("tpic"));
+    // The frame keeps its field; the unit pictures start hidden.
+    auto* frame = dynamic_cast<TTacMapUberPicture*>(screen.Find("main"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->BattleView(), screen.Find("DLOG"));
+    EXPECT_FALSE(screen.Find("curr")->IsShown());
+    EXPECT_FALSE(screen.Find("tpic")->IsShown());
+
+    Tree window(templates.Build(3821));
+    ASSERT_NE(dynamic_cast<TWindow*>(window.root), nullptr);
+    EXPECT_EQ(CountTemplateViews(window.root), 6);
+    ExpectClasses(window.root, {{"DLOG", "TTacticalAdiosPicture"}, {"okay", "TUpDownPictureButton"},
+                                {"info", "TDeluxeText"}, {"titl", "TMyStaticText"}, {"loca", "TMyStaticText"}});
+    // The texts start empty and centred.
+    for (const char* tag : {"titl", "loca", "info"}) {
+        auto* text = dynamic_cast<TStaticText*>(window.Find(tag));
+        ASSERT_NE(text, nullptr) << tag;
+        std::string shown;
+        text->GetText(shown);
+        EXPECT_EQ(shown, "") << tag;
+        EXPECT_EQ(text->GetJustification(), kJustCenter) << tag;
+    }
+}
+
+TEST(BattleTemplates, TheTacticalBuilderBuildsOnlyItsTwoNumbers) {
+    BuiltTemplates templates;
+    for (const TemplateNumber number : {3801, 3820, 3850, 2013, 3900}) EXPECT_EQ(BuildTemplatesTactical(nullptr, number), nullptr) << number;
+}
+
+TEST(BattleTemplates, TheEndWindowIsFilledWithTheBattlesTexts) {
+    BuiltTemplates templates;
+    Tree window(templates.Build(3821));
+    auto* content = dynamic_cast<TTacticalAdiosPicture*>(window.Find("DLOG"));
+    ASSERT_NE(content, nullptr);
+    TBattleEndTexts texts;
+    texts.picture = 3824;
+    texts.title = "Victory";
+    texts.location = "Upland, Ostmark";
+    texts.info = "no casualties";
+    content->Fill(texts);
+    EXPECT_EQ(content->GetPictureId(), 3824);
+    for (const auto& [tag, expected] : {std::pair{"titl", "Victory"}, std::pair{"loca", "Upland, Ostmark"},
+                                        std::pair{"info", "no casualties"}}) {
+        std::string shown;
+        dynamic_cast<TStaticText*>(window.Find(tag))->GetText(shown);
+        EXPECT_EQ(shown, expected) << tag;
+    }
+}
+
+// --- through the view manager --------------------------------------------------------------------
+
+class BattleScreenViewMgr : public ViewMgrFixture {};
+
+TEST_F(BattleScreenViewMgr, ShowingTheBattleScreenHandsOutItsFieldAndAScreenWithoutOneGivesNone) {
+    Screen<TOffLimitsPicture>(TViewMgr::kBattleScreen, [](TView* root) {
+        TView* main = root->FindSubView(MakeId("main"));
+        Add<TTacArmyView>(main, "DLOG", {5, 25}, {575, 450});
+    });
+    Screen<TOffLimitsPicture>(TViewMgr::kNavalBattleScreen, [](TView* root) {
+        Add<TOffLimitsPicture>(root->FindSubView(MakeId("main")), "DLOG", {5, 25}, {575, 450});
+    });
+    ITacticalView* field = fVm->ShowBattleScreen(TViewMgr::kBattleScreen, 2);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(fVm->CurrentScreen(), TViewMgr::kBattleScreen);
+    EXPECT_EQ(dynamic_cast<TView*>(field), FindMainSubview(MakeId("DLOG")));
+    // A field of another kind is not a land battle's view: the computer fights.
+    EXPECT_EQ(fVm->ShowBattleScreen(TViewMgr::kNavalBattleScreen, 2), nullptr);
+}
+
+TEST_F(BattleScreenViewMgr, TheEndWindowShowsTheBattlesTextsAndOkayClosesIt) {
+    BuiltTemplates templates;
+    TestTemplates()[TViewMgr::kBattleEndWindow] = [&templates] { return templates.Build(3821); };
+    TBattleEndTexts texts;
+    texts.picture = 3835;
+    texts.title = "Defeat";
+    texts.location = "Upland, Ostmark";
+    texts.info = "2 units lost";
+    std::string shownTitle;
+    // The window stands centred: "okay" at (87, 314) of a 235 x 350 window.
+    const Point okay{(640 - 235) / 2 + 87 + 30, (480 - 350) / 2 + 314 + 12};
+    plat::Loop().post([&] {
+        for (TWindow* window : gWindowList)
+            if (auto* text = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("titl")))) text->GetText(shownTitle);
+        Click(okay.h, okay.v);
+    });
+    fVm->PoseBattleEnd(texts);
+    EXPECT_EQ(shownTitle, "Defeat");
+    for (TWindow* window : gWindowList) EXPECT_EQ(window->FindSubView(MakeId("titl")), nullptr) << "the window is gone";
+}
+
+} // namespace
