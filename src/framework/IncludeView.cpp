@@ -1,5 +1,7 @@
 #include "framework/IncludeView.h"
 
+#include <cstdint>
+
 #include "framework/Failure.h"
 #include "framework/HostWindow.h"
 #include "framework/Window.h"
@@ -22,6 +24,9 @@ void TIncludeView::IIncludeView(std::int32_t context, TView* superview, Template
 }
 
 void TIncludeView::FinishCreate(std::int32_t) {
+    // One made by a view template has no IIncludeView: its user value names the template.
+    if (fTemplateNumber == -1 && fRefCon > 0 && fRefCon <= INT16_MAX)
+        fTemplateNumber = static_cast<TemplateNumber>(fRefCon);
     if (fTemplateNumber != -1) {
         if (fSuperView) {
             SetLocation(Point{}, false);

@@ -294,6 +294,27 @@ TEST_F(IncludeViewTest, WithoutATemplateNumberOnlyTheHostIsTold) {
     EXPECT_EQ(fHost.fMessages.size(), 1u);
 }
 
+// An include view as a template makes it (through IView, its user value set, no
+// IIncludeView) builds the template its user value names; a user value that cannot be a
+// template number (0, negative, above 32767) builds nothing.
+TEST_F(IncludeViewTest, OneMadeByATemplateBuildsTheTemplateItsUserValueNames) {
+    const struct {
+        std::int32_t userValue;
+        bool built;
+    } cases[] = {{100, true}, {0, false}, {-100, false}, {65536 + 100, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userValue);
+        auto* include = new TIncludeView;
+        include->IView(0, fRoot, Point{5, 5}, Point{50, 50});
+        include->fRefCon = c.userValue;
+        include->FinishCreate(0);
+        EXPECT_EQ(include->FindSubView(IdOf("A100")) != nullptr, c.built);
+        EXPECT_EQ(include->GetSize(), c.built ? (Point{640, 480}) : (Point{50, 50}));
+        include->Free();
+    }
+    EXPECT_TRUE(fBoxes.Shown().empty());
+}
+
 TEST_F(IncludeViewTest, AnIncludeInsideABuiltTreeBuildsItsTemplateWhileTheTreeIsFinished) {
     gDrawingEnabled = 1;
     TView* view = fFactory.CreateView(500, 0);
