@@ -8,6 +8,23 @@
 
 KV_IMPLEMENT_CLASS(TIncludeView, TView)
 
+namespace {
+
+// Include views building inside include views: a template that includes itself, directly or
+// round a loop, stops at this depth instead of exhausting the stack.
+constexpr int kMaxIncludeDepth = 8;
+int gIncludeDepth = 0;
+
+class TIncludeDepth {
+public:
+    TIncludeDepth() { ++gIncludeDepth; }
+    ~TIncludeDepth() { --gIncludeDepth; }
+    TIncludeDepth(const TIncludeDepth&) = delete;
+    TIncludeDepth& operator=(const TIncludeDepth&) = delete;
+};
+
+} // namespace
+
 TIncludeView::TIncludeView() { fEnabled = 0; }
 
 void TIncludeView::IIncludeView(std::int32_t context, TView* superview, TemplateNumber number, Point offset,
@@ -32,7 +49,11 @@ void TIncludeView::FinishCreate(std::int32_t) {
             SetLocation(Point{}, false);
             SetSize(fSuperView->GetSize(), false);
         }
-        TView* built = gViewFactory ? gViewFactory->CreateViewIn(0, this, fTemplateNumber, Point{}) : nullptr;
+        TView* built = nullptr;
+        if (gViewFactory && gIncludeDepth < kMaxIncludeDepth) {
+            const TIncludeDepth deeper;
+            built = gViewFactory->CreateViewIn(0, this, fTemplateNumber, Point{});
+        }
         if (!built) KV_NIL_POINTER();
     }
     if (fHostWindow) fHostWindow->SendMessage(kIncludeViewMessage, 1, 0);

@@ -25,7 +25,8 @@ public:
 
     // Without a template number, a user value of 1 to 32767 (what a view template gives an
     // include view it places) is the number. With a template number: fits the superview
-    // again and builds the template inside (a "Nil Pointer" report when nothing is built).
+    // again and builds the template inside (a "Nil Pointer" report when nothing is built,
+    // as when include views already nest eight deep: a template that includes itself).
     // Then, in every case, the host hears kIncludeViewMessage (wParam 1, lParam 0).
     void FinishCreate(std::int32_t context) override;
 
