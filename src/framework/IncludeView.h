@@ -23,9 +23,11 @@ public:
     void IIncludeView(std::int32_t context, TView* superview, TemplateNumber number, Point offset,
                       const std::string& name, std::int32_t flag);
 
-    // With a template number: fits the superview again and builds the template inside
-    // (a "Nil Pointer" report when nothing is built). Then, in every case, the host hears
-    // kIncludeViewMessage (wParam 1, lParam 0).
+    // Without a template number, a user value of 1 to 32767 (what a view template gives an
+    // include view it places) is the number. With a template number: fits the superview
+    // again and builds the template inside (a "Nil Pointer" report when nothing is built,
+    // as when include views already nest eight deep: a template that includes itself).
+    // Then, in every case, the host hears kIncludeViewMessage (wParam 1, lParam 0).
     void FinishCreate(std::int32_t context) override;
 
     TemplateNumber GetTemplateNumber() const { return fTemplateNumber; }

@@ -25,7 +25,8 @@
 //
 // each setting its keyword followed by its values as listed above. Tags and texts are
 // written in double quotes (a tag is exactly four characters; "    " is none); numbers are
-// decimal and may be negative.
+// decimal and may be negative. A TIncludeView builds inside itself the template its user
+// value names, so one layout can serve several windows.
 //
 // The table ("templates.tab" in the data pack) holds every template, big-endian 32-bit
 // words: the magic 'KVTM', the version, the template count; then per template its number,

@@ -60,7 +60,8 @@ TView* CreatorB(TView* superview, TemplateNumber number) {
 }
 
 // 400: a tree of three levels at (3, 4); 450: a root whose leaf throws when finished;
-// 500 and 501: a root holding an include view of 100 and of 666.
+// 500 and 501: a root holding an include view of 100 and of 666; 502: a root holding an
+// include view of 502 itself, as a template names it (by its user value).
 TView* CreatorTrees(TView*, TemplateNumber number) {
     switch (number) {
     case 400: {
@@ -81,6 +82,13 @@ TView* CreatorTrees(TView*, TemplateNumber number) {
         auto* include = new TIncludeView;
         include->IIncludeView(0, root, number == 500 ? 100 : 666, Point{}, "inner", 1);
         include->SetId(IdOf("incl"));
+        return root;
+    }
+    case 502: {
+        TBuiltView* root = Built(nullptr, "loop", {0, 0}, {120, 90});
+        auto* include = new TIncludeView;
+        include->IView(0, root, Point{}, Point{120, 90});
+        include->fRefCon = 502;
         return root;
     }
     default: return nullptr;
@@ -292,6 +300,41 @@ TEST_F(IncludeViewTest, WithoutATemplateNumberOnlyTheHostIsTold) {
     EXPECT_EQ(fLog, (Log{"finish:root:0:drawing1"})) << "no creator asked";
     EXPECT_TRUE(fBoxes.Shown().empty());
     EXPECT_EQ(fHost.fMessages.size(), 1u);
+}
+
+// An include view as a template makes it (through IView, its user value set, no
+// IIncludeView) builds the template its user value names; a user value that cannot be a
+// template number (0, negative, above 32767) builds nothing.
+TEST_F(IncludeViewTest, OneMadeByATemplateBuildsTheTemplateItsUserValueNames) {
+    const struct {
+        std::int32_t userValue;
+        bool built;
+    } cases[] = {{100, true}, {0, false}, {-100, false}, {65536 + 100, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userValue);
+        auto* include = new TIncludeView;
+        include->IView(0, fRoot, Point{5, 5}, Point{50, 50});
+        include->fRefCon = c.userValue;
+        include->FinishCreate(0);
+        EXPECT_EQ(include->FindSubView(IdOf("A100")) != nullptr, c.built);
+        EXPECT_EQ(include->GetSize(), c.built ? (Point{640, 480}) : (Point{50, 50}));
+        include->Free();
+    }
+    EXPECT_TRUE(fBoxes.Shown().empty());
+}
+
+// A template that includes itself is built a few levels deep, then the innermost include
+// stays empty and is reported; the tree is whole and frees cleanly.
+TEST_F(IncludeViewTest, ATemplateThatIncludesItselfStopsAtALimitedDepth) {
+    TView* view = fFactory.CreateView(502, 0);
+    ASSERT_NE(view, nullptr);
+    // The fixture's root, the outer root and one more for each of the eight nested
+    // includes that built.
+    EXPECT_EQ(gAliveViews, 1 + 9);
+    ASSERT_EQ(fBoxes.Shown().size(), 1u);
+    EXPECT_EQ(fBoxes.Shown()[0].text, "Nil Pointer");
+    view->Free();
+    EXPECT_EQ(gAliveViews, 1) << "the fixture's root";
 }
 
 TEST_F(IncludeViewTest, AnIncludeInsideABuiltTreeBuildsItsTemplateWhileTheTreeIsFinished) {

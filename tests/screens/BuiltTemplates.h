@@ -43,15 +43,23 @@ private:
 };
 
 // The built templates, installed as the template view builder (what the program's windows
-// are built by) for as long as this stands.
+// are built by) and as the view factory (what include views build with) for as long as
+// this stands.
 class InstalledTemplates : public BuiltTemplates {
 public:
     InstalledTemplates()
-        : fPreviousBuilder(SetTemplateViewBuilder([this](std::int16_t number) { return Build(number); })) {}
-    ~InstalledTemplates() { SetTemplateViewBuilder(fPreviousBuilder); }
+        : fPreviousBuilder(SetTemplateViewBuilder([this](std::int16_t number) { return Build(number); })),
+          fPreviousFactory(gViewFactory) {
+        gViewFactory = &Factory();
+    }
+    ~InstalledTemplates() {
+        gViewFactory = fPreviousFactory;
+        SetTemplateViewBuilder(fPreviousBuilder);
+    }
 
 private:
     TemplateViewBuilder fPreviousBuilder;
+    TViewFactory* fPreviousFactory;
 };
 
 // The direct subviews of a view, front to back.

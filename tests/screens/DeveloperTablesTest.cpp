@@ -231,15 +231,19 @@ TEST_F(DeveloperTableWindowsTest, TheGridsNameThePowersOverTheColumnsAndDownTheR
     });
 }
 
-// Each grid's window is opaque: drawn over an empty canvas, the space below its last row
+// Each table's window is opaque: drawn over an empty canvas, the space below its last row
 // shows the window's own background, not the canvas.
 TEST_F(DeveloperTableWindowsTest, EachGridDrawsItsOwnBackground) {
     TResourceMgr pictures;
     ASSERT_NE(pictures.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk"), nullptr) << pictures.LastError();
     TResourceMgr* const previous = gResourceMgr;
     gResourceMgr = &pictures;
-    for (const std::int32_t button : {kRelationsButton, kTreatiesButton, kMinorRelationsButton, kMinorTreatiesButton}) {
+    for (const std::int32_t button : {kRelationsButton, kTreatiesButton, kMinorRelationsButton, kMinorTreatiesButton,
+                                      kSetupButton, kAutoPlayButton, kMinorStocksButton, kMinorOrdersButton}) {
         SCOPED_TRACE(TagLabel(button));
+        // White again, so what the window before left there does not count.
+        for (int y = 0; y < plat::kCanvasHeight; ++y)
+            for (int x = 0; x < plat::kCanvasWidth; ++x) fCanvas.surface().setPixel(x, y, 0);
         std::uint8_t shown = 0;
         bool probed = false;
         fHeadless.backend().setPlayer([&] {

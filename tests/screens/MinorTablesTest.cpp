@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../framework/ViewTestSupport.h"
 #include "BuiltTemplates.h"
@@ -16,12 +18,16 @@
 #include "framework/StaticText.h"
 #include "framework/ToggleButton.h"
 #include "framework/Window.h"
+#include "menus/ReportButtons.h"
+#include "screens/ViewMgr.h"
+#include "screens/menus/StatusReports.h"
 #include "screens/developer/DeveloperTools.h"
 #include "screens/developer/DeveloperWidgets.h"
 #include "screens/developer/DiplomacyTables.h"
 #include "screens/developer/MinorTables.h"
 #include "screens/map/GWorldPartView.h"
 #include "services/GameObjects.h"
+#include "services/Services.h"
 #include "services/TurnEngine.h"
 
 namespace {
@@ -193,6 +199,13 @@ TEST_F(MinorTablesTest, TheClientPanelsFindAClientOfTheirPower) {
 // buttons on their own templates: each window comes filled, and goes once dismissed.
 class MinorToolWindowsTest : public MinorTablesTest {
 protected:
+    // The figure of the number cell `column` in the row `row` of the content.
+    static std::string CellShown(TView* content, std::int32_t row, std::int32_t column) {
+        TView* line = content->FindSubView(row);
+        auto* number = line ? dynamic_cast<TNumberText*>(line->FindSubView(column)) : nullptr;
+        return number ? std::to_string(number->GetValue()) : std::string("no cell");
+    }
+
     InstalledTemplates fTemplates;
 };
 
@@ -200,11 +213,6 @@ TEST_F(MinorToolWindowsTest, EachToolOpensItsWindowFilledAndClosesIt) {
     fDiplomacy->SetStatus(1, kMinor, kStatusEmpireMember, 0);
     const std::int16_t relation = fDiplomacy->Relation(1, kMinor);
     ASSERT_NE(relation, fDiplomacy->Relation(0, kMinor)) << "the column read is the one shown";
-    const auto cell = [](TView* content, std::int32_t row, std::int32_t column) {
-        TView* line = content->FindSubView(row);
-        auto* number = line ? dynamic_cast<TNumberText*>(line->FindSubView(column)) : nullptr;
-        return number ? std::to_string(number->GetValue()) : std::string("no cell");
-    };
     const auto text = [](TView* content, std::int32_t tag) {
         auto* view = dynamic_cast<TStaticText*>(content->FindSubView(tag));
         return view ? view->Text() : std::string("no text");
@@ -214,13 +222,13 @@ TEST_F(MinorToolWindowsTest, EachToolOpensItsWindowFilledAndClosesIt) {
         std::function<std::string(TView*)> read;
         std::string shown;
     } cases[] = {
-        {kMinorStocksButton, [&](TView* c) { return cell(c, MinorRowTag(kMinor), MakeId("trea")); }, "4321"},
-        {kMinorStocksButton, [&](TView* c) { return cell(c, MinorRowTag(kMinor), CommodityColumnTag(14)); }, "3"},
-        {kMinorOrdersButton, [&](TView* c) { return cell(c, MinorRowTag(kMinor), CommodityColumnTag(4)); },
+        {kMinorStocksButton, [&](TView* c) { return CellShown(c, MinorRowTag(kMinor), MakeId("trea")); }, "4321"},
+        {kMinorStocksButton, [&](TView* c) { return CellShown(c, MinorRowTag(kMinor), CommodityColumnTag(14)); }, "3"},
+        {kMinorOrdersButton, [&](TView* c) { return CellShown(c, MinorRowTag(kMinor), CommodityColumnTag(4)); },
          std::to_string(Country(kMinor)->GetTradeOrder(4))},
-        {kMinorRelationsButton, [&](TView* c) { return cell(c, MinorRowTag(kMinor), GreatPowerColumnTag(1)); },
+        {kMinorRelationsButton, [&](TView* c) { return CellShown(c, MinorRowTag(kMinor), GreatPowerColumnTag(1)); },
          std::to_string(relation)},
-        {kMinorTreatiesButton, [&](TView* c) { return cell(c, MinorRowTag(kMinor), GreatPowerColumnTag(1)); },
+        {kMinorTreatiesButton, [&](TView* c) { return CellShown(c, MinorRowTag(kMinor), GreatPowerColumnTag(1)); },
          std::to_string(static_cast<int>(kStatusEmpireMember))},
         {kClientPanelButton, [&](TView* c) { return text(c, MakeId("cnam")); }, "Lowmark"},
         {kEnemyClientButton, [&](TView* c) { return text(c, MakeId("text")); },
@@ -240,6 +248,80 @@ TEST_F(MinorToolWindowsTest, EachToolOpensItsWindowFilledAndClosesIt) {
         EXPECT_EQ(seen, c.shown);
         EXPECT_EQ(gWindowList.size(), windows);
     }
+}
+
+// Records the views that go.
+class GoneViews : public TViewLifetimeObserver {
+public:
+    GoneViews() : fOuter(SetViewLifetimeObserver(this)) {}
+    ~GoneViews() override { SetViewLifetimeObserver(fOuter); }
+    GoneViews(const GoneViews&) = delete;
+    GoneViews& operator=(const GoneViews&) = delete;
+    void ViewMade(TView*) override {}
+    void ViewGone(TView* view) override { gone.push_back(view); }
+    bool Gone(const TView* view) const { return std::find(gone.begin(), gone.end(), view) != gone.end(); }
+    std::vector<TView*> gone;
+
+private:
+    TViewLifetimeObserver* fOuter;
+};
+
+// The status report's buttons of relations and treaties pose the developer's grids in a
+// window of their own: filled with the names and the figures as they open, and closed and
+// freed when "okay" dismisses them.
+TEST_F(MinorToolWindowsTest, EachStatusReportGridIsPosedFilledAndFreedWhenDismissed) {
+    fDiplomacy->SetStatus(0, 1, kStatusEmpireMember, 0);
+    fDiplomacy->SetStatus(1, kMinor, kStatusEmpireMember, 0);
+    fDiplomacy->SetRelation(0, 1, 42);
+    ASSERT_NE(fDiplomacy->Relation(0, 1), 0) << "a figure the template does not show";
+    TViewMgr views;
+    IViewMgr* const previousViews = Services().viewMgr;
+    Services().viewMgr = &views;
+    TWindow* reports = NewReportWindow(Point{0, 0}, {"relG", "relM", "treG", "treM"});
+    const auto name = [](TView* content, std::int32_t header, std::int32_t index) {
+        TView* names = content->FindSubView(header);
+        auto* text = names ? dynamic_cast<TStaticText*>(names->FindSubView(MakeId("nam0") + index)) : nullptr;
+        return text ? text->Text() : std::string("no name");
+    };
+    const struct {
+        const char* button;
+        std::int16_t window;
+        std::string figure; // the cell of power 1's row, column 0; or of minor 12, column 1
+        std::string names;  // a power's name over the columns, a name down the rows
+    } cases[] = {
+        {"relG", 1009, std::to_string(fDiplomacy->Relation(0, 1)), "Westria Ostland"},
+        {"treG", 1025, std::to_string(static_cast<int>(kStatusEmpireMember)), "Westria Ostland"},
+        {"relM", 1012, std::to_string(fDiplomacy->Relation(1, kMinor)), "Ostland Lowmark"},
+        {"treM", 1024, std::to_string(static_cast<int>(kStatusEmpireMember)), "Ostland Lowmark"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const bool minor = c.window == 1012 || c.window == 1024;
+        const std::size_t windows = gWindowList.size();
+        GoneViews gone;
+        TWindow* posed = nullptr;
+        std::string figure = "not posed";
+        std::string names;
+        fHeadless.loop().post([&] {
+            posed = gWindowList.front();
+            TView* content = posed->FindSubView(MakeId("DLOG"));
+            if (!content) return;
+            figure = minor ? CellShown(content, MinorRowTag(kMinor), GreatPowerColumnTag(1))
+                           : CellShown(content, GreatPowerRowTag(1), GreatPowerColumnTag(0));
+            names = minor ? name(content, MakeId("row1"), 1) + " " + name(content, MakeId("col1"), kMinor - 7)
+                          : name(content, MakeId("hori"), 0) + " " + name(content, MakeId("vert"), 1);
+            posed->Dismiss(MakeId("okay"), 0);
+        });
+        gStatusReportKind = 0;
+        PressReportButton(reports, c.button);
+        EXPECT_EQ(figure, c.figure);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(gWindowList.size(), windows);
+        EXPECT_TRUE(posed && gone.Gone(posed)) << "the window is freed";
+    }
+    gStatusReportKind = 0;
+    reports->Free();
+    Services().viewMgr = previousViews;
 }
 
 // The minor grids head each of their two blocks with the great powers' names ("row1",

@@ -20,6 +20,7 @@
 #include "framework/DialogView.h"
 #include "framework/Ids.h"
 #include "framework/Picture.h"
+#include "screens/ViewMgr.h"
 
 inline constexpr std::int16_t kTableGreatPowers = 7;
 
@@ -37,24 +38,28 @@ void FillNameHeader(TView& grid, std::int32_t header, std::int16_t first, std::i
 // no picture (outside 0..6, 0..22) is left as it is.
 void ShowClientHeading(TView& panel, std::int16_t greatPower, std::int16_t client);
 
-class TRelationshipDialog : public TDialogView {
+class TRelationshipDialog : public TDialogView, public IWindowContent {
     KV_DECLARE_CLASS(TRelationshipDialog)
 
 public:
     TRelationshipDialog() = default;
     TRelationshipDialog(const TRelationshipDialog& other) = default;
     virtual void Fill();
+    // Posed as a status report, the grid fills itself.
+    void Activate() override { Fill(); }
     // In developer mode the shown cells go back into the relations; then as a view.
     void Close() override;
 };
 
-class TGPTreatyDialog : public TDialogView {
+class TGPTreatyDialog : public TDialogView, public IWindowContent {
     KV_DECLARE_CLASS(TGPTreatyDialog)
 
 public:
     TGPTreatyDialog() = default;
     TGPTreatyDialog(const TGPTreatyDialog& other) = default;
     virtual void Fill();
+    // Posed as a status report, the grid fills itself.
+    void Activate() override { Fill(); }
 };
 
 class TClientDiplomacyDialog : public TPicture {

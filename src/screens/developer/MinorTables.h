@@ -12,12 +12,15 @@
 // Both fill the name headers of their two blocks: "row1" and "row2" the great powers' names
 // (texts "nam0".."nam6"), "col1" the names of minors 7..14 and "col2" of 15..22 ("nam0"..
 // "nam7").
+// The four grids of relations and treaties also serve the status reports (as the content
+// of a posed window, IWindowContent): posed so, they fill themselves.
 // TEnemyClientDipDialog: the notice that a minor is another great power's client.
 
 #include <cstdint>
 
 #include "framework/DialogView.h"
 #include "framework/Picture.h"
+#include "screens/ViewMgr.h"
 
 inline constexpr std::int16_t kFirstTableMinor = 7;
 inline constexpr std::int16_t kLastTableMinor = 22;
@@ -46,23 +49,27 @@ public:
     virtual void Fill();
 };
 
-class TMinorRelationshipDialog : public TDialogView {
+class TMinorRelationshipDialog : public TDialogView, public IWindowContent {
     KV_DECLARE_CLASS(TMinorRelationshipDialog)
 
 public:
     TMinorRelationshipDialog() = default;
     TMinorRelationshipDialog(const TMinorRelationshipDialog& other) = default;
     virtual void Fill();
+    // Posed as a status report, the grid fills itself.
+    void Activate() override { Fill(); }
     void Close() override;
 };
 
-class TMinorTreatyDialog : public TDialogView {
+class TMinorTreatyDialog : public TDialogView, public IWindowContent {
     KV_DECLARE_CLASS(TMinorTreatyDialog)
 
 public:
     TMinorTreatyDialog() = default;
     TMinorTreatyDialog(const TMinorTreatyDialog& other) = default;
     virtual void Fill();
+    // Posed as a status report, the grid fills itself.
+    void Activate() override { Fill(); }
 };
 
 class TEnemyClientDipDialog : public TPicture {
