@@ -118,6 +118,32 @@ TEST(ScreenArt, EveryBackgroundPaintsTheReleasedFaceUnderEachPlainPictureButtonO
     EXPECT_GT(backgrounds, 0);
 }
 
+// The plain picture views and buttons copy their picture whole, without a transparent key,
+// so a picture one of them shows must cover its rectangle: one drawn on the key would show
+// the key's colour around its shape.
+TEST(ScreenArt, EveryPictureAPlainViewShowsCoversItsWholeFrame) {
+    const std::vector<std::string> opaqueClasses = {"TPicture", "TPictureButton", "TUpDownPictureButton",
+                                                    "TSidewaysArrow", "TRadioPictureButton"};
+    std::map<int, std::string> kinds;
+    for (const TsvRow& row : ReadTsv(Asset("pictures.tsv"), 4)) kinds[ToInt(row[0], row.where)] = row[3];
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Asset("templates"))) {
+        if (entry.path().extension() != ".txt") continue;
+        for (const std::vector<PlacedView>& views : PlaceViews(entry.path().string()))
+            for (const PlacedView& v : views) {
+                if (v.picture <= 0 || std::find(opaqueClasses.begin(), opaqueClasses.end(), v.kind) == opaqueClasses.end())
+                    continue;
+                const auto kind = kinds.find(v.picture);
+                if (kind == kinds.end()) continue; // a picture of the program's own pack
+                ++checked;
+                EXPECT_FALSE(art::panel::KeyedKind(kind->second))
+                    << entry.path().filename().string() << ": " << v.kind << " shows picture " << v.picture
+                    << ", drawn on the transparent key (" << kind->second << ")";
+            }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(ScreenArt, EveryCursorShowsItsShapeOnItsHotSpot) {
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "kv_screen_art_cursors";
     std::filesystem::remove_all(out);

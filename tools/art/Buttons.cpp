@@ -58,6 +58,8 @@ const std::map<int, ButtonLook>& Looks() {
         {3803, {Glyph::Tick}},
         {3804, {Glyph::Flag}},
         {3805, {Glyph::Next, 2}},
+        {4020, {Glyph::Left}},
+        {4022, {Glyph::Right}},
         {4024, {Glyph::Tick}},
         {4025, {Glyph::Question}},
         {4070, {Glyph::Tick}},

@@ -420,10 +420,10 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
         img.rect(0, 0, r.width, r.height, kWoodDark);
         img.rect(1, 2, r.width - 1, r.height - 2, Lit(kWoodDark, -0.4));
         img.rect(1, 2, r.width - 1, 3, kInk);
-    } else if (Has(r, "SIDEWAYSARROW")) {
-        if (r.kind == "pressed") ButtonFace(img, true);
-        const double off = r.kind == "pressed" ? 1 : 0;
-        DrawGlyph(img, n < 2123 ? kLeft : kRight, r.width / 2.0 + off, r.height / 2.0 + off, r.height * 0.38, kBrass);
+    } else if (Has(r, "SIDEWAYSARROW")) { // plain picture buttons, drawn opaque: a face under the arrow
+        ButtonFace(img, Pressed(r));
+        const double off = Pressed(r) ? 1 : 0;
+        DrawGlyph(img, n < 2123 ? kLeft : kRight, r.width / 2.0 + off, r.height / 2.0 + off, r.height * 0.34, kInk);
     } else if (Has(r, "COLORKEY")) { // a wax seal in the colour the deal stands for
         const Rgb wax = n % 2 ? Rgb{170, 40, 40} : Rgb{50, 90, 150};
         img.disc(r.width / 2.0, r.height / 2.0, std::min(r.width, r.height) * 0.42, Lit(wax, -0.3));

@@ -194,14 +194,6 @@ void PageCorner(Image& img, bool right, bool keyed, int seed) {
     img.over(f);
 }
 
-// A small arrow of the transport rows on the key: pointing left or right, brass.
-void SideArrow(Image& img, bool right) {
-    const double w = img.w(), h = img.h(), tip = right ? w - 1 : 1, base = right ? 2 : w - 2;
-    img.polygon({{tip, h / 2}, {base, 1}, {base, h - 1}}, Lit(kBrass, 0.15));
-    img.polygon({{tip, h / 2}, {base, 1}, {base, h / 2}}, Lit(kBrass, 0.6));
-    img.outline(kInk);
-}
-
 // The desktop around the game: a tile of dark cloth with a woven lozenge pattern that
 // repeats exactly every 128 pixels.
 void Backdrop(Image& img) {
@@ -256,11 +248,6 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
     else if (n == 4560) Globe(img, 0, true);
     else if (n == 2361 || n == 2362) PageCorner(img, n == 2362, false, n);
     else if (n == 4068 || n == 4069) PageCorner(img, n == 4069, true, n);
-    else if (n >= 4020 && n <= 4023) SideArrow(img, n % 2 == 1);
-    else if (n == 4024) {
-        // The transport screen's done button, pushed in, on a margin of the key.
-        panel::ButtonFace(img, 1, 1, r.width - 1, r.height - 1, true, LookOf(4024).glyph);
-    }
     else if (n >= 4561 && n <= 4583) Globe(img, n - 4560, false);
     else if (n >= 4606 && n <= 4609) {
         // The lounge's lamps: out, waiting, ready, refused.
