@@ -1563,6 +1563,8 @@ TEST_F(ToolBarWalk, TheForeignMinisterOpensOneBookAtATime) {
     clickIn(deal, Point{150, 120});
     EXPECT_TRUE(books().empty()) << "a click on the book closes it";
     EXPECT_EQ(Screen(), kScreenMap);
+    // The program leaves a floating window open at its exit unfreed: the walk closes it.
+    minister->GetWindow()->CloseAndFree();
 }
 
 // A great power offers the player a non-aggression pact: when the turn ends, the diplomacy

@@ -60,6 +60,8 @@ protected:
         SeedGameRandom(77);
     }
     ~NavalBattleTest() override {
+        // A test's own view is gone by now: the battle must not tell it that it goes.
+        if (battle) battle->SetView(nullptr);
         FreeObject(battle);
         for (TTaskForce* force : forces) force->Free();
     }
