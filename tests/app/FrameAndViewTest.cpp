@@ -2123,6 +2123,24 @@ TEST_F(LandUnitWalk, AnUpgradeThePowerCannotPayIsRefusedAndOneItCanPayChangesThe
 // and bids for wool, goes back to the map (the orders are the power's now) and ends the
 // turn through the market: an offer of wool that reaches the offer desk is accepted, and
 // the deal book then lists the purchase.
+// Once the Board of Trade is shown, a part of its picture painted again shows the same
+// pixels: the copy from the composed screen keeps the rows in their places.
+TEST_F(ToolBarWalk, APartOfTheBoardOfTradePaintedAgainShowsTheSamePicture) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    ClickPart(MakeId("trad"));
+    ASSERT_EQ(Screen(), kScreenTrade);
+    TView* view = FindKind<TTradeScreenPicture>(Root());
+    ASSERT_NE(view, nullptr);
+    const Rect parts[] = {{20, 100, 120, 150}, {30, 400, 60, 470}, {300, 40, 301, 470}};
+    for (const Rect& part : parts) {
+        const std::vector<std::uint8_t> before = CanvasUnder(view, part);
+        view->InvalidateRect(&part);
+        headless.drain();
+        EXPECT_EQ(CanvasUnder(view, part), before) << "the part at " << part.left << "," << part.top;
+    }
+}
+
 TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMarket) {
     OpenTurnOnesMapWithPictures();
     if (HasFatalFailure()) return;

@@ -391,8 +391,7 @@ void TTradeScreenPicture::Draw(const Rect& area) {
         if (port == nullptr || port == GetScreenPort()) {
             Rect global;
             RectToGlobal(area, global);
-            const Rect rows = WorldRowsRect(global, gMainWorld);
-            CopyBits(&gMainWorld->portBits, &GetScreenPort()->portBits, &rows, &area, kCopyMode, nullptr);
+            CopyToView(*this, gMainWorld, global, area);
         }
         return;
     }
