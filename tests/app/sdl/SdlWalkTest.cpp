@@ -116,11 +116,8 @@ protected:
     // The program started, turn 1 begun, past the newspaper to the map.
     void ToTurnOnesMap(CNorlaApp& app) {
         ASSERT_TRUE(app.InitInstance({"/nologo"}));
-        BeginTurnOne();
+        ReachTurnOnesMap();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
-        ASSERT_TRUE(ClickCanvas(34, 31));
-        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap && MapScreen(); }));
         fPower = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
         ASSERT_NE(fPower, nullptr) << "the player's great power";
     }
@@ -440,11 +437,8 @@ TEST_F(SdlWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusRepo
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
     const auto onMap = [] { return Services().viewMgr->CurrentScreen() == kScreenMap && MapScreen(); };
-    BeginTurnOne();
+    ReachTurnOnesMap();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenNewspaper && !Panel(); }));
-    ASSERT_TRUE(ClickCanvas(34, 31));
-    ASSERT_TRUE(PumpUntil(onMap));
 
     // "Flag", then "save" in the menu; slot 0 and "okay".
     ASSERT_TRUE(ClickCanvas(591, 25));
@@ -518,11 +512,9 @@ TEST_F(SdlWalk, TheCityScreensMillWindowTakesClicksInTheWindow) {
 TEST_F(SdlWalk, TheTransportScreensStepperTakesClicksInTheWindow) {
     plat::ScopedHosts hosts(platform->loop());
     CNorlaApp app;
-    ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    ReachTurnOnesMap();
+    ToTurnOnesMap(app);
     if (HasFatalFailure()) return;
-    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
-    ASSERT_NE(power, nullptr);
+    TGreatPower* power = fPower;
     power->SetTransportCapacity(static_cast<std::int16_t>(power->TransportUsed() + 5));
 
     const auto row = [](std::int16_t kind) -> TTransportPicture* {
