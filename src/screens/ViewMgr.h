@@ -40,6 +40,8 @@ class TTown;
 class TWindow;
 struct GameSetup;
 struct TBattleEndTexts;
+struct TCombatReportRecord;
+struct TStratReportRecord;
 
 // The tag of the include view that holds the current screen.
 inline constexpr std::int32_t kScreenIncludeId = MakeId("Incl");
@@ -151,6 +153,8 @@ public:
     static constexpr std::int16_t kTextQueryWindow = 954;
     static constexpr std::int16_t kRewardWindow = 9480;
     static constexpr std::int16_t kBattleEndWindow = 3821;
+    static constexpr std::int16_t kCombatReportWindow = 1350;
+    static constexpr std::int16_t kStrategicReportWindow = 3850;
     static constexpr std::int16_t kCivilianReportWindow = 3012;
     static constexpr std::int16_t kArmyReportWindow = 3100;
     static constexpr std::int16_t kGarrisonWindow = 3500;
@@ -219,6 +223,12 @@ public:
     ITacticalView* ShowBattleScreen(std::int16_t screen, std::int16_t power) override;
     // The end-of-battle window (3821) filled with the texts, centred and posed.
     void PoseBattleEnd(const TBattleEndTexts& texts);
+    // The combat report (1350) and the strategic battle report (3850): the open map
+    // centres on the battle's place, then the window is built, given the record (read
+    // only), centred and posed, then closed and freed. A missing window or "DLOG" is
+    // reported ("Nil Pointer").
+    void ShowBattleReport(const TCombatReportRecord& report);
+    void ShowStrategicReport(const TStratReportRecord& record);
 
     // --- notices and messages -------------------------------------------------------------
     // The notice kind of messages shown during the running phase: 0 for the deal book, the
@@ -371,6 +381,9 @@ private:
     // A numbered window from the asset manager, its content set up by `setUp`, centred and
     // posed; the dismissing tag (kNoDismissal when it could not be built).
     std::int32_t PoseContentWindow(std::int16_t number, const std::function<void(IWindowContent&)>& setUp);
+    // The window from the asset manager, its "DLOG" handed to `give` (false: not the view
+    // wanted), centred, posed, closed and freed; a missing window or view is reported.
+    void PoseRecordWindow(std::int16_t number, const std::function<bool(TView&)>& give);
     // Enters and leaves a wait; leaving the outermost shows the screen held meanwhile.
     void BeginWait() { ++fWaitDepth; }
     void EndWait();

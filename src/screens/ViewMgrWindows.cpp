@@ -22,6 +22,8 @@
 #include "map/MapMgr.h"
 #include "map/WorldHooks.h"
 #include "screens/army/Garrison.h"
+#include "screens/battle/CombatReports.h"
+#include "screens/map/WorldView.h"
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "screens/setup/CheatViews.h"
@@ -66,6 +68,11 @@ void ShowCoatOfArms(TWindow* window) {
     } else {
         coat->SetShown(false, false);
     }
+}
+
+// The open map view ("DLOG" of the main window) centres on the tile; nothing without one.
+void CentreMapOn(std::int16_t tile) {
+    if (auto* map = dynamic_cast<TWorldView*>(FindMainSubview(kContent))) map->CenterOnTile(tile);
 }
 
 IWindowContent* Content(TWindow* window) { return dynamic_cast<IWindowContent*>(ContentView(window, kContent)); }
@@ -300,6 +307,37 @@ void TViewMgr::PoseBattleEnd(const TBattleEndTexts& texts) {
     if (!window) return;
     if (auto* content = dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(Tag("DLOG")))) content->Fill(texts);
     window->SetDefaultAndCancel(Tag("okay"), window->GetDialogBehavior()->fCancelId);
+    Centre(window);
+    PoseAndFree(window, true);
+}
+
+void TViewMgr::ShowBattleReport(const TCombatReportRecord& report) {
+    CentreMapOn(report.location);
+    PoseRecordWindow(kCombatReportWindow, [&report](TView& content) {
+        auto* view = dynamic_cast<TCombatReportView*>(&content);
+        if (view) view->SetReport(&report);
+        return view != nullptr;
+    });
+}
+
+void TViewMgr::ShowStrategicReport(const TStratReportRecord& record) {
+    if (const ProvinceRec* province = gMapMgr ? gMapMgr->GetProvince(record.province) : nullptr)
+        CentreMapOn(province->fCapitalTile);
+    PoseRecordWindow(kStrategicReportWindow, [&record](TView& content) {
+        auto* view = dynamic_cast<TStratReportView*>(&content);
+        if (view) view->SetRecord(&record);
+        return view != nullptr;
+    });
+}
+
+void TViewMgr::PoseRecordWindow(std::int16_t number, const std::function<bool(TView&)>& give) {
+    TWindow* window = BuildWindow(number, true);
+    TView* content = ContentView(window, kContent);
+    if (!content || !give(*content)) {
+        KV_NIL_POINTER();
+        if (window) window->Free();
+        return;
+    }
     Centre(window);
     PoseAndFree(window, true);
 }

@@ -25,6 +25,7 @@
 #include "framework/Window.h"
 #include "screens/army/Garrison.h"
 #include "screens/army/UnitReports.h"
+#include "screens/battle/CombatReports.h"
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "screens/city/AmtBar.h"
@@ -147,7 +148,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TDealBookPicture::kClassRecord, &TDealTabControl::kClassRecord, &TTradeBookView::kClassRecord,
         &TTradePageSellView::kClassRecord, &TTradePageBuyView::kClassRecord,
         &TTacMapUberPicture::kClassRecord, &TTacArmyView::kClassRecord, &TTacticalToolbar::kClassRecord,
-        &TTacticalAdiosPicture::kClassRecord,
+        &TTacticalAdiosPicture::kClassRecord, &TCombatReportView::kClassRecord, &TStratReportView::kClassRecord,
     };
     return kRecords;
 }

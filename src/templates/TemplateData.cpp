@@ -214,6 +214,8 @@ constexpr std::array kClasses{
     TemplateClass{"TTacArmyView", kView},
     TemplateClass{"TTacticalToolbar", kCluster},
     TemplateClass{"TTacticalAdiosPicture", kPicture},
+    TemplateClass{"TCombatReportView", kPicture},
+    TemplateClass{"TStratReportView", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

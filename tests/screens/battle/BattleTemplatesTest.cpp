@@ -70,6 +70,27 @@ TEST(BattleTemplates, TheScreenAndTheEndWindowBuildTheirViewsRootFirst) {
     }
 }
 
+TEST(BattleTemplates, TheTwoBattleReportsBuildTheirViewsWithTheSummaryFirst) {
+    BuiltTemplates templates;
+    Tree combat(templates.Build(1350));
+    ASSERT_NE(dynamic_cast<TWindow*>(combat.root), nullptr);
+    EXPECT_EQ(CountTemplateViews(combat.root), 12);
+    ExpectClasses(combat.root, {{"DLOG", "TCombatReportView"}, {"next", "TUpDownPictureButton"},
+                                {"end ", "TUpDownPictureButton"}, {"port", "TPicture"}, {"pgup", "TColorKeyPicture"},
+                                {"pgdn", "TColorKeyPicture"}, {"page", "TStaticText"}, {"titl", "TStaticText"},
+                                {"repo", "TStaticText"}, {"orde", "TStaticText"}, {"loss", "TStaticText"}});
+    EXPECT_FALSE(combat.Find("pgup")->IsShown()) << "the report opens on its summary";
+    EXPECT_TRUE(combat.Find("pgdn")->IsShown());
+    std::string label;
+    dynamic_cast<TStaticText*>(combat.Find("orde"))->GetText(label);
+    EXPECT_EQ(label, "Order of Battle follows");
+
+    Tree strategic(templates.Build(3850));
+    ASSERT_NE(dynamic_cast<TWindow*>(strategic.root), nullptr);
+    EXPECT_EQ(CountTemplateViews(strategic.root), 4);
+    ExpectClasses(strategic.root, {{"DLOG", "TStratReportView"}});
+}
+
 TEST(BattleTemplates, TheTacticalBuilderBuildsOnlyItsTwoNumbers) {
     BuiltTemplates templates;
     for (const TemplateNumber number : {3801, 3820, 3850, 2013, 3900}) EXPECT_EQ(BuildTemplatesTactical(nullptr, number), nullptr) << number;
