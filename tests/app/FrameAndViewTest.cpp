@@ -2255,30 +2255,7 @@ TEST_F(ToolBarWalk, TheTransportScreenRaisesAnAllotmentAndGoesBackToTheMap) {
 // field; the person deploys by clicks on the field and the tool bar's "auto" fights on.
 TEST_F(LandUnitWalk, AnAttackOnANeighbourIsFoughtOnTheBattleScreen) {
     OpenArmyMode();
-    // A province of the local power beside a foreign one.
-    const std::uint8_t local = gMapMgr->GetProvince(province)->fOwner;
-    std::int16_t from = -1;
-    std::int16_t target = -1;
-    for (std::int16_t p = 0; p < kProvinceCount && target < 0; ++p) {
-        const ProvinceRec* home = gMapMgr->GetProvince(p);
-        if (!home || home->fOwner != local) continue;
-        for (int i = 0; i < home->fNeighbourCount && target < 0; ++i) {
-            const std::int16_t n = home->fNeighbours[i];
-            const ProvinceRec* rec = n >= 0 ? gMapMgr->GetProvince(n) : nullptr;
-            if (rec && rec->fOwner != local && Country(rec->fOwner)) {
-                from = p;
-                target = n;
-            }
-        }
-    }
-    ASSERT_GE(target, 0) << "a foreign neighbour";
-    const std::int16_t enemy = gMapMgr->GetProvince(target)->fOwner;
-    (new TMilitaryUnit())->Init(2, target, enemy, 0);
-    for (const std::int16_t type : {2, 2, 4}) {
-        auto* unit = new TMilitaryUnit();
-        unit->Init(type, from, local, 0);
-        unit->SetOrder(kUnitMoving, target);
-    }
+    ASSERT_GE(PrepareAttackOnANeighbour(gMapMgr->GetProvince(province)->fOwner).target, 0) << "a foreign neighbour";
     gSimMgr->fPrefs[kPrefTacticalLandBattles] = 1;
     army->DoPhase();
     headless.drain();

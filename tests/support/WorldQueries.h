@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "economy/Country.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
@@ -31,4 +32,34 @@ inline std::vector<TMilitaryUnit*> ReleaseMovableUnits(std::int16_t province) {
             units.push_back(unit);
         }
     return units;
+}
+
+// An attack ready to march: a province of `local`'s beside a foreign country's province, a
+// defender of type 2 placed in that one, and two units of type 2 and one of type 4 of
+// `local`'s marching from the first on it. Both -1 (and nothing made) when `local` has no
+// foreign neighbour.
+struct PreparedAttack {
+    std::int16_t from = -1;
+    std::int16_t target = -1;
+};
+inline PreparedAttack PrepareAttackOnANeighbour(std::uint8_t local) {
+    PreparedAttack attack;
+    if (!gMapMgr) return attack;
+    for (std::int16_t p = 0; p < kProvinceCount && attack.target < 0; ++p) {
+        const ProvinceRec* home = gMapMgr->GetProvince(p);
+        if (!home || home->fOwner != local) continue;
+        for (int i = 0; i < home->fNeighbourCount && attack.target < 0; ++i) {
+            const std::int16_t n = home->fNeighbours[i];
+            const ProvinceRec* rec = n >= 0 ? gMapMgr->GetProvince(n) : nullptr;
+            if (rec && rec->fOwner != local && Country(rec->fOwner)) attack = {p, n};
+        }
+    }
+    if (attack.target < 0) return attack;
+    (new TMilitaryUnit())->Init(2, attack.target, gMapMgr->GetProvince(attack.target)->fOwner, 0);
+    for (const std::int16_t type : {2, 2, 4}) {
+        auto* unit = new TMilitaryUnit();
+        unit->Init(type, attack.from, local, 0);
+        unit->SetOrder(kUnitMoving, attack.target);
+    }
+    return attack;
 }

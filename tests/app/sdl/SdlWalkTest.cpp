@@ -67,6 +67,10 @@
 #include "framework/Animator.h"
 #include "gfx/QuickDraw.h"
 #include "screens/army/Garrison.h"
+#include "screens/battle/TacticalBattleView.h"
+#include "screens/battle/TacticalToolbar.h"
+#include "military/TacticalArmyBattle.h"
+#include "services/Preferences.h"
 #include "support/plat/PoseSteps.h"
 #include "support/WorldQueries.h"
 
@@ -771,6 +775,52 @@ TEST_F(SdlMapWalk, TheCivilianAndArmyReportsTakeClicksInTheWindow) {
     ASSERT_TRUE(clickTile(marker, report(MakeId("whom"), "armyreport.png", composition)));
     ASSERT_TRUE(PumpUntil([&] { return steps->AllRan() && sent.front()->Order() == kUnitAwaitingOrders; }));
     EXPECT_NE(composition.find(GetGameString(10022, sent.front()->GetClass())), std::string::npos) << composition;
+}
+
+// A land battle in the window: with tactical land battles on, the player's units march on a
+// foreign neighbour and the land phase shows the battle screen 3800; clicks on the field
+// deploy the three attackers, the tool bar's "auto" fights the battle out, the end window
+// 3821 comes up and its "okay" lets the game go on with the battle freed. With
+// KV_SCREENSHOT_DIR set the deployed field and the end window are written there for review.
+TEST_F(SdlMapWalk, ALandBattleIsDeployedByClicksAndFoughtOutInTheWindow) {
+    const std::int16_t province = gMapMgr->GetTile(static_cast<std::int16_t>(power->CapitalTile()))->fProvince;
+    ASSERT_GE(PrepareAttackOnANeighbour(gMapMgr->GetProvince(province)->fOwner).target, 0) << "a foreign neighbour";
+    gSimMgr->fPrefs[kPrefTacticalLandBattles] = 1;
+    const plat::Display& display = platform->display();
+    const auto screenshot = [&](const char* name) {
+        if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+            WritePng(std::string(folder) + "/" + name, display.canvas(), display.colourTable());
+    };
+    army->DoPhase();
+    const auto field = [] { return dynamic_cast<TTacticalBattleView*>(FindMainSubview(MakeId("DLOG"))); };
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == 3800 && field() && army->TacticalBattle(); }));
+    TArmyBattle* battle = army->TacticalBattle();
+    EXPECT_EQ(field()->Battle(), battle);
+    ASSERT_EQ(battle->SideToMove(), 0) << "the computer's defender deployed first";
+    for (const int row : {3, 5, 7}) {
+        const Rect cell = field()->Geometry().CellRect(row * battle->RowWidth() + 6);
+        ASSERT_TRUE(ClickView(field(), Point{static_cast<std::int16_t>((cell.left + cell.right) / 2),
+                                             static_cast<std::int16_t>((cell.top + cell.bottom) / 2)}));
+        for (int n = 0; n < 50; ++n) platform->loop().pumpOne();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return battle->Started(); })) << "every attacker placed by a click";
+    screenshot("landbattle.png");
+
+    // The end window's "okay", pressed once it is up (its picture first written for review).
+    NoticeAnswerer endWindow(*this, [&]() -> TView* {
+        for (TWindow* window : gWindowList)
+            if (dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(MakeId("DLOG")))) {
+                screenshot("landbattleend.png");
+                return window->FindSubView(MakeId("okay"));
+            }
+        return nullptr;
+    });
+    ASSERT_NE(field()->Toolbar(), nullptr);
+    ASSERT_TRUE(ClickView(field()->Toolbar()->FindSubView(MakeId("auto")), Point{23, 30}));
+    ASSERT_TRUE(PumpUntil([&] { return army->TacticalBattle() == nullptr; })) << "the battle fought out";
+    EXPECT_EQ(endWindow.answered, 1) << "the end window came up once and okay closed it";
+    for (TWindow* window : gWindowList)
+        EXPECT_EQ(dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(MakeId("DLOG"))), nullptr);
 }
 
 // The capital-site screen's close-up map, while it is shown.
