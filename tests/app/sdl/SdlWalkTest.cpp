@@ -780,7 +780,7 @@ TEST_F(SdlMapWalk, TheCivilianAndArmyReportsTakeClicksInTheWindow) {
 // A land battle in the window: with tactical land battles on, the player's units march on a
 // foreign neighbour and the land phase shows the battle screen 3800; clicks on the field
 // deploy the three attackers, the tool bar's "auto" fights the battle out, the end window
-// 3821 comes up and its "okay" lets the game go on with the battle freed. With
+// 3821 comes up and its "okay" lets the game go on with the battle freed, off the field. With
 // KV_SCREENSHOT_DIR set the deployed field and the end window are written there for review.
 TEST_F(SdlMapWalk, ALandBattleIsDeployedByClicksAndFoughtOutInTheWindow) {
     const std::int16_t province = gMapMgr->GetTile(static_cast<std::int16_t>(power->CapitalTile()))->fProvince;
@@ -821,6 +821,7 @@ TEST_F(SdlMapWalk, ALandBattleIsDeployedByClicksAndFoughtOutInTheWindow) {
     EXPECT_EQ(endWindow.answered, 1) << "the end window came up once and okay closed it";
     for (TWindow* window : gWindowList)
         EXPECT_EQ(dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(MakeId("DLOG"))), nullptr);
+    EXPECT_TRUE(PumpUntil([] { return Screen() != TViewMgr::kBattleScreen; })) << "the game goes on from the field";
 }
 
 // The capital-site screen's close-up map, while it is shown.
