@@ -16,6 +16,8 @@
 #include "port/plat/EventLoop.h"
 #include "screens/MacViewMgr.h"
 #include "screens/battle/CombatReports.h"
+#include "screens/ViewHelpers.h"
+#include "screens/map/WorldView.h"
 #include "services/GameObjects.h"
 #include "support/plat/PoseSteps.h"
 
@@ -261,6 +263,13 @@ TEST_F(CombatReportPage, ASideOfNoStrengthTakesTheLightestLossPhrase) {
 
 // --- through the view manager ------------------------------------------------------------------
 
+// The map view of a screen, remembering where it was asked to centre.
+class TCentringMap : public TWorldView {
+public:
+    void CenterOnTile(std::int16_t tile) override { centredOn = tile; }
+    std::int16_t centredOn = -1;
+};
+
 class CombatReportWindows : public ViewMgrFixture {
 protected:
     CombatReportWindows() {
@@ -283,10 +292,14 @@ protected:
     const Point fOrigin{(640 - 230) / 2, (480 - 360) / 2};
 };
 
-TEST_F(CombatReportWindows, TheCombatReportOpensOnItsSummaryTurnsPagesByClicksAndClosesWithEnd) {
+TEST_F(CombatReportWindows, TheCombatReportCentresTheMapOpensOnItsSummaryTurnsPagesByClicksAndClosesWithEnd) {
     const auto a = Units(4);
     const auto b = Units(4);
-    const TCombatReportRecord report{0, 3, 100, a.data(), b.data()};
+    const TCombatReportRecord report{0, 3, 1234, a.data(), b.data()};
+    Screen(2013, [](TView* root) { Add<TCentringMap>(root, "DLOG"); });
+    fVm->ShowScreen(2013, 0);
+    auto* map = dynamic_cast<TCentringMap*>(FindMainSubview(IdOf("DLOG")));
+    ASSERT_NE(map, nullptr);
     std::vector<std::string> pages;
     std::int16_t pageAfterClicks = -1;
     bool summaryHidden = false;
@@ -306,6 +319,7 @@ TEST_F(CombatReportWindows, TheCombatReportOpensOnItsSummaryTurnsPagesByClicksAn
         },
     });
     fVm->ShowBattleReport(report);
+    EXPECT_EQ(map->centredOn, 1234) << "the map centres on the battle first";
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0], "Page 1 of 4");
     EXPECT_EQ(pages[1], "Page 2 of 4");
