@@ -25,6 +25,8 @@
 #include "framework/Window.h"
 #include "screens/army/Garrison.h"
 #include "screens/army/UnitReports.h"
+#include "screens/battle/BattleDetailBook.h"
+#include "screens/battle/BattleReport.h"
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "screens/city/AmtBar.h"
@@ -147,7 +149,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TDealBookPicture::kClassRecord, &TDealTabControl::kClassRecord, &TTradeBookView::kClassRecord,
         &TTradePageSellView::kClassRecord, &TTradePageBuyView::kClassRecord,
         &TTacMapUberPicture::kClassRecord, &TTacArmyView::kClassRecord, &TTacticalToolbar::kClassRecord,
-        &TTacticalAdiosPicture::kClassRecord,
+        &TTacticalAdiosPicture::kClassRecord, &TBattleReportView::kClassRecord, &TBattleDetailBook::kClassRecord,
+        &TBattleUnitsView::kClassRecord,
     };
     return kRecords;
 }

@@ -214,6 +214,9 @@ constexpr std::array kClasses{
     TemplateClass{"TTacArmyView", kView},
     TemplateClass{"TTacticalToolbar", kCluster},
     TemplateClass{"TTacticalAdiosPicture", kPicture},
+    TemplateClass{"TBattleReportView", kPicture},
+    TemplateClass{"TBattleDetailBook", kPicture},
+    TemplateClass{"TBattleUnitsView", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{
