@@ -112,7 +112,17 @@ TBattleReportView::TBattleReportView(const TBattleReportView& other)
     : TDiplomacyMapView(other), fReports(other.fReports), fPlaces(other.fPlaces), fLocal(other.fLocal),
       fShown(other.fShown) {}
 
-TBattleReportView::~TBattleReportView() { TIdleMeAnimation::Remove(fBlinker); }
+TBattleReportView::~TBattleReportView() { StopBlink(); }
+
+void TBattleReportView::StopBlink() {
+    // By its key: the animator may have freed the animation already.
+    if (fBlinkKey != 0 && gAnimator && gAnimator->FindAnimation(fBlinkKey)) gAnimator->RemoveAnimation(fBlinkKey);
+    fBlinkKey = 0;
+}
+
+TIdleMeAnimation* TBattleReportView::Blinker() const {
+    return fBlinkKey != 0 && gAnimator ? dynamic_cast<TIdleMeAnimation*>(gAnimator->FindAnimation(fBlinkKey)) : nullptr;
+}
 
 void TBattleReportView::FinishCreate(std::int32_t context) {
     TPicture::FinishCreate(context);
@@ -137,9 +147,12 @@ void TBattleReportView::FinishCreate(std::int32_t context) {
     SetReports(std::move(reports), gSimMgr ? gSimMgr->fLocalPower : std::int16_t{0});
 
     SetIdleFrequency(2);
-    TIdleMeAnimation::Remove(fBlinker);
-    fBlinker = new TIdleMeAnimation();
-    fBlinker->IIdleMeAnimation(this, TIdleMeAnimation::NextKey());
+    StopBlink();
+    if (gAnimator) {
+        auto* blinker = new TIdleMeAnimation();
+        fBlinkKey = TIdleMeAnimation::NextKey();
+        blinker->IIdleMeAnimation(this, fBlinkKey);
+    }
 
     if (auto* bar = dynamic_cast<TInfoBarText*>(FindSubView(Tag("curs")))) {
         gInfoBar = bar;
@@ -158,8 +171,7 @@ void TBattleReportView::FinishCreate(std::int32_t context) {
 }
 
 void TBattleReportView::Free() {
-    TIdleMeAnimation::Remove(fBlinker);
-    fBlinker = nullptr;
+    StopBlink();
     TDiplomacyMapView::Free();
 }
 
@@ -246,9 +258,7 @@ std::int16_t TBattleReportView::FirstMarkerCell(std::int32_t number) const {
     return static_cast<std::int16_t>(report->fKind == kMerchantRaid ? cell + 2 : cell);
 }
 
-std::int16_t TBattleReportView::CurrentMarkerCell() const {
-    return static_cast<std::int16_t>(FirstMarkerCell(fShown) + (fBlink ? 0 : 1));
-}
+std::int16_t TBattleReportView::CurrentMarkerCell() const { return fShownCell; }
 
 void TBattleReportView::InvalidateMarker(std::int32_t number) {
     if (!IsVisible(number)) return;
@@ -261,6 +271,7 @@ void TBattleReportView::ShowReport(std::int32_t number) {
     InvalidateMarker(fShown);
     InvalidateMarker(number);
     fShown = number;
+    fShownCell = static_cast<std::int16_t>(FirstMarkerCell(number) + 1);
     ShowTexts(fReports[static_cast<std::size_t>(number - 1)], number);
 }
 
@@ -312,11 +323,13 @@ std::int32_t TBattleReportView::DoIdle(std::int32_t phase) {
     if (phase != 1) return 0;
     if (++fIdleCount < kBlinkPeriod) return 0;
     fIdleCount = 0;
-    if (IsVisible(fShown) && Focus()) {
-        DrawMarker(fShown, CurrentMarkerCell());
-        Unfocus();
-    }
+    // The marker takes the cell of the blink state, and is painted at once.
+    fShownCell = static_cast<std::int16_t>(FirstMarkerCell(fShown) + (fBlink ? 0 : 1));
     fBlink = !fBlink;
+    if (IsVisible(fShown)) {
+        InvalidateMarker(fShown);
+        Update();
+    }
     return 0;
 }
 
@@ -330,7 +343,7 @@ void TBattleReportView::DrawMarker(std::int32_t number, std::int16_t cell) {
 void TBattleReportView::DrawBattleMarkers() {
     for (std::int32_t k = 1; k <= ReportCount(); ++k)
         if (k != fShown) DrawMarker(k, FirstMarkerCell(k));
-    DrawMarker(fShown, static_cast<std::int16_t>(FirstMarkerCell(fShown) + 1));
+    DrawMarker(fShown, fShownCell);
 }
 
 void TBattleReportView::Draw(const Rect& area) {

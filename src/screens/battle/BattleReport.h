@@ -66,7 +66,9 @@ public:
     void FinishCreate(std::int32_t context) override;
     // The blink stops, then as the map.
     void Free() override;
-    // Phase 1: every fifteenth call the current marker swaps its picture.
+    // Phase 1: every fifteenth call the current marker takes the cell of the blink state
+    // (the second cell while it is off, the first while on), painted at once, and the
+    // state flips.
     std::int32_t DoIdle(std::int32_t phase) override;
     void Draw(const Rect& area) override;
     // A click on a marker shows its report.
@@ -96,13 +98,15 @@ public:
     std::int32_t ReportCount() const { return static_cast<std::int32_t>(fReports.size()); }
     const BattleReportRec* Report(std::int32_t number) const;
     const BattleMarkerPlace& Place(std::int32_t number) const { return fPlaces[static_cast<std::size_t>(number - 1)]; }
-    // The marker cell the current report shows now, and the first cell of a report.
+    // The marker cell the current report shows now (its second cell when shown), and the
+    // first cell of a report.
     std::int16_t CurrentMarkerCell() const;
     std::int16_t FirstMarkerCell(std::int32_t number) const;
     // 1 when the report's battle was won by the player, -1 lost, 0 not involved.
     std::int16_t ResultFor(std::int32_t number) const;
     bool BlinkOn() const { return fBlink; }
-    TIdleMeAnimation* Blinker() const { return fBlinker; }
+    // The blink's animation on the animator; null when none runs.
+    TIdleMeAnimation* Blinker() const;
 
 protected:
     // The tile a report's battle is shown at: the province's tile of a land battle, the sea
@@ -112,6 +116,7 @@ protected:
     void DrawMarker(std::int32_t number, std::int16_t cell);
     void InvalidateMarker(std::int32_t number);
     void ShowTexts(const BattleReportRec& report, std::int32_t number);
+    void StopBlink();
 
 private:
     std::vector<BattleReportRec> fReports;
@@ -120,7 +125,8 @@ private:
     std::int32_t fShown = 0;
     std::int32_t fIdleCount = 0;
     bool fBlink = false;
-    TIdleMeAnimation* fBlinker = nullptr; // owned by the animator
+    std::int16_t fShownCell = 0; // the cell the current marker shows
+    std::int32_t fBlinkKey = 0; // the blink's key on the animator, 0 for none
 };
 
 class TSwapperDaddyView : public TView {

@@ -57,11 +57,6 @@ std::int32_t TIdleMeAnimation::NextKey() {
     return next++;
 }
 
-void TIdleMeAnimation::Remove(TIdleMeAnimation* animation) {
-    if (animation && gAnimator && gAnimator->FindAnimation(animation->GetKey()))
-        gAnimator->RemoveAnimation(animation->GetKey());
-}
-
 void TIdleMeAnimation::Tick() {
     TView* owner = GetOwner();
     if (owner && owner->DoIdle(1) != 0 && gAnimator) gAnimator->RemoveAnimation(GetKey());

@@ -32,8 +32,6 @@ public:
     void IIdleMeAnimation(TView* owner, std::int32_t key = kKey);
     // A key no other idle animation took: a running count of the class.
     static std::int32_t NextKey();
-    // Takes the animation out of the animator by its key; nothing for null.
-    static void Remove(TIdleMeAnimation* animation);
     void Tick() override;
     void Draw(Point) override {}
 };

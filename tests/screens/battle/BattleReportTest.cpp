@@ -13,11 +13,14 @@
 #include "../../engine/EngineTestSupport.h"
 #include "../../framework/ViewTestSupport.h"
 #include "../BuiltTemplates.h"
+#include "../PaintedWorlds.h"
+#include "framework/Animator.h"
 #include "framework/Picture.h"
 #include "framework/StaticText.h"
 #include "framework/Window.h"
 #include "map/HexGeometry.h"
 #include "port/plat/EventLoop.h"
+#include "screens/MacViewMgr.h"
 #include "screens/battle/BattleDetailBook.h"
 #include "screens/battle/BattleReport.h"
 #include "screens/developer/PaddleGame.h"
@@ -99,6 +102,14 @@ TEST(BattleMarkerPlaces, TheMarkerRectIsCentredOnTheTileInDoubledColumns) {
 
 // --- the screen ----------------------------------------------------------------------------
 
+// The animator the screen's blink runs on, installed for as long as it stands.
+struct ScopedAnimator {
+    ScopedAnimator() : previous(gAnimator) { gAnimator = &animator; }
+    ~ScopedAnimator() { gAnimator = previous; }
+    TAnimator animator;
+    TAnimator* previous;
+};
+
 class BattleReportScreen : public ViewFixture {
 protected:
     BattleReportScreen() : fTree(fTemplates.Build(1351)) {
@@ -128,6 +139,7 @@ protected:
     }
 
     TestStrings fStrings{ResultLines()};
+    ScopedAnimator fAnimator;
     InstalledTemplates fTemplates;
     Tree fTree;
     TBattleReportView* fView = nullptr;
@@ -224,17 +236,95 @@ TEST_F(BattleReportScreen, TheResultDecidesTheMarkerAndTheTextsFollowTheSideShow
 TEST_F(BattleReportScreen, TheCurrentMarkerAlternatesEveryFifteenIdleCalls) {
     ASSERT_NE(fView, nullptr);
     Use({Land(4, kPlayer, 1)}); // won: cells 0 and 1
-    EXPECT_NE(fView->Blinker(), nullptr);
+    // The blink runs on the animator, which calls the view's idle with phase 1 each tick.
+    ASSERT_NE(fView->Blinker(), nullptr);
+    const std::int32_t key = fView->Blinker()->GetKey();
+    EXPECT_EQ(fAnimator.animator.FindAnimation(key), fView->Blinker());
     std::vector<std::int16_t> cells;
     for (int call = 1; call <= 45; ++call) {
-        fView->DoIdle(0); // only phase 1 counts
-        fView->DoIdle(1);
+        fView->DoIdle(0); // phase 0 does not count
+        fAnimator.animator.DoIdle(1);
         cells.push_back(fView->CurrentMarkerCell());
     }
-    for (int call = 1; call <= 45; ++call) {
-        const bool on = (call / 15) % 2 == 1;
-        EXPECT_EQ(cells[static_cast<std::size_t>(call - 1)], on ? 0 : 1) << "call " << call;
+    // The fifteenth call draws the cell of the blink state (off: the second cell, as shown)
+    // and turns it on; the thirtieth draws the first cell; the forty-fifth the second again.
+    const struct {
+        int call;
+        std::int16_t cell;
+    } checks[] = {{1, 1}, {14, 1}, {15, 1}, {29, 1}, {30, 0}, {44, 0}, {45, 1}};
+    for (const auto& check : checks) EXPECT_EQ(cells[static_cast<std::size_t>(check.call - 1)], check.cell) << check.call;
+    EXPECT_TRUE(fView->BlinkOn()) << "three flips";
+    // The screen going takes its blink off the animator.
+    fTree.root->Free();
+    fTree.root = nullptr;
+    EXPECT_EQ(fAnimator.animator.FindAnimation(key), nullptr);
+}
+
+// --- the markers on the canvas --------------------------------------------------------------
+
+// Each cell of the marker strip in its own colour (120 + cell).
+class BattleReportMarkers : public ViewFixture {
+protected:
+    BattleReportMarkers() {
+        fPrevious = gMacViewMgr;
+        gMacViewMgr = &fSprites;
+        fSprites.fPictureWorlds[0] =
+            PaintedWorld(8 * kBattleMarkerSize, kBattleMarkerSize, [](int x, int) -> std::uint8_t { return 120 + x / 18; });
+        fWindow = MakeWindow({0, 0}, {640, 480});
+        fView = MakeView<TBattleReportView>(fWindow, {0, 0}, {640, 480}, 1);
+        fWindow->Open();
     }
+    ~BattleReportMarkers() override { gMacViewMgr = fPrevious; }
+    std::uint8_t At(std::int32_t tile) {
+        const Rect r = BattleMarkerRect(tile);
+        return Pixel(r.left + 9, r.top + 9);
+    }
+
+    TMacViewMgr fSprites;
+    TMacViewMgr* fPrevious = nullptr;
+    TWindow* fWindow = nullptr;
+    TBattleReportView* fView = nullptr;
+};
+
+TEST_F(BattleReportMarkers, TheCurrentMarkerShowsItsSecondCellAndBlinksDrawnAtOnce) {
+    const std::int32_t won = 10 * kMarkerGridColumns + 20;
+    const std::int32_t hidden = 20 * kMarkerGridColumns + 20;
+    const std::int32_t lost = 30 * kMarkerGridColumns + 20;
+    fView->SetReports({Land(kPlayer, 4, 0), Land(5, 6, 0), Land(4, kPlayer, 0)}, kPlayer, {won, hidden, lost});
+    fHeadless.drain();
+    EXPECT_EQ(At(won), 121) << "the current report: its second cell";
+    EXPECT_EQ(At(lost), 124) << "a lost battle: cell 4";
+    EXPECT_TRUE(At(hidden) < 120 || At(hidden) > 127) << "no marker for a hidden report";
+    for (int call = 0; call < 15; ++call) fView->DoIdle(1);
+    fHeadless.drain();
+    EXPECT_EQ(At(won), 121);
+    for (int call = 0; call < 15; ++call) fView->DoIdle(1);
+    fHeadless.drain();
+    EXPECT_EQ(At(won), 120) << "the blink drew the first cell";
+    EXPECT_EQ(At(lost), 124);
+}
+
+// --- the swapper ---------------------------------------------------------------------------
+
+TEST_F(BattleReportScreen, TheSwapperShowsOneChildAndPutsTheOthersOutOfSight) {
+    TWindow* window = MakeWindow({0, 0}, {200, 200});
+    auto* swapper = MakeView<TSwapperDaddyView>(window, {0, 0}, {200, 200}, 1);
+    std::vector<TView*> children;
+    for (const char* tag : {"aaaa", "bbbb", "cccc"}) {
+        children.push_back(MakeView<TView>(swapper, {10, 10}, {50, 50}, 1));
+        children.back()->SetId(IdOf(tag));
+    }
+    EXPECT_EQ(swapper->ShowChild(IdOf("bbbb")), children[1]);
+    EXPECT_EQ(swapper->ShownChild(), IdOf("bbbb"));
+    EXPECT_EQ(children[1]->GetLocation(), (Point{0, 0}));
+    EXPECT_EQ(children[0]->GetLocation(), TSwapperDaddyView::kAway);
+    EXPECT_EQ(children[2]->GetLocation(), TSwapperDaddyView::kAway);
+    // Asking for the child shown only looks it up.
+    children[0]->SetLocation(Point{5, 5}, false);
+    EXPECT_EQ(swapper->ShowChild(IdOf("bbbb")), children[1]);
+    EXPECT_EQ(children[0]->GetLocation(), (Point{5, 5}));
+    EXPECT_EQ(swapper->ShowChild(IdOf("zzzz")), nullptr);
+    EXPECT_EQ(children[1]->GetLocation(), TSwapperDaddyView::kAway);
 }
 
 } // namespace
