@@ -35,6 +35,7 @@ constexpr Point kShipBox{80, 45};
 constexpr std::int32_t kMaxCells = 20;
 constexpr std::uint32_t kNameColour = 0x001C474Bu;
 constexpr std::uint32_t kBlack = 0x01000000u | 255u;
+constexpr std::int16_t kBlackCode = 255; // a code above 6 is the palette index itself
 constexpr std::int16_t kItalic = 2;
 constexpr Point kIconSize{32, 23};
 constexpr std::int32_t kFirstIconRight = 58;
@@ -56,11 +57,12 @@ void Bracket(std::int16_t left, std::int16_t top, std::int16_t right, std::int16
     LineTo(right, top);
 }
 
+// The word over a black shadow one pixel down and right: the pale words stay legible on
+// the book's paper.
 void DrawWord(const char* word, std::int16_t colourCode, std::int16_t x, std::int16_t y, bool centred) {
     UseTextStyle(0, 12, colourCode);
     const std::int16_t left = centred ? static_cast<std::int16_t>(x - StringWidth(word) / 2) : x;
-    MoveTo(left, y);
-    DrawString(word);
+    DrawShadowedText(word, Point{left + 1, y + 1}, kBlackCode, Point{left, y}, colourCode);
 }
 
 TBattleUnitsView* PageOf(TView* view) {

@@ -206,6 +206,7 @@ TEST_F(DetailRowPixels, AFallenUnitSaysKiaWithoutABarAndAFullOneHasTwentyCells) 
     Draw<TArmyBoyView>(Unit(kArmyEntryTag, 2, 0));
     EXPECT_EQ(Count(kStrong, Rect{67, 31, 147, 38}) + Count(kWeak, Rect{67, 31, 147, 38}), 0) << "no bar";
     EXPECT_GT(Count(Code(0), Rect{86, 26, 127, 40}), 10) << "KIA";
+    EXPECT_GT(Count(255, Rect{86, 26, 128, 39}), 10) << "over its shadow (the bracket runs along row 39)";
 }
 
 TEST_F(DetailRowPixels, ShipsSaySunkOrCapturedInTheirColours) {
