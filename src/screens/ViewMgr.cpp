@@ -379,7 +379,8 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
         UseScreenInfoBar(5, 0);
         if (auto* council = dynamic_cast<TCouncilView*>(FindMainSubview(kMainViewId))) council->StartVoteCount();
         break;
-    case kScreenBattleReport: UseScreenInfoBar(); break;
+    // The report's map makes its info bar current in its own colours.
+    case kScreenBattleReport: break;
     case kScreenDiplomacyResolution:
     case kScreenTradeResolution:
         RedrawMainView();

@@ -26,6 +26,8 @@
 #include "screens/army/Garrison.h"
 #include "screens/army/UnitReports.h"
 #include "screens/battle/CombatReports.h"
+#include "screens/battle/BattleDetailBook.h"
+#include "screens/battle/BattleReport.h"
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "screens/city/AmtBar.h"
@@ -149,6 +151,8 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TTradePageSellView::kClassRecord, &TTradePageBuyView::kClassRecord,
         &TTacMapUberPicture::kClassRecord, &TTacArmyView::kClassRecord, &TTacticalToolbar::kClassRecord,
         &TTacticalAdiosPicture::kClassRecord, &TCombatReportView::kClassRecord, &TStratReportView::kClassRecord,
+        &TBattleReportView::kClassRecord, &TBattleDetailBook::kClassRecord,
+        &TBattleUnitsView::kClassRecord,
     };
     return kRecords;
 }

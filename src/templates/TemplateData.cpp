@@ -216,6 +216,9 @@ constexpr std::array kClasses{
     TemplateClass{"TTacticalAdiosPicture", kPicture},
     TemplateClass{"TCombatReportView", kPicture},
     TemplateClass{"TStratReportView", kView},
+    TemplateClass{"TBattleReportView", kPicture},
+    TemplateClass{"TBattleDetailBook", kPicture},
+    TemplateClass{"TBattleUnitsView", kView},
 };
 
 constexpr std::array<std::string_view, kTemplateBuilderCount> kBuilders{

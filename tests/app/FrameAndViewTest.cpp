@@ -34,6 +34,8 @@
 #include "support/WorldQueries.h"
 #include "services/StringSource.h"
 #include "framework/DeluxeText.h"
+#include "screens/battle/BattleDetailBook.h"
+#include "screens/battle/BattleReport.h"
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "screens/city/BuildingViews.h"
@@ -2252,11 +2254,16 @@ TEST_F(ToolBarWalk, TheTransportScreenRaisesAnAllotmentAndGoesBackToTheMap) {
 
 // Land battles fought on screen: with tactical battles on, the local power's army marches on
 // a foreign neighbour and the land phase shows the battle screen 3800 with the battle on its
-// field; the person deploys by clicks on the field and the tool bar's "auto" fights on.
+// field; the person deploys by clicks on the field and the tool bar's "auto" fights on. The
+// turn then shows the battle report screen 1351 with the battle marked; "info" opens the
+// casualty book 1352 and "okay" goes on with the turn.
 TEST_F(LandUnitWalk, AnAttackOnANeighbourIsFoughtOnTheBattleScreen) {
     OpenArmyMode();
     ASSERT_GE(PrepareAttackOnANeighbour(gMapMgr->GetProvince(province)->fOwner).target, 0) << "a foreign neighbour";
     gSimMgr->fPrefs[kPrefTacticalLandBattles] = 1;
+    // The land battle phase as the turn runs it: the army manager posts the step after it
+    // (the military phase's end, then the battle report) once its battles are over.
+    gSimMgr->fPhase = kPhAfterMilitary;
     army->DoPhase();
     headless.drain();
     EXPECT_EQ(Screen(), 3800);
@@ -2294,4 +2301,51 @@ TEST_F(LandUnitWalk, AnAttackOnANeighbourIsFoughtOnTheBattleScreen) {
     headless.drain();
     EXPECT_EQ(endWindows, 1);
     EXPECT_EQ(army->TacticalBattle(), nullptr) << "the battle is over and freed";
+
+    // The turn goes on to its battle report phase: screen 1351 marks and shows the battle.
+    EXPECT_EQ(gSimMgr->fPhaseRunning, kPhStratBatReport);
+    ASSERT_EQ(Screen(), kScreenBattleReport);
+    auto* report = dynamic_cast<TBattleReportView*>(Root()->FindSubView(MakeId("main")));
+    ASSERT_NE(report, nullptr);
+    ASSERT_GE(report->ReportCount(), 1);
+    const std::int32_t shown = report->ShownReport();
+    ASSERT_TRUE(report->IsVisible(shown));
+    EXPECT_EQ(report->Report(shown)->fLocation, target);
+    EXPECT_EQ(report->Report(shown)->fSideA, local) << "the player attacked";
+    // The marker stands on the province's tile (the first marker placed takes its start).
+    if (report->NextVisible(shown) == 0 && report->PreviousVisible(shown) == 0) {
+        EXPECT_EQ(report->Place(shown).tile, gMapMgr->GetProvince(target)->fCapitalTile);
+    }
+    EXPECT_TRUE(report->Place(shown).rect.right > report->Place(shown).rect.left);
+    // "info" opens the casualty book with the attackers on the left page; its "okay" closes it.
+    int books = 0;
+    std::size_t attackers = 0;
+    std::int16_t leftPages = 0, rightPages = -1;
+    std::vector<std::function<void()>> readBook(200, [&] {
+        TWindow* window = Newest();
+        if (!window || !dynamic_cast<TBattleDetailBook*>(window->FindSubView(MakeId("DLOG")))) return;
+        ++books;
+        auto* left = dynamic_cast<TBattleUnitsView*>(window->FindSubView(MakeId("page")));
+        auto* right = dynamic_cast<TBattleUnitsView*>(window->FindSubView(MakeId("pagf")));
+        if (left && right) {
+            leftPages = left->GetPageCount();
+            rightPages = right->GetPageCount();
+            TSubViewIterator rows(left);
+            for (TView* row = rows.First(); rows.More(); row = rows.Next())
+                if (dynamic_cast<TArmyBoyView*>(row)) ++attackers;
+        }
+        PushClickOn(window->FindSubView(MakeId("okay")), Point{16, 16});
+    });
+    plat::PoseSteps bookSteps(headless.loop(), readBook, 20);
+    ClickOn(Root()->FindSubView(MakeId("info")), Point{26, 28});
+    headless.drain();
+    EXPECT_EQ(books, 1);
+    EXPECT_EQ(attackers, report->Report(shown)->fUnitsA.size());
+    EXPECT_EQ(leftPages, rightPages) << "both pages share one count";
+    for (TWindow* window : gWindowList)
+        EXPECT_EQ(dynamic_cast<TBattleDetailBook*>(window->FindSubView(MakeId("DLOG"))), nullptr) << "the book is closed";
+    // "okay" goes on with the turn.
+    ClickOn(Root()->FindSubView(MakeId("okay")), Point{15, 25});
+    headless.drain();
+    EXPECT_NE(Screen(), kScreenBattleReport);
 }

@@ -336,6 +336,10 @@ const std::vector<ToolSlot>& FacesOn(int background) {
         {3012, {{46, 136, 60, 35, 3013}, {198, 136, 60, 35, 3014}}},
         // The garrison's close button on the cover.
         {3500, {{26, 11, 29, 29, 3507}}},
+        // The battle report screen's "okay", the casualty book's "info" and the query button;
+        // the casualty book's close button on its cover.
+        {4100, {{8, 38, 31, 51, 4106}, {294, 412, 53, 57, 4105}, {608, 40, 22, 37, 4107}}},
+        {4071, {{27, 9, 33, 32, 4070}}},
         // The new world's way back to the title (a hot spot) and its "okay".
         {4540, {{42, 55, 146, 78, 0}, {416, 422, 96, 30, 4513}}},
         // The screens' end and query buttons at the left and right of their top bars: the

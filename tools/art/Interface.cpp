@@ -58,7 +58,7 @@ KV_ART_FAMILY(TechnologyHistoryWindow, 2370, 2370, DrawInterface);
 KV_ART_FAMILY(TacticalScreen, 3800, 3805, DrawInterface);
 KV_ART_FAMILY(TransportButtons, 4020, 4025, DrawInterface);
 KV_ART_FAMILY(BattleDetailBook, 4068, 4071, DrawInterface);
-KV_ART_FAMILY(BattleReport, 4100, 4108, DrawInterface);
+KV_ART_FAMILY(BattleReport, 4100, 4107, DrawInterface);
 KV_ART_FAMILY(QueryAndPreferences, 4120, 4162, DrawInterface);
 KV_ART_FAMILY(MultiplayerSetup, 4200, 4201, DrawInterface);
 KV_ART_FAMILY(Status, 4300, 4310, DrawInterface);

@@ -50,7 +50,7 @@ bool DrawFlagStrip(const ArtRequest& r, Canvas& out) {
     return true;
 }
 
-// 4109-4114: the small flags of great powers 1..6; 4400: the flag that stands for any minor.
+// 4108-4114: the small flags of great powers 0..6; 4400: the flag that stands for any minor.
 bool DrawSmallFlag(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     const int country = r.number == 4400 ? kAnyMinor : r.number - 4108;
@@ -202,7 +202,7 @@ bool DrawArms(const ArtRequest& r, Canvas& out) {
 
 KV_ART_FAMILY(NationFlags, 8699, 8706, DrawFlagStrip);
 KV_ART_FAMILY(ClientStateFlags, 8760, 8782, DrawClientFlag);
-KV_ART_FAMILY(SmallFlags, 4109, 4114, DrawSmallFlag);
+KV_ART_FAMILY(SmallFlags, 4108, 4114, DrawSmallFlag);
 KV_ART_FAMILY(MinorFlag, 4400, 4400, DrawSmallFlag);
 KV_ART_FAMILY(StaffFlags, 4311, 4317, DrawStaffFlag);
 KV_ART_FAMILY(BannersRight, 4048, 4063, DrawBanner);

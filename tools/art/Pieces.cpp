@@ -239,8 +239,7 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
         img.disc(r.width / 2.0 - 3, r.height / 2.0 - 3, 7, Lit(panel::kSeal, 0.5), 0.5);
         panel::DrawGlyph(img, Glyph::Crown, r.width / 2.0, r.height / 2.0, 14, Lit(panel::kSeal, -0.5));
         img.outline(kInk);
-    } else if (n == 4108) panel::ButtonFace(img, 0, 0, r.width, r.height, false, Glyph::Star);
-    else if (n >= 4150 && n <= 4153) Slider(img, (n - 4150) % 2 == 1, n < 4152 ? Glyph::Music : Glyph::Speaker);
+    } else if (n >= 4150 && n <= 4153) Slider(img, (n - 4150) % 2 == 1, n < 4152 ? Glyph::Music : Glyph::Speaker);
     else if (n >= 4301 && n <= 4310) Medallion(img, kStatus[n - 4301], n);
     else if (n >= 4550 && n <= 4556) Arms(img, NationColour(r, n - 4550), kCharges[n - 4550], n);
     else if (n >= 4618 && n <= 4624) Arms(img, NationColour(r, n - 4618), kCharges[n - 4618], n);

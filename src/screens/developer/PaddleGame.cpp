@@ -47,14 +47,19 @@ const pixel::Surface* PictureSurface(CDib* dib, pixel::Surface& out) {
 
 // --- TIdleMeAnimation -----------------------------------------------------------------------
 
-void TIdleMeAnimation::IIdleMeAnimation(TView* owner) {
-    Init(owner, Rect{0, 0, 0, 0}, 1, -1, 1, kKey);
+void TIdleMeAnimation::IIdleMeAnimation(TView* owner, std::int32_t key) {
+    Init(owner, Rect{0, 0, 0, 0}, 1, -1, 1, key);
     if (gAnimator) gAnimator->AddAnimation(this);
+}
+
+std::int32_t TIdleMeAnimation::NextKey() {
+    static std::int32_t next = kKey + 1;
+    return next++;
 }
 
 void TIdleMeAnimation::Tick() {
     TView* owner = GetOwner();
-    if (owner && owner->DoIdle(1) != 0 && gAnimator) gAnimator->RemoveAnimation(kKey);
+    if (owner && owner->DoIdle(1) != 0 && gAnimator) gAnimator->RemoveAnimation(GetKey());
 }
 
 // --- TChupacabra ----------------------------------------------------------------------------

@@ -27,8 +27,11 @@ class TIdleMeAnimation : public TAnimation {
 public:
     static constexpr std::int32_t kKey = 0x49444C45; // 'IDLE'
     TIdleMeAnimation() = default;
-    // On the owner, registered with the animator (which owns it from then on).
-    void IIdleMeAnimation(TView* owner);
+    // On the owner, registered with the animator (which owns it from then on) under the
+    // key (the paddle game's own key when none is given).
+    void IIdleMeAnimation(TView* owner, std::int32_t key = kKey);
+    // A key no other idle animation took: a running count of the class.
+    static std::int32_t NextKey();
     void Tick() override;
     void Draw(Point) override {}
 };

@@ -32,14 +32,7 @@ protected:
         gMacViewMgr = &fSprites;
         // Picture 801's layout: marks in rows 0..9, cells of 3 pixels and a keyed gap in rows
         // 10, 18 and 26, each 7 high.
-        fSprites.fPictureWorlds[1] = PaintedWorld(88, 33, [](int x, int y) -> std::uint8_t {
-            if (y < 10) return x % 11 < 8 ? kMarks : kKey;
-            if (x % 4 == 3) return kKey;
-            if (y >= 10 && y < 17) return kStrong;
-            if (y >= 18 && y < 25) return kMiddling;
-            if (y >= 26 && y < 33) return kWeak;
-            return kKey;
-        });
+        fSprites.fPictureWorlds[1] = PaintedBarStrip(kMarks, kStrong, kMiddling, kWeak);
         fWindow = MakeWindow({0, 0}, {300, 100});
         fWindow->Open();
         fHeadless.drain();
