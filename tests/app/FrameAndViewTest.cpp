@@ -2259,7 +2259,9 @@ TEST_F(ToolBarWalk, TheTransportScreenRaisesAnAllotmentAndGoesBackToTheMap) {
 // casualty book 1352 and "okay" goes on with the turn.
 TEST_F(LandUnitWalk, AnAttackOnANeighbourIsFoughtOnTheBattleScreen) {
     OpenArmyMode();
-    ASSERT_GE(PrepareAttackOnANeighbour(gMapMgr->GetProvince(province)->fOwner).target, 0) << "a foreign neighbour";
+    const std::uint8_t local = gMapMgr->GetProvince(province)->fOwner;
+    const std::int16_t target = PrepareAttackOnANeighbour(local).target;
+    ASSERT_GE(target, 0) << "a foreign neighbour";
     gSimMgr->fPrefs[kPrefTacticalLandBattles] = 1;
     // The land battle phase as the turn runs it: the army manager posts the step after it
     // (the military phase's end, then the battle report) once its battles are over.
