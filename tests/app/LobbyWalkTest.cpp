@@ -55,6 +55,11 @@ protected:
             if (window->IsPosed() && window->FindSubView(tag)) return window;
         return nullptr;
     }
+    // Runs the loop's steps, idle passes included (the network is serviced there), as a
+    // waiting program does.
+    void Idle(int steps) {
+        for (int n = 0; n < steps && !headless.loop().quitRequested(); ++n) headless.loop().pumpOne();
+    }
     std::int16_t Screen() const { return Services().viewMgr ? Services().viewMgr->CurrentScreen() : 0; }
     static TMultiplayerMgr* Manager() {
         return dynamic_cast<TMultiplayerMgr*>(ProgramManager(ProgramManagerKind::kMultiplayer));
@@ -100,6 +105,7 @@ TEST_F(LobbyWalk, TheHostGoesFromTheTitleThroughTheLobbyToTheGame) {
     Click(kNewWorldOkay.h, kNewWorldOkay.v);
     headless.drain();
     ASSERT_EQ(Screen(), kScreenLobby);
+    Idle(20); // the lobby idles: the host's own announcement comes back
     auto* begin = dynamic_cast<TTextPictureButton*>(Root()->FindSubView(MakeId("okay")));
     ASSERT_NE(begin, nullptr);
     EXPECT_TRUE(begin->IsShown()) << "the host holds the power it chose";
@@ -115,6 +121,7 @@ TEST_F(LobbyWalk, TheHostGoesFromTheTitleThroughTheLobbyToTheGame) {
 
     Click(kLobbyBegin.h, kLobbyBegin.v);
     headless.drain();
+    Idle(20);
     EXPECT_EQ(Manager()->State(), kNetStateRunning);
     EXPECT_NE(Screen(), kScreenLobby);
 }

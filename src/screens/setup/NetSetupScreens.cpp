@@ -211,8 +211,11 @@ bool TLoungeDialog::DuringGame() const {
 void TLoungeDialog::FinishCreate(std::int32_t context) {
     TNoHilitePicture::FinishCreate(context);
     TMultiplayerMgr* manager = RunningMultiplayerMgr();
-    if (manager) manager->SetIdleView(this, true);
-    SetIdleFrequency(3);
+    if (manager) {
+        // The manager idles the lobby every third tick while it stands.
+        manager->SetIdleView(this, true);
+        manager->SetIdleFrequency(3);
+    }
     if (TView* jedi = Part(MakeId("jedi"))) jedi->SetEnable(true, false);
     if (auto* bar = dynamic_cast<TInfoBarText*>(Part(MakeId("labl")))) {
         gInfoBar = bar;

@@ -1032,14 +1032,15 @@ TEST_F(SdlWalk, TheHostWalksFromTheTitleThroughTheLobbyWithItsMessageWindow) {
         ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
         ASSERT_TRUE(ClickCanvas(530, 330));
         ASSERT_TRUE(PumpUntil([&] { return Screen() == 1509; })) << "the connection screen";
+        if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+            WritePng(std::string(folder) + "/network-setup.png", platform->display().canvas(), platform->display().colourTable());
         auto* manager = dynamic_cast<TMultiplayerMgr*>(ProgramManager(ProgramManagerKind::kMultiplayer));
         ASSERT_NE(manager, nullptr);
 
         // A player that answers the windows posed: the name window's okay, the message
         // window's cancel. It looks on a timer, which also keeps the loop turning.
         struct Answerer : plat::TimerTarget {
-            SdlWalk* walk = nullptr;
-            plat::EventLoop* loop = nullptr;
+            std::function<void(TView*, Point)> click;
             std::set<TWindow*> answered;
             int names = 0;
             int messages = 0;
@@ -1050,15 +1051,18 @@ TEST_F(SdlWalk, TheHostWalksFromTheTitleThroughTheLobbyWithItsMessageWindow) {
                     const bool message = window->FindSubView(MakeId("mesg")) != nullptr;
                     if (!name && !message) continue;
                     answered.insert(window);
+                    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"); folder && message)
+                        WritePng(std::string(folder) + "/message-window.png", plat::Installed()->display().canvas(),
+                                 plat::Installed()->display().colourTable());
                     ++(name ? names : messages);
                     TView* button = window->FindSubView(name ? MakeId("okay") : MakeId("cncl"));
                     Point middle{static_cast<std::int16_t>(button->GetSize().h / 2),
                                  static_cast<std::int16_t>(button->GetSize().v / 2)};
-                    walk->ClickView(button, middle);
+                    click(button, middle);
                 }
             }
         } answerer;
-        answerer.walk = this;
+        answerer.click = [this](TView* view, Point local) { ClickView(view, local); };
         platform->loop().setTimer(&answerer, 1, 50);
 
         ASSERT_TRUE(ClickCanvas(510, 300));
