@@ -122,9 +122,22 @@ void TMultiplayerMgr::EnterLounge(ILobbyView& lobby) {
     }
     lobby.ShowOwnSlot(-1);
     lobby.OfferBeginGame(false);
+    // A client not let in yet asks once it is (PlayerJoined).
+    fOptionsRequested = false;
     if (IsClient()) {
-        NetMessage request = Make(kMsgRequestGameOptions, KindInfo(kMsgRequestGameOptions).size, kNetToHost);
-        Send(request, false);
+        RequestGameOptions();
+    }
+}
+
+void TMultiplayerMgr::RequestGameOptions() {
+    NetMessage request = Make(kMsgRequestGameOptions, KindInfo(kMsgRequestGameOptions).size, kNetToHost);
+    Send(request, false);
+    fOptionsRequested = true;
+}
+
+void TMultiplayerMgr::PlayerJoined(int32_t) {
+    if (IsClient() && fLounge != nullptr && fState == kNetStateSetup && !fOptionsRequested) {
+        RequestGameOptions();
     }
 }
 

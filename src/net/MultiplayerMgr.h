@@ -134,6 +134,9 @@ public:
     int32_t GameMode() const { return fGameMode; }
     const std::string& ConfirmedName() const { return fConfirmedName; }
     int16_t HostSlot() const { return fHostSlot; }
+    // A client asks the host for the game's options (the host answers with them and every
+    // slot's holder).
+    void RequestGameOptions();
     // Kinds 8 and 9.
     int32_t HandleSlotRequest(const NetMessage& message);
     int32_t HandleSlotAnnouncement(const NetMessage& message);
@@ -179,6 +182,8 @@ public:
     void ReadRecord(TStream& stream) override;
 
     // --- the network manager's listener ------------------------------------------------
+    // A client let in while its lobby stands asks for the game's options then.
+    void PlayerJoined(int32_t id) override;
     void PlayerLeft(int32_t id) override;
     // A client whose host has left goes back to the title: nobody takes the host's place.
     void SessionEnded(bool hostLeft) override;
@@ -227,4 +232,5 @@ private:
     INetSetupScreen* fSetupScreen = nullptr;
     ILobbyView* fLounge = nullptr;
     int32_t fProvider = 0;
+    bool fOptionsRequested = false;
 };

@@ -201,6 +201,27 @@ TEST_F(Lobby, LeavingTheLobbyEndsTheSessionAndFreesTheSlot) {
 }
 
 // "Begin Game": the go-ahead reaches every machine and this one, and the game runs.
+// A client's lobby may open before the host has let it in: it asks for the game's options
+// once it is in, not into the void before.
+TEST_F(Lobby, AClientsLobbyAsksForTheGameOptionsOnceLetIn) {
+    Start(0, 0);
+    fMachines.push_back(std::make_unique<Machine>());
+    Machine& late = *fMachines.back();
+    late.manager->Initialize(0);
+    late.manager->SetGame(&late.game);
+    ASSERT_TRUE(late.manager->JoinSession("memory"));
+    late.manager->EnterLounge(late.lobby);
+    int requests = 0;
+    for (int round = 0; round < 10; ++round) {
+        late.manager->DoIdle(1);
+        TNetMgr* net = Host().manager->NetMgr();
+        net->Service();
+        while (auto message = net->Receive()) requests += message->kind() == kMsgRequestGameOptions ? 1 : 0;
+    }
+    EXPECT_TRUE(late.manager->IsClient());
+    EXPECT_EQ(requests, 1);
+}
+
 TEST_F(Lobby, StartingTheGameSendsTheGoAheadEverywhere) {
     Start(2, 0);
     Host().manager->StartGame();

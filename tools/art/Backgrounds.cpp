@@ -3,6 +3,7 @@
 // dialogs. Each leaves light paper where its screen sets text, ruled paper under lists, and
 // the released faces of the plain picture buttons that sit on it.
 
+#include "art/Heraldry.h"
 #include "art/ScreenParts.h"
 #include "art/TextGround.h"
 
@@ -230,7 +231,7 @@ void NetworkSetup(Image& img, int seed) {
 // The lobby: the way out and the small leave zone at the left, the message quill and the
 // hurry bell by the coat of arms' niche, the world's well and the game's name at the top
 // right, the seven players' rows on paper below (the zones of template 1508).
-void Lobby(Image& img, int seed) {
+void Lobby(Image& img, const gfx::PaletteTable& palette, int seed) {
     panel::Wood(img, 0, 0, 640, 480, seed);
     panel::Cloth(img, 8, 8, 632, 472, seed + 1, kBaize);
     panel::BrassFrame(img, 0, 0, 640, 480, 8);
@@ -246,6 +247,12 @@ void Lobby(Image& img, int seed) {
     panel::Ruled(img, 324, 334, 540, 412, 39);
     panel::ButtonFace(img, 40, 278, 95, 364, false, Glyph::Left);
     panel::ButtonFace(img, 2, 398, 74, 441, false, Glyph::Next);
+    // Each power's flag at the head of its row (the rows' flag zones).
+    const double flags[7][2] = {{103, 301}, {103, 340}, {103, 380}, {104, 422}, {326, 302}, {326, 339}, {325, 377}};
+    for (int power = 0; power < 7; ++power) {
+        panel::InkBox(img, flags[power][0] - 1, flags[power][1] + 2, flags[power][0] + 31, flags[power][1] + 26);
+        heraldry::PaintFlag(img, palette, power, flags[power][0], flags[power][1] + 3, 30, 22);
+    }
 }
 
 // The message window: paper with the text's well and the row of recipients' boxes.
@@ -338,7 +345,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 4500) SetupScreen(img, n);
     else if (n == 4540) RandomMapSetup(img, n);
     else if (n == 4200) NetworkSetup(img, n);
-    else if (n == 4600) Lobby(img, n);
+    else if (n == 4600) Lobby(img, r.palette, n);
     else if (n == 4650) MessageWindow(img, n);
     else if (r.width >= 100 && r.height >= 80) {
         // Dialogs and notices: framed light paper, ruled where the screen lists things.

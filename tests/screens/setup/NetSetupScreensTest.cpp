@@ -123,8 +123,12 @@ TEST_F(NetScreens, EachChoiceOfTheConnectionScreen) {
         EXPECT_EQ(fManager->GameMode(), c.mode);
         EXPECT_EQ(fManager->LocalName(), c.localName);
         EXPECT_EQ(TextOf(screen.Find("name")), c.localName);
-        if (c.hosting) EXPECT_EQ(fManager->GameName(), c.typed);
-        if (std::string(c.tag) == "load") EXPECT_EQ(gSimMgr->fPhase, kOptPhLoadGame);
+        if (c.hosting) {
+            EXPECT_EQ(fManager->GameName(), c.typed);
+        }
+        if (std::string(c.tag) == "load") {
+            EXPECT_EQ(gSimMgr->fPhase, kOptPhLoadGame);
+        }
         fManager->LeaveMultiplayer();
     }
 }
