@@ -12,6 +12,7 @@
 #include "net/NetRecords.h"
 #include "port/plat/DebugLog.h"
 #include "services/GameObjects.h"
+#include "services/Names.h"
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
 
@@ -43,6 +44,10 @@ void TMultiplayerMgr::EnterMultiplayer() {
     }
     IdleWithApplication(true);
     fState = kNetStateSetup;
+    // The connection screen shows the player's name: a random one until the player types one.
+    if (fLocalName.empty()) {
+        SetLocalName(RandomName(static_cast<int16_t>(NameRandom() % 7)));
+    }
     PostScreen(kScreenNetSetup);
 }
 

@@ -312,6 +312,7 @@ TEST_F(Lobby, SetUpOperationsShowTheirScreensAndSetTheRole) {
 
     manager->EnterMultiplayer();
     EXPECT_EQ(manager->State(), kNetStateSetup);
+    EXPECT_FALSE(manager->LocalName().empty()) << "the connection screen shows a name";
     EXPECT_EQ(fHarness.services.log, (CallLog{"PostShowScreen 1509"}));
 
     fHarness.services.log.clear();

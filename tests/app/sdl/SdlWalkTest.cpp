@@ -1032,8 +1032,11 @@ TEST_F(SdlWalk, TheHostWalksFromTheTitleThroughTheLobbyWithItsMessageWindow) {
         ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
         ASSERT_TRUE(ClickCanvas(530, 330));
         ASSERT_TRUE(PumpUntil([&] { return Screen() == 1509; })) << "the connection screen";
-        if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+        if (const char* folder = std::getenv("KV_SCREENSHOT_DIR")) {
+            int passes = 0;
+            PumpUntil([&] { return ++passes > 200; }); // painted
             WritePng(std::string(folder) + "/network-setup.png", platform->display().canvas(), platform->display().colourTable());
+        }
         auto* manager = dynamic_cast<TMultiplayerMgr*>(ProgramManager(ProgramManagerKind::kMultiplayer));
         ASSERT_NE(manager, nullptr);
 
