@@ -38,6 +38,7 @@ struct Host {
     QuietLobby lobby;
     TMultiplayerMgr* manager = new TMultiplayerMgr();
     Host() {
+        kvfuzz::Headless(); // the clock the game id is drawn from
         static const auto network = plat::MemoryNetwork::Create();
         plat::SetNetLinkFactory([] { return network->makeLink(); });
         manager->Initialize(0);
