@@ -183,10 +183,7 @@ void TMultiplayerMgr::AnnounceHost() {
     if (holder != 0 && holder != LocalPlayerId()) {
         return; // a player took the slot first: the host picks a row like everyone
     }
-    NetMessage announcement = MakeInformNationality(static_cast<uint8_t>(fHostSlot), LocalPlayerId(),
-                                                    fLocalName, fConfirmedName);
-    announcement.setDestination(kNetToEveryone);
-    Send(announcement, true);
+    Announce(fHostSlot, LocalPlayerId(), fLocalName, fConfirmedName);
 }
 
 void TMultiplayerMgr::RequestSlot(int16_t slot) {
@@ -221,16 +218,11 @@ int32_t TMultiplayerMgr::HandleSlotRequest(const NetMessage& message) {
         for (int16_t other = 0; other < kGreatPowerCount; ++other) {
             if (other != slot && fPlayerIds[other] == requester) {
                 fPlayerIds[other] = 0;
-                NetMessage vacated = MakeInformNationality(static_cast<uint8_t>(other), 0, "", "");
-                vacated.setDestination(kNetToEveryone);
-                Send(vacated, true);
+                Announce(other, 0, "", "");
             }
         }
     }
-    NetMessage taken = MakeInformNationality(static_cast<uint8_t>(slot), requester, message.String(25, 33),
-                                             message.String(58, 34));
-    taken.setDestination(kNetToEveryone);
-    Send(taken, true);
+    Announce(slot, requester, message.String(25, 33), message.String(58, 34));
     return 1;
 }
 
@@ -303,9 +295,13 @@ void TMultiplayerMgr::PlayerGone(int16_t slot, int32_t id) {
         return;
     }
     // In the lobby the slot is free again, on every machine.
-    NetMessage vacated = MakeInformNationality(static_cast<uint8_t>(slot), 0, "", "");
-    vacated.setDestination(kNetToEveryone);
-    Send(vacated, true);
+    Announce(slot, 0, "", "");
+}
+
+void TMultiplayerMgr::Announce(int16_t slot, int32_t id, const std::string& name, const std::string& second) {
+    NetMessage announcement = MakeInformNationality(static_cast<uint8_t>(slot), id, name, second);
+    announcement.setDestination(kNetToEveryone);
+    Send(announcement, true);
 }
 
 // --- the computer takes over -------------------------------------------------------------

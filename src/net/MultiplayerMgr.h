@@ -207,6 +207,8 @@ private:
     // Player `id` of `slot` left: in the lobby the slot is free again, in a running game
     // the computer takes the power over.
     void PlayerGone(int16_t slot, int32_t id);
+    // Slot `slot` is held by player `id` (0 nobody): to every player and this machine.
+    void Announce(int16_t slot, int32_t id, const std::string& name, const std::string& second);
 
     std::unique_ptr<TNetMgr> fNetMgr;
     INetGame* fGame = nullptr;
