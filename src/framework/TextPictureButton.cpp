@@ -15,6 +15,15 @@ void TTextPictureButton::ITextPictureButton(TView* superview, Point location, Po
     fShadowColor = shadowColor;
 }
 
+void TTextPictureButton::SetCaption(const std::string& caption, std::int16_t captionSize, std::int16_t captionColor,
+                                    std::int16_t shadowColor, bool redraw) {
+    fCaption = caption;
+    fCaptionSize = captionSize;
+    fCaptionColor = captionColor;
+    fShadowColor = shadowColor;
+    if (redraw) ForceRedraw();
+}
+
 void TTextPictureButton::Draw(const Rect& area) {
     TUpDownPictureButton::Draw(area);
     const int pressed = fValue == 1 ? 1 : 0;

@@ -27,6 +27,9 @@ public:
     void Draw(const Rect& area) override;
 
     const std::string& GetCaption() const { return fCaption; }
+    // A new caption, its size and the colour codes of the caption and its shadow.
+    void SetCaption(const std::string& caption, std::int16_t captionSize, std::int16_t captionColor,
+                    std::int16_t shadowColor, bool redraw);
 
 protected:
     std::string fCaption;

@@ -158,9 +158,7 @@ bool TMultiplayerMgr::HostGame(const std::string& gameName, uint32_t clockSecond
     }
     fState = kNetStateSetup;
     // The application's idle passes reach the manager while the network game lasts.
-    if (gApplication != nullptr) {
-        gApplication->InstallCohandler(this, 1);
-    }
+    IdleWithApplication(true);
     return true;
 }
 
@@ -180,10 +178,17 @@ bool TMultiplayerMgr::JoinGame(const std::string& address) {
     }
     fState = kNetStateSetup;
     // The application's idle passes reach the manager while the network game lasts.
-    if (gApplication != nullptr) {
-        gApplication->InstallCohandler(this, 1);
-    }
+    IdleWithApplication(true);
     return true;
+}
+
+void TMultiplayerMgr::IdleWithApplication(bool on) {
+    if (gApplication != nullptr) {
+        gApplication->InstallCohandler(this, 0);
+        if (on) {
+            gApplication->InstallCohandler(this, 1);
+        }
+    }
 }
 
 void TMultiplayerMgr::SetSlotHolder(int16_t slot, int32_t id) {
@@ -311,6 +316,10 @@ int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
         PlayerReported(slot);
         return 1;
     }
+    case kNetMsgRequestNationality:
+        return HandleSlotRequest(message);
+    case kNetMsgInformNationality:
+        return HandleSlotAnnouncement(message);
     case kMsgJediMindTrick:
         Game().PostNextPhase();
         return 1;
@@ -465,13 +474,7 @@ void TMultiplayerMgr::PlayerLeft(int32_t id) {
     if (!ValidSlot(slot)) {
         return;
     }
-    fPlayerIds[slot] = 0;
-    fStatus[slot] = kSlotUnassigned;
-    // Its messages still waiting are of no use any more.
-    std::erase_if(fDeferred, [id](const NetMessage& waiting) { return waiting.sender() == id; });
-    if (IsHost() && fCurrentPhase != -1 && (fSlowpokes & (1 << slot)) != 0) {
-        PlayerReported(slot);
-    }
+    PlayerGone(slot, id);
 }
 
 void TMultiplayerMgr::SessionEnded(bool hostLeft) {

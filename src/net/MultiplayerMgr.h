@@ -15,6 +15,7 @@
 #include <string>
 
 #include "framework/EventHandler.h"
+#include "net/Lobby.h"
 #include "net/NetMessage.h"
 #include "net/NetMgr.h"
 #include "services/Services.h"
@@ -87,6 +88,59 @@ public:
     // This machine's player name (a random one is drawn when a session starts without).
     void SetLocalName(const std::string& name) { fLocalName = fConfirmedName = name; }
 
+    // --- the set-up and the lobby (net/Lobby.cpp) ----------------------------------------
+    // The title's network choice: the manager idles with the application, the connection
+    // screen 1509 is shown, state 'init'.
+    void EnterMultiplayer();
+    // Fills the connection screen's provider list; false (and the set-up left) when it
+    // cannot be filled.
+    bool ShowProviderList(INetSetupScreen& screen);
+    // Stops idling with the application, network role 0, state 'nada'.
+    void LeaveMultiplayer();
+    // LeaveMultiplayer, then the title screen.
+    void CancelSetup();
+    // Picks provider `line` of the list; the game name is the session's name.
+    bool ConnectProvider(int32_t line, bool hosting);
+    // Hosts the session of the game name; network role host. The game id comes from the
+    // clock, never 0.
+    bool HostGame();
+    // Joins a session (the player picks it; `address` empty: the sessions found nearby);
+    // on success network role client and the lobby shown, else the local name goes back
+    // to the confirmed one.
+    bool JoinSession(const std::string& address);
+    // The lobby opens (before the game): every row "( computer )", no "Begin Game"; a
+    // client asks the host for the game's options.
+    void EnterLounge(ILobbyView& lobby);
+    // The lobby's way back: the connection screen again.
+    void LeaveLounge();
+    // The lobby goes away (its view is freed).
+    void ForgetLounge(const ILobbyView& lobby);
+    ILobbyView* Lounge() const { return fLounge; }
+    // The host starts the game: the go-ahead to every machine and this one.
+    void StartGame();
+    // The host's lobby announces the host in its chosen slot.
+    void AnnounceHost();
+    // Asks the host for slot `slot`.
+    void RequestSlot(int16_t slot);
+    // The computer takes over great power `slot` for the rest of the game.
+    void Dehumanize(int16_t slot);
+    // Sends `text` (cut to kTypedMessageLimit) to the player of every slot in `slots`.
+    void SendTypedMessage(const std::string& text, int32_t slots);
+    // What the new-world screen of a host chose: its slot and its country name.
+    void SetHostChoice(int16_t slot, const std::string& countryName);
+    void SetGameName(const std::string& name) { fGameName = name; }
+    const std::string& GameName() const { return fGameName; }
+    void SetGameMode(int32_t mode) { fGameMode = mode; }
+    int32_t GameMode() const { return fGameMode; }
+    const std::string& ConfirmedName() const { return fConfirmedName; }
+    int16_t HostSlot() const { return fHostSlot; }
+    // A client asks the host for the game's options (the host answers with them and every
+    // slot's holder).
+    void RequestGameOptions();
+    // Kinds 8 and 9.
+    int32_t HandleSlotRequest(const NetMessage& message);
+    int32_t HandleSlotAnnouncement(const NetMessage& message);
+
     // --- idle and the pump -------------------------------------------------------------
     // Services the network on every pass (so peers stay connected while the pump is off),
     // then pumps, then idles the idle view.
@@ -128,6 +182,8 @@ public:
     void ReadRecord(TStream& stream) override;
 
     // --- the network manager's listener ------------------------------------------------
+    // A client let in while its lobby stands asks for the game's options then.
+    void PlayerJoined(int32_t id) override;
     void PlayerLeft(int32_t id) override;
     // A client whose host has left goes back to the title: nobody takes the host's place.
     void SessionEnded(bool hostLeft) override;
@@ -146,6 +202,13 @@ private:
     // A message that speaks for `slot` must come from that slot's player (or this machine).
     bool SpeaksFor(const NetMessage& message, int16_t slot) const;
     void LetGo(int32_t id);
+    // Idles with the application (installed once) or not.
+    void IdleWithApplication(bool on);
+    // Player `id` of `slot` left: in the lobby the slot is free again, in a running game
+    // the computer takes the power over.
+    void PlayerGone(int16_t slot, int32_t id);
+    // Slot `slot` is held by player `id` (0 nobody): to every player and this machine.
+    void Announce(int16_t slot, int32_t id, const std::string& name, const std::string& second);
 
     std::unique_ptr<TNetMgr> fNetMgr;
     INetGame* fGame = nullptr;
@@ -168,4 +231,8 @@ private:
     int32_t fResumePhase = -1;
     int32_t fCurrentPhase = -1;
     bool fSendingSuspended = false;
+    INetSetupScreen* fSetupScreen = nullptr;
+    ILobbyView* fLounge = nullptr;
+    int32_t fProvider = 0;
+    bool fOptionsRequested = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "net/Lobby.h"
 #include "net/SessionChooser.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/Platform.h"
@@ -78,18 +79,25 @@ bool TNetMgr::JoinGame(const std::string& address, uint16_t port, const std::str
         return fTransport->join(address, port, password);
     }
     const std::vector<plat::NetSessionInfo> sessions = fTransport->findSessions(port, kNetListingMs);
-    if (sessions.empty()) {
-        if (IViewMgr* view = Services().viewMgr) {
-            view->ShowMessage(kNetNoGamesText);
-        }
-        return false;
+    IViewMgr* view = Services().viewMgr;
+    if (sessions.empty() && view != nullptr) {
+        view->ShowMessage(kNetNoGamesText);
     }
+    // The sessions found, then a line to type the address of a host further away.
     std::vector<std::string> names;
-    names.reserve(sessions.size());
+    names.reserve(sessions.size() + 1);
     for (const plat::NetSessionInfo& session : sessions) {
         names.push_back(session.name);
     }
+    names.emplace_back(kChooserAddressLine);
     const int32_t chosen = ChooseSession(names);
+    if (chosen == static_cast<int32_t>(sessions.size())) {
+        std::string typed;
+        if (!fTextPrompt || !fTextPrompt(kAddressPrompt, typed) || typed.empty()) {
+            return false;
+        }
+        return fTransport->join(typed, port, password);
+    }
     if (chosen < 0 || chosen >= static_cast<int32_t>(sessions.size())) {
         return false;
     }

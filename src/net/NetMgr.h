@@ -94,6 +94,10 @@ public:
     void ReportError(const std::string& name);
 
     void SetListener(INetListener* listener) { fListener = listener; }
+    // Asks the player for a line of text (the prompt, the text offered and answered); false
+    // when nothing was typed. A join asks this way for a host's address.
+    using TextPrompt = std::function<bool(const std::string& prompt, std::string& text)>;
+    void SetTextPrompt(TextPrompt prompt) { fTextPrompt = std::move(prompt); }
     // A further check the host makes before it passes a client's message on to the other
     // clients (the message is already checked for size, kind and sender).
     using RelayCheck = std::function<bool(int32_t from, const NetMessage& message)>;
@@ -122,4 +126,5 @@ private:
     int32_t fProvider = -1;
     INetListener* fListener = nullptr;
     RelayCheck fRelayCheck;
+    TextPrompt fTextPrompt;
 };

@@ -70,6 +70,8 @@
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/diplomacy/DiplomacyPanels.h"
 #include "screens/diplomacy/MinisterViews.h"
+#include "framework/TextPictureButton.h"
+#include "screens/setup/NetSetupScreens.h"
 #include "screens/transport/EngineerDialog.h"
 #include "screens/transport/TownViews.h"
 #include "screens/transport/TransportPicture.h"
@@ -101,6 +103,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TTerrainHelpPicture::kClassRecord, &TLonelyTileView::kClassRecord,
         &TGameSetupPicture::kClassRecord, &THighScoresPicture::kClassRecord,
         &TSetupRandomMapPicture::kClassRecord, &TMapPreviewView::kClassRecord,
+        &TGameSetupMultiplayerPicture::kClassRecord, &TLoungeDialog::kClassRecord, &TTextPictureButton::kClassRecord,
         &TRadioTextCluster::kClassRecord, &TRadioText::kClassRecord, &TGWorldPartView::kClassRecord,
         &TToolBarCluster::kClassRecord, &TUnitToolbarCluster::kClassRecord, &TCloseButton::kClassRecord,
         &TCloseParentButton::kClassRecord, &TArmyToolbar::kClassRecord, &TCivToolbar::kClassRecord,

@@ -111,7 +111,7 @@ TEST_P(SessionChooserTest, ThePlayersChoiceDecidesWhichSessionIsJoined) {
     fHeadless.backend().setPlayer({});
     EXPECT_EQ(poses, 1);
     EXPECT_EQ(caption, "Kalvenor - Pick a Game to Join");
-    EXPECT_EQ(lines, (std::vector<std::string>{"Autumn game", "Spring game"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Autumn game", "Spring game", "Enter an address..."}));
     // The window is gone whatever the answer.
     EXPECT_EQ(PosedChooser(), nullptr);
     for (TWindow* window : gWindowList) EXPECT_EQ(dynamic_cast<TSessionChooserWindow*>(window), nullptr);
@@ -144,19 +144,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 class NoSessionsTest : public SessionChooserTest {};
 
-TEST_F(NoSessionsTest, AJoinThatFindsNoGamesSaysSoAndFails) {
+TEST_F(NoSessionsTest, AJoinThatFindsNoGamesSaysSoAndOffersOnlyTheAddressLine) {
     TNetMgr client;
     ASSERT_TRUE(client.ConnectProvider(1, ""));
-    bool asked = false;
-    fHeadless.backend().setPlayer([&] { asked = true; });
+    std::vector<std::string> lines;
+    fHeadless.backend().setPlayer([&] {
+        TSessionChooserWindow* window = PosedChooser();
+        if (window == nullptr || !lines.empty()) return;
+        for (int32_t i = 0; i < window->List()->GetCount(); ++i) lines.push_back(window->List()->GetText(i));
+        ClickButton(window, kDialogCancel);
+    });
     EXPECT_FALSE(client.JoinGame("", 0, "Client", "tern"));
     fHeadless.backend().setPlayer({});
-    EXPECT_FALSE(asked);
+    EXPECT_EQ(lines, std::vector<std::string>{"Enter an address..."});
     EXPECT_TRUE(gWindowList.empty());
     EXPECT_EQ(std::count_if(fServices.log.begin(), fServices.log.end(),
                             [](const std::string& line) { return line.find("No games found to join.") != std::string::npos; }),
               1);
     EXPECT_FALSE(client.IsJoined());
+}
+
+// The chooser's last line asks for the host's address in the text window: the typed
+// address is joined; nothing typed joins nothing.
+TEST_F(SessionChooserTest, TheLastLineJoinsTheTypedAddress) {
+    for (const std::string typed : {"memory", ""}) {
+        SCOPED_TRACE("typed \"" + typed + "\"");
+        auto host = Host("Far game", 23);
+        TNetMgr client;
+        ASSERT_TRUE(client.ConnectProvider(0, ""));
+        std::vector<std::string> prompts;
+        client.SetTextPrompt([&](const std::string& prompt, std::string& text) {
+            prompts.push_back(prompt);
+            text = typed;
+            return !text.empty();
+        });
+        fHeadless.backend().setPlayer([&] {
+            TSessionChooserWindow* window = PosedChooser();
+            if (window == nullptr) return;
+            ClickRow(window, window->List()->GetCount() - 1);
+            ClickButton(window, kDialogOk);
+        });
+        const bool started = client.JoinGame("", 23, "Client", "tern");
+        fHeadless.backend().setPlayer({});
+        EXPECT_EQ(started, !typed.empty());
+        EXPECT_EQ(prompts, std::vector<std::string>{"Enter the host's address:"});
+        Settle({host.get(), &client});
+        EXPECT_EQ(client.IsJoined(), !typed.empty());
+    }
 }
 
 } // namespace

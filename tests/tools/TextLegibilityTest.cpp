@@ -530,6 +530,8 @@ TEST(ButtonFaces, EveryWordlessPictureButtonShowsWhatItDoes) {
         for (std::size_t i = 0; i < t.views.size(); ++i) {
             const TemplateView& v = t.views[i];
             if (v.className.find("PictureButton") == std::string::npos || v.Has(kSettingText) || v.picture <= 0) continue;
+            // A text picture button draws its own caption over its face.
+            if (v.className == "TTextPictureButton") continue;
             const Box& b = screen.frames[i];
             const bool captioned = std::any_of(screen.texts.begin(), screen.texts.end(), [&](const Text& text) {
                 if (text.what.find("NumberText") != std::string::npos) return false; // a count, not a caption

@@ -3,6 +3,7 @@
 // dialogs. Each leaves light paper where its screen sets text, ruled paper under lists, and
 // the released faces of the plain picture buttons that sit on it.
 
+#include "art/Heraldry.h"
 #include "art/ScreenParts.h"
 #include "art/TextGround.h"
 
@@ -201,6 +202,67 @@ void SetupScreen(Image& img, int seed) {
     panel::PaperPanel(img, 180, 424, 454, 476, seed + 9);
 }
 
+// A choice framed in brass on the baize: paper, its symbol, the line over its caption (see
+// CaptionsOf).
+void Choice(Image& img, double x, double y, double w, double h, Glyph g, int seed) {
+    panel::BrassFrame(img, x + 4, y + 4, x + w - 4, y + h - 4, 3);
+    panel::Paper(img, x + 7, y + 7, x + w - 7, y + h - 7, seed, panel::kPaperLight);
+    panel::DrawGlyph(img, g, x + w / 2, y + (h - 14) / 2, std::min(w, h - 24) * 0.6, kInk);
+    img.rect(x + 14, y + h - 23, x + w - 14, y + h - 22, kInkFaint);
+}
+
+// The network set-up: the choices around the list of connections, the player's name under
+// it and the info bar at the top (the zones of template 1509).
+void NetworkSetup(Image& img, int seed) {
+    panel::Wood(img, 0, 0, 640, 480, seed);
+    panel::Cloth(img, 8, 8, 632, 472, seed + 1, kBaize);
+    panel::BrassFrame(img, 0, 0, 640, 480, 8);
+    Choice(img, 464, 80, 147, 86, Glyph::Book, seed + 2);
+    Choice(img, 442, 218, 138, 171, Glyph::Globe, seed + 3);
+    Choice(img, 12, 79, 130, 186, Glyph::Left, seed + 4);
+    Choice(img, 296, 406, 156, 72, Glyph::Map, seed + 5);
+    Choice(img, 29, 282, 160, 152, Glyph::Handshake, seed + 6);
+    panel::PaperPanel(img, 34, 18, 267, 51, seed + 7);
+    panel::BrassFrame(img, 157, 82, 425, 269, 4);
+    panel::PaperPanel(img, 161, 86, 421, 265, seed + 8);
+    panel::PaperPanel(img, 240, 378, 415, 403, seed + 9);
+}
+
+// The lobby: the way out and the small leave zone at the left, the message quill and the
+// hurry bell by the coat of arms' niche, the world's well and the game's name at the top
+// right, the seven players' rows on paper below (the zones of template 1508).
+void Lobby(Image& img, const gfx::PaletteTable& palette, int seed) {
+    panel::Wood(img, 0, 0, 640, 480, seed);
+    panel::Cloth(img, 8, 8, 632, 472, seed + 1, kBaize);
+    panel::BrassFrame(img, 0, 0, 640, 480, 8);
+    panel::PaperPanel(img, 33, 24, 267, 46, seed + 2);
+    Choice(img, 40, 55, 152, 225, Glyph::Cross, seed + 3);
+    panel::BrassFrame(img, 219, 65, 290, 167, 4);
+    Choice(img, 222, 200, 71, 68, Glyph::Quill, seed + 4);
+    panel::BrassFrame(img, 298, 10, 630, 198, 4);
+    panel::PaperPanel(img, 300, 200, 626, 221, seed + 5);
+    panel::PaperPanel(img, 96, 292, 322, 456, seed + 6);
+    panel::PaperPanel(img, 320, 292, 544, 456, seed + 7);
+    panel::Ruled(img, 100, 334, 318, 454, 39);
+    panel::Ruled(img, 324, 334, 540, 412, 39);
+    panel::ButtonFace(img, 40, 278, 95, 364, false, Glyph::Left);
+    panel::ButtonFace(img, 2, 398, 74, 441, false, Glyph::Next);
+    // Each power's flag at the head of its row (the rows' flag zones).
+    const double flags[7][2] = {{103, 301}, {103, 340}, {103, 380}, {104, 422}, {326, 302}, {326, 339}, {325, 377}};
+    for (int power = 0; power < 7; ++power) {
+        panel::InkBox(img, flags[power][0] - 1, flags[power][1] + 2, flags[power][0] + 31, flags[power][1] + 26);
+        heraldry::PaintFlag(img, palette, power, flags[power][0], flags[power][1] + 3, 30, 22);
+    }
+}
+
+// The message window: paper with the text's well and the row of recipients' boxes.
+void MessageWindow(Image& img, int seed) {
+    panel::Wood(img, 0, 0, 336, 123, seed);
+    panel::PaperPanel(img, 3, 3, 333, 120, seed + 1);
+    panel::Bevel(img, 5, 6, 331, 60, 2, false);
+    panel::Paper(img, 7, 8, 329, 58, seed + 2, panel::kPaperLight);
+}
+
 // The random map set-up: a desk on the left with the globe's stand and arms, the settings on
 // paper at the right.
 void RandomMapSetup(Image& img, int seed) {
@@ -282,6 +344,9 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 15104) Newsprint(img, n, 1);
     else if (n == 4500) SetupScreen(img, n);
     else if (n == 4540) RandomMapSetup(img, n);
+    else if (n == 4200) NetworkSetup(img, n);
+    else if (n == 4600) Lobby(img, r.palette, n);
+    else if (n == 4650) MessageWindow(img, n);
     else if (r.width >= 100 && r.height >= 80) {
         // Dialogs and notices: framed light paper, ruled where the screen lists things.
         const bool ruled = n == 4520 || n == 4521 || n == 4201 || n == 4600 || n == 1541 || n == 4100;
@@ -312,6 +377,11 @@ std::vector<Caption> CaptionsOf(int number, int width, int height) {
         return {{68, 174, 123, 12, "LOAD A GAME"},   {21, 359, 124, 12, "NEW WORLD"},
                 {465, 377, 129, 12, "PLAY WITH OTHERS"}, {455, 170, 150, 12, "HALL OF FAME"},
                 {8, 448, 142, 12, "SCENARIO"},        {292, 262, 53, 16, "QUIT"}};
+    case 4200:
+        return {{478, 145, 119, 12, "HOST A SAVED GAME"}, {456, 368, 110, 12, "HOST A NEW WORLD"},
+                {26, 244, 102, 12, "BACK"}, {310, 457, 128, 12, "HOST A SCENARIO"},
+                {43, 413, 132, 12, "JOIN A GAME"}};
+    case 4600: return {{54, 259, 124, 12, "LEAVE THE GAME"}, {226, 247, 63, 12, "SEND"}};
     case 15100:
     case 15102:
     case 15101:

@@ -5,6 +5,7 @@
 // (n released, n + 1 pushed) share their symbol; a plain picture button's picture is its
 // pushed-in look only, the released face being painted on the background behind it.
 
+#include "art/Heraldry.h"
 #include "art/ScreenParts.h"
 
 #include <cmath>
@@ -229,9 +230,19 @@ bool DrawButton(const ArtRequest& r, Image& img) {
     ButtonLook look = LookOf(n);
     Rgb face = panel::kPlate;
     if (n >= 4651 && n <= 4685) {
-        // Five settings for each of seven powers: the plate shows as many pips as the level.
-        const int level = (n - 4651) % 5;
-        look = {level == 0 ? Glyph::Minus : Glyph::Dot, std::max(level, 1)};
+        // The message window's recipients, five looks for each of the seven powers: ticked,
+        // ticked and pressed, clear, clear and pressed, unavailable; the power's flag at the
+        // left of the plate.
+        const int power = (n - 4651) / 5;
+        const int state = (n - 4651) % 5;
+        const bool pressed = state == 1 || state == 3;
+        const Rgb plate = state == 4 ? Mix(panel::kPlate, kInk, 0.45) : panel::kPlate;
+        panel::ButtonFace(img, 0, 0, r.width, r.height, pressed, Glyph::None, plate);
+        const double d = pressed ? 1 : 0;
+        heraldry::PaintFlag(img, r.palette, power, 3 + d, 4 + d, 11, 14);
+        if (state < 2) panel::DrawGlyph(img, Glyph::Tick, 21 + d, 11 + d, 12, kInk);
+        if (state == 4) img.rect(3, 4, 14, 18, kInk, 0.45);
+        return true;
     }
     if (n == 3506) face = kLeather; // the garrison book's cover
     // The screen switches not yet visited this turn: the same symbols on a bright face.

@@ -249,8 +249,9 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
     else if (n == 4068 || n == 4069) PageCorner(img, n == 4069, true, n);
     else if (n >= 4561 && n <= 4583) Globe(img, n - 4560, false);
     else if (n >= 4606 && n <= 4609) {
-        // The lounge's lamps: out, waiting, ready, refused.
-        const Rgb lamp[4] = {{90, 80, 70}, {230, 190, 70}, {110, 190, 90}, {200, 60, 50}};
+        // The lounge's lamps: a player ready, a player not yet ready, a free power (out), and
+        // a spare red one.
+        const Rgb lamp[4] = {{110, 190, 90}, {230, 190, 70}, {90, 80, 70}, {200, 60, 50}};
         panel::Wood(img, 0, 0, r.width, r.height, n, kWoodDark);
         img.disc(r.width / 2.0, r.height / 2.0, 9, kBrass);
         img.disc(r.width / 2.0, r.height / 2.0, 7, lamp[n - 4606]);

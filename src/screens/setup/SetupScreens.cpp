@@ -21,7 +21,9 @@
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
 #include "screens/map/GWorldPartView.h"
+#include "net/MultiplayerMgr.h"
 #include "screens/setup/MapPreviewView.h"
+#include "screens/setup/NetSetupScreens.h"
 #include "screens/setup/RadioText.h"
 
 KV_IMPLEMENT_CLASS(TGameSetupPicture, TPicture)
@@ -104,7 +106,7 @@ void TGameSetupPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source,
             ShowScreenLater(kScreenLoadSave);
             break;
         case MakeId("mult"):
-            // Network play starts through the multiplayer service, which does not exist yet.
+            if (TMultiplayerMgr* manager = RunningMultiplayerMgr()) manager->EnterMultiplayer();
             break;
         case MakeId("high"): ShowScreenLater(kScreenHighScores); break;
         case MakeId("scen"): ShowScreenLater(TViewMgr::kScenarioScreen); break;
@@ -294,7 +296,8 @@ void TSetupRandomMapPicture::Accept() {
     if (!gSimMgr) return;
     gSimMgr->SetDifficulty(difficulty);
     if (gSimMgr->IsNetworkGame()) {
-        // The lobby; the multiplayer service takes the name and the power when it exists.
+        // The host's power and nation name go to the lobby, which announces them.
+        if (TMultiplayerMgr* manager = RunningMultiplayerMgr()) manager->SetHostChoice(fCountry, gPlayerNationName);
         ShowScreenLater(kScreenLobby);
         return;
     }

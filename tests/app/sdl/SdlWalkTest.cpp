@@ -72,6 +72,10 @@
 #include "military/TacticalArmyBattle.h"
 #include "services/Preferences.h"
 #include "support/plat/PoseSteps.h"
+#include "framework/TextPictureButton.h"
+#include "net/MultiplayerMgr.h"
+#include "port/plat/MemoryNet.h"
+#include "services/GameObjects.h"
 #include "support/WorldQueries.h"
 
 namespace {
@@ -1063,6 +1067,81 @@ TEST_F(SdlDiplomacyWalk, TheCouncilYearShowsTheNominationThenTheCount) {
         WritePng(std::string(folder) + "/council.png", platform->display().canvas(), platform->display().colourTable());
     ASSERT_TRUE(Press(MakeId("end ")));
     EXPECT_TRUE(PumpUntil([] { return Screen() != 2016; })) << "the game goes on";
+}
+
+// The way into a network game in the window, over the in-memory network: the title's
+// network choice, the connection screen's "rand" (the game's name asked in the text window,
+// the one offered taken), the new-world screen, the lobby with "Begin Game", the message
+// window opened and cancelled, then "Begin Game" starts the game.
+TEST_F(SdlWalk, TheHostWalksFromTheTitleThroughTheLobbyWithItsMessageWindow) {
+    const auto network = plat::MemoryNetwork::Create();
+    plat::SetNetLinkFactory([network] { return network->makeLink(); });
+    {
+        plat::ScopedHosts hosts(platform->loop());
+        CNorlaApp app;
+        ASSERT_TRUE(app.InitInstance({"/nologo"}));
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
+        ASSERT_TRUE(ClickCanvas(530, 330));
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == 1509; })) << "the connection screen";
+        if (const char* folder = std::getenv("KV_SCREENSHOT_DIR")) {
+            int passes = 0;
+            PumpUntil([&] { return ++passes > 200; }); // painted
+            WritePng(std::string(folder) + "/network-setup.png", platform->display().canvas(), platform->display().colourTable());
+        }
+        auto* manager = dynamic_cast<TMultiplayerMgr*>(ProgramManager(ProgramManagerKind::kMultiplayer));
+        ASSERT_NE(manager, nullptr);
+
+        // A player that answers the windows posed: the name window's okay, the message
+        // window's cancel. It looks on a timer, which also keeps the loop turning.
+        struct Answerer : plat::TimerTarget {
+            std::function<void(TView*, Point)> click;
+            std::set<TWindow*> answered;
+            int names = 0;
+            int messages = 0;
+            void onTimer(std::uint32_t) override {
+                for (TWindow* window : gWindowList) {
+                    if (!window->IsPosed() || answered.count(window) != 0) continue;
+                    const bool name = window->FindSubView(MakeId("plan")) != nullptr;
+                    const bool message = window->FindSubView(MakeId("mesg")) != nullptr;
+                    if (!name && !message) continue;
+                    answered.insert(window);
+                    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"); folder && message)
+                        WritePng(std::string(folder) + "/message-window.png", plat::Installed()->display().canvas(),
+                                 plat::Installed()->display().colourTable());
+                    ++(name ? names : messages);
+                    TView* button = window->FindSubView(name ? MakeId("okay") : MakeId("cncl"));
+                    Point middle{static_cast<std::int16_t>(button->GetSize().h / 2),
+                                 static_cast<std::int16_t>(button->GetSize().v / 2)};
+                    click(button, middle);
+                }
+            }
+        } answerer;
+        answerer.click = [this](TView* view, Point local) { ClickView(view, local); };
+        platform->loop().setTimer(&answerer, 1, 50);
+
+        ASSERT_TRUE(ClickCanvas(510, 300));
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == 1501 && gMapMgr && gMapMgr->GetTile(0); }));
+        EXPECT_EQ(answerer.names, 1);
+        EXPECT_TRUE(manager->IsHost());
+        ASSERT_TRUE(ClickCanvas(460, 437));
+        TTextPictureButton* begin = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            TWindow* main = gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr;
+            begin = main && Screen() == kScreenLobby ? dynamic_cast<TTextPictureButton*>(main->FindSubView(MakeId("okay"))) : nullptr;
+            return begin && begin->IsShown();
+        })) << "the lobby offers Begin Game";
+        if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+            WritePng(std::string(folder) + "/lobby.png", platform->display().canvas(), platform->display().colourTable());
+
+        ASSERT_TRUE(ClickCanvas(257, 234));
+        ASSERT_TRUE(PumpUntil([&] { return answerer.messages == 1 && gWindowList.size() <= 1; }))
+            << "the message window came and went";
+        EXPECT_EQ(Screen(), kScreenLobby);
+        ASSERT_TRUE(ClickCanvas(429, 433));
+        EXPECT_TRUE(PumpUntil([&] { return manager->State() == kNetStateRunning; })) << "the game starts";
+        platform->loop().killTimersOf(&answerer);
+    }
+    plat::SetNetLinkFactory(nullptr);
 }
 
 } // namespace
