@@ -368,6 +368,19 @@ TEST_F(MapScreen, TheMiniMapScrollsTheMapWithinItsRowsAndEdgeScrollingMovesTheCl
     EXPECT_EQ(map->fScroll.v, before.v);
 }
 
+TEST_F(MapScreen, ZoomedOutEdgeScrollingMovesTheOverviewFourColumnsAndLeavesTheCloseUpMap) {
+    fScreen->ZoomOut(nullptr);
+    TOceanDialog* overview = fScreen->fOverview;
+    ASSERT_NE(overview, nullptr);
+    overview->ScrollTo(0, 10);
+    const Point closeUp = fScreen->fCloseUp->fScroll;
+    fScreen->EdgeScroll(8); // left
+    EXPECT_EQ(overview->OriginColumn(), 104);
+    fScreen->EdgeScroll(2); // down
+    EXPECT_EQ(overview->OriginRow(), 14);
+    EXPECT_EQ(fScreen->fCloseUp->fScroll, closeUp);
+}
+
 // The managers' ScrollMapTo hands the column and row to the shown map, which wraps a column
 // one step past the seam; the mini-map's scroll clamps into the world first.
 TEST_F(MapScreen, TheManagersScrollWrapsAtTheSeamAndTheMiniMapsScrollClamps) {

@@ -190,8 +190,9 @@ void TMapUberPicture::BlinkSelection(std::int32_t phase) {
 void TMapUberPicture::EdgeScroll(std::int32_t flags) {
     if (fZoomedIn) {
         if (fCloseUp) fCloseUp->ScrollByFlags(static_cast<std::int16_t>(flags));
+    } else if (fOverview) {
+        fOverview->ScrollByFlags(static_cast<std::int16_t>(flags));
     }
-    // The overview's own edge scroll comes with the ocean map.
     RedrawMiniMap();
 }
 
