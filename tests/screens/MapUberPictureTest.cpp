@@ -26,7 +26,7 @@
 #include "screens/map/WorldView.h"
 #include "screens/ViewMgr.h"
 #include "military/TaskForce.h"
-#include "screens/map/NavyToolbar.h"
+#include "screens/toolbar/NavyToolbar.h"
 #include "port/plat/Keys.h"
 #include "screens/map/MapDialog.h"
 #include "screens/map/OceanDialog.h"

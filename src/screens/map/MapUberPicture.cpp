@@ -18,7 +18,7 @@
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
 #include "screens/map/MapDialog.h"
-#include "screens/map/NavyToolbar.h"
+#include "screens/toolbar/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
 #include "screens/map/WorldView.h"
 #include "screens/toolbar/UnitToolbars.h"
