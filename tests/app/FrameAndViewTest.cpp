@@ -10,6 +10,7 @@
 #include "AppTestSupport.h"
 #include "support/CityWalkSupport.h"
 #include "support/DiplomacyWalkSupport.h"
+#include "support/OceanWalkSupport.h"
 #include "support/paths/TestPaths.h"
 #include "app/Accelerators.h"
 #include "app/GameView.h"
@@ -33,7 +34,6 @@
 #include "map/Ocean.h"
 #include "military/NavyMgr.h"
 #include "military/TaskForce.h"
-#include "military/Ship.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/army/Garrison.h"
 #include "support/plat/PoseSteps.h"
@@ -1114,24 +1114,16 @@ TEST_F(UnitBarsWalk, OnTheOverviewAZoneLabelSelectsItsFleetAndAClickNextDoorSail
     TOceanDialog* overview = screen->fOverview;
     ASSERT_NE(overview, nullptr);
     const std::int16_t power = gSimMgr->fLocalPower;
-    // The power's first warships, built in a sea zone off its coast; the map shows the
-    // labels of the zones where it has loose ships.
-    TZone* home = nullptr;
-    for (TZone* zone : gOcean->fZones)
-        if (zone && !home && !zone->IsPortZone() && zone->HasPresence(power) && TileOnMap(zone->fCentreTile)) home = zone;
+    // The power's first warships, built in a sea zone off its coast.
+    TZone* home = LaunchFleetOffCoast(power);
     ASSERT_NE(home, nullptr) << "the power has a coast";
-    for (const char* name : {"Resolve", "Tenacity"})
-        ASSERT_NE(NewShip(NewestShipClassOfLine(0), home, power, name), nullptr);
-    gOcean->UpdateSeaZoneVisibility();
     ASSERT_EQ(gMapMgr->GetTile(home->fCentreTile)->fMarker, kMarkerSeaZoneLabel);
     screen->SetMode(kMapModeNavy);
     overview->CenterOnTile(home->fCentreTile);
     headless.drain();
     const auto clickTile = [&](std::int16_t tile) {
         ASSERT_TRUE(overview->IsTileVisible(tile));
-        std::int16_t top = 0, left = 0;
-        overview->TileToView(tile, overview->fScroll, top, left, 4);
-        ClickOn(overview, Point{left + 8, top + 8});
+        ClickOn(overview, OverviewCellCentre(*overview, tile));
     };
     clickTile(home->fCentreTile);
     TTaskForce* force = gOcean->fSelectedTaskForce;
@@ -1148,17 +1140,8 @@ TEST_F(UnitBarsWalk, OnTheOverviewAZoneLabelSelectsItsFleetAndAClickNextDoorSail
     EXPECT_EQ(shown, force->ShipCount()) << "the tool bar shows the fleet's lines";
 
     // A free sea tile of a neighbouring zone that the fleet reaches.
-    std::int16_t target = -1;
     TZone* next = nullptr;
-    for (std::int16_t tile = 0; tile < HexGrid::kTiles && target < 0; ++tile) {
-        const TileRec* rec = gMapMgr->GetTile(tile);
-        TZone* zone = rec->fProvince < 0 ? gOcean->TileToSeaZone(tile) : nullptr;
-        if (zone == nullptr || zone == home || zone->IsPortZone() || zone->fReach <= 0 || rec->fMarker != kMarkerNone ||
-            !overview->IsTileVisible(tile))
-            continue;
-        target = tile;
-        next = zone;
-    }
+    const std::int16_t target = ReachableSeaTile(*overview, home, next);
     ASSERT_GE(target, 0) << "a neighbouring sea zone lies in view";
     clickTile(target);
     TTaskForce* ordered = nullptr;

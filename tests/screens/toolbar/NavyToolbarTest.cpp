@@ -167,8 +167,9 @@ TEST_F(NavyToolbar, ALineWithoutAClassStaysHiddenWhateverTheTaskForceHolds) {
         EXPECT_EQ(row->IsShown(), hasClass) << line;
         EXPECT_TRUE(row->FindSubView(MakeId("ship"))->IsShown());
         EXPECT_EQ(Arrows(line)->GetNumber(), 1);
-        if (hasClass)
+        if (hasClass) {
             EXPECT_EQ(dynamic_cast<TPicture*>(row->FindSubView(MakeId("ship")))->GetPictureId(), 1510 + newest);
+        }
     }
     // Back to no ships hides the picture and the arrows again.
     fRows[0]->SetCounts(0, -1);
