@@ -267,9 +267,8 @@ void TOceanDialog::RedrawTile(std::int16_t tile) {
 
 void TOceanDialog::InvalidateTile(std::int16_t tile) { RedrawTile(tile); }
 
-void TOceanDialog::InvalidateZone(const TZone* zone) {
-    if (zone == nullptr || gMapMgr == nullptr) return;
-    int left = 0, top = 0, right = -1, bottom = -1;
+bool TOceanDialog::ZoneBounds(const TZone* zone, Rect& box) const {
+    if (zone == nullptr || gMapMgr == nullptr) return false;
     bool any = false;
     for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
         const TileRec* rec = MapTileAt(tile);
@@ -277,19 +276,18 @@ void TOceanDialog::InvalidateZone(const TZone* zone) {
         const int row = tile / kColumns;
         // Columns in half tiles from the origin; even rows start half a tile further left.
         const int half = 2 * WrapColumn(tile % kColumns - fOriginColumn) - (row % 2 == 0 ? 1 : 0);
-        const int x = half * (kTile / 2);
-        const int y = (row - fOriginRow) * kTile;
-        if (!any) {
-            left = x, top = y, right = x + kTile, bottom = y + kTile;
-            any = true;
-        } else {
-            left = std::min(left, x), top = std::min(top, y);
-            right = std::max(right, x + kTile), bottom = std::max(bottom, y + kTile);
-        }
+        const Rect cell = Rect::FromSize(half * (kTile / 2), (row - fOriginRow) * kTile, kTile, kTile);
+        box = any ? Rect{std::min(box.left, cell.left), std::min(box.top, cell.top), std::max(box.right, cell.right),
+                         std::max(box.bottom, cell.bottom)}
+                  : cell;
+        any = true;
     }
-    if (!any) return;
-    const Rect box{left, top, right, bottom};
-    InvalidateRect(&box);
+    return any;
+}
+
+void TOceanDialog::InvalidateZone(const TZone* zone) {
+    Rect box;
+    if (ZoneBounds(zone, box)) InvalidateRect(&box);
 }
 
 // ---- straight to the screen ---------------------------------------------------------------------

@@ -81,6 +81,8 @@ public:
     void InvalidateTile(std::int16_t tile);
     // Invalidates the bounding rectangle of the zone's tiles (nothing when it has none).
     void InvalidateZone(const TZone* zone);
+    // That rectangle in view pixels; false when no tile has the zone's owner code.
+    bool ZoneBounds(const TZone* zone, Rect& box) const;
     // Edge scrolling by four columns or rows: 1 up, 2 down, 4 east, 8 west.
     void ScrollByFlags(std::int16_t flags);
     // The top-left corner of the tile's cell for any cell size and origin.

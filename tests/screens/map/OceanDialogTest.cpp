@@ -277,6 +277,25 @@ TEST_F(OceanMap, CentringPutsTheTileAtTheViewsCentreTile) {
     EXPECT_EQ(fView->CentreTile(), Tile(46, 46));
 }
 
+TEST_F(OceanMap, AZonesBoundsCoverItsTilesFromTheOriginAndAZoneWithoutTilesHasNone) {
+    TOcean ocean;
+    ocean.CreateZones(2);
+    TZone* zone = ocean.fZones[1];
+    ASSERT_NE(zone, nullptr);
+    zone->fOwnerCode = 24;
+    // Tiles (12, 10) (even row, 8 pixels left) and (14, 11) (odd row) seen from (10, 10).
+    At(12, 10).fOwner = 24;
+    At(14, 11).fOwner = 24;
+    fView->ScrollTo(10, 10);
+    Rect box;
+    ASSERT_TRUE(fView->ZoneBounds(zone, box));
+    EXPECT_EQ(box, (Rect{24, 0, 80, 32}));
+    zone->fOwnerCode = 30;
+    EXPECT_FALSE(fView->ZoneBounds(zone, box));
+    EXPECT_FALSE(fView->ZoneBounds(nullptr, box));
+    fView->InvalidateZone(zone); // nothing to invalidate
+}
+
 // ---- colours and drawing ----------------------------------------------------------------------
 
 TEST_F(OceanMap, OwnersTwentyThreeAndAboveTakeTheSeasColours) {
