@@ -7,6 +7,7 @@
 #include "services/MapScreen.h"
 #include "services/Services.h"
 #include "services/Preferences.h"
+#include "services/TurnEngine.h"
 #include "engine/SimMgr.h"
 #include "map/CivMgr.h"
 #include "map/Ocean.h"
@@ -97,6 +98,12 @@ bool TGameWorldHooks::MapViewOpen() { return MapScreenService().IsOpen(); }
 void TGameWorldHooks::ShowMapTile(int tile) { MapScreenService().RedrawMapTile(static_cast<std::int16_t>(tile)); }
 
 void TGameWorldHooks::CentreMapView(int tile) { MapScreenService().CenterMapOn(static_cast<std::int16_t>(tile)); }
+
+int TGameWorldHooks::LocalPlayer() {
+    const ITurnEngine* engine = TurnEngine();
+    const int power = engine != nullptr ? engine->LocalPlayerPower() : -1;
+    return power >= 0 && power <= kLastGreatPower ? power : -1;
+}
 
 void TGameWorldHooks::ForEachShip(const std::function<void(int owner, int zoneId)>& visit) {
     if (gNavyMgr == nullptr) return;

@@ -65,6 +65,8 @@ public:
     bool MapViewOpen() override;
     void ShowMapTile(int tile) override;
     void CentreMapView(int tile) override;
+    // The turn engine's local power when it is a great power, else -1.
+    int LocalPlayer() override;
     // Nothing (no ship, no task force) without a navy manager.
     void ForEachShip(const std::function<void(int owner, int zoneId)>& visit) override;
     bool HasLooseShip(int zoneId, int power) override;

@@ -13,6 +13,7 @@
 #include "military/Admiral.h"
 #include "military/Ship.h"
 #include "military/TaskForce.h"
+#include "services/MapScreen.h"
 
 KV_IMPLEMENT_CLASS(TNavyMgr, TObject)
 
@@ -398,7 +399,12 @@ int TNavyMgr::HandleClick(int tile) {
     }
     switch (code) {
     case kNavalOtherZoneLabel:
-        if (gOcean != nullptr) gOcean->SelectZoneFleet(zone);
+        // The map screen selects the fleet and shows it on its navy tool bar.
+        if (MapScreenService().IsOpen()) {
+            MapScreenService().SelectFleet(zone);
+        } else if (gOcean != nullptr) {
+            gOcean->SelectZoneFleet(zone);
+        }
         return 1;
     case kNavalSelectedZoneLabel:
         if (view != nullptr) view->ShowNavyRoster();

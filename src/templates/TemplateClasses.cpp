@@ -40,7 +40,7 @@
 #include "screens/map/MapDialog.h"
 #include "screens/map/MapUberPicture.h"
 #include "screens/map/MiniMapView.h"
-#include "screens/map/NavyToolbar.h"
+#include "screens/toolbar/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
 #include "screens/menus/LoadSavePicture.h"
 #include "screens/menus/OptionsScreens.h"
@@ -109,6 +109,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TCloseParentButton::kClassRecord, &TArmyToolbar::kClassRecord, &TCivToolbar::kClassRecord,
         &TCivDescription::kClassRecord, &TArmyPlacard::kClassRecord, &TNumberedArrowButton::kClassRecord,
         &TOceanDialog::kClassRecord, &TNavyToolbarCluster::kClassRecord, &TShipFractionCluster::kClassRecord,
+        &TDisappearingButton::kClassRecord,
         &TMiniMapView::kClassRecord, &TMapUberUberPicture::kClassRecord, &TMapUberPicture::kClassRecord,
         &TMapDialog::kClassRecord, &TPlacard::kClassRecord, &TCivilianButton::kClassRecord,
         &THQButton::kClassRecord, &TIconBar::kClassRecord, &TNumberedItem::kClassRecord,

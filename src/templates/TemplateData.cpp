@@ -94,6 +94,7 @@ constexpr std::array kClasses{
     TemplateClass{"TOceanDialog", kView},
     TemplateClass{"TNavyToolbarCluster", kCluster},
     TemplateClass{"TShipFractionCluster", kCluster},
+    TemplateClass{"TDisappearingButton", kPicture},
     TemplateClass{"TMiniMapView", kControl},
     TemplateClass{"TMapUberUberPicture", kPicture},
     TemplateClass{"TMapUberPicture", kPicture},

@@ -10,6 +10,7 @@
 #include "AppTestSupport.h"
 #include "support/CityWalkSupport.h"
 #include "support/DiplomacyWalkSupport.h"
+#include "support/OceanWalkSupport.h"
 #include "support/paths/TestPaths.h"
 #include "app/Accelerators.h"
 #include "app/GameView.h"
@@ -28,6 +29,11 @@
 #include "screens/map/MapDialog.h"
 #include "screens/menus/StatusReports.h"
 #include "screens/map/MapUberPicture.h"
+#include "screens/map/OceanDialog.h"
+#include "screens/toolbar/NavyToolbar.h"
+#include "map/Ocean.h"
+#include "military/NavyMgr.h"
+#include "military/TaskForce.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/army/Garrison.h"
 #include "support/plat/PoseSteps.h"
@@ -1066,6 +1072,87 @@ constexpr Point kCityEndButton{7 + 5 + 13, 6 + 27 + 18};
 
 // The walk of the city screen runs with the game's own pictures: the buildings' outlines
 // are what a click reaches.
+// The zoom button shows the overview map: the local power's land in its owner's colour,
+// and the button turned into the zoom-in button.
+TEST_F(UnitBarsWalk, TheZoomButtonShowsTheOverviewMapWithThePowersLandInItsColour) {
+    TMapUberPicture* screen = OpenTurnOnesMap();
+    ASSERT_NE(screen, nullptr);
+    TView* zoom = screen->FindSubView(MakeId("ZmOt"));
+    ASSERT_NE(zoom, nullptr);
+    ClickOn(zoom, Point{12, 12});
+    EXPECT_EQ(screen->fZoomedIn, 0);
+    TOceanDialog* overview = screen->fOverview;
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(screen->fShownMap, static_cast<TWorldView*>(overview));
+    EXPECT_EQ(overview->GetLocation(), TMapUberPicture::kShownMapPlace);
+    EXPECT_NE(screen->FindSubView(MakeId("ZmIn")), nullptr);
+    const std::int16_t power = gSimMgr->fLocalPower;
+    const std::uint8_t fill = TOceanDialog::FillColour(power);
+    int owned = 0;
+    int filled = 0;
+    for (std::int16_t tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = gMapMgr->GetTile(tile);
+        if (rec->fOwner != power || rec->fTerrain == kTerrainSea || rec->fSite != 0 || rec->fMarker >= 0 ||
+            !overview->IsTileVisible(tile))
+            continue;
+        std::int16_t top = 0, left = 0;
+        overview->TileToView(tile, overview->fScroll, top, left, 4);
+        Point centre{left + 8, top + 8};
+        overview->LocalToGlobal(centre);
+        ++owned;
+        filled += Canvas(centre.h, centre.v) == fill ? 1 : 0;
+    }
+    ASSERT_GT(owned, 0) << "the overview opens over the capital";
+    EXPECT_GT(filled * 10, owned * 8) << filled << " of " << owned << " cells in the owner's colour";
+}
+
+// Navy mode on the overview: a click on the label of the zone where the power's ships lie
+// selects their fleet (the tool bar shows its lines), and a click on a reachable zone next
+// to it orders the fleet to sail there.
+TEST_F(UnitBarsWalk, OnTheOverviewAZoneLabelSelectsItsFleetAndAClickNextDoorSailsIt) {
+    TMapUberPicture* screen = OpenTurnOnesMap();
+    ASSERT_NE(screen, nullptr);
+    ClickOn(screen->FindSubView(MakeId("ZmOt")), Point{12, 12});
+    TOceanDialog* overview = screen->fOverview;
+    ASSERT_NE(overview, nullptr);
+    const std::int16_t power = gSimMgr->fLocalPower;
+    // The power's first warships, built in a sea zone off its coast.
+    TZone* home = LaunchFleetOffCoast(power);
+    ASSERT_NE(home, nullptr) << "the power has a coast";
+    ASSERT_EQ(gMapMgr->GetTile(home->fCentreTile)->fMarker, kMarkerSeaZoneLabel);
+    screen->SetMode(kMapModeNavy);
+    overview->CenterOnTile(home->fCentreTile);
+    headless.drain();
+    const auto clickTile = [&](std::int16_t tile) {
+        ASSERT_TRUE(overview->IsTileVisible(tile));
+        ClickOn(overview, OverviewCellCentre(*overview, tile));
+    };
+    clickTile(home->fCentreTile);
+    TTaskForce* force = gOcean->fSelectedTaskForce;
+    ASSERT_NE(force, nullptr);
+    EXPECT_EQ(force->fZone, home);
+    EXPECT_EQ(screen->fSelectedZone, home);
+    int shown = 0;
+    for (int line = 0; line < 4; ++line) {
+        auto* row = dynamic_cast<TShipFractionCluster*>(screen->FindSubView(MakeId("cls0") + line));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetMaximum(), force->fLineCounts[static_cast<std::size_t>(line)]) << line;
+        shown += row->GetMaximum();
+    }
+    EXPECT_EQ(shown, force->ShipCount()) << "the tool bar shows the fleet's lines";
+
+    // A free sea tile of a neighbouring zone that the fleet reaches.
+    TZone* next = nullptr;
+    const std::int16_t target = ReachableSeaTile(*overview, home, next);
+    ASSERT_GE(target, 0) << "a neighbouring sea zone lies in view";
+    clickTile(target);
+    TTaskForce* ordered = nullptr;
+    for (TTaskForce* f = gNavyMgr->fTaskForces; f; f = f->fNext)
+        if (f->fOwner == power && f->fTargetZone == next) ordered = f;
+    ASSERT_NE(ordered, nullptr) << "the fleet is ordered to the zone clicked";
+    EXPECT_EQ(ordered->fOrder, kOrderSail);
+}
+
 class CityWalk : public UnitBarsWalk {
 protected:
     // The program started with the built pictures, drained up to its title screen.

@@ -93,6 +93,21 @@ TEST(GameWorldHooks, SetUpAndPreferencesComeFromTheSimulationManager) {
     EXPECT_EQ(hooks.CurrentTime(), 77u);
 }
 
+// The ocean shows the labels, fleets and order markers of the power played at this
+// machine: the hooks answer the turn engine's local power while it is a great power.
+TEST(GameWorldHooks, TheLocalPlayerIsTheTurnEnginesGreatPower) {
+    PhaseHarness h;
+    TGameWorldHooks hooks;
+    for (const auto& [local, expected] : {std::pair{0, 0}, std::pair{6, 6}, std::pair{7, -1}, std::pair{-1, -1}}) {
+        h.Sim().fLocalPower = static_cast<std::int16_t>(local);
+        EXPECT_EQ(hooks.LocalPlayer(), expected) << local;
+    }
+    h.Sim().fLocalPower = 2;
+    TSimMgr* running = std::exchange(gSimMgr, nullptr);
+    EXPECT_EQ(hooks.LocalPlayer(), -1) << "no turn engine";
+    gSimMgr = running;
+}
+
 // The map asks for a country's capital to find its port: the shipyard launches every ship
 // there, so a power with a capital has a port zone for its new ships.
 TEST(GameWorldHooks, ACountrysCapitalTileIsTheOneItKeeps) {

@@ -8,6 +8,7 @@
 
 #include "NavyFixture.h"
 #include "map/MapMgr.h"
+#include "services/MapScreen.h"
 #include "support/RecordingServices.h"
 
 namespace navy_test {
@@ -190,6 +191,30 @@ TEST_F(TaskForceTest, ClicksOnMarkersOpenReportsAndNeverGiveAnOrder) {
     EXPECT_EQ(navy.HandleSelectionClick(TileIndex(12, 26)), 1);
     EXPECT_EQ(selected->fOrder, kOrderPatrol);
     EXPECT_EQ(navy.TaskForceCount(), 2);
+}
+
+// A zone label selects the zone's fleet: on the open map screen, which shows it on its
+// navy tool bar; without one, the ocean gathers it.
+TEST_F(TaskForceTest, AZoneLabelSelectsItsFleetOnTheOpenMapScreen) {
+    struct TOpenScreen : IMapScreen {
+        bool IsOpen() const override { return true; }
+        void SelectFleet(TZone* zone) override { fZones.push_back(zone); }
+        std::vector<TZone*> fZones;
+    };
+    Ship(kFrigate, 2, kLocal, "A");
+    const int label = TileIndex(10, 26); // zone 2
+    world.fMap.GetTile(label)->fMarker = kMarkerSeaZoneLabel;
+    {
+        TOpenScreen screen;
+        SetMapScreenService(&screen);
+        EXPECT_EQ(navy.HandleClick(label), 1);
+        SetMapScreenService(nullptr);
+        EXPECT_EQ(screen.fZones, (std::vector<TZone*>{Zone(2)}));
+        EXPECT_EQ(world.fOcean->fSelectedTaskForce, nullptr) << "the screen selects, not the click";
+    }
+    EXPECT_EQ(navy.HandleClick(label), 1);
+    ASSERT_NE(world.fOcean->fSelectedTaskForce, nullptr);
+    EXPECT_EQ(world.fOcean->fSelectedTaskForce->fZone, Zone(2));
 }
 
 } // namespace

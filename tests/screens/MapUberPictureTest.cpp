@@ -26,7 +26,7 @@
 #include "screens/map/WorldView.h"
 #include "screens/ViewMgr.h"
 #include "military/TaskForce.h"
-#include "screens/map/NavyToolbar.h"
+#include "screens/toolbar/NavyToolbar.h"
 #include "port/plat/Keys.h"
 #include "screens/map/MapDialog.h"
 #include "screens/map/OceanDialog.h"
@@ -366,6 +366,19 @@ TEST_F(MapScreen, TheMiniMapScrollsTheMapWithinItsRowsAndEdgeScrollingMovesTheCl
     fScreen->EdgeScroll(4); // right
     EXPECT_GT(map->fScroll.h, before.h);
     EXPECT_EQ(map->fScroll.v, before.v);
+}
+
+TEST_F(MapScreen, ZoomedOutEdgeScrollingMovesTheOverviewFourColumnsAndLeavesTheCloseUpMap) {
+    fScreen->ZoomOut(nullptr);
+    TOceanDialog* overview = fScreen->fOverview;
+    ASSERT_NE(overview, nullptr);
+    overview->ScrollTo(0, 10);
+    const Point closeUp = fScreen->fCloseUp->fScroll;
+    fScreen->EdgeScroll(8); // left
+    EXPECT_EQ(overview->OriginColumn(), 104);
+    fScreen->EdgeScroll(2); // down
+    EXPECT_EQ(overview->OriginRow(), 14);
+    EXPECT_EQ(fScreen->fCloseUp->fScroll, closeUp);
 }
 
 // The managers' ScrollMapTo hands the column and row to the shown map, which wraps a column

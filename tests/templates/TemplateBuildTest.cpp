@@ -27,7 +27,7 @@
 #include "engine/SimMgr.h"
 #include "host/DisplayMgr.h"
 #include "screens/setup/CheatViews.h"
-#include "screens/map/NavyToolbar.h"
+#include "screens/toolbar/NavyToolbar.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "framework/PictureButton.h"
 #include "framework/PictureViews.h"
@@ -353,6 +353,7 @@ TEST(TemplateCatalogue, TheMapScreensClassesStandOnTheirBases) {
         {"TCivDescription", "TView"},           {"TArmyPlacard", "TPicture"},
         {"TNumberedArrowButton", "TControl"},   {"TOceanDialog", "TWorldView"},
         {"TNavyToolbarCluster", "TUberCluster"}, {"TShipFractionCluster", "TCluster"},
+        {"TDisappearingButton", "TPicture"},
         {"TMapDialog", "TWorldView"},           {"TMapUberUberPicture", "TOffLimitsPicture"},
         {"TMapUberPicture", "TMapUberUberPicture"},
     };

@@ -48,6 +48,8 @@ void CopyPiece(PieceRegion region, const pixel::Surface& source, int sx, int sy,
 namespace pixel {
 class DrawContext;
 }
+// The pixels of an 8-bit world, addressed by memory row; invalid for a null world.
+pixel::Surface WorldPixels(GWorldPtr world);
 // A one-pixel line that includes its end point.
 void DrawLineWithEnd(const pixel::DrawContext& context, pixel::Point from, pixel::Point to, std::uint8_t colour);
 

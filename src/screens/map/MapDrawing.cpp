@@ -96,6 +96,8 @@ void PenLine(const std::initializer_list<std::pair<int, int>>& points, int left,
 
 } // namespace
 
+pixel::Surface WorldPixels(GWorldPtr world) { return SurfaceOf(world); }
+
 // ---- the piece copiers ---------------------------------------------------------------------------
 
 bool PieceRegionRow(PieceRegion region, int y, int& first, int& last) {

@@ -18,7 +18,7 @@
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
 #include "screens/map/MapDialog.h"
-#include "screens/map/NavyToolbar.h"
+#include "screens/toolbar/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
 #include "screens/map/WorldView.h"
 #include "screens/toolbar/UnitToolbars.h"
@@ -190,8 +190,9 @@ void TMapUberPicture::BlinkSelection(std::int32_t phase) {
 void TMapUberPicture::EdgeScroll(std::int32_t flags) {
     if (fZoomedIn) {
         if (fCloseUp) fCloseUp->ScrollByFlags(static_cast<std::int16_t>(flags));
+    } else if (fOverview) {
+        fOverview->ScrollByFlags(static_cast<std::int16_t>(flags));
     }
-    // The overview's own edge scroll comes with the ocean map.
     RedrawMiniMap();
 }
 

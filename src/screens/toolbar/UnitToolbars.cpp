@@ -32,6 +32,13 @@ KV_IMPLEMENT_CLASS(TNumberedArrowButton, TControl)
 
 std::array<std::int16_t, TCivDescription::kTerrainCodes> TCivDescription::gCardClickCounters{};
 
+IMapScreenLink& MapScreenOf(TView& view) {
+    for (TView* holder = view.GetSuperView(); holder; holder = holder->GetSuperView())
+        if (auto* link = dynamic_cast<IMapScreenLink*>(holder)) return *link;
+    static IMapScreenLink none;
+    return none;
+}
+
 namespace {
 
 TArmyMgr* Army() { return dynamic_cast<TArmyMgr*>(Services().armyMgr); }
@@ -54,14 +61,6 @@ std::int32_t OrderOfButton(std::int32_t tag) {
     case MakeId("done"): return kUnitDone;
     default: return -1;
     }
-}
-
-// The nearest superview that is a map screen; the do-nothing one without.
-IMapScreenLink& MapScreenOf(TView& view) {
-    for (TView* holder = view.GetSuperView(); holder; holder = holder->GetSuperView())
-        if (auto* link = dynamic_cast<IMapScreenLink*>(holder)) return *link;
-    static IMapScreenLink none;
-    return none;
 }
 
 std::string CountText(std::int16_t count) { return std::to_string(count); }

@@ -30,8 +30,12 @@
 #include "framework/View.h"
 #include "screens/toolbar/ToolBarCluster.h"
 
+class IMapScreenLink;
 class TCivUnit;
 class TMilitaryUnit;
+
+// The nearest superview of the view that is a map screen; the do-nothing one without.
+IMapScreenLink& MapScreenOf(TView& view);
 
 // Events a numbered arrow sends to its superview: the upper and the lower half released.
 inline constexpr std::int32_t kArrowUpEvent = 100;

@@ -39,6 +39,10 @@
 #include "port/plat/Platform.h"
 #include "screens/map/MapUberPicture.h"
 #include "screens/map/MapDialog.h"
+#include "screens/map/OceanDialog.h"
+#include "military/NavyMgr.h"
+#include "military/TaskForce.h"
+#include "support/OceanWalkSupport.h"
 #include "screens/menus/StatusReports.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "military/ArmyMgr.h"
@@ -632,6 +636,42 @@ private:
     std::optional<CNorlaApp> fApp;
     bool fStarted = false;
 };
+
+// The zoom button in the window shows the overview map; in navy mode a click on the label
+// of the zone where the player's new warships lie selects their fleet, and a click on a
+// zone it reaches orders it to sail there.
+TEST_F(SdlMapWalk, TheOverviewMapTakesTheZoomAndTheFleetsClicksInTheWindow) {
+    const auto settle = [&] {
+        for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+    };
+    ASSERT_TRUE(ClickView(map->FindSubView(MakeId("ZmOt")), Point{12, 12}));
+    ASSERT_TRUE(PumpUntil([&] { return map->fZoomedIn == 0; })) << "the zoom shows the overview";
+    TOceanDialog* overview = map->fOverview;
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(map->fShownMap, static_cast<TWorldView*>(overview));
+    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR")) {
+        settle();
+        WritePng(std::string(folder) + "/overview.png", platform->display().canvas(), platform->display().colourTable());
+    }
+    TZone* home = LaunchFleetOffCoast(gSimMgr->fLocalPower);
+    ASSERT_NE(home, nullptr);
+    map->SetMode(kMapModeNavy);
+    overview->CenterOnTile(home->fCentreTile);
+    settle();
+    ASSERT_TRUE(ClickView(overview, OverviewCellCentre(*overview, home->fCentreTile)));
+    ASSERT_TRUE(PumpUntil([&] { return map->fSelectedZone == home; })) << "the label selects the fleet";
+    ASSERT_NE(gOcean->fSelectedTaskForce, nullptr);
+    TZone* next = nullptr;
+    const std::int16_t target = ReachableSeaTile(*overview, home, next);
+    ASSERT_GE(target, 0);
+    ASSERT_TRUE(ClickView(overview, OverviewCellCentre(*overview, target)));
+    const auto ordered = [&] {
+        for (TTaskForce* f = gNavyMgr->fTaskForces; f; f = f->fNext)
+            if (f->fTargetZone == next && f->fOrder == kOrderSail) return true;
+        return false;
+    };
+    EXPECT_TRUE(PumpUntil(ordered)) << "the fleet sails to the zone clicked";
+}
 
 // The army tool bar's "garr" in the window: the garrison opens centred over the map with
 // each unit's picture and strength bar, a click on a held unit's picture releases it and the
