@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,7 @@
 #include "economy/ProductionOrder.h"
 #include "military/ArmyMgr.h"
 #include "economy/GreatPower.h"
+#include "economy/Minor.h"
 #include "economy/TradeMgr.h"
 #include "map/CivMgr.h"
 #include "map/HexGeometry.h"
@@ -2119,10 +2121,6 @@ TEST_F(LandUnitWalk, AnUpgradeThePowerCannotPayIsRefusedAndOneItCanPayChangesThe
 
 // --- the Board of Trade ----------------------------------------------------------------------------
 
-// "trad" on turn 1's map opens the Board of Trade: the player offers coal from the warehouse
-// and bids for wool, goes back to the map (the orders are the power's now) and ends the
-// turn through the market: an offer of wool that reaches the offer desk is accepted, and
-// the deal book then lists the purchase.
 // Once the Board of Trade is shown, a part of its picture painted again shows the same
 // pixels: the copy from the composed screen keeps the rows in their places.
 TEST_F(ToolBarWalk, APartOfTheBoardOfTradePaintedAgainShowsTheSamePicture) {
@@ -2141,9 +2139,41 @@ TEST_F(ToolBarWalk, APartOfTheBoardOfTradePaintedAgainShowsTheSamePicture) {
     }
 }
 
+// The raw material (cotton to horses, but timber, of which an unworked forest yields only a
+// part) that the minor nations hold most of on their unclaimed special tiles, which they
+// stock in full at the market; -1 when they hold none.
+std::int16_t RawMaterialMinorsHoldMostOf(std::int16_t besides) {
+    std::array<int, kOil> tiles{};
+    for (const TileRec& tile : gMapMgr->fTiles) {
+        if (!IsMinorId(tile.fOwner) || IsGreatPowerId(tile.fClaim)) continue;
+        for (const std::uint8_t special : tile.fSpecials)
+            if (special < kOil) ++tiles[special];
+    }
+    std::int16_t most = -1;
+    for (std::int16_t c = kCotton; c < kOil; ++c)
+        if (c != kTimber && c != besides && tiles[static_cast<std::size_t>(c)] > 0 &&
+            (most < 0 || tiles[static_cast<std::size_t>(c)] > tiles[static_cast<std::size_t>(most)]))
+            most = c;
+    return most;
+}
+
+// "trad" on turn 1's map opens the Board of Trade: the player offers coal from the warehouse
+// and bids for a raw material the minor nations hold, goes back to the map (the orders are
+// the power's now) and ends the turn through the market. The material sells dear this turn,
+// so the minors offer what they hold: their offer reaches the offer desk, "acce" buys it and
+// the deal book lists the purchase.
 TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMarket) {
     OpenTurnOnesMapWithPictures();
     if (HasFatalFailure()) return;
+    const std::int16_t wanted = RawMaterialMinorsHoldMostOf(kCoal);
+    ASSERT_GE(wanted, 0) << "the minors hold a raw material";
+    // A price above every minor's selling limit.
+    std::int32_t dear = 0;
+    for (std::int16_t m = kFirstMinorId; m < kCountryCount; ++m)
+        if (auto* minor = dynamic_cast<TMinor*>(Country(m))) dear = std::max<std::int32_t>(dear, minor->Limits().sellPrice + 1);
+    ASSERT_GT(dear, 0);
+    ASSERT_NE(TradeMgr(), nullptr);
+    TradeMgr()->SetPrice(wanted, static_cast<std::int16_t>(dear));
     TCity* city = PlayersCity();
     ASSERT_NE(city, nullptr);
     TGreatPower* power = LocalPower();
@@ -2168,12 +2198,12 @@ TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMar
         EXPECT_FALSE(view->IsShown()) << "no shortage: " << std::hex << marker;
     }
     auto* coal = dynamic_cast<TTradeCluster*>(Root()->FindSubView(MakeId("rs3 ")));
-    auto* wool = dynamic_cast<TTradeCluster*>(Root()->FindSubView(MakeId("rs1 ")));
+    auto* bought = dynamic_cast<TTradeCluster*>(Root()->FindSubView(kTradeRowTags[static_cast<std::size_t>(wanted)]));
     ASSERT_NE(coal, nullptr);
-    ASSERT_NE(wool, nullptr);
+    ASSERT_NE(bought, nullptr);
     EXPECT_EQ(Root()->FindSubView(MakeId("rs6 ")), nullptr) << "no oil row before oil";
     TView* offer = coal->FindSubView(MakeId("offr"));
-    TView* bid = wool->FindSubView(MakeId("card"));
+    TView* bid = bought->FindSubView(MakeId("card"));
     ASSERT_TRUE(offer && offer->IsVisible()) << "coal in stock and ships: an offer button";
     ASSERT_TRUE(bid && bid->IsVisible());
     ClickOn(offer, Point{5, 5});
@@ -2181,24 +2211,32 @@ TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMar
     ClickOn(bid, Point{5, 5});
     headless.drain();
     EXPECT_TRUE(coal->IsOffering());
-    EXPECT_TRUE(wool->IsBidding());
+    EXPECT_TRUE(bought->IsBidding());
     const std::int16_t offered = coal->GetOfferAmount();
     EXPECT_GT(offered, 0);
 
     Click(kCityEndButton.h, kCityEndButton.v);
     headless.drain();
     ASSERT_EQ(Screen(), kScreenMap);
-    EXPECT_EQ(power->GetTradeOrder(kWool), kBuyBid) << "the bid is the power's order";
+    EXPECT_EQ(power->GetTradeOrder(wanted), kBuyBid) << "the bid is the power's order";
     EXPECT_EQ(power->GetTradeOrder(kCoal), offered) << "so is the offer";
 
     Click(kMapDoneButton.h, kMapDoneButton.v);
     headless.drain();
     PlayOnToTurnTwo();
     EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn runs the market, the offer desk and the deal book";
-    if (std::find(fDeskOffers.begin(), fDeskOffers.end(), kWool) != fDeskOffers.end()) {
-        // A seller's wool reached the desk and was accepted: the deal book lists it.
-        EXPECT_NE(std::find(fDealBookPurchases.begin(), fDealBookPurchases.end(), kWool), fDealBookPurchases.end());
+    EXPECT_NE(std::find(fDeskOffers.begin(), fDeskOffers.end(), wanted), fDeskOffers.end())
+        << "a minor's offer of commodity " << wanted << " reached the desk";
+    EXPECT_NE(std::find(fDealBookPurchases.begin(), fDealBookPurchases.end(), wanted), fDealBookPurchases.end())
+        << "accepted, the deal book lists it among the purchases";
+    // The purchase is on the power's books: a notice of units bought from a minor.
+    bool boughtFromAMinor = false;
+    for (std::int32_t n = 1; n <= power->TradeNoticeCount(wanted); ++n) {
+        std::int16_t kind = 0, units = 0, partner = 0, price = 0;
+        if (power->GetTradeNotice(wanted, n, kind, units, partner, price) && kind == kTradeNoticeBought && units > 0)
+            boughtFromAMinor = boughtFromAMinor || IsMinorId(partner);
     }
+    EXPECT_TRUE(boughtFromAMinor);
 }
 
 } // namespace
