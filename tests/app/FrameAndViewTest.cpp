@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -32,6 +31,7 @@
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/army/Garrison.h"
 #include "support/plat/PoseSteps.h"
+#include "support/TradeWalkSupport.h"
 #include "support/WorldQueries.h"
 #include "services/StringSource.h"
 #include "framework/DeluxeText.h"
@@ -61,7 +61,6 @@
 #include "economy/ProductionOrder.h"
 #include "military/ArmyMgr.h"
 #include "economy/GreatPower.h"
-#include "economy/Minor.h"
 #include "economy/TradeMgr.h"
 #include "map/CivMgr.h"
 #include "map/HexGeometry.h"
@@ -2139,24 +2138,6 @@ TEST_F(ToolBarWalk, APartOfTheBoardOfTradePaintedAgainShowsTheSamePicture) {
     }
 }
 
-// The raw material (cotton to horses, but timber, of which an unworked forest yields only a
-// part) that the minor nations hold most of on their unclaimed special tiles, which they
-// stock in full at the market; -1 when they hold none.
-std::int16_t RawMaterialMinorsHoldMostOf(std::int16_t besides) {
-    std::array<int, kOil> tiles{};
-    for (const TileRec& tile : gMapMgr->fTiles) {
-        if (!IsMinorId(tile.fOwner) || IsGreatPowerId(tile.fClaim)) continue;
-        for (const std::uint8_t special : tile.fSpecials)
-            if (special < kOil) ++tiles[special];
-    }
-    std::int16_t most = -1;
-    for (std::int16_t c = kCotton; c < kOil; ++c)
-        if (c != kTimber && c != besides && tiles[static_cast<std::size_t>(c)] > 0 &&
-            (most < 0 || tiles[static_cast<std::size_t>(c)] > tiles[static_cast<std::size_t>(most)]))
-            most = c;
-    return most;
-}
-
 // "trad" on turn 1's map opens the Board of Trade: the player offers coal from the warehouse
 // and bids for a raw material the minor nations hold, goes back to the map (the orders are
 // the power's now) and ends the turn through the market. The material sells dear this turn,
@@ -2167,13 +2148,7 @@ TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMar
     if (HasFatalFailure()) return;
     const std::int16_t wanted = RawMaterialMinorsHoldMostOf(kCoal);
     ASSERT_GE(wanted, 0) << "the minors hold a raw material";
-    // A price above every minor's selling limit.
-    std::int32_t dear = 0;
-    for (std::int16_t m = kFirstMinorId; m < kCountryCount; ++m)
-        if (auto* minor = dynamic_cast<TMinor*>(Country(m))) dear = std::max<std::int32_t>(dear, minor->Limits().sellPrice + 1);
-    ASSERT_GT(dear, 0);
-    ASSERT_NE(TradeMgr(), nullptr);
-    TradeMgr()->SetPrice(wanted, static_cast<std::int16_t>(dear));
+    ASSERT_TRUE(MakeMinorsSell(wanted));
     TCity* city = PlayersCity();
     ASSERT_NE(city, nullptr);
     TGreatPower* power = LocalPower();
@@ -2229,14 +2204,7 @@ TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMar
         << "a minor's offer of commodity " << wanted << " reached the desk";
     EXPECT_NE(std::find(fDealBookPurchases.begin(), fDealBookPurchases.end(), wanted), fDealBookPurchases.end())
         << "accepted, the deal book lists it among the purchases";
-    // The purchase is on the power's books: a notice of units bought from a minor.
-    bool boughtFromAMinor = false;
-    for (std::int32_t n = 1; n <= power->TradeNoticeCount(wanted); ++n) {
-        std::int16_t kind = 0, units = 0, partner = 0, price = 0;
-        if (power->GetTradeNotice(wanted, n, kind, units, partner, price) && kind == kTradeNoticeBought && units > 0)
-            boughtFromAMinor = boughtFromAMinor || IsMinorId(partner);
-    }
-    EXPECT_TRUE(boughtFromAMinor);
+    EXPECT_TRUE(BoughtFromAMinor(*power, wanted)) << "the purchase is on the power's books";
 }
 
 } // namespace
