@@ -623,8 +623,9 @@ TEST(TradeScreenArt, EachRowNamesItsCommodityWhereverTheTemplatePutsIt) {
             either += beforeOil[k] || withOil[k];
         }
         EXPECT_GE(same * 5, either * 4) << "row \"" << tag << "\" shows other marks in 2009 than in 2010";
-        for (const std::string& other : tags)
-            if (other != tag && !(other == "rs6 " || other == "ma5 "))
-                EXPECT_NE(cells[2009][other], beforeOil) << "rows \"" << tag << "\" and \"" << other << "\" look alike";
+        for (const std::string& other : tags) {
+            if (other == tag || other == "rs6 " || other == "ma5 ") continue;
+            EXPECT_NE(cells[2009][other], beforeOil) << "rows \"" << tag << "\" and \"" << other << "\" look alike";
+        }
     }
 }

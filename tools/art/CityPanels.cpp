@@ -547,6 +547,13 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
     }
     Finish(r, img, out, keyed);
     if (n == 2101 || n == 2102) TradeRowNames(r, out);
+    // The order cards say what they stand for: a bid buys, an offer sells; the small buttons
+    // that open them carry the initial.
+    if ((n >= 2111 && n <= 2114) || (n >= 2125 && n <= 2128)) {
+        const int card = (n - 2111) % 14;
+        const char* words[] = {"BUY", "B", "SELL", "S"};
+        out.centredText({4, 0, r.width - 4, r.height}, words[card], Named(r.palette, "ink"), 1);
+    }
     return true;
 }
 
