@@ -479,11 +479,20 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
         } else if (n == 8800 || n == 8803) {
             Desk(img, kWood, n);
             OpenBook(img, 40, 40, 600, 455, n);
-        } else {
+        } else if (n == 8815) { // the offer desk with the trade book open where the book stands
             Desk(img, kLeather, n);
-            Paper(img, 120, 60, 520, 440, n + 3);
-            img.rect(40, 380, 110, 450, kBrass);
-            img.ellipse(75, 415, 24, 24, Lit(kBrass, 0.4));
+            OpenBook(img, 64, 50, 551, 466, n);
+        } else { // the offer desk: the offer sheet where the desk's sheet stands, the title and
+                 // the cargo space on a card beside it
+            Desk(img, kLeather, n);
+            Paper(img, 45, 128, 270, 441, n + 3);
+            panel::InkBox(img, 49, 132, 266, 437, kInkFaint);
+            Paper(img, 384, 128, 548, 400, n + 4);
+            panel::InkBox(img, 388, 132, 544, 396, kInkFaint);
+            img.line({400, 194}, {532, 194}, 1, kInkFaint, 0.7, true);
+            // The empty box of the stop-buying toggle, which shows itself only when ticked.
+            img.rect(84, 353, 102, 364, Lit(kPaper, 0.3));
+            panel::InkBox(img, 84, 353, 102, 364, kInk);
         }
         Frame(img, 4);
         screens::PaintFaces(img, n);
