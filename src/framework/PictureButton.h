@@ -31,6 +31,8 @@ public:
     virtual void UpdateNow();
 
     std::int16_t GetClickSound() const { return fClickSound; }
+    // The sound the button plays when pressed in place of the usual click.
+    void SetClickSound(std::int16_t sound) { fClickSound = sound; }
 
 protected:
     std::int16_t fClickSound = kClickSound;

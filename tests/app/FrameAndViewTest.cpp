@@ -37,6 +37,7 @@
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/army/Garrison.h"
 #include "support/plat/PoseSteps.h"
+#include "support/TradeWalkSupport.h"
 #include "support/WorldQueries.h"
 #include "services/StringSource.h"
 #include "framework/DeluxeText.h"
@@ -2208,10 +2209,6 @@ TEST_F(LandUnitWalk, AnUpgradeThePowerCannotPayIsRefusedAndOneItCanPayChangesThe
 
 // --- the Board of Trade ----------------------------------------------------------------------------
 
-// "trad" on turn 1's map opens the Board of Trade: the player offers coal from the warehouse
-// and bids for wool, goes back to the map (the orders are the power's now) and ends the
-// turn through the market: an offer of wool that reaches the offer desk is accepted, and
-// the deal book then lists the purchase.
 // Once the Board of Trade is shown, a part of its picture painted again shows the same
 // pixels: the copy from the composed screen keeps the rows in their places.
 TEST_F(ToolBarWalk, APartOfTheBoardOfTradePaintedAgainShowsTheSamePicture) {
@@ -2230,9 +2227,17 @@ TEST_F(ToolBarWalk, APartOfTheBoardOfTradePaintedAgainShowsTheSamePicture) {
     }
 }
 
+// "trad" on turn 1's map opens the Board of Trade: the player offers coal from the warehouse
+// and bids for a raw material the minor nations hold, goes back to the map (the orders are
+// the power's now) and ends the turn through the market. The material sells dear this turn,
+// so the minors offer what they hold: their offer reaches the offer desk, "acce" buys it and
+// the deal book lists the purchase.
 TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMarket) {
     OpenTurnOnesMapWithPictures();
     if (HasFatalFailure()) return;
+    const std::int16_t wanted = RawMaterialMinorsHoldMostOf(kCoal);
+    ASSERT_GE(wanted, 0) << "the minors hold a raw material";
+    ASSERT_TRUE(MakeMinorsSell(wanted));
     TCity* city = PlayersCity();
     ASSERT_NE(city, nullptr);
     TGreatPower* power = LocalPower();
@@ -2257,12 +2262,12 @@ TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMar
         EXPECT_FALSE(view->IsShown()) << "no shortage: " << std::hex << marker;
     }
     auto* coal = dynamic_cast<TTradeCluster*>(Root()->FindSubView(MakeId("rs3 ")));
-    auto* wool = dynamic_cast<TTradeCluster*>(Root()->FindSubView(MakeId("rs1 ")));
+    auto* bought = dynamic_cast<TTradeCluster*>(Root()->FindSubView(kTradeRowTags[static_cast<std::size_t>(wanted)]));
     ASSERT_NE(coal, nullptr);
-    ASSERT_NE(wool, nullptr);
+    ASSERT_NE(bought, nullptr);
     EXPECT_EQ(Root()->FindSubView(MakeId("rs6 ")), nullptr) << "no oil row before oil";
     TView* offer = coal->FindSubView(MakeId("offr"));
-    TView* bid = wool->FindSubView(MakeId("card"));
+    TView* bid = bought->FindSubView(MakeId("card"));
     ASSERT_TRUE(offer && offer->IsVisible()) << "coal in stock and ships: an offer button";
     ASSERT_TRUE(bid && bid->IsVisible());
     ClickOn(offer, Point{5, 5});
@@ -2270,24 +2275,25 @@ TEST_F(ToolBarWalk, TheBoardOfTradeTakesAnOfferAndABidThatTheTurnCarriesToTheMar
     ClickOn(bid, Point{5, 5});
     headless.drain();
     EXPECT_TRUE(coal->IsOffering());
-    EXPECT_TRUE(wool->IsBidding());
+    EXPECT_TRUE(bought->IsBidding());
     const std::int16_t offered = coal->GetOfferAmount();
     EXPECT_GT(offered, 0);
 
     Click(kCityEndButton.h, kCityEndButton.v);
     headless.drain();
     ASSERT_EQ(Screen(), kScreenMap);
-    EXPECT_EQ(power->GetTradeOrder(kWool), kBuyBid) << "the bid is the power's order";
+    EXPECT_EQ(power->GetTradeOrder(wanted), kBuyBid) << "the bid is the power's order";
     EXPECT_EQ(power->GetTradeOrder(kCoal), offered) << "so is the offer";
 
     Click(kMapDoneButton.h, kMapDoneButton.v);
     headless.drain();
     PlayOnToTurnTwo();
     EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn runs the market, the offer desk and the deal book";
-    if (std::find(fDeskOffers.begin(), fDeskOffers.end(), kWool) != fDeskOffers.end()) {
-        // A seller's wool reached the desk and was accepted: the deal book lists it.
-        EXPECT_NE(std::find(fDealBookPurchases.begin(), fDealBookPurchases.end(), kWool), fDealBookPurchases.end());
-    }
+    EXPECT_NE(std::find(fDeskOffers.begin(), fDeskOffers.end(), wanted), fDeskOffers.end())
+        << "a minor's offer of commodity " << wanted << " reached the desk";
+    EXPECT_NE(std::find(fDealBookPurchases.begin(), fDealBookPurchases.end(), wanted), fDealBookPurchases.end())
+        << "accepted, the deal book lists it among the purchases";
+    EXPECT_TRUE(BoughtFromAMinor(*power, wanted)) << "the purchase is on the power's books";
 }
 
 } // namespace

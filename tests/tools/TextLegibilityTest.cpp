@@ -152,6 +152,10 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TIndustryCluster", "TRailCluster", "TShipyardCluster"}, {"move"}, 0, -1},
         // The reward window's text.
         {{"TPicture"}, {"info"}, 0, -1, "", -1, 9480},
+        // The Board of Trade's column captions: the first three with a dark copy over white,
+        // price, stock and quantity in the pale back colour.
+        {{"TTradeScreenPicture"}, {"topT", "comT", "ordT"}, 0, 5},
+        {{"TTradeScreenPicture"}, {"priT", "avaT", "qtyT"}, 1, -1},
     };
     return styles;
 }
@@ -228,6 +232,9 @@ const std::vector<PlacedTexts>& ProgramTexts() {
                 deals.frames.push_back({column ? 179 : 11, 32 * line + 40, (column ? 179 : 11) + 137, 32 * line + 54});
             }
         all.push_back(deals);
+        // The Board of Trade writes beside each row the commodity's price and the power's
+        // stock, in the pale back colour.
+        all.push_back({"TTradeCluster", {{200, 3, 238, 17}, {282, 3, 300, 17}}, 1});
         for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
             PlacedTexts ranking{notes, {{11, 36, 172, 54}}, 0};
             for (int line = 0; line < 7; ++line) ranking.frames.push_back({11, 68 + 24 * line, 172, 86 + 24 * line});
@@ -553,4 +560,74 @@ TEST(ButtonFaces, EveryWordlessPictureButtonShowsWhatItDoes) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// The Board of Trade has no view for a row's commodity: its background names it, with an
+// icon and the name, in the cell left of the row's bid card (82 by 20 from the row's corner).
+// The two backgrounds stack the rows in different orders, so each commodity's cell must show
+// the same marks in both, wherever its row stands; the rows the screen frees before oil show
+// none.
+namespace {
+
+// The pixels of a cell that stand out from its ground (the cell's median) as ink does.
+std::vector<bool> InkIn(const Picture& picture, const Box& cell) {
+    std::vector<double> luminance;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x) luminance.push_back(IndexLuminance(picture.at(x, y)));
+    std::vector<double> sorted = luminance;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const double ground = sorted[sorted.size() / 2];
+    std::vector<bool> ink;
+    for (const double l : luminance) ink.push_back(Contrast(l, ground) >= 4.5);
+    return ink;
+}
+
+} // namespace
+
+TEST(TradeScreenArt, EachRowNamesItsCommodityWhereverTheTemplatePutsIt) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const std::vector<std::string> tags = {"rs0 ", "rs1 ", "rs2 ", "rs3 ", "rs4 ", "rs5 ", "rs6 ", "ma0 ", "ma1 ",
+                                           "ma2 ", "ma3 ", "ma4 ", "ma5 ", "gd0 ", "gd1 ", "gd2 ", "gd3 "};
+    std::map<int, std::map<std::string, std::vector<bool>>> cells; // by template, by row tag
+    for (const ViewTemplate& t : AllTemplates()) {
+        if (t.number != 2009 && t.number != 2010) continue;
+        const Screen screen = Lay(t);
+        const auto main = std::find_if(screen.pictures.begin(), screen.pictures.end(),
+                                       [](const Placed& p) { return p.number == 2101 || p.number == 2102; });
+        ASSERT_NE(main, screen.pictures.end()) << t.number;
+        const std::optional<Picture> picture = LoadPicture(pack, main->number);
+        ASSERT_TRUE(picture) << main->number;
+        for (std::size_t i = 0; i < t.views.size(); ++i) {
+            const std::string tag = TagText(t.views[i].tag);
+            if (t.views[i].className != "TTradeCluster") continue;
+            ASSERT_NE(std::find(tags.begin(), tags.end(), tag), tags.end()) << tag;
+            const Box& row = screen.frames[i];
+            cells[t.number][tag] = InkIn(*picture, {row.left, row.top, row.left + 82, row.top + 20});
+        }
+    }
+    ASSERT_EQ(cells[2009].size(), tags.size());
+    ASSERT_EQ(cells[2010].size(), tags.size());
+    const auto inked = [](const std::vector<bool>& cell) { return std::count(cell.begin(), cell.end(), true); };
+    for (const std::string& tag : tags) {
+        const bool freedBeforeOil = tag == "rs6 " || tag == "ma5 ";
+        const std::vector<bool>& withOil = cells[2010][tag];
+        EXPECT_GE(inked(withOil), 40) << "row \"" << tag << "\" of 2010 shows no name";
+        if (freedBeforeOil) {
+            EXPECT_LE(inked(cells[2009][tag]), 4) << "row \"" << tag << "\" of 2009 is freed: its cell stays blank";
+            continue;
+        }
+        const std::vector<bool>& beforeOil = cells[2009][tag];
+        EXPECT_GE(inked(beforeOil), 40) << "row \"" << tag << "\" of 2009 shows no name";
+        long same = 0, either = 0;
+        for (std::size_t k = 0; k < beforeOil.size(); ++k) {
+            same += beforeOil[k] && withOil[k];
+            either += beforeOil[k] || withOil[k];
+        }
+        EXPECT_GE(same * 5, either * 4) << "row \"" << tag << "\" shows other marks in 2009 than in 2010";
+        for (const std::string& other : tags) {
+            if (other == tag || other == "rs6 " || other == "ma5 ") continue;
+            EXPECT_NE(cells[2009][other], beforeOil) << "rows \"" << tag << "\" and \"" << other << "\" look alike";
+        }
+    }
 }

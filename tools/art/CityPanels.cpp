@@ -7,6 +7,7 @@
 // baize under the paper; buttons are raised brass-edged faces, their pressed twins the same
 // face pushed in by a pixel with the light edge and the shadow swapped.
 
+#include "Gen.h"
 #include "art/CityScene.h"
 #include "art/Figures.h"
 #include "art/Panels.h"
@@ -16,7 +17,10 @@
 #include "art/Style.h"
 #include "art/TextGround.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
@@ -383,31 +387,120 @@ void OpenBook(Image& img, double x0, double y0, double x1, double y1, int seed) 
     }
 }
 
+// The Board of Trade's ledger (pictures 2101, before oil, and 2102, with it): the rows stand
+// 20 pixels apart from 98 down, 51 pixels in. On paper at the left each row carries the
+// commodity's icon and name (the screen has no view for them), then the order cards; at the
+// right a dark market board holds the column captions the screen writes pale, the price and
+// stock it writes beside each row in the same pale ink, and the white count of an offer.
+constexpr int kTradeRowTop = 98, kTradeRowHeight = 20, kTradeRowCount = 17, kTradeRowLeft = 51;
+constexpr int kTradeNameColumn = 82; // where the row's bid card starts
+constexpr double kBoardLeft = 238, kBoardRight = 572, kBoardTop = 68, kCaptionBottom = 97;
+// The commodity of each row from the top; -1 a row the screen frees before oil.
+constexpr int kRowsBeforeOil[kTradeRowCount] = {13, 14, 15, 16, 7, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5, -1, -1};
+constexpr int kRowsWithOil[kTradeRowCount] = {13, 14, 15, 16, 7, 8, 9, 10, 11, 12, 0, 1, 2, 3, 4, 5, 6};
+constexpr Rgb kSlate{40, 48, 46};
+
+const int* TradeRows(int number) { return number == 2102 ? kRowsWithOil : kRowsBeforeOil; }
+
+// The commodity's name in the game's strings (list 10001), upper case for the built-in letters.
+std::string CommodityName(const ArtRequest& r, int commodity) {
+    static const std::map<int, std::string> names = [&] {
+        std::map<int, std::string> read;
+        if (r.assets.empty()) return read;
+        const std::string file = r.assets + "/lang/english/strings.txt";
+        const std::vector<std::uint8_t> bytes = ReadFile(file);
+        std::string text(bytes.begin(), bytes.end());
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            const std::size_t tab = line.find('\t');
+            if (tab == std::string::npos || line.empty() || line[0] == '#') continue;
+            const long id = std::strtol(line.c_str(), nullptr, 10);
+            if (id >= 1000101 && id < 1000101 + kTradeRowCount) read[static_cast<int>(id - 1000101)] = line.substr(tab + 1);
+        }
+        if (read.size() != kTradeRowCount) throw GenError(file + ": the commodities' names (list 10001) are incomplete");
+        return read;
+    }();
+    const auto found = names.find(commodity);
+    std::string name = found == names.end() ? std::string() : found->second;
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+void TradeLedger(Image& img, int n) {
+    Desk(img, kBaize, n);
+    Paper(img, 16, 40, 624, 464, n + 5);
+    const double bottom = kTradeRowTop + kTradeRowCount * kTradeRowHeight;
+    for (int row = 0; row <= kTradeRowCount; ++row) {
+        const double y = kTradeRowTop + row * kTradeRowHeight;
+        img.line({24, y}, {kBoardLeft - 2, y}, 1, kInkFaint, 0.5, true);
+    }
+    img.line({kTradeRowLeft + kTradeNameColumn - 2.0, 72}, {kTradeRowLeft + kTradeNameColumn - 2.0, bottom}, 1, kInkFaint, 0.7, true);
+    // The market board: slate in a wooden frame, the caption row ruled off, chalk-faint lines
+    // between the rows and between the columns.
+    panel::Wood(img, kBoardLeft - 5, kBoardTop - 5, kBoardRight + 5, bottom + 5, n + 9, kWoodDark);
+    panel::Bevel(img, kBoardLeft - 5, kBoardTop - 5, kBoardRight + 5, bottom + 5, 1, true);
+    img.shape(kBoardLeft, kBoardTop, kBoardRight, bottom, [](double, double) { return true; }, [&](double x, double y) {
+        return Mix(kSlate, Lit(kSlate, -0.35), Fractal2(x / 30, y / 30, n + 11) * 0.6);
+    });
+    img.texture(kBoardLeft, kBoardTop, kBoardRight, bottom, 2, 0.03, n + 12);
+    const Rgb chalk = Mix(kSlate, Rgb{200, 200, 190}, 0.3);
+    img.line({kBoardLeft, kCaptionBottom}, {kBoardRight, kCaptionBottom}, 1, chalk, 0.8, true);
+    for (int row = 1; row < kTradeRowCount; ++row) {
+        const double y = kTradeRowTop + row * kTradeRowHeight;
+        img.line({kBoardLeft + 4, y}, {kBoardRight - 4, y}, 1, chalk, 0.35, true);
+    }
+    for (const double x : {308.0, 384.0, 432.0}) img.line({x, kBoardTop + 4}, {x, bottom - 4}, 1, chalk, 0.5, true);
+    // Each row's commodity icon on the paper.
+    const int* rows = TradeRows(n);
+    for (int row = 0; row < kTradeRowCount; ++row)
+        if (rows[row] >= 0) DrawCommodity(img, rows[row], kTradeRowLeft + 1, kTradeRowTop + row * kTradeRowHeight + 1, 18.0 / 24);
+}
+
+// The rows' names, in the built-in letters after the palette step.
+void TradeRowNames(const ArtRequest& r, Canvas& out) {
+    const std::uint8_t ink = Named(r.palette, "ink");
+    const int* rows = TradeRows(r.number);
+    for (int row = 0; row < kTradeRowCount; ++row)
+        if (rows[row] >= 0)
+            out.text(kTradeRowLeft + 22, kTradeRowTop + row * kTradeRowHeight + (kTradeRowHeight - Canvas::TextHeight()) / 2,
+                     CommodityName(r, rows[row]), ink);
+}
+
 bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     const int n = r.number;
     const bool keyed = r.kind == "keyed";
     if (r.width == 640) {
         if (n == 2101 || n == 2102) {
-            Desk(img, kBaize, n);
-            Paper(img, 16, 40, 624, 464, n + 5);
-            for (double y = 70; y < 460; y += 17) img.line({24, y}, {616, y}, 1, kInkFaint, 0.5, true);
-            for (const double x : {200.0, 420.0}) img.line({x, 48}, {x, 456}, 1, kInkFaint, 0.7, true);
-            if (n == 2102) img.rect(16, 40, 624, 62, kPaperShade);
+            TradeLedger(img, n);
         } else if (n == 8800 || n == 8803) {
             Desk(img, kWood, n);
             OpenBook(img, 40, 40, 600, 455, n);
-        } else {
+        } else if (n == 8815) { // the offer desk with the trade book open where the book stands
             Desk(img, kLeather, n);
-            Paper(img, 120, 60, 520, 440, n + 3);
-            img.rect(40, 380, 110, 450, kBrass);
-            img.ellipse(75, 415, 24, 24, Lit(kBrass, 0.4));
+            OpenBook(img, 64, 50, 551, 466, n);
+        } else { // the offer desk: the offer sheet where the desk's sheet stands, the title and
+                 // the cargo space on a card beside it
+            Desk(img, kLeather, n);
+            Paper(img, 45, 128, 270, 441, n + 3);
+            panel::InkBox(img, 49, 132, 266, 437, kInkFaint);
+            Paper(img, 384, 128, 548, 400, n + 4);
+            panel::InkBox(img, 388, 132, 544, 396, kInkFaint);
+            img.line({400, 194}, {532, 194}, 1, kInkFaint, 0.7, true);
+            // The empty box of the stop-buying toggle, which shows itself only when ticked.
+            img.rect(84, 353, 102, 364, Lit(kPaper, 0.3));
+            panel::InkBox(img, 84, 353, 102, 364, kInk);
         }
         Frame(img, 4);
         screens::PaintFaces(img, n);
-        // The Board of Trade writes its sale counts in white; every other text here is dark.
+        // The Board of Trade writes its sale counts in white and its price, stock and quantity
+        // captions pale; every other text here is dark.
         ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
-            return s.tag == "Sell" ? ground::Ink::Light : ground::Ink::Dark;
+            const bool pale = s.tag == "Sell" || s.tag == "priT" || s.tag == "avaT" || s.tag == "qtyT";
+            return pale ? ground::Ink::Light : ground::Ink::Dark;
         });
     } else if (Has(r, "CARD") || Has(r, "PLACED") || Has(r, "TRADEORDER")) {
         const bool bid = Has(r, "BID") || n == 2112 || n == 2126;
@@ -462,6 +555,14 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
         Frame(img, 3);
     }
     Finish(r, img, out, keyed);
+    if (n == 2101 || n == 2102) TradeRowNames(r, out);
+    // The order cards say what they stand for: a bid buys, an offer sells; the small buttons
+    // that open them carry the initial.
+    if ((n >= 2111 && n <= 2114) || (n >= 2125 && n <= 2128)) {
+        const int card = (n - 2111) % 14;
+        const char* words[] = {"BUY", "B", "SELL", "S"};
+        out.centredText({4, 0, r.width - 4, r.height}, words[card], Named(r.palette, "ink"), 1);
+    }
     return true;
 }
 

@@ -68,10 +68,7 @@ void TAmtBar::DrawBar() {
             RectToGlobal(extent, global);
             GWorldPtr port = nullptr;
             GetGWorld(&port, nullptr);
-            if (port == nullptr || port == GetScreenPort()) {
-                const Rect rows = WorldRowsRect(global, gMainWorld);
-                CopyBits(&gMainWorld->portBits, &GetScreenPort()->portBits, &rows, &extent, kCopyMode, nullptr);
-            }
+            if (port == nullptr || port == GetScreenPort()) CopyToView(*this, gMainWorld, global, extent);
         }
         const std::int16_t end = fFill > 0 ? std::min(fFill, fMark) : std::int16_t{0};
         if (fFill > 0) {

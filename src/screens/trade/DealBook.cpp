@@ -177,16 +177,16 @@ std::int16_t TDealTabControl::TabAt(Point point) const {
 }
 
 void TDealTabControl::Draw(const Rect&) {
-    const Rect whole{0, 0, fSize.v, fSize.h};
+    const Rect whole{0, 0, fSize.h, fSize.v};
     if (fSelected < 0 || !fSelectedWorld) {
         CopyToView(*this, fNormalWorld, whole, whole);
         return;
     }
     const auto top = static_cast<std::int16_t>(fSelected * fTabHeight);
     const auto bottom = static_cast<std::int16_t>(std::min<std::int32_t>(top + fTabHeight, fSize.v));
-    const Rect above{0, 0, top, fSize.h};
-    const Rect tab{top, 0, bottom, fSize.h};
-    const Rect below{bottom, 0, fSize.v, fSize.h};
+    const Rect above{0, 0, fSize.h, top};
+    const Rect tab{0, top, fSize.h, bottom};
+    const Rect below{0, bottom, fSize.h, fSize.v};
     CopyToView(*this, fNormalWorld, above, above);
     CopyToView(*this, fSelectedWorld, tab, tab);
     CopyToView(*this, fNormalWorld, below, below);

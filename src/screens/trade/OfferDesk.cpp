@@ -7,6 +7,7 @@
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
 #include "framework/NumberText.h"
+#include "framework/PictureButton.h"
 #include "framework/SoundHook.h"
 #include "framework/StaticText.h"
 #include "framework/ToggleButton.h"
@@ -37,6 +38,10 @@ constexpr std::int32_t kHelpBarEvent = 5;
 constexpr std::int16_t kAcceptHelpEntry = 9;
 constexpr std::int16_t kDeskTitleEntry = 13;
 constexpr std::int16_t kUnitsCaptionEntry = 29;
+// The reminder that an offer waits for an answer.
+constexpr std::int16_t kDecideFirstEntry = 30;
+// The sound of the accept and reject buttons.
+constexpr std::int16_t kAnswerSound = 5000;
 
 std::string Entry(std::int16_t entry) { return GetGameString(kTradeBookTextList, entry); }
 
@@ -79,6 +84,8 @@ void TOfferDeskPicture::FinishCreate(std::int32_t context) {
     for (const std::int32_t tag : {MakeId("shee"), MakeId("wait"), MakeId("book"), MakeId("list")}) Help(this, tag, "");
     Help(this, MakeId("mPic"), Entry(1));
     if (TView* waiting = FindSubView(MakeId("wait"))) SetStaticText(waiting->FindSubView(MakeId("text")), 0, 14, 0, 1, nullptr);
+    for (const std::int32_t tag : {MakeId("acce"), MakeId("reje")})
+        if (auto* button = dynamic_cast<TPictureButton*>(FindSubView(tag))) button->SetClickSound(kAnswerSound);
 }
 
 bool TOfferDeskPicture::ShowOffer(std::int16_t buyer, std::int16_t seller, std::int16_t units, std::int32_t price,
@@ -229,7 +236,7 @@ void TOfferDeskPicture::DoEvent(std::int32_t eventNumber, TEventHandler* source,
     } else if (eventNumber == kDoneEvent && tag == MakeId("done")) {
         ShowBook(false);
     } else if (eventNumber == kHelpBarEvent && tag == MakeId("tbar")) {
-        if (IViewMgr* viewMgr = Services().viewMgr) viewMgr->ShowMessage("We must decide to accept or reject this offer, milord.");
+        if (IViewMgr* viewMgr = Services().viewMgr) viewMgr->ShowMessage(Entry(kDecideFirstEntry));
     } else if (eventNumber >= kTabEventBase && eventNumber < kTabEventBase + TabCount(true)) {
         const std::int16_t commodity =
             TabCommodity(static_cast<std::int16_t>(eventNumber - kTabEventBase), TradeOilAvailable());

@@ -80,6 +80,7 @@
 #include "net/MultiplayerMgr.h"
 #include "port/plat/MemoryNet.h"
 #include "services/GameObjects.h"
+#include "support/TradeWalkSupport.h"
 #include "support/WorldQueries.h"
 
 namespace {
@@ -330,37 +331,58 @@ TEST_F(SdlWalk, ClicksOnTheScreensWalkTheFirstTurnToTheSecond) {
 }
 
 
-// Turn 1's map, "trad" clicked in the window: the Board of Trade takes a bid for wool on its
-// card, the tool bar's end button goes back to the map, and the bid is the power's order.
-TEST_F(SdlWalk, TheBoardOfTradeTakesABidInTheWindow) {
+// Turn 1's map, "trad" clicked in the window: the Board of Trade takes an offer of coal from
+// the warehouse and a bid for a raw material the minors hold on their cards, the tool bar's
+// end button goes back to the map with both as the power's orders, and the map's "DONE" ends
+// the turn through the market. The material sells dear this turn, so a minor's offer of it
+// reaches the offer desk, whose "acce" buys it.
+TEST_F(SdlWalk, TheBoardOfTradeTakesAnOfferAndABidInTheWindowAndTheTurnEnds) {
     plat::ScopedHosts hosts(platform->loop());
     CNorlaApp app;
-    ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    ReachTurnOnesMap();
+    ToTurnOnesMap(app);
     if (HasFatalFailure()) return;
-    auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
-    ASSERT_TRUE(power && power->City());
-    // Merchant ships to carry what is bought.
+    TCity* city = fPower->City();
+    ASSERT_NE(city, nullptr);
+    // Coal in the warehouse and merchant ships to carry what is sold and bought.
+    city->SetStock(kCoal, std::max<std::int16_t>(city->Stock(kCoal), 6));
     for (int shipClass = 0; shipClass < kShipClassCount; ++shipClass)
         if (ShipClassCargo(shipClass) > 0) {
-            power->City()->fShipCounts[static_cast<std::size_t>(shipClass)] = 6;
+            city->fShipCounts[static_cast<std::size_t>(shipClass)] = 6;
             break;
         }
+    const std::int16_t wanted = RawMaterialMinorsHoldMostOf(kCoal);
+    ASSERT_GE(wanted, 0) << "the minors hold a raw material";
+    ASSERT_TRUE(MakeMinorsSell(wanted));
     // The map's "trad" in its tool bar at 517, 0.
     ASSERT_TRUE(ClickCanvas(517 + 62 + 12, 119 + 12));
     ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTrade; })) << "the Board of Trade comes";
-    auto* wool = dynamic_cast<TTradeCluster*>(FindMainSubview(MakeId("rs1 ")));
-    ASSERT_NE(wool, nullptr);
-    TView* card = wool->FindSubView(MakeId("card"));
-    ASSERT_TRUE(card && card->IsVisible());
-    Point middle{8, 9};
-    card->LocalToGlobal(middle);
-    ASSERT_TRUE(ClickCanvas(middle.h, middle.v));
-    ASSERT_TRUE(PumpUntil([&] { return wool->IsBidding(); })) << "the click opens the bid";
+    auto* coal = dynamic_cast<TTradeCluster*>(FindMainSubview(MakeId("rs3 ")));
+    auto* bought = dynamic_cast<TTradeCluster*>(FindMainSubview(kTradeRowTags[static_cast<std::size_t>(wanted)]));
+    ASSERT_TRUE(coal && bought);
+    const auto clickCard = [&](TTradeCluster* row, std::int32_t tag) {
+        TView* card = row->FindSubView(tag);
+        ASSERT_TRUE(card && card->IsVisible());
+        Point middle{8, 9};
+        card->LocalToGlobal(middle);
+        ASSERT_TRUE(ClickCanvas(middle.h, middle.v));
+    };
+    clickCard(coal, MakeId("offr"));
+    ASSERT_TRUE(PumpUntil([&] { return coal->IsOffering(); })) << "the click opens the offer";
+    clickCard(bought, MakeId("card"));
+    ASSERT_TRUE(PumpUntil([&] { return bought->IsBidding(); })) << "the click opens the bid";
+    const std::int16_t offered = coal->GetOfferAmount();
+    EXPECT_GT(offered, 0);
     // The tool bar's end button at 7, 6 (the button at 5, 27 in it).
     ASSERT_TRUE(ClickCanvas(7 + 5 + 13, 6 + 27 + 18));
     ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenMap; })) << "back on the map";
-    EXPECT_EQ(power->GetTradeOrder(kWool), kBuyBid);
+    EXPECT_EQ(fPower->GetTradeOrder(wanted), kBuyBid);
+    EXPECT_EQ(fPower->GetTradeOrder(kCoal), offered);
+    // A timer of the loop's own keeps it turning between clicks (without one the map's
+    // "DONE" did not end the turn); it answers any modal notice on the way.
+    NoticeAnswerer notices(*this);
+    PlayOnUntil([] { return gSimMgr->TurnNumber() == 2 && gSimMgr->fPhase == kPhWaitingToEndTurn; });
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(BoughtFromAMinor(*fPower, wanted)) << "the desk's \"acce\" bought commodity " << wanted;
     app.ExitInstance();
 }
 

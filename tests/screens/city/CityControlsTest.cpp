@@ -9,6 +9,9 @@
 
 #include "CityScreenFixture.h"
 #include "framework/NumberText.h"
+#include "framework/WorldMaker.h"
+#include "gfx/Dib.h"
+#include "host/DisplayMgr.h"
 #include "screens/ViewMgr.h"
 #include "screens/city/AmtBar.h"
 #include "screens/city/Arrows.h"
@@ -210,6 +213,35 @@ TEST_F(CityControls, TheBandEndsAtTheMarkAndANegativeFillDrawsOnlyTheBaseline) {
     EXPECT_NE(Pixel(120 + 10, 120 + 2), band);
     EXPECT_EQ(Pixel(120 + 0, 120 + 4), black) << "the baseline from the left edge";
     EXPECT_EQ(Pixel(120 + 50, 120 + 1), black) << "the mark";
+}
+
+// Behind its band a bar shows the composed screen (the main world) at the bar's global place:
+// row for row, not the world's rows counted from its other end.
+TEST_F(CityControls, TheBarsBackdropIsTheComposedScreenBehindItRowForRow) {
+    GWorldPtr previous = gMainWorld;
+    gMainWorld = MakeOffscreenWorld(8, TDisplayMgr::kMainWorldBounds);
+    ASSERT_NE(gMainWorld, nullptr);
+    // Every screen row its own colour.
+    const auto colourOfRow = [](int y) { return static_cast<std::uint8_t>(100 + y % 37); };
+    const pixel::Surface world = gMainWorld->dib->Surface();
+    for (int y = 0; y < world.height(); ++y)
+        for (int x = 0; x < world.width(); ++x) world.setPixel(x, y, colourOfRow(y));
+    auto* bar = MakeView<TAmtBar>(fWindow, {20, 30}, {100, 8}, 1);
+    bar->fColor = kBarColorNormal;
+    bar->SetAmounts(0, 100); // no band, the mark past the right edge: only the baseline is drawn
+    h.headless.drain();
+    // Window at (100, 60), bar at (20, 30): the bar's (x, y) is the canvas' (120 + x, 90 + y);
+    // its backdrop is the world's rectangle at the bar's global place.
+    Rect global;
+    bar->RectToGlobal(Rect{0, 0, 100, 8}, global);
+    for (const int y : {0, 1, 2, 3, 5, 6, 7})
+        for (const int x : {0, 37, 99})
+            EXPECT_EQ(Pixel(120 + x, 90 + y), colourOfRow(global.top + y)) << "at (" << x << ", " << y << ") of the bar";
+    EXPECT_EQ(Pixel(120 + 50, 90 + 4), 255) << "the baseline";
+    fWindow->Free();
+    fWindow = nullptr;
+    DisposeGWorld(gMainWorld);
+    gMainWorld = previous;
 }
 
 // --- order rows -----------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "../city/CityScreenFixture.h"
 #include "engine/SimMgr.h"
 #include "framework/StaticText.h"
+#include "framework/WorldMaker.h"
+#include "gfx/Dib.h"
 #include "screens/trade/DealBook.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
@@ -95,6 +97,39 @@ TEST_F(DealBook, WithoutOilFifteenTabsAndAReleaseBelowThemDoesNothing) {
     Release(*tabs, 9 * 25 + 3);
     EXPECT_TRUE(book->InMarket());
     EXPECT_EQ(Find<TTradePageSellView>(fWindow, "tsol")->Commodity(), kCotton);
+}
+
+// On the screen the strip shows its whole picture, every tab; a chosen tab shows its rows of
+// the raised picture, the rest stays plain.
+TEST_F(DealBook, TheTabStripShowsEveryTabAndTheChosenOneRaised) {
+    TDealBookPicture* book = Open();
+    ASSERT_NE(book, nullptr);
+    auto* tabs = Find<TDealTabControl>(fWindow, "tabs");
+    ASSERT_NE(tabs, nullptr);
+    GWorldPtr plain = NewGWorldFromPicture(tabs->NormalPicture());
+    GWorldPtr raised = NewGWorldFromPicture(tabs->SelectedPicture());
+    ASSERT_TRUE(plain && raised);
+    Point corner{0, 0};
+    tabs->LocalToGlobal(corner);
+    const Point size = tabs->GetSize();
+    // Rows and columns spread over the strip; the rows of tab 9 are 225 to 249.
+    const auto check = [&](std::int16_t chosen) {
+        for (int y = 1; y < size.v; y += 23)
+            for (const int x : {2, size.h / 2, size.h - 3}) {
+                const bool onChosen = chosen >= 0 && y / 25 == chosen;
+                const std::uint8_t expected = (onChosen ? raised : plain)->dib->Surface().pixel(x, y);
+                EXPECT_EQ(Pixel(corner.h + x, corner.v + y), expected) << "(" << x << ", " << y << "), tab " << chosen;
+            }
+    };
+    tabs->ForceRedraw();
+    h.headless.drain();
+    check(-1);
+    Release(*tabs, 9 * 25 + 3);
+    tabs->ForceRedraw();
+    h.headless.drain();
+    check(9);
+    DisposeGWorld(plain);
+    DisposeGWorld(raised);
 }
 
 TEST_F(DealBook, TheMarketSwitchMovesThePagesAndSwapsThePictures) {

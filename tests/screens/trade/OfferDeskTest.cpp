@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "framework/NumberText.h"
+#include "framework/SoundHook.h"
 #include "screens/ViewMgr.h"
 #include "screens/trade/DealBook.h"
 #include "screens/trade/OfferDesk.h"
 #include "services/GameObjects.h"
+#include "services/ResourceStringSource.h"
 #include "services/Services.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
@@ -47,6 +50,8 @@ protected:
         SetGameManager(GameManagerKind::kTrade, &fMarket);
         fPreviousViewMgr = Services().viewMgr;
         Services().viewMgr = fMessages;
+        fPreviousStrings = GetStringSource();
+        SetStringSource(&fStrings);
         for (int shipClass = 0; shipClass < kShipClassCount; ++shipClass)
             if (ShipClassCargo(shipClass) > 0) {
                 city->fShipCounts[static_cast<std::size_t>(shipClass)] = 2;
@@ -59,6 +64,7 @@ protected:
         h.headless.drain();
         SetGameManager(GameManagerKind::kTrade, fPreviousMarket);
         Services().viewMgr = fPreviousViewMgr;
+        SetStringSource(fPreviousStrings);
         FreeObject(fMessages);
     }
     TOfferDeskPicture* Open() {
@@ -77,6 +83,8 @@ protected:
     TObject* fPreviousMarket = nullptr;
     MessageLog* fMessages = new MessageLog();
     IViewMgr* fPreviousViewMgr = nullptr;
+    TResourceStringSource fStrings{&fResources}; // the desk's texts from the language pack
+    IStringSource* fPreviousStrings = nullptr;
     TWindow* fWindow = nullptr;
 };
 
@@ -163,6 +171,76 @@ TEST_F(OfferDesk, ATabOpensTheBookOnItsCommodityAndItsPagesTurn) {
     desk->HandleEvent(20, Find(fWindow, "done"), nullptr);
     EXPECT_FALSE(desk->BookShown());
     EXPECT_EQ(Find(fWindow, "shee")->GetLocation(), (Point{45, 128}));
+}
+
+// Records every sound played through the framework's hook.
+class SoundLog : public ISoundHook {
+public:
+    void PlaySound(std::int16_t sound, std::int32_t, std::int32_t) override { played.push_back(sound); }
+    std::vector<std::int16_t> played;
+};
+
+// A click on "acce" or "reje" answers the offer with the desk's own sound, not the buttons'
+// usual click.
+TEST_F(OfferDesk, TheAnswerButtonsPlayTheDesksSound) {
+    SoundLog sounds;
+    SetSoundHook(&sounds);
+    for (const std::int32_t tag : {MakeId("acce"), MakeId("reje")}) {
+        TOfferDeskPicture* desk = Open();
+        ASSERT_NE(desk, nullptr);
+        desk->ShowOffer(0, 3, 1, 12, kWool);
+        TView* button = desk->FindSubView(tag);
+        ASSERT_TRUE(button && button->IsVisible()) << tag;
+        Rect global;
+        button->RectToGlobal(Rect{0, 0, button->GetSize().h, button->GetSize().v}, global);
+        sounds.played.clear();
+        const int x = (global.left + global.right) / 2, y = (global.top + global.bottom) / 2;
+        h.headless.backend().pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseDown, x, y));
+        h.headless.backend().pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseUp, x, y));
+        h.headless.drain();
+        EXPECT_FALSE(desk->IsDeciding()) << tag << " answered the offer";
+        EXPECT_NE(std::find(sounds.played.begin(), sounds.played.end(), 5000), sounds.played.end()) << tag;
+        EXPECT_EQ(std::find(sounds.played.begin(), sounds.played.end(), kClickSound), sounds.played.end()) << tag;
+        fWindow->Free();
+    }
+    SetSoundHook(nullptr);
+}
+
+// The language pack with one entry worded anew.
+class RewordedStrings : public IStringSource {
+public:
+    RewordedStrings(IStringSource& pack, std::int32_t id, std::string text) : fPack(pack), fId(id), fText(std::move(text)) {}
+    bool GetString(std::int32_t id, std::string& out) override {
+        if (id != fId) return fPack.GetString(id, out);
+        out = fText;
+        return true;
+    }
+
+private:
+    IStringSource& fPack;
+    std::int32_t fId;
+    std::string fText;
+};
+
+// The tool bar's event while an offer waits reminds the player, in the strings' words.
+TEST_F(OfferDesk, TheToolBarWhileAnOfferWaitsShowsTheReminderFromTheStrings) {
+    EXPECT_FALSE(GetGameString(kTradeBookTextList, 30).empty()) << "the pack words the reminder";
+    RewordedStrings strings(fStrings, GameStringId(kTradeBookTextList, 30), "Answer the offer first.");
+    SetStringSource(&strings);
+    TOfferDeskPicture* desk = Open();
+    if (!desk) {
+        SetStringSource(&fStrings);
+        FAIL() << "no desk";
+    }
+    desk->ShowOffer(0, 3, 1, 12, kWool);
+    auto* toolbar = new TView();
+    toolbar->IView(0, nullptr, {0, 0}, {10, 10});
+    toolbar->SetId(MakeId("tbar"));
+    fMessages->messages.clear();
+    desk->HandleEvent(5, toolbar, nullptr);
+    EXPECT_EQ(fMessages->messages, std::vector<std::string>{"Answer the offer first."});
+    toolbar->Free();
+    SetStringSource(&fStrings);
 }
 
 } // namespace
