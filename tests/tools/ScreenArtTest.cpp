@@ -3,6 +3,9 @@
 // them, and every cursor shows a pixel of its shape on its hot spot.
 
 #include "Gen.h"
+#include "SourcePalette.h"
+#include "art/Kit.h"
+#include "art/Registry.h"
 #include "art/ScreenParts.h"
 #include "templates/TemplateData.h"
 
@@ -142,6 +145,28 @@ TEST(ScreenArt, EveryPictureAPlainViewShowsCoversItsWholeFrame) {
             }
     }
     EXPECT_GT(checked, 0);
+}
+
+// Parts of strips that the program copies whole, without the key, into a view: each must be
+// opaque to its corners. The civilian card copies the terrain strip's 20 x 20 cells.
+TEST(ScreenArt, EveryStripCellTheProgramCopiesWithoutTheKeyIsOpaque) {
+    const struct {
+        int number, width, height;
+        int firstX, cells, cellWidth, cellHeight;
+    } strips[] = {{803, 241, 20, 0, 8, 20, 20}};
+    const gfx::PaletteTable& palette = SourcePalette();
+    for (const auto& s : strips) {
+        Canvas c(s.width, s.height, art::kKeyIndex);
+        const art::ArtFamily* family = art::FamilyFor(s.number);
+        ASSERT_NE(family, nullptr) << s.number;
+        ASSERT_TRUE(family->draw({palette, s.number, s.width, s.height, "", "", ""}, c)) << s.number;
+        for (int cell = 0; cell < s.cells; ++cell) {
+            int keyed = 0;
+            for (int y = 0; y < s.cellHeight; ++y)
+                for (int x = 0; x < s.cellWidth; ++x) keyed += c.get(s.firstX + cell * s.cellWidth + x, y) == art::kKeyIndex;
+            EXPECT_EQ(keyed, 0) << "picture " << s.number << ", cell " << cell << " shows the key's colour";
+        }
+    }
 }
 
 TEST(ScreenArt, EveryCursorShowsItsShapeOnItsHotSpot) {

@@ -152,6 +152,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TIndustryCluster", "TRailCluster", "TShipyardCluster"}, {"move"}, 0, -1},
         // The reward window's text.
         {{"TPicture"}, {"info"}, 0, -1, "", -1, 9480},
+        // The briefing and help window's heading and subject, white.
+        {{"THelpPicture"}, {"titl", "subj"}, 0, -1},
     };
     return styles;
 }
@@ -228,6 +230,13 @@ const std::vector<PlacedTexts>& ProgramTexts() {
                 deals.frames.push_back({column ? 179 : 11, 32 * line + 40, (column ? 179 : 11) + 137, 32 * line + 54});
             }
         all.push_back(deals);
+        // The capital-site dialog's numbered items, 44 x 32 from (16, 112), seven a row: each
+        // count of up to two digits ends at its item's right edge, beside the icon, in dark ink.
+        PlacedTexts site{"TPlaceCityDialog", {}, 6};
+        for (int row = 0; row < 3; ++row)
+            for (int item = 0; item < 7; ++item)
+                site.frames.push_back(Line(16 + 44 * item + 28, 112 + 32 * row + 27, 16 + 44 * item + 44));
+        all.push_back(site);
         for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
             PlacedTexts ranking{notes, {{11, 36, 172, 54}}, 0};
             for (int line = 0; line < 7; ++line) ranking.frames.push_back({11, 68 + 24 * line, 172, 86 + 24 * line});
@@ -249,14 +258,15 @@ const std::vector<Moved>& MovedViews() {
 }
 
 // Pictures the program shows in a view of a template in place of the template's own: the
-// notice window's ground by the notice's kind, the reward window's by the reward.
+// notice window's ground by the notice's kind, the reward window's by the reward, the
+// briefing window's by the phase's kind.
 struct Swapped {
     int templateNumber;
     std::string tag;
     std::vector<int> pictures;
 };
 const std::vector<Swapped>& SwappedPictures() {
-    static const std::vector<Swapped> swapped = {{2020, "DLOG", {9423, 9425}}, {9480, "DLOG", {9515, 9516}}};
+    static const std::vector<Swapped> swapped = {{2020, "DLOG", {9423, 9425}}, {9480, "DLOG", {9515, 9516}}, {3000, "DLOG", {3001}}};
     return swapped;
 }
 
