@@ -44,16 +44,45 @@ std::vector<std::vector<PlacedView>> PlaceViews(const std::string& path) {
     for (const ViewTemplate& t : templates) {
         std::vector<PlacedView> views;
         std::vector<std::pair<int, int>> origin; // the absolute left, top of the last view at each depth
+        std::vector<bool> shown;                 // whether the last view at each depth shows
         for (const TemplateView& v : t.views) {
             origin.resize(static_cast<std::size_t>(v.depth));
+            shown.resize(static_cast<std::size_t>(v.depth));
             const auto parent = origin.empty() ? std::pair{0, 0} : origin.back();
             origin.push_back({parent.first + v.h, parent.second + v.v});
+            // A view shows only while every view above it shows.
+            shown.push_back(v.shown != 0 && (shown.empty() || shown.back()));
             views.push_back({v.className, parent.first + v.h, parent.second + v.v, v.width, v.height,
-                             v.Has(kSettingPicture) ? v.picture : -1, v.shown != 0});
+                             v.Has(kSettingPicture) ? v.picture : -1, shown.back()});
         }
         placed.push_back(std::move(views));
     }
     return placed;
+}
+
+// A view shows only while the views above it show: a picture in a hidden pane is no ground,
+// however its own flag reads.
+TEST(ScreenArt, AViewInAHiddenPaneDoesNotShow) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kv_screen_art_hidden_pane.txt";
+    std::ofstream(file) << "template 1 BuildTemplatesGeneral\n"
+                           "0 TView \"base\" 0 0 640 480 1 1 0\n"
+                           "1 TView \"pane\" 10 20 300 200 1 0 0\n"
+                           "2 TPicture \"back\" 5 5 100 50 1 1 0 control 10 0 0 0 0 picture 9420\n"
+                           "1 TPicture \"open\" 0 0 100 50 1 1 0 control 10 0 0 0 0 picture 9420\n";
+    const std::vector<std::vector<PlacedView>> placed = PlaceViews(file.string());
+    std::filesystem::remove(file);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed[0].size(), 4u);
+    const struct {
+        std::size_t view;
+        bool shown;
+        int x, y;
+    } cases[] = {{0, true, 0, 0}, {1, false, 10, 20}, {2, false, 15, 25}, {3, true, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(placed[0][c.view].shown, c.shown) << c.view;
+        EXPECT_EQ(placed[0][c.view].x, c.x) << c.view;
+        EXPECT_EQ(placed[0][c.view].y, c.y) << c.view;
+    }
 }
 
 // A background paints a released face exactly under each plain picture button standing on

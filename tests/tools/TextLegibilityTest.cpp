@@ -448,6 +448,24 @@ TEST(TextLegibility, EveryTemplateTextStandsOutFromThePictureUnderIt) {
     EXPECT_GT(checked, 0);
 }
 
+// A picture in a hidden pane lies under no text, whatever its own flag says; one beside the
+// pane does.
+TEST(TextLegibility, APictureInAHiddenPaneIsNoGround) {
+    std::vector<ViewTemplate> templates;
+    std::string error;
+    ASSERT_TRUE(ParseTemplateSource("template 1 BuildTemplatesGeneral\n"
+                                    "0 TView \"base\" 0 0 640 480 1 1 0\n"
+                                    "1 TView \"pane\" 10 20 300 200 1 0 0\n"
+                                    "2 TPicture \"back\" 5 5 100 50 1 1 0 control 10 0 0 0 0 picture 9420\n"
+                                    "1 TPicture \"open\" 0 0 100 50 1 1 0 control 10 0 0 0 0 picture 9421\n",
+                                    templates, error))
+        << error;
+    ASSERT_EQ(templates.size(), 1u);
+    const Screen screen = Lay(templates[0]);
+    ASSERT_EQ(screen.pictures.size(), 1u);
+    EXPECT_EQ(screen.pictures[0].number, 9421);
+}
+
 // Texts the program writes over a picture it draws itself, in the picture's own pixels: the
 // count at the foot of a commodity icon of the icon rows (a number of up to two digits,
 // white, ending at the icon's right edge; where the icon is see-through, the page under it
@@ -480,6 +498,31 @@ TEST(TextLegibility, EveryCountTheProgramWritesOnAnIconStandsOut) {
             if (contrasts.size() * 10 < static_cast<std::size_t>((b.right - b.left) * (b.bottom - b.top))) continue;
             std::sort(contrasts.begin(), contrasts.end());
             EXPECT_GE(contrasts[contrasts.size() / 4], kLeastContrast) << text.what << " on picture " << number;
+        }
+}
+
+// The political map writes each country's name over the country, filled from its pattern
+// picture, wherever the country's middle falls: a great power's name in the pale back
+// colour (code 1) over a sepia copy (code 4) one pixel down and right, a minor's the other
+// way round. The name must stand out from every part of the pattern, and the copy's edge
+// melt into it.
+TEST(TextLegibility, EveryNameOfThePoliticalMapStandsOutFromItsCountrysPattern) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const struct {
+        int first, last; // the pattern pictures
+        int code, shadow;
+    } labels[] = {{600, 606, 1, 4}, {699, 699, 4, 1}};
+    for (const auto& label : labels)
+        for (int number = label.first; number <= label.last; ++number) {
+            const std::optional<Picture> picture = LoadPicture(pack, number);
+            ASSERT_TRUE(picture) << number;
+            const Box all{0, 0, picture->width, picture->height};
+            const std::vector<double> name = ContrastsUnder(*picture, all, all, CodeLuminance(label.code));
+            const std::vector<double> edge = ContrastsUnder(*picture, all, all, CodeLuminance(label.shadow));
+            ASSERT_FALSE(name.empty()) << number;
+            EXPECT_GE(name[name.size() / 4], kLeastContrast) << "the names on pattern " << number;
+            EXPECT_LE(edge[edge.size() * 3 / 4], kMostEdgeContrast) << "the names on pattern " << number << ": their edge reads as a second text";
         }
 }
 
