@@ -198,6 +198,32 @@ TEST(ScreenArt, EveryStripCellTheProgramCopiesWithoutTheKeyIsOpaque) {
     }
 }
 
+// A battle plays an animation's frames over a rectangle of the field, copying that much of
+// each frame: the frames must be that size. The rectangle is the unit's sprite rectangle (its
+// cell extended 24 pixels upward) where a unit stands, else the cell's own. Cells are 50 x 30
+// on land and 80 x 45 at sea; a sunk ship is lifted off its cell before it goes down.
+TEST(ScreenArt, EveryBattleAnimationIsListedAtTheSizeOfTheRectangleItPlaysOn) {
+    constexpr int kRise = 24;
+    const struct {
+        const char* what;
+        int first, frames, width, height;
+    } animations[] = {
+        {"a splash beside a ship", 3900, 6, 80, 45 + kRise},
+        {"a ship sinking on its emptied cell", 3906, 12, 80, 45},
+        {"the muzzle flash of a ship", 3930, 8, 80, 45 + kRise},
+        {"a unit hit", 3960, 3, 50, 30 + kRise},
+        {"a unit routed", 3980, 10, 50, 30 + kRise},
+    };
+    std::map<int, std::pair<int, int>> sizes;
+    for (const TsvRow& row : ReadTsv(Asset("pictures.tsv"), 4)) sizes[ToInt(row[0], row.where)] = {ToInt(row[1], row.where), ToInt(row[2], row.where)};
+    for (const auto& a : animations)
+        for (int number = a.first; number < a.first + a.frames; ++number) {
+            const auto listed = sizes.find(number);
+            ASSERT_NE(listed, sizes.end()) << a.what << ": picture " << number << " is not listed";
+            EXPECT_EQ(listed->second, std::make_pair(a.width, a.height)) << a.what << ": picture " << number;
+        }
+}
+
 TEST(ScreenArt, EveryCursorShowsItsShapeOnItsHotSpot) {
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "kv_screen_art_cursors";
     std::filesystem::remove_all(out);
