@@ -448,6 +448,26 @@ TEST(TextLegibility, EveryTemplateTextStandsOutFromThePictureUnderIt) {
     EXPECT_GT(checked, 0);
 }
 
+// A sheet of a screen that holds a group of texts and buttons lies on paper in its picture,
+// edge to edge: the offer desk's offer sheet (the offer, the amount, the answers, the title
+// and the cargo space).
+TEST(TextLegibility, EverySheetOfTextsLiesOnPaper) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const struct {
+        int picture;
+        Box sheet;
+    } sheets[] = {{8530, {45, 128, 545, 441}}};
+    for (const auto& s : sheets) {
+        const std::optional<Picture> picture = LoadPicture(pack, s.picture);
+        ASSERT_TRUE(picture) << s.picture;
+        int pale = 0, all = 0;
+        for (int y = s.sheet.top; y < s.sheet.bottom; ++y)
+            for (int x = s.sheet.left; x < s.sheet.right; ++x, ++all) pale += IndexLuminance(picture->at(x, y)) >= 0.4;
+        EXPECT_GE(pale * 10, all * 9) << "picture " << s.picture << ": " << all - pale << " of " << all << " pixels under the sheet are not paper";
+    }
+}
+
 // A picture in a hidden pane lies under no text, whatever its own flag says; one beside the
 // pane does.
 TEST(TextLegibility, APictureInAHiddenPaneIsNoGround) {

@@ -398,10 +398,13 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
             Desk(img, kWood, n);
             OpenBook(img, 40, 40, 600, 455, n);
         } else {
+            // The offer sheet lies under the whole of the screen's sheet (45, 128, 545, 441):
+            // the offer, its answer buttons and the cargo space; the inkwell stands clear
+            // above it, right of the tool bar.
             Desk(img, kLeather, n);
-            Paper(img, 120, 60, 520, 440, n + 3);
-            img.rect(40, 380, 110, 450, kBrass);
-            img.ellipse(75, 415, 24, 24, Lit(kBrass, 0.4));
+            Paper(img, 40, 122, 550, 446, n + 3);
+            img.rect(250, 66, 306, 112, kBrass);
+            img.ellipse(278, 89, 20, 20, Lit(kBrass, 0.4));
         }
         Frame(img, 4);
         screens::PaintFaces(img, n);
