@@ -340,6 +340,12 @@ void DrawBuilding(Image& img, int building, int stage, bool expanding) {
     img.outline(kInk);
 }
 
+std::vector<ChimneyFoot> ChimneyFeet(int building) {
+    std::vector<ChimneyFoot> feet;
+    for (const Stack& s : DesignOf(building).stacks) feet.push_back({s.x, s.yb, s.w * 1.35 / 2});
+    return feet;
+}
+
 void DrawSite(Image& img, int building) {
     const Design d = DesignOf(building);
     DrawLot(img, d);
