@@ -19,9 +19,12 @@ DECISIONS = {
     701: (32, 24, 'commodity:1', 'WOOL'),
     # A wide 65x20 card; the template's 14x19 frame shows its left part.
     2113: (65, 20, 'opaque', 'OFFER PLACED'),
-    # Portraits of land unit types 15..23 share numbers with the sea-battle splash and
-    # sinking frames: built at the larger frame, keyed, so both users find a picture.
-    **{n: (80, 69, 'keyed', 'PORTRAIT/SPLASH') for n in range(3900, 3918)},
+    # The sea battle's splash and sinking frames (the land unit portraits listed at the same
+    # numbers are never shown: the battle tool bar shows the unit sheet's sprites). Each is
+    # the size of the rectangle it plays on: the splash over a ship's sprite rectangle (its
+    # 80 x 45 cell and 24 pixels above), the sinking over the cell the ship has left.
+    **{n: (80, 69, 'keyed', 'SEA SPLASH') for n in range(3900, 3906)},
+    **{n: (80, 45, 'keyed', 'SHIP SINKING') for n in range(3906, 3918)},
     # Defeat pictures of great powers 5 and 6 share numbers with two wind pictures: the
     # defeat picture's size wins.
     3840: (235, 350, 'opaque', 'DEFEAT 5/WIND 0'),

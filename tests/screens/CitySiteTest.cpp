@@ -10,6 +10,7 @@
 #include "ViewMgrTestSupport.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
+#include "gfx/PaletteRoles.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/Town.h"
@@ -228,12 +229,20 @@ TEST_F(CitySiteTest, TheDialogLaysOutOneNumberedItemPerCommodityAndGrowsToFitThe
     ASSERT_NE(dialog, nullptr);
     const Point okay = window->FindSubView(MakeId("okay"))->GetLocation();
     fTown.SetTile(static_cast<std::int16_t>(Tile(20, 13)));
+    for (const int tile : {Tile(20, 13), Tile(21, 13)}) fMap.fTiles[static_cast<std::size_t>(tile)].fSpecials[0] = kCotton;
+    fMap.fTiles[static_cast<std::size_t>(Tile(20, 12))].fSpecials[0] = kWool;
     dialog->Setup(&fTown);
     int items = 0;
-    for (TView* view : Subviews(dialog)) items += dynamic_cast<TNumberedItem*>(view) != nullptr;
+    for (TView* view : Subviews(dialog))
+        if (const auto* item = dynamic_cast<TNumberedItem*>(view)) {
+            ++items;
+            // The counts stand beside the icons on the pale parchment: never in white.
+            EXPECT_NE(gfx::palette_roles::kTextCodeIndex.at(static_cast<std::size_t>(item->GetNumberCode())), gfx::palette_roles::kWhite);
+        }
     int expected = 0;
     for (int c = 0; c < kCommodityCount; ++c) expected += fTown.Total(c) != 0;
     EXPECT_EQ(items, expected);
+    EXPECT_GT(items, 0);
     const int grow = ((expected * 44) / (328 - 32) + 1) * 32;
     EXPECT_EQ(window->GetSize().v, 175 + grow);
     EXPECT_EQ(window->FindSubView(MakeId("okay"))->GetLocation().v, okay.v + grow);

@@ -3,6 +3,7 @@
 // outline must cover what its building picture shows, or a click on a drawn wall misses.
 
 #include "Gen.h"
+#include "art/CityScene.h"
 #include "art/Kit.h"
 #include "art/Registry.h"
 #include "pack/PictureSource.h"
@@ -31,6 +32,13 @@ std::map<int, Row> Listed() {
     return rows;
 }
 
+gfx::PaletteTable Palette() {
+    gfx::PaletteTable palette;
+    std::string error;
+    EXPECT_TRUE(gfx::ReadPaletteSource(Asset("palette.tsv"), palette, error)) << error;
+    return palette;
+}
+
 Canvas Draw(const gfx::PaletteTable& palette, int number, const Row& row) {
     const art::ArtFamily* family = art::FamilyFor(number);
     EXPECT_NE(family, nullptr) << "picture " << number << " has no art";
@@ -41,37 +49,67 @@ Canvas Draw(const gfx::PaletteTable& palette, int number, const Row& row) {
     return c;
 }
 
+// Each of the 16 buildings at each stage from the first one given to 3.
+template <class F>
+void EachBuilding(int firstStage, F f) {
+    for (int stage = firstStage; stage <= 3; ++stage)
+        for (int building = 0; building < 16; ++building) f(stage, building);
+}
+
 } // namespace
 
 TEST(CityArtTest, EveryOutlineCoversItsBuildingAndKeepsItsCornerOutside) {
-    gfx::PaletteTable palette;
-    std::string error;
-    ASSERT_TRUE(gfx::ReadPaletteSource(Asset("palette.tsv"), palette, error)) << error;
+    const gfx::PaletteTable palette = Palette();
     const std::map<int, Row> rows = Listed();
     int pairs = 0;
-    for (int stage = 0; stage <= 3; ++stage)
-        for (int building = 0; building < 16; ++building) {
-            const int outlineNo = 7100 + 16 * stage + building;
-            const auto outline = rows.find(outlineNo);
-            if (outline == rows.end()) continue;
-            SCOPED_TRACE("outline " + std::to_string(outlineNo));
-            const Canvas shape = Draw(palette, outlineNo, outline->second);
-            EXPECT_EQ(shape.get(0, 0), art::kKeyIndex) << "the first pixel must stand for outside";
-            const auto picture = rows.find(7000 + 16 * stage + building);
-            if (stage == 0 || picture == rows.end()) continue; // drawn in the background or a lot
-            ++pairs;
-            ASSERT_EQ(picture->second.width, outline->second.width);
-            ASSERT_EQ(picture->second.height, outline->second.height);
-            const Canvas drawn = Draw(palette, picture->first, picture->second);
-            int missed = 0, shown = 0;
-            for (int y = 0; y < drawn.height(); ++y)
-                for (int x = 0; x < drawn.width(); ++x)
-                    if (drawn.get(x, y) != art::kKeyIndex) {
-                        ++shown;
-                        missed += shape.get(x, y) == art::kKeyIndex;
-                    }
-            EXPECT_GT(shown, 0);
-            EXPECT_EQ(missed, 0) << "pixels of picture " << picture->first << " outside its outline";
-        }
+    EachBuilding(0, [&](int stage, int building) {
+        const int outlineNo = 7100 + 16 * stage + building;
+        const auto outline = rows.find(outlineNo);
+        if (outline == rows.end()) return;
+        SCOPED_TRACE("outline " + std::to_string(outlineNo));
+        const Canvas shape = Draw(palette, outlineNo, outline->second);
+        EXPECT_EQ(shape.get(0, 0), art::kKeyIndex) << "the first pixel must stand for outside";
+        const auto picture = rows.find(7000 + 16 * stage + building);
+        if (stage == 0 || picture == rows.end()) return; // drawn in the background or a lot
+        ++pairs;
+        ASSERT_EQ(picture->second.width, outline->second.width);
+        ASSERT_EQ(picture->second.height, outline->second.height);
+        const Canvas drawn = Draw(palette, picture->first, picture->second);
+        int missed = 0, shown = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.get(x, y) != art::kKeyIndex) {
+                    ++shown;
+                    missed += shape.get(x, y) == art::kKeyIndex;
+                }
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(missed, 0) << "pixels of picture " << picture->first << " outside its outline";
+    });
     EXPECT_GT(pairs, 0);
+}
+
+// A chimney never stands alone on the bare ground: beside its foot, on one side at least,
+// its picture shows something of the building (its lot, a wall, a shed) rather than the key
+// through which the city's ground shows.
+TEST(CityArtTest, EveryChimneyStandsOnItsBuilding) {
+    const gfx::PaletteTable palette = Palette();
+    const std::map<int, Row> rows = Listed();
+    int feet = 0;
+    EachBuilding(1, [&](int stage, int building) {
+        const auto picture = rows.find(7000 + 16 * stage + building);
+        if (picture == rows.end()) return;
+        const Canvas drawn = Draw(palette, picture->first, picture->second);
+        for (const art::city::ChimneyFoot& foot : art::city::ChimneyFeet(building)) {
+            const int y = static_cast<int>(foot.y) - 2;
+            if (y < 0 || y >= drawn.height()) continue;
+            ++feet;
+            bool stands = false;
+            for (const int side : {-1, 1}) {
+                const int x = static_cast<int>(foot.x + side * (foot.halfWidth + 3));
+                stands = stands || (x >= 0 && x < drawn.width() && drawn.get(x, y) != art::kKeyIndex);
+            }
+            EXPECT_TRUE(stands) << "picture " << picture->first << ": the chimney at x " << foot.x << " stands on the bare ground";
+        }
+    });
+    EXPECT_GT(feet, 0);
 }

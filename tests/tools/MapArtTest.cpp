@@ -176,7 +176,10 @@ TEST(MapArt, TerrainNoiseRepeatsWithTheTiles) {
 }
 
 // The owners' colours on the political map and the map's swatches are the entries the program
-// paints each country with: the great powers' own, and country 7's for every minor.
+// paints each country with: the great powers' own, and country 7's for every minor. A fill is
+// mostly the country's colour and its shade; where those would not set off the names the map
+// writes over it (pale over a great power, sepia over a minor), its own colour marks it
+// instead, in hatching or a stipple over a ground the names read on.
 TEST(MapArt, OwnersAreShownInTheColoursTheProgramPaintsThemWith) {
     const gfx::PaletteTable palette = GamePalette();
     const auto entry = [](int country) { return gfx::palette_roles::NationColourEntry(country); };
@@ -191,14 +194,19 @@ TEST(MapArt, OwnersAreShownInTheColoursTheProgramPaintsThemWith) {
     };
     struct Fill {
         int number, country;
+        bool marked = false; // marked by its colour on a ground of another
     };
-    const Fill fills[] = {{600, 0}, {601, 1}, {602, 2}, {603, 3}, {604, 4}, {605, 5}, {606, 6}, {699, 7}};
+    const Fill fills[] = {{600, 0}, {601, 1}, {602, 2, true}, {603, 3}, {604, 4}, {605, 5}, {606, 6}, {699, 7, true}};
     for (const Fill& f : fills) {
         const Canvas c = draw(f.number, 60, 40);
         std::array<int, 256> count{};
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 60; ++x) ++count[c.get(x, y)];
         const std::uint8_t shade = Named(palette, "nation " + std::to_string(f.country) + " shade");
+        if (f.marked) {
+            EXPECT_GE(count[entry(f.country)], 60 * 40 / 10) << "fill " << f.number << " is marked in country " << f.country << "'s colour";
+            continue;
+        }
         EXPECT_GE(count[entry(f.country)] + count[shade], 60 * 40 / 2)
             << "fill " << f.number << " is country " << f.country << "'s colour and its shade; own " << count[entry(f.country)]
             << ", shade " << count[shade];

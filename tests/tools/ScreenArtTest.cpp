@@ -3,6 +3,9 @@
 // them, and every cursor shows a pixel of its shape on its hot spot.
 
 #include "Gen.h"
+#include "SourcePalette.h"
+#include "art/Kit.h"
+#include "art/Registry.h"
 #include "art/ScreenParts.h"
 #include "templates/TemplateData.h"
 
@@ -41,16 +44,45 @@ std::vector<std::vector<PlacedView>> PlaceViews(const std::string& path) {
     for (const ViewTemplate& t : templates) {
         std::vector<PlacedView> views;
         std::vector<std::pair<int, int>> origin; // the absolute left, top of the last view at each depth
+        std::vector<bool> shown;                 // whether the last view at each depth shows
         for (const TemplateView& v : t.views) {
             origin.resize(static_cast<std::size_t>(v.depth));
+            shown.resize(static_cast<std::size_t>(v.depth));
             const auto parent = origin.empty() ? std::pair{0, 0} : origin.back();
             origin.push_back({parent.first + v.h, parent.second + v.v});
+            // A view shows only while every view above it shows.
+            shown.push_back(v.shown != 0 && (shown.empty() || shown.back()));
             views.push_back({v.className, parent.first + v.h, parent.second + v.v, v.width, v.height,
-                             v.Has(kSettingPicture) ? v.picture : -1, v.shown != 0});
+                             v.Has(kSettingPicture) ? v.picture : -1, shown.back()});
         }
         placed.push_back(std::move(views));
     }
     return placed;
+}
+
+// A view shows only while the views above it show: a picture in a hidden pane is no ground,
+// however its own flag reads.
+TEST(ScreenArt, AViewInAHiddenPaneDoesNotShow) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kv_screen_art_hidden_pane.txt";
+    std::ofstream(file) << "template 1 BuildTemplatesGeneral\n"
+                           "0 TView \"base\" 0 0 640 480 1 1 0\n"
+                           "1 TView \"pane\" 10 20 300 200 1 0 0\n"
+                           "2 TPicture \"back\" 5 5 100 50 1 1 0 control 10 0 0 0 0 picture 9420\n"
+                           "1 TPicture \"open\" 0 0 100 50 1 1 0 control 10 0 0 0 0 picture 9420\n";
+    const std::vector<std::vector<PlacedView>> placed = PlaceViews(file.string());
+    std::filesystem::remove(file);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed[0].size(), 4u);
+    const struct {
+        std::size_t view;
+        bool shown;
+        int x, y;
+    } cases[] = {{0, true, 0, 0}, {1, false, 10, 20}, {2, false, 15, 25}, {3, true, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(placed[0][c.view].shown, c.shown) << c.view;
+        EXPECT_EQ(placed[0][c.view].x, c.x) << c.view;
+        EXPECT_EQ(placed[0][c.view].y, c.y) << c.view;
+    }
 }
 
 // A background paints a released face exactly under each plain picture button standing on
@@ -142,6 +174,54 @@ TEST(ScreenArt, EveryPictureAPlainViewShowsCoversItsWholeFrame) {
             }
     }
     EXPECT_GT(checked, 0);
+}
+
+// Parts of strips that the program copies whole, without the key, into a view: each must be
+// opaque to its corners. The civilian card copies the terrain strip's 20 x 20 cells.
+TEST(ScreenArt, EveryStripCellTheProgramCopiesWithoutTheKeyIsOpaque) {
+    const struct {
+        int number, width, height;
+        int firstX, cells, cellWidth, cellHeight;
+    } strips[] = {{803, 241, 20, 0, 8, 20, 20}};
+    const gfx::PaletteTable& palette = SourcePalette();
+    for (const auto& s : strips) {
+        Canvas c(s.width, s.height, art::kKeyIndex);
+        const art::ArtFamily* family = art::FamilyFor(s.number);
+        ASSERT_NE(family, nullptr) << s.number;
+        ASSERT_TRUE(family->draw({palette, s.number, s.width, s.height, "", "", ""}, c)) << s.number;
+        for (int cell = 0; cell < s.cells; ++cell) {
+            int keyed = 0;
+            for (int y = 0; y < s.cellHeight; ++y)
+                for (int x = 0; x < s.cellWidth; ++x) keyed += c.get(s.firstX + cell * s.cellWidth + x, y) == art::kKeyIndex;
+            EXPECT_EQ(keyed, 0) << "picture " << s.number << ", cell " << cell << " shows the key's colour";
+        }
+    }
+}
+
+// A battle plays an animation's frames over a rectangle of the field, copying that much of
+// each frame: the frames must be that size. The rectangle is the unit's sprite rectangle (its
+// cell extended 24 pixels upward) where a unit stands, else the cell's own. Cells are 50 x 30
+// on land and 80 x 45 at sea; a sunk ship is lifted off its cell before it goes down.
+TEST(ScreenArt, EveryBattleAnimationIsListedAtTheSizeOfTheRectangleItPlaysOn) {
+    constexpr int kRise = 24;
+    const struct {
+        const char* what;
+        int first, frames, width, height;
+    } animations[] = {
+        {"a splash beside a ship", 3900, 6, 80, 45 + kRise},
+        {"a ship sinking on its emptied cell", 3906, 12, 80, 45},
+        {"the muzzle flash of a ship", 3930, 8, 80, 45 + kRise},
+        {"a unit hit", 3960, 3, 50, 30 + kRise},
+        {"a unit routed", 3980, 10, 50, 30 + kRise},
+    };
+    std::map<int, std::pair<int, int>> sizes;
+    for (const TsvRow& row : ReadTsv(Asset("pictures.tsv"), 4)) sizes[ToInt(row[0], row.where)] = {ToInt(row[1], row.where), ToInt(row[2], row.where)};
+    for (const auto& a : animations)
+        for (int number = a.first; number < a.first + a.frames; ++number) {
+            const auto listed = sizes.find(number);
+            ASSERT_NE(listed, sizes.end()) << a.what << ": picture " << number << " is not listed";
+            EXPECT_EQ(listed->second, std::make_pair(a.width, a.height)) << a.what << ": picture " << number;
+        }
 }
 
 TEST(ScreenArt, EveryCursorShowsItsShapeOnItsHotSpot) {

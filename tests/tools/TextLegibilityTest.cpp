@@ -156,6 +156,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         // price, stock and quantity in the pale back colour.
         {{"TTradeScreenPicture"}, {"topT", "comT", "ordT"}, 0, 5},
         {{"TTradeScreenPicture"}, {"priT", "avaT", "qtyT"}, 1, -1},
+        // The briefing and help window's heading and subject, white.
+        {{"THelpPicture"}, {"titl", "subj"}, 0, -1},
     };
     return styles;
 }
@@ -235,6 +237,13 @@ const std::vector<PlacedTexts>& ProgramTexts() {
         // The Board of Trade writes beside each row the commodity's price and the power's
         // stock, in the pale back colour.
         all.push_back({"TTradeCluster", {{200, 3, 238, 17}, {282, 3, 300, 17}}, 1});
+        // The capital-site dialog's numbered items, 44 x 32 from (16, 112), seven a row: each
+        // count of up to two digits ends at its item's right edge, beside the icon, in dark ink.
+        PlacedTexts site{"TPlaceCityDialog", {}, 6};
+        for (int row = 0; row < 3; ++row)
+            for (int item = 0; item < 7; ++item)
+                site.frames.push_back(Line(16 + 44 * item + 28, 112 + 32 * row + 27, 16 + 44 * item + 44));
+        all.push_back(site);
         for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
             PlacedTexts ranking{notes, {{11, 36, 172, 54}}, 0};
             for (int line = 0; line < 7; ++line) ranking.frames.push_back({11, 68 + 24 * line, 172, 86 + 24 * line});
@@ -256,14 +265,15 @@ const std::vector<Moved>& MovedViews() {
 }
 
 // Pictures the program shows in a view of a template in place of the template's own: the
-// notice window's ground by the notice's kind, the reward window's by the reward.
+// notice window's ground by the notice's kind, the reward window's by the reward, the
+// briefing window's by the phase's kind.
 struct Swapped {
     int templateNumber;
     std::string tag;
     std::vector<int> pictures;
 };
 const std::vector<Swapped>& SwappedPictures() {
-    static const std::vector<Swapped> swapped = {{2020, "DLOG", {9423, 9425}}, {9480, "DLOG", {9515, 9516}}};
+    static const std::vector<Swapped> swapped = {{2020, "DLOG", {9423, 9425}}, {9480, "DLOG", {9515, 9516}}, {3000, "DLOG", {3001}}};
     return swapped;
 }
 
@@ -445,6 +455,44 @@ TEST(TextLegibility, EveryTemplateTextStandsOutFromThePictureUnderIt) {
     EXPECT_GT(checked, 0);
 }
 
+// A sheet of a screen that holds a group of texts and buttons lies on paper in its picture,
+// edge to edge: the offer desk's offer sheet (the offer, the amount, the answers, the title
+// and the cargo space).
+TEST(TextLegibility, EverySheetOfTextsLiesOnPaper) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const struct {
+        int picture;
+        Box sheet;
+    } sheets[] = {{8530, {45, 128, 545, 441}}};
+    for (const auto& s : sheets) {
+        const std::optional<Picture> picture = LoadPicture(pack, s.picture);
+        ASSERT_TRUE(picture) << s.picture;
+        int pale = 0, all = 0;
+        for (int y = s.sheet.top; y < s.sheet.bottom; ++y)
+            for (int x = s.sheet.left; x < s.sheet.right; ++x, ++all) pale += IndexLuminance(picture->at(x, y)) >= 0.4;
+        EXPECT_GE(pale * 10, all * 9) << "picture " << s.picture << ": " << all - pale << " of " << all << " pixels under the sheet are not paper";
+    }
+}
+
+// A picture in a hidden pane lies under no text, whatever its own flag says; one beside the
+// pane does.
+TEST(TextLegibility, APictureInAHiddenPaneIsNoGround) {
+    std::vector<ViewTemplate> templates;
+    std::string error;
+    ASSERT_TRUE(ParseTemplateSource("template 1 BuildTemplatesGeneral\n"
+                                    "0 TView \"base\" 0 0 640 480 1 1 0\n"
+                                    "1 TView \"pane\" 10 20 300 200 1 0 0\n"
+                                    "2 TPicture \"back\" 5 5 100 50 1 1 0 control 10 0 0 0 0 picture 9420\n"
+                                    "1 TPicture \"open\" 0 0 100 50 1 1 0 control 10 0 0 0 0 picture 9421\n",
+                                    templates, error))
+        << error;
+    ASSERT_EQ(templates.size(), 1u);
+    const Screen screen = Lay(templates[0]);
+    ASSERT_EQ(screen.pictures.size(), 1u);
+    EXPECT_EQ(screen.pictures[0].number, 9421);
+}
+
 // Texts the program writes over a picture it draws itself, in the picture's own pixels: the
 // count at the foot of a commodity icon of the icon rows (a number of up to two digits,
 // white, ending at the icon's right edge; where the icon is see-through, the page under it
@@ -477,6 +525,31 @@ TEST(TextLegibility, EveryCountTheProgramWritesOnAnIconStandsOut) {
             if (contrasts.size() * 10 < static_cast<std::size_t>((b.right - b.left) * (b.bottom - b.top))) continue;
             std::sort(contrasts.begin(), contrasts.end());
             EXPECT_GE(contrasts[contrasts.size() / 4], kLeastContrast) << text.what << " on picture " << number;
+        }
+}
+
+// The political map writes each country's name over the country, filled from its pattern
+// picture, wherever the country's middle falls: a great power's name in the pale back
+// colour (code 1) over a sepia copy (code 4) one pixel down and right, a minor's the other
+// way round. The name must stand out from every part of the pattern, and the copy's edge
+// melt into it.
+TEST(TextLegibility, EveryNameOfThePoliticalMapStandsOutFromItsCountrysPattern) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const struct {
+        int first, last; // the pattern pictures
+        int code, shadow;
+    } labels[] = {{600, 606, 1, 4}, {699, 699, 4, 1}};
+    for (const auto& label : labels)
+        for (int number = label.first; number <= label.last; ++number) {
+            const std::optional<Picture> picture = LoadPicture(pack, number);
+            ASSERT_TRUE(picture) << number;
+            const Box all{0, 0, picture->width, picture->height};
+            const std::vector<double> name = ContrastsUnder(*picture, all, all, CodeLuminance(label.code));
+            const std::vector<double> edge = ContrastsUnder(*picture, all, all, CodeLuminance(label.shadow));
+            ASSERT_FALSE(name.empty()) << number;
+            EXPECT_GE(name[name.size() / 4], kLeastContrast) << "the names on pattern " << number;
+            EXPECT_LE(edge[edge.size() * 3 / 4], kMostEdgeContrast) << "the names on pattern " << number << ": their edge reads as a second text";
         }
 }
 

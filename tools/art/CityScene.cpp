@@ -314,7 +314,22 @@ void DrawBuilding(Image& img, int building, int stage, bool expanding) {
     for (const Tank& t : d.tanks)
         if (t.from <= stage && t.yb >= 80) DrawTank(img, t);
     for (const Stack& s : d.stacks)
-        if (s.from <= stage && s.yb > front) DrawStack(img, s);
+        if (s.from <= stage && s.yb > front) {
+            // A stack standing off the lot rises from a boiler shed on a pad of its own.
+            const double lot = front + 4;
+            if (s.yb <= lot) {
+                DrawStack(img, s);
+                continue;
+            }
+            constexpr double kShedW = 12, kShedH = 6, kShedDepth = 8;
+            const double x = std::min(s.x - kShedW / 2, img.w() - 2 - kShedW - kShedDepth * kDepthX);
+            const Block shed{x, s.yb, kShedW, kShedH, kShedDepth, kFlat, kBrick, kSlate};
+            const double dx = kShedDepth * kDepthX, dy = kShedDepth * kDepthY;
+            img.polygon({{x - 2, s.yb + 1}, {x + kShedW + 2, s.yb + 1}, {x + kShedW + 2 + dx, s.yb + 1 + dy}, {x - 2 + dx, s.yb + 1 + dy}},
+                        Mix(kPaving, kPaperShade, 0.25));
+            DrawStack(img, {s.x, s.yb - kShedH + 1, s.top, s.w, s.from});
+            DrawBlock(img, shed, static_cast<int>(s.x));
+        }
     DrawExtra(img, d, stage);
     if (expanding) // the next stage's new wing in scaffolding
         for (const Block& b : d.blocks)
@@ -323,6 +338,12 @@ void DrawBuilding(Image& img, int building, int stage, bool expanding) {
                 break;
             }
     img.outline(kInk);
+}
+
+std::vector<ChimneyFoot> ChimneyFeet(int building) {
+    std::vector<ChimneyFoot> feet;
+    for (const Stack& s : DesignOf(building).stacks) feet.push_back({s.x, s.yb, s.w * 1.35 / 2});
+    return feet;
 }
 
 void DrawSite(Image& img, int building) {

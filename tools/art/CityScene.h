@@ -5,6 +5,8 @@
 
 #include "art/Kit.h"
 
+#include <vector>
+
 namespace kvtools::art::city {
 
 // Building 0..15 at stage 1..3; `expanding` adds the scaffolding of the next stage's wing.
@@ -16,6 +18,14 @@ void DrawSite(Image& img, int building);
 // (the empty lot at stage 0, the building itself for those drawn in the background), in one
 // flat colour on the key. False for a building and stage that has no picture.
 bool DrawOutline(Image& img, int building, int stage);
+
+// Where each chimney of a building meets the ground in its design: the middle of its foot,
+// and half the foot's width. A chimney standing in front of its lot rises from a boiler shed
+// there instead of from the bare ground.
+struct ChimneyFoot {
+    double x, y, halfWidth;
+};
+std::vector<ChimneyFoot> ChimneyFeet(int building);
 
 // The anchor of each building on the city screen (its picture's top-left corner).
 struct Anchor {

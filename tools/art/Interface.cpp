@@ -23,12 +23,17 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
     PaintFaces(img, r.number);
     // The texts the screens set over these pictures are drawn dark, but for the load and
     // save screen's slots, whose chosen line is pale, and the notice and warning windows'
-    // texts, which are white.
+    // texts and the briefing and help window's heading and subject, which are white. The
+    // briefing window shows its first kind's page (3001) where its template puts 3002.
     const bool notice = r.number == 9421 || (r.number >= 9514 && r.number <= 9516);
-    ground::SetOffTexts(img, r, [notice](const ground::TextSpot& s) {
-        const bool slot = s.holder == "TLoadSavePicture" && s.tag.rfind("slt", 0) == 0;
-        return slot ? ground::Ink::Either : notice ? ground::Ink::Light : ground::Ink::Dark;
-    });
+    ground::SetOffTexts(
+        img, r,
+        [notice](const ground::TextSpot& s) {
+            const bool slot = s.holder == "TLoadSavePicture" && s.tag.rfind("slt", 0) == 0;
+            const bool heading = s.holder == "THelpPicture" && (s.tag == "titl" || s.tag == "subj");
+            return slot ? ground::Ink::Either : notice || heading ? ground::Ink::Light : ground::Ink::Dark;
+        },
+        r.number == 3001 ? 3002 : 0);
     panel::Finish(img, r, out);
     for (const Caption& c : CaptionsOf(r.number, r.width, r.height)) Letter(out, r.palette, {c.x, c.y, c.w, c.h}, c.words);
     return true;

@@ -16,6 +16,7 @@
 #include "Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -35,6 +36,14 @@ inline Rgb Mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 inline Rgb Scale(Rgb a, double f) { return {a.r * f, a.g * f, a.b * f}; }
+// The colour's relative luminance, 0 for black to 1 for white (channels clamped to 0..255).
+inline double Luminance(Rgb c) {
+    const auto linear = [](double v) {
+        v = std::clamp(v / 255.0, 0.0, 1.0);
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
 // A surface of colour `base` lit at `light` (-1 facing away .. 1 facing the light): darker
 // toward the shadow colour, lighter toward the highlight.
 Rgb Lit(Rgb base, double light, Rgb shadow = {24, 20, 40}, Rgb highlight = {255, 244, 214});

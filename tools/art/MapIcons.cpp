@@ -78,11 +78,8 @@ bool DrawTerrainStrip(const ArtRequest& r, Canvas& out) {
         g.outline(st::kPaper, 1);
         img.over(g);
     }
+    // The civilian card copies the terrain icons whole, key and all: they stay square.
     MapToPalette(img, r.palette, out, {true, 16.0, {}});
-    // The terrain icons' corners round off to the key.
-    for (int i = 0; i < 8; ++i)
-        for (const int cx : {i * 20, i * 20 + 19})
-            for (const int cy : {0, 19}) out.set(cx, cy, kKeyIndex);
     return true;
 }
 

@@ -1,14 +1,18 @@
-// The political map's fills: each great power's country laid in a watercolour wash of its
-// colour, with fine engraved hatching in its shade; the minor nations share one wash with a
-// stipple instead. A fill is a texture the map clips to a country's shape,
-// so it is even all over, with no edge or middle of its own.
+// The political map's fills: each great power's country laid in a deep wash of its shade,
+// with fine engraved hatching in its own bright colour; the minor nations share one pale
+// buff wash with a stipple of their brown instead. The map writes a great power's name pale
+// over a sepia shadow and a minor's sepia over a pale one, anywhere in the country, so the
+// great powers' washes stay dark and the minors' light. A fill is a texture the map clips
+// to a country's shape, so it is even all over, with no edge or middle of its own.
 
 #include "Gen.h"
 #include "art/Kit.h"
 #include "art/MapStyle.h"
 #include "art/Registry.h"
+#include "art/Style.h"
 #include "map/PoliticalMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,20 +25,23 @@ namespace {
 bool DrawFill(const ArtRequest& r, Canvas& out) {
     const bool minor = r.number == 699;
     const int country = minor ? 7 : r.number - 600;
-    const Rgb wash = map::NationRgb(r.palette, country), shade = map::NationShadeRgb(r.palette, country);
+    const Rgb colour = map::NationRgb(r.palette, country), shade = map::NationShadeRgb(r.palette, country);
+    // A great power's wash is its shade, deepened where the shade is too light for the pale
+    // names (the yellow's), and its hatching its own colour; the minors' wash is a buff of
+    // their brown on paper, dotted with the brown.
+    Rgb wash = minor ? Mix(style::kPaper, colour, 0.3) : shade;
+    if (!minor && Luminance(wash) > 0.12)
+        while (Luminance(wash) > 0.08) wash = Scale(wash, 0.9);
     Image img(r.width, r.height);
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {
             // Blooms of deeper and thinner colour, as a brush leaves them, and the paper's grain.
             const double bloom = Fractal2(x / 38.0, y / 38.0, 600 + country);
             const double grain = Noise2(x / 1.7, y / 1.7, 650);
-            // Kept close to the nation's own colour and its shade (the palette holds both), so
-            // that the dither mixes those two and the country reads as its colour.
-            Rgb c = Mix(wash, shade, Smooth(0.35, 0.8, bloom) * 0.3);
-            c = Scale(c, 0.98 + grain * 0.04);
-            if (!minor && (x + y) % 6 == 0) c = Mix(c, shade, 0.45); // engraved hatching
-            if (minor && x % 5 == 0 && y % 5 == (x / 5 % 2) * 2) c = Mix(c, shade, 0.7); // stipple
-            img.paint(x, y, c, 1.0, (x + y) % 6 == 0);
+            Rgb c = Scale(wash, 0.97 + Smooth(0.35, 0.8, bloom) * 0.04 + grain * 0.02);
+            const bool marked = minor ? x % 3 == 0 && y % 3 == (x / 3 % 2) : (x + y) % 6 == 0; // stipple, hatching
+            if (marked) c = colour;
+            img.paint(x, y, c, 1.0, marked);
         }
     MapToPalette(img, r.palette, out, {false, 24.0, {}});
     return true;

@@ -89,20 +89,12 @@ void AddSpotsOf(const ViewTemplate& t, int picture, std::vector<TextSpot>& out) 
     }
 }
 
-double PixelLuminance(Rgb c) {
-    auto linear = [](double v) {
-        v = std::clamp(v / 255.0, 0.0, 1.0);
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-
 // The luminance that a share of the pixels under the box stays below.
 double LuminanceAt(const Image& img, const TextSpot& s, double share) {
     std::vector<double> l;
     for (int y = static_cast<int>(s.y0); y < s.y1; ++y)
         for (int x = static_cast<int>(s.x0); x < s.x1; ++x)
-            if (img.inside(x, y)) l.push_back(PixelLuminance(img.at(x, y)));
+            if (img.inside(x, y)) l.push_back(Luminance(img.at(x, y)));
     if (l.empty()) return 0.5;
     std::sort(l.begin(), l.end());
     return l[std::min(l.size() - 1, static_cast<std::size_t>(static_cast<double>(l.size()) * share))];

@@ -213,6 +213,7 @@ void TPlaceCityDialog::Setup(TTown* town) {
         if (at.h > width - 16) at = Point{16, at.v + kItemSize.v};
         auto* item = new TNumberedItem();
         item->INumberedItem(this, at, kItemSize, c, town->Total(c));
+        item->SetNumberCode(kCountTextCode);
         at.h += kItemSize.h;
     }
     const std::int32_t grain = town->Total(kGrain);

@@ -58,6 +58,8 @@ public:
     static constexpr Point kItemSize{44, 32};
     static constexpr std::int16_t kSustenanceList = 10047;
     static constexpr std::int16_t kSustenanceEntry = 5;
+    // The items' numbers stand right of their icons on the parchment: dark ink (text code 6).
+    static constexpr std::int16_t kCountTextCode = 6;
 
     TPlaceCityDialog() = default;
     TPlaceCityDialog(const TPlaceCityDialog& other) = default;

@@ -83,7 +83,7 @@ void TNumberedItem::Draw(const Rect&) {
                   Rect{static_cast<std::int16_t>(x), 0, static_cast<std::int16_t>(x + 31), 23}, Rect{0, 0, 31, 23},
                   true);
     SetBackColorValue(PmBackColor(kBarBackIndex));
-    UseTextStyle(0, 9, 0);
+    UseTextStyle(0, 9, fNumberCode);
     MoveTo(static_cast<short>(fSize.h - NumberInset(fNumber)), static_cast<short>(fSize.v - 5));
     DrawString(std::to_string(fNumber));
 }

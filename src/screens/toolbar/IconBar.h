@@ -62,8 +62,13 @@ public:
 
     std::int16_t GetIcon() const { return fIcon; }
     std::int16_t GetNumber() const { return fNumber; }
+    // The text colour code of the number: white (0) unless its holder sets another, as a
+    // dialog does whose numbers fall beside the icon on pale paper.
+    void SetNumberCode(std::int16_t code) { fNumberCode = code; }
+    std::int16_t GetNumberCode() const { return fNumberCode; }
 
 private:
     std::int16_t fIcon = 0;
     std::int16_t fNumber = 0;
+    std::int16_t fNumberCode = 0;
 };
