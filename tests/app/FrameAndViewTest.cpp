@@ -1563,8 +1563,11 @@ TEST_F(ToolBarWalk, TheForeignMinisterOpensOneBookAtATime) {
     clickIn(deal, Point{150, 120});
     EXPECT_TRUE(books().empty()) << "a click on the book closes it";
     EXPECT_EQ(Screen(), kScreenMap);
-    // The program leaves a floating window open at its exit unfreed: the walk closes it.
-    minister->GetWindow()->CloseAndFree();
+    // The program ends with the minister and a book still open: its exit frees every window.
+    clickIn(minister->FindSubView(MakeId("expo")), Point{10, 40});
+    ASSERT_EQ(books().size(), 1u);
+    Stop();
+    EXPECT_TRUE(gWindowList.empty()) << gWindowList.size() << " windows left at the exit";
 }
 
 // A great power offers the player a non-aggression pact: when the turn ends, the diplomacy

@@ -953,8 +953,7 @@ TEST_F(SdlDiplomacyWalk, AnAllianceProposedOnTheDiplomacyMapIsMarkedInTheWindow)
     ASSERT_TRUE(ClickView(OpenBooks()[0], Point{150, 120}));
     EXPECT_TRUE(PumpUntil([] { return OpenBooks().empty(); })) << "a click on the book closes it";
     EXPECT_EQ(Screen(), kScreenDiplomacy);
-    // The program leaves a floating window open at its exit unfreed: the walk closes it.
-    minister->GetWindow()->CloseAndFree();
+    // The minister's window stays open: the program frees it at its exit.
 }
 
 // A great power offers the player a non-aggression pact: the map's "DONE" ends the turn, the
