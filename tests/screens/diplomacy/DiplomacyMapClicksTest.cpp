@@ -116,3 +116,28 @@ TEST_F(DiplomacyMapClicks, ARefusedClickChangesNothingAndPlaysNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A label names the country as it is called now, a colony by the name it was founded with.
+TEST_F(DiplomacyMapClicks, ALabelNamesAColonyByItsFoundingName) {
+    fMinor->SetName("Renamed");
+    fMinor->SetProperName("Founded");
+    const struct {
+        const char* name;
+        std::int16_t overlord;
+        const char* label;
+    } cases[] = {
+        {"free", 0, "Renamed"}, {"a colony of power 5", 105, "Founded"}, {"a colony of power 0", 100, "Founded"},
+        {"a member of an empire", 205, "Renamed"}, {"a code past the colonies", 200, "Renamed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fMinor->SetOverlord(c.overlord);
+        EXPECT_EQ(TDiplomacyMapView::LabelName(kMinor), c.label);
+    }
+    EXPECT_EQ(TDiplomacyMapView::LabelName(0), power->GetName()) << "a great power";
+    EXPECT_EQ(TDiplomacyMapView::LabelName(kMinor + 1), "") << "no country";
+}
+
+} // namespace
