@@ -11,6 +11,8 @@
 
 #include "../city/CityScreenFixture.h"
 #include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
 #include "gfx/QuickDraw.h"
 #include "screens/MacViewMgr.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
@@ -99,6 +101,22 @@ TEST_F(DiplomacyMapClicks, RepeatingTheStandingProposalOrGrantTakesItBack) {
     fView->SetClickAction(7); // a grant of the panel's first amount, 1000
     fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
     EXPECT_EQ(power->GrantTo(kMinor), -1);
+}
+
+// A trade level clicked again puts the trade policy back to 100 (the diplomacy manager gives
+// its leave for the highest level to a country the player is not allied with).
+TEST_F(DiplomacyMapClicks, RepeatingTheStandingTradeLevelPutsThePolicyBackTo100) {
+    auto* diplomacy = new TDiplomacyMgr();
+    diplomacy->Init();
+    TObject* const previous = GameManager(GameManagerKind::kDiplomacy);
+    SetGameManager(GameManagerKind::kDiplomacy, diplomacy);
+    fView->SetClickAction(11);
+    fView->SetActionParameter(300);
+    fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
+    EXPECT_EQ(power->TradePolicyTo(kMinor), 300) << "the first click sets the level";
+    fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
+    EXPECT_EQ(power->TradePolicyTo(kMinor), 100) << "the second takes it back";
+    ReplaceGameManager(GameManagerKind::kDiplomacy, previous);
 }
 
 TEST_F(DiplomacyMapClicks, ARefusedClickChangesNothingAndPlaysNothing) {
