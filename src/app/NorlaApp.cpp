@@ -84,6 +84,19 @@ bool BeginsIgnoringCase(const std::string& text, const std::string& start) {
     return text.size() >= start.size() && ::strncasecmp(text.c_str(), start.c_str(), start.size()) == 0;
 }
 
+// The windows a player left open when the program ends (floating windows: the ministers,
+// their books, status reports): nothing else frees them. The display manager's main window
+// stays for the display manager. A window may free others with it, so the list is searched
+// afresh after each; the count bounds the search should a window fail to leave the list.
+void FreeWindowsLeftOpen() {
+    TWindow* main = gDisplayMgr ? gDisplayMgr->GetMainWindow() : nullptr;
+    for (std::size_t left = gWindowList.size(); left > 0; --left) {
+        const auto open = std::find_if(gWindowList.begin(), gWindowList.end(), [main](TWindow* w) { return w != main; });
+        if (open == gWindowList.end()) return;
+        (*open)->CloseAndFree();
+    }
+}
+
 void AfterModalPose() {
     if (gNorlaApp) gNorlaApp->RestoreWaitCursorInPhase();
 }
@@ -540,6 +553,9 @@ int CNorlaApp::ExitInstance(int exitCode) {
     CSplashWnd::HideSplash();
     fMainFrame.reset();
     fDocument.reset();
+    // After the game, which closes the windows it keeps (the briefing window), and before
+    // the display manager and the packs the windows' views reach.
+    FreeWindowsLeftOpen();
 
     if (gAutoRes != 0) plat::Current().display().setFullScreen(false);
     FreeProgramManager(ProgramManagerKind::kDisplay);

@@ -1653,8 +1653,11 @@ TEST_F(ToolBarWalk, TheForeignMinisterOpensOneBookAtATime) {
     clickIn(deal, Point{150, 120});
     EXPECT_TRUE(books().empty()) << "a click on the book closes it";
     EXPECT_EQ(Screen(), kScreenMap);
-    // The program leaves a floating window open at its exit unfreed: the walk closes it.
-    minister->GetWindow()->CloseAndFree();
+    // The program ends with the minister and a book still open: its exit frees every window.
+    clickIn(minister->FindSubView(MakeId("expo")), Point{10, 40});
+    ASSERT_EQ(books().size(), 1u);
+    Stop();
+    EXPECT_TRUE(gWindowList.empty()) << gWindowList.size() << " windows left at the exit";
 }
 
 // A great power offers the player a non-aggression pact: when the turn ends, the diplomacy
@@ -1698,17 +1701,45 @@ TEST_F(ToolBarWalk, TheCouncilsVoteIsCountedOnItsScreenAfterTheNomination) {
     ASSERT_NE(council, nullptr);
     ASSERT_NE(gAnimator, nullptr);
     ASSERT_NE(gAnimator->FindAnimation(TCouncilView::kTickerKey), nullptr) << "the count started";
-    const std::uint64_t limit = plat::NowMs() + 10 * 60 * 1000;
-    headless.loop().runUntil(
-        [&] { return !gAnimator->FindAnimation(TCouncilView::kTickerKey) || plat::NowMs() >= limit; });
-    ASSERT_EQ(gAnimator->FindAnimation(TCouncilView::kTickerKey), nullptr) << "the count ended";
-    EXPECT_EQ(council->Total(0), diplomacy->Votes1());
-    EXPECT_EQ(council->Total(1), diplomacy->Votes2());
-    EXPECT_EQ(council->Counter(0) + council->Counter(1) + council->Counter(2) + council->Counter(3), council->Total(0));
-    EXPECT_EQ(council->Counter(4) + council->Counter(5) + council->Counter(6) + council->Counter(7), council->Total(1));
-    const auto* total = dynamic_cast<TStaticText*>(council->FindSubView(MakeId("num8")));
-    ASSERT_NE(total, nullptr);
-    EXPECT_EQ(total->Text(), std::to_string(diplomacy->Votes1()));
+    // Another animation runs beside the count and outlives it.
+    constexpr std::int32_t kOtherKey = MakeId("othr");
+    auto* other = new TAnimation();
+    other->Init(council, Rect{0, 0, 0, 0}, 0, 0, 1000, kOtherKey);
+    gAnimator->AddAnimation(other);
+    // The board each vote should land on: a province's order above 0 (abstentions have
+    // none), the class of its owner under the candidates, the side of the candidate voted.
+    std::array<int, 8> expected{};
+    for (std::int16_t p = 0; p < TDiplomacyMapView::kProvinces; ++p) {
+        const std::int16_t order = diplomacy->ProvinceMargin(p);
+        const std::uint8_t vote = diplomacy->ProvinceVote(p);
+        if (order <= 0 || !council->HasVote(p) || vote >= TDiplomacyMapView::kCountries) continue;
+        const std::int16_t owner = gMapMgr->GetProvince(p)->fOwner;
+        const std::int16_t cls = TCouncilView::VoteClass(owner, diplomacy->Candidate1(), diplomacy->Candidate2());
+        ++expected[static_cast<std::size_t>((vote == diplomacy->Candidate2() ? 4 : 0) + cls)];
+    }
+    const auto countToTheEnd = [&] {
+        const std::uint64_t limit = plat::NowMs() + 10 * 60 * 1000;
+        headless.loop().runUntil(
+            [&] { return !gAnimator->FindAnimation(TCouncilView::kTickerKey) || plat::NowMs() >= limit; });
+        ASSERT_EQ(gAnimator->FindAnimation(TCouncilView::kTickerKey), nullptr) << "the count ended";
+        EXPECT_EQ(council->GetVoteTick(), council->GetLastOrder() + 2) << "it stops two ticks past the last order";
+        EXPECT_EQ(gAnimator->FindAnimation(kOtherKey), other) << "the other animation runs on";
+        EXPECT_EQ(council->Total(0), diplomacy->Votes1());
+        EXPECT_EQ(council->Total(1), diplomacy->Votes2());
+        for (std::int32_t k = 0; k < 8; ++k) EXPECT_EQ(council->Counter(k), expected[static_cast<std::size_t>(k)]) << k;
+        const auto* total = dynamic_cast<TStaticText*>(council->FindSubView(MakeId("num8")));
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(total->Text(), std::to_string(diplomacy->Votes1()));
+    };
+    countToTheEnd();
+    if (HasFatalFailure()) return;
+    // A second count starts from nothing with one ticker: no vote is counted twice.
+    council->StartVoteCount();
+    council->StartVoteCount();
+    EXPECT_EQ(council->Total(0) + council->Total(1), 0);
+    countToTheEnd();
+    if (HasFatalFailure()) return;
+    gAnimator->RemoveAnimation(kOtherKey);
 
     ClickPart(MakeId("end "));
     EXPECT_NE(Screen(), 2016) << "the game goes on";

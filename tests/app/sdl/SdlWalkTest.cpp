@@ -1070,8 +1070,7 @@ TEST_F(SdlDiplomacyWalk, AnAllianceProposedOnTheDiplomacyMapIsMarkedInTheWindow)
     ASSERT_TRUE(ClickView(OpenBooks()[0], Point{150, 120}));
     EXPECT_TRUE(PumpUntil([] { return OpenBooks().empty(); })) << "a click on the book closes it";
     EXPECT_EQ(Screen(), kScreenDiplomacy);
-    // The program leaves a floating window open at its exit unfreed: the walk closes it.
-    minister->GetWindow()->CloseAndFree();
+    // The minister's window stays open: the program frees it at its exit.
 }
 
 // A great power offers the player a non-aggression pact: the map's "DONE" ends the turn, the
@@ -1083,10 +1082,7 @@ TEST_F(SdlDiplomacyWalk, AnOfferAcceptedOnTheDeskInTheWindowIsCarriedOut) {
     TGreatPower* sender = OfferNonAggressionTo(*power, *diplomacy);
     ASSERT_NE(sender, nullptr);
 
-    // The desk waits inside the phase step: its "acce" is pressed from a timer. The notices'
-    // timer also keeps the loop turning between clicks: without a timer of its own the walk
-    // stayed on the map with the turn not ended.
-    NoticeAnswerer notices(*this);
+    // The desk waits inside the phase step: its "acce" is pressed from a timer.
     bool onDesk = false;
     NoticeAnswerer desk(*this, [&]() -> TView* {
         auto* picture = Screen() == kScreenDiplomacyResolution ? FindKind<TDiploDeskPicture>(Main()) : nullptr;
@@ -1110,10 +1106,12 @@ TEST_F(SdlDiplomacyWalk, TheCouncilYearShowsTheNominationThenTheCount) {
     gSimMgr->fYear = 10;
     const auto* diplomacy = dynamic_cast<const TDiplomacyMgr*>(Services().diplomacyMgr);
     ASSERT_NE(diplomacy, nullptr);
-    // The notices' timer keeps the loop turning: without it the map's "DONE" of the tenth
-    // year's turn was never acted on and the walk stayed on the map.
+    // Past the first turn the map's "DONE" runs the end-of-turn advisor, whose notice (the
+    // transport capacity went unused) is posed modally inside that phase step: the walk
+    // answers it from a loop timer, as a player presses its "okay".
     NoticeAnswerer notices(*this);
     PlayOnUntil([] { return Screen() == 2017 && FindKind<TNominationView>(Main()); });
+    EXPECT_GE(notices.answered, 1) << "the advisor's notice was answered";
     if (HasFatalFailure()) return;
     ASSERT_GE(diplomacy->Candidate1(), 0);
     ASSERT_GE(diplomacy->Candidate2(), 0);

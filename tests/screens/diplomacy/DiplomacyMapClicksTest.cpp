@@ -11,6 +11,8 @@
 
 #include "../city/CityScreenFixture.h"
 #include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
 #include "gfx/QuickDraw.h"
 #include "screens/MacViewMgr.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
@@ -101,6 +103,22 @@ TEST_F(DiplomacyMapClicks, RepeatingTheStandingProposalOrGrantTakesItBack) {
     EXPECT_EQ(power->GrantTo(kMinor), -1);
 }
 
+// A trade level clicked again puts the trade policy back to 100 (the diplomacy manager gives
+// its leave for the highest level to a country the player is not allied with).
+TEST_F(DiplomacyMapClicks, RepeatingTheStandingTradeLevelPutsThePolicyBackTo100) {
+    auto* diplomacy = new TDiplomacyMgr();
+    diplomacy->Init();
+    TObject* const previous = GameManager(GameManagerKind::kDiplomacy);
+    SetGameManager(GameManagerKind::kDiplomacy, diplomacy);
+    fView->SetClickAction(11);
+    fView->SetActionParameter(300);
+    fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
+    EXPECT_EQ(power->TradePolicyTo(kMinor), 300) << "the first click sets the level";
+    fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
+    EXPECT_EQ(power->TradePolicyTo(kMinor), 100) << "the second takes it back";
+    ReplaceGameManager(GameManagerKind::kDiplomacy, previous);
+}
+
 TEST_F(DiplomacyMapClicks, ARefusedClickChangesNothingAndPlaysNothing) {
     // Without the diplomacy manager's leave every new proposal, grant and trade policy is refused.
     for (const std::int32_t action : {4, 7, 9, 14}) {
@@ -113,6 +131,31 @@ TEST_F(DiplomacyMapClicks, ARefusedClickChangesNothingAndPlaysNothing) {
         EXPECT_FALSE(Logged("PlaySoundEffect"));
         EXPECT_TRUE(Logged("ShowStyledMessage")) << "the refusal is told";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A label names the country as it is called now, a colony by the name it was founded with.
+TEST_F(DiplomacyMapClicks, ALabelNamesAColonyByItsFoundingName) {
+    fMinor->SetName("Renamed");
+    fMinor->SetProperName("Founded");
+    const struct {
+        const char* name;
+        std::int16_t overlord;
+        const char* label;
+    } cases[] = {
+        {"free", 0, "Renamed"}, {"a colony of power 5", 105, "Founded"}, {"a colony of power 0", 100, "Founded"},
+        {"a member of an empire", 205, "Renamed"}, {"a code past the colonies", 200, "Renamed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fMinor->SetOverlord(c.overlord);
+        EXPECT_EQ(TDiplomacyMapView::LabelName(kMinor), c.label);
+    }
+    EXPECT_EQ(TDiplomacyMapView::LabelName(0), power->GetName()) << "a great power";
+    EXPECT_EQ(TDiplomacyMapView::LabelName(kMinor + 1), "") << "no country";
 }
 
 } // namespace
