@@ -482,14 +482,14 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
         } else if (n == 8815) { // the offer desk with the trade book open where the book stands
             Desk(img, kLeather, n);
             OpenBook(img, 64, 50, 551, 466, n);
-        } else { // the offer desk: the offer sheet where the desk's sheet stands, the title and
-                 // the cargo space on a card beside it
+        } else {
+            // The offer sheet lies under the whole of the screen's sheet (45, 128, 545, 441):
+            // the offer, its answer buttons and the cargo space; the inkwell stands clear
+            // above it, right of the tool bar.
             Desk(img, kLeather, n);
-            Paper(img, 45, 128, 270, 441, n + 3);
-            panel::InkBox(img, 49, 132, 266, 437, kInkFaint);
-            Paper(img, 384, 128, 548, 400, n + 4);
-            panel::InkBox(img, 388, 132, 544, 396, kInkFaint);
-            img.line({400, 194}, {532, 194}, 1, kInkFaint, 0.7, true);
+            Paper(img, 40, 122, 550, 446, n + 3);
+            img.rect(250, 66, 306, 112, kBrass);
+            img.ellipse(278, 89, 20, 20, Lit(kBrass, 0.4));
             // The empty box of the stop-buying toggle, which shows itself only when ticked.
             img.rect(84, 353, 102, 364, Lit(kPaper, 0.3));
             panel::InkBox(img, 84, 353, 102, 364, kInk);
