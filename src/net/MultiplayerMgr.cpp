@@ -190,6 +190,9 @@ void TMultiplayerMgr::SetSlotHolder(int16_t slot, int32_t id) {
     if (ValidSlot(slot)) {
         fPlayerIds[slot] = id;
         fStatus[slot] = id != 0 ? kSlotReady : kSlotUnassigned;
+        if (id != 0) {
+            fClaimedSlots |= 1 << slot;
+        }
     }
 }
 
@@ -286,8 +289,29 @@ bool TMultiplayerMgr::SpeaksFor(const NetMessage& message, int16_t slot) const {
     return ValidSlot(slot) && SlotOfPlayer(sender) == slot;
 }
 
+const INetRules& TMultiplayerMgr::Rules() const {
+    static const INetRules running;
+    return fRules != nullptr ? *fRules : running;
+}
+
+NetAdmitContext TMultiplayerMgr::AdmitContext(const NetMessage& message) const {
+    NetAdmitContext context;
+    const int32_t sender = message.sender();
+    context.hereIsHost = IsHost();
+    // The host, or this machine itself through the loop-back queue.
+    context.fromHost = (fNetMgr != nullptr && sender == fNetMgr->HostId()) || sender == LocalPlayerId();
+    context.senderSlot = SlotOfPlayer(sender);
+    context.claimedSlots = fClaimedSlots;
+    context.offered = fOffered;
+    return context;
+}
+
 int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
     const int32_t kind = message.kind();
+    if (const NetRefusal why = AdmitMessage(message, AdmitContext(message), Rules()); why != NetRefusal::kNone) {
+        MessageRefused(message.sender(), why);
+        return 1;
+    }
     switch (kind) {
     case kMsgSlowpokes:
         fSlowpokes = message.I32(24) & AllSlotsMask();
@@ -327,7 +351,7 @@ int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
         return 1;
     }
     default:
-        return 0;
+        return HandleGameMessage(message);
     }
 }
 
@@ -480,6 +504,10 @@ void TMultiplayerMgr::SessionEnded(bool hostLeft) {
     fCurrentPhase = -1;
     fResumePhase = -1;
     fState = kNetStateNone;
+    fClaimedSlots = 0;
+    for (NetOfferedDeal& offered : fOffered) {
+        offered = {};
+    }
     for (int i = 0; i < kGreatPowerCount; ++i) {
         fPlayerIds[i] = 0;
         fStatus[i] = kSlotUnassigned;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "framework/EventHandler.h"
+#include "net/NetAdmission.h"
 #include "net/NetMessage.h"
 #include "net/NetMgr.h"
 #include "services/Services.h"
@@ -67,6 +68,8 @@ public:
 
     // The game the manager works on (not owned; null: the running game).
     void SetGame(INetGame* game) { fGame = game; }
+    // The questions a received message is judged by (not owned; null: the running game).
+    void SetRules(INetRules* rules) { fRules = rules; }
     TNetMgr* NetMgr() { return fNetMgr.get(); }
 
     // --- sessions --------------------------------------------------------------------
@@ -96,8 +99,13 @@ public:
     bool IsMessagePumping() const override { return fPumpEnabled; }
     void SetMessagePumping(bool on) override { fPumpEnabled = on; }
     static bool IsDeferrable(const NetMessage& message);
-    // 1 handled, 0 not.
+    // 1 handled, 0 not. A message its sender may not send is refused (logged, nothing
+    // changes) and counts as handled.
     int32_t HandleMessage(const NetMessage& message);
+    // The deal the host offered to the buyer of `slot` (open until its answer arrives).
+    const NetOfferedDeal& OfferedDeal(int16_t slot) const { return fOffered[ValidSlot(slot) ? slot : 0]; }
+    // The slots claimed in this session (bit per slot).
+    int32_t ClaimedSlots() const { return fClaimedSlots; }
 
     // --- synchronisation ---------------------------------------------------------------
     void BeginPhase(int32_t phase, int32_t resumePhase) override;
@@ -116,6 +124,9 @@ public:
     void SendChangeMaster(int16_t country, int16_t power, int16_t how) override;
     void SendGubernatorialCouncil() override {}
     void SendGameControl(int32_t code, int32_t value, int16_t slot);
+    // A deal offered to a person's buyer, to every machine and this one; on the host the
+    // offer stays open for the buyer's answer.
+    void SendTradeOffer(int16_t buyer, int16_t seller, int16_t units, int16_t price, int16_t commodity);
 
     // --- the slots ---------------------------------------------------------------------
     int32_t GameId() const override { return fGameId; }
@@ -146,9 +157,19 @@ private:
     // A message that speaks for `slot` must come from that slot's player (or this machine).
     bool SpeaksFor(const NetMessage& message, int16_t slot) const;
     void LetGo(int32_t id);
+    // What this machine knows of a message's sender, for AdmitMessage.
+    NetAdmitContext AdmitContext(const NetMessage& message) const;
+    const INetRules& Rules() const;
+    // The kinds that change the game itself (NetHandlers.cpp).
+    int32_t HandleGameMessage(const NetMessage& message);
+    void HandleDealResults(const NetMessage& message);
+    void HandleGameControl(const NetMessage& message);
 
     std::unique_ptr<TNetMgr> fNetMgr;
     INetGame* fGame = nullptr;
+    INetRules* fRules = nullptr;
+    NetOfferedDeal fOffered[kGreatPowerCount];
+    int32_t fClaimedSlots = 0;
     TEventHandler* fIdleView = nullptr;
     int32_t fPlayerIds[kGreatPowerCount] = {};
     int32_t fGameId = 0;

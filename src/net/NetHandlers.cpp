@@ -1,0 +1,161 @@
+// The dispatcher's handling of the messages that change the game itself: provinces, money,
+// offers, deals, tiles and provinces' news, overlords and the control sub-commands. Every
+// message here has passed the checks of TNetMgr and AdmitMessage.
+
+#include <algorithm>
+
+#include "economy/GreatPower.h"
+#include "economy/TradeMgr.h"
+#include "map/MapMgr.h"
+#include "net/MultiplayerMgr.h"
+#include "net/NetRecords.h"
+#include "port/plat/DebugLog.h"
+#include "services/GameObjects.h"
+
+namespace {
+
+TGreatPower* PowerOf(int16_t slot) {
+    return slot >= 0 && slot < kGreatPowerCount ? dynamic_cast<TGreatPower*>(GreatPowerObject(slot)) : nullptr;
+}
+
+TCountry* CountryOf(int32_t id) {
+    return id >= 0 && id < kCountryCount ? dynamic_cast<TCountry*>(CountryObject(id)) : nullptr;
+}
+
+// Kind 35: the shared fields of a tile record (+32 in the message); the rest stays.
+void ApplyTileNews(const NetMessage& message) {
+    TileRec* tile = gMapMgr != nullptr ? gMapMgr->GetTile(message.I16(28)) : nullptr;
+    if (tile == nullptr) {
+        return;
+    }
+    constexpr std::size_t at = 32;
+    tile->fOwner = message.U8(at + 4);
+    tile->fServiceArea = message.U8(at + 5);
+    tile->fRailLinks = message.U8(at + 6);
+    tile->fDevelopment = message.U8(at + 12);
+    tile->fProspectedBy = message.U8(at + 13);
+    tile->fClaim = message.U8(at + 30);
+    tile->fReserved32 = message.I16(at + 32);
+    tile->fSite = message.I16(at + 34);
+}
+
+// Kind 36: the shared fields of a province record (+32 in the message); the name and the
+// rest stay.
+void ApplyProvinceNews(const NetMessage& message) {
+    ProvinceRec* province = gMapMgr != nullptr ? gMapMgr->GetProvince(message.I16(28)) : nullptr;
+    if (province == nullptr) {
+        return;
+    }
+    constexpr std::size_t at = 32;
+    province->fOwner = message.U8(at);
+    province->fTownLevel = message.U8(at + 2);
+    province->fForts = message.U8(at + 3);
+    province->fTurnStamp = message.I16(at + 6);
+    for (int i = 0; i < kProvinceDevelopCounters; ++i) {
+        province->fDevelopCounters[i] = message.I16(at + 132 + 2 * static_cast<std::size_t>(i));
+    }
+    province->fMarks = message.U8(at + 164);
+    province->fSpecialKinds = message.U8(at + 165);
+}
+
+} // namespace
+
+int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
+    switch (message.kind()) {
+    case kMsgChangeProvinceOwner:
+        if (gMapMgr != nullptr) {
+            gMapMgr->TransferProvince(message.I16(24), message.I16(26));
+        }
+        return 1;
+    case kMsgMoneyGram:
+        if (TCountry* country = CountryOf(message.I16(24))) {
+            country->AddCash(message.I32(28));
+        }
+        return 1;
+    case kMsgDiplomacyOffer:
+        if (TGreatPower* power = PowerOf(message.I16(24))) {
+            power->ReceiveOffer(message.I16(28), message.I16(26));
+        }
+        return 1;
+    case kMsgDiplomacyResponse:
+        if (TGreatPower* power = PowerOf(message.I16(24))) {
+            if (message.I32(28) == 1) {
+                power->AcceptOffer(message.I16(32));
+            } else {
+                power->RejectOffer(message.I16(32));
+            }
+        }
+        return 1;
+    case kMsgDealResults: HandleDealResults(message); return 1;
+    case kMsgTileNews: ApplyTileNews(message); return 1;
+    case kMsgProvinceNews: ApplyProvinceNews(message); return 1;
+    case kMsgChangeMaster:
+        if (TCountry* country = CountryOf(message.I32(24))) {
+            country->ChangeOverlord(static_cast<int16_t>(message.I32(28)), static_cast<int16_t>(message.I32(32)));
+        }
+        return 1;
+    case kMsgGameControl: HandleGameControl(message); return 1;
+    default: return 0;
+    }
+}
+
+void TMultiplayerMgr::HandleDealResults(const NetMessage& message) {
+    TTradeMgr* trade = TradeMgr();
+    NetDeal deal = ReadDealResults(message);
+    const bool fromSelf = message.sender() != 0 && message.sender() == LocalPlayerId();
+    if (IsHost() && !fromSelf && ValidSlot(deal.buyer) && fOffered[deal.buyer].open) {
+        // The buyer's answer: the host books it at its own price, for no more units than
+        // it offered (AdmitMessage has held the answer to the offer).
+        NetOfferedDeal& offered = fOffered[deal.buyer];
+        deal.price = offered.price;
+        deal.units = std::min(deal.units, offered.units);
+        offered.open = false;
+    }
+    if (trade != nullptr) {
+        trade->ExecuteDeal(deal.buyer, deal.seller, deal.units, deal.price, deal.commodity, deal.clearOrder != 0, true);
+    }
+    if (IsHost() && !fromSelf) {
+        TNextTradeCommand::Post();
+    }
+}
+
+void TMultiplayerMgr::HandleGameControl(const NetMessage& message) {
+    const int32_t code = message.I32(24);
+    const auto slot = static_cast<int16_t>(message.I32(28));
+    if (code == kCtlLose) {
+        if (TGreatPower* power = PowerOf(slot)) {
+            power->GameOver();
+        }
+    } else if (code == kCtlNewGame) {
+        if (ISimSteps* steps = Services().simSteps) {
+            steps->StartNewGame();
+        }
+    } else if (code == kCtlReport && IsHost()) {
+        // A loaded game's player takes back its slot; the slot is claimed for the session.
+        fClaimedSlots |= 1 << slot;
+        NetMessage inform = MakeInformNationality(static_cast<uint8_t>(slot), message.sender(), fPlayerNames[slot],
+                                                  fSecondNames[slot]);
+        inform.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
+        Send(inform, true);
+    } else if (plat::DebugLogOn()) {
+        plat::DebugLog("network: control sub-command %08x left to its own handler\n", static_cast<unsigned>(code));
+    }
+}
+
+void TMultiplayerMgr::SendTradeOffer(int16_t buyer, int16_t seller, int16_t units, int16_t price, int16_t commodity) {
+    NetMessage offer = Make(kMsgTradeOffer, KindInfo(kMsgTradeOffer).size, kNetToEveryone);
+    offer.Put16(24, static_cast<int16_t>(fCurrentPhase));
+    offer.Put16(28, buyer);
+    offer.Put16(30, seller);
+    offer.Put16(32, units);
+    offer.Put16(34, price);
+    offer.Put16(36, commodity);
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        TGreatPower* power = PowerOf(slot);
+        offer.Put16(38 + 2 * static_cast<std::size_t>(slot), power != nullptr ? power->GetCargoCapacityLeft() : int16_t{0});
+    }
+    if (IsHost() && ValidSlot(buyer)) {
+        fOffered[buyer] = {true, seller, units, price, commodity};
+    }
+    Send(offer, true);
+}
