@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "net/NetAdmission.h"
 #include "net/NetMessage.h"
 #include "net/NetMgr.h"
+#include "net/NetStreams.h"
 #include "services/Services.h"
 #include "services/TurnEngine.h"
 
@@ -29,6 +31,8 @@ inline constexpr int32_t kNetStateRunning = NetFourCC("goin");
 // The most received messages that may wait for a synchronisation; a peer that sends more
 // is let go (on a client, the session ends).
 inline constexpr std::size_t kNetMaxDeferred = 1024;
+// A peer whose stream messages could not be read this many times is let go.
+inline constexpr int32_t kNetMostBrokenStreams = 3;
 // Saved names are read with this limit.
 inline constexpr int32_t kNetNameLimit = 32;
 
@@ -127,6 +131,12 @@ public:
     // A deal offered to a person's buyer, to every machine and this one; on the host the
     // offer stays open for the buyer's answer.
     void SendTradeOffer(int16_t buyer, int16_t seller, int16_t units, int16_t price, int16_t commodity);
+    // A stream message (kinds 42..46, NetStreams.h) to slot `slot`'s player; -2 every
+    // player, -1 the host.
+    void SendStream(int32_t kind, int16_t slot, const NetStreamObject& object);
+    // How many of a peer's stream messages could not be read; past kNetMostBrokenStreams
+    // the host lets the peer go.
+    int32_t BrokenStreams(int32_t id) const;
 
     // --- the slots ---------------------------------------------------------------------
     int32_t GameId() const override { return fGameId; }
@@ -164,12 +174,14 @@ private:
     int32_t HandleGameMessage(const NetMessage& message);
     void HandleDealResults(const NetMessage& message);
     void HandleGameControl(const NetMessage& message);
+    void HandleStream(const NetMessage& message);
 
     std::unique_ptr<TNetMgr> fNetMgr;
     INetGame* fGame = nullptr;
     INetRules* fRules = nullptr;
     NetOfferedDeal fOffered[kGreatPowerCount];
     int32_t fClaimedSlots = 0;
+    std::map<int32_t, int32_t> fBrokenStreams; // by sender id
     TEventHandler* fIdleView = nullptr;
     int32_t fPlayerIds[kGreatPowerCount] = {};
     int32_t fGameId = 0;

@@ -9,6 +9,7 @@
 #include "map/MapMgr.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetRecords.h"
+#include "net/NetStreams.h"
 #include "port/plat/DebugLog.h"
 #include "services/GameObjects.h"
 
@@ -95,6 +96,11 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
         }
         return 1;
     case kMsgGameControl: HandleGameControl(message); return 1;
+    case kMsgNavyRoster:
+    case kMsgArmyRoster:
+    case kMsgCivyRoster:
+    case kMsgStreamObject:
+    case kMsgStreamTradeManager: HandleStream(message); return 1;
     default: return 0;
     }
 }
@@ -158,4 +164,47 @@ void TMultiplayerMgr::SendTradeOffer(int16_t buyer, int16_t seller, int16_t unit
         fOffered[buyer] = {true, seller, units, price, commodity};
     }
     Send(offer, true);
+}
+
+void TMultiplayerMgr::HandleStream(const NetMessage& message) {
+    const int32_t sender = message.sender();
+    const bool trusted = (fNetMgr != nullptr && sender == fNetMgr->HostId()) || sender == LocalPlayerId();
+    // A client's stream speaks only for its own power.
+    const int16_t accepted = trusted ? int16_t{-1} : SlotOfPlayer(sender);
+    if (!trusted && !ValidSlot(accepted)) {
+        MessageRefused(sender, NetRefusal::kWrongSender);
+        return;
+    }
+    switch (ReadStreamMessage(message, accepted, Game().LocalSlot())) {
+    case NetStreamRead::kApplied: return;
+    case NetStreamRead::kRefused: MessageRefused(sender, NetRefusal::kWrongSender); return;
+    case NetStreamRead::kBroken:
+        MessageRefused(sender, NetRefusal::kShort);
+        if (++fBrokenStreams[sender] >= kNetMostBrokenStreams && !trusted && IsHost()) {
+            plat::DebugLog("network: player %d keeps sending broken streams\n", sender);
+            fNetMgr->DropPlayer(sender);
+            PlayerLeft(sender);
+        }
+        return;
+    }
+}
+
+int32_t TMultiplayerMgr::BrokenStreams(int32_t id) const {
+    const auto found = fBrokenStreams.find(id);
+    return found != fBrokenStreams.end() ? found->second : 0;
+}
+
+void TMultiplayerMgr::SendStream(int32_t kind, int16_t slot, const NetStreamObject& object) {
+    int32_t destination = kNetToEveryone;
+    if (slot == -1) {
+        destination = kNetToHost;
+    } else if (slot != -2) {
+        destination = SlotHolder(slot);
+        if (destination == 0) {
+            return;
+        }
+    }
+    NetMessage message = MakeStreamMessage(kind, destination, static_cast<uint8_t>(Game().LocalSlot()),
+                                           static_cast<int16_t>(fCurrentPhase), object);
+    Send(message, false);
 }
