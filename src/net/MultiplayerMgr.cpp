@@ -8,6 +8,7 @@
 #include "services/GameObjects.h"
 #include "framework/Stream.h"
 #include "port/plat/DebugLog.h"
+#include "net/NetPowers.h"
 #include "net/NetRecords.h"
 #include "services/Names.h"
 
@@ -94,6 +95,8 @@ TMultiplayerMgr::~TMultiplayerMgr() {
 }
 
 void TMultiplayerMgr::Initialize(int32_t idleFrequency) {
+    // The network game's countries are made by name.
+    RegisterNetworkCountryClasses();
     IEventHandler(nullptr);
     SetIdleFrequency(idleFrequency);
     fIdleView = nullptr;

@@ -131,6 +131,14 @@ public:
     // A deal offered to a person's buyer, to every machine and this one; on the host the
     // offer stays open for the buyer's answer.
     void SendTradeOffer(int16_t buyer, int16_t seller, int16_t units, int16_t price, int16_t commodity);
+    // Kind 20: `amount` added to `country`'s cash, to that power's player.
+    void SendMoneyGram(int16_t country, int32_t amount);
+    // Kind 22: an offer `code` from `from` received by `power`, to its player.
+    void SendDiplomacyOffer(int16_t power, int16_t code, int16_t from);
+    // Kind 23: this machine's power answers its offer `offer`, to the host.
+    void SendDiplomacyResponse(int16_t power, bool accepted, int16_t offer);
+    // Kind 15: `slot` has done the phase, to the host.
+    void SendReport(int16_t slot);
     // A stream message (kinds 42..46, NetStreams.h) to slot `slot`'s player; -2 every
     // player, -1 the host.
     void SendStream(int32_t kind, int16_t slot, const NetStreamObject& object);

@@ -208,3 +208,41 @@ void TMultiplayerMgr::SendStream(int32_t kind, int16_t slot, const NetStreamObje
                                            static_cast<int16_t>(fCurrentPhase), object);
     Send(message, false);
 }
+
+void TMultiplayerMgr::SendMoneyGram(int16_t country, int32_t amount) {
+    const int32_t player = SlotHolder(country);
+    if (player == 0) {
+        return;
+    }
+    NetMessage gram = Make(kMsgMoneyGram, KindInfo(kMsgMoneyGram).size, player);
+    gram.Put16(24, country);
+    gram.Put32(28, amount);
+    Send(gram, false);
+}
+
+void TMultiplayerMgr::SendDiplomacyOffer(int16_t power, int16_t code, int16_t from) {
+    const int32_t player = SlotHolder(power);
+    if (player == 0) {
+        return;
+    }
+    NetMessage offer = Make(kMsgDiplomacyOffer, KindInfo(kMsgDiplomacyOffer).size, player);
+    offer.Put16(24, power);
+    offer.Put16(26, code);
+    offer.Put16(28, from);
+    Send(offer, false);
+}
+
+void TMultiplayerMgr::SendDiplomacyResponse(int16_t power, bool accepted, int16_t offer) {
+    NetMessage response = Make(kMsgDiplomacyResponse, KindInfo(kMsgDiplomacyResponse).size, kNetToHost);
+    response.Put16(24, power);
+    response.Put32(28, accepted ? 1 : 0);
+    response.Put16(32, offer);
+    Send(response, false);
+}
+
+void TMultiplayerMgr::SendReport(int16_t slot) {
+    NetMessage report = Make(kMsgLetsPretendWereMarried, KindInfo(kMsgLetsPretendWereMarried).size, kNetToHost);
+    report.Put16(24, static_cast<int16_t>(fCurrentPhase));
+    report.Put16(28, slot);
+    Send(report, false);
+}
