@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/EventHandler.h"
 #include "net/NetAdmission.h"
@@ -139,6 +140,9 @@ public:
     void SendDiplomacyResponse(int16_t power, bool accepted, int16_t offer);
     // Kind 15: `slot` has done the phase, to the host.
     void SendReport(int16_t slot);
+    // Kind 2: the diplomacy matrices to every player, as a 16-bit hunk against the copy
+    // last sent (whole the first time).
+    void SendDiplomacyMatrices();
     // A stream message (kinds 42..46, NetStreams.h) to slot `slot`'s player; -2 every
     // player, -1 the host.
     void SendStream(int32_t kind, int16_t slot, const NetStreamObject& object);
@@ -190,6 +194,7 @@ private:
     NetOfferedDeal fOffered[kGreatPowerCount];
     int32_t fClaimedSlots = 0;
     std::map<int32_t, int32_t> fBrokenStreams; // by sender id
+    std::vector<int16_t> fMatricesSent;        // the diplomacy matrices last sent
     TEventHandler* fIdleView = nullptr;
     int32_t fPlayerIds[kGreatPowerCount] = {};
     int32_t fGameId = 0;

@@ -3,11 +3,14 @@
 // message here has passed the checks of TNetMgr and AdmitMessage.
 
 #include <algorithm>
+#include <array>
 
+#include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
 #include "map/MapMgr.h"
 #include "net/MultiplayerMgr.h"
+#include "net/NetHunk.h"
 #include "net/NetRecords.h"
 #include "net/NetStreams.h"
 #include "port/plat/DebugLog.h"
@@ -96,6 +99,21 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
         }
         return 1;
     case kMsgGameControl: HandleGameControl(message); return 1;
+    case kMsgGameDataHunk: {
+        // Applied to a copy first: a hunk that does not fit changes nothing.
+        TDiplomacyMgr* diplomacy = DiplomacyMgr();
+        if (diplomacy == nullptr) {
+            return 1;
+        }
+        std::array<int16_t, TDiplomacyMgr::kMatrixValues> values{};
+        diplomacy->CopyMatrices(values);
+        if (const NetRefusal why = ApplyHunk(message, std::span<int16_t>(values)); why != NetRefusal::kNone) {
+            MessageRefused(message.sender(), why);
+            return 1;
+        }
+        diplomacy->SetMatrices(values);
+        return 1;
+    }
     case kMsgNavyRoster:
     case kMsgArmyRoster:
     case kMsgCivyRoster:
@@ -245,4 +263,19 @@ void TMultiplayerMgr::SendReport(int16_t slot) {
     report.Put16(24, static_cast<int16_t>(fCurrentPhase));
     report.Put16(28, slot);
     Send(report, false);
+}
+
+void TMultiplayerMgr::SendDiplomacyMatrices() {
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    if (diplomacy == nullptr) {
+        return;
+    }
+    std::vector<int16_t> current(TDiplomacyMgr::kMatrixValues);
+    diplomacy->CopyMatrices(std::span<int16_t, TDiplomacyMgr::kMatrixValues>(current));
+    NetMessage hunk = MakeShortHunk(current, fMatricesSent, static_cast<int16_t>(fCurrentPhase));
+    hunk.Put8(32, 0); // the diplomacy matrices
+    hunk.Put32(16, kNetTimeTag);
+    hunk.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
+    Send(hunk, false);
+    fMatricesSent = std::move(current);
 }

@@ -1,0 +1,73 @@
+// Senders on a real game: the diplomacy matrices go whole the first time and then as the
+// list of what changed since the copy last sent; a received hunk that does not fit changes
+// nothing.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "NetGameFixture.h"
+#include "economy/DiplomacyMgr.h"
+#include "net/NetHunk.h"
+
+namespace {
+
+class NetSenders : public NetGameFixture {
+protected:
+    std::vector<NetMessage> ArrivedAtClient() {
+        std::vector<NetMessage> messages;
+        for (int i = 0; i < 5; ++i) {
+            host_->NetMgr()->Service();
+            client_->NetMgr()->Service();
+            while (auto message = client_->NetMgr()->Receive()) messages.push_back(*message);
+        }
+        return messages;
+    }
+};
+
+TEST_F(NetSenders, TheMatricesGoWholeThenAsTheirChanges) {
+    TDiplomacyMgr& diplomacy = *DiplomacyMgr();
+    host_->SendDiplomacyMatrices();
+    std::vector<NetMessage> arrived = ArrivedAtClient();
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_EQ(arrived[0].size(), kNetHunkHeadSize + 2 * TDiplomacyMgr::kMatrixValues);
+    EXPECT_EQ(arrived[0].U8(33), kHunkRaw);
+
+    const int16_t old = diplomacy.Relation(2, 9);
+    diplomacy.SetRelation(2, 9, static_cast<int16_t>(old + 7));
+    const int16_t changed = diplomacy.Relation(2, 9);
+    ASSERT_NE(changed, old);
+    host_->SendDiplomacyMatrices();
+    arrived = ArrivedAtClient();
+    ASSERT_EQ(arrived.size(), 1u);
+    const NetMessage delta = arrived[0];
+    EXPECT_EQ(delta.U8(33), kHunkShorts);
+    EXPECT_EQ(CheckMessage(delta.bytes(), true), NetRefusal::kNone);
+
+    // Nothing changed: an empty list.
+    host_->SendDiplomacyMatrices();
+    arrived = ArrivedAtClient();
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_EQ(arrived[0].size(), kNetHunkHeadSize);
+
+    // The client takes the change; the rest stays.
+    diplomacy.SetRelation(2, 9, old);
+    const uint64_t before = Hash();
+    client_->HandleMessage(delta);
+    EXPECT_EQ(diplomacy.Relation(2, 9), changed);
+    diplomacy.SetRelation(2, 9, old);
+    EXPECT_EQ(Hash(), before);
+
+    // A hunk with an index past the matrices changes nothing.
+    NetMessage bad = delta;
+    bad.Put16(kNetHunkHeadSize, static_cast<int16_t>(TDiplomacyMgr::kMatrixValues));
+    client_->HandleMessage(bad);
+    EXPECT_EQ(Hash(), before);
+    // Nor does one from a client.
+    NetMessage fromClient = delta;
+    fromClient.setSender(client_->LocalPlayerId());
+    host_->HandleMessage(fromClient);
+    EXPECT_EQ(Hash(), before);
+}
+
+} // namespace
