@@ -218,6 +218,7 @@ int32_t TMultiplayerMgr::DoIdle(int32_t phase) {
         fNetMgr->Service();
     }
     PumpMessages();
+    ShowTypedMessages();
     if (fIdleView != nullptr) {
         fIdleView->DoIdle(phase);
     }

@@ -32,6 +32,8 @@ inline constexpr int32_t kNetStateRunning = NetFourCC("goin");
 // The most received messages that may wait for a synchronisation; a peer that sends more
 // is let go (on a client, the session ends).
 inline constexpr std::size_t kNetMaxDeferred = 1024;
+// The most typed messages that wait while one is shown; more are dropped.
+inline constexpr std::size_t kNetMostTypedWaiting = 4;
 // A peer whose stream messages could not be read this many times is let go.
 inline constexpr int32_t kNetMostBrokenStreams = 3;
 // Saved names are read with this limit.
@@ -57,6 +59,19 @@ public:
     // The host starts carrying out the turn's war declarations; the last one sends the
     // go-ahead.
     virtual void StartWarDeclarations();
+    // The slot table changed (a lobby shows it again); nothing by default.
+    virtual void SlotsChanged() {}
+    // What a joining player is told of the game: the world's name and the difficulty.
+    virtual std::string WorldName() const;
+    virtual int32_t Difficulty() const;
+    // A client's game options arrived: a loaded game opens this machine's own copy
+    // (`copyName`, "cli_" and the game id), a random world is generated from its name.
+    // Nothing by default (the lobby's set-up does it).
+    virtual void OpenClientCopy(const std::string& /*copyName*/) {}
+    virtual void GenerateWorld(const std::string& /*worldName*/) {}
+    // A typed message from the player of `slot` (-1: a player who holds no slot, shown
+    // without arms) named `sender`. The default shows it as a notice.
+    virtual void ShowTypedMessage(int16_t slot, const std::string& sender, const std::string& text);
 };
 
 class TMultiplayerMgr : public TEventHandler, public IMultiplayerMgr, public INetListener {
@@ -107,6 +122,14 @@ public:
     // 1 handled, 0 not. A message its sender may not send is refused (logged, nothing
     // changes) and counts as handled.
     int32_t HandleMessage(const NetMessage& message);
+    // The options a client was given (kind 14).
+    int32_t GameMode() const { return fGameMode; }
+    int32_t GameDifficulty() const { return fDifficulty; }
+    const std::string& GameName() const { return fGameName; }
+    // Typed messages waiting to be shown (at most kNetMostTypedWaiting).
+    std::size_t TypedWaiting() const { return fTyped.size(); }
+    // Shows the typed messages waiting, one after the other (the pump is off meanwhile).
+    void ShowTypedMessages();
     // The deal the host offered to the buyer of `slot` (open until its answer arrives).
     const NetOfferedDeal& OfferedDeal(int16_t slot) const { return fOffered[ValidSlot(slot) ? slot : 0]; }
     // The slots claimed in this session (bit per slot).
@@ -187,6 +210,11 @@ private:
     void HandleDealResults(const NetMessage& message);
     void HandleGameControl(const NetMessage& message);
     void HandleStream(const NetMessage& message);
+    void HandleSlotRequest(const NetMessage& message);
+    void HandleSlotAnnouncement(const NetMessage& message);
+    void HandleOptionsRequest(const NetMessage& message);
+    void HandleGameOptions(const NetMessage& message);
+    void HandleTypedMessage(const NetMessage& message);
 
     std::unique_ptr<TNetMgr> fNetMgr;
     INetGame* fGame = nullptr;
@@ -195,6 +223,14 @@ private:
     int32_t fClaimedSlots = 0;
     std::map<int32_t, int32_t> fBrokenStreams; // by sender id
     std::vector<int16_t> fMatricesSent;        // the diplomacy matrices last sent
+    struct TypedMessage {
+        int16_t slot;
+        std::string sender;
+        std::string text;
+    };
+    std::deque<TypedMessage> fTyped;
+    bool fShowingTyped = false;
+    int32_t fDifficulty = 0;
     TEventHandler* fIdleView = nullptr;
     int32_t fPlayerIds[kGreatPowerCount] = {};
     int32_t fGameId = 0;

@@ -99,6 +99,11 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
         }
         return 1;
     case kMsgGameControl: HandleGameControl(message); return 1;
+    case kNetMsgRequestNationality: HandleSlotRequest(message); return 1;
+    case kNetMsgInformNationality: HandleSlotAnnouncement(message); return 1;
+    case kMsgVerbose: HandleTypedMessage(message); return 1;
+    case kMsgRequestGameOptions: HandleOptionsRequest(message); return 1;
+    case kMsgInitGameOptions: HandleGameOptions(message); return 1;
     case kMsgGameDataHunk: {
         // Applied to a copy first: a hunk that does not fit changes nothing.
         TDiplomacyMgr* diplomacy = DiplomacyMgr();
