@@ -146,7 +146,18 @@ public:
 
     // --- senders -----------------------------------------------------------------------
     void SendNewGame() override;
-    void SendTradeManager() override {}
+    void SendTradeManager() override;
+    void SendChangeProvinceOwner(int16_t province, int16_t owner) override;
+    void SendTown(TTown& town) override;
+    void SendTurnStartEvent(int16_t power, int32_t kind, int16_t tile, int16_t winner) override;
+    void SendNewsTreatyEvent(int16_t kind, int16_t a, int16_t b) override;
+    void SendNewsShortageEvent(int16_t power, int16_t country, int16_t commodity) override;
+    void SendNewsMiscEvent(int16_t country, int32_t subKind) override;
+    void SendNewsEvent(int16_t power, const TDiplomacyNewsEvent& event) override;
+    // Kinds 35 and 36: the shared fields of a tile's or a province's record, to every
+    // player.
+    void SendTileNews(int16_t tile);
+    void SendProvinceNews(int16_t province);
     void SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,
                          int16_t commodity, bool clearOrder) override;
     void SendChangeMaster(int16_t country, int16_t power, int16_t how) override;
@@ -208,6 +219,7 @@ private:
     // The kinds that change the game itself (NetHandlers.cpp).
     int32_t HandleGameMessage(const NetMessage& message);
     void HandleDealResults(const NetMessage& message);
+    void HandleTradeOffer(const NetMessage& message);
     void HandleGameControl(const NetMessage& message);
     void HandleStream(const NetMessage& message);
     void HandleSlotRequest(const NetMessage& message);

@@ -9,12 +9,16 @@
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
 #include "map/MapMgr.h"
+#include "military/ArmyMgr.h"
+#include "military/BattleReport.h"
+#include "military/BattleReportWorld.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetHunk.h"
 #include "net/NetRecords.h"
 #include "net/NetStreams.h"
 #include "port/plat/DebugLog.h"
 #include "services/GameObjects.h"
+#include "services/Services.h"
 
 namespace {
 
@@ -100,6 +104,42 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
         return 1;
     case kMsgGameControl: HandleGameControl(message); return 1;
     case kNetMsgRequestNationality: HandleSlotRequest(message); return 1;
+    case kMsgTradeOffer: HandleTradeOffer(message); return 1;
+    case kMsgBattleReport: {
+        // Read and checked into a record of its own before it is stored.
+        BattleReportRec report;
+        const auto body = std::span<const uint8_t>(message.bytes()).subspan(24).first<kBattleReportSize>();
+        auto* army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
+        if (army == nullptr) {
+            return 1;
+        }
+        if (!ReadFixedLayout(body, report, GameReportWorld())) {
+            MessageRefused(message.sender(), NetRefusal::kBadIndex);
+            return 1;
+        }
+        army->StoreBattleReport(report);
+        return 1;
+    }
+    case kMsgNewsEvent:
+        if (INewsMgr* news = Services().newsMgr) {
+            news->RecordNewsEvent(message.I16(24), {message.I32(28), message.I32(32)}, true);
+        }
+        return 1;
+    case kMsgNewsTreatyEvent:
+        if (INewsMgr* news = Services().newsMgr) {
+            news->RecordTreatyEvent(message.I16(24), message.I8(26), message.I8(27), true);
+        }
+        return 1;
+    case kMsgNewsShortageEvent:
+        if (INewsMgr* news = Services().newsMgr) {
+            news->RecordShortageEvent(message.I8(24), message.I8(25), message.I8(26), true);
+        }
+        return 1;
+    case kMsgNewsMiscEvent:
+        if (INewsMgr* news = Services().newsMgr) {
+            news->RecordMiscEvent(message.I8(24), message.I16(26), true);
+        }
+        return 1;
     case kNetMsgInformNationality: HandleSlotAnnouncement(message); return 1;
     case kMsgVerbose: HandleTypedMessage(message); return 1;
     case kMsgRequestGameOptions: HandleOptionsRequest(message); return 1;
@@ -125,6 +165,24 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
     case kMsgStreamObject:
     case kMsgStreamTradeManager: HandleStream(message); return 1;
     default: return 0;
+    }
+}
+
+void TMultiplayerMgr::HandleTradeOffer(const NetMessage& message) {
+    if (!IsHost()) {
+        // Every power's cargo space left, as the host has it.
+        for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+            if (TGreatPower* power = PowerOf(slot)) {
+                const int16_t left = message.I16(38 + 2 * static_cast<std::size_t>(slot));
+                power->UseCargoCapacity(static_cast<int16_t>(power->GetCargoCapacityLeft() - left));
+            }
+        }
+    }
+    const int16_t buyer = message.I16(28);
+    IViewMgr* views = Services().viewMgr;
+    if (IsClient() && buyer == Game().LocalSlot() && views != nullptr) {
+        // This machine's player answers the offer on the trade screen.
+        views->AskTradeDeal(buyer, message.I16(30), message.I16(32), message.I16(34), message.I16(36));
     }
 }
 

@@ -70,4 +70,33 @@ TEST_F(NetSenders, TheMatricesGoWholeThenAsTheirChanges) {
     EXPECT_EQ(Hash(), before);
 }
 
+TEST_F(NetSenders, TileAndProvinceNewsCarryTheSharedFieldsAndPutThemBack) {
+    const int16_t tileIndex = TileOf(1);
+    const int16_t provinceIndex = ProvinceOf(1);
+    ASSERT_GE(tileIndex, 0);
+    ASSERT_GE(provinceIndex, 0);
+    TileRec& tile = gMapMgr->fTiles[static_cast<std::size_t>(tileIndex)];
+    ProvinceRec& province = gMapMgr->fProvinces[static_cast<std::size_t>(provinceIndex)];
+    const uint64_t before = Hash();
+    host_->SendTileNews(tileIndex);
+    host_->SendProvinceNews(provinceIndex);
+    const std::vector<NetMessage> arrived = ArrivedAtClient();
+    ASSERT_EQ(arrived.size(), 2u);
+    for (const NetMessage& news : arrived) EXPECT_EQ(CheckMessage(news.bytes(), true), NetRefusal::kNone);
+
+    // Spoil the shared fields here; the news puts every one of them back.
+    tile.fRailLinks ^= 0x15;
+    tile.fDevelopment ^= 0x11;
+    tile.fProspectedBy ^= 0x40;
+    tile.fClaim = 4;
+    tile.fSite ^= kSiteDepot;
+    province.fForts = static_cast<uint8_t>(province.fForts + 2);
+    province.fTownLevel = static_cast<uint8_t>(province.fTownLevel ^ 1);
+    province.fDevelopCounters[3] = static_cast<int16_t>(province.fDevelopCounters[3] + 9);
+    province.fMarks ^= 0x21;
+    ASSERT_NE(Hash(), before);
+    for (const NetMessage& news : arrived) client_->HandleMessage(news);
+    EXPECT_EQ(Hash(), before);
+}
+
 } // namespace
