@@ -104,16 +104,12 @@ void TMultiplayerMgr::Initialize(int32_t idleFrequency) {
     fPumpEnabled = true;
     fNetMgr = std::make_unique<TNetMgr>();
     fNetMgr->SetListener(this);
-    // A client's broadcast goes on to the other clients only when it speaks for the
-    // sender's own slot.
+    // A client's broadcast goes on to the other clients only when the host would take it
+    // itself.
     fNetMgr->SetRelayCheck([this](int32_t from, const NetMessage& message) {
         NetMessage stamped = message;
         stamped.setSender(from);
-        const int32_t kind = message.kind();
-        if (kind == kMsgLetsPretendWereMarried || kind == kMsgStateOfTheNation) {
-            return SpeaksFor(stamped, message.I16(28));
-        }
-        return true;
+        return AdmitMessage(stamped, AdmitContext(stamped), Rules()) == NetRefusal::kNone;
     });
     for (int i = 0; i < kGreatPowerCount; ++i) {
         fPlayerIds[i] = 0;
@@ -303,7 +299,7 @@ NetAdmitContext TMultiplayerMgr::AdmitContext(const NetMessage& message) const {
     const int32_t sender = message.sender();
     context.hereIsHost = IsHost();
     // The host, or this machine itself through the loop-back queue.
-    context.fromHost = (fNetMgr != nullptr && sender == fNetMgr->HostId()) || sender == LocalPlayerId();
+    context.fromHost = sender != 0 && ((fNetMgr != nullptr && sender == fNetMgr->HostId()) || sender == LocalPlayerId());
     context.senderSlot = SlotOfPlayer(sender);
     context.claimedSlots = fClaimedSlots;
     context.offered = fOffered;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,10 @@ private:
     static bool ValidSlot(int16_t slot) { return slot >= 0 && slot < kGreatPowerCount; }
     INetGame& Game() const;
     NetMessage Make(int32_t kind, std::size_t size, int32_t destination) const;
+    // A message of the kind's size to the player of `slot`; nothing when nobody plays it.
+    std::optional<NetMessage> MakeToSlot(int32_t kind, int16_t slot) const;
+    // Tile or province news to every player: the phase at +24, the index at +28.
+    NetMessage MakeRecordNews(int32_t kind, int16_t index) const;
     void Send(NetMessage& message, bool loopBack);
     void SendSlowpokes();
     void SendPlayerStatus();

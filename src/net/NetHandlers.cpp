@@ -249,7 +249,7 @@ void TMultiplayerMgr::SendTradeOffer(int16_t buyer, int16_t seller, int16_t unit
 
 void TMultiplayerMgr::HandleStream(const NetMessage& message) {
     const int32_t sender = message.sender();
-    const bool trusted = (fNetMgr != nullptr && sender == fNetMgr->HostId()) || sender == LocalPlayerId();
+    const bool trusted = AdmitContext(message).fromHost;
     // A client's stream speaks only for its own power.
     const int16_t accepted = trusted ? int16_t{-1} : SlotOfPlayer(sender);
     if (!trusted && !ValidSlot(accepted)) {
@@ -290,27 +290,29 @@ void TMultiplayerMgr::SendStream(int32_t kind, int16_t slot, const NetStreamObje
     Send(message, false);
 }
 
-void TMultiplayerMgr::SendMoneyGram(int16_t country, int32_t amount) {
-    const int32_t player = SlotHolder(country);
+std::optional<NetMessage> TMultiplayerMgr::MakeToSlot(int32_t kind, int16_t slot) const {
+    const int32_t player = SlotHolder(slot);
     if (player == 0) {
-        return;
+        return std::nullopt;
     }
-    NetMessage gram = Make(kMsgMoneyGram, KindInfo(kMsgMoneyGram).size, player);
-    gram.Put16(24, country);
-    gram.Put32(28, amount);
-    Send(gram, false);
+    return Make(kind, KindInfo(kind).size, player);
+}
+
+void TMultiplayerMgr::SendMoneyGram(int16_t country, int32_t amount) {
+    if (std::optional<NetMessage> gram = MakeToSlot(kMsgMoneyGram, country)) {
+        gram->Put16(24, country);
+        gram->Put32(28, amount);
+        Send(*gram, false);
+    }
 }
 
 void TMultiplayerMgr::SendDiplomacyOffer(int16_t power, int16_t code, int16_t from) {
-    const int32_t player = SlotHolder(power);
-    if (player == 0) {
-        return;
+    if (std::optional<NetMessage> offer = MakeToSlot(kMsgDiplomacyOffer, power)) {
+        offer->Put16(24, power);
+        offer->Put16(26, code);
+        offer->Put16(28, from);
+        Send(*offer, false);
     }
-    NetMessage offer = Make(kMsgDiplomacyOffer, KindInfo(kMsgDiplomacyOffer).size, player);
-    offer.Put16(24, power);
-    offer.Put16(26, code);
-    offer.Put16(28, from);
-    Send(offer, false);
 }
 
 void TMultiplayerMgr::SendDiplomacyResponse(int16_t power, bool accepted, int16_t offer) {

@@ -65,15 +65,19 @@ void TMultiplayerMgr::SendNewsMiscEvent(int16_t country, int32_t subKind) {
 }
 
 void TMultiplayerMgr::SendNewsEvent(int16_t power, const TDiplomacyNewsEvent& event) {
-    const int32_t player = SlotHolder(power);
-    if (player == 0) {
-        return;
+    if (std::optional<NetMessage> news = MakeToSlot(kMsgNewsEvent, power)) {
+        news->Put16(24, power);
+        news->Put32(28, event.code);
+        news->Put32(32, event.countryMask);
+        Send(*news, false);
     }
-    NetMessage news = Make(kMsgNewsEvent, KindInfo(kMsgNewsEvent).size, player);
-    news.Put16(24, power);
-    news.Put32(28, event.code);
-    news.Put32(32, event.countryMask);
-    Send(news, false);
+}
+
+NetMessage TMultiplayerMgr::MakeRecordNews(int32_t kind, int16_t index) const {
+    NetMessage news = Make(kind, KindInfo(kind).size, kNetToEveryone);
+    news.Put16(24, static_cast<int16_t>(fCurrentPhase));
+    news.Put16(28, index);
+    return news;
 }
 
 void TMultiplayerMgr::SendTileNews(int16_t tile) {
@@ -81,9 +85,7 @@ void TMultiplayerMgr::SendTileNews(int16_t tile) {
     if (record == nullptr) {
         return;
     }
-    NetMessage news = Make(kMsgTileNews, KindInfo(kMsgTileNews).size, kNetToEveryone);
-    news.Put16(24, static_cast<int16_t>(fCurrentPhase));
-    news.Put16(28, tile);
+    NetMessage news = MakeRecordNews(kMsgTileNews, tile);
     constexpr std::size_t at = 32; // the tile's record, at its saved offsets
     news.Put8(at + 0, record->fTerrain);
     news.Put8(at + 3, record->fOriginalOwner);
@@ -104,9 +106,7 @@ void TMultiplayerMgr::SendProvinceNews(int16_t province) {
     if (record == nullptr) {
         return;
     }
-    NetMessage news = Make(kMsgProvinceNews, KindInfo(kMsgProvinceNews).size, kNetToEveryone);
-    news.Put16(24, static_cast<int16_t>(fCurrentPhase));
-    news.Put16(28, province);
+    NetMessage news = MakeRecordNews(kMsgProvinceNews, province);
     constexpr std::size_t at = 32; // the province's record, at its saved offsets
     news.Put8(at + 0, record->fOwner);
     news.Put8(at + 1, record->fOriginalOwner);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "../support/HeadlessGame.h"
 #include "map/MapMgr.h"
@@ -67,6 +68,17 @@ protected:
     void FromHost(NetMessage message) {
         message.setSender(host_->LocalPlayerId());
         EXPECT_EQ(host_->HandleMessage(message), 1);
+    }
+
+    // What reached `machine` since the last call (each machine's network serviced).
+    std::vector<NetMessage> Arrived(TMultiplayerMgr* machine) {
+        std::vector<NetMessage> messages;
+        for (int i = 0; i < 5; ++i) {
+            host_->NetMgr()->Service();
+            client_->NetMgr()->Service();
+            while (auto message = machine->NetMgr()->Receive()) messages.push_back(*message);
+        }
+        return messages;
     }
 
     uint64_t Hash() { return game_.SaveHash("fixture"); }

@@ -37,16 +37,6 @@ protected:
         Services().multiplayerMgr = saved_;
         NetGameFixture::TearDown();
     }
-    // What reached `machine` since the last call.
-    std::vector<NetMessage> Arrived(TMultiplayerMgr* machine) {
-        std::vector<NetMessage> messages;
-        for (int i = 0; i < 5; ++i) {
-            host_->NetMgr()->Service();
-            client_->NetMgr()->Service();
-            while (auto message = machine->NetMgr()->Receive()) messages.push_back(*message);
-        }
-        return messages;
-    }
     IMultiplayerMgr* saved_ = nullptr;
 };
 

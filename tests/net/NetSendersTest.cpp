@@ -14,15 +14,7 @@ namespace {
 
 class NetSenders : public NetGameFixture {
 protected:
-    std::vector<NetMessage> ArrivedAtClient() {
-        std::vector<NetMessage> messages;
-        for (int i = 0; i < 5; ++i) {
-            host_->NetMgr()->Service();
-            client_->NetMgr()->Service();
-            while (auto message = client_->NetMgr()->Receive()) messages.push_back(*message);
-        }
-        return messages;
-    }
+    std::vector<NetMessage> ArrivedAtClient() { return Arrived(client_); }
 };
 
 TEST_F(NetSenders, TheMatricesGoWholeThenAsTheirChanges) {
