@@ -164,6 +164,30 @@ TEST_F(NetSlots, ALoadedGamesCopyIsNamedByItsIdOnly) {
     }
 }
 
+// The host passes a client's broadcast on only when it would take it itself.
+TEST_F(NetSlots, AClientsBroadcastIsRelayedOnlyWhenTheHostWouldTakeIt) {
+    Request(1, 1);
+    const struct {
+        int32_t slot;
+        bool relayed;
+    } rows[] = {{1, true}, {3, false}};
+    for (const auto& row : rows) {
+        NetMessage lose(kMsgGameControl, 32);
+        lose.setDestination(kNetToEveryone);
+        lose.Put32(24, NetFourCC("lose"));
+        lose.Put32(28, row.slot);
+        M(1).NetMgr()->Send(lose, false);
+        int arrived = 0;
+        for (int round = 0; round < 5; ++round) {
+            M(0).DoIdle(1);
+            M(1).NetMgr()->Service();
+            M(2).NetMgr()->Service();
+            while (auto message = M(2).NetMgr()->Receive()) arrived += message->kind() == kMsgGameControl ? 1 : 0;
+        }
+        EXPECT_EQ(arrived, row.relayed ? 1 : 0) << row.slot;
+    }
+}
+
 TEST_F(NetSlots, TheSelfMarkerIsIgnoredWhereNoSlotWasChosen) {
     NetMessage self = MakeInformNationality(kNetSelfSlot, 0, "", "");
     self.setSender(M(1).NetMgr()->HostId());
