@@ -920,6 +920,24 @@ int16_t TDiplomacyMgr::ProtectorOf(int16_t minor) const {
     return best.Best();
 }
 
+void TDiplomacyMgr::CopyMatrices(std::span<int16_t, kMatrixValues> out) const {
+    std::size_t at = 0;
+    for (const Matrix* matrix : {&fRelation, &fStatus, &fContact}) {
+        for (const auto& row : *matrix) {
+            for (const int16_t value : row) out[at++] = value;
+        }
+    }
+}
+
+void TDiplomacyMgr::SetMatrices(std::span<const int16_t, kMatrixValues> in) {
+    std::size_t at = 0;
+    for (Matrix* matrix : {&fRelation, &fStatus, &fContact}) {
+        for (auto& row : *matrix) {
+            for (int16_t& value : row) value = in[at++];
+        }
+    }
+}
+
 int16_t TDiplomacyMgr::Relation(int16_t a, int16_t b) const {
     return IsCountryId(a) && IsCountryId(b) ? fRelation[a][b] : kRelationAbsent;
 }

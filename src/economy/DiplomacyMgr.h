@@ -22,6 +22,7 @@
 // counts 0..384, favourites and partners -1..6); a bad record changes nothing.
 
 #include <array>
+#include <span>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -222,6 +223,11 @@ public:
     int16_t LastDiplomacyTurn() const { return fLastDiplomacyTurn; }
     // The mean of the power's relations with every other existing country (0 when none).
     int32_t AverageRelation(int16_t power) const;
+    // The relations, statuses and contacts, each row by row, one after the other: the
+    // kMatrixValues values a network game shares.
+    static constexpr int kMatrixValues = 3 * kMatrixCells;
+    void CopyMatrices(std::span<int16_t, kMatrixValues> out) const;
+    void SetMatrices(std::span<const int16_t, kMatrixValues> in);
 
 private:
     std::array<int16_t, kProvinceCount> fProvinceWeight{};

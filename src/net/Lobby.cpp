@@ -203,6 +203,11 @@ int32_t TMultiplayerMgr::HandleSlotRequest(const NetMessage& message) {
     }
     const int16_t slot = message.I8(24);
     const int32_t requester = message.sender();
+    if (fState == kNetStateRunning) {
+        // Once the game runs, a computer's power is not there for the taking.
+        MessageRefused(requester, NetRefusal::kWrongSender);
+        return 1;
+    }
     if (!ValidSlot(slot) || requester == 0) {
         MessageRefused(requester, NetRefusal::kBadIndex);
         return 1;
@@ -247,16 +252,17 @@ int32_t TMultiplayerMgr::HandleSlotAnnouncement(const NetMessage& message) {
     }
     fPlayerNames[slot] = name;
     fSecondNames[slot] = second;
-    fStatus[slot] = id != 0 ? kSlotReady : kSlotUnassigned;
-    const std::string statusText =
-        id != 0 ? std::to_string(id) : std::string(IsHost() ? " computer " : " unassigned ");
+    // The slot table is the same on every machine, lobby shown or not.
+    const int32_t old = fPlayerIds[slot];
+    SetSlotHolder(slot, id);
+    Game().SlotsChanged();
     if (fLounge == nullptr) {
         return 1;
     }
+    const std::string statusText =
+        id != 0 ? std::to_string(id) : std::string(IsHost() ? " computer " : " unassigned ");
     const int32_t local = LocalPlayerId();
-    const int32_t old = fPlayerIds[slot];
     fLounge->ShowSlotLabel(slot, second + " (" + statusText + ")");
-    fPlayerIds[slot] = id;
     if (local != 0 && (old == local || id == local)) {
         int16_t own = -1;
         for (int16_t s = kGreatPowerCount - 1; s >= 0; --s) {

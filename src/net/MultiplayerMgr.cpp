@@ -8,6 +8,7 @@
 #include "services/GameObjects.h"
 #include "framework/Stream.h"
 #include "port/plat/DebugLog.h"
+#include "net/NetPowers.h"
 #include "net/NetRecords.h"
 #include "services/Names.h"
 
@@ -94,6 +95,8 @@ TMultiplayerMgr::~TMultiplayerMgr() {
 }
 
 void TMultiplayerMgr::Initialize(int32_t idleFrequency) {
+    // The network game's countries are made by name.
+    RegisterNetworkCountryClasses();
     IEventHandler(nullptr);
     SetIdleFrequency(idleFrequency);
     fIdleView = nullptr;
@@ -101,16 +104,12 @@ void TMultiplayerMgr::Initialize(int32_t idleFrequency) {
     fPumpEnabled = true;
     fNetMgr = std::make_unique<TNetMgr>();
     fNetMgr->SetListener(this);
-    // A client's broadcast goes on to the other clients only when it speaks for the
-    // sender's own slot.
+    // A client's broadcast goes on to the other clients only when the host would take it
+    // itself.
     fNetMgr->SetRelayCheck([this](int32_t from, const NetMessage& message) {
         NetMessage stamped = message;
         stamped.setSender(from);
-        const int32_t kind = message.kind();
-        if (kind == kMsgLetsPretendWereMarried || kind == kMsgStateOfTheNation) {
-            return SpeaksFor(stamped, message.I16(28));
-        }
-        return true;
+        return AdmitMessage(stamped, AdmitContext(stamped), Rules()) == NetRefusal::kNone;
     });
     for (int i = 0; i < kGreatPowerCount; ++i) {
         fPlayerIds[i] = 0;
@@ -195,6 +194,9 @@ void TMultiplayerMgr::SetSlotHolder(int16_t slot, int32_t id) {
     if (ValidSlot(slot)) {
         fPlayerIds[slot] = id;
         fStatus[slot] = id != 0 ? kSlotReady : kSlotUnassigned;
+        if (id != 0) {
+            fClaimedSlots |= 1 << slot;
+        }
     }
 }
 
@@ -217,6 +219,7 @@ int32_t TMultiplayerMgr::DoIdle(int32_t phase) {
         fNetMgr->Service();
     }
     PumpMessages();
+    ShowTypedMessages();
     if (fIdleView != nullptr) {
         fIdleView->DoIdle(phase);
     }
@@ -291,8 +294,29 @@ bool TMultiplayerMgr::SpeaksFor(const NetMessage& message, int16_t slot) const {
     return ValidSlot(slot) && SlotOfPlayer(sender) == slot;
 }
 
+const INetRules& TMultiplayerMgr::Rules() const {
+    static const INetRules running;
+    return fRules != nullptr ? *fRules : running;
+}
+
+NetAdmitContext TMultiplayerMgr::AdmitContext(const NetMessage& message) const {
+    NetAdmitContext context;
+    const int32_t sender = message.sender();
+    context.hereIsHost = IsHost();
+    // The host, or this machine itself through the loop-back queue.
+    context.fromHost = sender != 0 && ((fNetMgr != nullptr && sender == fNetMgr->HostId()) || sender == LocalPlayerId());
+    context.senderSlot = SlotOfPlayer(sender);
+    context.claimedSlots = fClaimedSlots;
+    context.offered = fOffered;
+    return context;
+}
+
 int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
     const int32_t kind = message.kind();
+    if (const NetRefusal why = AdmitMessage(message, AdmitContext(message), Rules()); why != NetRefusal::kNone) {
+        MessageRefused(message.sender(), why);
+        return 1;
+    }
     switch (kind) {
     case kMsgSlowpokes:
         fSlowpokes = message.I32(24) & AllSlotsMask();
@@ -336,7 +360,7 @@ int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
         return 1;
     }
     default:
-        return 0;
+        return HandleGameMessage(message);
     }
 }
 
@@ -483,6 +507,10 @@ void TMultiplayerMgr::SessionEnded(bool hostLeft) {
     fCurrentPhase = -1;
     fResumePhase = -1;
     fState = kNetStateNone;
+    fClaimedSlots = 0;
+    for (NetOfferedDeal& offered : fOffered) {
+        offered = {};
+    }
     for (int i = 0; i < kGreatPowerCount; ++i) {
         fPlayerIds[i] = 0;
         fStatus[i] = kSlotUnassigned;

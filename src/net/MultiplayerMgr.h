@@ -11,13 +11,18 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/EventHandler.h"
 #include "net/Lobby.h"
+#include "net/NetAdmission.h"
 #include "net/NetMessage.h"
 #include "net/NetMgr.h"
+#include "net/NetStreams.h"
 #include "services/Services.h"
 #include "services/TurnEngine.h"
 
@@ -29,6 +34,10 @@ inline constexpr int32_t kNetStateRunning = NetFourCC("goin");
 // The most received messages that may wait for a synchronisation; a peer that sends more
 // is let go (on a client, the session ends).
 inline constexpr std::size_t kNetMaxDeferred = 1024;
+// The most typed messages that wait while one is shown; more are dropped.
+inline constexpr std::size_t kNetMostTypedWaiting = 4;
+// A peer whose stream messages could not be read this many times is let go.
+inline constexpr int32_t kNetMostBrokenStreams = 3;
 // Saved names are read with this limit.
 inline constexpr int32_t kNetNameLimit = 32;
 
@@ -52,6 +61,19 @@ public:
     // The host starts carrying out the turn's war declarations; the last one sends the
     // go-ahead.
     virtual void StartWarDeclarations();
+    // The slot table changed (a lobby shows it again); nothing by default.
+    virtual void SlotsChanged() {}
+    // What a joining player is told of the game: the world's name and the difficulty.
+    virtual std::string WorldName() const;
+    virtual int32_t Difficulty() const;
+    // A client's game options arrived: a loaded game opens this machine's own copy
+    // (`copyName`, "cli_" and the game id), a random world is generated from its name.
+    // Nothing by default (the lobby's set-up does it).
+    virtual void OpenClientCopy(const std::string& /*copyName*/) {}
+    virtual void GenerateWorld(const std::string& /*worldName*/) {}
+    // A typed message from the player of `slot` (-1: a player who holds no slot, shown
+    // without arms) named `sender`. The default shows it as a notice.
+    virtual void ShowTypedMessage(int16_t slot, const std::string& sender, const std::string& text);
 };
 
 class TMultiplayerMgr : public TEventHandler, public IMultiplayerMgr, public INetListener {
@@ -68,6 +90,8 @@ public:
 
     // The game the manager works on (not owned; null: the running game).
     void SetGame(INetGame* game) { fGame = game; }
+    // The questions a received message is judged by (not owned; null: the running game).
+    void SetRules(INetRules* rules) { fRules = rules; }
     TNetMgr* NetMgr() { return fNetMgr.get(); }
 
     // --- sessions --------------------------------------------------------------------
@@ -150,8 +174,19 @@ public:
     bool IsMessagePumping() const override { return fPumpEnabled; }
     void SetMessagePumping(bool on) override { fPumpEnabled = on; }
     static bool IsDeferrable(const NetMessage& message);
-    // 1 handled, 0 not.
+    // 1 handled, 0 not. A message its sender may not send is refused (logged, nothing
+    // changes) and counts as handled.
     int32_t HandleMessage(const NetMessage& message);
+    // The difficulty a client was given (kind 14, with the game's mode and name above).
+    int32_t GameDifficulty() const { return fDifficulty; }
+    // Typed messages waiting to be shown (at most kNetMostTypedWaiting).
+    std::size_t TypedWaiting() const { return fTyped.size(); }
+    // Shows the typed messages waiting, one after the other (the pump is off meanwhile).
+    void ShowTypedMessages();
+    // The deal the host offered to the buyer of `slot` (open until its answer arrives).
+    const NetOfferedDeal& OfferedDeal(int16_t slot) const { return fOffered[ValidSlot(slot) ? slot : 0]; }
+    // The slots claimed in this session (bit per slot).
+    int32_t ClaimedSlots() const { return fClaimedSlots; }
 
     // --- synchronisation ---------------------------------------------------------------
     void BeginPhase(int32_t phase, int32_t resumePhase) override;
@@ -164,12 +199,43 @@ public:
 
     // --- senders -----------------------------------------------------------------------
     void SendNewGame() override;
-    void SendTradeManager() override {}
+    void SendTradeManager() override;
+    void SendChangeProvinceOwner(int16_t province, int16_t owner) override;
+    void SendTown(TTown& town) override;
+    void SendTurnStartEvent(int16_t power, int32_t kind, int16_t tile, int16_t winner) override;
+    void SendNewsTreatyEvent(int16_t kind, int16_t a, int16_t b) override;
+    void SendNewsShortageEvent(int16_t power, int16_t country, int16_t commodity) override;
+    void SendNewsMiscEvent(int16_t country, int32_t subKind) override;
+    void SendNewsEvent(int16_t power, const TDiplomacyNewsEvent& event) override;
+    // Kinds 35 and 36: the shared fields of a tile's or a province's record, to every
+    // player.
+    void SendTileNews(int16_t tile);
+    void SendProvinceNews(int16_t province);
     void SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,
                          int16_t commodity, bool clearOrder) override;
     void SendChangeMaster(int16_t country, int16_t power, int16_t how) override;
     void SendGubernatorialCouncil() override {}
     void SendGameControl(int32_t code, int32_t value, int16_t slot);
+    // A deal offered to a person's buyer, to every machine and this one; on the host the
+    // offer stays open for the buyer's answer.
+    void SendTradeOffer(int16_t buyer, int16_t seller, int16_t units, int16_t price, int16_t commodity);
+    // Kind 20: `amount` added to `country`'s cash, to that power's player.
+    void SendMoneyGram(int16_t country, int32_t amount);
+    // Kind 22: an offer `code` from `from` received by `power`, to its player.
+    void SendDiplomacyOffer(int16_t power, int16_t code, int16_t from);
+    // Kind 23: this machine's power answers its offer `offer`, to the host.
+    void SendDiplomacyResponse(int16_t power, bool accepted, int16_t offer);
+    // Kind 15: `slot` has done the phase, to the host.
+    void SendReport(int16_t slot);
+    // Kind 2: the diplomacy matrices to every player, as a 16-bit hunk against the copy
+    // last sent (whole the first time).
+    void SendDiplomacyMatrices();
+    // A stream message (kinds 42..46, NetStreams.h) to slot `slot`'s player; -2 every
+    // player, -1 the host.
+    void SendStream(int32_t kind, int16_t slot, const NetStreamObject& object);
+    // How many of a peer's stream messages could not be read; past kNetMostBrokenStreams
+    // the host lets the peer go.
+    int32_t BrokenStreams(int32_t id) const;
 
     // --- the slots ---------------------------------------------------------------------
     int32_t GameId() const override { return fGameId; }
@@ -193,6 +259,10 @@ private:
     static bool ValidSlot(int16_t slot) { return slot >= 0 && slot < kGreatPowerCount; }
     INetGame& Game() const;
     NetMessage Make(int32_t kind, std::size_t size, int32_t destination) const;
+    // A message of the kind's size to the player of `slot`; nothing when nobody plays it.
+    std::optional<NetMessage> MakeToSlot(int32_t kind, int16_t slot) const;
+    // Tile or province news to every player: the phase at +24, the index at +28.
+    NetMessage MakeRecordNews(int32_t kind, int16_t index) const;
     void Send(NetMessage& message, bool loopBack);
     void SendSlowpokes();
     void SendPlayerStatus();
@@ -209,9 +279,34 @@ private:
     void PlayerGone(int16_t slot, int32_t id);
     // Slot `slot` is held by player `id` (0 nobody): to every player and this machine.
     void Announce(int16_t slot, int32_t id, const std::string& name, const std::string& second);
+    // What this machine knows of a message's sender, for AdmitMessage.
+    NetAdmitContext AdmitContext(const NetMessage& message) const;
+    const INetRules& Rules() const;
+    // The kinds that change the game itself (NetHandlers.cpp).
+    int32_t HandleGameMessage(const NetMessage& message);
+    void HandleDealResults(const NetMessage& message);
+    void HandleTradeOffer(const NetMessage& message);
+    void HandleGameControl(const NetMessage& message);
+    void HandleStream(const NetMessage& message);
+    void HandleOptionsRequest(const NetMessage& message);
+    void HandleGameOptions(const NetMessage& message);
+    void HandleTypedMessage(const NetMessage& message);
 
     std::unique_ptr<TNetMgr> fNetMgr;
     INetGame* fGame = nullptr;
+    INetRules* fRules = nullptr;
+    NetOfferedDeal fOffered[kGreatPowerCount];
+    int32_t fClaimedSlots = 0;
+    std::map<int32_t, int32_t> fBrokenStreams; // by sender id
+    std::vector<int16_t> fMatricesSent;        // the diplomacy matrices last sent
+    struct TypedMessage {
+        int16_t slot;
+        std::string sender;
+        std::string text;
+    };
+    std::deque<TypedMessage> fTyped;
+    bool fShowingTyped = false;
+    int32_t fDifficulty = 0;
     TEventHandler* fIdleView = nullptr;
     int32_t fPlayerIds[kGreatPowerCount] = {};
     int32_t fGameId = 0;

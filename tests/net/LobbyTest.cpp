@@ -118,10 +118,13 @@ protected:
     std::vector<std::unique_ptr<Machine>> fMachines;
 };
 
-TEST_F(Lobby, EnteringShowsEveryRowAsTheComputersWithNoBeginGame) {
+TEST_F(Lobby, EnteringShowsEveryRowFreeWithNoBeginGame) {
     Start(1);
     for (auto& machine : fMachines) {
-        for (const std::string& label : machine->lobby.labels) EXPECT_EQ(label, "( computer )");
+        // A client learns every slot from the host's answer to its options request: a slot
+        // nobody holds reads as unassigned there; the host keeps its computer rows.
+        const std::string free = machine->manager->IsHost() ? "( computer )" : " ( unassigned )";
+        for (const std::string& label : machine->lobby.labels) EXPECT_EQ(label, free);
         EXPECT_FALSE(machine->lobby.beginOffered);
         EXPECT_EQ(machine->lobby.own, -1);
     }

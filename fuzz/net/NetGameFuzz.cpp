@@ -1,0 +1,186 @@
+// Messages from the network into a running game. A host and a client (playing slot 1)
+// meet over the in-memory network on one headless game; the input is a direction byte
+// (bit 0: 0 the client speaks to the host, 1 the host speaks to the client) and messages,
+// each a 16-bit length and its bytes. Each message is checked as the network manager
+// checks it and, when good, handed to the receiver's dispatcher with the transport's
+// sender id, as the pump hands it.
+//
+// What the client sends may change only what its own power may change: every other
+// power's cash, units, towns, events and offers, the owners of every tile and province,
+// the land of every other power and the market stay as they were (a hash of them is
+// compared after every message). Its own defeat ('lose') is taken and may change the
+// world, so it is not sent; answering an offer of its own changes treaties on both sides,
+// so the diplomacy tables are left out of the hash for that kind. What the host sends is
+// taken whole; only the kinds that move the phase machine or start a new game are held
+// back (they need a running loop).
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "ai/AutoGreatPower.h"
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
+#include "economy/TradeMgr.h"
+#include "engine/PhaseStep.h"
+#include "engine/SimMgr.h"
+#include "framework/Stream.h"
+#include "map/MapMgr.h"
+#include "net/MultiplayerMgr.h"
+#include "net/NetAdmission.h"
+#include "port/plat/ByteBuffer.h"
+#include "port/plat/MemoryNet.h"
+#include "services/GameObjects.h"
+#include "services/Preferences.h"
+
+namespace {
+
+class HeldSteps : public plat::MessageTarget {
+public:
+    void onMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override {}
+};
+
+constexpr int16_t kClientSlot = 1;
+
+void Put(std::vector<uint8_t>& out, int64_t value) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// An object's saved form.
+void PutRecord(std::vector<uint8_t>& out, TObject* object) {
+    if (object == nullptr) return;
+    plat::ByteBuffer block;
+    THandleStream stream;
+    stream.SetHandle(&block, 1 << 12);
+    object->WriteTo(stream);
+    out.insert(out.end(), block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
+}
+
+// What the client's power may not change.
+std::vector<uint8_t> Foreign(bool withDiplomacy) {
+    std::vector<uint8_t> out;
+    for (const TileRec& tile : gMapMgr->fTiles) {
+        out.push_back(tile.fOwner);
+        if (tile.fOwner != kClientSlot) {
+            out.insert(out.end(), {tile.fServiceArea, tile.fRailLinks, tile.fDevelopment, tile.fProspectedBy,
+                                   tile.fClaim});
+            Put(out, tile.fSite);
+            Put(out, tile.fReserved32);
+        }
+    }
+    for (const ProvinceRec& province : gMapMgr->fProvinces) {
+        out.push_back(province.fOwner);
+        if (province.fOwner != kClientSlot) {
+            out.insert(out.end(), {province.fTownLevel, province.fForts, province.fMarks, province.fSpecialKinds});
+            for (const int16_t counter : province.fDevelopCounters) Put(out, counter);
+        }
+    }
+    for (int id = 0; id < kCountryCount; ++id) {
+        if (id == kClientSlot) continue;
+        auto* country = dynamic_cast<TCountry*>(CountryObject(id));
+        if (country == nullptr) continue;
+        Put(out, country->Cash());
+        Put(out, country->Army().GetCount());
+        if (auto* power = dynamic_cast<TGreatPower*>(country)) {
+            Put(out, power->Civilians().GetCount());
+            Put(out, power->Towns() != nullptr ? power->Towns()->GetCount() : 0);
+            Put(out, power->TurnStartEventCount());
+            Put(out, power->ReceivedOffers().GetCount());
+        }
+    }
+    PutRecord(out, TradeMgr());
+    if (withDiplomacy) PutRecord(out, DiplomacyMgr());
+    return out;
+}
+
+struct Game {
+    Game() {
+        kvfuzz::Headless();
+        SetSecondsSource([] { return 1'000'000u; });
+        setenv("XDG_DATA_HOME", kvfuzz::ScratchFolder().c_str(), 1);
+        SetPhaseStepTarget(&steps);
+        RegisterComputerPlayerClasses();
+        gSimMgr = new TSimMgr();
+        gSimMgr->Reset();
+        gSimMgr->CreateManagers(true);
+        gSimMgr->CreateWorld(true, "Terra");
+        gSimMgr->CreateCountries(true);
+        gSimMgr->CreateViewMgr();
+        gSimMgr->fPhase = kPhMap;
+
+        network = plat::MemoryNetwork::Create();
+        plat::SetNetLinkFactory([net = network] { return net->makeLink(); });
+        NetSettings() = NetworkSettings{};
+        host->Initialize(0);
+        host->SetLocalName("Host");
+        client->Initialize(0);
+        client->SetLocalName("Client");
+        if (!host->HostGame("Fuzz", 1234) || !client->JoinGame("memory")) std::abort();
+        for (int i = 0; i < 10; ++i) {
+            host->DoIdle(1);
+            client->DoIdle(1);
+        }
+        if (!client->IsClient()) std::abort();
+        for (TMultiplayerMgr* machine : {host, client}) {
+            machine->SetSlotHolder(0, host->LocalPlayerId());
+            machine->SetSlotHolder(kClientSlot, client->LocalPlayerId());
+        }
+        kvfuzz::FinishInput();
+    }
+
+    HeldSteps steps;
+    std::shared_ptr<plat::MemoryNetwork> network;
+    TMultiplayerMgr* host = new TMultiplayerMgr();
+    TMultiplayerMgr* client = new TMultiplayerMgr();
+};
+
+Game& TheGame() {
+    static Game game;
+    return game;
+}
+
+// Host messages that need the phase machine or a new game.
+bool HeldBack(const NetMessage& message) {
+    const int32_t kind = message.kind();
+    return kind == kMsgGoAhead || kind == kMsgJediMindTrick ||
+           (kind == kMsgGameControl && (message.I32(24) == kCtlNewGame || message.I32(24) == kCtlQuit));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Game& game = TheGame();
+    kvfuzz::InputReader input(data, size);
+    const bool toClient = (input.Byte() & 1) != 0;
+    while (!input.Empty()) {
+        const auto bytes = input.Take(input.Word());
+        if (CheckMessage(bytes, toClient) != NetRefusal::kNone) continue;
+        NetMessage message = NetMessage::FromBytes(bytes);
+        if (toClient) {
+            if (HeldBack(message)) continue;
+            message.setSender(game.host->LocalPlayerId());
+            game.client->HandleMessage(message);
+            continue;
+        }
+        if (message.kind() == kMsgGameControl && message.I32(24) == kCtlLose && message.I32(28) == kClientSlot) {
+            continue;
+        }
+        message.setSender(game.client->LocalPlayerId());
+        const bool diplomacy = message.kind() != kMsgDiplomacyResponse;
+        const std::vector<uint8_t> before = Foreign(diplomacy);
+        game.host->HandleMessage(message);
+        if (Foreign(diplomacy) != before) std::abort(); // the client changed what is not its own
+        // A client the host let go comes back, so the next message still has a sender.
+        if (game.host->SlotHolder(kClientSlot) == 0) game.host->SetSlotHolder(kClientSlot, game.client->LocalPlayerId());
+    }
+    // What the dispatchers sent on is of no further use.
+    for (TMultiplayerMgr* machine : {game.host, game.client}) {
+        machine->NetMgr()->Service();
+        while (machine->NetMgr()->Receive()) {
+        }
+    }
+    kvfuzz::FinishInput();
+    return 0;
+}

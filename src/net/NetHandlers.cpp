@@ -1,0 +1,344 @@
+// The dispatcher's handling of the messages that change the game itself: provinces, money,
+// offers, deals, tiles and provinces' news, overlords and the control sub-commands. Every
+// message here has passed the checks of TNetMgr and AdmitMessage.
+
+#include <algorithm>
+#include <array>
+
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
+#include "economy/TradeMgr.h"
+#include "map/MapMgr.h"
+#include "military/ArmyMgr.h"
+#include "military/BattleReport.h"
+#include "military/BattleReportWorld.h"
+#include "net/MultiplayerMgr.h"
+#include "net/NetHunk.h"
+#include "net/NetRecords.h"
+#include "net/NetStreams.h"
+#include "port/plat/DebugLog.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
+
+namespace {
+
+TGreatPower* PowerOf(int16_t slot) {
+    return slot >= 0 && slot < kGreatPowerCount ? dynamic_cast<TGreatPower*>(GreatPowerObject(slot)) : nullptr;
+}
+
+TCountry* CountryOf(int32_t id) {
+    return id >= 0 && id < kCountryCount ? dynamic_cast<TCountry*>(CountryObject(id)) : nullptr;
+}
+
+// Kind 35: the shared fields of a tile record (+32 in the message); the rest stays.
+void ApplyTileNews(const NetMessage& message) {
+    TileRec* tile = gMapMgr != nullptr ? gMapMgr->GetTile(message.I16(28)) : nullptr;
+    if (tile == nullptr) {
+        return;
+    }
+    constexpr std::size_t at = 32;
+    tile->fOwner = message.U8(at + 4);
+    tile->fServiceArea = message.U8(at + 5);
+    tile->fRailLinks = message.U8(at + 6);
+    tile->fDevelopment = message.U8(at + 12);
+    tile->fProspectedBy = message.U8(at + 13);
+    tile->fClaim = message.U8(at + 30);
+    tile->fReserved32 = message.I16(at + 32);
+    tile->fSite = message.I16(at + 34);
+}
+
+// Kind 36: the shared fields of a province record (+32 in the message); the name and the
+// rest stay.
+void ApplyProvinceNews(const NetMessage& message) {
+    ProvinceRec* province = gMapMgr != nullptr ? gMapMgr->GetProvince(message.I16(28)) : nullptr;
+    if (province == nullptr) {
+        return;
+    }
+    constexpr std::size_t at = 32;
+    province->fOwner = message.U8(at);
+    province->fTownLevel = message.U8(at + 2);
+    province->fForts = message.U8(at + 3);
+    province->fTurnStamp = message.I16(at + 6);
+    for (int i = 0; i < kProvinceDevelopCounters; ++i) {
+        province->fDevelopCounters[i] = message.I16(at + 132 + 2 * static_cast<std::size_t>(i));
+    }
+    province->fMarks = message.U8(at + 164);
+    province->fSpecialKinds = message.U8(at + 165);
+}
+
+} // namespace
+
+int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
+    switch (message.kind()) {
+    case kMsgChangeProvinceOwner:
+        if (gMapMgr != nullptr) {
+            gMapMgr->TransferProvince(message.I16(24), message.I16(26));
+        }
+        return 1;
+    case kMsgMoneyGram:
+        if (TCountry* country = CountryOf(message.I16(24))) {
+            country->AddCash(message.I32(28));
+        }
+        return 1;
+    case kMsgDiplomacyOffer:
+        if (TGreatPower* power = PowerOf(message.I16(24))) {
+            power->ReceiveOffer(message.I16(28), message.I16(26));
+        }
+        return 1;
+    case kMsgDiplomacyResponse:
+        if (TGreatPower* power = PowerOf(message.I16(24))) {
+            if (message.I32(28) == 1) {
+                power->AcceptOffer(message.I16(32));
+            } else {
+                power->RejectOffer(message.I16(32));
+            }
+        }
+        return 1;
+    case kMsgDealResults: HandleDealResults(message); return 1;
+    case kMsgTileNews: ApplyTileNews(message); return 1;
+    case kMsgProvinceNews: ApplyProvinceNews(message); return 1;
+    case kMsgChangeMaster:
+        if (TCountry* country = CountryOf(message.I32(24))) {
+            country->ChangeOverlord(static_cast<int16_t>(message.I32(28)), static_cast<int16_t>(message.I32(32)));
+        }
+        return 1;
+    case kMsgGameControl: HandleGameControl(message); return 1;
+    case kMsgTradeOffer: HandleTradeOffer(message); return 1;
+    case kMsgBattleReport: {
+        // Read and checked into a record of its own before it is stored.
+        BattleReportRec report;
+        const auto body = std::span<const uint8_t>(message.bytes()).subspan(24).first<kBattleReportSize>();
+        auto* army = dynamic_cast<TArmyMgr*>(Services().armyMgr);
+        if (army == nullptr) {
+            return 1;
+        }
+        if (!ReadFixedLayout(body, report, GameReportWorld())) {
+            MessageRefused(message.sender(), NetRefusal::kBadIndex);
+            return 1;
+        }
+        army->StoreBattleReport(report);
+        return 1;
+    }
+    case kMsgNewsEvent:
+        if (INewsMgr* news = Services().newsMgr) {
+            news->RecordNewsEvent(message.I16(24), {message.I32(28), message.I32(32)}, true);
+        }
+        return 1;
+    case kMsgNewsTreatyEvent:
+        if (INewsMgr* news = Services().newsMgr) {
+            news->RecordTreatyEvent(message.I16(24), message.I8(26), message.I8(27), true);
+        }
+        return 1;
+    case kMsgNewsShortageEvent:
+        if (INewsMgr* news = Services().newsMgr) {
+            news->RecordShortageEvent(message.I8(24), message.I8(25), message.I8(26), true);
+        }
+        return 1;
+    case kMsgNewsMiscEvent:
+        if (INewsMgr* news = Services().newsMgr) {
+            news->RecordMiscEvent(message.I8(24), message.I16(26), true);
+        }
+        return 1;
+    case kMsgVerbose: HandleTypedMessage(message); return 1;
+    case kMsgRequestGameOptions: HandleOptionsRequest(message); return 1;
+    case kMsgInitGameOptions: HandleGameOptions(message); return 1;
+    case kMsgGameDataHunk: {
+        // Applied to a copy first: a hunk that does not fit changes nothing.
+        TDiplomacyMgr* diplomacy = DiplomacyMgr();
+        if (diplomacy == nullptr) {
+            return 1;
+        }
+        std::array<int16_t, TDiplomacyMgr::kMatrixValues> values{};
+        diplomacy->CopyMatrices(values);
+        if (const NetRefusal why = ApplyHunk(message, std::span<int16_t>(values)); why != NetRefusal::kNone) {
+            MessageRefused(message.sender(), why);
+            return 1;
+        }
+        diplomacy->SetMatrices(values);
+        return 1;
+    }
+    case kMsgNavyRoster:
+    case kMsgArmyRoster:
+    case kMsgCivyRoster:
+    case kMsgStreamObject:
+    case kMsgStreamTradeManager: HandleStream(message); return 1;
+    default: return 0;
+    }
+}
+
+void TMultiplayerMgr::HandleTradeOffer(const NetMessage& message) {
+    if (!IsHost()) {
+        // Every power's cargo space left, as the host has it.
+        for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+            if (TGreatPower* power = PowerOf(slot)) {
+                const int16_t left = message.I16(38 + 2 * static_cast<std::size_t>(slot));
+                power->UseCargoCapacity(static_cast<int16_t>(power->GetCargoCapacityLeft() - left));
+            }
+        }
+    }
+    const int16_t buyer = message.I16(28);
+    IViewMgr* views = Services().viewMgr;
+    if (IsClient() && buyer == Game().LocalSlot() && views != nullptr) {
+        // This machine's player answers the offer on the trade screen.
+        views->AskTradeDeal(buyer, message.I16(30), message.I16(32), message.I16(34), message.I16(36));
+    }
+}
+
+void TMultiplayerMgr::HandleDealResults(const NetMessage& message) {
+    TTradeMgr* trade = TradeMgr();
+    NetDeal deal = ReadDealResults(message);
+    const bool fromSelf = message.sender() != 0 && message.sender() == LocalPlayerId();
+    if (IsHost() && !fromSelf && ValidSlot(deal.buyer) && fOffered[deal.buyer].open) {
+        // The buyer's answer: the host books it at its own price, for no more units than
+        // it offered (AdmitMessage has held the answer to the offer).
+        NetOfferedDeal& offered = fOffered[deal.buyer];
+        deal.price = offered.price;
+        deal.units = std::min(deal.units, offered.units);
+        offered.open = false;
+    }
+    if (trade != nullptr) {
+        trade->ExecuteDeal(deal.buyer, deal.seller, deal.units, deal.price, deal.commodity, deal.clearOrder != 0, true);
+    }
+    if (IsHost() && !fromSelf) {
+        TNextTradeCommand::Post();
+    }
+}
+
+void TMultiplayerMgr::HandleGameControl(const NetMessage& message) {
+    const int32_t code = message.I32(24);
+    const auto slot = static_cast<int16_t>(message.I32(28));
+    if (code == kCtlLose) {
+        if (TGreatPower* power = PowerOf(slot)) {
+            power->GameOver();
+        }
+    } else if (code == kCtlNewGame) {
+        if (ISimSteps* steps = Services().simSteps) {
+            steps->StartNewGame();
+        }
+    } else if (code == kCtlReport && IsHost()) {
+        // A loaded game's player takes back its slot; the slot is claimed for the session.
+        fClaimedSlots |= 1 << slot;
+        NetMessage inform = MakeInformNationality(static_cast<uint8_t>(slot), message.sender(), fPlayerNames[slot],
+                                                  fSecondNames[slot]);
+        inform.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
+        Send(inform, true);
+    } else if (plat::DebugLogOn()) {
+        plat::DebugLog("network: control sub-command %08x left to its own handler\n", static_cast<unsigned>(code));
+    }
+}
+
+void TMultiplayerMgr::SendTradeOffer(int16_t buyer, int16_t seller, int16_t units, int16_t price, int16_t commodity) {
+    NetMessage offer = Make(kMsgTradeOffer, KindInfo(kMsgTradeOffer).size, kNetToEveryone);
+    offer.Put16(24, static_cast<int16_t>(fCurrentPhase));
+    offer.Put16(28, buyer);
+    offer.Put16(30, seller);
+    offer.Put16(32, units);
+    offer.Put16(34, price);
+    offer.Put16(36, commodity);
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        TGreatPower* power = PowerOf(slot);
+        offer.Put16(38 + 2 * static_cast<std::size_t>(slot), power != nullptr ? power->GetCargoCapacityLeft() : int16_t{0});
+    }
+    if (IsHost() && ValidSlot(buyer)) {
+        fOffered[buyer] = {true, seller, units, price, commodity};
+    }
+    Send(offer, true);
+}
+
+void TMultiplayerMgr::HandleStream(const NetMessage& message) {
+    const int32_t sender = message.sender();
+    const bool trusted = AdmitContext(message).fromHost;
+    // A client's stream speaks only for its own power.
+    const int16_t accepted = trusted ? int16_t{-1} : SlotOfPlayer(sender);
+    if (!trusted && !ValidSlot(accepted)) {
+        MessageRefused(sender, NetRefusal::kWrongSender);
+        return;
+    }
+    switch (ReadStreamMessage(message, accepted, Game().LocalSlot())) {
+    case NetStreamRead::kApplied: return;
+    case NetStreamRead::kRefused: MessageRefused(sender, NetRefusal::kWrongSender); return;
+    case NetStreamRead::kBroken:
+        MessageRefused(sender, NetRefusal::kShort);
+        if (++fBrokenStreams[sender] >= kNetMostBrokenStreams && !trusted && IsHost()) {
+            plat::DebugLog("network: player %d keeps sending broken streams\n", sender);
+            fNetMgr->DropPlayer(sender);
+            PlayerLeft(sender);
+        }
+        return;
+    }
+}
+
+int32_t TMultiplayerMgr::BrokenStreams(int32_t id) const {
+    const auto found = fBrokenStreams.find(id);
+    return found != fBrokenStreams.end() ? found->second : 0;
+}
+
+void TMultiplayerMgr::SendStream(int32_t kind, int16_t slot, const NetStreamObject& object) {
+    int32_t destination = kNetToEveryone;
+    if (slot == -1) {
+        destination = kNetToHost;
+    } else if (slot != -2) {
+        destination = SlotHolder(slot);
+        if (destination == 0) {
+            return;
+        }
+    }
+    NetMessage message = MakeStreamMessage(kind, destination, static_cast<uint8_t>(Game().LocalSlot()),
+                                           static_cast<int16_t>(fCurrentPhase), object);
+    Send(message, false);
+}
+
+std::optional<NetMessage> TMultiplayerMgr::MakeToSlot(int32_t kind, int16_t slot) const {
+    const int32_t player = SlotHolder(slot);
+    if (player == 0) {
+        return std::nullopt;
+    }
+    return Make(kind, KindInfo(kind).size, player);
+}
+
+void TMultiplayerMgr::SendMoneyGram(int16_t country, int32_t amount) {
+    if (std::optional<NetMessage> gram = MakeToSlot(kMsgMoneyGram, country)) {
+        gram->Put16(24, country);
+        gram->Put32(28, amount);
+        Send(*gram, false);
+    }
+}
+
+void TMultiplayerMgr::SendDiplomacyOffer(int16_t power, int16_t code, int16_t from) {
+    if (std::optional<NetMessage> offer = MakeToSlot(kMsgDiplomacyOffer, power)) {
+        offer->Put16(24, power);
+        offer->Put16(26, code);
+        offer->Put16(28, from);
+        Send(*offer, false);
+    }
+}
+
+void TMultiplayerMgr::SendDiplomacyResponse(int16_t power, bool accepted, int16_t offer) {
+    NetMessage response = Make(kMsgDiplomacyResponse, KindInfo(kMsgDiplomacyResponse).size, kNetToHost);
+    response.Put16(24, power);
+    response.Put32(28, accepted ? 1 : 0);
+    response.Put16(32, offer);
+    Send(response, false);
+}
+
+void TMultiplayerMgr::SendReport(int16_t slot) {
+    NetMessage report = Make(kMsgLetsPretendWereMarried, KindInfo(kMsgLetsPretendWereMarried).size, kNetToHost);
+    report.Put16(24, static_cast<int16_t>(fCurrentPhase));
+    report.Put16(28, slot);
+    Send(report, false);
+}
+
+void TMultiplayerMgr::SendDiplomacyMatrices() {
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    if (diplomacy == nullptr) {
+        return;
+    }
+    std::vector<int16_t> current(TDiplomacyMgr::kMatrixValues);
+    diplomacy->CopyMatrices(std::span<int16_t, TDiplomacyMgr::kMatrixValues>(current));
+    NetMessage hunk = MakeShortHunk(current, fMatricesSent, static_cast<int16_t>(fCurrentPhase));
+    hunk.Put8(32, 0); // the diplomacy matrices
+    hunk.Put32(16, kNetTimeTag);
+    hunk.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
+    Send(hunk, false);
+    fMatricesSent = std::move(current);
+}

@@ -1,0 +1,123 @@
+// The senders of the game's shared changes: province owners, towns, turn-start events, the
+// market, the newspaper's events and the news of a tile or a province. Each builds its
+// message field by field and hands it to the network manager.
+
+#include "economy/TurnStartEvent.h"
+#include "map/MapMgr.h"
+#include "map/Town.h"
+#include "net/MultiplayerMgr.h"
+#include "net/NetStreams.h"
+
+namespace {
+
+constexpr bool kWithSelf = true;
+
+} // namespace
+
+void TMultiplayerMgr::SendTradeManager() { SendStream(kMsgStreamTradeManager, -2, {}); }
+
+void TMultiplayerMgr::SendChangeProvinceOwner(int16_t province, int16_t owner) {
+    NetMessage change = Make(kMsgChangeProvinceOwner, KindInfo(kMsgChangeProvinceOwner).size, kNetToEveryone);
+    change.Put16(24, province);
+    change.Put16(26, owner);
+    Send(change, false);
+}
+
+void TMultiplayerMgr::SendTown(TTown& town) {
+    NetStreamObject object;
+    object.subKind = kStreamTown;
+    object.town = &town;
+    SendStream(kMsgStreamObject, -2, object);
+}
+
+void TMultiplayerMgr::SendTurnStartEvent(int16_t power, int32_t kind, int16_t tile, int16_t winner) {
+    TLandSaleEvent sale;
+    sale.fKind = kind;
+    sale.fTile = tile;
+    sale.fWinner = winner;
+    NetStreamObject object;
+    object.subKind = kStreamStar;
+    object.event = &sale;
+    SendStream(kMsgStreamObject, power, object);
+}
+
+void TMultiplayerMgr::SendNewsTreatyEvent(int16_t kind, int16_t a, int16_t b) {
+    NetMessage news = Make(kMsgNewsTreatyEvent, KindInfo(kMsgNewsTreatyEvent).size, kNetToEveryone);
+    news.Put16(24, kind);
+    news.Put8(26, static_cast<uint8_t>(a));
+    news.Put8(27, static_cast<uint8_t>(b));
+    Send(news, kWithSelf);
+}
+
+void TMultiplayerMgr::SendNewsShortageEvent(int16_t power, int16_t country, int16_t commodity) {
+    NetMessage news = Make(kMsgNewsShortageEvent, KindInfo(kMsgNewsShortageEvent).size, kNetToEveryone);
+    news.Put8(24, static_cast<uint8_t>(power));
+    news.Put8(25, static_cast<uint8_t>(country));
+    news.Put8(26, static_cast<uint8_t>(commodity));
+    Send(news, kWithSelf);
+}
+
+void TMultiplayerMgr::SendNewsMiscEvent(int16_t country, int32_t subKind) {
+    NetMessage news = Make(kMsgNewsMiscEvent, KindInfo(kMsgNewsMiscEvent).size, kNetToEveryone);
+    news.Put8(24, static_cast<uint8_t>(country));
+    news.Put16(26, static_cast<int16_t>(subKind));
+    Send(news, kWithSelf);
+}
+
+void TMultiplayerMgr::SendNewsEvent(int16_t power, const TDiplomacyNewsEvent& event) {
+    if (std::optional<NetMessage> news = MakeToSlot(kMsgNewsEvent, power)) {
+        news->Put16(24, power);
+        news->Put32(28, event.code);
+        news->Put32(32, event.countryMask);
+        Send(*news, false);
+    }
+}
+
+NetMessage TMultiplayerMgr::MakeRecordNews(int32_t kind, int16_t index) const {
+    NetMessage news = Make(kind, KindInfo(kind).size, kNetToEveryone);
+    news.Put16(24, static_cast<int16_t>(fCurrentPhase));
+    news.Put16(28, index);
+    return news;
+}
+
+void TMultiplayerMgr::SendTileNews(int16_t tile) {
+    const TileRec* record = gMapMgr != nullptr ? gMapMgr->GetTile(tile) : nullptr;
+    if (record == nullptr) {
+        return;
+    }
+    NetMessage news = MakeRecordNews(kMsgTileNews, tile);
+    constexpr std::size_t at = 32; // the tile's record, at its saved offsets
+    news.Put8(at + 0, record->fTerrain);
+    news.Put8(at + 3, record->fOriginalOwner);
+    news.Put8(at + 4, record->fOwner);
+    news.Put8(at + 5, record->fServiceArea);
+    news.Put8(at + 6, record->fRailLinks);
+    news.Put8(at + 12, record->fDevelopment);
+    news.Put8(at + 13, record->fProspectedBy);
+    news.Put16(at + 26, record->fProvince);
+    news.Put8(at + 30, record->fClaim);
+    news.Put16(at + 32, record->fReserved32);
+    news.Put16(at + 34, record->fSite);
+    Send(news, false);
+}
+
+void TMultiplayerMgr::SendProvinceNews(int16_t province) {
+    const ProvinceRec* record = gMapMgr != nullptr ? gMapMgr->GetProvince(province) : nullptr;
+    if (record == nullptr) {
+        return;
+    }
+    NetMessage news = MakeRecordNews(kMsgProvinceNews, province);
+    constexpr std::size_t at = 32; // the province's record, at its saved offsets
+    news.Put8(at + 0, record->fOwner);
+    news.Put8(at + 1, record->fOriginalOwner);
+    news.Put8(at + 2, record->fTownLevel);
+    news.Put8(at + 3, record->fForts);
+    news.Put16(at + 4, record->fCapitalTile);
+    news.Put16(at + 6, record->fTurnStamp);
+    for (int i = 0; i < kProvinceDevelopCounters; ++i) {
+        news.Put16(at + 132 + 2 * static_cast<std::size_t>(i), record->fDevelopCounters[i]);
+    }
+    news.Put8(at + 164, record->fMarks);
+    news.Put8(at + 165, record->fSpecialKinds);
+    Send(news, false);
+}
