@@ -33,6 +33,8 @@
 #include "screens/toolbar/NavyToolbar.h"
 #include "map/Ocean.h"
 #include "military/NavyMgr.h"
+#include "military/TacticalNavyBattle.h"
+#include "military/TacticalNavyPlayer.h"
 #include "military/TaskForce.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/army/Garrison.h"
@@ -42,6 +44,7 @@
 #include "framework/DeluxeText.h"
 #include "screens/battle/BattleDetailBook.h"
 #include "screens/battle/BattleReport.h"
+#include "screens/battle/NavyBattleView.h"
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "screens/city/BuildingViews.h"
@@ -2344,6 +2347,70 @@ TEST_F(ToolBarWalk, TheTransportScreenRaisesAnAllotmentAndGoesBackToTheMap) {
 // field; the person deploys by clicks on the field and the tool bar's "auto" fights on. The
 // turn then shows the battle report screen 1351 with the battle marked; "info" opens the
 // casualty book 1352 and "okay" goes on with the turn.
+// With tactical sea battles on (preference word 1), the player's fleet meeting an enemy's
+// is fought on the sea battle screen: the field shows the player's deployment rows, clicks
+// place the ships, "auto" fights the battle out and its end window closes with "okay".
+TEST_F(LandUnitWalk, AFleetMeetingAnEnemyIsFoughtOnTheSeaBattleScreen) {
+    TMapUberPicture* map = OpenTurnOnesMap();
+    ASSERT_NE(map, nullptr);
+    const std::int16_t power = gSimMgr->fLocalPower;
+    TZone* home = LaunchFleetOffCoast(power);
+    ASSERT_NE(home, nullptr) << "the power has a coast";
+    std::int16_t enemy = -1;
+    for (std::int16_t other = 0; other < kGreatPowerCount && enemy < 0; ++other)
+        if (other != power && GreatPowerCountry(other) != nullptr) enemy = other;
+    ASSERT_GE(enemy, 0);
+    for (const char* name : {"Raider", "Corsair"}) ASSERT_NE(NewShip(NewestShipClassOfLine(0), home, enemy, name), nullptr);
+    TTaskForce* mine = home->GatherTaskForce(power);
+    TTaskForce* theirs = home->GatherTaskForce(enemy);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    gSimMgr->fPrefs[kPrefTacticalNavalBattles] = 1;
+    ASSERT_EQ(TTaskForce::FightBattle(*mine, *theirs), 1) << "the battle is fought on the field";
+    headless.drain();
+    EXPECT_EQ(Screen(), 3900);
+    TNavyBattle* battle = gNavyMgr->fBattle;
+    ASSERT_NE(battle, nullptr);
+    auto* field = dynamic_cast<TTacNavyView*>(Root()->FindSubView(MakeId("DLOG")));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Battle(), battle);
+    EXPECT_EQ(battle->View(), field);
+    auto* tool = dynamic_cast<TTacNavyToolbar*>(field->Toolbar());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(dynamic_cast<TPicture*>(tool->FindSubView(MakeId("wind")))->GetPictureId(), 3990 + battle->Wind());
+    // The computer's side deployed at once; the player's ships go in its rows, in view.
+    ASSERT_EQ(battle->SideToMove(), 0);
+    ASSERT_FALSE(battle->Started());
+    const int row = battle->UsableColumns() - 5;
+    for (const int column : {1, 3}) {
+        const Rect cell = field->Geometry().CellRect(row * kSeaFieldWidth + column);
+        ASSERT_GE(cell.top, 0) << "the deployment rows are in view";
+        ASSERT_LE(cell.bottom, 450);
+        Point at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        field->LocalToGlobal(at);
+        Click(at.h, at.v);
+        headless.drain();
+    }
+    ASSERT_EQ(gNavyMgr->fBattle, battle);
+    ASSERT_TRUE(battle->Started()) << "every ship placed: the battle began";
+    // "crew" aims the player's guns at the crews.
+    ClickOn(tool->FindSubView(MakeId("crew")), Point{25, 12});
+    EXPECT_EQ(static_cast<const TNavyPlayer*>(battle->Side(0))->Aim(), kAimCrew);
+    EXPECT_EQ(static_cast<const TNavyPlayer*>(battle->Side(1))->Aim(), kAimHull);
+    int endWindows = 0;
+    std::vector<std::function<void()>> looks(2000, [&] {
+        TWindow* window = Newest();
+        if (!window || !dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(MakeId("DLOG")))) return;
+        ++endWindows;
+        PushClickOn(window->FindSubView(MakeId("okay")), Point{30, 12});
+    });
+    plat::PoseSteps steps(headless.loop(), looks, 20);
+    ClickOn(tool->FindSubView(MakeId("auto")), Point{23, 30});
+    headless.drain();
+    EXPECT_EQ(endWindows, 1) << "the end window (3821) came up and closed";
+    EXPECT_EQ(gNavyMgr->fBattle, nullptr) << "the battle is over and freed";
+}
+
 TEST_F(LandUnitWalk, AnAttackOnANeighbourIsFoughtOnTheBattleScreen) {
     OpenArmyMode();
     const std::uint8_t local = gMapMgr->GetProvince(province)->fOwner;
