@@ -2397,16 +2397,39 @@ TEST_F(LandUnitWalk, AFleetMeetingAnEnemyIsFoughtOnTheSeaBattleScreen) {
     ClickOn(tool->FindSubView(MakeId("crew")), Point{25, 12});
     EXPECT_EQ(static_cast<const TNavyPlayer*>(battle->Side(0))->Aim(), kAimCrew);
     EXPECT_EQ(static_cast<const TNavyPlayer*>(battle->Side(1))->Aim(), kAimHull);
+    // The player fights by clicks: each of its ships fires at an enemy its guns reach, or
+    // ends its turn with "done". The end window comes up when the battle is over.
     int endWindows = 0;
-    std::vector<std::function<void()>> looks(2000, [&] {
+    std::vector<std::function<void()>> looks(20000, [&] {
         TWindow* window = Newest();
         if (!window || !dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(MakeId("DLOG")))) return;
         ++endWindows;
         PushClickOn(window->FindSubView(MakeId("okay")), Point{30, 12});
     });
     plat::PoseSteps steps(headless.loop(), looks, 20);
-    ClickOn(tool->FindSubView(MakeId("auto")), Point{23, 30});
-    headless.drain();
+    int shots = 0;
+    for (int turn = 0; turn < 5000 && gNavyMgr->fBattle == battle; ++turn) {
+        const TTacticalUnit* current = battle->CurrentUnit();
+        if (current == nullptr || current->fSide != 0 || !battle->Moving()) {
+            headless.drain();
+            continue;
+        }
+        int target = -1;
+        for (int i = 0; i < battle->Side(1)->UnitCount() && target < 0; ++i) {
+            const TTacticalUnit* ship = battle->Side(1)->UnitAt(i);
+            if (ship->IsOnField() && battle->ClassifyCell(ship->fCell) == kTacClickFire) target = ship->fCell;
+        }
+        if (target < 0) {
+            ClickOn(tool->FindSubView(MakeId("done")), Point{13, 13});
+            continue;
+        }
+        field->ScrollToCell(target);
+        headless.drain();
+        const Rect cell = field->Geometry().CellRect(target);
+        ++shots;
+        ClickOn(field, Point{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    }
+    EXPECT_GT(shots, 0) << "the player's guns fired";
     EXPECT_EQ(endWindows, 1) << "the end window (3821) came up and closed";
     EXPECT_EQ(gNavyMgr->fBattle, nullptr) << "the battle is over and freed";
 }
