@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "support/OceanWalkSupport.h"
 #include "support/paths/TestPaths.h"
 #include "app/Accelerators.h"
+#include "app/Screenshot.h"
 #include "app/GameView.h"
 #include "app/MainFrame.h"
 #include "app/ProgramResources.h"
@@ -2393,6 +2395,8 @@ TEST_F(LandUnitWalk, AFleetMeetingAnEnemyIsFoughtOnTheSeaBattleScreen) {
     }
     ASSERT_EQ(gNavyMgr->fBattle, battle);
     ASSERT_TRUE(battle->Started()) << "every ship placed: the battle began";
+    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+        WritePng(std::string(folder) + "/seabattle.png", headless.display().canvas(), headless.display().colourTable());
     // "crew" aims the player's guns at the crews.
     ClickOn(tool->FindSubView(MakeId("crew")), Point{25, 12});
     EXPECT_EQ(static_cast<const TNavyPlayer*>(battle->Side(0))->Aim(), kAimCrew);

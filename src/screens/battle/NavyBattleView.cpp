@@ -36,6 +36,7 @@ constexpr std::int16_t kReachCode = 55;
 constexpr int kHullBarSteps = 20;
 constexpr int kHullBarLeft = 30; // from the cell's left edge
 constexpr int kAimEvent = 12;
+constexpr int kAnimationRise = 24;
 constexpr int kSecondSidesLastRow = 6; // side 1 deploys in rows 5 and 6
 constexpr std::int32_t kOn = 31;
 constexpr std::int32_t kOff = 32;
@@ -136,7 +137,7 @@ void TTacNavyView::Draw(const Rect& area) {
     if (!fBattle) return;
     for (int cell = 0; cell < fBattle->CellCount(); ++cell) {
         Rect reach = fGeometry.CellRect(cell);
-        reach.top -= fGeometry.cellHeight / 2;
+        reach.top -= kAnimationRise; // a ship's animation reaches above its cell
         if (!reach.intersect(area).isEmpty()) DrawField(cell, area);
     }
     if (fMoveUnit) DrawUnitSprite(*fMoveUnit, Rect{fMoveRect.left, fMoveRect.top + (fMoveRect.height() - kCellHeight),
@@ -268,14 +269,21 @@ void TTacNavyToolbar::FinishCreate(std::int32_t context) {
 }
 
 void TTacNavyToolbar::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {
-    if (eventNumber == kAimEvent && source) {
+    auto* sea = dynamic_cast<TNavyBattle*>(Battle());
+    int kept = -1;
+    if (eventNumber == kAimEvent && source && sea) {
         const std::int32_t tag = source->GetId();
-        for (std::size_t aim = 0; aim < kAimTags.size(); ++aim) {
+        const auto* mover = dynamic_cast<const TNavyPlayer*>(sea->Side(sea->SideToMove()));
+        for (std::size_t aim = 0; aim < kAimTags.size() && mover; ++aim) {
             if (tag != kAimTags[aim]) continue;
-            if (auto* sea = dynamic_cast<TNavyBattle*>(Battle())) sea->SetAimPoint(static_cast<int>(aim));
+            // A person aims only the guns of a side played here: while the computer's side
+            // moves the buttons go back to its aim.
+            if (mover->IsHuman()) sea->SetAimPoint(static_cast<int>(aim));
+            else kept = mover->Aim();
         }
     }
     TTacticalToolbar::DoEvent(eventNumber, source, data);
+    if (kept >= 0) ShowAim(kept);
 }
 
 void TTacNavyToolbar::SetCurrentUnit(const TTacticalUnit*) {}

@@ -84,7 +84,8 @@ public:
     // As the land tool bar, then "hull" is on.
     void FinishCreate(std::int32_t context) override;
     // A chosen aim member (event 12): "hull", "crew", "sail" set the aim of the side to
-    // move to 0, 1, 2; then as the land tool bar.
+    // move to 0, 1, 2 when a person plays it here (else the members show its aim again);
+    // then as the land tool bar.
     void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
     // The sea tool bar shows no unit pictures.
     void SetCurrentUnit(const TTacticalUnit* unit) override;

@@ -119,7 +119,9 @@ TEST(BattleTemplates, TheSeaBattleScreenHasTheSeaFieldTheWindAndTheAimButtonsWit
         Rect frame;
         screen.Find(p.tag)->GetFrame(frame);
         EXPECT_EQ(frame, p.frame) << p.tag;
-        if (p.picture != 0) EXPECT_EQ(dynamic_cast<TPicture*>(screen.Find(p.tag))->GetPictureId(), p.picture) << p.tag;
+        if (p.picture != 0) {
+            EXPECT_EQ(dynamic_cast<TPicture*>(screen.Find(p.tag))->GetPictureId(), p.picture) << p.tag;
+        }
     }
     auto* tool = dynamic_cast<TTacNavyToolbar*>(screen.Find("tool"));
     ASSERT_NE(tool, nullptr);

@@ -89,11 +89,11 @@ protected:
         fView->FinishCreate(0);
     }
     ~NavyBattleView() override {
-        if (battle) battle->SetView(nullptr);
-        FreeObject(battle);
-        for (TTaskForce* force : forces) force->Free();
+        // The screen first: its field lets go of the battle.
         gMouseTracker.Forget(gMouseTracker.GetTrackedControl());
         while (!gWindowList.empty()) gWindowList.front()->Free();
+        FreeObject(battle);
+        for (TTaskForce* force : forces) force->Free();
         SetScreenSurface(pixel::Surface{});
         EnableGameInput(true);
     }
@@ -107,13 +107,13 @@ protected:
         forces.push_back(force);
         return force;
     }
-    // A battle of side 0 (power kLocal) against side 1 (power kOther), both played here,
-    // shown on the field.
-    void Show(const std::vector<int16_t>& first, const std::vector<int16_t>& second) {
+    // A battle of side 0 (power kLocal) against side 1 (power kOther), both played here
+    // unless the computer plays side 1, shown on the field.
+    void Show(const std::vector<int16_t>& first, const std::vector<int16_t>& second, bool humanSecond = true) {
         side0 = new TNavyHumanPlayer();
         side0->Init(Force(kLocal, first), true, true, kLocal);
-        side1 = new TNavyHumanPlayer();
-        side1->Init(Force(kOther, second), false, true, kOther);
+        side1 = humanSecond ? static_cast<TNavyPlayer*>(new TNavyHumanPlayer()) : new TNavyAutoPlayer();
+        side1->Init(Force(kOther, second), false, humanSecond, kOther);
         battle = new TNavyBattle();
         battle->Init(side0, side1);
         battle->SetView(fView);
@@ -347,6 +347,17 @@ TEST_F(NavyBattleView, TheAimButtonsSetOnlyTheMovingSidesAimAndShowItsOwnWhenThe
     EXPECT_EQ(fToolbar->ShownAim(), kAimCrew);
     fView->ShowSide(mover);
     EXPECT_EQ(fToolbar->ShownAim(), kAimSails);
+}
+
+TEST_F(NavyBattleView, WhileTheComputersSideMovesTheAimButtonsChangeNoAim) {
+    Show({kFrigate}, {kFrigate}, false);
+    ASSERT_EQ(battle->SideToMove(), 1) << "the computer's side deploys first";
+    for (const char* tag : {"crew", "sail"}) {
+        ClickTool(tag);
+        EXPECT_EQ(AimOf(1), kAimHull) << tag;
+        EXPECT_EQ(AimOf(0), kAimHull) << tag;
+        EXPECT_EQ(fToolbar->ShownAim(), kAimHull) << tag;
+    }
 }
 
 TEST_F(NavyBattleView, TheWindShowsItsPictureAndAHitLandsOnTheShipsBowWaistOrStern) {
