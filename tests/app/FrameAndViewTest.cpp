@@ -2367,6 +2367,9 @@ TEST_F(LandUnitWalk, AFleetMeetingAnEnemyIsFoughtOnTheSeaBattleScreen) {
     TTaskForce* theirs = home->GatherTaskForce(enemy);
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(theirs, nullptr);
+    // Both patrol the zone this turn, as the naval phase orders loose ships at sea.
+    ASSERT_TRUE(mine->OrderPatrol(true));
+    ASSERT_TRUE(theirs->OrderPatrol(true));
     gSimMgr->fPrefs[kPrefTacticalNavalBattles] = 1;
     ASSERT_EQ(TTaskForce::FightBattle(*mine, *theirs), 1) << "the battle is fought on the field";
     headless.drain();
