@@ -133,6 +133,10 @@ void TTacNavyView::Draw(const Rect& area) {
                     CopyWorldPart(*this, fField, Rect{0, 0, width, height}, to, false);
             }
         }
+    } else {
+        // Without the sea's picture the field is cleared, so nothing drawn before stays.
+        PmForeColor(kBlack);
+        PaintRect(&area);
     }
     if (!fBattle) return;
     for (int cell = 0; cell < fBattle->CellCount(); ++cell) {

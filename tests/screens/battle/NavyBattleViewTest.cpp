@@ -53,6 +53,11 @@ public:
             return y < 45 ? kShip1 : kShip0;
         });
     }
+    // As when the sea's picture is missing.
+    void DropSea() {
+        if (fField) DisposeGWorld(fField);
+        fField = nullptr;
+    }
 };
 
 class NavyBattleView : public ::testing::Test {
@@ -236,6 +241,14 @@ TEST_F(NavyBattleView, TheSeaRepeatsDownTheViewAndMovesWithTheField) {
         for (const int y : {0, 1, 2, 99, 100, 101, 250, 449})
             EXPECT_EQ(FieldPixel(2, y), kSea + (y + shift) % kSeaHeight % 3) << "y " << y << ", " << rows << " rows down";
     }
+}
+
+TEST_F(NavyBattleView, WithoutTheSeasPictureTheFieldIsClearedRatherThanLeftAsItWas) {
+    Show({kFrigate}, {kFrigate});
+    fView->DropSea();
+    for (const int y : {2, 200, 440}) fCanvas.surface().setPixel(kFieldAt.h + 2, kFieldAt.v + y, 77);
+    Paint();
+    for (const int y : {2, 200, 440}) EXPECT_EQ(FieldPixel(2, y), kBlack) << "y " << y;
 }
 
 TEST_F(NavyBattleView, AShipShowsItsSpriteHullBarFireBoxAndTheCellsItReachesAreMarked) {
