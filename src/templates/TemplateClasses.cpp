@@ -28,6 +28,7 @@
 #include "screens/battle/CombatReports.h"
 #include "screens/battle/BattleDetailBook.h"
 #include "screens/battle/BattleReport.h"
+#include "screens/battle/NavyBattleView.h"
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "screens/city/AmtBar.h"
@@ -154,6 +155,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TDealBookPicture::kClassRecord, &TDealTabControl::kClassRecord, &TTradeBookView::kClassRecord,
         &TTradePageSellView::kClassRecord, &TTradePageBuyView::kClassRecord,
         &TTacMapUberPicture::kClassRecord, &TTacArmyView::kClassRecord, &TTacticalToolbar::kClassRecord,
+        &TTacNavyView::kClassRecord, &TTacNavyToolbar::kClassRecord,
         &TTacticalAdiosPicture::kClassRecord, &TCombatReportView::kClassRecord, &TStratReportView::kClassRecord,
         &TBattleReportView::kClassRecord, &TBattleDetailBook::kClassRecord,
         &TBattleUnitsView::kClassRecord,

@@ -217,6 +217,8 @@ constexpr std::array kClasses{
     TemplateClass{"TTacMapUberPicture", kPicture},
     TemplateClass{"TTacArmyView", kView},
     TemplateClass{"TTacticalToolbar", kCluster},
+    TemplateClass{"TTacNavyView", kView},
+    TemplateClass{"TTacNavyToolbar", kCluster},
     TemplateClass{"TTacticalAdiosPicture", kPicture},
     TemplateClass{"TCombatReportView", kPicture},
     TemplateClass{"TStratReportView", kView},

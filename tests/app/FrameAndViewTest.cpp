@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "support/OceanWalkSupport.h"
 #include "support/paths/TestPaths.h"
 #include "app/Accelerators.h"
+#include "app/Screenshot.h"
 #include "app/GameView.h"
 #include "app/MainFrame.h"
 #include "app/ProgramResources.h"
@@ -33,6 +35,8 @@
 #include "screens/toolbar/NavyToolbar.h"
 #include "map/Ocean.h"
 #include "military/NavyMgr.h"
+#include "military/TacticalNavyBattle.h"
+#include "military/TacticalNavyPlayer.h"
 #include "military/TaskForce.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/army/Garrison.h"
@@ -43,6 +47,7 @@
 #include "framework/DeluxeText.h"
 #include "screens/battle/BattleDetailBook.h"
 #include "screens/battle/BattleReport.h"
+#include "screens/battle/NavyBattleView.h"
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "screens/city/BuildingViews.h"
@@ -1339,6 +1344,112 @@ TEST_F(CityWalk, TheRecruitingWindowsOrdersReachTheGameAtTheEndOfTheTurn) {
 // on the virtual clock, each smoke rectangle on the canvas shows its strip's current cell
 // over the composed city picture. Where the cell is keyed, and everywhere over an idle
 // chimney, the picture under it shows, never the white the city screen does not paint.
+// With tactical sea battles on (preference word 1), the player's fleet meeting an enemy's
+// is fought on the sea battle screen: the field shows the player's deployment rows, clicks
+// place the ships and fire the guns until the battle is over; its end window closes with
+// "okay". The sea is drawn from its picture, repeated down the field.
+TEST_F(CityWalk, AFleetMeetingAnEnemyIsFoughtOnTheSeaBattleScreen) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    const std::int16_t power = gSimMgr->fLocalPower;
+    TZone* home = LaunchFleetOffCoast(power);
+    ASSERT_NE(home, nullptr) << "the power has a coast";
+    std::int16_t enemy = -1;
+    for (std::int16_t other = 0; other < kGreatPowerCount && enemy < 0; ++other)
+        if (other != power && GreatPowerCountry(other) != nullptr) enemy = other;
+    ASSERT_GE(enemy, 0);
+    for (const char* name : {"Raider", "Corsair"}) ASSERT_NE(NewShip(NewestShipClassOfLine(0), home, enemy, name), nullptr);
+    TTaskForce* mine = home->GatherTaskForce(power);
+    TTaskForce* theirs = home->GatherTaskForce(enemy);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    // Both patrol the zone this turn, as the naval phase orders loose ships at sea.
+    ASSERT_TRUE(mine->OrderPatrol(true));
+    ASSERT_TRUE(theirs->OrderPatrol(true));
+    // Pixels down the field's left edge, where no ship stands, as the map shows them.
+    std::vector<std::pair<Point, std::uint8_t>> mapPixels;
+    for (int y = 40; y < 470; y += 50) mapPixels.push_back({Point{7, y}, Canvas(7, y)});
+    gSimMgr->fPrefs[kPrefTacticalNavalBattles] = 1;
+    ASSERT_EQ(TTaskForce::FightBattle(*mine, *theirs), 1) << "the battle is fought on the field";
+    headless.drain();
+    EXPECT_EQ(Screen(), 3900);
+    TNavyBattle* battle = gNavyMgr->fBattle;
+    ASSERT_NE(battle, nullptr);
+    auto* field = dynamic_cast<TTacNavyView*>(Root()->FindSubView(MakeId("DLOG")));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Battle(), battle);
+    EXPECT_EQ(battle->View(), field);
+    auto* tool = dynamic_cast<TTacNavyToolbar*>(field->Toolbar());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(dynamic_cast<TPicture*>(tool->FindSubView(MakeId("wind")))->GetPictureId(), 3990 + battle->Wind());
+    // The computer's side deployed at once; the player's ships go in its rows, in view.
+    ASSERT_EQ(battle->SideToMove(), 0);
+    ASSERT_FALSE(battle->Started());
+    const int row = battle->UsableColumns() - 5;
+    for (const int column : {1, 3}) {
+        const Rect cell = field->Geometry().CellRect(row * kSeaFieldWidth + column);
+        ASSERT_GE(cell.top, 0) << "the deployment rows are in view";
+        ASSERT_LE(cell.bottom, 450);
+        Point at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        field->LocalToGlobal(at);
+        Click(at.h, at.v);
+        headless.drain();
+    }
+    ASSERT_EQ(gNavyMgr->fBattle, battle);
+    ASSERT_TRUE(battle->Started()) << "every ship placed: the battle began";
+    // The sea picture under the field: the open sea's pixels are no longer the map's.
+    int changed = 0;
+    for (const auto& [at, was] : mapPixels) changed += Canvas(at.h, at.v) != was ? 1 : 0;
+    EXPECT_GE(changed, 6) << "the sea is drawn over the map";
+    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+        WritePng(std::string(folder) + "/seabattle.png", headless.display().canvas(), headless.display().colourTable());
+    // "crew" aims the player's guns at the crews.
+    ClickOn(tool->FindSubView(MakeId("crew")), Point{25, 12});
+    EXPECT_EQ(static_cast<const TNavyPlayer*>(battle->Side(0))->Aim(), kAimCrew);
+    EXPECT_EQ(static_cast<const TNavyPlayer*>(battle->Side(1))->Aim(), kAimHull);
+    // The player fights by clicks: each of its ships fires at an enemy its guns reach, or
+    // ends its turn with "done". The end window comes up when the battle is over.
+    int endWindows = 0;
+    std::vector<std::function<void()>> looks(20000, [&] {
+        TWindow* window = gWindowList.empty() ? nullptr : gWindowList.front();
+        TView* okay = window && dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(MakeId("DLOG")))
+                          ? window->FindSubView(MakeId("okay"))
+                          : nullptr;
+        if (!okay) return;
+        ++endWindows;
+        Point at{30, 12};
+        okay->LocalToGlobal(at);
+        const Point corner = window->GetLocation();
+        Click(corner.h + at.h, corner.v + at.v);
+    });
+    plat::PoseSteps steps(headless.loop(), looks, 20);
+    int shots = 0;
+    for (int turn = 0; turn < 5000 && gNavyMgr->fBattle == battle; ++turn) {
+        const TTacticalUnit* current = battle->CurrentUnit();
+        if (current == nullptr || current->fSide != 0 || !battle->Moving()) {
+            headless.drain();
+            continue;
+        }
+        int target = -1;
+        for (int i = 0; i < battle->Side(1)->UnitCount() && target < 0; ++i) {
+            const TTacticalUnit* ship = battle->Side(1)->UnitAt(i);
+            if (ship->IsOnField() && battle->ClassifyCell(ship->fCell) == kTacClickFire) target = ship->fCell;
+        }
+        if (target < 0) {
+            ClickOn(tool->FindSubView(MakeId("done")), Point{13, 13});
+            continue;
+        }
+        field->ScrollToCell(target);
+        headless.drain();
+        const Rect cell = field->Geometry().CellRect(target);
+        ++shots;
+        ClickOn(field, Point{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    }
+    EXPECT_GT(shots, 0) << "the player's guns fired";
+    EXPECT_EQ(endWindows, 1) << "the end window (3821) came up and closed";
+    EXPECT_EQ(gNavyMgr->fBattle, nullptr) << "the battle is over and freed";
+}
+
 TEST_F(CityWalk, TheSmokeShowsItsFramesOverTheCityPictureUnderIt) {
     OpenTurnOnesMapWithPictures();
     if (HasFatalFailure()) return;

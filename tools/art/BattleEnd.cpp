@@ -97,9 +97,9 @@ bool DrawBattleEnd(const ArtRequest& r, Canvas& out) {
 }
 
 // A compass rose with the arrow the wind blows toward; directions 0..5 are the hex sides from
-// the top clockwise (3842 = direction 2).
+// the top clockwise (3990 + direction).
 bool DrawWind(const ArtRequest& r, Canvas& out) {
-    const int direction = r.number - 3840;
+    const int direction = r.number - 3990;
     const double w = r.width, h = r.height, cx = w / 2, cy = h / 2;
     Image img(r.width, r.height);
     img.rect(0, 0, w, h, style::kPaper);
@@ -133,6 +133,6 @@ bool DrawWind(const ArtRequest& r, Canvas& out) {
 
 KV_ART_FAMILY(Victories, 3821, 3827, DrawBattleEnd);
 KV_ART_FAMILY(Defeats, 3835, 3841, DrawBattleEnd);
-KV_ART_FAMILY(Wind, 3842, 3845, DrawWind);
+KV_ART_FAMILY(Wind, 3990, 3995, DrawWind);
 
 } // namespace kvtools::art

@@ -59,6 +59,10 @@ const std::map<int, ButtonLook>& Looks() {
         {3803, {Glyph::Tick}},
         {3804, {Glyph::Flag}},
         {3805, {Glyph::Next, 2}},
+        // The sea battle's aim of the guns: the hull, the crew, the sails.
+        {3940, {Glyph::Anchor}},
+        {3942, {Glyph::Sword}},
+        {3944, {Glyph::Flag}},
         {4020, {Glyph::Left}},
         {4022, {Glyph::Right}},
         {4024, {Glyph::Tick}},

@@ -61,6 +61,7 @@ KV_ART_FAMILY(TechnologyBook, 2300, 2302, DrawInterface);
 KV_ART_FAMILY(TechnologyBookCorners, 2361, 2362, DrawInterface);
 KV_ART_FAMILY(TechnologyHistoryWindow, 2370, 2370, DrawInterface);
 KV_ART_FAMILY(TacticalScreen, 3800, 3805, DrawInterface);
+KV_ART_FAMILY(SeaBattleAimButtons, 3940, 3945, DrawInterface);
 KV_ART_FAMILY(TransportButtons, 4020, 4025, DrawInterface);
 KV_ART_FAMILY(BattleDetailBook, 4068, 4071, DrawInterface);
 KV_ART_FAMILY(BattleReport, 4100, 4107, DrawInterface);

@@ -65,8 +65,9 @@ void PaintSpan(int left, int top, int right, int bottom) {
 
 void UseCode(std::int16_t code) { RGBForeColor(ColorCodeValue(code)); }
 
-// A picture drawn into a new world of its own size; null when the picture is missing.
-GWorldPtr WorldOfPicture(std::int16_t number) {
+} // namespace
+
+GWorldPtr TTacticalBattleView::WorldOfPicture(std::int16_t number) {
     PicHandle art = GetPicture(number);
     if (!art || !*art || !(*art)->dib) {
         if (art) DisposePicture(art);
@@ -78,6 +79,8 @@ GWorldPtr WorldOfPicture(std::int16_t number) {
     DisposePicture(art);
     return world;
 }
+
+namespace {
 
 void Dispose(GWorldPtr& world) {
     if (world) DisposeGWorld(world);
@@ -92,12 +95,13 @@ Rect TacticalFieldGeometry::CellRect(int cell) const {
     const int column = cell % columns;
     const int row = cell / columns;
     const int left = column * cellWidth - scroll + (row % 2 != 0 ? cellWidth / 2 : 0);
-    const int top = row * cellHeight;
+    const int top = row * cellHeight - scrollDown;
     return Rect{left, top, left + cellWidth, top + cellHeight};
 }
 
 int TacticalFieldGeometry::CellAt(Point point) const {
-    const int row = std::clamp(point.v >= 0 ? point.v / cellHeight : 0, 0, std::max(rows - 1, 0));
+    const int y = point.v + scrollDown;
+    const int row = std::clamp(y >= 0 ? y / cellHeight : 0, 0, std::max(rows - 1, 0));
     int x = scroll + point.h;
     if (row % 2 != 0) x -= cellWidth / 2;
     const int column = std::clamp(x >= 0 ? x / cellWidth : 0, 0, std::max(usableColumns - 1, 0));
@@ -422,7 +426,7 @@ void TTacticalBattleView::DrawAnimationFrame() {
 void TTacticalBattleView::DrawUnitSprite(const TTacticalUnit& unit, const Rect& rect) {
     if (!fUnitSheet) return;
     const int column = unit.fKind;
-    const int row = unit.fSide & 1;
+    const int row = SheetRow(unit.fSide);
     const Rect source{column * fSpriteWidth, row * fSpriteHeight, (column + 1) * fSpriteWidth,
                       (row + 1) * fSpriteHeight};
     CopyWorldPart(*this, fUnitSheet, source, rect, true);

@@ -8,7 +8,8 @@
 // TTacArmyView draws the land field: terrain, earthworks, walls and units.
 //
 // Geometry (columns C, cell w x h, scroll s): cell i stands in column i mod C and row
-// i / C; its rectangle's left is column x w - s, plus w / 2 on odd rows, its top row x h.
+// i / C; its rectangle's left is column x w - s, plus w / 2 on odd rows, its top row x h
+// (less the downward scroll of a field that scrolls down, the sea).
 // A unit is drawn into its cell's rectangle extended 20 pixels upward; its sprite
 // rectangle for redrawing reaches 24 pixels above the cell.
 
@@ -33,6 +34,8 @@ struct TacticalFieldGeometry {
     int cellWidth = 50;
     int cellHeight = 30;
     int scroll = 0;
+    // The field scrolled upward by this many pixels (the sea field scrolls down and up).
+    int scrollDown = 0;
 
     // The cell's rectangle in view coordinates.
     Rect CellRect(int cell) const;
@@ -143,6 +146,10 @@ protected:
     // The view's width in pixels.
     int ViewWidth() const { return fSize.h; }
     void DisposeWorlds();
+    // A picture drawn into a new world of its own size; null when the picture is missing.
+    static GWorldPtr WorldOfPicture(std::int16_t number);
+    // The row of the unit sheet that holds the side's figures.
+    virtual int SheetRow(int side) const { return side & 1; }
     // The unit's sprite from the unit sheet into the rectangle.
     void DrawUnitSprite(const TTacticalUnit& unit, const Rect& rect);
     // The current frame of the animation this view plays.

@@ -47,6 +47,7 @@ public:
     virtual void SetCurrentUnit(const TTacticalUnit* unit);
     virtual void SetTargetUnit(const TTacticalUnit* unit);
 
+    TTacticalBattle* Battle() const { return fBattle; }
     const TTacticalUnit* CurrentUnit() const { return fCurrent; }
     const TTacticalUnit* TargetUnit() const { return fTarget; }
 

@@ -15,6 +15,7 @@
 #include "port/plat/EventLoop.h"
 #include "military/TacticalView.h"
 #include "screens/ViewHelpers.h"
+#include "screens/battle/NavyBattleView.h"
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "templates/TemplateLibrary.h"
@@ -91,9 +92,47 @@ TEST(BattleTemplates, TheTwoBattleReportsBuildTheirViewsWithTheSummaryFirst) {
     ExpectClasses(strategic.root, {{"DLOG", "TStratReportView"}});
 }
 
-TEST(BattleTemplates, TheTacticalBuilderBuildsOnlyItsTwoNumbers) {
+TEST(BattleTemplates, TheSeaBattleScreenHasTheSeaFieldTheWindAndTheAimButtonsWithHullOn) {
     BuiltTemplates templates;
-    for (const TemplateNumber number : {3801, 3820, 3850, 2013, 3900}) EXPECT_EQ(BuildTemplatesTactical(nullptr, number), nullptr) << number;
+    Tree screen(templates.Build(3900));
+    ASSERT_NE(screen.root, nullptr);
+    EXPECT_EQ(screen.root->GetId(), IdOf("base"));
+    EXPECT_EQ(CountTemplateViews(screen.root), 15);
+    ExpectClasses(screen.root, {{"main", "TTacMapUberPicture"}, {"curs", "TInfoBarText"}, {"DLOG", "TTacNavyView"},
+                                {"tool", "TTacNavyToolbar"}, {"auto", "TPictureButton"}, {"done", "TPictureButton"},
+                                {"retr", "TPictureButton"}, {"targ", "TPictureButton"}, {"help", "TPictureButton"},
+                                {"coat", "TPicture"}, {"wind", "TPicture"}, {"hull", "TRadioPictureButton"},
+                                {"crew", "TRadioPictureButton"}, {"sail", "TRadioPictureButton"}});
+    auto* frame = dynamic_cast<TTacMapUberPicture*>(screen.Find("main"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->BattleView(), screen.Find("DLOG"));
+    struct Place {
+        const char* tag;
+        Rect frame;
+        std::int16_t picture;
+    };
+    // "hull" is on: its picture + 1.
+    for (const Place& p : {Place{"DLOG", {5, 25, 580, 475}, 0}, Place{"tool", {583, 0, 638, 479}, 0},
+                           Place{"coat", {4, 63, 50, 132}, 3750}, Place{"wind", {2, 140, 52, 190}, 3990},
+                           Place{"hull", {2, 291, 52, 316}, 3941}, Place{"crew", {2, 318, 52, 343}, 3942},
+                           Place{"sail", {2, 345, 52, 370}, 3944}}) {
+        Rect frame;
+        screen.Find(p.tag)->GetFrame(frame);
+        EXPECT_EQ(frame, p.frame) << p.tag;
+        if (p.picture != 0) {
+            EXPECT_EQ(dynamic_cast<TPicture*>(screen.Find(p.tag))->GetPictureId(), p.picture) << p.tag;
+        }
+    }
+    auto* tool = dynamic_cast<TTacNavyToolbar*>(screen.Find("tool"));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->ShownAim(), 0) << "hull is on";
+    EXPECT_EQ(tool->GetSelectedId(), IdOf("hull"));
+    EXPECT_EQ(dynamic_cast<TControl*>(screen.Find("hull"))->GetEventNumber(), 12);
+}
+
+TEST(BattleTemplates, TheTacticalBuilderBuildsOnlyItsThreeNumbers) {
+    BuiltTemplates templates;
+    for (const TemplateNumber number : {3801, 3820, 3850, 2013, 3901}) EXPECT_EQ(BuildTemplatesTactical(nullptr, number), nullptr) << number;
 }
 
 TEST(BattleTemplates, TheEndWindowIsFilledWithTheBattlesTexts) {
@@ -126,14 +165,21 @@ TEST_F(BattleScreenViewMgr, ShowingTheBattleScreenHandsOutItsFieldAndAScreenWith
         Add<TTacArmyView>(main, "DLOG", {5, 25}, {575, 450});
     });
     Screen<TOffLimitsPicture>(TViewMgr::kNavalBattleScreen, [](TView* root) {
+        Add<TTacNavyView>(root->FindSubView(MakeId("main")), "DLOG", {5, 25}, {575, 450});
+    });
+    Screen<TOffLimitsPicture>(TViewMgr::kHistoryScreen, [](TView* root) {
         Add<TOffLimitsPicture>(root->FindSubView(MakeId("main")), "DLOG", {5, 25}, {575, 450});
     });
     ITacticalView* field = fVm->ShowBattleScreen(TViewMgr::kBattleScreen, 2);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(fVm->CurrentScreen(), TViewMgr::kBattleScreen);
     EXPECT_EQ(dynamic_cast<TView*>(field), FindMainSubview(MakeId("DLOG")));
-    // A field of another kind is not a land battle's view: the computer fights.
-    EXPECT_EQ(fVm->ShowBattleScreen(TViewMgr::kNavalBattleScreen, 2), nullptr);
+    // The sea battle's field answers too; a view of another kind is no battle view.
+    ITacticalView* sea = fVm->ShowBattleScreen(TViewMgr::kNavalBattleScreen, 2);
+    ASSERT_NE(sea, nullptr);
+    EXPECT_NE(dynamic_cast<TTacNavyView*>(sea), nullptr);
+    EXPECT_EQ(fVm->CurrentScreen(), TViewMgr::kNavalBattleScreen);
+    EXPECT_EQ(fVm->ShowBattleScreen(TViewMgr::kHistoryScreen, 2), nullptr);
 }
 
 TEST_F(BattleScreenViewMgr, TheEndWindowShowsTheBattlesTextsAndOkayClosesIt) {
