@@ -1,7 +1,7 @@
 // The end-of-battle window's pictures for each great power: the victory (3821 + power) with
 // the power's flag raised on a sunlit hill, and the defeat (3835 + power) with it torn and
 // lowered on a broken staff under smoke, each above a sheet of paper for the window's texts. The sea battle toolbar's wind pictures (3842-3845)
-// show a compass rose with the wind's arrow.
+// show a compass rose with the wind's arrow; the combat report's picture shows the field.
 
 #include "art/Figures.h"
 #include "art/Heraldry.h"
@@ -112,6 +112,30 @@ bool DrawBattleEnd(const ArtRequest& r, Canvas& out) {
     return true;
 }
 
+// The combat report's picture (3509): a field under the smoke of the guns, two standards
+// facing each other across it and a gun in the foreground.
+bool DrawReportScene(const ArtRequest& r, Canvas& out) {
+    const double w = r.width, h = r.height;
+    Image img(r.width, r.height);
+    Landscape(img, false, r.number);
+    Image fig(r.width, r.height);
+    for (int side = 0; side < 2; ++side) {
+        const double x = side == 0 ? w * 0.2 : w * 0.74, top = h * 0.3, foot = h * 0.66;
+        fig.rect(x - 1.5, top, x + 1.5, foot, style::kWood);
+        heraldry::PaintFlag(fig, r.palette, side == 0 ? 1 : 4, side == 0 ? x + 1.5 : x - 1.5 - w * 0.17, top + 2, w * 0.17, w * 0.12, 3,
+                            side);
+    }
+    fig.outline(style::kInk);
+    img.over(fig);
+    panel::DrawGlyph(img, panel::Glyph::Cannon, w * 0.5, h * 0.8, h * 0.4, Lit(style::kWood, -0.5));
+    for (int i = 0; i < 8; ++i)
+        img.disc(w * (0.36 + 0.05 * i), h * (0.62 - 0.04 * i), w * (0.035 + 0.006 * i), {214, 208, 200}, 0.2);
+    figures::Frame(img, 0, 0, r.width, r.height, style::kInk);
+    figures::Frame(img, 2, 2, r.width - 4, r.height - 4, style::kBrass);
+    figures::Finish(r, img, out, false);
+    return true;
+}
+
 // A compass rose with the arrow the wind blows toward; directions 0..5 are the hex sides from
 // the top clockwise (3842 = direction 2).
 bool DrawWind(const ArtRequest& r, Canvas& out) {
@@ -147,6 +171,7 @@ bool DrawWind(const ArtRequest& r, Canvas& out) {
 
 } // namespace
 
+KV_ART_FAMILY(CombatReportPicture, 3509, 3509, DrawReportScene);
 KV_ART_FAMILY(Victories, 3821, 3827, DrawBattleEnd);
 KV_ART_FAMILY(Defeats, 3835, 3841, DrawBattleEnd);
 KV_ART_FAMILY(Wind, 3842, 3845, DrawWind);
