@@ -29,6 +29,15 @@ DECISIONS = {
     # defeat picture's size wins.
     3840: (235, 350, 'opaque', 'DEFEAT 5/WIND 0'),
     3841: (235, 350, 'opaque', 'DEFEAT 6/WIND 1'),
+    # The combat report 1350 shows its ground 3506 only as the window's picture: its picture
+    # view, buttons and page arrows stretch their whole picture into their frames, so each
+    # gets a picture of its own frame. The garrison book's okay is then 3507's only user.
+    3507: (29, 29, 'pressed', 'PICTURE 3500'),
+    3509: (222, 151, 'opaque', 'COMBAT REPORT PICTURE'),
+    # "next" and "end ", released and pressed.
+    **{n: (69, 19, 'pressed' if n % 2 else 'button', ('NEXT' if n < 3516 else 'END') + ' 1350') for n in (3510, 3511, 3516, 3517)},
+    3518: (24, 20, 'keyed', 'PAGE BACK 1350'),
+    3519: (23, 20, 'keyed', 'PAGE ON 1350'),
 }
 # The political-map outline masks 4001..4022 have no caller; those numbers are the transport
 # rows and arrows of the templates. Mask 4000 alone stays, as a 1-bit placeholder.

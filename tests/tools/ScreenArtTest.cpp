@@ -222,6 +222,40 @@ TEST(ScreenArt, EveryBattleAnimationIsListedAtTheSizeOfTheRectangleItPlaysOn) {
             ASSERT_NE(listed, sizes.end()) << a.what << ": picture " << number << " is not listed";
             EXPECT_EQ(listed->second, std::make_pair(a.width, a.height)) << a.what << ": picture " << number;
         }
+// A picture view or button draws its whole picture stretched into its frame on the screen
+// (a colour-key picture its whole picture, composed over the window's ground), so a picture
+// far larger than a frame it is shown in is squeezed there past reading: a window's ground
+// shown in a button's frame, say. A picture may be at most twice as wide and twice as high
+// as each frame of these views.
+TEST(ScreenArt, NoPictureIsSqueezedIntoAFrameLessThanHalfItsSize) {
+    const std::vector<std::string> stretching = {"TPicture",       "TNoHilitePicture",     "TBackgroundPicture",
+                                                 "TPictureButton", "TUpDownPictureButton", "TRadioPictureButton",
+                                                 "TColorKeyPicture", "TPageCorner"};
+    // Known: the developer windows' and the small notices' grounds show the tall notice
+    // picture 9420 in wide, low frames; the garrison book's lower page corner shows the
+    // combat report's ground 3506.
+    const std::vector<std::pair<std::string, int>> known = {
+        {"954.txt", 9420}, {"965.txt", 9420}, {"15006.txt", 9420}, {"3500.txt", 3506}};
+    std::map<int, std::pair<int, int>> sizes;
+    for (const TsvRow& row : ReadTsv(Asset("pictures.tsv"), 4))
+        sizes[ToInt(row[0], row.where)] = {ToInt(row[1], row.where), ToInt(row[2], row.where)};
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Asset("templates"))) {
+        if (entry.path().extension() != ".txt") continue;
+        const std::string file = entry.path().filename().string();
+        for (const std::vector<PlacedView>& views : PlaceViews(entry.path().string()))
+            for (const PlacedView& v : views) {
+                if (v.picture <= 0 || std::find(stretching.begin(), stretching.end(), v.kind) == stretching.end()) continue;
+                const auto size = sizes.find(v.picture);
+                if (size == sizes.end()) continue; // a picture of the program's own pack
+                if (std::find(known.begin(), known.end(), std::pair{file, v.picture}) != known.end()) continue;
+                ++checked;
+                EXPECT_TRUE(size->second.first <= 2 * v.w && size->second.second <= 2 * v.h)
+                    << file << ": " << v.kind << " shows picture " << v.picture << " (" << size->second.first << " x "
+                    << size->second.second << ") squeezed into " << v.w << " x " << v.h;
+            }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST(ScreenArt, EveryCursorShowsItsShapeOnItsHotSpot) {

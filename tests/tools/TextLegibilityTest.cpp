@@ -158,6 +158,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TTradeScreenPicture"}, {"priT", "avaT", "qtyT"}, 1, -1},
         // The briefing and help window's heading and subject, white.
         {{"THelpPicture"}, {"titl", "subj"}, 0, -1},
+        // The end-of-battle window's heading, place and casualties.
+        {{"TTacticalAdiosPicture"}, {"titl", "loca", "info"}, 4, -1},
     };
     return styles;
 }
@@ -266,14 +268,20 @@ const std::vector<Moved>& MovedViews() {
 
 // Pictures the program shows in a view of a template in place of the template's own: the
 // notice window's ground by the notice's kind, the reward window's by the reward, the
-// briefing window's by the phase's kind.
+// briefing window's by the phase's kind, the end-of-battle window's by the outcome and the power.
 struct Swapped {
     int templateNumber;
     std::string tag;
     std::vector<int> pictures;
 };
 const std::vector<Swapped>& SwappedPictures() {
-    static const std::vector<Swapped> swapped = {{2020, "DLOG", {9423, 9425}}, {9480, "DLOG", {9515, 9516}}, {3000, "DLOG", {3001}}};
+    static const std::vector<Swapped> swapped = {
+        {2020, "DLOG", {9423, 9425}},
+        {9480, "DLOG", {9515, 9516}},
+        {3000, "DLOG", {3001}},
+        // The end-of-battle window: the victory or the defeat of the power that won or lost.
+        {3821, "DLOG", {3821, 3822, 3823, 3824, 3825, 3826, 3827, 3835, 3836, 3837, 3838, 3839, 3840, 3841}},
+    };
     return swapped;
 }
 

@@ -1,10 +1,11 @@
 // The end-of-battle window's pictures for each great power: the victory (3821 + power) with
 // the power's flag raised on a sunlit hill, and the defeat (3835 + power) with it torn and
-// lowered on a broken staff under smoke. The sea battle toolbar's wind pictures (3842-3845)
-// show a compass rose with the wind's arrow.
+// lowered on a broken staff under smoke, each above a sheet of paper for the window's texts. The sea battle toolbar's wind pictures (3842-3845)
+// show a compass rose with the wind's arrow; the combat report's picture shows the field.
 
 #include "art/Figures.h"
 #include "art/Heraldry.h"
+#include "art/Panels.h"
 #include "art/Registry.h"
 #include "art/Style.h"
 
@@ -47,14 +48,12 @@ void Landscape(Image& img, bool victory, int seed) {
     img.texture(0, h * 0.6, w, h, 6, 0.08, seed + 3);
 }
 
-bool DrawBattleEnd(const ArtRequest& r, Canvas& out) {
-    const bool victory = r.number <= 3827;
-    const int power = r.number - (victory ? 3821 : 3835);
-    const double w = r.width, h = r.height;
-    Image img(r.width, r.height);
+// The picture above the window's texts: the flag raised on its hill or torn and lowered.
+void Scene(const ArtRequest& r, Image& img, bool victory, int power) {
+    const double w = img.w(), h = img.h();
     Landscape(img, victory, r.number);
-    const double baseX = victory ? w * 0.42 : w * 0.3, baseY = h * 0.68;
-    Image fig(r.width, r.height);
+    const double baseX = victory ? w * 0.42 : w * 0.3, baseY = victory ? h * 0.68 : h * 0.78;
+    Image fig(img.w(), img.h());
     if (victory) {
         // The staff planted upright, the flag flying out to the right in the wind.
         fig.rect(baseX - 2, h * 0.14, baseX + 2, baseY, style::kWood);
@@ -67,12 +66,12 @@ bool DrawBattleEnd(const ArtRequest& r, Canvas& out) {
         heraldry::PaintCrown(img, w * 0.08, h * 0.05, w * 0.2, h * 0.07);
     } else {
         // A broken staff leaning over, the flag hanging torn from it.
-        Image flag(r.width, r.height);
+        Image flag(img.w(), img.h());
         flag.rect(baseX - 2, h * 0.3, baseX + 2, baseY, style::kWoodDark);
-        heraldry::PaintFlag(flag, r.palette, power, baseX + 2, h * 0.36, w * 0.32, w * 0.23, 4, power + 3);
+        heraldry::PaintFlag(flag, r.palette, power, baseX + 2, h * 0.36, w * 0.26, w * 0.18, 4, power + 3);
         // Tears and scorch marks in the cloth.
         for (int i = 0; i < 5; ++i) {
-            const double tx = baseX + 2 + w * 0.32 * (0.4 + 0.6 * Hash(i, r.number)), ty = h * 0.36 + w * 0.23 * Hash(r.number, i);
+            const double tx = baseX + 2 + w * 0.26 * (0.4 + 0.6 * Hash(i, r.number)), ty = h * 0.36 + w * 0.18 * Hash(r.number, i);
             flag.polygon({{tx, ty}, {tx + 6, ty - 2}, {tx + 3, ty + 5}}, Rgb{60, 50, 44}, 0.9);
         }
         flag.outline(style::kInk);
@@ -90,6 +89,47 @@ bool DrawBattleEnd(const ArtRequest& r, Canvas& out) {
         for (int i = 0; i < 12; ++i)
             img.disc(w * (0.5 + 0.04 * i), h * (0.62 - 0.03 * i), w * (0.05 + 0.01 * i), {120, 116, 116}, 0.25);
     }
+}
+
+// The scene fills the top of the window down to the heading; the heading, the place, the
+// casualties and the button below stand on a plain sheet of paper, where they can be read.
+constexpr int kSceneHeight = 158;
+
+bool DrawBattleEnd(const ArtRequest& r, Canvas& out) {
+    const bool victory = r.number <= 3827;
+    const int power = r.number - (victory ? 3821 : 3835);
+    Image img(r.width, r.height);
+    Image scene(r.width, kSceneHeight);
+    Scene(r, scene, victory, power);
+    for (int y = 0; y < scene.h(); ++y)
+        for (int x = 0; x < scene.w(); ++x) img.paint(x, y, scene.at(x, y), scene.alpha(x, y), scene.crisp(x, y));
+    img.rect(0, kSceneHeight, r.width, r.height, style::kPaperShade);
+    panel::PaperPanel(img, 5, kSceneHeight + 2, r.width - 5, r.height - 5, r.number);
+    img.rect(4, kSceneHeight - 1, r.width - 4, kSceneHeight + 1, style::kBrass);
+    figures::Frame(img, 0, 0, r.width, r.height, style::kInk);
+    figures::Frame(img, 2, 2, r.width - 4, r.height - 4, style::kBrass);
+    figures::Finish(r, img, out, false);
+    return true;
+}
+
+// The combat report's picture (3509): a field under the smoke of the guns, two standards
+// facing each other across it and a gun in the foreground.
+bool DrawReportScene(const ArtRequest& r, Canvas& out) {
+    const double w = r.width, h = r.height;
+    Image img(r.width, r.height);
+    Landscape(img, false, r.number);
+    Image fig(r.width, r.height);
+    for (int side = 0; side < 2; ++side) {
+        const double x = side == 0 ? w * 0.2 : w * 0.74, top = h * 0.3, foot = h * 0.66;
+        fig.rect(x - 1.5, top, x + 1.5, foot, style::kWood);
+        heraldry::PaintFlag(fig, r.palette, side == 0 ? 1 : 4, side == 0 ? x + 1.5 : x - 1.5 - w * 0.17, top + 2, w * 0.17, w * 0.12, 3,
+                            side);
+    }
+    fig.outline(style::kInk);
+    img.over(fig);
+    panel::DrawGlyph(img, panel::Glyph::Cannon, w * 0.5, h * 0.8, h * 0.4, Lit(style::kWood, -0.5));
+    for (int i = 0; i < 8; ++i)
+        img.disc(w * (0.36 + 0.05 * i), h * (0.62 - 0.04 * i), w * (0.035 + 0.006 * i), {214, 208, 200}, 0.2);
     figures::Frame(img, 0, 0, r.width, r.height, style::kInk);
     figures::Frame(img, 2, 2, r.width - 4, r.height - 4, style::kBrass);
     figures::Finish(r, img, out, false);
@@ -131,6 +171,7 @@ bool DrawWind(const ArtRequest& r, Canvas& out) {
 
 } // namespace
 
+KV_ART_FAMILY(CombatReportPicture, 3509, 3509, DrawReportScene);
 KV_ART_FAMILY(Victories, 3821, 3827, DrawBattleEnd);
 KV_ART_FAMILY(Defeats, 3835, 3841, DrawBattleEnd);
 KV_ART_FAMILY(Wind, 3990, 3995, DrawWind);

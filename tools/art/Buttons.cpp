@@ -54,6 +54,9 @@ const std::map<int, ButtonLook>& Looks() {
         {3014, {Glyph::Tick}},
         {3502, {Glyph::Up}},
         {3507, {Glyph::Tick}},
+        // The combat report's "next" and "end ".
+        {3510, {Glyph::Next}},
+        {3516, {Glyph::Tick}},
         {3801, {Glyph::Question}},
         {3802, {Glyph::Next}},
         {3803, {Glyph::Tick}},
@@ -248,7 +251,7 @@ bool DrawButton(const ArtRequest& r, Image& img) {
         if (state == 4) img.rect(3, 4, 14, 18, kInk, 0.45);
         return true;
     }
-    if (n == 3506) face = kLeather; // the garrison book's cover
+    if (n == 3506) face = kLeather; // the combat report's ground, a leather-bound page
     // The screen switches not yet visited this turn: the same symbols on a bright face.
     if (n >= 9441 && n <= 9448) face = Mix(panel::kPlate, kBrassLight, 0.7);
     panel::ButtonFace(img, 0, 0, r.width, r.height, r.kind != "button", look.glyph, face, look.count);

@@ -56,6 +56,9 @@ KV_ART_FAMILY(MapModeButtons, 1524, 1599, DrawInterface);
 KV_ART_FAMILY(Nomination, 2016, 2016, DrawInterface);
 KV_ART_FAMILY(Help, 3000, 3099, DrawInterface);
 KV_ART_FAMILY(Book, 3500, 3508, DrawInterface);
+// 3509, the combat report's picture, is drawn with the battle's end pictures.
+KV_ART_FAMILY(CombatReportButtons, 3510, 3511, DrawInterface);
+KV_ART_FAMILY(CombatReportParts, 3516, 3519, DrawInterface);
 KV_ART_FAMILY(NewInventionButtons, 2228, 2229, DrawInterface);
 KV_ART_FAMILY(TechnologyBook, 2300, 2302, DrawInterface);
 KV_ART_FAMILY(TechnologyBookCorners, 2361, 2362, DrawInterface);

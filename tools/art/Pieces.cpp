@@ -239,6 +239,14 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
         img.disc(r.width / 2.0 - 3, r.height / 2.0 - 3, 7, Lit(panel::kSeal, 0.5), 0.5);
         panel::DrawGlyph(img, Glyph::Crown, r.width / 2.0, r.height / 2.0, 14, Lit(panel::kSeal, -0.5));
         img.outline(kInk);
+    } else if (n == 3518 || n == 3519) {
+        // The combat report's page arrows, on the key: a brass arrow pointing back or on.
+        const double w = r.width, h = r.height, dir = n == 3518 ? -1 : 1, cx = w / 2, cy = h / 2;
+        img.polygon({{cx + dir * (w / 2 - 2), cy}, {cx + dir * 1, 2}, {cx + dir * 1, cy - 3}, {cx - dir * (w / 2 - 3), cy - 3},
+                     {cx - dir * (w / 2 - 3), cy + 3}, {cx + dir * 1, cy + 3}, {cx + dir * 1, h - 2}},
+                    kBrass);
+        img.polygon({{cx + dir * (w / 2 - 4), cy - 0.5}, {cx + dir * 2, 4}, {cx + dir * 2, cy - 0.5}}, kBrassLight);
+        img.outline(kInk);
     } else if (n >= 4150 && n <= 4153) Slider(img, (n - 4150) % 2 == 1, n < 4152 ? Glyph::Music : Glyph::Speaker);
     else if (n >= 4301 && n <= 4310) Medallion(img, kStatus[n - 4301], n);
     else if (n >= 4550 && n <= 4556) Arms(img, NationColour(r, n - 4550), kCharges[n - 4550], n);

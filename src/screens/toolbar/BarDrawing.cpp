@@ -9,12 +9,16 @@ void CopyWorldPart(TView& view, GWorldPtr world, const Rect& source, const Rect&
     GWorldPtr port = nullptr;
     GetGWorld(&port, nullptr);
     if (!world || !port) return;
+    const bool toScreen = port == GetScreenPort();
     Rect destination = local;
-    if (port != GetScreenPort()) {
+    if (!toScreen) {
         view.RectToGlobal(local, destination);
         destination = WorldRowsRect(destination, port);
     }
-    const Rect rows = WorldRowsRect(source, world);
+    // A copy between worlds addresses the source by memory rows, and so does a keyed copy
+    // onto the screen (it counts its rows from the bottom of the bitmap); an opaque copy onto
+    // the screen reads image rows as they are.
+    const Rect rows = toScreen && !transparent ? source : WorldRowsRect(source, world);
     if (transparent) SetBackColorValue(PmBackColor(kBarKeyIndex));
     CopyBits(&world->portBits, &port->portBits, &rows, &destination, transparent ? kTransparentMode : kCopyMode,
              nullptr);

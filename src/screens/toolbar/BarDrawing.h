@@ -16,8 +16,9 @@ inline constexpr short kBarKeyIndex = 16;
 inline constexpr short kBarBackIndex = 19;
 
 // Copies the image rectangle `source` of `world` (rows from its top) to the rectangle
-// `local` of the view, which is drawing; with `transparent` the key index stays out.
-// Nothing without a world or a drawing port.
+// `local` of the view, which is drawing, whether it draws straight to the screen or into a
+// world; with `transparent` the key index stays out. Nothing without a world or a drawing
+// port.
 void CopyWorldPart(TView& view, GWorldPtr world, const Rect& source, const Rect& local, bool transparent);
 
 // The text in colour code `shadowCode` at the shadow's pen position, then in `textCode`

@@ -71,6 +71,8 @@
 #include "framework/Animator.h"
 #include "gfx/QuickDraw.h"
 #include "screens/army/Garrison.h"
+#include "screens/battle/BattleDetailBook.h"
+#include "screens/battle/BattleReport.h"
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "military/TacticalArmyBattle.h"
@@ -846,17 +848,24 @@ TEST_F(SdlMapWalk, TheCivilianAndArmyReportsTakeClicksInTheWindow) {
 // A land battle in the window: with tactical land battles on, the player's units march on a
 // foreign neighbour and the land phase shows the battle screen 3800; clicks on the field
 // deploy the three attackers, the tool bar's "auto" fights the battle out, the end window
-// 3821 comes up and its "okay" lets the game go on with the battle freed, off the field. With
-// KV_SCREENSHOT_DIR set the deployed field and the end window are written there for review.
+// 3821 comes up and its "okay" lets the game go on with the battle freed, off the field. The
+// turn then shows the battle report screen 1351 with the battle marked: "info" opens the
+// casualty book 1352, whose "okay" closes it, and the screen's "okay" goes on with the turn.
+// With KV_SCREENSHOT_DIR set the deployed field, the end window, the report screen and the
+// book are written there for review.
 TEST_F(SdlMapWalk, ALandBattleIsDeployedByClicksAndFoughtOutInTheWindow) {
     const std::int16_t province = gMapMgr->GetTile(static_cast<std::int16_t>(power->CapitalTile()))->fProvince;
-    ASSERT_GE(PrepareAttackOnANeighbour(gMapMgr->GetProvince(province)->fOwner).target, 0) << "a foreign neighbour";
+    const std::int16_t target = PrepareAttackOnANeighbour(gMapMgr->GetProvince(province)->fOwner).target;
+    ASSERT_GE(target, 0) << "a foreign neighbour";
     gSimMgr->fPrefs[kPrefTacticalLandBattles] = 1;
     const plat::Display& display = platform->display();
     const auto screenshot = [&](const char* name) {
         if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
             WritePng(std::string(folder) + "/" + name, display.canvas(), display.colourTable());
     };
+    // The land battle phase as the turn runs it: once its battles are over the army manager
+    // posts the military phase's end, which brings the battle report.
+    gSimMgr->fPhase = kPhAfterMilitary;
     army->DoPhase();
     const auto field = [] { return dynamic_cast<TTacticalBattleView*>(FindMainSubview(MakeId("DLOG"))); };
     ASSERT_TRUE(PumpUntil([&] { return Screen() == 3800 && field() && army->TacticalBattle(); }));
@@ -888,6 +897,48 @@ TEST_F(SdlMapWalk, ALandBattleIsDeployedByClicksAndFoughtOutInTheWindow) {
     for (TWindow* window : gWindowList)
         EXPECT_EQ(dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(MakeId("DLOG"))), nullptr);
     EXPECT_TRUE(PumpUntil([] { return Screen() != TViewMgr::kBattleScreen; })) << "the game goes on from the field";
+
+    // The battle report screen marks the battle just fought.
+    const auto reports = [] { return dynamic_cast<TBattleReportView*>(FindMainSubview(MakeId("main"))); };
+    ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenBattleReport && reports(); })) << "the battle report follows";
+    const std::int32_t shown = reports()->ShownReport();
+    ASSERT_TRUE(reports()->IsVisible(shown));
+    EXPECT_EQ(reports()->Report(shown)->fLocation, target);
+    EXPECT_EQ(reports()->Report(shown)->fSideA, gSimMgr->fLocalPower) << "the player attacked";
+    for (int n = 0; n < 50; ++n) platform->loop().pumpOne();
+    screenshot("battlereport.png");
+
+    // "info" opens the casualty book; its "okay", clicked once it is up, closes it.
+    const auto book = [] {
+        for (TWindow* window : gWindowList)
+            if (dynamic_cast<TBattleDetailBook*>(window->FindSubView(MakeId("DLOG")))) return window;
+        return static_cast<TWindow*>(nullptr);
+    };
+    std::size_t attackers = 0;
+    NoticeAnswerer bookReader(*this, [&]() -> TView* {
+        TWindow* window = book();
+        if (!window) return nullptr;
+        screenshot("battledetail.png");
+        if (auto* left = dynamic_cast<TBattleUnitsView*>(window->FindSubView(MakeId("page")))) {
+            attackers = 0;
+            TSubViewIterator rows(left);
+            for (TView* row = rows.First(); rows.More(); row = rows.Next())
+                if (dynamic_cast<TArmyBoyView*>(row)) ++attackers;
+        }
+        return window->FindSubView(MakeId("okay"));
+    });
+    TView* info = reports()->FindSubView(MakeId("info"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(ClickView(info, Point{static_cast<std::int16_t>(info->GetSize().h / 2), static_cast<std::int16_t>(info->GetSize().v / 2)}));
+    ASSERT_TRUE(PumpUntil([&] { return bookReader.answered > 0 && !book(); })) << "the book came up and okay closed it";
+    EXPECT_EQ(bookReader.answered, 1);
+    EXPECT_EQ(attackers, reports()->Report(shown)->fUnitsA.size()) << "the attackers on the left page";
+
+    // The screen's "okay" goes on with the turn.
+    TView* okay = reports()->FindSubView(MakeId("okay"));
+    ASSERT_NE(okay, nullptr);
+    ASSERT_TRUE(ClickView(okay, Point{static_cast<std::int16_t>(okay->GetSize().h / 2), static_cast<std::int16_t>(okay->GetSize().v / 2)}));
+    EXPECT_TRUE(PumpUntil([] { return Screen() != kScreenBattleReport; })) << "the turn goes on from the report";
 }
 
 // The capital-site screen's close-up map, while it is shown.
