@@ -36,6 +36,7 @@
 #include "military/TaskForce.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/army/Garrison.h"
+#include "screens/army/NavyRoster.h"
 #include "support/plat/PoseSteps.h"
 #include "support/WorldQueries.h"
 #include "services/StringSource.h"
@@ -1151,6 +1152,74 @@ TEST_F(UnitBarsWalk, OnTheOverviewAZoneLabelSelectsItsFleetAndAClickNextDoorSail
         if (f->fOwner == power && f->fTargetZone == next) ordered = f;
     ASSERT_NE(ordered, nullptr) << "the fleet is ordered to the zone clicked";
     EXPECT_EQ(ordered->fOrder, kOrderSail);
+}
+
+// Navy mode: the zone label selects the fleet, and the tool bar's "bomb" opens its roster.
+// The roster lists the fleet's ships; a click on a ship's picture leaves it out of the next
+// order and the tool bar's count of its line follows; "okay" closes the roster.
+TEST_F(UnitBarsWalk, TheNavyToolBarsRosterListsTheFleetAndAShipLeftOutLowersItsLinesCount) {
+    TMapUberPicture* screen = OpenTurnOnesMap();
+    ASSERT_NE(screen, nullptr);
+    ClickOn(screen->FindSubView(MakeId("ZmOt")), Point{12, 12});
+    TOceanDialog* overview = screen->fOverview;
+    ASSERT_NE(overview, nullptr);
+    TZone* home = LaunchFleetOffCoast(gSimMgr->fLocalPower);
+    ASSERT_NE(home, nullptr) << "the power has a coast";
+    screen->SetMode(kMapModeNavy);
+    overview->CenterOnTile(home->fCentreTile);
+    headless.drain();
+    ClickOn(overview, OverviewCellCentre(*overview, home->fCentreTile));
+    TTaskForce* force = gOcean->fSelectedTaskForce;
+    ASSERT_NE(force, nullptr);
+    ASSERT_EQ(force->ShipCount(), 2);
+    auto* row = dynamic_cast<TShipFractionCluster*>(screen->FindSubView(MakeId("cls0")));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetCount(), 2) << "both ships picked";
+
+    const auto newest = [] { return gWindowList.empty() ? nullptr : gWindowList.front(); };
+    const auto roster = [&] {
+        TWindow* window = newest();
+        return window ? dynamic_cast<TNavyRoster*>(window->FindSubView(MakeId("page"))) : nullptr;
+    };
+    const auto lines = [](TView* page) {
+        std::vector<TShipView*> views;
+        TSubViewIterator each(page);
+        for (TView* sub = each.First(); each.More(); sub = each.Next())
+            if (auto* line = dynamic_cast<TShipView*>(sub)) views.push_back(line);
+        return views;
+    };
+    const auto pushClickOn = [&](TView* view, Point local) {
+        ASSERT_NE(view, nullptr);
+        Point global;
+        view->PointToGlobal(local.h, local.v, global);
+        const Point at = view->GetWindow()->GetLocation();
+        Click(at.h + global.h, at.v + global.v);
+    };
+    std::vector<std::string> names;
+    TShip* leftOut = nullptr;
+    plat::PoseSteps steps(headless.loop(), {
+        [&] {
+            TNavyRoster* page = roster();
+            ASSERT_NE(page, nullptr) << "the roster is up";
+            EXPECT_EQ(page->GetTaskForce(), force);
+            for (TShipView* line : lines(page)) names.push_back(line->GetShip()->fName);
+            ASSERT_FALSE(lines(page).empty());
+            leftOut = lines(page).front()->GetShip();
+            pushClickOn(lines(page).front()->FindSubView(MakeId("chec")), Point{30, 20});
+        },
+        [&] {
+            EXPECT_EQ(force->CountSelectedOfLine(0), 1) << "the ship clicked is left out";
+            EXPECT_EQ(row->GetCount(), 1) << "the tool bar counts one ship picked";
+            pushClickOn(newest()->FindSubView(MakeId("okay")), Point{10, 10});
+        },
+    });
+    ClickOn(screen->FindSubView(MakeId("bomb")), Point{10, 10});
+    EXPECT_TRUE(steps.AllRan());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Resolve", "Tenacity"}));
+    EXPECT_EQ(roster(), nullptr) << "the roster closed";
+    ASSERT_NE(leftOut, nullptr);
+    EXPECT_EQ(leftOut->fTaskForce, force);
 }
 
 class CityWalk : public UnitBarsWalk {
