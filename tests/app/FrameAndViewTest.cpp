@@ -941,6 +941,20 @@ protected:
         Click(local.h, local.v);
         headless.drain();
     }
+    // Turn one's map zoomed out in navy mode, centred on a fleet of the power's first
+    // warships built in a sea zone off its coast.
+    void OpenNavyOverview(TMapUberPicture*& screen, TOceanDialog*& overview, TZone*& home) {
+        screen = OpenTurnOnesMap();
+        ASSERT_NE(screen, nullptr);
+        ClickOn(screen->FindSubView(MakeId("ZmOt")), Point{12, 12});
+        overview = screen->fOverview;
+        ASSERT_NE(overview, nullptr);
+        home = LaunchFleetOffCoast(gSimMgr->fLocalPower);
+        ASSERT_NE(home, nullptr) << "the power has a coast";
+        screen->SetMode(kMapModeNavy);
+        overview->CenterOnTile(home->fCentreTile);
+        headless.drain();
+    }
 };
 
 // Army mode on the capital's province: the placards and arrows show its units by class, the
@@ -1111,19 +1125,13 @@ TEST_F(UnitBarsWalk, TheZoomButtonShowsTheOverviewMapWithThePowersLandInItsColou
 // selects their fleet (the tool bar shows its lines), and a click on a reachable zone next
 // to it orders the fleet to sail there.
 TEST_F(UnitBarsWalk, OnTheOverviewAZoneLabelSelectsItsFleetAndAClickNextDoorSailsIt) {
-    TMapUberPicture* screen = OpenTurnOnesMap();
-    ASSERT_NE(screen, nullptr);
-    ClickOn(screen->FindSubView(MakeId("ZmOt")), Point{12, 12});
-    TOceanDialog* overview = screen->fOverview;
-    ASSERT_NE(overview, nullptr);
+    TMapUberPicture* screen = nullptr;
+    TOceanDialog* overview = nullptr;
+    TZone* home = nullptr;
+    OpenNavyOverview(screen, overview, home);
+    if (HasFatalFailure()) return;
     const std::int16_t power = gSimMgr->fLocalPower;
-    // The power's first warships, built in a sea zone off its coast.
-    TZone* home = LaunchFleetOffCoast(power);
-    ASSERT_NE(home, nullptr) << "the power has a coast";
     ASSERT_EQ(gMapMgr->GetTile(home->fCentreTile)->fMarker, kMarkerSeaZoneLabel);
-    screen->SetMode(kMapModeNavy);
-    overview->CenterOnTile(home->fCentreTile);
-    headless.drain();
     const auto clickTile = [&](std::int16_t tile) {
         ASSERT_TRUE(overview->IsTileVisible(tile));
         ClickOn(overview, OverviewCellCentre(*overview, tile));
@@ -1158,16 +1166,11 @@ TEST_F(UnitBarsWalk, OnTheOverviewAZoneLabelSelectsItsFleetAndAClickNextDoorSail
 // The roster lists the fleet's ships; a click on a ship's picture leaves it out of the next
 // order and the tool bar's count of its line follows; "okay" closes the roster.
 TEST_F(UnitBarsWalk, TheNavyToolBarsRosterListsTheFleetAndAShipLeftOutLowersItsLinesCount) {
-    TMapUberPicture* screen = OpenTurnOnesMap();
-    ASSERT_NE(screen, nullptr);
-    ClickOn(screen->FindSubView(MakeId("ZmOt")), Point{12, 12});
-    TOceanDialog* overview = screen->fOverview;
-    ASSERT_NE(overview, nullptr);
-    TZone* home = LaunchFleetOffCoast(gSimMgr->fLocalPower);
-    ASSERT_NE(home, nullptr) << "the power has a coast";
-    screen->SetMode(kMapModeNavy);
-    overview->CenterOnTile(home->fCentreTile);
-    headless.drain();
+    TMapUberPicture* screen = nullptr;
+    TOceanDialog* overview = nullptr;
+    TZone* home = nullptr;
+    OpenNavyOverview(screen, overview, home);
+    if (HasFatalFailure()) return;
     ClickOn(overview, OverviewCellCentre(*overview, home->fCentreTile));
     TTaskForce* force = gOcean->fSelectedTaskForce;
     ASSERT_NE(force, nullptr);
