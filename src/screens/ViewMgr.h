@@ -161,6 +161,9 @@ public:
     static constexpr std::int16_t kRenameUnitWindow = 3508;
     static constexpr std::int16_t kConstructionWindow = 7200;
     static constexpr std::int16_t kAttackInfoWindow = 9475;
+    static constexpr std::int16_t kTaskForceReportWindow = 9474;
+    static constexpr std::int16_t kForeignFleetWindow = 9475;
+    static constexpr std::int16_t kNavyRosterWindow = 9478;
     static constexpr std::int16_t kDeveloperWindow = 15001;
     static constexpr std::int16_t kCheatWindow = 15000;
     static constexpr std::int16_t kNameWindow = 7250;
@@ -217,6 +220,16 @@ public:
     std::int32_t ShowCivilianReport(const TCivUnit& unit) override;
     std::int32_t ShowArmyReport(const std::array<std::int16_t, 10>& countsByClass) override;
     void ShowGarrison(std::int16_t province) override;
+    // The roster (9478) of the task force selected on the map, centred and posed; a roster
+    // window without its page "page" is reported ("Nil Pointer").
+    void ShowNavyRoster() override;
+    // The task force report (9474), centred and posed; dismissed with "canc" the task force
+    // is disbanded and the map screen selects its zone's loose ships.
+    void ShowTaskForceReport(TTaskForce* force) override;
+    // What the local power's sailors saw of great power `power`'s ships in the sea zone of id
+    // `zone` (9475), centred and posed; nothing for a zone or power that is none.
+    void ShowForeignFleetReport(std::int16_t zone, std::int16_t power) override;
+    // The foreign forces window (9475) with the texts, centred and posed.
     void ShowAttackInfo(const AttackInfoTexts& texts) override;
     // Shows the battle screen and hands out its battle view "DLOG"; null when the screen
     // was not shown (a wait held it, turns run on their own) or has no battle view.

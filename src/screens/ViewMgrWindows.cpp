@@ -22,6 +22,11 @@
 #include "map/MapMgr.h"
 #include "map/WorldHooks.h"
 #include "screens/army/Garrison.h"
+#include "screens/army/NavyRoster.h"
+#include "screens/army/FleetReports.h"
+#include "military/TaskForce.h"
+#include "services/MapScreen.h"
+#include "map/Ocean.h"
 #include "screens/battle/CombatReports.h"
 #include "screens/map/WorldView.h"
 #include "screens/battle/TacticalBattleView.h"
@@ -566,8 +571,44 @@ void TViewMgr::ShowGarrison(std::int16_t province) {
     PoseAndFree(window, true);
 }
 
+void TViewMgr::ShowNavyRoster() {
+    TWindow* window = BuildWindow(kNavyRosterWindow, true);
+    if (!window) return;
+    auto* page = dynamic_cast<TNavyRoster*>(window->FindSubView(Tag("page")));
+    if (!page) {
+        KV_NIL_POINTER();
+        window->Free();
+        return;
+    }
+    page->ShowTaskForce(gOcean ? gOcean->fSelectedTaskForce : nullptr);
+    Centre(window);
+    PoseAndFree(window, true);
+}
+
+void TViewMgr::ShowTaskForceReport(TTaskForce* force) {
+    if (!force) return;
+    TWindow* window = BuildWindow(kTaskForceReportWindow, true);
+    if (!window) return;
+    FillTaskForceReport(window, *force);
+    Centre(window);
+    if (PoseAndFree(window, true) != Tag("canc")) return;
+    TZone* zone = force->fZone;
+    force->Disband();
+    if (zone && MapScreenService().IsOpen()) MapScreenService().SelectFleet(zone);
+}
+
+void TViewMgr::ShowForeignFleetReport(std::int16_t zone, std::int16_t power) {
+    AttackInfoTexts texts;
+    if (ForeignFleetTexts(zone, power, texts)) ShowAttackInfo(texts);
+}
+
 void TViewMgr::ShowAttackInfo(const AttackInfoTexts& texts) {
-    PoseContentWindow(kAttackInfoWindow, [&texts](IWindowContent& content) { content.SetUpWithAttackInfo(texts); });
+    TWindow* window = BuildWindow(kForeignFleetWindow, true);
+    if (!window) return;
+    FillForeignReport(window, texts);
+    if (IWindowContent* content = Content(window)) content->SetUpWithAttackInfo(texts);
+    Centre(window);
+    PoseAndFree(window, true);
 }
 
 // --- the desks --------------------------------------------------------------------------------------

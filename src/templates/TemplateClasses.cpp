@@ -24,6 +24,7 @@
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
 #include "screens/army/Garrison.h"
+#include "screens/army/NavyRoster.h"
 #include "screens/army/UnitReports.h"
 #include "screens/battle/CombatReports.h"
 #include "screens/battle/BattleDetailBook.h"
@@ -148,6 +149,7 @@ std::span<const TClassRecord* const> TemplateClassRecords() {
         &TTransportPicture::kClassRecord, &TEngineerDialog::kClassRecord, &TTownNameDialog::kClassRecord,
         &TTransportView::kClassRecord, &TNewTownView::kClassRecord, &TRailheadDialog::kClassRecord,
         &TCivReport::kClassRecord, &TArmyInfoView::kClassRecord, &TGarrisonView::kClassRecord,
+        &TNavyRoster::kClassRecord,
         &TTerrainInfoDialog::kClassRecord,
         &TTradeScreenPicture::kClassRecord, &TTradeCluster::kClassRecord, &TTraderAmtBar::kClassRecord,
         &TTradeOrderPicture::kClassRecord, &TDipDlgCluster::kClassRecord, &TTradePolicyCluster::kClassRecord,

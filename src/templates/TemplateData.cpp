@@ -199,6 +199,7 @@ constexpr std::array kClasses{
     TemplateClass{"TCivReport", kPicture},
     TemplateClass{"TArmyInfoView", kPicture},
     TemplateClass{"TGarrisonView", kView},
+    TemplateClass{"TNavyRoster", kView},
     TemplateClass{"TTerrainInfoDialog", kPicture},
     TemplateClass{"TTradeScreenPicture", kPicture},
     TemplateClass{"TTradeCluster", kCluster},

@@ -40,6 +40,7 @@
 #include "military/TaskForce.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/army/Garrison.h"
+#include "screens/army/NavyRoster.h"
 #include "support/plat/PoseSteps.h"
 #include "support/TradeWalkSupport.h"
 #include "support/WorldQueries.h"
@@ -946,6 +947,20 @@ protected:
         Click(local.h, local.v);
         headless.drain();
     }
+    // Turn one's map zoomed out in navy mode, centred on a fleet of the power's first
+    // warships built in a sea zone off its coast.
+    void OpenNavyOverview(TMapUberPicture*& screen, TOceanDialog*& overview, TZone*& home) {
+        screen = OpenTurnOnesMap();
+        ASSERT_NE(screen, nullptr);
+        ClickOn(screen->FindSubView(MakeId("ZmOt")), Point{12, 12});
+        overview = screen->fOverview;
+        ASSERT_NE(overview, nullptr);
+        home = LaunchFleetOffCoast(gSimMgr->fLocalPower);
+        ASSERT_NE(home, nullptr) << "the power has a coast";
+        screen->SetMode(kMapModeNavy);
+        overview->CenterOnTile(home->fCentreTile);
+        headless.drain();
+    }
 };
 
 // Army mode on the capital's province: the placards and arrows show its units by class, the
@@ -1116,19 +1131,13 @@ TEST_F(UnitBarsWalk, TheZoomButtonShowsTheOverviewMapWithThePowersLandInItsColou
 // selects their fleet (the tool bar shows its lines), and a click on a reachable zone next
 // to it orders the fleet to sail there.
 TEST_F(UnitBarsWalk, OnTheOverviewAZoneLabelSelectsItsFleetAndAClickNextDoorSailsIt) {
-    TMapUberPicture* screen = OpenTurnOnesMap();
-    ASSERT_NE(screen, nullptr);
-    ClickOn(screen->FindSubView(MakeId("ZmOt")), Point{12, 12});
-    TOceanDialog* overview = screen->fOverview;
-    ASSERT_NE(overview, nullptr);
+    TMapUberPicture* screen = nullptr;
+    TOceanDialog* overview = nullptr;
+    TZone* home = nullptr;
+    OpenNavyOverview(screen, overview, home);
+    if (HasFatalFailure()) return;
     const std::int16_t power = gSimMgr->fLocalPower;
-    // The power's first warships, built in a sea zone off its coast.
-    TZone* home = LaunchFleetOffCoast(power);
-    ASSERT_NE(home, nullptr) << "the power has a coast";
     ASSERT_EQ(gMapMgr->GetTile(home->fCentreTile)->fMarker, kMarkerSeaZoneLabel);
-    screen->SetMode(kMapModeNavy);
-    overview->CenterOnTile(home->fCentreTile);
-    headless.drain();
     const auto clickTile = [&](std::int16_t tile) {
         ASSERT_TRUE(overview->IsTileVisible(tile));
         ClickOn(overview, OverviewCellCentre(*overview, tile));
@@ -1157,6 +1166,69 @@ TEST_F(UnitBarsWalk, OnTheOverviewAZoneLabelSelectsItsFleetAndAClickNextDoorSail
         if (f->fOwner == power && f->fTargetZone == next) ordered = f;
     ASSERT_NE(ordered, nullptr) << "the fleet is ordered to the zone clicked";
     EXPECT_EQ(ordered->fOrder, kOrderSail);
+}
+
+// Navy mode: the zone label selects the fleet, and the tool bar's "bomb" opens its roster.
+// The roster lists the fleet's ships; a click on a ship's picture leaves it out of the next
+// order and the tool bar's count of its line follows; "okay" closes the roster.
+TEST_F(UnitBarsWalk, TheNavyToolBarsRosterListsTheFleetAndAShipLeftOutLowersItsLinesCount) {
+    TMapUberPicture* screen = nullptr;
+    TOceanDialog* overview = nullptr;
+    TZone* home = nullptr;
+    OpenNavyOverview(screen, overview, home);
+    if (HasFatalFailure()) return;
+    ClickOn(overview, OverviewCellCentre(*overview, home->fCentreTile));
+    TTaskForce* force = gOcean->fSelectedTaskForce;
+    ASSERT_NE(force, nullptr);
+    ASSERT_EQ(force->ShipCount(), 2);
+    auto* row = dynamic_cast<TShipFractionCluster*>(screen->FindSubView(MakeId("cls0")));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetCount(), 2) << "both ships picked";
+
+    const auto newest = [] { return gWindowList.empty() ? nullptr : gWindowList.front(); };
+    const auto roster = [&] {
+        TWindow* window = newest();
+        return window ? dynamic_cast<TNavyRoster*>(window->FindSubView(MakeId("page"))) : nullptr;
+    };
+    const auto lines = [](TView* page) {
+        std::vector<TShipView*> views;
+        TSubViewIterator each(page);
+        for (TView* sub = each.First(); each.More(); sub = each.Next())
+            if (auto* line = dynamic_cast<TShipView*>(sub)) views.push_back(line);
+        return views;
+    };
+    const auto pushClickOn = [&](TView* view, Point local) {
+        ASSERT_NE(view, nullptr);
+        Point global;
+        view->PointToGlobal(local.h, local.v, global);
+        const Point at = view->GetWindow()->GetLocation();
+        Click(at.h + global.h, at.v + global.v);
+    };
+    std::vector<std::string> names;
+    TShip* leftOut = nullptr;
+    plat::PoseSteps steps(headless.loop(), {
+        [&] {
+            TNavyRoster* page = roster();
+            ASSERT_NE(page, nullptr) << "the roster is up";
+            EXPECT_EQ(page->GetTaskForce(), force);
+            for (TShipView* line : lines(page)) names.push_back(line->GetShip()->fName);
+            ASSERT_FALSE(lines(page).empty());
+            leftOut = lines(page).front()->GetShip();
+            pushClickOn(lines(page).front()->FindSubView(MakeId("chec")), Point{30, 20});
+        },
+        [&] {
+            EXPECT_EQ(force->CountSelectedOfLine(0), 1) << "the ship clicked is left out";
+            EXPECT_EQ(row->GetCount(), 1) << "the tool bar counts one ship picked";
+            pushClickOn(newest()->FindSubView(MakeId("okay")), Point{10, 10});
+        },
+    });
+    ClickOn(screen->FindSubView(MakeId("bomb")), Point{10, 10});
+    EXPECT_TRUE(steps.AllRan());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Resolve", "Tenacity"}));
+    EXPECT_EQ(roster(), nullptr) << "the roster closed";
+    ASSERT_NE(leftOut, nullptr);
+    EXPECT_EQ(leftOut->fTaskForce, force);
 }
 
 class CityWalk : public UnitBarsWalk {

@@ -45,8 +45,6 @@ constexpr Point kBoxSize{64, 49};
 constexpr Point kNameZone{128, 24};
 constexpr std::int16_t kLineHeight = 49;
 
-// The picture world of picture 801 (the second of the sprite-strip manager's).
-constexpr std::size_t kBarWorld = 1;
 constexpr std::uint32_t kTextColour = 0x001C474Bu; // (75, 71, 28)
 constexpr std::uint32_t kBlack = 0x01000000u | 255u;
 
@@ -54,13 +52,6 @@ const std::int32_t kCheck = MakeId("chec");
 const std::int32_t kUpgrade = MakeId("upgr");
 const std::int32_t kName = MakeId("name");
 
-GWorldPtr BarWorld() { return gMacViewMgr ? gMacViewMgr->fPictureWorlds[kBarWorld] : nullptr; }
-
-TMilitaryPageView* PageOf(TView* view) {
-    for (TView* holder = view; holder; holder = holder->GetSuperView())
-        if (auto* page = dynamic_cast<TMilitaryPageView*>(holder)) return page;
-    return nullptr;
-}
 
 // The army tool bar's idle count of the class moves by `change` (the map screen's tool bar
 // of its current mode, when it has one).
@@ -119,7 +110,7 @@ void TArmyUnitLine::MakeView(TView* superview, Point location) {
     auto* box = new TArmyCheckBox();
     box->IView(0, view, Point{0, 0}, kBoxSize);
     box->SetId(kCheck);
-    if (TMilitaryPageView* page = PageOf(superview)) box->SetSource(page->Scratch());
+    if (TMilitaryPageView* page = EnclosingMilitaryPage(superview)) box->SetSource(page->Scratch());
     box->SetPictureOffset(fUnit->Type() * kTypeCell);
     const std::int16_t unitClass = fUnit->GetClass();
     if (unitClass != 0) {
@@ -168,7 +159,7 @@ void TArmyUnitView::Draw(const Rect&) {
     DrawString(GetGameString(kOrderWordList, static_cast<std::int16_t>(fUnit->Order())));
 
     const UnitBarPieces pieces = UnitBarPiecesFor(fUnit->Strength(), fUnit->Experience());
-    if (GWorldPtr bars = BarWorld()) {
+    if (GWorldPtr bars = UnitBarWorld()) {
         CopyWorldPart(*this, bars, pieces.barSource, pieces.barDest, true);
         if (!pieces.marksSource.isEmpty()) CopyWorldPart(*this, bars, pieces.marksSource, pieces.marksDest, true);
     }

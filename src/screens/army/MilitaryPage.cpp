@@ -4,6 +4,7 @@
 #include "framework/WorldMaker.h"
 #include "gfx/QuickDraw.h"
 #include "host/DisplayMgr.h"
+#include "screens/MacViewMgr.h"
 #include "screens/ViewHelpers.h"
 #include "screens/map/MapDialog.h"
 #include "screens/map/MapUberPicture.h"
@@ -96,6 +97,17 @@ void TMilitaryPageView::Close() {
 void TMilitaryPageView::Free() {
     GiveBackScratch();
     TPageView::Free();
+}
+
+TMilitaryPageView* EnclosingMilitaryPage(TView* view) {
+    for (TView* holder = view; holder; holder = holder->GetSuperView())
+        if (auto* page = dynamic_cast<TMilitaryPageView*>(holder)) return page;
+    return nullptr;
+}
+
+GWorldPtr UnitBarWorld() {
+    // The second of the sprite-strip manager's picture worlds.
+    return gMacViewMgr ? gMacViewMgr->fPictureWorlds[1] : nullptr;
 }
 
 // --- the unit check box --------------------------------------------------------------------

@@ -58,6 +58,12 @@ protected:
     std::int16_t fPageState = kEmpty;
 };
 
+// The military page that holds the view (the view itself included); null outside one.
+TMilitaryPageView* EnclosingMilitaryPage(TView* view);
+// The picture world of picture 801 that the lines' bars and marks come from; null before
+// the sprite strips are loaded.
+GWorldPtr UnitBarWorld();
+
 class TArmyCheckBox : public TControl {
     KV_DECLARE_CLASS(TArmyCheckBox)
 

@@ -17,6 +17,7 @@
 #include "military/TaskForce.h"
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
+#include "screens/army/PlaceUnits.h"
 #include "screens/map/MapDialog.h"
 #include "screens/toolbar/NavyToolbar.h"
 #include "screens/map/OceanDialog.h"
@@ -496,6 +497,12 @@ void TMapUberPicture::DeveloperFunctions(TWorldView& view) {
     if (developerTile < 0) return;
     if (developerTile >= kDeveloperRename) {
         RenameAt(static_cast<std::int16_t>(developerTile - kDeveloperRename), view);
+    } else if (fMode == kMapModeArmy) {
+        PoseArmyUnitsWindow(static_cast<std::int16_t>(developerTile));
+        RefreshTile(static_cast<std::int16_t>(developerTile));
+    } else if (fMode == kMapModeNavy) {
+        PoseShipsWindow(fSelectedZone);
+        SelectFleet(fSelectedZone);
     } else {
         CreateProspectorAt(static_cast<std::int16_t>(developerTile));
     }
@@ -528,7 +535,6 @@ void TMapUberPicture::RenameAt(std::int16_t tile, TWorldView& asker) {
 }
 
 void TMapUberPicture::CreateProspectorAt(std::int16_t tile) {
-    // The army and navy creation windows come with their templates.
     TileRec* record = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
     if (fMode != kMapModeCivilian || !record) return;
     record->fCivilianPresence = static_cast<std::uint8_t>(record->fCivilianPresence | 1u);

@@ -40,6 +40,8 @@
 #include "screens/map/MapUberPicture.h"
 #include "screens/map/MapDialog.h"
 #include "screens/map/OceanDialog.h"
+#include "screens/army/NavyRoster.h"
+#include "screens/toolbar/NavyToolbar.h"
 #include "military/NavyMgr.h"
 #include "military/TaskForce.h"
 #include "support/OceanWalkSupport.h"
@@ -695,6 +697,49 @@ TEST_F(SdlMapWalk, TheOverviewMapTakesTheZoomAndTheFleetsClicksInTheWindow) {
         return false;
     };
     EXPECT_TRUE(PumpUntil(ordered)) << "the fleet sails to the zone clicked";
+}
+
+// The navy tool bar's "bomb" in the window opens the roster of the fleet selected by its
+// zone label, centred over the map: a click on a ship's picture leaves it out of the next
+// order and the close button shuts the roster. With KV_SCREENSHOT_DIR set the roster is
+// written there as roster.png for review.
+TEST_F(SdlMapWalk, TheNavyRosterTakesClicksInTheWindow) {
+    TZone* home = LaunchFleetOffCoast(gSimMgr->fLocalPower);
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(ClickView(map->FindSubView(MakeId("ZmOt")), Point{12, 12}));
+    ASSERT_TRUE(PumpUntil([&] { return map->fZoomedIn == 0; }));
+    TOceanDialog* overview = map->fOverview;
+    ASSERT_NE(overview, nullptr);
+    map->SetMode(kMapModeNavy);
+    overview->CenterOnTile(home->fCentreTile);
+    for (int n = 0; n < 200; ++n) platform->loop().pumpOne();
+    ASSERT_TRUE(ClickView(overview, OverviewCellCentre(*overview, home->fCentreTile)));
+    ASSERT_TRUE(PumpUntil([&] { return map->fSelectedZone == home && gOcean->fSelectedTaskForce; }));
+    TTaskForce* force = gOcean->fSelectedTaskForce;
+    ASSERT_EQ(force->CountSelectedOfLine(0), 2);
+    // The window (480 x 400) is centred: at (80, 40); its page at (13, 46) holds 49-pixel
+    // lines, each starting with the ship's 80 x 45 picture.
+    const int lineLeft = 80 + 13;
+    const int lineTop = 40 + 46;
+    plat::PoseSteps steps(platform->loop(), {
+        [&] {
+            auto* page = dynamic_cast<TNavyRoster*>(gWindowList.front()->FindSubView(MakeId("page")));
+            ASSERT_NE(page, nullptr) << "the roster is up";
+            if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+                WritePng(std::string(folder) + "/roster.png", platform->display().canvas(),
+                         platform->display().colourTable());
+            ClickCanvas(lineLeft + 30, lineTop + 20);
+        },
+        [&] {
+            EXPECT_EQ(force->CountSelectedOfLine(0), 1) << "the click left the ship out";
+            ClickCanvas(80 + 26 + 14, 40 + 11 + 14);
+        },
+    }, 100);
+    ASSERT_TRUE(ClickView(map->FindSubView(MakeId("bomb")), Point{10, 10}));
+    ASSERT_TRUE(PumpUntil([&] { return steps.AllRan() && gWindowList.front() == gDisplayMgr->GetMainWindow(); }));
+    auto* row = dynamic_cast<TShipFractionCluster*>(map->FindSubView(MakeId("cls0")));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetCount(), 1) << "the tool bar counts the ships picked";
 }
 
 // The army tool bar's "garr" in the window: the garrison opens centred over the map with
