@@ -222,6 +222,8 @@ TEST(ScreenArt, EveryBattleAnimationIsListedAtTheSizeOfTheRectangleItPlaysOn) {
             ASSERT_NE(listed, sizes.end()) << a.what << ": picture " << number << " is not listed";
             EXPECT_EQ(listed->second, std::make_pair(a.width, a.height)) << a.what << ": picture " << number;
         }
+}
+
 // A picture view or button draws its whole picture stretched into its frame on the screen
 // (a colour-key picture its whole picture, composed over the window's ground), so a picture
 // far larger than a frame it is shown in is squeezed there past reading: a window's ground
