@@ -12,6 +12,8 @@
 #include "BuiltTemplates.h"
 #include "economy/TechMgr.h"
 #include "framework/Command.h"
+#include "framework/TextStyles.h"
+#include "gfx/ResourceMgr.h"
 #include "gfx/QuickDraw.h"
 #include "map/HexGeometry.h"
 #include "port/pixel/Surface.h"
@@ -21,6 +23,9 @@
 #include "screens/toolbar/UnitToolbars.h"
 #include "services/GameObjects.h"
 #include "services/MapScreen.h"
+#include "services/ResourceStringSource.h"
+#include "services/StringSource.h"
+#include "support/paths/TestPaths.h"
 
 namespace army_test {
 namespace {
@@ -179,6 +184,28 @@ TEST_F(CivCard, AmountsAndRowsFollowTheLocalPowerAndNoPowerReadsNothing) {
     }
     EXPECT_EQ(TCivDescription::CommodityAmount(-1), 0);
     EXPECT_EQ(TCivDescription::CommodityAmount(23), 0);
+}
+
+// The engineer's card writes each site's price at x 84, beside its label at x 40: a label of
+// the shipped texts ends before the price, so the two never overlap.
+TEST_F(CivCard, TheEngineersPriceLabelsEndBeforeThePriceWrittenBesideThem) {
+    TResourceMgr library;
+    ASSERT_NE(library.OpenStringLibrary(std::string(KV_GAME_DIR) + "/english.klb"), nullptr);
+    TResourceStringSource strings{&library};
+    IStringSource* const previous = GetStringSource();
+    SetStringSource(&strings);
+    TCivDescription* card = Card();
+    card->SetUnit(&Civilian(kEngineerKind, AddTile(kHomeA, kTerrainHills)));
+    Draw(card);
+    UseTextStyleFull(0, 10, 5, 3); // the card's style for these lines
+    for (const std::int16_t entry : {7, 8, 9}) {
+        std::string label;
+        gSimMgr->GetString(10029, entry, label);
+        SCOPED_TRACE(label);
+        EXPECT_FALSE(label.empty());
+        EXPECT_LT(40 + StringWidth(label), 84);
+    }
+    SetStringSource(previous);
 }
 
 TEST_F(CivCard, ThePanelShowsThePortraitOfTheSelectedCivilianAndHidesItForNone) {

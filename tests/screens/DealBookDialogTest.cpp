@@ -11,6 +11,7 @@
 #include "BuiltTemplates.h"
 #include "economy/GreatPower.h"
 #include "framework/StaticText.h"
+#include "framework/TextStyles.h"
 #include "framework/Window.h"
 #include "host/TemplateViews.h"
 #include "screens/developer/DealBookDialog.h"
@@ -88,6 +89,23 @@ TEST_F(DealBookDialogTest, TheWorldsBookNamesEachPowerInFrontOfItsLines) {
                            "Ostland Sold 12 iron to Westria at $40 per unit.",
                            "Westria offered iron to Sudmark.",
                        }));
+}
+
+// The book's window is a plain light ground: its lines are written in the dark ink, never in
+// white, which would leave them unreadable.
+TEST_F(DealBookDialogTest, ItsLinesAreWrittenInDarkInk) {
+    Power(0).AddTradeNotice(kTradeNoticeBought, 1, 12, 4, 40);
+    Power(0).AddTradeNotice(kTradeNoticeSold, 2, 5, 1, 33);
+    fBook->FillBook(0, false);
+    int lines = 0;
+    for (TView* view : Subviews(fBook)) {
+        auto* text = dynamic_cast<TStaticText*>(view);
+        if (!text || view->GetId() == MakeId("name")) continue;
+        SCOPED_TRACE(text->Text());
+        EXPECT_NE(text->GetTextStyle().colour, ColorCodeValue(0)) << "white";
+        ++lines;
+    }
+    EXPECT_EQ(lines, 4) << "two headings and two notices";
 }
 
 TEST_F(DealBookDialogTest, ABookWithoutNoticesShowsOnlyItsTitle) {

@@ -13,6 +13,9 @@
 #include "screens/ViewMgr.h"
 #include "framework/Window.h"
 #include "gfx/QuickDraw.h"
+#include "gfx/ResourceMgr.h"
+#include "screens/ViewHelpers.h"
+#include "support/paths/TestPaths.h"
 
 namespace {
 
@@ -157,6 +160,41 @@ TEST_F(RadioTextList, TheSelectedLineStandsOnItsBandAndTheOthersOnNothing) {
     EXPECT_EQ(fCluster->GetSelection(), MakeId("lin2"));
     EXPECT_EQ(band(2), TViewMgr::NationColorIndex(73));
     EXPECT_EQ(band(1), 0);
+}
+
+// With the game's palette the selected band of the new-world screen is dark: the line's
+// letters turn light on it (the colours the screen chose come back for the line's next
+// drawing off the band); on the light pressed band they keep those colours.
+TEST_F(RadioTextList, OnADarkBandTheLettersAreLight) {
+    TResourceMgr resources;
+    TResourceMgr* const previous = gResourceMgr;
+    gResourceMgr = &resources;
+    ASSERT_NE(resources.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk"), nullptr);
+    ASSERT_NE(resources.GetGamePaletteEntries(), nullptr);
+    for (TRadioText* line : fLines) {
+        line->SetText("Introductory", false);
+        SetDropShadowTextStyle(line, 0, 12, 3, 4); // the new-world screen's colours
+    }
+    const TextStyle chosen = fLines[1]->GetTextStyle();
+    fCluster->SetBandColors(75, 73);
+    const auto whiteIn = [&](int line) {
+        int n = 0;
+        for (int y = 20 + 20 * line; y < 38 + 20 * line; ++y)
+            for (int x = 20; x < 220; ++x) n += Pixel(x, y) == 0;
+        return n;
+    };
+    fCluster->SetSelection(MakeId("lin1"), true);
+    fHeadless.drain();
+    EXPECT_GT(whiteIn(1), 20) << "light letters on the dark selected band";
+    EXPECT_EQ(fLines[1]->GetTextStyle(), chosen);
+    // Pressed, line 2 stands on the light band: its letters keep the screen's colours.
+    Push(plat::InputEvent::Mouse(plat::InputKind::MouseDown, 100, 65));
+    fHeadless.drain();
+    EXPECT_EQ(whiteIn(2), 0);
+    Push(plat::InputEvent::Mouse(plat::InputKind::MouseUp, 100, 65));
+    fHeadless.drain();
+    EXPECT_GT(whiteIn(2), 20);
+    gResourceMgr = previous;
 }
 
 } // namespace

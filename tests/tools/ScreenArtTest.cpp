@@ -282,3 +282,106 @@ TEST(ScreenArt, EveryCursorShowsItsShapeOnItsHotSpot) {
 
 } // namespace
 } // namespace kvtools
+
+namespace kvtools {
+namespace {
+
+// The picture as its family draws it.
+Canvas DrawButton(int number, const std::string& kind) {
+    const art::ArtFamily* family = art::FamilyFor(number);
+    Canvas c(25, 25, art::kKeyIndex);
+    if (!family) {
+        ADD_FAILURE() << "picture " << number << " has no art";
+        return c;
+    }
+    const art::ArtRequest request{SourcePalette(), number, 25, 25, kind, "", ""};
+    EXPECT_TRUE(family->draw(request, c)) << "picture " << number;
+    return c;
+}
+
+// The engraved symbol of a button: the near-black pixels inside its frame and bevel (the
+// faces, bright or plain, are far lighter).
+std::vector<bool> InkOf(const Canvas& c) {
+    std::vector<bool> ink;
+    for (int y = 4; y < 21; ++y)
+        for (int x = 4; x < 21; ++x) {
+            const auto& colour = SourcePalette()[c.get(x, y)];
+            ink.push_back(colour.r + colour.g + colour.b < 150);
+        }
+    return ink;
+}
+
+// How far apart two buttons' symbols are: the pixels that are ink in one and not in the
+// other, against the ink of the first (the faces' colours shift a few edge pixels).
+double SymbolDistance(const Canvas& a, const Canvas& b) {
+    const std::vector<bool> inkA = InkOf(a), inkB = InkOf(b);
+    int differ = 0, ink = 0;
+    for (std::size_t i = 0; i < inkA.size(); ++i) {
+        differ += inkA[i] != inkB[i];
+        ink += inkA[i];
+    }
+    return ink ? static_cast<double>(differ) / ink : 1.0;
+}
+
+// The map's four screen switches show their screen's symbol whether that screen was visited
+// this turn or not (the same pictures stand for the four open matters of the end-of-turn
+// warning); only the face tells the two apart.
+TEST(ScreenArt, ScreenSwitchesShowTheirScreensSymbolVisitedOrNot) {
+    struct Switch {
+        const char* screen;
+        int templatePicture, visited, unvisited;
+    };
+    static constexpr Switch kSwitches[] = {
+        {"diplomacy", 1108, 9433, 9441}, {"trade", 1109, 9435, 9443}, {"city", 1110, 9437, 9445}, {"transport", 1111, 9439, 9447},
+    };
+    for (const Switch& s : kSwitches) {
+        SCOPED_TRACE(s.screen);
+        const Canvas symbol = DrawButton(s.templatePicture, "button");
+        EXPECT_LT(SymbolDistance(symbol, DrawButton(s.visited, "button")), 0.15) << "visited " << s.visited;
+        EXPECT_LT(SymbolDistance(symbol, DrawButton(s.unvisited, "button")), 0.15) << "not visited " << s.unvisited;
+        EXPECT_LT(SymbolDistance(DrawButton(s.visited + 1, "pressed"), DrawButton(s.unvisited + 1, "pressed")), 0.15) << "pressed";
+        // Another screen's symbol is far from it.
+        const int other = s.templatePicture == 1111 ? 1108 : s.templatePicture + 1;
+        EXPECT_GT(SymbolDistance(symbol, DrawButton(other, "button")), 0.3) << "against " << other;
+    }
+}
+
+} // namespace
+} // namespace kvtools
+
+namespace kvtools {
+namespace {
+
+// The load and save screen's way back is an invisible hot spot: its picture shows it there,
+// framed and marked, not as more of the ruled paper it stands on (the mirrored strip at
+// the right edge shows that paper).
+TEST(ScreenArt, TheLoadScreensWayBackShowsWhereItsHotSpotIs) {
+    const std::vector<std::vector<PlacedView>> templates = PlaceViews(Asset("templates/1502.txt"));
+    ASSERT_EQ(templates.size(), 1u);
+    const std::vector<PlacedView>& views = templates.front();
+    const auto zone = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TClickZone"; });
+    const auto ground = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0; });
+    ASSERT_NE(zone, views.end());
+    ASSERT_NE(ground, views.end());
+    const art::ArtFamily* family = art::FamilyFor(ground->picture);
+    ASSERT_NE(family, nullptr);
+    Canvas picture(ground->w, ground->h, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), ground->picture, ground->w, ground->h, "opaque", "", ""}, picture));
+    // Pixels in the zone's inner part that are not plain paper: its frame, its mark and its word.
+    const auto marked = [&](int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const auto& c = SourcePalette()[picture.get(x, y)];
+                n += c.r + c.g + c.b < 150;
+            }
+        return n;
+    };
+    const int inZone = marked(zone->x + 10, zone->y + 10, zone->w - 20, zone->h - 20);
+    // The same strip at the right edge, mirrored: the same ruled paper with nothing on it.
+    const int beside = marked(ground->w - zone->x - zone->w + 10, zone->y + 10, zone->w - 20, zone->h - 20);
+    EXPECT_GT(inZone, 4 * beside + 100) << "in the zone " << inZone << ", beside it " << beside;
+}
+
+} // namespace
+} // namespace kvtools

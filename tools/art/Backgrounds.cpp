@@ -351,6 +351,8 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
         // Dialogs and notices: framed light paper, ruled where the screen lists things.
         const bool ruled = n == 4520 || n == 4521 || n == 4201 || n == 4600 || n == 1541 || n == 4100;
         FramedPaper(img, n, ruled);
+        // The load and save screen's way back, the hot spot at its left edge (see CaptionsOf).
+        if (n == 4520) Choice(img, 2, 221, 67, 252, Glyph::Left, n + 1);
     } else {
         return false;
     }
@@ -382,6 +384,7 @@ std::vector<Caption> CaptionsOf(int number, int width, int height) {
                 {26, 244, 102, 12, "BACK"}, {310, 457, 128, 12, "HOST A SCENARIO"},
                 {43, 413, 132, 12, "JOIN A GAME"}};
     case 4600: return {{54, 259, 124, 12, "LEAVE THE GAME"}, {226, 247, 63, 12, "SEND"}};
+    case 4520: return {{16, 452, 39, 12, "BACK"}};
     case 15100:
     case 15102:
     case 15101:

@@ -138,10 +138,13 @@ const std::map<int, ButtonLook>& Looks() {
         {9411, {Glyph::Tick}},
         {9412, {Glyph::Cross}},
         {9426, {Glyph::Cross}},
-        {9433, {Glyph::Up}},
-        {9435, {Glyph::Down}},
-        {9437, {Glyph::Left}},
-        {9439, {Glyph::Right}},
+        // The map's screen switches after their screen was visited this turn (also the
+        // end-of-turn warning's four open matters), then before: diplomacy, trade, city,
+        // transport.
+        {9433, {Glyph::Quill}},
+        {9435, {Glyph::Scales}},
+        {9437, {Glyph::Factory}},
+        {9439, {Glyph::Wagon}},
         {9441, {Glyph::Quill}},
         {9443, {Glyph::Scales}},
         {9445, {Glyph::Factory}},

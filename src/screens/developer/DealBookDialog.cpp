@@ -18,6 +18,9 @@ namespace {
 constexpr std::int16_t kListedCommodities = 17; // 0..16
 constexpr std::int16_t kGreatPowers = 7;
 constexpr std::int16_t kFirstIconPicture = 700;
+// The notices are written in the dark ink: the window's plain ground is light, and white
+// (code 0) would not show on it.
+constexpr std::int16_t kInkCode = 6;
 
 std::string NameOf(std::int16_t country) {
     const TCountry* c = Country(country);
@@ -76,7 +79,7 @@ void TDealBookDialog::FillBook(std::int16_t country, bool world) {
                 std::int16_t kind = 0, units = 0, partner = 0, unitPrice = 0;
                 if (!power->GetTradeNotice(c, i, kind, units, partner, unitPrice)) continue;
                 TStaticText* line = AddLine(this, Point{10, y}, Point{480, 25});
-                line->SetTextStyle(MakeTextStyle(0, 12, 0), false);
+                line->SetTextStyle(MakeTextStyle(0, 12, kInkCode), false);
                 y += kLineHeight;
                 line->SetText(NoticeLine(p, c, kind, units, partner, unitPrice, world), false);
             }

@@ -3,12 +3,26 @@
 #include <algorithm>
 
 #include "screens/ViewMgr.h"
+#include "framework/Behaviors.h"
+#include "framework/TextStyles.h"
 #include "gfx/QuickDraw.h"
+#include "gfx/ResourceMgr.h"
 
 KV_IMPLEMENT_CLASS(TRadioTextCluster, TCluster)
 KV_IMPLEMENT_CLASS(TRadioText, TDropShadowText)
 
 namespace {
+
+constexpr std::int16_t kWhiteCode = 0;
+constexpr std::int16_t kInkCode = 6;
+
+// Whether the palette entry is a dark colour; false while the game palette is not known.
+bool IsDarkIndex(std::int16_t index) {
+    const std::uint32_t rgb = PaletteIndexToRGB(0x01000000u | static_cast<std::uint8_t>(index));
+    if ((rgb & 0xFF000000u) != 0x02000000u) return false;
+    const std::uint32_t red = rgb & 0xFFu, green = rgb >> 8 & 0xFFu, blue = rgb >> 16 & 0xFFu;
+    return red * 299 + green * 587 + blue * 114 < 128 * 1000;
+}
 
 // The lines of the cluster, in subview order.
 template <typename Visit>
@@ -79,19 +93,42 @@ TRadioText* TRadioTextCluster::SelectedLine() {
 
 // --- TRadioText ------------------------------------------------------------------------------
 
-void TRadioText::Draw(const Rect& area) {
+std::int16_t TRadioText::BandColor() {
     const bool pressed = GetValue() == 1;
-    if (pressed || fSelected) {
-        auto* cluster = dynamic_cast<TRadioTextCluster*>(GetSuperView());
-        const std::int16_t colour = !cluster ? (pressed ? 0 : 19)
-                                    : pressed ? cluster->GetPressedColor()
-                                              : cluster->GetSelectedColor();
+    if (!pressed && !fSelected) return -1;
+    auto* cluster = dynamic_cast<TRadioTextCluster*>(GetSuperView());
+    if (!cluster) return pressed ? 0 : 19;
+    return pressed ? cluster->GetPressedColor() : cluster->GetSelectedColor();
+}
+
+void TRadioText::Draw(const Rect& area) {
+    const std::int16_t colour = BandColor();
+    if (colour >= 0) {
         TViewMgr::UseNationColor(colour, true);
         const Rect band{0, 0, GetSize().h, GetSize().v};
         PaintRect(&band);
         RGBForeColor(0x000000);
     }
     TDropShadowText::Draw(area);
+}
+
+void TRadioText::DrawContents(const Rect& area, CDC* dc) {
+    const std::int16_t band = BandColor();
+    if (band < 0 || !IsDarkIndex(TViewMgr::NationColorIndex(band))) {
+        TDropShadowText::DrawContents(area, dc);
+        return;
+    }
+    auto* behaviour = dynamic_cast<TDropShadowTextBehavior*>(GetBehavior());
+    const std::uint32_t text = fTextStyle.colour, shadow = fShadowColor;
+    const std::uint32_t upper = behaviour ? behaviour->fShadowColor : 0;
+    // The colour drawn first lies one pixel below and right of the one drawn last.
+    fTextStyle.colour = ColorCodeValue(kInkCode);
+    fShadowColor = ColorCodeValue(kWhiteCode);
+    if (behaviour) behaviour->fShadowColor = ColorCodeValue(kWhiteCode);
+    TDropShadowText::DrawContents(area, dc);
+    fTextStyle.colour = text;
+    fShadowColor = shadow;
+    if (behaviour) behaviour->fShadowColor = upper;
 }
 
 void TRadioText::RedrawNow() {

@@ -68,6 +68,9 @@ public:
 
     // The band (pressed or selected) behind the text, then the text with its shadow.
     void Draw(const Rect& area) override;
+    // On a dark band the letters are drawn light over a dark shadow, whatever colours the
+    // screen chose for the line on its own ground; those colours come back afterwards.
+    void DrawContents(const Rect& area, CDC* dc) override;
     // Asks for a redraw of the line and paints its window at once.
     virtual void RedrawNow();
 
@@ -75,5 +78,8 @@ public:
     void SetSelected(bool selected) { fSelected = selected; }
 
 private:
+    // The colour id of the band behind the line, or -1 when it stands on none.
+    std::int16_t BandColor();
+
     bool fSelected = false;
 };

@@ -385,7 +385,10 @@ void TTradeBidNationView::Draw(const Rect&) {
 TPageView* TDealBookPicture::Page(std::int32_t tag) { return dynamic_cast<TPageView*>(FindSubView(tag)); }
 
 void TDealBookPicture::Open(std::int16_t power) {
-    if (IToolBar* bar = dynamic_cast<IToolBar*>(FindSubView(MakeId("tool")))) bar->ShowTreasuryAndDate(LocalGreatPower());
+    if (IToolBar* bar = dynamic_cast<IToolBar*>(FindSubView(MakeId("tool")))) {
+        bar->ShowTreasuryAndDate(LocalGreatPower());
+        bar->SetHelpTexts(); // the tool bar's text styles, as on every screen that shows the date
+    }
     fLeft = Page(MakeId("sold"));
     fRight = Page(MakeId("boug"));
     if (TView* market = RequiredIn(this, MakeId("mark"))) {

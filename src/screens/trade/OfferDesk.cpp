@@ -74,7 +74,10 @@ void TOfferDeskPicture::FinishCreate(std::int32_t context) {
         SetDropShadowTextStyle(title, 0, 24, 5, 4);
         title->SetText(Entry(kDeskTitleEntry), false);
     }
-    if (auto* bar = dynamic_cast<IToolBar*>(FindSubView(MakeId("tool")))) bar->ShowTreasuryAndDate(LocalGreatPower());
+    if (auto* bar = dynamic_cast<IToolBar*>(FindSubView(MakeId("tool")))) {
+        bar->ShowTreasuryAndDate(LocalGreatPower());
+        bar->SetHelpTexts(); // the tool bar's text styles, as on every screen that shows the date
+    }
     if (TView* cluster = FindSubView(MakeId("clus"))) cluster->SetEnable(true, false);
     SetViewHelpText("", this);
     Help(this, MakeId("tabs"), Entry(2));

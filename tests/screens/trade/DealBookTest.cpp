@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../city/CityScreenFixture.h"
+#include "ToolBarTexts.h"
 #include "engine/SimMgr.h"
 #include "framework/StaticText.h"
 #include "framework/WorldMaker.h"
@@ -54,6 +55,11 @@ protected:
 
     TWindow* fWindow = nullptr;
 };
+
+TEST_F(DealBook, TheToolBarsSeasonAndTreasuryTakeTheToolBarsStyle) {
+    ASSERT_NE(Open(), nullptr);
+    ExpectToolBarTextsStyled(fWindow);
+}
 
 TEST_F(DealBook, APowerWithNothingToShowSeesOnlyTheNoDealsLine) {
     TDealBookPicture* book = Open();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../city/CityScreenFixture.h"
+#include "ToolBarTexts.h"
 #include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "framework/NumberText.h"
@@ -87,6 +88,11 @@ protected:
     IStringSource* fPreviousStrings = nullptr;
     TWindow* fWindow = nullptr;
 };
+
+TEST_F(OfferDesk, TheToolBarsSeasonAndTreasuryTakeTheToolBarsStyle) {
+    ASSERT_NE(Open(), nullptr);
+    ExpectToolBarTextsStyled(fWindow);
+}
 
 TEST_F(OfferDesk, AnOfferLargerThanTheCargoSpaceStartsAtTheCargoSpace) {
     TOfferDeskPicture* desk = Open();
