@@ -234,10 +234,10 @@ TEST(ScreenArt, NoPictureIsSqueezedIntoAFrameLessThanHalfItsSize) {
                                                  "TPictureButton", "TUpDownPictureButton", "TRadioPictureButton",
                                                  "TColorKeyPicture", "TPageCorner"};
     // Known: the developer windows' and the small notices' grounds show the tall notice
-    // picture 9420 in wide, low frames; the garrison book's lower page corner shows the
-    // combat report's ground 3506.
+    // picture 9420 in wide, low frames; the garrison book's and the navy roster's lower page
+    // corners show the combat report's ground 3506.
     const std::vector<std::pair<std::string, int>> known = {
-        {"954.txt", 9420}, {"965.txt", 9420}, {"15006.txt", 9420}, {"3500.txt", 3506}};
+        {"954.txt", 9420}, {"965.txt", 9420}, {"15006.txt", 9420}, {"3500.txt", 3506}, {"9478.txt", 3506}};
     std::map<int, std::pair<int, int>> sizes;
     for (const TsvRow& row : ReadTsv(Asset("pictures.tsv"), 4))
         sizes[ToInt(row[0], row.where)] = {ToInt(row[1], row.where), ToInt(row[2], row.where)};
