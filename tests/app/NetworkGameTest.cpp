@@ -346,13 +346,15 @@ TEST(NetworkGame, ThreeMachinesAgreeAfterEveryGoAhead) {
     EXPECT_EQ(game.hostEnd, "slot 3 held by a player, played remotely\n");
 }
 
-// Where the machines still part (left for the network game's own work): after the
-// kick-off's go-ahead every client shows 5000 for every other great power and 20000 for its
-// own, while the host shows 25000 for the computer powers and its own (20000 for power 1)
-// and 5000 for each client's power; the host sends a client no bank statement of its own
-// power that would make the two agree, and the clients' own cash never moves. The saved
-// games past their header differ from the first go-ahead on (the clients' are smaller:
-// the host's computer powers' records). Run it with --gtest_also_run_disabled_tests.
+// Where the machines still part (left for the network game's own work), seen over three
+// turns: after the kick-off's go-ahead a client shows 20000 for its own power and 5000 for
+// every other; the host shows 25000 for its computer powers, 20000 for its own and 5000 for
+// each client's power. A client's power never agrees: the host's copy stays at 5000 and the
+// client's own at 20000 for the whole game, while the host's and the computer powers' cash
+// moves every turn (that this cash is not sent to the clients is as designed: a bank
+// statement goes only to the slot's own player). The saved games past their header differ
+// from the first go-ahead on (each machine also saves its own player types, local names and
+// the records of the powers it runs itself). Run with --gtest_also_run_disabled_tests.
 TEST(NetworkGame, DISABLED_EachPowersCashAndTheSavedGameAgreeOnItsPlayersMachine) {
     const Game game = PlayThreeMachines();
     EXPECT_EQ(game.wholes[1], game.wholes[0]);
