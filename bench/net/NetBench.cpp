@@ -1,11 +1,12 @@
 // The network messages: building and checking each kind, and one round of synchronising
-// messages (reports, slowpoke masks, the go-ahead) between a host and two clients over
-// ENet on 127.0.0.1.
+// messages (reports, slowpoke masks, the go-ahead) and a whole turn's synchronisation
+// between a host and two clients over ENet on 127.0.0.1.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,16 +44,39 @@ struct Machine : INetGame {
     bool IsPlayedRemotely(int16_t slot) const override { return (remote & (1 << slot)) != 0; }
     int16_t LocalSlot() const override { return local; }
     void PostNextPhase() override { ++nextPhases; }
+    void CapitalSite(int16_t slot, int16_t& tile, std::string& name) const override {
+        tile = static_cast<int16_t>(100 + slot);
+        name = "Capital";
+    }
+    void ReturnToTitle() override {}
+    // No war is declared: the declarations end at once with the go-ahead.
+    void StartWarDeclarations() override { manager->SendGoAhead(); }
     ~Machine() override { manager->Free(); }
 };
 
-void BM_SyncRoundOverEnet(benchmark::State& state) {
+void Idle(const std::vector<std::unique_ptr<Machine>>& machines) {
+    for (auto& m : machines) m->manager->DoIdle(1);
+}
+
+// Services the three machines until every one has had one more go-ahead than `before`.
+void UntilEveryGoAhead(const std::vector<std::unique_ptr<Machine>>& machines, const int (&before)[3]) {
+    const auto done = [&] {
+        for (std::size_t i = 0; i < 3; ++i)
+            if (machines[i]->nextPhases == before[i]) return false;
+        return true;
+    };
+    while (!done()) Idle(machines);
+}
+
+// A host (slot 0) and two clients (slots 1 and 2) in session over ENet on 127.0.0.1; empty
+// when the session could not be set up (the reason given to `state`).
+std::vector<std::unique_ptr<Machine>> ThreeMachinesInSession(benchmark::State& state, uint16_t port) {
     plat::SetNetLinkFactory([] {
         plat::EnetLinkOptions options;
         options.bindAddress = "127.0.0.1";
         return plat::MakeEnetLink(options);
     });
-    NetSettings().port = 33170;
+    NetSettings().port = port;
     std::vector<std::unique_ptr<Machine>> machines;
     for (int16_t i = 0; i < 3; ++i) {
         machines.push_back(std::make_unique<Machine>());
@@ -62,33 +86,66 @@ void BM_SyncRoundOverEnet(benchmark::State& state) {
         m.manager->SetGame(&m);
         m.manager->SetLocalName("Bench");
     }
-    auto idle = [&] {
-        for (auto& m : machines) m->manager->DoIdle(1);
-    };
     machines[0]->remote = 0b110;
     if (!machines[0]->manager->HostGame("Bench game", 1)) {
         state.SkipWithError("cannot host");
-        return;
+        return {};
     }
     for (int i = 1; i < 3; ++i) {
         machines[static_cast<std::size_t>(i)]->manager->JoinGame("127.0.0.1");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!machines[static_cast<std::size_t>(i)]->manager->IsClient() &&
                std::chrono::steady_clock::now() < deadline) {
-            idle();
+            Idle(machines);
         }
     }
     for (auto& m : machines) {
         for (int16_t i = 0; i < 3; ++i) m->manager->SetSlotHolder(i, i + 1);
     }
+    return machines;
+}
+
+void BM_SyncRoundOverEnet(benchmark::State& state) {
+    std::vector<std::unique_ptr<Machine>> machines = ThreeMachinesInSession(state, 33170);
+    if (machines.empty()) return;
     for (auto _ : state) {
         const int before = machines[2]->nextPhases;
         for (auto& m : machines) m->manager->BeginPhase(21, 13);
         for (auto& m : machines) m->manager->FinishPhase();
-        while (machines[2]->nextPhases == before || machines[1]->nextPhases == before) idle();
+        while (machines[2]->nextPhases == before || machines[1]->nextPhases == before) Idle(machines);
     }
     plat::SetNetLinkFactory(nullptr);
 }
 BENCHMARK(BM_SyncRoundOverEnet)->Unit(benchmark::kMillisecond);
+
+// A whole turn's synchronisation in the turn engine's order: the players' turn (each
+// client's rosters, bank statement and state of the nation, the host's overtures and
+// statuses), diplomacy (every power's answers, the declarations), trade, and the end of the
+// military work (every roster, the matrices, the bank statements), each up to the go-ahead
+// on all three machines.
+void BM_WholeTurnSyncOverEnet(benchmark::State& state) {
+    std::vector<std::unique_ptr<Machine>> machines = ThreeMachinesInSession(state, 33174);
+    if (machines.empty()) return;
+    const auto phase = [&](int32_t number, int32_t resume, auto&& report) {
+        const int before[3] = {machines[0]->nextPhases, machines[1]->nextPhases, machines[2]->nextPhases};
+        for (auto& m : machines) m->manager->BeginPhase(number, resume);
+        report();
+        UntilEveryGoAhead(machines, before);
+    };
+    const auto finishEverywhere = [&] {
+        for (auto& m : machines) m->manager->FinishPhase();
+    };
+    for (auto _ : state) {
+        phase(5, 6, finishEverywhere);
+        phase(6, 7, [&] {
+            // Every power has answered its offers (the clients' answers taken as given).
+            for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) machines[0]->manager->PlayerReported(slot);
+        });
+        phase(7, 9, [&] { machines[0]->manager->SendGoAhead(); });
+        phase(21, 13, finishEverywhere);
+    }
+    plat::SetNetLinkFactory(nullptr);
+}
+BENCHMARK(BM_WholeTurnSyncOverEnet)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -317,7 +317,11 @@ void TSimMgr::DoKickOff() {
     fPhase = kPhStartTurn;
     if (!gRestoringGame) {
         for (int i = 0; i < kGreatPowerCount; ++i) {
-            if (IGreatPower* power = GreatPowerAt(i)) {
+            // A power run from another machine gets its capital from the host's news (the
+            // capital sites after this phase's synchronisation): founding it here would run
+            // the host's economy on a client's copy.
+            IGreatPower* power = GreatPowerAt(i);
+            if (power != nullptr && !power->IsRemote()) {
                 power->EstablishCapital(-1, 0);
             }
         }

@@ -74,6 +74,13 @@ void INetGame::ReturnToTitle() {
     }
 }
 
+void INetGame::GenerateWorld(const std::string& worldName) {
+    if (ISimSteps* steps = Services().simSteps) {
+        steps->CreateManagers(true);
+        steps->CreateWorld(true, worldName);
+    }
+}
+
 void INetGame::StartWarDeclarations() {
     if (IDiplomacyMgr* diplomacy = Services().diplomacyMgr) {
         diplomacy->PostNextDiplomation();
