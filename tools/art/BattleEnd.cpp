@@ -8,6 +8,7 @@
 #include "art/Registry.h"
 #include "art/Style.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvtools::art {
@@ -47,14 +48,18 @@ void Landscape(Image& img, bool victory, int seed) {
     img.texture(0, h * 0.6, w, h, 6, 0.08, seed + 3);
 }
 
+// The window writes the outcome, the place and both sides' casualties from 163 pixels down
+// to the button: the scene stands above that, the texts lie on a sheet of paper below it.
+constexpr int kSceneHeight = 158;
+
 bool DrawBattleEnd(const ArtRequest& r, Canvas& out) {
     const bool victory = r.number <= 3827;
     const int power = r.number - (victory ? 3821 : 3835);
-    const double w = r.width, h = r.height;
-    Image img(r.width, r.height);
+    const double w = r.width, h = std::min(r.height, kSceneHeight);
+    Image img(r.width, static_cast<int>(h));
     Landscape(img, victory, r.number);
     const double baseX = victory ? w * 0.42 : w * 0.3, baseY = h * 0.68;
-    Image fig(r.width, r.height);
+    Image fig(img.w(), img.h());
     if (victory) {
         // The staff planted upright, the flag flying out to the right in the wind.
         fig.rect(baseX - 2, h * 0.14, baseX + 2, baseY, style::kWood);
@@ -67,7 +72,7 @@ bool DrawBattleEnd(const ArtRequest& r, Canvas& out) {
         heraldry::PaintCrown(img, w * 0.08, h * 0.05, w * 0.2, h * 0.07);
     } else {
         // A broken staff leaning over, the flag hanging torn from it.
-        Image flag(r.width, r.height);
+        Image flag(img.w(), img.h());
         flag.rect(baseX - 2, h * 0.3, baseX + 2, baseY, style::kWoodDark);
         heraldry::PaintFlag(flag, r.palette, power, baseX + 2, h * 0.36, w * 0.32, w * 0.23, 4, power + 3);
         // Tears and scorch marks in the cloth.
@@ -90,9 +95,16 @@ bool DrawBattleEnd(const ArtRequest& r, Canvas& out) {
         for (int i = 0; i < 12; ++i)
             img.disc(w * (0.5 + 0.04 * i), h * (0.62 - 0.03 * i), w * (0.05 + 0.01 * i), {120, 116, 116}, 0.25);
     }
-    figures::Frame(img, 0, 0, r.width, r.height, style::kInk);
-    figures::Frame(img, 2, 2, r.width - 4, r.height - 4, style::kBrass);
-    figures::Finish(r, img, out, false);
+    Image page(r.width, r.height);
+    page.rect(0, 0, w, r.height, style::kPaper);
+    page.texture(0, 0, w, r.height, 3, 0.03, r.number);
+    for (int y = 0; y < img.h(); ++y)
+        for (int x = 0; x < img.w(); ++x)
+            if (img.alpha(x, y) > 0) page.paint(x, y, img.at(x, y), img.alpha(x, y), img.crisp(x, y));
+    page.rect(0, h, w, h + 1, style::kInk);
+    figures::Frame(page, 0, 0, r.width, r.height, style::kInk);
+    figures::Frame(page, 2, 2, r.width - 4, r.height - 4, style::kBrass);
+    figures::Finish(r, page, out, false);
     return true;
 }
 
