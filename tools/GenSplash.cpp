@@ -414,38 +414,67 @@ std::map<char, Glyph> Capitals() {
                          Box(x, y, 0.24, 0, 0.37, 0.065) || Box(x, y, 0.24, 0.475, 0.37, 0.54) ||
                          Stroke(x, y, 0.42, 0.52, 0.72, 0.96, kStem * 0.9) || foot(x, y, 0.6, 0.86);
               }};
+    g['T'] = {0.8, [=](double x, double y) {
+                  return Box(x, y, 0.02, 0, 0.78, 0.06) || Box(x, y, 0.32, 0, 0.32 + kStem, 1) || foot(x, y, 0.2, 0.6) ||
+                         Stroke(x, y, 0.04, 0.02, 0.03, 0.22, 0.05) || Stroke(x, y, 0.76, 0.02, 0.77, 0.22, 0.05);
+              }};
+    g['H'] = {0.92, [=](double x, double y) {
+                  return stem(x, y) || Box(x, y, 0.66, 0, 0.66 + kStem, 1) || Box(x, y, 0.2, 0.47, 0.7, 0.53) ||
+                         head(x, y, 0, 0.34) || foot(x, y, 0, 0.34) || head(x, y, 0.56, 0.9) || foot(x, y, 0.56, 0.9);
+              }};
+    g['D'] = {0.86, [=](double x, double y) {
+                  const bool bowl = x >= 0.3 && Ellipse(x, y, 0.34, 0.5, 0.46, 0.5) && !Ellipse(x, y, 0.34, 0.5, 0.3, 0.44);
+                  return stem(x, y) || head(x, y, 0, 0.34) || foot(x, y, 0, 0.34) || bowl || Box(x, y, 0.2, 0, 0.36, 0.06) ||
+                         Box(x, y, 0.2, 0.94, 0.36, 1);
+              }};
+    g[' '] = {0.3, [](double, double) { return false; }};
     return g;
 }
 
-void PaintTitle(Image& img, const std::string& title, double top, double height) {
+// How much of each pixel the capitals of `title` cover (4 x 4 samples a pixel), the line
+// centred on the picture, the cap height `height` from `top`.
+struct Coverage {
+    int x0, y0, bw, bh;
+    std::vector<double> cover;
+    double at(int x, int y) const {
+        return x < 0 || y < 0 || x >= bw || y >= bh ? 0.0 : cover[static_cast<std::size_t>(y * bw + x)];
+    }
+};
+
+Coverage Cover(const Image& img, const std::string& title, double top, double height) {
     const std::map<char, Glyph> glyphs = Capitals();
     const double gap = 0.1;
     double units = 0;
     for (const char c : title) units += glyphs.at(c).width + gap;
     units -= gap;
     const double left = (img.w() - units * height) / 2;
-    // Where each letter covers: 4 x 4 samples a pixel.
-    const int x0 = static_cast<int>(left) - 6, x1 = static_cast<int>(left + units * height) + 6;
-    const int y0 = static_cast<int>(top) - 6, y1 = static_cast<int>(top + height) + 6;
-    const int bw = x1 - x0, bh = y1 - y0;
-    std::vector<double> cover(static_cast<std::size_t>(bw * bh), 0.0);
-    auto at = [&](int x, int y) -> double {
-        return x < 0 || y < 0 || x >= bw || y >= bh ? 0.0 : cover[static_cast<std::size_t>(y * bw + x)];
-    };
+    Coverage k;
+    k.x0 = static_cast<int>(left) - 6;
+    k.y0 = static_cast<int>(top) - 6;
+    k.bw = static_cast<int>(left + units * height) + 6 - k.x0;
+    k.bh = static_cast<int>(top + height) + 6 - k.y0;
+    k.cover.assign(static_cast<std::size_t>(k.bw * k.bh), 0.0);
     double pen = left;
     for (const char c : title) {
         const Glyph& g = glyphs.at(c);
-        for (int y = 0; y < bh; ++y)
-            for (int x = 0; x < bw; ++x) {
+        for (int y = 0; y < k.bh; ++y)
+            for (int x = 0; x < k.bw; ++x) {
                 int hits = 0;
                 for (int s = 0; s < 16; ++s) {
-                    const double u = (x0 + x + (s % 4 + 0.5) / 4 - pen) / height, v = (y0 + y + (s / 4 + 0.5) / 4 - top) / height;
+                    const double u = (k.x0 + x + (s % 4 + 0.5) / 4 - pen) / height, v = (k.y0 + y + (s / 4 + 0.5) / 4 - top) / height;
                     if (u >= -0.1 && u <= g.width + 0.1 && g.in(u, v)) ++hits;
                 }
-                cover[static_cast<std::size_t>(y * bw + x)] += hits / 16.0;
+                k.cover[static_cast<std::size_t>(y * k.bw + x)] += hits / 16.0;
             }
         pen += (g.width + gap) * height;
     }
+    return k;
+}
+
+void PaintTitle(Image& img, const std::string& title, double top, double height) {
+    const Coverage k = Cover(img, title, top, height);
+    const int x0 = k.x0, y0 = k.y0, bw = k.bw, bh = k.bh;
+    auto at = [&](int x, int y) { return k.at(x, y); };
     auto solid = [&](int x, int y) { return at(x, y) >= 0.5; };
     auto nearSolid = [&](int x, int y, int r) {
         for (int dy = -r; dy <= r; ++dy)
@@ -488,6 +517,13 @@ void PaintFrame(Image& img) {
 }
 
 } // namespace
+
+void art::PaintInkedCapitals(Image& img, const std::string& title, double top, double height, Rgb ink) {
+    const Coverage k = Cover(img, title, top, height);
+    for (int y = 0; y < k.bh; ++y)
+        for (int x = 0; x < k.bw; ++x)
+            if (const double c = std::min(1.0, k.at(x, y)); c > 0) img.paint(k.x0 + x, k.y0 + y, ink, c, c >= 0.5);
+}
 
 void DrawTitlePicture(Canvas& c, const gfx::PaletteTable& palette) {
     const Layout L{c.width(), c.height(), c.height() * 0.64, {c.width() * 0.55, c.height() * 0.64 - 9}};

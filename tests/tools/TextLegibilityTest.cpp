@@ -712,3 +712,72 @@ TEST(TradeScreenArt, EachRowNamesItsCommodityWhereverTheTemplatePutsIt) {
         }
     }
 }
+
+// Marks the screens rely on their backgrounds for, since no view draws them: the newspaper's
+// name in its masthead, and on the university window the expert and the paper left of the
+// counts of what a training costs and what the city has.
+TEST(BackgroundMarks, EachMarkIsInkedWhereTheScreenWantsIt) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    struct Mark {
+        int picture;
+        Box where;
+        long least;
+        const char* what;
+    };
+    const Mark marks[] = {
+        {8452, {150, 18, 490, 60}, 600, "the newspaper's name in the masthead"},
+        {9900, {15, 186, 36, 207}, 25, "the expert left of the expert cost"},
+        {9900, {73, 186, 95, 207}, 25, "the paper left of the paper cost"},
+        {9900, {15, 229, 36, 250}, 25, "the expert left of the experts the city has"},
+        {9900, {73, 229, 95, 250}, 25, "the paper left of the paper the city has"},
+    };
+    for (const Mark& mark : marks) {
+        const std::optional<Picture> picture = LoadPicture(pack, mark.picture);
+        ASSERT_TRUE(picture) << mark.picture;
+        const std::vector<bool> ink = InkIn(*picture, mark.where);
+        EXPECT_GE(std::count(ink.begin(), ink.end(), true), mark.least) << mark.picture << ": " << mark.what;
+    }
+}
+
+// The political map's key (5011) shows, left of each line where the key writes a name, the
+// fill the map lays over that country: the powers 0 to 3 down the left column and 4 to 6 down
+// the right, then the minor nations' fill. Each swatch's commonest colour is its fill's.
+TEST(BackgroundMarks, ThePoliticalKeysSwatchesAreTheMapsFills) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const std::optional<Picture> key = LoadPicture(pack, 5011);
+    ASSERT_TRUE(key);
+    const auto commonest = [](const Picture& p, const Box& b) {
+        std::map<std::uint8_t, int> counts;
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = b.left; x < b.right; ++x) ++counts[p.at(x, y)];
+        return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    };
+    constexpr int kBaselines[4] = {34, 58, 82, 107};
+    for (int entry = 0; entry < 8; ++entry) {
+        const std::optional<Picture> fill = LoadPicture(pack, entry < 7 ? 600 + entry : 699);
+        ASSERT_TRUE(fill) << entry;
+        const int left = entry < 4 ? 22 : 131, base = kBaselines[entry % 4] + (entry == 7 ? 1 : 0);
+        EXPECT_EQ(commonest(*key, {left + 2, base - 8, left + 16, base - 1}), commonest(*fill, {0, 0, fill->width, fill->height}))
+            << "swatch " << entry;
+    }
+}
+
+// The end-of-battle window writes its outcome, place and casualties (colour code 4) over the
+// power's victory or defeat picture from 163 pixels down to the button: all of that band is a
+// ground the text stands out from, whatever the scene above it shows.
+TEST(BackgroundMarks, TheBattleEndsTextsLieOnAGroundTheyStandOutFrom) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const double ink = IndexLuminance(gfx::palette_roles::kTextCodeIndex[4]);
+    for (const int first : {3821, 3835})
+        for (int power = 0; power < 7; ++power) {
+            const std::optional<Picture> picture = LoadPicture(pack, first + power);
+            ASSERT_TRUE(picture) << first + power;
+            long plain = 0, all = 0;
+            for (int y = 163; y < 312; ++y)
+                for (int x = 13; x < 223; ++x, ++all) plain += Contrast(IndexLuminance(picture->at(x, y)), ink) >= 4.5 ? 1 : 0;
+            EXPECT_GE(plain * 100, all * 97) << "picture " << first + power;
+        }
+}

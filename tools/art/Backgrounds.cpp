@@ -159,11 +159,13 @@ void Newsprint(Image& img, int seed, int columns) {
     }
 }
 
-// The newspaper (8452): the masthead's rules on newsprint, and under them the program's three
-// columns of stories (188 pixels wide at 24, 226 and 428, from 80 down), which it writes in
-// white: each column a dark inked plate, the rules between them on the paper.
+// The newspaper (8452): the paper's name in the masthead between the two tool bars, its
+// rules on newsprint, and under them the program's three columns of stories (188 pixels wide
+// at 24, 226 and 428, from 80 down), which it writes in white: each column a dark inked
+// plate, the rules between them on the paper. The program writes nothing in the masthead.
 void NewsPage(Image& img, int seed) {
     Newsprint(img, seed, 1);
+    PaintInkedCapitals(img, "THE HERALD", 22, 34, kInk);
     for (const double left : {24.0, 226.0, 428.0}) {
         const double x0 = left - 2, y0 = 76, x1 = left + 190, y1 = img.h() - 22;
         panel::Cloth(img, x0, y0, x1, y1, seed + static_cast<int>(left), Mix(kInk, {40, 44, 52}, 0.5));

@@ -182,6 +182,19 @@ void Button(const ArtRequest& r, Image& img, int index) {
     else DrawGlyph(img, index % 2 == 0 ? kUp : kDown, cx, cy, s, kInk);
 }
 
+// The university's rows of what a training costs and what the city has: the expert (as on
+// the city's expert placard) left of the expert counts at x 37 and the paper left of the
+// paper counts at x 96, on the rows at y 186 and 229.
+void UniversityCountIcons(Image& img) {
+    Image icons(img.w(), img.h());
+    for (const double y : {186.0, 229.0}) {
+        Figure(icons, 26, y + 21, 19, 3);
+        DrawCommodity(icons, 10, 73, y, 21.0 / 24);
+    }
+    icons.outline(kInk);
+    img.over(icons);
+}
+
 // Which pair a button is in: numbers count in pairs (released, pressed) from the first.
 int PairIndex(int number, int first) { return (number - first) / 2; }
 
@@ -228,6 +241,7 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             Frame(img, 4);
         } else
             Panel(img, n, building);
+        if (n == 9900) UniversityCountIcons(img);
         // The building windows write their captions, the warehouse its stocks and the order
         // rows their amounts in white, their warnings and the marks of what is lacking in red;
         // the armory's counts are dark.

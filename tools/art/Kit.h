@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -141,5 +142,10 @@ struct MapOptions {
 
 // Each pixel of the image to the nearest allowed game-palette entry.
 void MapToPalette(const Image& img, const gfx::PaletteTable& palette, Canvas& out, const MapOptions& options = {});
+
+// The roman capitals of the title picture (the letters of its name, T, H, D and the space),
+// a line of them centred across the picture with the cap height `height` from `top`, in
+// one ink, their edges smoothed.
+void PaintInkedCapitals(Image& img, const std::string& title, double top, double height, Rgb ink);
 
 } // namespace kvtools::art

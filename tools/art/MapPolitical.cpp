@@ -23,26 +23,8 @@ namespace {
 
 
 bool DrawFill(const ArtRequest& r, Canvas& out) {
-    const bool minor = r.number == 699;
-    const int country = minor ? 7 : r.number - 600;
-    const Rgb colour = map::NationRgb(r.palette, country), shade = map::NationShadeRgb(r.palette, country);
-    // A great power's wash is its shade, deepened where the shade is too light for the pale
-    // names (the yellow's), and its hatching its own colour; the minors' wash is a buff of
-    // their brown on paper, dotted with the brown.
-    Rgb wash = minor ? Mix(style::kPaper, colour, 0.3) : shade;
-    if (!minor && Luminance(wash) > 0.12)
-        while (Luminance(wash) > 0.08) wash = Scale(wash, 0.9);
     Image img(r.width, r.height);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) {
-            // Blooms of deeper and thinner colour, as a brush leaves them, and the paper's grain.
-            const double bloom = Fractal2(x / 38.0, y / 38.0, 600 + country);
-            const double grain = Noise2(x / 1.7, y / 1.7, 650);
-            Rgb c = Scale(wash, 0.97 + Smooth(0.35, 0.8, bloom) * 0.04 + grain * 0.02);
-            const bool marked = minor ? x % 3 == 0 && y % 3 == (x / 3 % 2) : (x + y) % 6 == 0; // stipple, hatching
-            if (marked) c = colour;
-            img.paint(x, y, c, 1.0, marked);
-        }
+    map::PaintPoliticalFill(img, r.palette, r.number == 699 ? 7 : r.number - 600, 0, 0, r.width, r.height);
     MapToPalette(img, r.palette, out, {false, 24.0, {}});
     return true;
 }
@@ -66,6 +48,27 @@ bool DrawOutlineMask(const ArtRequest& r, Canvas& out) {
 }
 
 } // namespace
+
+void map::PaintPoliticalFill(Image& img, const gfx::PaletteTable& palette, int country, int x0, int y0, int x1, int y1) {
+    const bool minor = country >= 7;
+    const Rgb colour = map::NationRgb(palette, country), shade = map::NationShadeRgb(palette, country);
+    // A great power's wash is its shade, deepened where the shade is too light for the pale
+    // names (the yellow's), and its hatching its own colour; the minors' wash is a buff of
+    // their brown on paper, dotted with the brown.
+    Rgb wash = minor ? Mix(style::kPaper, colour, 0.3) : shade;
+    if (!minor && Luminance(wash) > 0.12)
+        while (Luminance(wash) > 0.08) wash = Scale(wash, 0.9);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            // Blooms of deeper and thinner colour, as a brush leaves them, and the paper's grain.
+            const double bloom = Fractal2(x / 38.0, y / 38.0, 600 + country);
+            const double grain = Noise2(x / 1.7, y / 1.7, 650);
+            Rgb c = Scale(wash, 0.97 + Smooth(0.35, 0.8, bloom) * 0.04 + grain * 0.02);
+            const bool marked = minor ? x % 3 == 0 && y % 3 == (x / 3 % 2) : (x + y) % 6 == 0; // stipple, hatching
+            if (marked) c = colour;
+            img.paint(x, y, c, 1.0, marked);
+        }
+}
 
 KV_ART_FAMILY(CountryOutlineMask, 4000, 4000, DrawOutlineMask);
 KV_ART_FAMILY(PoliticalFills, 600, 606, DrawFill);

@@ -32,4 +32,8 @@ inline Rgb NationShadeRgb(const gfx::PaletteTable& palette, int country) {
     return EntryRgb(palette, NationShadeEntry(palette, country));
 }
 
+// The political map's fill of great power `country` (0..6), or of the minor nations for 7,
+// laid over the box (x0, y0)-(x1, y1) of the image; the pattern runs from the image's corner.
+void PaintPoliticalFill(Image& img, const gfx::PaletteTable& palette, int country, int x0, int y0, int x1, int y1);
+
 } // namespace kvtools::art::map

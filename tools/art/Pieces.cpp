@@ -3,6 +3,7 @@
 // status medallions, reward vignettes and the desktop's backdrop tile.
 
 #include "Gen.h"
+#include "art/MapStyle.h"
 #include "art/ScreenParts.h"
 
 #include <cmath>
@@ -131,6 +132,24 @@ void Tab(Image& img, Glyph g, bool right, int seed) {
                 [&](double, double y) { return Lit(kLeather, 0.3 - y / h * 0.6); });
     panel::DrawGlyph(img, g, w / 2, h / 2, 20, kBrassLight);
     panel::InkBox(img, 0, 0, w, h);
+}
+
+// The political map's key (5011): a swatch of each great power's fill left of the line where
+// the key writes its name, in the key's order (powers 0 to 3 down the left column, 4 to 6 down
+// the right), and the minor nations' fill beside the last line of the right column. The
+// names' baselines lie 34, 58, 82 and 107 (108 on the right) pixels down; the columns' names
+// start 44 and 153 pixels in.
+void PoliticalKey(Image& img, const gfx::PaletteTable& palette) {
+    const double w = img.w();
+    panel::PaperPanel(img, 2, 2, w - 2, img.h() - 2, 5011);
+    constexpr int kBaselines[4] = {34, 58, 82, 107};
+    for (int entry = 0; entry < 8; ++entry) {
+        const int column = entry < 4 ? 0 : 1, row = entry % 4;
+        const int left = column == 0 ? 22 : 131, base = kBaselines[row] + (entry == 7 ? 1 : 0);
+        map::PaintPoliticalFill(img, palette, entry, left, base - 10, left + 18, base + 1);
+        panel::InkBox(img, left, base - 10, left + 18, base + 1);
+        img.rect(left + 22, base + 3, column == 0 ? 126 : w - 8, base + 4, panel::kRule);
+    }
 }
 
 // A map key: ruled paper with colour swatches and their lines for the labels.
@@ -268,7 +287,8 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
     } else if (n >= 5001 && n <= 5005) {
         const Glyph g[5] = {Glyph::Globe, Glyph::Crown, Glyph::Eye, Glyph::Coin, Glyph::Scales};
         Tab(img, g[n - 5001], n >= 5004, n);
-    } else if (n >= 5011 && n <= 5015) MapKey(img, n - 5011);
+    } else if (n == 5011) PoliticalKey(img, r.palette);
+    else if (n >= 5012 && n <= 5015) MapKey(img, n - 5011);
     else if (n == 5030) {
         // A scale from enmity to friendship.
         img.shape(0, 0, r.width, r.height, [](double, double) { return true; },

@@ -9,6 +9,7 @@
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
 #include "framework/LongList.h"
+#include "framework/PictureViews.h"
 #include "framework/SoundHook.h"
 #include "framework/StaticText.h"
 #include "framework/TextStyles.h"
@@ -46,6 +47,9 @@ constexpr std::int16_t kTabsWithOil[] = {13, 14, 15, 16, 7, 8, 9, 10, 11, 12, 0,
 constexpr std::int16_t kTabsWithoutOil[] = {13, 14, 15, 16, 7, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5};
 constexpr std::int16_t kToolbarHelpList = 10032;
 constexpr std::int16_t kFirstIconPicture = 700;
+// Every text on the book's pages is written in the dark ink of colour code 3: code 0 is
+// white and would vanish on the paper.
+constexpr std::int16_t kPageInk = 3;
 constexpr std::int16_t kCountries = 23;
 constexpr std::int16_t kGreatPowers = 7;
 constexpr std::int16_t kListedCommodities = 17;
@@ -259,14 +263,15 @@ void TTradePageBuyView::ShowCommodity(std::int16_t commodity) {
 // --- line records --------------------------------------------------------------------------------
 
 void TCommodityLine::MakeView(TView* superview, Point location) {
-    auto* icon = new TPicture();
+    // The icon is drawn on the transparent key: the page shows around it.
+    auto* icon = new TColorKeyPicture();
     icon->IPicture(superview, location, Point{32, 24}, 0, 0, static_cast<std::int16_t>(kFirstIconPicture + fCommodity));
     const TTradeMgr* market = TradeMgr();
     const std::int16_t price = market ? market->GetPrice(fCommodity) : std::int16_t{0};
     auto* text = new TStaticText();
     text->IStaticText(superview, Point{location.h + 40, location.v}, Point{fWidth > 40 ? fWidth - 40 : 160, 24}, 0, 0,
                       -2, 0);
-    text->SetTextStyle(MakeTextStyle(0, 14, 0), false);
+    text->SetTextStyle(MakeTextStyle(0, 14, kPageInk), false);
     text->SetText(GetCommodityName(fCommodity) + " " + FormatMoney(price), false);
 }
 
@@ -472,7 +477,7 @@ void TDealBookPicture::BuildPages() {
         }
         if (power->LedgerTotal() != 0) {
             fEmpty = false;
-            sold->AddLine(NewTextLine(Point{200, 60}, Entry(kDealBookList, 7), 14, 0));
+            sold->AddLine(NewTextLine(Point{200, 60}, Entry(kDealBookList, 7), 14, kPageInk));
             for (std::int16_t c = 0; c < kLedgerCommodities; ++c) {
                 if (power->LedgerCommodityTotal(c) == 0) continue;
                 auto* header = new TCommodityLine();
@@ -488,7 +493,7 @@ void TDealBookPicture::BuildPages() {
         }
     }
     if (fEmpty) {
-        sold->AddLine(NewTextLine(Point{200, 60}, Entry(kDealBookList, 8), 14, 0));
+        sold->AddLine(NewTextLine(Point{200, 60}, Entry(kDealBookList, 8), 14, kPageInk));
     } else {
         auto* totals = new TTradeTotalsLine();
         totals->ILineData(0, 0, Point{200, static_cast<std::int16_t>(power && power->DebtTurns() > 0 ? 150 : 90)});

@@ -453,5 +453,23 @@ TEST_F(RecruitWindows, TheUniversitysOutputTableHasAColumnPerLevelReached) {
     EXPECT_GT(inColumn(2), secondBefore) << "level 2 has its number now";
 }
 
+// The output table's caption ends left of the level columns: the column headings, written
+// just under it from x 81, would run into a longer caption.
+TEST_F(RecruitWindows, TheUniversitysOutputCaptionEndsBeforeTheLevelColumns) {
+    auto* university = Panel<TUniversityView>(kUniversity);
+    ASSERT_NE(university, nullptr);
+    university->ForceRedraw();
+    h.headless.drain();
+    const Point window = university->GetWindow()->GetLocation();
+    const auto ink = static_cast<std::uint8_t>(ColorCodeValue(4) & 0xFF);
+    int left = 0, over = 0;
+    for (int y = 254; y < 266; ++y) {
+        for (int x = 15; x < 76; ++x) left += Pixel(window.h + x, window.v + y) == ink ? 1 : 0;
+        for (int x = 76; x < 200; ++x) over += Pixel(window.h + x, window.v + y) == ink ? 1 : 0;
+    }
+    EXPECT_GT(left, 0) << "the caption is written";
+    EXPECT_EQ(over, 0) << "the caption reaches over the level columns";
+}
+
 } // namespace
 } // namespace city_screen_test

@@ -6,14 +6,18 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "../city/CityScreenFixture.h"
 #include "economy/Minor.h"
 #include "economy/Tables.h"
+#include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/diplomacy/DiplomacyPanels.h"
 #include "services/GameObjects.h"
+#include "services/ResourceStringSource.h"
+#include "services/StringSource.h"
 
 namespace {
 
@@ -89,6 +93,27 @@ TEST_F(InfoPanelTradeKey, AMinorsDepositsLargestFirstAtMostFour) {
     ASSERT_EQ(fPanel->Icons()[0], kCotton);
     fPanel->SetCountry(0);
     EXPECT_EQ(fPanel->Icons(), (std::array<std::int16_t, 4>{-1, -1, -1, -1}));
+}
+
+} // namespace
+
+namespace {
+
+// The political key writes the seven great powers' names and, on its last line beside the
+// minors' fill, the line for the minor nations: a line of its own, not the key's title again.
+class PoliticalKeyLines : public city_screen_test::CityScreenFixture {
+protected:
+    PoliticalKeyLines() : fPrevious(GetStringSource()) { SetStringSource(&fStrings); }
+    ~PoliticalKeyLines() override { SetStringSource(fPrevious); }
+    TResourceStringSource fStrings{&fResources};
+    IStringSource* fPrevious;
+};
+
+TEST_F(PoliticalKeyLines, TheLastLineNamesTheMinorsNotTheTitle) {
+    const std::string minors = GetGameString(TDiplomacyMapView::kPanelTextList, 5);
+    const std::string title = GetGameString(TDiplomacyMapView::kPanelTextList, 30);
+    EXPECT_FALSE(minors.empty());
+    EXPECT_NE(minors, title);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ToolBarTexts.h"
 #include "engine/SimMgr.h"
 #include "framework/StaticText.h"
+#include "framework/TextStyles.h"
 #include "framework/WorldMaker.h"
 #include "gfx/Dib.h"
 #include "screens/trade/DealBook.h"
@@ -79,6 +80,43 @@ TEST_F(DealBook, ACommodityBoughtAndSoldIsListedOnceOnItsFirstNoticesPage) {
     EXPECT_FALSE(book->IsEmpty());
     EXPECT_EQ(Icons("boug"), (std::vector<std::int16_t>{kCoal}));
     EXPECT_EQ(Icons("sold"), (std::vector<std::int16_t>{kWool}));
+}
+
+// What the pages show reads on the paper: the commodity icons show the page around them (no
+// pixel of the transparent key reaches the screen) and every text is in a dark ink, the
+// empty book's line as well as the headers and the deals.
+TEST_F(DealBook, ThePagesIconsAndTextsReadOnThePaper) {
+    for (const bool trades : {false, true}) {
+        SCOPED_TRACE(trades ? "a book with deals" : "an empty book");
+        if (trades) {
+            power->AddTradeNotice(kTradeNoticeBought, 4, 5, kCoal, 50);
+            power->AddTradeNotice(kTradeNoticeSold, 2, 1, kWool, 30);
+        }
+        TDealBookPicture* book = Open();
+        ASSERT_NE(book, nullptr);
+        int icons = 0, texts = 0;
+        for (const std::int32_t page : {MakeId("sold"), MakeId("boug")}) {
+            TView* view = fWindow->FindSubView(page);
+            ASSERT_NE(view, nullptr);
+            for (TView* sub : Subviews(view)) {
+                if (auto* text = dynamic_cast<TStaticText*>(sub)) {
+                    ++texts;
+                    EXPECT_NE(text->GetTextStyle().colour, ColorCodeValue(0)) << "white on the page: " << text->Text();
+                } else if (dynamic_cast<TPicture*>(sub)) {
+                    ++icons;
+                    Point corner{0, 0};
+                    sub->LocalToGlobal(corner);
+                    int keyed = 0;
+                    for (int y = 0; y < sub->GetSize().v; ++y)
+                        for (int x = 0; x < sub->GetSize().h; ++x) keyed += Pixel(corner.h + x, corner.v + y) == 16 ? 1 : 0;
+                    EXPECT_EQ(keyed, 0) << "key pixels around an icon";
+                }
+            }
+        }
+        EXPECT_EQ(icons, trades ? 2 : 0);
+        EXPECT_GT(texts, 0);
+        while (!gWindowList.empty()) gWindowList.front()->Free();
+    }
 }
 
 TEST_F(DealBook, WithoutOilFifteenTabsAndAReleaseBelowThemDoesNothing) {
