@@ -1,5 +1,7 @@
 #include "economy/GreatPower.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -148,6 +150,23 @@ void TGreatPower::ReceiveOffer(int16_t from, int16_t code) {
 }
 
 void TGreatPower::ClearReceivedOffers() { fReceivedOffers.DeleteAll(); }
+
+bool SharedPoliciesGood(const std::array<int16_t, kCountryCount>& policy,
+                        const std::array<int16_t, kCountryCount>& grants,
+                        const std::array<int16_t, kCountryCount>& trade) {
+    return std::ranges::all_of(policy, IsDiplomacyCode) && std::ranges::all_of(grants, IsGrantValue) &&
+           std::ranges::all_of(trade, [](int16_t value) { return value >= 0 && value <= kBoycott; });
+}
+
+bool TGreatPower::SetSharedPolicies(const std::array<int16_t, kCountryCount>& policy,
+                                    const std::array<int16_t, kCountryCount>& grants,
+                                    const std::array<int16_t, kCountryCount>& trade) {
+    if (!SharedPoliciesGood(policy, grants, trade)) return false;
+    fDiplomacyPolicy = policy;
+    fGrants = grants;
+    fTradePolicyTo = trade;
+    return true;
+}
 
 int16_t TGreatPower::DiplomacyPolicy(int16_t country) const {
     return IsCountryId(country) ? fDiplomacyPolicy[static_cast<size_t>(country)] : int16_t{kNoPolicy};

@@ -104,6 +104,10 @@ inline constexpr int32_t ActionFee(int16_t code) {
 // keep '3' + their value once announced, up to '3' + the highest ship class.
 inline bool IsDiplomacyCode(int16_t code) { return code == kNoPolicy || (code >= kInvite && code <= kProposeEmbassy); }
 inline bool IsGrantValue(int16_t grant) { return grant >= -1; }
+// Diplomacy actions, grants and trade policies toward every country that a power can hold.
+bool SharedPoliciesGood(const std::array<int16_t, kCountryCount>& policy,
+                        const std::array<int16_t, kCountryCount>& grants,
+                        const std::array<int16_t, kCountryCount>& trade);
 inline constexpr int16_t kHighestRewardLevel = kShipClassCount - 1;
 inline bool IsRewardState(int16_t kind, char state) {
     const int highest = kind == 0 || kind == 1 ? '3' + kHighestRewardLevel : '4';
@@ -359,6 +363,11 @@ public:
     TDiplomacyRecord ReceivedOfferAt(int32_t i) const; // 0-based
     TDiplomacyRecord NoticeAt(int32_t i) const;        // 0-based
 
+    // The policies a network game shares: the diplomacy actions, grants and trade policies
+    // toward every country. False, changing nothing, when a value is one a power cannot hold.
+    bool SetSharedPolicies(const std::array<int16_t, kCountryCount>& policy,
+                           const std::array<int16_t, kCountryCount>& grants,
+                           const std::array<int16_t, kCountryCount>& trade);
     // This turn's action toward `country`: kNoPolicy or 301..308 (anything else is
     // refused). An invitation, alliance or pact needs an embassy with the country; a
     // consulate costs kConsulateFee and an embassy kEmbassyFee, paid when chosen (refused

@@ -334,12 +334,21 @@ int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
         fState = kNetStateRunning;
         Game().PostNextPhase();
         return 1;
-    case kNetMsgSingleCitySite:
+    case kNetMsgSingleCitySite: {
+        // A client's capital: founded on its own land only, then the client has reported.
+        const int16_t slot = message.I8(28);
+        if (!SpeaksFor(message, slot) || !FoundReportedCapital(message)) {
+            MessageRefused(message.sender(), NetRefusal::kWrongSender);
+            return 1;
+        }
+        PlayerReported(slot);
+        return 1;
+    }
     case kMsgLetsPretendWereMarried:
     case kMsgStateOfTheNation: {
-        // A report speaks only for the sender's own slot. (The capital site and the state
-        // of the nation themselves are applied with the phase results.)
-        const int16_t slot = kind == kNetMsgSingleCitySite ? int16_t{message.I8(28)} : message.I16(28);
+        // A report speaks only for the sender's own slot. (The state of the nation itself
+        // is applied with the phase results.)
+        const int16_t slot = message.I16(28);
         if (!SpeaksFor(message, slot)) {
             MessageRefused(message.sender(), NetRefusal::kWrongSender);
             return 1;
@@ -472,6 +481,7 @@ void TMultiplayerMgr::AllReported() {
         Game().StartWarDeclarations();
         return;
     case kPhTurnSync:
+        SendAllOvertures();
         SendGoAhead();
         for (int32_t& status : fStatus) {
             if (status == kSlotReady) {

@@ -73,6 +73,9 @@ public:
     // gets the host's world).
     virtual void OpenClientCopy(const std::string& /*copyName*/) {}
     virtual void GenerateWorld(const std::string& worldName);
+    // The host asked every client to save the game as this machine's own copy (`copyName`,
+    // "cli_" and the game id). Nothing by default.
+    virtual void SaveClientCopy(const std::string& /*copyName*/) {}
     // A typed message from the player of `slot` (-1: a player who holds no slot, shown
     // without arms) named `sender`. The default shows it as a notice.
     virtual void ShowTypedMessage(int16_t slot, const std::string& sender, const std::string& text);
@@ -229,6 +232,8 @@ public:
     void SendDiplomacyResponse(int16_t power, bool accepted, int16_t offer);
     // Kind 15: `slot` has done the phase, to the host.
     void SendReport(int16_t slot);
+    // Kind 24: every power's diplomacy actions, grants and trade policies, to every player.
+    void SendAllOvertures();
     // Kind 2: the diplomacy matrices to every player, as a 16-bit hunk against the copy
     // last sent (whole the first time).
     void SendDiplomacyMatrices();
@@ -290,6 +295,9 @@ private:
     void HandleTradeOffer(const NetMessage& message);
     void HandleGameControl(const NetMessage& message);
     void HandleStream(const NetMessage& message);
+    // Kind 10: founds the capital a client reported on its own land; false (nothing
+    // founded) for a tile that is not the reporting power's.
+    bool FoundReportedCapital(const NetMessage& message);
     void HandleOptionsRequest(const NetMessage& message);
     void HandleGameOptions(const NetMessage& message);
     void HandleTypedMessage(const NetMessage& message);

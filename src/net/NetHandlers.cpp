@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
@@ -17,7 +18,9 @@
 #include "net/NetRecords.h"
 #include "net/NetStreams.h"
 #include "port/plat/DebugLog.h"
+#include "port/plat/MessageBox.h"
 #include "services/GameObjects.h"
+#include "services/MapDrawing.h"
 #include "services/Services.h"
 
 namespace {
@@ -66,6 +69,80 @@ void ApplyProvinceNews(const NetMessage& message) {
     province->fSpecialKinds = message.U8(at + 165);
 }
 
+// Kind 24: every power's diplomacy actions, grants and trade policies (rows +28, +350 and
+// +672, one row of kCountryCount per slot). Rows of powers not in the game carry nothing.
+// Every row is checked before any is taken: one value a power cannot hold refuses it all.
+bool ApplyOvertures(const NetMessage& message) {
+    struct Rows {
+        TGreatPower* power;
+        std::array<int16_t, kCountryCount> tables[3];
+    };
+    std::vector<Rows> rows;
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        TGreatPower* power = PowerOf(slot);
+        if (power == nullptr) {
+            continue;
+        }
+        Rows& row = rows.emplace_back(Rows{power, {}});
+        for (std::size_t table = 0; table < 3; ++table) {
+            for (std::size_t c = 0; c < kCountryCount; ++c) {
+                row.tables[table][c] =
+                    message.I16(28 + table * 322 + (static_cast<std::size_t>(slot) * kCountryCount + c) * 2);
+            }
+        }
+        if (!SharedPoliciesGood(row.tables[0], row.tables[1], row.tables[2])) {
+            return false;
+        }
+    }
+    for (Rows& row : rows) {
+        row.power->SetSharedPolicies(row.tables[0], row.tables[1], row.tables[2]);
+    }
+    return true;
+}
+
+// Kind 11 on a client: every capital the host founded for a power played elsewhere (+28
+// the tiles, +74 the capital provinces' names, +833 the countries' names; a tile of -1
+// names no capital). This machine's own power is left alone.
+void ApplyCapitalSites(const NetMessage& message, int16_t local) {
+    if (gMapMgr == nullptr) {
+        return;
+    }
+    for (int16_t id = 0; id < kCountryCount; ++id) {
+        TCountry* country = CountryOf(id);
+        const int16_t tile = message.I16(28 + 2 * static_cast<std::size_t>(id));
+        if (id == local || country == nullptr || !country->IsRemote() || gMapMgr->GetTile(tile) == nullptr) {
+            continue;
+        }
+        const auto at = static_cast<std::size_t>(id) * 33;
+        country->SetCapitalSite(tile);
+        const std::string name = message.String(833 + at, 33);
+        country->SetName(name);
+        country->SetProperName(name);
+        if (const std::string province = message.String(74 + at, 33); !province.empty()) {
+            gMapMgr->SetProvinceName(gMapMgr->GetTile(tile)->fProvince, province);
+        }
+        gMapMgr->FoundCapitalCity(tile, id);
+    }
+}
+
+// While a peer's stream is read, a failure the bytes cause is logged instead of shown: the
+// box would hold this machine up (on screen it waits for a click) for another machine's
+// fault, and the read is dropped anyway. This machine's own faults keep their box.
+class LoggedFailureBoxes : public plat::MessageBoxService {
+public:
+    LoggedFailureBoxes() : fKept(plat::SetMessageBoxService(this)) {}
+    ~LoggedFailureBoxes() override { plat::SetMessageBoxService(fKept); }
+    LoggedFailureBoxes(const LoggedFailureBoxes&) = delete;
+    LoggedFailureBoxes& operator=(const LoggedFailureBoxes&) = delete;
+    plat::MbAnswer show(const plat::MessageBoxRequest& request) override {
+        plat::DebugLog("network: a peer's stream: %s\n", request.text.c_str());
+        return plat::DefaultAnswer(request.buttons);
+    }
+
+private:
+    plat::MessageBoxService* fKept;
+};
+
 } // namespace
 
 int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
@@ -103,7 +180,13 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
         }
         return 1;
     case kMsgGameControl: HandleGameControl(message); return 1;
+    case kNetMsgAllCitySites: ApplyCapitalSites(message, Game().LocalSlot()); return 1;
     case kMsgTradeOffer: HandleTradeOffer(message); return 1;
+    case kMsgAllOverturesUpdate:
+        if (!ApplyOvertures(message)) {
+            MessageRefused(message.sender(), NetRefusal::kBadIndex);
+        }
+        return 1;
     case kMsgBattleReport: {
         // Read and checked into a record of its own before it is stored.
         BattleReportRec report;
@@ -178,7 +261,13 @@ void TMultiplayerMgr::HandleTradeOffer(const NetMessage& message) {
     }
     const int16_t buyer = message.I16(28);
     IViewMgr* views = Services().viewMgr;
-    if (IsClient() && buyer == Game().LocalSlot() && views != nullptr) {
+    if (views == nullptr) {
+        return;
+    }
+    if (buyer != Game().LocalSlot()) {
+        // Another power's purchase: the trade screen shows who buys what, without terms.
+        views->AskTradeDeal(buyer, message.I16(30), 0, 0, message.I16(36));
+    } else if (IsClient()) {
         // This machine's player answers the offer on the trade screen.
         views->AskTradeDeal(buyer, message.I16(30), message.I16(32), message.I16(34), message.I16(36));
     }
@@ -222,6 +311,21 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& message) {
                                                   fSecondNames[slot]);
         inform.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
         Send(inform, true);
+    } else if (code == kCtlDehumanize && !IsHost()) {
+        // The host has handed the slot to the computer (it is refused from anyone else).
+        Dehumanize(slot);
+    } else if (code == kCtlRegions && !IsHost()) {
+        if (IMapDrawing* drawing = Services().mapDrawing) {
+            drawing->RebuildCountryRegions();
+        }
+    } else if (code == kCtlRailTowns) {
+        if (TGreatPower* power = PowerOf(Game().LocalSlot())) {
+            power->MarkConnectedTowns();
+        }
+    } else if (code == kCtlSave) {
+        if (const std::string name = ClientSaveName(fGameId); !name.empty()) {
+            Game().SaveClientCopy(name);
+        }
     } else if (plat::DebugLogOn()) {
         plat::DebugLog("network: control sub-command %08x left to its own handler\n", static_cast<unsigned>(code));
     }
@@ -254,7 +358,14 @@ void TMultiplayerMgr::HandleStream(const NetMessage& message) {
         MessageRefused(sender, NetRefusal::kWrongSender);
         return;
     }
-    switch (ReadStreamMessage(message, accepted, Game().LocalSlot())) {
+    NetStreamRead read = NetStreamRead::kBroken;
+    if (sender != 0 && sender == LocalPlayerId()) {
+        read = ReadStreamMessage(message, accepted, Game().LocalSlot());
+    } else {
+        const LoggedFailureBoxes logged;
+        read = ReadStreamMessage(message, accepted, Game().LocalSlot());
+    }
+    switch (read) {
     case NetStreamRead::kApplied: return;
     case NetStreamRead::kRefused: MessageRefused(sender, NetRefusal::kWrongSender); return;
     case NetStreamRead::kBroken:
@@ -341,4 +452,35 @@ void TMultiplayerMgr::SendDiplomacyMatrices() {
     hunk.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
     Send(hunk, false);
     fMatricesSent = std::move(current);
+}
+
+void TMultiplayerMgr::SendAllOvertures() {
+    NetMessage overtures = Make(kMsgAllOverturesUpdate, KindInfo(kMsgAllOverturesUpdate).size, kNetToEveryone);
+    overtures.Put16(24, static_cast<int16_t>(fCurrentPhase));
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        const TGreatPower* power = PowerOf(slot);
+        for (int16_t c = 0; power != nullptr && c < kCountryCount; ++c) {
+            const std::size_t at = (static_cast<std::size_t>(slot) * kCountryCount + static_cast<std::size_t>(c)) * 2;
+            overtures.Put16(28 + at, power->DiplomacyPolicy(c));
+            overtures.Put16(28 + 322 + at, power->GrantTo(c));
+            overtures.Put16(28 + 644 + at, power->TradePolicyTo(c));
+        }
+    }
+    Send(overtures, false);
+}
+
+bool TMultiplayerMgr::FoundReportedCapital(const NetMessage& message) {
+    const auto slot = static_cast<int16_t>(message.I8(28));
+    const int16_t tile = message.I16(30);
+    TGreatPower* power = PowerOf(slot);
+    const TileRec* site = gMapMgr != nullptr ? gMapMgr->GetTile(tile) : nullptr;
+    if (power == nullptr || site == nullptr) {
+        return power == nullptr; // nothing to found: the report still counts
+    }
+    if (site->fOwner != slot) {
+        return false;
+    }
+    gMapMgr->FoundCapitalCity(tile, slot);
+    power->EstablishCapital(tile, message.String(32, 33));
+    return true;
 }

@@ -20,6 +20,16 @@ TMultiplayerMgr* Net() { return dynamic_cast<TMultiplayerMgr*>(Services().multip
 // A host-only operation reached a power seen from a client.
 [[noreturn]] void HostOnly(int line) { Failure(0, 0, "Cross/UMultiCountry", line); }
 
+// The code the current screen's main view takes as "every offer has been answered": the
+// diplomacy desk shows its offers afresh.
+constexpr int16_t kAnswersDoneCode = 666;
+
+void AnswersDone(int16_t slot) {
+    if (IViewMgr* views = Services().viewMgr) {
+        views->ShowNextProposal(slot, slot, kAnswersDoneCode);
+    }
+}
+
 } // namespace
 
 void RegisterNetworkCountryClasses() {
@@ -89,6 +99,7 @@ void THostGreatPower::AnswerOffers() {
             net->PlayerReported(slot);
         }
     }
+    AnswersDone(Id());
 }
 
 // --- a client's own ----------------------------------------------------------------------
@@ -110,6 +121,7 @@ void TClientGreatPower::AnswerOffers() {
     if (TMultiplayerMgr* net = Net()) {
         net->SendReport(Id());
     }
+    AnswersDone(Id());
 }
 
 void TClientGreatPower::GameOver() {

@@ -17,6 +17,7 @@
 class NetGameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        savedMultiplayer_ = Services().multiplayerMgr; // tests may point it at a machine
         game_.PlayedByPerson(0, 0); // the host plays slot 0
         ASSERT_TRUE(game_.Start());
         network_ = plat::MemoryNetwork::Create();
@@ -38,6 +39,7 @@ protected:
         host_->SetSlotHolder(1, clientId_);
     }
     void TearDown() override {
+        Services().multiplayerMgr = savedMultiplayer_;
         client_->Free();
         host_->Free();
         plat::SetNetLinkFactory(nullptr);
@@ -88,4 +90,5 @@ protected:
     TMultiplayerMgr* host_ = new TMultiplayerMgr();
     TMultiplayerMgr* client_ = new TMultiplayerMgr();
     int32_t clientId_ = 0;
+    IMultiplayerMgr* savedMultiplayer_ = nullptr;
 };

@@ -27,18 +27,7 @@ template <class T> T* Make(int16_t id) {
     return power;
 }
 
-class NetPowers : public NetGameFixture {
-protected:
-    void SetUp() override {
-        NetGameFixture::SetUp();
-        saved_ = Services().multiplayerMgr;
-    }
-    void TearDown() override {
-        Services().multiplayerMgr = saved_;
-        NetGameFixture::TearDown();
-    }
-    IMultiplayerMgr* saved_ = nullptr;
-};
+using NetPowers = NetGameFixture;
 
 TEST_F(NetPowers, ASpurnedProxyDealSendsNothing) {
     Services().multiplayerMgr = host_;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "NetGameFixture.h"
 #include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
+#include "services/GameObjects.h"
 #include "net/NetHunk.h"
 
 namespace {
@@ -89,6 +92,35 @@ TEST_F(NetSenders, TileAndProvinceNewsCarryTheSharedFieldsAndPutThemBack) {
     ASSERT_NE(Hash(), before);
     for (const NetMessage& news : arrived) client_->HandleMessage(news);
     EXPECT_EQ(Hash(), before);
+}
+
+TEST_F(NetSenders, OverturesCarryEveryPowersPoliciesAndABadValueChangesNothing) {
+    TGreatPower& power = *dynamic_cast<TGreatPower*>(GreatPowerObject(2));
+    const uint64_t before = Hash();
+    host_->SendAllOvertures();
+    std::vector<NetMessage> arrived = ArrivedAtClient();
+    ASSERT_EQ(arrived.size(), 1u);
+    const NetMessage overtures = arrived[0];
+    EXPECT_EQ(CheckMessage(overtures.bytes(), true), NetRefusal::kNone);
+
+    std::array<int16_t, kCountryCount> policy{};
+    std::array<int16_t, kCountryCount> grants{};
+    std::array<int16_t, kCountryCount> trade{};
+    policy.fill(kNoPolicy);
+    grants.fill(3);
+    trade.fill(kBoycott);
+    ASSERT_TRUE(power.SetSharedPolicies(policy, grants, trade));
+    ASSERT_NE(Hash(), before);
+    client_->HandleMessage(overtures);
+    EXPECT_EQ(Hash(), before);
+
+    // Power 2's trade policy toward country 5 out of range: its rows stay as they are.
+    NetMessage bad = overtures;
+    bad.Put16(28 + 644 + (2 * kCountryCount + 5) * 2, static_cast<int16_t>(kBoycott + 1));
+    bad.Put16(28 + 322 + (2 * kCountryCount + 5) * 2, 77); // a grant that would be taken
+    client_->HandleMessage(bad);
+    EXPECT_EQ(Hash(), before);
+    EXPECT_NE(power.GrantTo(5), 77);
 }
 
 } // namespace

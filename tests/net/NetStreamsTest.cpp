@@ -13,6 +13,7 @@
 #include "map/Town.h"
 #include "map/Unit.h"
 #include "net/NetStreams.h"
+#include "port/plat/MessageBox.h"
 #include "services/GameObjects.h"
 
 namespace {
@@ -147,6 +148,20 @@ TEST_F(NetStreams, APeerWhoseStreamsKeepBreakingIsLetGo) {
     }
     FromClient(broken);
     EXPECT_EQ(host_->SlotHolder(1), 0);
+}
+
+// A stream from another machine that breaks the read puts up no failure box here (it would
+// hold this machine up for the peer's fault); the read is dropped all the same.
+TEST_F(NetStreams, APeersBrokenStreamShowsNoFailureBox) {
+    plat::RecordingMessageBoxes boxes;
+    plat::MessageBoxService* kept = plat::SetMessageBoxService(&boxes);
+    const NetMessage broken = Cut(MakeStreamMessage(kMsgArmyRoster, 0, 1, 5, {1}), 5);
+    const uint64_t before = Hash();
+    FromClient(broken);
+    plat::SetMessageBoxService(kept);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(host_->BrokenStreams(clientId_), 1);
+    EXPECT_EQ(Hash(), before);
 }
 
 } // namespace
