@@ -83,6 +83,7 @@
 #include "services/MapScreen.h"
 #include "framework/Animation.h"
 #include "framework/Animator.h"
+#include "framework/Random.h"
 #include "framework/Application.h"
 #include "framework/Command.h"
 #include "framework/EditText.h"
@@ -1442,6 +1443,8 @@ TEST_F(CityWalk, AFleetMeetingAnEnemyIsFoughtOnTheSeaBattleScreen) {
     std::vector<std::pair<Point, std::uint8_t>> mapPixels;
     for (int y = 40; y < 470; y += 50) mapPixels.push_back({Point{7, y}, Canvas(7, y)});
     gSimMgr->fPrefs[kPrefTacticalNavalBattles] = 1;
+    // The battle's rolls from a seed of their own, so its course is the same on every run.
+    SeedGameRandom(1815);
     ASSERT_EQ(TTaskForce::FightBattle(*mine, *theirs), 1) << "the battle is fought on the field";
     headless.drain();
     EXPECT_EQ(Screen(), 3900);

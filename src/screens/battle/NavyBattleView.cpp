@@ -72,14 +72,7 @@ Point TTacNavyView::ShipHitOffset(int kind, int place) {
 }
 
 void TTacNavyView::BeginBattle(TTacticalBattle& battle, std::int16_t) {
-    fToolbar = nullptr;
-    for (TView* holder = GetSuperView(); holder && !fToolbar; holder = holder->GetSuperView())
-        fToolbar = dynamic_cast<TTacticalToolbar*>(holder->FindSubView(MakeId("tool")));
-    if (!fToolbar) {
-        KV_NIL_POINTER();
-        return;
-    }
-    fBattle = &battle;
+    if (!TakeBattle(battle)) return;
     fGeometry.columns = kSeaFieldWidth;
     fGeometry.usableColumns = kSeaFieldWidth;
     fGeometry.rows = battle.RowWidth() > 0 ? battle.CellCount() / battle.RowWidth() : 0;

@@ -449,17 +449,22 @@ void TTacticalBattleView::DrawOutline(int cell) {
     }
 }
 
-// --- the land field ---------------------------------------------------------------------------
-
-void TTacArmyView::BeginBattle(TTacticalBattle& battle, std::int16_t terrainKind) {
+bool TTacticalBattleView::TakeBattle(TTacticalBattle& battle) {
     fToolbar = nullptr;
     for (TView* holder = GetSuperView(); holder && !fToolbar; holder = holder->GetSuperView())
         fToolbar = dynamic_cast<TTacticalToolbar*>(holder->FindSubView(MakeId("tool")));
     if (!fToolbar) {
         KV_NIL_POINTER();
-        return;
+        return false;
     }
     fBattle = &battle;
+    return true;
+}
+
+// --- the land field ---------------------------------------------------------------------------
+
+void TTacArmyView::BeginBattle(TTacticalBattle& battle, std::int16_t terrainKind) {
+    if (!TakeBattle(battle)) return;
     fGeometry.columns = kLandFieldWidth;
     fGeometry.usableColumns = std::clamp(battle.UsableColumns(), 1, kLandFieldWidth);
     fGeometry.rows = battle.RowWidth() > 0 ? battle.CellCount() / battle.RowWidth() : 0;

@@ -140,6 +140,9 @@ public:
     GWorldPtr UnitSheet() const { return fUnitSheet; }
 
 protected:
+    // Finds the screen's tool bar "tool" among the holders and takes `battle` on; false (a
+    // "Nil Pointer" report, the battle not taken) when the screen has no tool bar.
+    bool TakeBattle(TTacticalBattle& battle);
     // The battle's cursor code of the cell (0 without a battle).
     std::int16_t CursorCodeAt(int cell) const;
     void ShowCursorCode(std::int16_t code);

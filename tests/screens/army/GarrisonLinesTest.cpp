@@ -8,6 +8,7 @@
 
 #include "../../framework/ViewTestSupport.h"
 #include "../BuiltTemplates.h"
+#include "../BarStripFixture.h"
 #include "../PaintedWorlds.h"
 #include "../../map/WorldTestSupport.h"
 #include "framework/WorldMaker.h"
@@ -20,35 +21,19 @@ namespace {
 
 constexpr std::uint8_t kKey = 16;
 // The colours of the hand-made bar picture: marks, strong, middling and weak cells.
-constexpr std::uint8_t kMarks = 101;
-constexpr std::uint8_t kStrong = 102;
-constexpr std::uint8_t kMiddling = 103;
-constexpr std::uint8_t kWeak = 104;
+constexpr std::uint8_t kMarks = kBarMarks;
+constexpr std::uint8_t kStrong = kBarStrong;
+constexpr std::uint8_t kMiddling = kBarMiddling;
+constexpr std::uint8_t kWeak = kBarWeak;
 
-class GarrisonLines : public ViewFixture {
+class GarrisonLines : public BarStripFixture {
 protected:
-    GarrisonLines() {
-        fPrevious = gMacViewMgr;
-        gMacViewMgr = &fSprites;
-        // Picture 801's layout: marks in rows 0..9, cells of 3 pixels and a keyed gap in rows
-        // 10, 18 and 26, each 7 high.
-        fSprites.fPictureWorlds[1] = PaintedBarStrip(kMarks, kStrong, kMiddling, kWeak);
-        fWindow = MakeWindow({0, 0}, {300, 100});
-        fWindow->Open();
-        fHeadless.drain();
-    }
-    ~GarrisonLines() override { gMacViewMgr = fPrevious; }
-
     // The colours of the canvas from x0 on along row y, up to x1 (excluded).
     std::vector<std::uint8_t> Row(int x0, int x1, int y) {
         std::vector<std::uint8_t> row;
         for (int x = x0; x < x1; ++x) row.push_back(Pixel(x, y));
         return row;
     }
-
-    TMacViewMgr fSprites;
-    TMacViewMgr* fPrevious = nullptr;
-    TWindow* fWindow = nullptr;
 };
 
 TEST_F(GarrisonLines, TheStrengthBarAndTheMarksShowTheUnitsStrengthAndExperience) {

@@ -9,6 +9,7 @@
 
 #include "../../framework/ViewTestSupport.h"
 #include "../BuiltTemplates.h"
+#include "../BarStripFixture.h"
 #include "../PaintedWorlds.h"
 #include "economy/Tables.h"
 #include "framework/TextStyles.h"
@@ -18,10 +19,10 @@
 
 namespace {
 
-constexpr std::uint8_t kMarks = 101;
-constexpr std::uint8_t kStrong = 102;
-constexpr std::uint8_t kMiddling = 103;
-constexpr std::uint8_t kWeak = 104;
+constexpr std::uint8_t kMarks = kBarMarks;
+constexpr std::uint8_t kStrong = kBarStrong;
+constexpr std::uint8_t kMiddling = kBarMiddling;
+constexpr std::uint8_t kWeak = kBarWeak;
 constexpr std::uint8_t kGround = 19;
 
 BattleUnitRec Unit(std::int32_t tag, std::int16_t type, std::int16_t strength, const char* name = "Guards") {
@@ -157,18 +158,8 @@ TEST(DetailRows, CargoIconsSqueezeToFitTheRowAndNoAmountDrawsNone) {
 
 // --- the rows on the canvas ----------------------------------------------------------------
 
-class DetailRowPixels : public ViewFixture {
+class DetailRowPixels : public BarStripFixture {
 protected:
-    DetailRowPixels() {
-        fPrevious = gMacViewMgr;
-        gMacViewMgr = &fSprites;
-        fSprites.fPictureWorlds[1] = PaintedBarStrip(kMarks, kStrong, kMiddling, kWeak);
-        fWindow = MakeWindow({0, 0}, {300, 100});
-        fWindow->Open();
-        fHeadless.drain();
-    }
-    ~DetailRowPixels() override { gMacViewMgr = fPrevious; }
-
     template <class V> void Draw(const BattleUnitRec& unit) {
         auto* view = MakeView<V>(fWindow, {0, 0}, {236, 49}, 1);
         view->SetUnit(&unit);
@@ -191,9 +182,6 @@ protected:
     }
     static std::uint8_t Code(std::int16_t code) { return static_cast<std::uint8_t>(ColorCodeValue(code) & 0xFF); }
 
-    TMacViewMgr fSprites;
-    TMacViewMgr* fPrevious = nullptr;
-    TWindow* fWindow = nullptr;
     std::vector<std::uint8_t> fDrawn;
 };
 
