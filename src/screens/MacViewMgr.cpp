@@ -7,6 +7,7 @@
 
 #include "services/Services.h"
 #include "screens/ViewMgr.h"
+#include "screens/map/OceanDialog.h"
 #include "framework/Random.h"
 #include "framework/ScrollView.h"
 #include "framework/ViewFactory.h"
@@ -158,8 +159,9 @@ RgnHandle Renew(RgnHandle& slot) {
     return slot;
 }
 
-// The tile's place on the overview map, 16 pixels per tile, odd rows half a tile east.
-Point OverviewPosition(int tile) {
+// The tile's place at 16 pixels per tile as the close-up map lays its rows out (odd rows
+// half a tile east): the grid the political map's 5-pixel tiles follow.
+Point CloseUpPosition(int tile) {
     int y = 0;
     int x = 0;
     TileToViewPixel(tile, 0, 0, y, x, 4);
@@ -492,8 +494,12 @@ void TMacViewMgr::BuildProvinceRegions() {
         for (int i = 0; i < count; ++i) {
             const int tile = province->fTiles[i];
             if (tile < 0 || tile >= HexGrid::kTiles) continue;
-            Point at = OverviewPosition(tile);
-            squares.push_back({at.h, at.v, at.h + 16, at.v + 16});
+            // The outline is the overview's cell (even rows half a tile west); the small
+            // square stays on the political map's grid.
+            Point cell;
+            TOceanDialog::TileToScreen(static_cast<std::int16_t>(tile), cell, TOceanDialog::kTile, 0, 0);
+            squares.push_back({cell.h, cell.v, cell.h + 16, cell.v + 16});
+            Point at = CloseUpPosition(tile);
             MapPt(&at, &overview, &political);
             small.push_back({at.h + 49, at.v + 45, at.h + 54, at.v + 50});
         }

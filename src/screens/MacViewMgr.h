@@ -87,8 +87,8 @@ public:
     // pixels, corners smoothed, the bitmap flipped so that tile row r lies in image rows
     // 2r and 2r + 1. Then the map manager's fMiniMapDrawn := 1. Nothing without the world.
     virtual void BuildPoliticalMiniMap();
-    // The regions of every province at 16 pixels per tile and at 5 pixels per tile inside
-    // the political map, then the country shapes of the political map with ragged
+    // The regions of every province in the overview map's 16-pixel cells (even rows half a
+    // tile west, from column 0 and row 0) and at 5 pixels per tile inside the political map, then the country shapes of the political map with ragged
     // borders, which draw from the game's random numbers.
     virtual void BuildProvinceRegions();
     // Each country's region becomes the union of the small regions of the provinces it

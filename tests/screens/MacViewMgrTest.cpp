@@ -367,11 +367,12 @@ TEST_F(MacViewWorldTest, ProvinceRegionsAreTheirTilesAtBothScales) {
     sprites.BuildProvinceRegions();
 
     RgnHandle big = sprites.ProvinceRegion(0);
-    EXPECT_EQ((*big)->rgnBBox, (Rect{0, 0, 40, 32}));
-    EXPECT_TRUE(In(big, 0, 0));
-    EXPECT_TRUE(In(big, 15, 15));
-    EXPECT_TRUE(In(big, 24, 16)) << "odd rows half a tile east";
-    EXPECT_FALSE(In(big, 20, 20));
+    EXPECT_EQ((*big)->rgnBBox, (Rect{-8, 0, 32, 32})) << "the overview's cells: even rows half a tile west";
+    EXPECT_TRUE(In(big, -8, 0));
+    EXPECT_TRUE(In(big, 7, 15));
+    EXPECT_FALSE(In(big, 8, 8));
+    EXPECT_TRUE(In(big, 16, 16));
+    EXPECT_FALSE(In(big, 15, 20));
 
     RgnHandle small = sprites.ProvinceSmallRegion(0);
     EXPECT_TRUE(In(small, 49, 45));

@@ -107,6 +107,16 @@ protected:
         t.fOwner = static_cast<std::uint8_t>(owner);
         t.fProvince = static_cast<std::int16_t>(province);
     }
+    // Land of the owner on each (column, row), recorded as province p's tiles.
+    void Province(int p, int owner, const std::vector<Point>& cells) {
+        ProvinceRec& province = fMap.fProvinces[static_cast<std::size_t>(p)];
+        province.fOwner = static_cast<std::uint8_t>(owner);
+        province.fTileCount = static_cast<std::uint8_t>(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            Land(cells[i].h, cells[i].v, owner, p);
+            province.fTiles[i] = Tile(cells[i].h, cells[i].v);
+        }
+    }
     void Compose() { fView->Draw(Rect{0, 0, 512, 448}); }
     // A screen pixel at a view point.
     int OnScreen(int x, int y) { return fCanvas.surface().imageRow(27 + y)[5 + x]; }
@@ -160,6 +170,47 @@ TEST_F(OceanMap, TilesAndViewPointsAgreeOnEvenAndOddRowsAndAcrossTheSeam) {
     Point small;
     TOceanDialog::TileToScreen(Tile(10, 3), small, 5, 0, 0);
     EXPECT_EQ(small, (Point{50, 15}));
+}
+
+// The province outlines the overview keeps (and unites into its country regions) cover
+// exactly the cells it paints: probed across each province's row, a pixel lies in the
+// outline exactly where the overview drew land or its border (not the sea or the coast's
+// sea-side line).
+TEST_F(OceanMap, ProvinceOutlinesCoverTheCellsTheOverviewPaints) {
+    struct Case {
+        const char* name;
+        std::vector<Point> cells;
+    };
+    const Case cases[] = {
+        {"an even row, half a tile left", {Point{10, 10}, Point{11, 10}}},
+        {"an odd row", {Point{20, 13}, Point{21, 13}, Point{22, 13}}},
+        {"column 0 of an even row, partly off the view", {Point{0, 16}, Point{1, 16}}},
+    };
+    auto* owner = new TCountry();
+    FreeCountryObject(1);
+    SetCountryObject(1, owner);
+    int p = 0;
+    for (const Case& c : cases) Province(++p, 1, c.cells);
+    fArt.BuildProvinceRegions();
+    fView->BuildCountryRegions();
+    Compose();
+    const auto sea = TOceanDialog::FillColour(23);
+    const auto coast = TOceanDialog::BorderColour(23);
+    p = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RgnHandle outline = fArt.ProvinceRegion(++p);
+        ASSERT_NE(outline, nullptr);
+        const int y = c.cells.front().v * 16 + 8;
+        for (int x = 0; x < 512; ++x) {
+            const Point at{x, y};
+            const int shown = OnScreen(x, y);
+            const bool land = shown != sea && shown != coast;
+            ASSERT_EQ(PtInRgn(&at, outline), land) << "x " << x << " shows " << shown;
+            ASSERT_EQ(PtInRgn(&at, fView->CountryRegion(1)), land) << "x " << x;
+        }
+    }
+    FreeCountryObject(1);
 }
 
 TEST_F(OceanMap, AClickOnACapitalOfAMinorNationInCivilianModeIsKindOne) {
