@@ -215,6 +215,8 @@ void TTacticalBattle::HandOver() {
     if (other.FinishedDeploying()) {
         StartBattle();
     } else {
+        // The screen shows the side that now deploys.
+        if (fView != nullptr) fView->ShowSide(fSideToMove);
         other.StartTurn();
     }
 }
@@ -244,6 +246,7 @@ void TTacticalBattle::StartBattle() {
         return;
     }
     fSideToMove = first->fSide;
+    if (fView != nullptr) fView->ShowSide(fSideToMove);
     first->fReady = 1;
     first->fMovesLeft = first->MoveAllowance();
     SelectUnit(*first);

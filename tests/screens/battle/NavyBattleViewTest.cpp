@@ -341,6 +341,31 @@ TEST_F(NavyBattleView, WhileDeployingTheEdgesOfBothSidesRowsAreLinedAndAClickPla
     EXPECT_EQ(B(0).fCell, C(5, 2));
 }
 
+TEST_F(NavyBattleView, TheCoatOfArmsFollowsTheSideDeployingAndThenTheSideToMove) {
+    Show({kFrigate}, {kFrigate});
+    side1->StartTurn();
+    const auto* coat = dynamic_cast<TPicture*>(fToolbar->FindSubView(IdOf("coat")));
+    ASSERT_NE(coat, nullptr);
+    const auto coatOf = [](int power) { return static_cast<std::int16_t>(3750 + power); };
+    EXPECT_EQ(coat->GetPictureId(), coatOf(kOther)) << "side 1 deploys first";
+
+    // Side 1's only ship placed: side 0 deploys, and the coat says so.
+    const Rect second = CellRect(C(5, 2));
+    Click(OnCanvas(second.left + 40, second.top + 20));
+    ASSERT_FALSE(battle->Started());
+    ASSERT_EQ(battle->SideToMove(), 0);
+    EXPECT_EQ(coat->GetPictureId(), coatOf(kLocal));
+
+    // Side 0's ship placed: the battle starts with whichever ship moves first.
+    const int row = battle->UsableColumns() - 6;
+    fView->ScrollToCell(C(row, 0));
+    Paint();
+    const Rect first = CellRect(C(row, 3));
+    Click(OnCanvas(first.left + 40, first.top + 20));
+    ASSERT_TRUE(battle->Started());
+    EXPECT_EQ(coat->GetPictureId(), coatOf(battle->SideToMove() == 0 ? kLocal : kOther));
+}
+
 TEST_F(NavyBattleView, TheAimButtonsSetOnlyTheMovingSidesAimAndShowItsOwnWhenTheSideChanges) {
     Show({kFrigate}, {kFrigate});
     EXPECT_EQ(fToolbar->ShownAim(), kAimHull) << "hull is on at the start";
