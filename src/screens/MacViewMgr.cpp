@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "services/MapScreen.h"
 #include "services/Services.h"
 #include "screens/ViewMgr.h"
 #include "screens/map/OceanDialog.h"
@@ -520,6 +521,7 @@ void TMacViewMgr::BuildProvinceRegions() {
         StoreCountryRegion(country, static_cast<std::int16_t>(k));
     }
     DisposeRgn(country);
+    MapScreenService().CountryRegionsChanged();
 }
 
 void TMacViewMgr::BuildCountryRegions() {
@@ -534,6 +536,7 @@ void TMacViewMgr::BuildCountryRegions() {
         StoreCountryRegion(country, static_cast<std::int16_t>(k));
     }
     DisposeRgn(country);
+    MapScreenService().CountryRegionsChanged();
     BuildPoliticalMiniMap();
 }
 

@@ -88,11 +88,13 @@ public:
     // 2r and 2r + 1. Then the map manager's fMiniMapDrawn := 1. Nothing without the world.
     virtual void BuildPoliticalMiniMap();
     // The regions of every province in the overview map's 16-pixel cells (even rows half a
-    // tile west, from column 0 and row 0) and at 5 pixels per tile inside the political map, then the country shapes of the political map with ragged
-    // borders, which draw from the game's random numbers.
+    // tile west, from column 0 and row 0) and at 5 pixels per tile inside the political
+    // map, then the country shapes of the political map with ragged borders, which draw
+    // from the game's random numbers. The map screen is told (its overview rebuilds its
+    // country regions).
     virtual void BuildProvinceRegions();
     // Each country's region becomes the union of the small regions of the provinces it
-    // owns; then the mini-map.
+    // owns; the map screen is told, as above; then the mini-map.
     virtual void BuildCountryRegions();
     // --- the map's drawing (IMapDrawing) ---------------------------------------------------
     // BuildTileArtStrip when there is no tile art yet.

@@ -37,6 +37,9 @@ public:
     virtual void ShowCivilian(const TCivUnit* /*unit*/) {}
     // The shown map scrolls to the tile.
     virtual void ScrollToTile(std::int16_t /*tile*/) {}
+    // The map drawing rebuilt the province or country regions (provinces changed hands, a
+    // world was made or loaded): the maps rebuild what they keep of the countries' shapes.
+    virtual void CountryRegionsChanged() {}
 };
 
 // The map screen in use, or the do-nothing one.

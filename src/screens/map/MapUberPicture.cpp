@@ -135,6 +135,10 @@ void TMapUberPicture::RedrawMap() {
     if (fShownMap) fShownMap->ForceRedraw();
 }
 
+void TMapUberPicture::CountryRegionsChanged() {
+    if (fOverview) fOverview->BuildCountryRegions();
+}
+
 void TMapUberPicture::RedrawMapTile(std::int16_t tile) {
     if (fZoomedIn) {
         if (fCloseUp) fCloseUp->InvalidateTile(tile);

@@ -112,6 +112,8 @@ public:
     void ShowProvinceUnits(std::int16_t province) override;
     void ShowCivilian(const TCivUnit* unit) override;
     void ScrollToTile(std::int16_t tile) override;
+    // The overview rebuilds its country regions.
+    void CountryRegionsChanged() override;
     std::int16_t Mode() const override { return fMode; }
 
     // --- fields ------------------------------------------------------------------------

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../../framework/ViewTestSupport.h"
+#include "../BuiltTemplates.h"
 #include "economy/Country.h"
 #include "framework/WorldMaker.h"
 #include "map/HexGeometry.h"
@@ -16,8 +18,11 @@
 #include "map/Ocean.h"
 #include "screens/MacViewMgr.h"
 #include "screens/map/MapDialog.h"
+#include "screens/map/MapUberPicture.h"
 #include "screens/ViewMgr.h"
 #include "services/GameObjects.h"
+#include "services/MapDrawing.h"
+#include "support/PhaseHarness.h"
 
 namespace {
 
@@ -482,6 +487,84 @@ TEST_F(OceanMap, InCivilianModeThePointerFrameFollowsAllowedCursorsAndLeavesNoTr
     fManagers.fCursor = 1005;
     fView->HandleCursor(Point{300, 300}, nullptr);
     EXPECT_EQ(CountOnScreen(Rect{0, 0, 512, 448}, frame), 0);
+}
+
+// The overview as the map screen's template builds it, over a world whose province 4 lies
+// on two tiles of an even row, and the program's map drawing.
+class OverviewOnTheMapScreen : public ::testing::Test {
+protected:
+    OverviewOnTheMapScreen() {
+        fMap.ClearWorld();
+        gMapMgr = &fMap;
+        gMacViewMgr = &fArt;
+        for (const int k : {1, 2}) {
+            FreeCountryObject(k);
+            SetCountryObject(k, new TCountry());
+        }
+        GiveProvinceTo(1);
+        fArt.BuildProvinceRegions();
+        fTree = std::make_unique<Tree>(fTemplates.Build(2013));
+        auto* screen = dynamic_cast<TMapUberPicture*>(fTree->Find("main"));
+        fOverview = screen ? screen->fOverview : nullptr;
+    }
+    ~OverviewOnTheMapScreen() override {
+        fTree.reset();
+        for (const int k : {1, 2}) FreeCountryObject(k);
+        gMacViewMgr = fPreviousArt;
+        gMapMgr = fPreviousMap;
+    }
+    void GiveProvinceTo(int owner) {
+        ProvinceRec& province = fMap.fProvinces[4];
+        province.fOwner = static_cast<std::uint8_t>(owner);
+        province.fTileCount = 2;
+        for (int i = 0; i < 2; ++i) {
+            province.fTiles[i] = Tile(10 + i, 10);
+            TileRec& tile = *fMap.GetTile(province.fTiles[i]);
+            tile.fTerrain = kTerrainOpen;
+            tile.fOwner = static_cast<std::uint8_t>(owner);
+            tile.fProvince = 4;
+        }
+    }
+    bool InCountry(int country, Point at) const {
+        RgnHandle region = fOverview->CountryRegion(country);
+        return region && PtInRgn(&at, region);
+    }
+
+    PhaseHarness fHarness;
+    BuiltTemplates fTemplates;
+    TMapMgr fMap;
+    TMapMgr* fPreviousMap = gMapMgr;
+    TMacViewMgr fArt;
+    TMacViewMgr* fPreviousArt = gMacViewMgr;
+    std::unique_ptr<Tree> fTree;
+    TOceanDialog* fOverview = nullptr;
+};
+
+// The army manager and a network client's regions code rebuild the country regions through
+// the map drawing; a world made or loaded rebuilds every province's. Either way the overview's
+// own regions follow, not only its picture.
+TEST_F(OverviewOnTheMapScreen, ItsCountryRegionsFollowProvincesChangingHandsAndANewWorld) {
+    ASSERT_NE(fOverview, nullptr);
+    const Point cell{152 + 4, 160 + 8}; // in the first tile's cell (even row 10, column 10)
+    ASSERT_TRUE(InCountry(1, cell));
+    ASSERT_FALSE(InCountry(2, cell));
+    struct Case {
+        const char* name;
+        int owner;
+        void (*rebuild)(IMapDrawing&);
+    };
+    const Case cases[] = {
+        {"provinces change hands", 2, [](IMapDrawing& d) { d.RebuildCountryRegions(); }},
+        {"and back", 1, [](IMapDrawing& d) { d.RebuildCountryRegions(); }},
+        {"a world made or loaded", 2, [](IMapDrawing& d) { d.RebuildMapDrawing(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GiveProvinceTo(c.owner);
+        c.rebuild(fArt);
+        EXPECT_EQ(InCountry(c.owner, cell), true);
+        EXPECT_EQ(InCountry(3 - c.owner, cell), false);
+    }
 }
 
 } // namespace
