@@ -1,6 +1,6 @@
-// The sea battle screen on a small fixture: a naval battle shown on the sea field "DLOG" of a
-// frame over the whole canvas, beside its tool bar with the wind and the three aim buttons,
-// drawn from hand-painted pictures:
+// The sea battle screen on a small fixture: a naval battle shown on the battle screen's frame
+// (BattleScreenFixture.h), its tool bar with the wind and the three aim buttons, drawn from
+// hand-painted pictures:
 //   the sea     pixel (x, y) is kSea + y % 3, so the rows show where the picture repeats;
 //   the ships   a block kShip0 (side 0, second row) or kShip1 (side 1, top row) at x 10..69,
 //               y 8..35 of each 80 x 45 cell, the key elsewhere.
@@ -12,11 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "../../framework/ViewTestSupport.h"
 #include "../../military/NavyFixture.h"
 #include "../PaintedWorlds.h"
+#include "BattleScreenFixture.h"
 #include "economy/Tables.h"
-#include "framework/Picture.h"
 #include "framework/Random.h"
 #include "framework/UpDownPictureButton.h"
 #include "military/TacticalNavyBattle.h"
@@ -40,7 +39,7 @@ constexpr std::uint8_t kStrong = 52;
 constexpr std::uint8_t kDeployEdge = 53;
 constexpr std::uint8_t kReach = 55;
 constexpr int kSeaHeight = 100;
-constexpr Point kFieldAt{5, 25};
+using battle_test::kFieldAt;
 
 class TFixtureNavyView : public TTacNavyView {
 public:
@@ -60,28 +59,35 @@ public:
     }
 };
 
-class NavyBattleView : public ::testing::Test {
+// The world of a naval battle: an ocean of one zone, the navy manager and the game's random
+// numbers seeded; the battle and its task forces are freed after the screen.
+class NavyBattleWorld : public ::testing::Test {
 protected:
-    NavyBattleView() : fCanvas(plat::kCanvasWidth, plat::kCanvasHeight, 8, true) {
+    NavyBattleWorld() {
         world.fOcean->CreateZones(1);
         navy.Activate();
         SeedGameRandom(77);
-        SetScreenSurface(fCanvas.surface());
-        gDrawingEnabled = 1;
-        EnableGameInput(true);
-        fWindow = new TWindow();
-        fWindow->IView(0, nullptr, Point{0, 0}, Point{640, 480}, 0, 0, 1);
-        fWindow->SetTemplateWindow(2, 0, 0);
-        fFrame = MakeView<TTacMapUberPicture>(fWindow, Point{0, 0}, Point{640, 480}, 1);
-        fFrame->SetId(IdOf("main"));
-        fView = MakeView<TFixtureNavyView>(fFrame, kFieldAt, Point{575, 450}, 1);
-        fView->SetId(IdOf("DLOG"));
-        fToolbar = MakeView<TTacNavyToolbar>(fFrame, Point{583, 0}, Point{55, 479}, 1);
-        fToolbar->SetId(IdOf("tool"));
-        for (const auto& [tag, at] : {std::pair{"coat", Point{4, 63}}, std::pair{"wind", Point{2, 140}}}) {
-            auto* picture = MakeView<TPicture>(fToolbar, at, Point{50, 50}, 1);
-            picture->SetId(IdOf(tag));
-        }
+    }
+    ~NavyBattleWorld() override {
+        FreeObject(battle);
+        for (TTaskForce* force : forces) force->Free();
+    }
+
+    PhaseHarness h;
+    NavyHooks hooks;
+    WorldFixture world;
+    TNavyMgr navy;
+    std::vector<TTaskForce*> forces;
+    TNavyPlayer* side0 = nullptr; // freed with the battle
+    TNavyPlayer* side1 = nullptr;
+    TNavyBattle* battle = nullptr;
+};
+
+class NavyBattleView : public battle_test::BattleScreenTest<NavyBattleWorld, TFixtureNavyView, TTacNavyToolbar> {
+protected:
+    NavyBattleView() {
+        AddToolPicture("coat", Point{4, 63});
+        AddToolPicture("wind", Point{2, 140});
         int top = 291;
         for (const char* tag : {"hull", "crew", "sail"}) {
             auto* button = MakeView<TRadioPictureButton>(fToolbar, Point{2, top}, Point{50, 25}, 1);
@@ -92,15 +98,6 @@ protected:
         fFrame->FinishCreate(0);
         fToolbar->FinishCreate(0);
         fView->FinishCreate(0);
-    }
-    ~NavyBattleView() override {
-        // The screen first: its field lets go of the battle.
-        gMouseTracker.Forget(gMouseTracker.GetTrackedControl());
-        while (!gWindowList.empty()) gWindowList.front()->Free();
-        FreeObject(battle);
-        for (TTaskForce* force : forces) force->Free();
-        SetScreenSurface(pixel::Surface{});
-        EnableGameInput(true);
     }
 
     TTaskForce* Force(int16_t owner, const std::vector<int16_t>& classes) {
@@ -127,23 +124,12 @@ protected:
         fWindow->Open();
         Paint();
     }
-    void Paint() {
-        fWindow->ForceRedraw();
-        h.headless.drain();
-    }
     TNavyTacUnit& A(int i) const { return static_cast<TNavyTacUnit&>(*side0->UnitAt(i)); }
     TNavyTacUnit& B(int i) const { return static_cast<TNavyTacUnit&>(*side1->UnitAt(i)); }
     static int C(int row, int column) { return row * kSeaFieldWidth + column; }
-    static Point OnCanvas(int x, int y) { return Point{x + kFieldAt.h, y + kFieldAt.v}; }
-    std::uint8_t FieldPixel(int x, int y) const {
-        const Point p = OnCanvas(x, y);
-        return fCanvas.surface().pixel(p.h, p.v);
-    }
-    Rect CellRect(int cell) const { return fView->Geometry().CellRect(cell); }
-    void Push(plat::InputEvent e) { h.headless.backend().pushInput(std::move(e)); }
-    void Click(Point p) {
-        Push(plat::InputEvent::Mouse(plat::InputKind::MouseDown, p.h, p.v));
-        Push(plat::InputEvent::Mouse(plat::InputKind::MouseUp, p.h, p.v));
+    // A click, handled at once.
+    void ClickNow(Point p) {
+        Click(p);
         h.headless.drain();
     }
     void ClickTool(const char* tag) {
@@ -151,25 +137,11 @@ protected:
         ASSERT_NE(button, nullptr);
         Rect frame;
         button->GetFrame(frame);
-        Click(Point{583 + frame.left + 10, frame.top + 10});
+        ClickNow(Point{583 + frame.left + 10, frame.top + 10});
     }
     int AimOf(int side) const { return static_cast<const TNavyPlayer*>(battle->Side(side))->Aim(); }
 
-    PhaseHarness h;
-    NavyHooks hooks;
-    WorldFixture world;
-    TNavyMgr navy;
-    std::vector<TTaskForce*> forces;
-    TNavyPlayer* side0 = nullptr; // freed with the battle
-    TNavyPlayer* side1 = nullptr;
-    TNavyBattle* battle = nullptr;
     int made = 0;
-    plat::ScopedHosts fHosts{h.headless.loop()};
-    pixel::SurfaceBuffer fCanvas;
-    TWindow* fWindow = nullptr;
-    TTacMapUberPicture* fFrame = nullptr;
-    TFixtureNavyView* fView = nullptr;
-    TTacNavyToolbar* fToolbar = nullptr;
 };
 
 TEST_F(NavyBattleView, TheSeaFieldHasSixColumnsOf80By45CellsAndAClickFindsTheCellUnderIt) {
@@ -337,7 +309,7 @@ TEST_F(NavyBattleView, WhileDeployingTheEdgesOfBothSidesRowsAreLinedAndAClickPla
     Paint();
     ASSERT_EQ(battle->CurrentUnit(), &B(0));
     const Rect target = CellRect(C(5, 2));
-    Click(OnCanvas(target.left + 40, target.top + 20));
+    ClickNow(OnCanvas(target.left + 40, target.top + 20));
     EXPECT_EQ(B(0).fCell, C(5, 2));
 }
 
@@ -351,7 +323,7 @@ TEST_F(NavyBattleView, TheCoatOfArmsFollowsTheSideDeployingAndThenTheSideToMove)
 
     // Side 1's only ship placed: side 0 deploys, and the coat says so.
     const Rect second = CellRect(C(5, 2));
-    Click(OnCanvas(second.left + 40, second.top + 20));
+    ClickNow(OnCanvas(second.left + 40, second.top + 20));
     ASSERT_FALSE(battle->Started());
     ASSERT_EQ(battle->SideToMove(), 0);
     EXPECT_EQ(coat->GetPictureId(), coatOf(kLocal));
@@ -361,7 +333,7 @@ TEST_F(NavyBattleView, TheCoatOfArmsFollowsTheSideDeployingAndThenTheSideToMove)
     fView->ScrollToCell(C(row, 0));
     Paint();
     const Rect first = CellRect(C(row, 3));
-    Click(OnCanvas(first.left + 40, first.top + 20));
+    ClickNow(OnCanvas(first.left + 40, first.top + 20));
     ASSERT_TRUE(battle->Started());
     EXPECT_EQ(coat->GetPictureId(), coatOf(battle->SideToMove() == 0 ? kLocal : kOther));
 }
