@@ -149,10 +149,11 @@ const std::map<int, ButtonLook>& Looks() {
         {9443, {Glyph::Scales}},
         {9445, {Glyph::Factory}},
         {9447, {Glyph::Wagon}},
-        {9449, {Glyph::Up}},
-        {9451, {Glyph::Down}},
-        {9453, {Glyph::Left}},
-        {9455, {Glyph::Right}},
+        // The same four switches, small, in the tool bars along the top of the screens.
+        {9449, {Glyph::Quill}},
+        {9451, {Glyph::Scales}},
+        {9453, {Glyph::Factory}},
+        {9455, {Glyph::Wagon}},
     };
     return looks;
 }
@@ -257,6 +258,14 @@ bool DrawButton(const ArtRequest& r, Image& img) {
     if (n == 3506) face = kLeather; // the combat report's ground, a leather-bound page
     // The screen switches not yet visited this turn: the same symbols on a bright face.
     if (n >= 9441 && n <= 9448) face = Mix(panel::kPlate, kBrassLight, 0.7);
+    if (n >= 9449 && n <= 9456) {
+        // Narrow plates: the symbol as wide as the plate inside its bevel, so that it reads.
+        const bool pressed = r.kind != "button";
+        const double shift = pressed ? 1 : 0;
+        panel::ButtonFace(img, 0, 0, r.width, r.height, pressed, Glyph::None, face);
+        panel::DrawGlyph(img, look.glyph, r.width / 2.0 + shift, r.height / 2.0 + shift, r.width - 3.0, pressed ? Rgb{30, 20, 12} : kInk);
+        return true;
+    }
     panel::ButtonFace(img, 0, 0, r.width, r.height, r.kind != "button", look.glyph, face, look.count);
     if (n == 3506) {
         panel::BrassFrame(img, 6, 6, r.width - 6, r.height - 6, 3);
