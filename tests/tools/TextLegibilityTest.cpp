@@ -156,6 +156,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         // price, stock and quantity in the pale back colour.
         {{"TTradeScreenPicture"}, {"topT", "comT", "ordT"}, 0, 5},
         {{"TTradeScreenPicture"}, {"priT", "avaT", "qtyT"}, 1, -1},
+        // Its cargo space left, white over a dark copy.
+        {{"TTradeScreenPicture"}, {"mCap"}, 0, 5},
         // The briefing and help window's heading and subject, white.
         {{"THelpPicture"}, {"titl", "subj"}, 0, -1},
         // The end-of-battle window's heading, place and casualties.
@@ -714,8 +716,9 @@ TEST(TradeScreenArt, EachRowNamesItsCommodityWhereverTheTemplatePutsIt) {
 }
 
 // Marks the screens rely on their backgrounds for, since no view draws them: the newspaper's
-// name in its masthead, and on the university window the expert and the paper left of the
-// counts of what a training costs and what the city has.
+// name in its masthead, on the university window the expert and the paper left of the
+// counts of what a training costs and what the city has, and on the Board of Trade the
+// merchant marine over the cargo space left that the screen writes right of the board.
 TEST(BackgroundMarks, EachMarkIsInkedWhereTheScreenWantsIt) {
     gfx::Pack pack;
     ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
@@ -731,6 +734,8 @@ TEST(BackgroundMarks, EachMarkIsInkedWhereTheScreenWantsIt) {
         {9900, {73, 186, 95, 207}, 25, "the paper left of the paper cost"},
         {9900, {15, 229, 36, 250}, 25, "the expert left of the experts the city has"},
         {9900, {73, 229, 95, 250}, 25, "the paper left of the paper the city has"},
+        {2101, {598, 108, 622, 130}, 40, "the merchant marine above the cargo space left, before oil"},
+        {2102, {598, 108, 622, 130}, 40, "the merchant marine above the cargo space left, with oil"},
     };
     for (const Mark& mark : marks) {
         const std::optional<Picture> picture = LoadPicture(pack, mark.picture);
