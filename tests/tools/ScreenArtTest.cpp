@@ -287,14 +287,14 @@ namespace kvtools {
 namespace {
 
 // The picture as its family draws it.
-Canvas DrawButton(int number, const std::string& kind) {
+Canvas DrawButton(int number, const std::string& kind, int width = 25, int height = 25) {
     const art::ArtFamily* family = art::FamilyFor(number);
-    Canvas c(25, 25, art::kKeyIndex);
+    Canvas c(width, height, art::kKeyIndex);
     if (!family) {
         ADD_FAILURE() << "picture " << number << " has no art";
         return c;
     }
-    const art::ArtRequest request{SourcePalette(), number, 25, 25, kind, "", ""};
+    const art::ArtRequest request{SourcePalette(), number, width, height, kind, "", ""};
     EXPECT_TRUE(family->draw(request, c)) << "picture " << number;
     return c;
 }
@@ -303,8 +303,9 @@ Canvas DrawButton(int number, const std::string& kind) {
 // faces, bright or plain, are far lighter).
 std::vector<bool> InkOf(const Canvas& c) {
     std::vector<bool> ink;
-    for (int y = 4; y < 21; ++y)
-        for (int x = 4; x < 21; ++x) {
+    const int margin = c.width() < 20 ? 2 : 4;
+    for (int y = margin; y < c.height() - margin; ++y)
+        for (int x = margin; x < c.width() - margin; ++x) {
             const auto& colour = SourcePalette()[c.get(x, y)];
             ink.push_back(colour.r + colour.g + colour.b < 150);
         }
@@ -344,6 +345,63 @@ TEST(ScreenArt, ScreenSwitchesShowTheirScreensSymbolVisitedOrNot) {
         const int other = s.templatePicture == 1111 ? 1108 : s.templatePicture + 1;
         EXPECT_GT(SymbolDistance(symbol, DrawButton(other, "button")), 0.3) << "against " << other;
     }
+}
+
+// A symbol's ink, sampled on a 12 x 12 grid over the box the ink fills: the same symbol
+// engraved at two sizes gives nearly the same samples.
+std::vector<bool> InkShape(const Canvas& c) {
+    const std::vector<bool> ink = InkOf(c);
+    const int margin = c.width() < 20 ? 2 : 4, w = c.width() - 2 * margin, h = c.height() - 2 * margin;
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (ink[static_cast<std::size_t>(y * w + x)]) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    std::vector<bool> shape;
+    if (right < 0) return shape;
+    constexpr int kGrid = 12;
+    for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i) {
+            const int x = left + (2 * i + 1) * (right - left + 1) / (2 * kGrid);
+            const int y = top + (2 * j + 1) * (bottom - top + 1) / (2 * kGrid);
+            shape.push_back(ink[static_cast<std::size_t>(y * w + x)]);
+        }
+    return shape;
+}
+
+double ShapeDistance(const std::vector<bool>& a, const std::vector<bool>& b) {
+    if (a.empty() || a.size() != b.size()) return 1.0;
+    int differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+    return static_cast<double>(differ) / static_cast<double>(a.size());
+}
+
+// The small switches (14 x 18) in the tool bars along the top of the screens stand for the
+// same four screens as the map's: each carries its screen's symbol, released and pressed,
+// its shape nearer to that of its screen's switch on the map than to any other's.
+TEST(ScreenArt, SmallScreenSwitchesShowTheirScreensSymbol) {
+    struct Switch {
+        const char* screen;
+        int mapSwitch, small;
+    };
+    static constexpr Switch kSwitches[] = {
+        {"diplomacy", 1108, 9449}, {"trade", 1109, 9451}, {"city", 1110, 9453}, {"transport", 1111, 9455},
+    };
+    for (const Switch& s : kSwitches)
+        for (const bool pressed : {false, true}) {
+            SCOPED_TRACE(std::string(s.screen) + (pressed ? ", pressed" : ""));
+            const std::vector<bool> shape =
+                InkShape(DrawButton(s.small + (pressed ? 1 : 0), pressed ? "pressed" : "button", 14, 18));
+            double own = 1.0, other = 1.0;
+            for (const Switch& t : kSwitches) {
+                const double d = ShapeDistance(shape, InkShape(DrawButton(t.mapSwitch, "button")));
+                if (t.small == s.small) own = d;
+                else other = std::min(other, d);
+            }
+            EXPECT_LT(own + 0.04, other) << "nearer another screen's symbol than its own";
+        }
 }
 
 } // namespace

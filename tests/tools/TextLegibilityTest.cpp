@@ -156,6 +156,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         // price, stock and quantity in the pale back colour.
         {{"TTradeScreenPicture"}, {"topT", "comT", "ordT"}, 0, 5},
         {{"TTradeScreenPicture"}, {"priT", "avaT", "qtyT"}, 1, -1},
+        // Its cargo space left, white over a dark copy.
+        {{"TTradeScreenPicture"}, {"mCap"}, 0, 5},
         // The briefing and help window's heading and subject, white.
         {{"THelpPicture"}, {"titl", "subj"}, 0, -1},
         // The end-of-battle window's heading, place and casualties.
@@ -714,8 +716,9 @@ TEST(TradeScreenArt, EachRowNamesItsCommodityWhereverTheTemplatePutsIt) {
 }
 
 // Marks the screens rely on their backgrounds for, since no view draws them: the newspaper's
-// name in its masthead, and on the university window the expert and the paper left of the
-// counts of what a training costs and what the city has.
+// name in its masthead, on the university window the expert and the paper left of the
+// counts of what a training costs and what the city has, and on the Board of Trade the
+// merchant marine over the cargo space left that the screen writes right of the board.
 TEST(BackgroundMarks, EachMarkIsInkedWhereTheScreenWantsIt) {
     gfx::Pack pack;
     ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
@@ -731,6 +734,8 @@ TEST(BackgroundMarks, EachMarkIsInkedWhereTheScreenWantsIt) {
         {9900, {73, 186, 95, 207}, 25, "the paper left of the paper cost"},
         {9900, {15, 229, 36, 250}, 25, "the expert left of the experts the city has"},
         {9900, {73, 229, 95, 250}, 25, "the paper left of the paper the city has"},
+        {2101, {598, 108, 622, 130}, 40, "the merchant marine above the cargo space left, before oil"},
+        {2102, {598, 108, 622, 130}, 40, "the merchant marine above the cargo space left, with oil"},
     };
     for (const Mark& mark : marks) {
         const std::optional<Picture> picture = LoadPicture(pack, mark.picture);
@@ -761,6 +766,116 @@ TEST(BackgroundMarks, ThePoliticalKeysSwatchesAreTheMapsFills) {
         const int left = entry < 4 ? 22 : 131, base = kBaselines[entry % 4] + (entry == 7 ? 1 : 0);
         EXPECT_EQ(commonest(*key, {left + 2, base - 8, left + 16, base - 1}), commonest(*fill, {0, 0, fill->width, fill->height}))
             << "swatch " << entry;
+    }
+}
+
+// The treaties, relations and trade keys (5013-5015) stand under the information panel's map
+// key, whose captions the program writes at fixed points of the screen: beside each caption
+// the key shows what the map paints for that state, the fills the map gives the countries
+// (relation levels 0-5, 6-7 and 8-17 take entries 200-202, 203 and 204-208; the treaty
+// statuses 64-68) or the marker it puts on them (cells of strip 804: 5% better terms 5, free
+// goods 10, a boycott 11, a consulate 23, an embassy 24), left of the caption or, where named,
+// right of it. Normal and restricted trade are left unmarked on the map and in the key.
+TEST(BackgroundMarks, TheMapKeysShowWhatTheMapPaintsBesideEachCaption) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const std::optional<Picture> strip = LoadPicture(pack, 804);
+    ASSERT_TRUE(strip);
+    constexpr int kKeyLeft = 325, kKeyTop = 357; // the key's corner on the screen
+    // The map's fills, to see that a swatch shows no state but its own.
+    std::vector<std::uint8_t> mapFills;
+    for (int i = 64; i <= 68; ++i) mapFills.push_back(static_cast<std::uint8_t>(i));
+    for (int i = 200; i <= 208; ++i) mapFills.push_back(static_cast<std::uint8_t>(i));
+    const struct {
+        const char* what;
+        int picture, h, v; // the caption's point on the screen
+        std::vector<std::uint8_t> fills;
+        int marker;
+        int from, to; // the screen columns where the marker's left edge may lie
+    } cases[] = {
+        {"invite into empire", 5013, 361, 400, {64}, -1, 0, 0},
+        {"alliance", 5013, 361, 419, {65}, -1, 0, 0},
+        {"non-aggression pact", 5013, 361, 459, {66}, -1, 0, 0},
+        {"peace", 5013, 485, 391, {67}, -1, 0, 0},
+        {"declare war", 5013, 485, 408, {68}, -1, 0, 0},
+        {"consulate: left of the caption", 5013, 485, 425, {}, 23, 463, 469},
+        {"embassy: right of the word, left of the pact's caption", 5013, 485, 459, {}, 24, 535, 545},
+        {"friendly", 5014, 363, 425, {204, 205, 206, 207, 208}, -1, 0, 0},
+        {"neutral", 5014, 498, 425, {203}, -1, 0, 0},
+        {"hostile", 5014, 363, 459, {200, 201, 202}, -1, 0, 0},
+        {"favoured, 5% better: after the word", 5015, 339, 408, {}, 5, 391, 420},
+        {"favoured, free goods: before the icons", 5015, 339, 408, {}, 10, 391, 420},
+        {"boycott: left of the caption", 5015, 486, 459, {}, 11, 464, 470},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<Picture> key = LoadPicture(pack, c.picture);
+        ASSERT_TRUE(key);
+        const int h = c.h - kKeyLeft, base = c.v - kKeyTop;
+        if (!c.fills.empty()) {
+            // The swatch: on the rows of the caption's letters, in the 28 pixels left of it.
+            std::map<std::uint8_t, int> counts;
+            for (int y = base - 9; y < base; ++y)
+                for (int x = h - 30; x < h - 2; ++x) ++counts[key->at(x, y)];
+            for (const std::uint8_t fill : mapFills) {
+                const bool wanted = std::find(c.fills.begin(), c.fills.end(), fill) != c.fills.end();
+                if (wanted) EXPECT_GE(counts[fill], 12) << "entry " << int(fill);
+                else EXPECT_EQ(counts[fill], 0) << "entry " << int(fill);
+            }
+        }
+        if (c.marker >= 0) {
+            // The marker's inner pixels (those whose neighbours all belong to the cell's
+            // marker too) found as they are in the strip, on the caption's line.
+            const int cell = c.marker * 16;
+            const auto inner = [&](int x, int y) {
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int sx = x + dx, sy = y + dy;
+                        if (sx < 0 || sy < 0 || sx >= 16 || sy >= 16 || strip->at(cell + sx, sy) == 16) return false;
+                    }
+                return true;
+            };
+            int best = 0, total = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) total += inner(x, y) ? 1 : 0;
+            ASSERT_GT(total, 40);
+            for (int left = c.from - kKeyLeft; left <= c.to - kKeyLeft; ++left)
+                for (int top = base - 16; top <= base - 8; ++top) {
+                    int same = 0;
+                    for (int y = 0; y < 16; ++y)
+                        for (int x = 0; x < 16; ++x)
+                            if (inner(x, y) && key->at(left + x, top + y) == strip->at(cell + x, y)) ++same;
+                    best = std::max(best, same);
+                }
+            EXPECT_GE(best * 10, total * 9) << "marker cell " << c.marker;
+        }
+    }
+}
+
+// The grant markers (cells 13-16 made once, 17-20 every turn, for $1,000, $3,000, $5,000 and
+// $10,000) count the amount in one to four dots across the middle, and a grant made every
+// turn does not look like one made once.
+TEST(BackgroundMarks, EachGrantMarkerCountsItsAmountAndShowsHowOften) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const std::optional<Picture> strip = LoadPicture(pack, 804);
+    ASSERT_TRUE(strip);
+    for (int cell = 13; cell <= 20; ++cell) {
+        int runs = 0;
+        bool in = false;
+        for (int x = 2; x < 14; ++x) {
+            const bool dark = IndexLuminance(strip->at(cell * 16 + x, 8)) < 0.05;
+            runs += dark && !in ? 1 : 0;
+            in = dark;
+        }
+        EXPECT_EQ(runs, (cell - 13) % 4 + 1) << "cell " << cell;
+    }
+    for (int amount = 0; amount < 4; ++amount) {
+        int differ = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                differ += strip->at((13 + amount) * 16 + x, y) != strip->at((17 + amount) * 16 + x, y) ? 1 : 0;
+        EXPECT_GE(differ, 60) << "amount " << amount;
     }
 }
 

@@ -149,10 +149,11 @@ const std::map<int, ButtonLook>& Looks() {
         {9443, {Glyph::Scales}},
         {9445, {Glyph::Factory}},
         {9447, {Glyph::Wagon}},
-        {9449, {Glyph::Up}},
-        {9451, {Glyph::Down}},
-        {9453, {Glyph::Left}},
-        {9455, {Glyph::Right}},
+        // The same four switches, small, in the tool bars along the top of the screens.
+        {9449, {Glyph::Quill}},
+        {9451, {Glyph::Scales}},
+        {9453, {Glyph::Factory}},
+        {9455, {Glyph::Wagon}},
     };
     return looks;
 }
@@ -257,12 +258,51 @@ bool DrawButton(const ArtRequest& r, Image& img) {
     if (n == 3506) face = kLeather; // the combat report's ground, a leather-bound page
     // The screen switches not yet visited this turn: the same symbols on a bright face.
     if (n >= 9441 && n <= 9448) face = Mix(panel::kPlate, kBrassLight, 0.7);
+    if (n >= 9449 && n <= 9456) {
+        // Narrow plates: the symbol as wide as the plate inside its bevel, so that it reads.
+        const bool pressed = r.kind != "button";
+        const double shift = pressed ? 1 : 0;
+        panel::ButtonFace(img, 0, 0, r.width, r.height, pressed, Glyph::None, face);
+        panel::DrawGlyph(img, look.glyph, r.width / 2.0 + shift, r.height / 2.0 + shift, r.width - 3.0, pressed ? Rgb{30, 20, 12} : kInk);
+        return true;
+    }
     panel::ButtonFace(img, 0, 0, r.width, r.height, r.kind != "button", look.glyph, face, look.count);
     if (n == 3506) {
         panel::BrassFrame(img, 6, 6, r.width - 6, r.height - 6, 3);
         panel::DrawGlyph(img, Glyph::Shield, r.width / 2.0, r.height / 2.0, 48, kBrass);
     }
     return true;
+}
+
+void PaintDiplomacyMarker(Image& img, int cell, double left, double top) {
+    struct Marker {
+        Glyph g;
+        Rgb fill;
+    };
+    const Rgb paper = panel::kPaperLight, red = panel::kSeal, green = panel::kVerdigris, blue{60, 90, 150}, gold = kBrass;
+    // Proposals 0-4 (peace, war, pact, alliance, invitation); trade terms 5-11 (5% better
+    // terms to free goods, then the boycott); 12 spare; grants made once 13-16 and every turn
+    // 17-20 (one to four dots: $1,000 to $10,000); proposals of a consulate and an embassy
+    // 21-22; a consulate and an embassy held 23-24. A grant made every turn is green, once gold.
+    static const Marker m[kDiplomacyMarkerCells] = {
+        {Glyph::Quill, paper},         {Glyph::Sword, red},           {Glyph::Handshake, paper},
+        {Glyph::Shield, blue},         {Glyph::Book, paper},          {Glyph::Coin, {190, 60, 50}},
+        {Glyph::Coin, {200, 110, 60}}, {Glyph::Coin, {210, 160, 70}}, {Glyph::Coin, {200, 190, 110}},
+        {Glyph::Coin, {150, 180, 100}}, {Glyph::Coin, {100, 160, 90}}, {Glyph::Cross, red},
+        {Glyph::Plus, gold},           {Glyph::Plus, gold},           {Glyph::Plus, gold},
+        {Glyph::Plus, gold},           {Glyph::Plus, gold},           {Glyph::Next, green},
+        {Glyph::Next, green},          {Glyph::Next, green},          {Glyph::Next, green},
+        {Glyph::Flag, green},          {Glyph::Crown, green},         {Glyph::Star, gold},
+        {Glyph::Star, green}};
+    if (cell < 0 || cell >= kDiplomacyMarkerCells) return;
+    const double cx = left + 8, cy = top + 8;
+    img.disc(cx, cy, 7, m[cell].fill);
+    img.disc(cx - 1.5, cy - 1.5, 4, Lit(m[cell].fill, 0.5), 0.5);
+    const int dots = cell >= 13 && cell <= 16 ? cell - 12 : cell >= 17 && cell <= 20 ? cell - 16 : 0;
+    if (dots > 0)
+        for (int k = 0; k < dots; ++k) img.disc(cx - 4.5 + k * 3, cy, 1.2, kInk);
+    else
+        panel::DrawGlyph(img, m[cell].g, cx, cy, 9, kInk);
 }
 
 bool DrawStrip(const ArtRequest& r, Image& img) {
@@ -319,35 +359,11 @@ bool DrawStrip(const ArtRequest& r, Image& img) {
         img.polygon({{54, 18}, {62, 18}, {58, 24}}, kInk);
         return true;
     }
-    case 804: {
-        // The diplomacy markers, 16 x 16 each on the key.
-        struct Marker {
-            Glyph g;
-            Rgb fill;
-        };
-        const Rgb paper = panel::kPaperLight, red = panel::kSeal, green = panel::kVerdigris, blue{60, 90, 150}, gold = kBrass;
-        const Marker m[25] = {{Glyph::Quill, paper},     {Glyph::Sword, red},      {Glyph::Handshake, paper},
-                              {Glyph::Shield, blue},     {Glyph::Book, paper},     {Glyph::Coin, {190, 60, 50}},
-                              {Glyph::Coin, {200, 110, 60}}, {Glyph::Coin, {210, 160, 70}}, {Glyph::Coin, {200, 190, 110}},
-                              {Glyph::Coin, {150, 180, 100}}, {Glyph::Coin, {100, 160, 90}}, {Glyph::Coin, {70, 140, 90}},
-                              {Glyph::Plus, gold},       {Glyph::Plus, gold},      {Glyph::Plus, gold},
-                              {Glyph::Plus, gold},       {Glyph::Next, gold},      {Glyph::Next, gold},
-                              {Glyph::Next, gold},       {Glyph::Flag, paper},     {Glyph::Crown, paper},
-                              {Glyph::Flag, green},      {Glyph::Crown, green},    {Glyph::Star, gold},
-                              {Glyph::Star, green}};
-        for (int i = 0; i < 25; ++i) {
-            const double cx = i * 16 + 8;
-            img.disc(cx, 8, 7, m[i].fill);
-            img.disc(cx - 1.5, 6.5, 4, Lit(m[i].fill, 0.5), 0.5);
-            const int grants = i >= 12 && i <= 15 ? i - 11 : i >= 16 && i <= 18 ? i - 15 : 0;
-            if (grants > 0)
-                for (int k = 0; k < grants; ++k) img.disc(cx - 4.5 + k * 3, 8, 1.2, kInk);
-            else
-                panel::DrawGlyph(img, m[i].g, cx, 8, 9, kInk);
-        }
+    case 804:
+        // The diplomacy markers, 16 x 16 each.
+        for (int cell = 0; cell < kDiplomacyMarkerCells; ++cell) PaintDiplomacyMarker(img, cell, cell * 16, 0);
         img.outline(kInk);
         return true;
-    }
     case 805: {
         // The scroll bar: up arrow (rows 0-17), the track, down arrow (282-299), thumb (300-317).
         panel::Cloth(img, 0, 0, w, 282, 805, kPaperShade);

@@ -467,6 +467,12 @@ void TradeLedger(Image& img, int n) {
         img.line({kBoardLeft + 4, y}, {kBoardRight - 4, y}, 1, chalk, 0.35, true);
     }
     for (const double x : {308.0, 384.0, 432.0}) img.line({x, kBoardTop + 4}, {x, bottom - 4}, 1, chalk, 0.5, true);
+    // Right of the board, the merchant marine's plate: an anchor where the screen's hover
+    // spot "mPic" stands (596, 106, 35 x 26), and below it the paper on which the screen
+    // writes the cargo space left ("mCap", 594, 136, 40 x 14), so the number has its label.
+    panel::PaperPanel(img, 590, 101, 637, 153, n + 13);
+    panel::DrawGlyph(img, panel::Glyph::Anchor, 613.5, 119, 22, kInk);
+    img.line({596, 133}, {632, 133}, 1, kInkFaint, 0.7, true);
     // Each row's commodity icon on the paper.
     const int* rows = TradeRows(n);
     for (int row = 0; row < kTradeRowCount; ++row)

@@ -152,20 +152,66 @@ void PoliticalKey(Image& img, const gfx::PaletteTable& palette) {
     }
 }
 
-// A map key: ruled paper with colour swatches and their lines for the labels.
-void MapKey(Image& img, int variant) {
+// The diplomacy map's other keys: each caption the key writes (at its baseline, in the key's
+// own pixels) with, left of it, what the map paints for that state: the fills the map gives
+// the countries (palette entries, several in stripes where a state takes a range of them),
+// or the marker it sets on them (a cell of strip 804), right of the caption where a
+// neighbouring caption leaves no room on the left. A state the map leaves unmarked (normal
+// and restricted trade) has only its caption.
+struct KeyEntry {
+    int x, baseline;
+    std::vector<int> fills; // palette entries, left to right
+    int marker = -1;        // a cell of strip 804
+    bool after = false;     // the marker stands right of the caption, from x
+    int width = 14;         // of the swatch
+};
+const std::vector<KeyEntry>& KeyEntries(int picture) {
+    static const std::vector<KeyEntry> none;
+    // The treaties: the statuses' fills (an empire's member as the country itself), the
+    // consulate's and the embassy's markers at the capitals.
+    static const std::vector<KeyEntry> treaties = {
+        {36, 43, {64}},  {36, 62, {65}},  {36, 102, {66}},           {160, 34, {67}},
+        {160, 51, {68}}, {160, 68, {}, 23}, {216, 102, {}, 24, true},
+    };
+    // The relations: hostile levels 0-5 (entries 200-202), neutral 6-7 (203), friendly 8-17
+    // (204-208).
+    static const std::vector<KeyEntry> relations = {
+        {38, 68, {204, 205, 206, 207, 208}, -1, false, 22}, {173, 68, {203}}, {38, 102, {200, 201, 202}, -1, false, 22}};
+    // Trade: better terms (5% and free goods shown) after the caption, the boycott.
+    static const std::vector<KeyEntry> trade = {{70, 51, {}, 5, true}, {88, 51, {}, 10, true}, {161, 102, {}, 11}};
+    switch (picture) {
+    case 5013: return treaties;
+    case 5014: return relations;
+    case 5015: return trade;
+    default: return none;
+    }
+}
+
+void MapKey(Image& img, const gfx::PaletteTable& palette, int picture) {
     const double w = img.w(), h = img.h();
-    panel::PaperPanel(img, 2, 2, w - 2, h - 2, 5011 + variant);
-    const Rgb sets[5][4] = {{kGrass, kForest, kHills, kSea},
-                            {{200, 40, 40}, {40, 80, 200}, {232, 200, 48}, {48, 160, 64}},
-                            {panel::kSeal, {200, 160, 80}, {150, 150, 140}, panel::kVerdigris},
-                            {kBrass, kBrassLight, kPaperShade, kInkFaint},
-                            {{60, 90, 150}, kShallows, kSea, kSeaDeep}};
-    for (int i = 0; i < 4; ++i) {
-        const double y = 12 + i * 25;
-        img.rect(10, y, 30, y + 14, sets[variant % 5][i]);
-        panel::InkBox(img, 10, y, 30, y + 14);
-        img.rect(38, y + 13, w - 12, y + 14, panel::kRule);
+    panel::PaperPanel(img, 2, 2, w - 2, h - 2, picture);
+    img.rect(14, 19, w - 12, 20, panel::kRule); // under the title
+    for (const KeyEntry& e : KeyEntries(picture)) {
+        if (!e.fills.empty()) {
+            const int left = e.x - 3 - e.width, top = e.baseline - 10, right = e.x - 3, bottom = e.baseline + 1;
+            const int stripes = static_cast<int>(e.fills.size());
+            for (int k = 0; k < stripes; ++k) {
+                const gfx::PaletteColour& c = palette[static_cast<std::size_t>(e.fills[static_cast<std::size_t>(k)])];
+                const int x0 = left + (right - left) * k / stripes, x1 = left + (right - left) * (k + 1) / stripes;
+                for (int y = top; y < bottom; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        img.paint(x, y, {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)}, 1.0, true);
+            }
+            panel::InkBox(img, left, top, right, bottom);
+        }
+        if (e.marker >= 0) {
+            Image mark(img.w(), img.h());
+            // On the strip's 4-pixel grid, so that the dither gives the marker the same pixels.
+            const int left = (e.after ? e.x + 3 : e.x - 18) / 4 * 4, top = (e.baseline - 12) / 4 * 4;
+            PaintDiplomacyMarker(mark, e.marker, left, top);
+            mark.outline(kInk);
+            img.over(mark);
+        }
     }
 }
 
@@ -288,7 +334,7 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
         const Glyph g[5] = {Glyph::Globe, Glyph::Crown, Glyph::Eye, Glyph::Coin, Glyph::Scales};
         Tab(img, g[n - 5001], n >= 5004, n);
     } else if (n == 5011) PoliticalKey(img, r.palette);
-    else if (n >= 5012 && n <= 5015) MapKey(img, n - 5011);
+    else if (n >= 5012 && n <= 5015) MapKey(img, r.palette, n);
     else if (n == 5030) {
         // A scale from enmity to friendship.
         img.shape(0, 0, r.width, r.height, [](double, double) { return true; },

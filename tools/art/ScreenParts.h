@@ -30,6 +30,11 @@ const std::vector<ToolSlot>& FacesOn(int background);
 // Paints those faces, released, into the background's image.
 void PaintFaces(Image& img, int background);
 
+// The diplomacy map's markers (strip 804, 16 x 16 cells): cell `cell` painted with its
+// top-left corner at (left, top), without the ink outline the strip adds round them.
+inline constexpr int kDiplomacyMarkerCells = 25;
+void PaintDiplomacyMarker(Image& img, int cell, double left, double top);
+
 // Words a picture carries (set in the built-in letters after the palette step): the box in
 // the picture and the words centred in it.
 struct Caption {

@@ -220,7 +220,8 @@ void TDiplomacyMapView::InitMap() {
         TCountry* country = CountryAt(c);
         if (!country || fMasks[slot].Empty()) continue;
         const Point centre = DiplomacyTilePoint(country->GetCenterTile());
-        const std::int32_t half = StringWidth(country->GetName()) / 2;
+        // Measured on the name DrawLabels writes (a colony's founding name), so it stays centred.
+        const std::int32_t half = StringWidth(LabelName(c)) / 2;
         fLabelRects[slot] = Rect{centre.h - half, centre.v - 6, centre.h + half, centre.v + 6};
         const Point below{centre.h, centre.v + 8};
         fFlagRects[slot] = PtInRgn(&below, region) ? Rect{centre.h - 8, centre.v + 8, centre.h + 8, centre.v + 24}

@@ -13,6 +13,7 @@
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
+#include "framework/TextStyles.h"
 #include "gfx/QuickDraw.h"
 #include "screens/MacViewMgr.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
@@ -156,6 +157,30 @@ TEST_F(DiplomacyMapClicks, ALabelNamesAColonyByItsFoundingName) {
     }
     EXPECT_EQ(TDiplomacyMapView::LabelName(0), power->GetName()) << "a great power";
     EXPECT_EQ(TDiplomacyMapView::LabelName(kMinor + 1), "") << "no country";
+}
+
+// The label's rectangle is as wide as the name written in it and centred on the country's
+// centre tile, whether the country is labelled by its present name or its founding name.
+TEST_F(DiplomacyMapClicks, TheLabelIsMeasuredOnTheNameItShows) {
+    fMinor->SetName("The Crown Colony of Farther Names");
+    fMinor->SetProperName("Ilm");
+    constexpr std::int32_t kCentreTile = 25 * 108 + 34;
+    fMinor->SetCenterTile(kCentreTile);
+    const Point centre = DiplomacyTilePoint(kCentreTile);
+    for (const std::int16_t overlord : {std::int16_t{-1}, std::int16_t{103}}) {
+        SCOPED_TRACE(overlord);
+        fMinor->SetOverlord(overlord);
+        fView->InitMap();
+        const std::string shown = TDiplomacyMapView::LabelName(kMinor);
+        UseTextStyleFull(0, 10, 1, kBelweFont);
+        const std::int32_t half = StringWidth(shown) / 2;
+        ASSERT_GT(half, 0);
+        const Rect& label = fView->LabelRect(kMinor);
+        EXPECT_EQ(label.left, centre.h - half) << shown;
+        EXPECT_EQ(label.right, centre.h + half) << shown;
+        EXPECT_EQ(label.top, centre.v - 6);
+        EXPECT_EQ(label.bottom, centre.v + 6);
+    }
 }
 
 } // namespace
