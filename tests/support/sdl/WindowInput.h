@@ -1,7 +1,10 @@
 #pragma once
 // Input as the SDL backend's window receives it, for tests on SDL's dummy video driver.
 
+#include <string>
+
 #include "port/pixel/Geometry.h"
+#include "port/plat/Keys.h"
 #include "port/plat/sdl/SdlPlatform.h"
 
 namespace plat {
@@ -11,5 +14,10 @@ namespace plat {
 bool PushWindowMousePress(SdlBackend& backend, pixel::Point window);
 // The same for its release.
 bool PushWindowMouseRelease(SdlBackend& backend, pixel::Point window);
+// Queues a key going down or up, as the key SDL maps to the virtual key. False when no key
+// maps to it or SDL refused it.
+bool PushWindowKey(SdlBackend& backend, VirtualKey key, bool down);
+// Queues text typed (UTF-8, at most 31 bytes). False when it is longer or SDL refused it.
+bool PushWindowText(SdlBackend& backend, const std::string& utf8);
 
 } // namespace plat

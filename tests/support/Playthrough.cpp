@@ -1,0 +1,336 @@
+#include "Playthrough.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "engine/SimMgr.h"
+#include "framework/Ids.h"
+#include "framework/Window.h"
+#include "port/plat/Platform.h"
+#include "screens/ViewMgr.h"
+#include "services/ScreenNumbers.h"
+
+int PlayChoices::Below(int count) {
+    if (count <= 1) return 0;
+    fState = fState * 214013u + 2531011u;
+    return static_cast<int>(((fState >> 16) & 0x7FFF) % static_cast<std::uint32_t>(count));
+}
+
+namespace {
+
+constexpr std::int16_t kNewWorldScreen = 1501;
+constexpr std::int16_t kCouncilScreen = 2016;
+constexpr std::int16_t kNominationScreen = 2017;
+constexpr std::int16_t kLandBattleScreen = 3800;
+constexpr std::int16_t kSeaBattleScreen = 3900;
+// Difficulties the round plays: the introductory level and "Easy". The higher ones first ask
+// for the capital's site on a map of its own, a route still to come.
+constexpr int kDifficultiesPlayed = 2;
+constexpr std::array<const char*, 8> kNationNames{"Vellmark", "Ostrand", "Carrowe", "Duneval",
+                                                  "Haskeny", "Lorvath", "Pennmire", "Sarrowfield"};
+
+std::int16_t Screen() { return ScreenPlayer::Screen(); }
+
+// The front-most window posed modally, or null.
+TWindow* PosedWindow() {
+    for (TWindow* window : gWindowList)
+        if (window->IsVisible() && window->IsModal() && window->IsPosed()) return window;
+    return nullptr;
+}
+
+// The view of the window with this id that takes a click where a person sees it.
+TView* ButtonIn(TWindow* window, std::int32_t id) {
+    TView* view = window ? window->FindSubView(id) : nullptr;
+    if (!view || !view->IsEnabled()) return nullptr;
+    TView* above = view->GetSuperView();
+    if (above && above != window && !above->IsVisible()) return nullptr;
+    const Rect rect = ScreenPlayer::CanvasRect(view);
+    return rect.intersect(Rect{0, 0, 640, 480}).isEmpty() ? nullptr : view;
+}
+
+void ClickMiddle(ScreenPlayer& player, TView* view) {
+    const Point size = view->GetSize();
+    player.ClickAt(view, Point{size.h / 2, size.v / 2});
+}
+
+bool MapWaits() {
+    return Screen() == kScreenMap && ScreenPlayer::Find(MakeId("DONE"), true) && gSimMgr &&
+           gSimMgr->fPhase == kPhWaitingToEndTurn && !PosedWindow();
+}
+
+struct Answer {
+    std::string what;
+    std::function<void()> act;
+};
+
+// The answer to a choice between "acce" and "reje" in the window (the main window for a
+// desk), seeded.
+std::optional<Answer> AcceptOrReject(ScreenPlayer& player, PlayChoices& choices, TWindow* window,
+                                     const std::string& where) {
+    TView* accept = ButtonIn(window, MakeId("acce"));
+    TView* reject = ButtonIn(window, MakeId("reje"));
+    if (!accept || !reject) return std::nullopt;
+    const bool yes = choices.Below(2) == 0;
+    TView* chosen = yes ? accept : reject;
+    return Answer{where + (yes ? " acce" : " reje"), [&player, chosen] { ClickMiddle(player, chosen); }};
+}
+
+// What waits for the person now and how it is answered; none while the program works or
+// when the map waits for the turn's orders.
+std::optional<Answer> WhatWaits(ScreenPlayer& player, PlayChoices& choices) {
+    if (TWindow* posed = PosedWindow()) {
+        if (auto answer = AcceptOrReject(player, choices, posed, "window")) return answer;
+        // Its way on, or else its way out.
+        for (const std::int32_t id : {MakeId("okay"), MakeId("okok"), MakeId("done"), MakeId("cncl"), MakeId("canc")}) {
+            if (TView* button = ButtonIn(posed, id))
+                return Answer{"window " + std::to_string(id), [&player, button] { ClickMiddle(player, button); }};
+        }
+        return std::nullopt;
+    }
+    if (auto* panel = dynamic_cast<TMissingScreenPanel*>(ScreenPlayer::Find(kMissingScreenPanelId))) {
+        if (!panel->CanContinue()) return std::nullopt;
+        return Answer{"panel " + std::to_string(panel->GetScreen()), [&player, panel] { ClickMiddle(player, panel); }};
+    }
+    const std::int16_t screen = Screen();
+    const std::string where = std::to_string(screen);
+    const auto click = [&](const char (&tag)[5]) -> std::optional<Answer> {
+        TView* button = ScreenPlayer::Find(MakeId(tag), true);
+        if (!button) return std::nullopt;
+        return Answer{where + " " + tag, [&player, button] { ClickMiddle(player, button); }};
+    };
+    TWindow* main = nullptr;
+    if (TView* root = ScreenPlayer::Find(MakeId("main"))) main = root->GetWindow();
+    switch (screen) {
+    case kScreenNewspaper:
+    case kScreenDealBook:
+    case kScreenNewAdvance:
+    case kScreenTechnology:
+    case kScreenStatusReport:
+    case kCouncilScreen: return click("end ");
+    case kScreenTradeResolution:
+    case kScreenDiplomacyResolution: return AcceptOrReject(player, choices, main, where);
+    case kScreenBattleReport: return click("okay");
+    case kLandBattleScreen:
+    case kSeaBattleScreen: return click("auto");
+    case kNominationScreen:
+    case kScreenHighScores:
+    case kScreenCredits:
+    case kScreenCountryIntro:
+        return Answer{where + " click", [&player] { player.Click(Point{320, 240}); }};
+    default: return std::nullopt;
+    }
+}
+
+// The game has ended: the title (or the high scores before it) is back.
+bool GameOver() { return Screen() == kScreenTitle; }
+
+} // namespace
+
+void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
+    player.WaitUntil("the title screen", [] { return Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });
+    player.ClickView(MakeId("rand"));
+    // The world is made while the globe turns; then the panel with the nation's name comes.
+    player.WaitUntil("the new world", [] {
+        return Screen() == kNewWorldScreen && ScreenPlayer::Find(MakeId("coun"), true) && ScreenPlayer::Find(MakeId("okay"), true);
+    });
+    // A great power, by a click on a tile of its colour in the world's miniature.
+    const auto power = static_cast<std::int16_t>(choices.Below(kGreatPowerCount));
+    TView* preview = ScreenPlayer::Find(MakeId("map "), true);
+    if (!preview) player.Fail("the new world shows no miniature");
+    const Rect area = ScreenPlayer::CanvasRect(preview);
+    const pixel::Surface& canvas = plat::Current().display().canvas();
+    const auto colour = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(power));
+    std::vector<Point> tiles;
+    // The middle pixel of a 3 x 3 block, so a border pixel is not taken.
+    for (int y = area.top + 1; y < area.bottom - 1; y += 3)
+        for (int x = area.left + 1; x < area.right - 1; x += 3)
+            if (canvas.pixel(x, y) == colour && canvas.pixel(x - 1, y) == colour && canvas.pixel(x + 1, y) == colour)
+                tiles.push_back(Point{x, y});
+    if (tiles.empty()) player.Fail("no tile of great power " + std::to_string(power) + "'s colour in the miniature");
+    player.Click(tiles[static_cast<std::size_t>(choices.Below(static_cast<int>(tiles.size())))]);
+    log.power = power;
+    // The difficulty line.
+    log.difficulty = choices.Below(kDifficultiesPlayed);
+    player.ClickView(MakeId("dif0") + log.difficulty);
+    // The nation's name: into the field, its text rubbed out, a name typed.
+    log.nation = kNationNames[static_cast<std::size_t>(choices.Below(static_cast<int>(kNationNames.size())))];
+    TView* field = ScreenPlayer::Find(MakeId("coun"), true);
+    const Rect box = ScreenPlayer::CanvasRect(field);
+    player.Click(Point{box.right - 4, (box.top + box.bottom) / 2});
+    player.PressKey(plat::kVkEnd);
+    for (int i = 0; i < 32; ++i) player.PressKey(plat::kVkBack);
+    player.Type(log.nation);
+    player.ClickView(MakeId("okay"));
+    player.WaitUntil("the game to begin", [] { return Screen() != kNewWorldScreen && Screen() != kScreenTitle; });
+}
+
+bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
+    for (int answers = 0;; ++answers) {
+        if (answers > 400) player.Fail("400 answers without the map waiting for orders");
+        std::optional<Answer> answer;
+        bool over = false;
+        player.WaitUntil("a screen that waits for the person", [&] {
+            answer = WhatWaits(player, choices);
+            over = !answer && GameOver();
+            return answer || over || MapWaits();
+        });
+        if (over) {
+            log.gameEnded = true;
+            if (log.endedBy.empty()) log.endedBy = log.answers.empty() ? "the title" : log.answers.back();
+            return false;
+        }
+        if (!answer) {
+            log.lastTurn = gSimMgr->TurnNumber();
+            return true;
+        }
+        log.answers.push_back(answer->what);
+        answer->act();
+    }
+}
+
+void OpenFromMap(ScreenPlayer& player, std::int32_t button, std::int16_t screen) {
+    player.ClickView(button);
+    player.WaitUntil("screen " + std::to_string(screen), [screen] {
+        return Screen() == screen && ScreenPlayer::Find(MakeId("end "), true) && !PosedWindow();
+    });
+}
+
+void LeaveToMap(ScreenPlayer& player) {
+    player.ClickView(MakeId("end "));
+    player.WaitUntil("the map", MapWaits);
+}
+
+void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
+    const auto noteMode = [&] {
+        const std::array<std::int32_t, 3> bars{MakeId("uciv"), MakeId("uarm"), MakeId("unav")};
+        for (int mode = 0; mode < 3; ++mode)
+            if (ScreenPlayer::Find(bars[static_cast<std::size_t>(mode)]) &&
+                std::find(log.mapModes.begin(), log.mapModes.end(), mode) == log.mapModes.end())
+                log.mapModes.push_back(mode);
+    };
+    // The turn opens on the capital: a click on the middle of the close-up map selects what
+    // stands there, and each tool bar's "done" goes on to the next unit that waits, in the
+    // next mode when none of this kind does.
+    if (TView* closeUp = ScreenPlayer::Find(MakeId("DLOG"), true)) {
+        ClickMiddle(player, closeUp);
+        player.Pass(5);
+        noteMode();
+        for (int step = 0; step < 6; ++step) {
+            TView* done = nullptr;
+            for (std::int32_t bar : {MakeId("uciv"), MakeId("uarm"), MakeId("unav")})
+                if (TView* shown = ScreenPlayer::Find(bar))
+                    if (TView* button = shown->FindSubView(MakeId("done")); button && button->IsEnabled()) done = button;
+            if (!done || PosedWindow()) break;
+            ClickMiddle(player, done);
+            player.Pass(5);
+            noteMode();
+        }
+    }
+    player.WaitUntil("the map", MapWaits, 2000);
+    // The zoom button: the overview, and back to the close-up.
+    if (ScreenPlayer::Find(MakeId("ZmOt"), true)) {
+        player.ClickView(MakeId("ZmOt"));
+        player.WaitUntil("the overview map", [] { return ScreenPlayer::Find(MakeId("DOOG")) != nullptr; });
+        log.zoomedOut = true;
+        player.ClickView(MakeId("ZmIn"));
+        player.WaitUntil("the close-up map", [] { return ScreenPlayer::Find(MakeId("DLOG")) != nullptr; });
+    }
+}
+
+void VisitCity(ScreenPlayer& player) {
+    OpenFromMap(player, MakeId("city"), kScreenCity);
+    LeaveToMap(player);
+}
+
+void VisitTransport(ScreenPlayer& player) {
+    OpenFromMap(player, MakeId("tran"), kScreenTransport);
+    LeaveToMap(player);
+}
+
+void VisitTrade(ScreenPlayer& player) {
+    player.ClickView(MakeId("trad"));
+    player.WaitUntil("the Board of Trade", [] {
+        return (Screen() == kScreenTrade || Screen() == kScreenTradeWithOil) && ScreenPlayer::Find(MakeId("end "), true);
+    });
+    LeaveToMap(player);
+}
+
+void VisitDiplomacy(ScreenPlayer& player) {
+    OpenFromMap(player, MakeId("dipl"), kScreenDiplomacy);
+    LeaveToMap(player);
+}
+
+void VisitStatusReport(ScreenPlayer& player) {
+    player.ClickView(MakeId("quer"));
+    player.WaitUntil("the query window", [] { return ScreenPlayer::Find(MakeId("char"), true) != nullptr; });
+    player.ClickView(MakeId("char"));
+    player.WaitUntil("the status report", [] { return Screen() == kScreenStatusReport && ScreenPlayer::Find(MakeId("end "), true); });
+    LeaveToMap(player);
+}
+
+namespace {
+
+// The game menu's button (save or load), then slot `slot` on the load and save screen, then
+// its "okay".
+void ThroughTheSlotScreen(ScreenPlayer& player, const char (&button)[5], int slot, const std::string& name) {
+    player.ClickView(MakeId("Flag"));
+    player.WaitUntil("the game menu", [&] { return ScreenPlayer::Find(MakeId(button), true) != nullptr; });
+    player.ClickView(MakeId(button));
+    player.WaitUntil("the load and save screen", [] { return Screen() == kScreenLoadSave && !PosedWindow(); });
+    player.ClickView(MakeId("slt0") + slot);
+    if (!name.empty()) {
+        player.WaitUntil("the slot's name field", [] { return ScreenPlayer::Find(MakeId("slot"), true) != nullptr; });
+        player.Type(name);
+    }
+    player.WaitUntil("the slot's okay", [] { return ScreenPlayer::Find(MakeId("okay"), true) != nullptr; });
+    player.ClickView(MakeId("okay"));
+}
+
+} // namespace
+
+void SaveAndLoad(ScreenPlayer& player, int slot, PlaythroughLog& log) {
+    const std::int16_t turn = gSimMgr->TurnNumber();
+    ThroughTheSlotScreen(player, "save", slot, "Turn " + std::to_string(turn));
+    player.WaitUntil("the map after the save", MapWaits);
+    log.savedTurn = turn;
+    const std::uint32_t serial = gSimMgr->GameSerial();
+    ThroughTheSlotScreen(player, "load", slot, "");
+    player.WaitUntil("the loaded game's map", [serial] { return gSimMgr && gSimMgr->GameSerial() != serial && MapWaits(); });
+    if (gSimMgr->TurnNumber() != turn)
+        player.Fail("the game saved on turn " + std::to_string(turn) + " loaded on turn " +
+                    std::to_string(gSimMgr->TurnNumber()));
+    log.reloaded = true;
+}
+
+void EndTurn(ScreenPlayer& player) {
+    const std::int16_t turn = gSimMgr->TurnNumber();
+    player.ClickView(MakeId("DONE"));
+    player.WaitUntil("the turn to end", [turn] { return !MapWaits() || gSimMgr->TurnNumber() != turn; });
+}
+
+void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, PlaythroughLog& log) {
+    PlayChoices choices(options.seed);
+    StartNewGame(player, choices, log);
+    const int saveTurn = options.saveTurn > 0 ? options.saveTurn
+                         : options.turns > 0 ? std::max(1, (options.turns + 1) / 2)
+                                             : 20;
+    const std::array<void (*)(ScreenPlayer&), 5> routes{VisitCity, VisitTransport, VisitTrade, VisitDiplomacy,
+                                                       VisitStatusReport};
+    for (int played = 0; options.turns == 0 || played < options.turns; ++played) {
+        if (!PlayOnToTheMap(player, choices, log)) return;
+        const int turn = gSimMgr->TurnNumber();
+        if (options.everyRouteEveryTurn || played == 0) {
+            VisitMapModesAndZoom(player, log);
+            for (auto route : routes) route(player);
+        } else {
+            routes[static_cast<std::size_t>(played) % routes.size()](player);
+        }
+        if (turn == saveTurn && !log.reloaded) SaveAndLoad(player, options.slot, log);
+        EndTurn(player);
+        ++log.turnsPlayed;
+    }
+    // The last turn ended: play on to the next map (or the game's end).
+    PlayOnToTheMap(player, choices, log);
+}
