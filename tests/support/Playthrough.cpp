@@ -5,11 +5,14 @@
 #include <functional>
 #include <optional>
 
+#include "economy/GreatPower.h"
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
 #include "framework/Window.h"
 #include "port/plat/Platform.h"
+#include "map/Unit.h"
 #include "screens/ViewMgr.h"
+#include "screens/map/MapDialog.h"
 #include "services/ScreenNumbers.h"
 
 int PlayChoices::Below(int count) {
@@ -60,6 +63,12 @@ bool MapWaits() {
            gSimMgr->fPhase == kPhWaitingToEndTurn && !PosedWindow();
 }
 
+std::string TagOf(std::int32_t id) {
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>((id >> (24 - 8 * i)) & 0xFF);
+    return text;
+}
+
 struct Answer {
     std::string what;
     std::function<void()> act;
@@ -85,7 +94,7 @@ std::optional<Answer> WhatWaits(ScreenPlayer& player, PlayChoices& choices) {
         // Its way on, or else its way out.
         for (const std::int32_t id : {MakeId("okay"), MakeId("okok"), MakeId("done"), MakeId("cncl"), MakeId("canc")}) {
             if (TView* button = ButtonIn(posed, id))
-                return Answer{"window " + std::to_string(id), [&player, button] { ClickMiddle(player, button); }};
+                return Answer{"window " + TagOf(id), [&player, button] { ClickMiddle(player, button); }};
         }
         return std::nullopt;
     }
@@ -123,16 +132,33 @@ std::optional<Answer> WhatWaits(ScreenPlayer& player, PlayChoices& choices) {
     }
 }
 
+// A notice posed over the screen (an introductory level's hints among them) waits for its
+// "okay".
+bool NoticeWaits() {
+    TWindow* posed = PosedWindow();
+    return posed && ButtonIn(posed, MakeId("okay"));
+}
+
+// Waits for `done`, answering the notices that come on the way.
+void Await(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done, int passes = -1) {
+    for (int notices = 0;; ++notices) {
+        player.WaitUntil(what, [&] { return done() || NoticeWaits(); }, passes);
+        if (done()) return;
+        if (notices >= 50) player.Fail("50 notices while waiting for " + what);
+        player.AnswerNotice();
+    }
+}
+
 // The game has ended: the title (or the high scores before it) is back.
 bool GameOver() { return Screen() == kScreenTitle; }
 
 } // namespace
 
 void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
-    player.WaitUntil("the title screen", [] { return Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });
+    Await(player, "the title screen", [] { return Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });
     player.ClickView(MakeId("rand"));
     // The world is made while the globe turns; then the panel with the nation's name comes.
-    player.WaitUntil("the new world", [] {
+    Await(player, "the new world", [] {
         return Screen() == kNewWorldScreen && ScreenPlayer::Find(MakeId("coun"), true) && ScreenPlayer::Find(MakeId("okay"), true);
     });
     // A great power, by a click on a tile of its colour in the world's miniature.
@@ -163,7 +189,7 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
     for (int i = 0; i < 32; ++i) player.PressKey(plat::kVkBack);
     player.Type(log.nation);
     player.ClickView(MakeId("okay"));
-    player.WaitUntil("the game to begin", [] { return Screen() != kNewWorldScreen && Screen() != kScreenTitle; });
+    Await(player, "the game to begin", [] { return Screen() != kNewWorldScreen && Screen() != kScreenTitle; });
 }
 
 bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
@@ -192,14 +218,14 @@ bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& 
 
 void OpenFromMap(ScreenPlayer& player, std::int32_t button, std::int16_t screen) {
     player.ClickView(button);
-    player.WaitUntil("screen " + std::to_string(screen), [screen] {
+    Await(player, "screen " + std::to_string(screen), [screen] {
         return Screen() == screen && ScreenPlayer::Find(MakeId("end "), true) && !PosedWindow();
     });
 }
 
 void LeaveToMap(ScreenPlayer& player) {
     player.ClickView(MakeId("end "));
-    player.WaitUntil("the map", MapWaits);
+    Await(player, "the map", MapWaits);
 }
 
 void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
@@ -210,14 +236,25 @@ void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
                 std::find(log.mapModes.begin(), log.mapModes.end(), mode) == log.mapModes.end())
                 log.mapModes.push_back(mode);
     };
-    // The turn opens on the capital: a click on the middle of the close-up map selects what
-    // stands there, and each tool bar's "done" goes on to the next unit that waits, in the
+    // A click on one of the power's civilians where the close-up map draws it selects it (the
+    // civilians' mode); each tool bar's "done" goes on to the next unit that waits, in the
     // next mode when none of this kind does.
-    if (TView* closeUp = ScreenPlayer::Find(MakeId("DLOG"), true)) {
-        ClickMiddle(player, closeUp);
+    auto* closeUp = dynamic_cast<TMapDialog*>(ScreenPlayer::Find(MakeId("DLOG"), true));
+    auto* power = gSimMgr ? dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower)) : nullptr;
+    TCivUnit* civilian = nullptr;
+    for (std::int32_t i = 1; closeUp && power && i <= power->Civilians().GetCount() && !civilian; ++i) {
+        auto* unit = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+        if (unit && closeUp->IsTileVisible(unit->Location())) civilian = unit;
+    }
+    if (civilian) {
+        std::int16_t top = 0;
+        std::int16_t left = 0;
+        closeUp->TileToView(civilian->Location(), closeUp->fScroll, top, left, 1);
+        const std::int16_t half = static_cast<std::int16_t>(closeUp->fTileSize / 2);
+        player.ClickAt(closeUp, Point{left + half, top + half});
         player.Pass(5);
         noteMode();
-        for (int step = 0; step < 6; ++step) {
+        for (int step = 0; step < 40 && log.mapModes.size() < 3; ++step) {
             TView* done = nullptr;
             for (std::int32_t bar : {MakeId("uciv"), MakeId("uarm"), MakeId("unav")})
                 if (TView* shown = ScreenPlayer::Find(bar))
@@ -228,14 +265,14 @@ void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
             noteMode();
         }
     }
-    player.WaitUntil("the map", MapWaits, 2000);
+    Await(player, "the map", MapWaits, 2000);
     // The zoom button: the overview, and back to the close-up.
     if (ScreenPlayer::Find(MakeId("ZmOt"), true)) {
         player.ClickView(MakeId("ZmOt"));
-        player.WaitUntil("the overview map", [] { return ScreenPlayer::Find(MakeId("DOOG")) != nullptr; });
+        Await(player, "the overview map", [] { return ScreenPlayer::Find(MakeId("DOOG")) != nullptr; });
         log.zoomedOut = true;
         player.ClickView(MakeId("ZmIn"));
-        player.WaitUntil("the close-up map", [] { return ScreenPlayer::Find(MakeId("DLOG")) != nullptr; });
+        Await(player, "the close-up map", [] { return ScreenPlayer::Find(MakeId("DLOG")) != nullptr; });
     }
 }
 
@@ -251,7 +288,7 @@ void VisitTransport(ScreenPlayer& player) {
 
 void VisitTrade(ScreenPlayer& player) {
     player.ClickView(MakeId("trad"));
-    player.WaitUntil("the Board of Trade", [] {
+    Await(player, "the Board of Trade", [] {
         return (Screen() == kScreenTrade || Screen() == kScreenTradeWithOil) && ScreenPlayer::Find(MakeId("end "), true);
     });
     LeaveToMap(player);
@@ -264,9 +301,9 @@ void VisitDiplomacy(ScreenPlayer& player) {
 
 void VisitStatusReport(ScreenPlayer& player) {
     player.ClickView(MakeId("quer"));
-    player.WaitUntil("the query window", [] { return ScreenPlayer::Find(MakeId("char"), true) != nullptr; });
+    Await(player, "the query window", [] { return ScreenPlayer::Find(MakeId("char"), true) != nullptr; });
     player.ClickView(MakeId("char"));
-    player.WaitUntil("the status report", [] { return Screen() == kScreenStatusReport && ScreenPlayer::Find(MakeId("end "), true); });
+    Await(player, "the status report", [] { return Screen() == kScreenStatusReport && ScreenPlayer::Find(MakeId("end "), true); });
     LeaveToMap(player);
 }
 
@@ -276,15 +313,15 @@ namespace {
 // its "okay".
 void ThroughTheSlotScreen(ScreenPlayer& player, const char (&button)[5], int slot, const std::string& name) {
     player.ClickView(MakeId("Flag"));
-    player.WaitUntil("the game menu", [&] { return ScreenPlayer::Find(MakeId(button), true) != nullptr; });
+    Await(player, "the game menu", [&] { return ScreenPlayer::Find(MakeId(button), true) != nullptr; });
     player.ClickView(MakeId(button));
-    player.WaitUntil("the load and save screen", [] { return Screen() == kScreenLoadSave && !PosedWindow(); });
+    Await(player, "the load and save screen", [] { return Screen() == kScreenLoadSave && !PosedWindow(); });
     player.ClickView(MakeId("slt0") + slot);
     if (!name.empty()) {
-        player.WaitUntil("the slot's name field", [] { return ScreenPlayer::Find(MakeId("slot"), true) != nullptr; });
+        Await(player, "the slot's name field", [] { return ScreenPlayer::Find(MakeId("slot"), true) != nullptr; });
         player.Type(name);
     }
-    player.WaitUntil("the slot's okay", [] { return ScreenPlayer::Find(MakeId("okay"), true) != nullptr; });
+    Await(player, "the slot's okay", [] { return ScreenPlayer::Find(MakeId("okay"), true) != nullptr; });
     player.ClickView(MakeId("okay"));
 }
 
@@ -293,21 +330,23 @@ void ThroughTheSlotScreen(ScreenPlayer& player, const char (&button)[5], int slo
 void SaveAndLoad(ScreenPlayer& player, int slot, PlaythroughLog& log) {
     const std::int16_t turn = gSimMgr->TurnNumber();
     ThroughTheSlotScreen(player, "save", slot, "Turn " + std::to_string(turn));
-    player.WaitUntil("the map after the save", MapWaits);
+    Await(player, "the map after the save", MapWaits);
     log.savedTurn = turn;
     const std::uint32_t serial = gSimMgr->GameSerial();
     ThroughTheSlotScreen(player, "load", slot, "");
-    player.WaitUntil("the loaded game's map", [serial] { return gSimMgr && gSimMgr->GameSerial() != serial && MapWaits(); });
+    Await(player, "the loaded game's map", [serial] { return gSimMgr && gSimMgr->GameSerial() != serial && MapWaits(); });
     if (gSimMgr->TurnNumber() != turn)
         player.Fail("the game saved on turn " + std::to_string(turn) + " loaded on turn " +
                     std::to_string(gSimMgr->TurnNumber()));
     log.reloaded = true;
 }
 
-void EndTurn(ScreenPlayer& player) {
+bool EndTurn(ScreenPlayer& player) {
     const std::int16_t turn = gSimMgr->TurnNumber();
     player.ClickView(MakeId("DONE"));
+    // The turn's phases run, or a notice comes first and the map waits again.
     player.WaitUntil("the turn to end", [turn] { return !MapWaits() || gSimMgr->TurnNumber() != turn; });
+    return gSimMgr->TurnNumber() != turn || gSimMgr->fPhase != kPhWaitingToEndTurn;
 }
 
 void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, PlaythroughLog& log) {
@@ -328,7 +367,12 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
             routes[static_cast<std::size_t>(played) % routes.size()](player);
         }
         if (turn == saveTurn && !log.reloaded) SaveAndLoad(player, options.slot, log);
-        EndTurn(player);
+        // The end-of-turn advisor may hold the turn once with a notice: answered, "DONE"
+        // again ends it.
+        while (!EndTurn(player)) {
+            log.answers.push_back("turn " + std::to_string(turn) + " held by the advisor");
+            if (!PlayOnToTheMap(player, choices, log)) return;
+        }
         ++log.turnsPlayed;
     }
     // The last turn ended: play on to the next map (or the game's end).

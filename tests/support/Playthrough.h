@@ -79,8 +79,9 @@ void SaveAndLoad(ScreenPlayer& player, int slot, PlaythroughLog& log);
 void OpenFromMap(ScreenPlayer& player, std::int32_t button, std::int16_t screen);
 // The screen's "end " back to the map.
 void LeaveToMap(ScreenPlayer& player);
-// The map's "DONE".
-void EndTurn(ScreenPlayer& player);
+// The map's "DONE"; false when a notice came before the turn's phases ran (the map waits
+// again on the same turn once it is answered).
+bool EndTurn(ScreenPlayer& player);
 
 // The whole script: a new game, then turns as the options say.
 void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, PlaythroughLog& log);

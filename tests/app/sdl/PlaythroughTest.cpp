@@ -107,6 +107,11 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
                 NumberList(player.ScreensSeen(), &catalogue.Numbers()).c_str());
     std::printf("[playthrough %s] windows visited %zu:%s\n", backend, player.WindowsSeen().size(),
                 NumberList(player.WindowsSeen()).c_str());
+    std::printf("[playthrough %s] map modes shown:", backend);
+    for (const int mode : log.mapModes) std::printf(" %s", mode == 0 ? "civilians" : mode == 1 ? "army" : "navy");
+    std::printf("; overview map %s; %zu answers:", log.zoomedOut ? "shown" : "not shown", log.answers.size());
+    for (const std::string& answer : log.answers) std::printf(" [%s]", answer.c_str());
+    std::printf("\n");
     std::fflush(stdout);
 
     ASSERT_EQ(failure, "") << "the run stopped";
