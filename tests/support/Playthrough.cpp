@@ -229,6 +229,7 @@ void LeaveToMap(ScreenPlayer& player) {
 }
 
 void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
+    // The mode is the unit tool bar that stands on the map.
     const auto noteMode = [&] {
         const std::array<std::int32_t, 3> bars{MakeId("uciv"), MakeId("uarm"), MakeId("unav")};
         for (int mode = 0; mode < 3; ++mode)
@@ -236,36 +237,6 @@ void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
                 std::find(log.mapModes.begin(), log.mapModes.end(), mode) == log.mapModes.end())
                 log.mapModes.push_back(mode);
     };
-    // A click on one of the power's civilians where the close-up map draws it selects it (the
-    // civilians' mode); each tool bar's "done" goes on to the next unit that waits, in the
-    // next mode when none of this kind does.
-    auto* closeUp = dynamic_cast<TMapDialog*>(ScreenPlayer::Find(MakeId("DLOG"), true));
-    auto* power = gSimMgr ? dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower)) : nullptr;
-    TCivUnit* civilian = nullptr;
-    for (std::int32_t i = 1; closeUp && power && i <= power->Civilians().GetCount() && !civilian; ++i) {
-        auto* unit = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
-        if (unit && closeUp->IsTileVisible(unit->Location())) civilian = unit;
-    }
-    if (civilian) {
-        std::int16_t top = 0;
-        std::int16_t left = 0;
-        closeUp->TileToView(civilian->Location(), closeUp->fScroll, top, left, 1);
-        const std::int16_t half = static_cast<std::int16_t>(closeUp->fTileSize / 2);
-        player.ClickAt(closeUp, Point{left + half, top + half});
-        player.Pass(5);
-        noteMode();
-        for (int step = 0; step < 40 && log.mapModes.size() < 3; ++step) {
-            TView* done = nullptr;
-            for (std::int32_t bar : {MakeId("uciv"), MakeId("uarm"), MakeId("unav")})
-                if (TView* shown = ScreenPlayer::Find(bar))
-                    if (TView* button = shown->FindSubView(MakeId("done")); button && button->IsEnabled()) done = button;
-            if (!done || PosedWindow()) break;
-            ClickMiddle(player, done);
-            player.Pass(5);
-            noteMode();
-        }
-    }
-    Await(player, "the map", MapWaits, 2000);
     // The zoom button: the overview, and back to the close-up.
     if (ScreenPlayer::Find(MakeId("ZmOt"), true)) {
         player.ClickView(MakeId("ZmOt"));
@@ -274,6 +245,25 @@ void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
         player.ClickView(MakeId("ZmIn"));
         Await(player, "the close-up map", [] { return ScreenPlayer::Find(MakeId("DLOG")) != nullptr; });
     }
+    // A click on one of the power's civilians where the close-up map draws it selects it: the
+    // civilians' mode, whose tool bar shows it.
+    auto* closeUp = dynamic_cast<TMapDialog*>(ScreenPlayer::Find(MakeId("DLOG"), true));
+    auto* power = gSimMgr ? dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower)) : nullptr;
+    TCivUnit* civilian = nullptr;
+    for (std::int32_t i = 1; closeUp && power && i <= power->Civilians().GetCount() && !civilian; ++i) {
+        auto* unit = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+        if (unit && closeUp->IsTileVisible(unit->Location())) civilian = unit;
+    }
+    if (civilian && !PosedWindow()) {
+        std::int16_t top = 0;
+        std::int16_t left = 0;
+        closeUp->TileToView(civilian->Location(), closeUp->fScroll, top, left, closeUp->fZoomDivisor);
+        const std::int16_t half = static_cast<std::int16_t>(closeUp->fTileSize / 2);
+        player.ClickAt(closeUp, Point{left + half, top + half});
+        player.Pass(5);
+        noteMode();
+    }
+    Await(player, "the map", MapWaits, 2000);
 }
 
 void VisitCity(ScreenPlayer& player) {

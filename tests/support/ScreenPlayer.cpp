@@ -13,13 +13,19 @@
 
 // --- hands -------------------------------------------------------------------------------
 
-bool HeadlessHands::Press(Point canvas) {
-    fBackend.pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseDown, canvas.h, canvas.v));
+bool HeadlessHands::Move(Point canvas) {
+    fBackend.cursors().setPosition(pixel::Point{canvas.h, canvas.v});
+    fBackend.pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseMove, canvas.h, canvas.v));
     return true;
 }
 
-bool HeadlessHands::Release(Point canvas) {
-    fBackend.pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseUp, canvas.h, canvas.v));
+bool HeadlessHands::Press(Point canvas, plat::MouseButton button) {
+    fBackend.pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseDown, canvas.h, canvas.v, button));
+    return true;
+}
+
+bool HeadlessHands::Release(Point canvas, plat::MouseButton button) {
+    fBackend.pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseUp, canvas.h, canvas.v, button));
     return true;
 }
 
@@ -213,10 +219,12 @@ void ScreenPlayer::WaitUntil(const std::string& what, const std::function<bool()
 
 void ScreenPlayer::Fail(const std::string& what) const { throw PlayFailure(what + "; " + Describe()); }
 
-void ScreenPlayer::Click(Point canvas) {
-    if (!fHands.Press(canvas)) Fail("the press at " + std::to_string(canvas.h) + "," + std::to_string(canvas.v) + " was refused");
+void ScreenPlayer::Click(Point canvas, plat::MouseButton button) {
+    if (!fHands.Move(canvas)) Fail("the pointer could not move to " + std::to_string(canvas.h) + "," + std::to_string(canvas.v));
     Yield();
-    if (!fHands.Release(canvas)) Fail("the release was refused");
+    if (!fHands.Press(canvas, button)) Fail("the press at " + std::to_string(canvas.h) + "," + std::to_string(canvas.v) + " was refused");
+    Yield();
+    if (!fHands.Release(canvas, button)) Fail("the release was refused");
     Yield();
 }
 
@@ -227,9 +235,9 @@ void ScreenPlayer::ClickView(std::int32_t id) {
     Click(Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
-void ScreenPlayer::ClickAt(TView* view, Point local) {
+void ScreenPlayer::ClickAt(TView* view, Point local, plat::MouseButton button) {
     const Rect rect = CanvasRect(view);
-    Click(Point{rect.left + local.h, rect.top + local.v});
+    Click(Point{rect.left + local.h, rect.top + local.v}, button);
 }
 
 void ScreenPlayer::PressKey(plat::VirtualKey key) {

@@ -28,6 +28,7 @@
 
 #include "gfx/QDTypes.h"
 #include "port/plat/EventLoop.h"
+#include "port/plat/Input.h"
 #include "port/plat/Keys.h"
 #include "port/plat/headless/HeadlessBackend.h"
 
@@ -38,8 +39,11 @@ class TWindow;
 class PlayerHands {
 public:
     virtual ~PlayerHands() = default;
-    virtual bool Press(Point canvas) = 0;
-    virtual bool Release(Point canvas) = 0;
+    // The pointer moved to the point (where it stays: the map scrolls while it rests at an
+    // edge of the screen).
+    virtual bool Move(Point canvas) = 0;
+    virtual bool Press(Point canvas, plat::MouseButton button) = 0;
+    virtual bool Release(Point canvas, plat::MouseButton button) = 0;
     virtual bool Key(plat::VirtualKey key, bool down) = 0;
     virtual bool Text(const std::string& utf8) = 0;
 };
@@ -48,8 +52,9 @@ public:
 class HeadlessHands : public PlayerHands {
 public:
     explicit HeadlessHands(plat::HeadlessBackend& backend) : fBackend(backend) {}
-    bool Press(Point canvas) override;
-    bool Release(Point canvas) override;
+    bool Move(Point canvas) override;
+    bool Press(Point canvas, plat::MouseButton button) override;
+    bool Release(Point canvas, plat::MouseButton button) override;
     bool Key(plat::VirtualKey key, bool down) override;
     bool Text(const std::string& utf8) override;
 
@@ -121,13 +126,14 @@ public:
     std::string Play(const std::function<void(ScreenPlayer&)>& script);
 
     // --- acting (from the script) ------------------------------------------------------
-    // A press and a release at a canvas point, a loop pass after each.
-    void Click(Point canvas);
+    // The pointer moved to a canvas point, a press and a release there, a loop pass after
+    // each.
+    void Click(Point canvas, plat::MouseButton button = plat::MouseButton::Left);
     // A click at the middle of the view with this id in the front-most window that holds
     // it on the screen; fails when no window shows it.
     void ClickView(std::int32_t id);
     // A click at a point of a view (its own coordinates).
-    void ClickAt(TView* view, Point local);
+    void ClickAt(TView* view, Point local, plat::MouseButton button = plat::MouseButton::Left);
     // A key pressed and let go.
     void PressKey(plat::VirtualKey key);
     // Text typed, one character at a time.

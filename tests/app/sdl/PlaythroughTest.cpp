@@ -38,8 +38,13 @@ namespace {
 class SdlHands : public PlayerHands {
 public:
     explicit SdlHands(plat::SdlBackend& backend) : fBackend(backend) {}
-    bool Press(Point canvas) override { return plat::PushWindowMousePress(fBackend, InWindow(canvas)); }
-    bool Release(Point canvas) override { return plat::PushWindowMouseRelease(fBackend, InWindow(canvas)); }
+    bool Move(Point canvas) override { return plat::MoveWindowPointer(fBackend, InWindow(canvas)); }
+    bool Press(Point canvas, plat::MouseButton button) override {
+        return plat::PushWindowMousePress(fBackend, InWindow(canvas), button);
+    }
+    bool Release(Point canvas, plat::MouseButton button) override {
+        return plat::PushWindowMouseRelease(fBackend, InWindow(canvas), button);
+    }
     bool Key(plat::VirtualKey key, bool down) override { return plat::PushWindowKey(fBackend, key, down); }
     bool Text(const std::string& utf8) override { return plat::PushWindowText(fBackend, utf8); }
 

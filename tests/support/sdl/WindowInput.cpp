@@ -14,11 +14,13 @@ std::uint32_t WindowIdOf(SdlBackend& backend) {
     return SDL_GetWindowID(SDL_RenderGetWindow(display.renderer()));
 }
 
-bool PushWindowMouseButton(SdlBackend& backend, pixel::Point window, bool down) {
+bool PushWindowMouseButton(SdlBackend& backend, pixel::Point window, MouseButton button, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = WindowIdOf(backend);
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = button == MouseButton::Right    ? SDL_BUTTON_RIGHT
+                          : button == MouseButton::Middle ? SDL_BUTTON_MIDDLE
+                                                          : SDL_BUTTON_LEFT;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     event.button.x = window.x;
@@ -28,10 +30,18 @@ bool PushWindowMouseButton(SdlBackend& backend, pixel::Point window, bool down) 
 
 } // namespace
 
-bool PushWindowMousePress(SdlBackend& backend, pixel::Point window) { return PushWindowMouseButton(backend, window, true); }
+bool PushWindowMousePress(SdlBackend& backend, pixel::Point window, MouseButton button) {
+    return PushWindowMouseButton(backend, window, button, true);
+}
 
-bool PushWindowMouseRelease(SdlBackend& backend, pixel::Point window) {
-    return PushWindowMouseButton(backend, window, false);
+bool PushWindowMouseRelease(SdlBackend& backend, pixel::Point window, MouseButton button) {
+    return PushWindowMouseButton(backend, window, button, false);
+}
+
+bool MoveWindowPointer(SdlBackend& backend, pixel::Point window) {
+    auto& display = dynamic_cast<sdl::SdlDisplay&>(backend.display());
+    SDL_WarpMouseInWindow(SDL_RenderGetWindow(display.renderer()), window.x, window.y);
+    return true;
 }
 
 bool PushWindowKey(SdlBackend& backend, VirtualKey key, bool down) {
