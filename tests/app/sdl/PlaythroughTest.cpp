@@ -19,6 +19,7 @@
 #include "SdlProgramSupport.h"
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
+#include "engine/SimMgr.h"
 #include "framework/Ids.h"
 #include "port/plat/Platform.h"
 #include "port/plat/Settings.h"
@@ -122,6 +123,11 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     ASSERT_EQ(failure, "") << "the run stopped";
     EXPECT_TRUE(log.reloaded) << "the game saved halfway loaded back";
     if (options.turns > 0) {
+        // The choices of the new-world screen hold in the running game.
+        ASSERT_NE(gSimMgr, nullptr);
+        EXPECT_EQ(gSimMgr->fLocalPower, log.power) << "the great power clicked in the miniature";
+        EXPECT_EQ(gSimMgr->fDifficulty, log.difficulty);
+        EXPECT_EQ(gPlayerNationName, log.nation) << "the name typed";
         EXPECT_EQ(log.turnsPlayed, options.turns);
         // The turn after the last one ended waits on its map.
         EXPECT_EQ(log.lastTurn, options.turns + 1);
