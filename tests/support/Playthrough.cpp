@@ -289,12 +289,56 @@ void VisitDiplomacy(ScreenPlayer& player) {
     LeaveToMap(player);
 }
 
-void VisitStatusReport(ScreenPlayer& player) {
+namespace {
+
+// The query window's entry, which opens a screen of the turn; its "end " goes back to the map.
+void ThroughTheQueryWindow(ScreenPlayer& player, const char (&entry)[5], std::int16_t screen, const std::string& what) {
     player.ClickView(MakeId("quer"));
     Await(player, "the query window", [] { return ScreenPlayer::Find(MakeId("char"), true) != nullptr; });
-    player.ClickView(MakeId("char"));
-    Await(player, "the status report", [] { return Screen() == kScreenStatusReport && ScreenPlayer::Find(MakeId("end "), true); });
+    player.ClickView(MakeId(entry));
+    Await(player, what, [screen] { return Screen() == screen && ScreenPlayer::Find(MakeId("end "), true) && !PosedWindow(); });
     LeaveToMap(player);
+}
+
+// The game menu (the map's "Flag") and one of its buttons.
+void FromTheGameMenu(ScreenPlayer& player, const char (&button)[5]) {
+    player.ClickView(MakeId("Flag"));
+    Await(player, "the game menu", [&] { return ScreenPlayer::Find(MakeId(button), true) != nullptr; });
+    player.ClickView(MakeId(button));
+}
+
+} // namespace
+
+void VisitStatusReport(ScreenPlayer& player) {
+    ThroughTheQueryWindow(player, "char", kScreenStatusReport, "the status report");
+}
+
+void VisitNewspaperAgain(ScreenPlayer& player) {
+    ThroughTheQueryWindow(player, "news", kScreenNewspaper, "the newspaper");
+}
+
+void VisitDealBook(ScreenPlayer& player) {
+    // The book has no deals to show on the first turn: the query window says so instead.
+    if (gSimMgr->TurnNumber() == 1) return;
+    ThroughTheQueryWindow(player, "deal", kScreenDealBook, "the deal book");
+}
+
+void VisitPreferences(ScreenPlayer& player) {
+    FromTheGameMenu(player, "pref");
+    Await(player, "the preferences", [] { return Screen() == kScreenPreferences && ScreenPlayer::Find(MakeId("okay"), true); });
+    player.ClickView(MakeId("okay"));
+    Await(player, "the map", MapWaits);
+}
+
+void VisitCredits(ScreenPlayer& player) {
+    FromTheGameMenu(player, "cred");
+    Await(player, "the credits", [] { return Screen() == kScreenCredits; });
+    // A click turns to the second page, the next one goes back to the game.
+    for (int page = 0; page < 4 && Screen() == kScreenCredits; ++page) {
+        player.Click(Point{320, 240});
+        player.Pass(5);
+    }
+    Await(player, "the map", MapWaits);
 }
 
 namespace {
@@ -302,9 +346,7 @@ namespace {
 // The game menu's button (save or load), then slot `slot` on the load and save screen, then
 // its "okay".
 void ThroughTheSlotScreen(ScreenPlayer& player, const char (&button)[5], int slot, const std::string& name) {
-    player.ClickView(MakeId("Flag"));
-    Await(player, "the game menu", [&] { return ScreenPlayer::Find(MakeId(button), true) != nullptr; });
-    player.ClickView(MakeId(button));
+    FromTheGameMenu(player, button);
     Await(player, "the load and save screen", [] { return Screen() == kScreenLoadSave && !PosedWindow(); });
     player.ClickView(MakeId("slt0") + slot);
     if (!name.empty()) {
@@ -345,8 +387,9 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
     const int saveTurn = options.saveTurn > 0 ? options.saveTurn
                          : options.turns > 0 ? std::max(1, (options.turns + 1) / 2)
                                              : 20;
-    const std::array<void (*)(ScreenPlayer&), 5> routes{VisitCity, VisitTransport, VisitTrade, VisitDiplomacy,
-                                                       VisitStatusReport};
+    const std::array<void (*)(ScreenPlayer&), 9> routes{VisitCity,         VisitTransport,      VisitTrade,
+                                                       VisitDiplomacy,    VisitStatusReport,   VisitNewspaperAgain,
+                                                       VisitDealBook,     VisitPreferences,    VisitCredits};
     for (int played = 0; options.turns == 0 || played < options.turns; ++played) {
         if (!PlayOnToTheMap(player, choices, log)) return;
         const int turn = gSimMgr->TurnNumber();

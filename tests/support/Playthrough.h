@@ -41,8 +41,8 @@ struct PlaythroughOptions {
     // a whole game).
     int saveTurn = 0;
     int slot = 0;
-    // Every route on every turn; else the map, city, transport, trade and diplomacy routes
-    // each come on one turn in turn.
+    // Every route on every turn; else the first turn takes every route and each later turn
+    // one of them, in turn.
     bool everyRouteEveryTurn = true;
 };
 
@@ -72,7 +72,13 @@ void VisitCity(ScreenPlayer& player);
 void VisitTransport(ScreenPlayer& player);
 void VisitTrade(ScreenPlayer& player);
 void VisitDiplomacy(ScreenPlayer& player);
+// Through the query window: the status report, the turn's newspaper again, the deal book.
 void VisitStatusReport(ScreenPlayer& player);
+void VisitNewspaperAgain(ScreenPlayer& player);
+void VisitDealBook(ScreenPlayer& player);
+// Through the game menu: the preferences (left with "okay"), the credits (two clicks).
+void VisitPreferences(ScreenPlayer& player);
+void VisitCredits(ScreenPlayer& player);
 // The game menu's save into the slot, then its load of that slot: the same turn is back.
 void SaveAndLoad(ScreenPlayer& player, int slot, PlaythroughLog& log);
 // Opens a screen by a button of the map's tool bar; waits for it.

@@ -23,6 +23,7 @@
 #include "framework/Ids.h"
 #include "port/plat/Platform.h"
 #include "port/plat/Settings.h"
+#include "screens/map/MapDialog.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
 #include "support/ScreenPlayer.h"
@@ -136,7 +137,8 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     }
     constexpr std::int16_t kNewWorld = 1501;
     for (const int screen : {+kScreenTitle, +kNewWorld, +kScreenNewspaper, +kScreenMap, +kScreenCity,
-                                      +kScreenTransport, +kScreenDiplomacy, +kScreenLoadSave, +kScreenStatusReport})
+                                      +kScreenTransport, +kScreenDiplomacy, +kScreenLoadSave, +kScreenStatusReport,
+                                      +kScreenPreferences, +kScreenCredits, +kScreenDealBook})
         EXPECT_TRUE(player.ScreensSeen().count(static_cast<std::int16_t>(screen))) << "screen " << screen << " was not visited";
     EXPECT_TRUE(player.ScreensSeen().count(kScreenTrade) || player.ScreensSeen().count(kScreenTradeWithOil))
         << "the Board of Trade was not visited";
@@ -223,6 +225,32 @@ TEST_F(ScreenPlayerTest, AProgramThatQuitsEndsTheScriptWaitingOnIt) {
     });
     EXPECT_FALSE(returned);
     EXPECT_NE(failure.find("the program's loop ended before the script did"), std::string::npos) << failure;
+    app.ExitInstance();
+}
+
+// The pointer stays where the person last clicked, as a hand on the mouse leaves it: resting
+// at the canvas's corner it would scroll the map on every heartbeat.
+TEST_F(ScreenPlayerTest, TheMapStaysPutWhileThePersonLooksAtIt) {
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    HeadlessHands hands(headless.backend());
+    ScreenPlayer player(headless.loop(), hands, {});
+    std::int16_t before = -1;
+    std::int16_t after = -1;
+    const std::string failure = player.Play([&](ScreenPlayer& person) {
+        PlayChoices choices(1);
+        PlaythroughLog log;
+        StartNewGame(person, choices, log);
+        ASSERT_TRUE(PlayOnToTheMap(person, choices, log));
+        auto* map = dynamic_cast<TMapDialog*>(ScreenPlayer::Find(MakeId("DLOG")));
+        ASSERT_NE(map, nullptr);
+        before = map->CentreTile();
+        person.Pass(400);
+        after = map->CentreTile();
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_GE(before, 0);
+    EXPECT_EQ(after, before) << "the map scrolled by itself";
     app.ExitInstance();
 }
 
