@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -103,17 +104,18 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
 
     // The run's report. The run-wide tallies (missing pictures and strings, placeholder
     // panels met, failures shown) are to be printed here beside the visits.
-    std::size_t screens = 0;
-    for (const auto& [number, passes] : player.ScreensSeen()) screens += catalogue.Numbers().count(number);
+    std::set<std::int16_t> met;
+    for (const auto* seen : {&player.ScreensSeen(), &player.WindowsSeen()})
+        for (const auto& [number, passes] : *seen)
+            if (catalogue.Numbers().count(number)) met.insert(number);
     std::printf("[playthrough %s] power %d, difficulty %d, nation \"%s\"; %d turns ended, last turn %d; saved on turn "
                 "%d, reloaded %s; game ended %s%s; %.1f s wall, %d loop passes\n",
                 backend, log.power, log.difficulty, log.nation.c_str(), log.turnsPlayed, log.lastTurn, log.savedTurn,
                 log.reloaded ? "yes" : "no", log.gameEnded ? "yes, by " : "no", log.endedBy.c_str(), seconds,
                 player.PassCount());
-    std::printf("[playthrough %s] screens visited %zu of %zu:%s\n", backend, screens, catalogue.Numbers().size(),
-                NumberList(player.ScreensSeen(), &catalogue.Numbers()).c_str());
-    std::printf("[playthrough %s] windows visited %zu:%s\n", backend, player.WindowsSeen().size(),
-                NumberList(player.WindowsSeen()).c_str());
+    std::printf("[playthrough %s] screens and windows visited %zu of the %zu templates; screens:%s; windows:%s\n",
+                backend, met.size(), catalogue.Numbers().size(),
+                NumberList(player.ScreensSeen(), &catalogue.Numbers()).c_str(), NumberList(player.WindowsSeen()).c_str());
     std::printf("[playthrough %s] map modes shown:", backend);
     for (const int mode : log.mapModes) std::printf(" %s", mode == 0 ? "civilians" : mode == 1 ? "army" : "navy");
     std::printf("; overview map %s; %zu answers:", log.zoomedOut ? "shown" : "not shown", log.answers.size());
