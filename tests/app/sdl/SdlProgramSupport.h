@@ -1,7 +1,8 @@
 #pragma once
 // The program on SDL's dummy video driver (no display, no GL), run from the built game
 // folder with its settings and files in temporary folders and the language stored, so that
-// start-up asks nothing. A case whose machine cannot start SDL is skipped.
+// start-up asks nothing. A case whose machine cannot start SDL is skipped. A fixture that
+// sets fRealWindow before SetUp opens a window on the display SDL finds (DISPLAY) instead.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 class SdlProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!fRealWindow) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
         platform = plat::CreateSdlPlatform(plat::SdlOptions{}, error);
@@ -40,6 +41,7 @@ protected:
     plat::SdlBackend& Sdl() { return dynamic_cast<plat::SdlBackend&>(platform->backend()); }
 
     std::unique_ptr<plat::Platform> platform;
+    bool fRealWindow = false;
 
 private:
     plat::Platform* fPrevious = nullptr;

@@ -1,15 +1,26 @@
 #pragma once
 // Input as the SDL backend's window receives it, for tests on SDL's dummy video driver.
 
+#include <string>
+
 #include "port/pixel/Geometry.h"
+#include "port/plat/Input.h"
+#include "port/plat/Keys.h"
 #include "port/plat/sdl/SdlPlatform.h"
 
 namespace plat {
 
-// Queues a press of the left mouse button at a point of the window (in the window system's
-// coordinates), for the backend's next pollInput. False when SDL refused it.
-bool PushWindowMousePress(SdlBackend& backend, pixel::Point window);
+// Queues a press of a mouse button (the left one by default) at a point of the window (in the
+// window system's coordinates), for the backend's next pollInput. False when SDL refused it.
+bool PushWindowMousePress(SdlBackend& backend, pixel::Point window, MouseButton button = MouseButton::Left);
 // The same for its release.
-bool PushWindowMouseRelease(SdlBackend& backend, pixel::Point window);
+bool PushWindowMouseRelease(SdlBackend& backend, pixel::Point window, MouseButton button = MouseButton::Left);
+// Moves the pointer to a point of the window, as the window system tells the backend.
+bool MoveWindowPointer(SdlBackend& backend, pixel::Point window);
+// Queues a key going down or up, as the key SDL maps to the virtual key. False when no key
+// maps to it or SDL refused it.
+bool PushWindowKey(SdlBackend& backend, VirtualKey key, bool down);
+// Queues text typed (UTF-8, at most 31 bytes). False when it is longer or SDL refused it.
+bool PushWindowText(SdlBackend& backend, const std::string& utf8);
 
 } // namespace plat

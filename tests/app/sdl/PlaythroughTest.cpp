@@ -1,0 +1,273 @@
+// A game played through the screens by the automated person (support/ScreenPlayer.h,
+// support/Playthrough.h), in the program's own loop: on SDL's dummy video driver and on the
+// headless backend, a shortened game of a few turns with a save and a load halfway.
+//
+// KV_PLAYTHROUGH=full plays the whole game to its end instead (KV_PLAYTHROUGH=<n>: n turns);
+// KV_GALLERY=<folder> writes a PNG of each screen and window the run meets there;
+// KV_PLAYTHROUGH_WINDOW=1 opens a real window on $DISPLAY (scripts/playthrough).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "support/GameSpies.h"
+#include "SdlProgramSupport.h"
+#include "app/NorlaApp.h"
+#include "app/Screenshot.h"
+#include "engine/SimMgr.h"
+#include "framework/Ids.h"
+#include "port/plat/Platform.h"
+#include "port/plat/Settings.h"
+#include "screens/map/MapDialog.h"
+#include "services/ScreenNumbers.h"
+#include "support/Playthrough.h"
+#include "support/ScreenPlayer.h"
+#include "support/paths/TestPaths.h"
+#include "support/plat/ScopedFolders.h"
+#include "support/plat/ScopedHeadless.h"
+#include "support/plat/ScopedHosts.h"
+#include "support/sdl/WindowInput.h"
+
+namespace {
+
+// The window's input queue: canvas points become window points as the window shows the
+// canvas scaled.
+class SdlHands : public PlayerHands {
+public:
+    explicit SdlHands(plat::SdlBackend& backend) : fBackend(backend) {}
+    bool Move(Point canvas) override { return plat::MoveWindowPointer(fBackend, InWindow(canvas)); }
+    bool Press(Point canvas, plat::MouseButton button) override {
+        return plat::PushWindowMousePress(fBackend, InWindow(canvas), button);
+    }
+    bool Release(Point canvas, plat::MouseButton button) override {
+        return plat::PushWindowMouseRelease(fBackend, InWindow(canvas), button);
+    }
+    bool Key(plat::VirtualKey key, bool down) override { return plat::PushWindowKey(fBackend, key, down); }
+    bool Text(const std::string& utf8) override { return plat::PushWindowText(fBackend, utf8); }
+
+private:
+    pixel::Point InWindow(Point canvas) {
+        const plat::DisplayLayout layout = fBackend.display().layout();
+        return pixel::Point{layout.canvas.left + canvas.h * layout.scale, layout.canvas.top + canvas.v * layout.scale};
+    }
+    plat::SdlBackend& fBackend;
+};
+
+// The options of the run the environment asks for: a few turns, or the whole game.
+PlaythroughOptions RunOptions() {
+    PlaythroughOptions options;
+    options.turns = 3;
+    if (const char* asked = std::getenv("KV_PLAYTHROUGH")) {
+        const std::string value = asked;
+        if (value == "full") {
+            options.turns = 0;
+            options.everyRouteEveryTurn = false;
+        } else if (const int turns = std::atoi(asked); turns > 0) {
+            options.turns = turns;
+        }
+    }
+    if (const char* seed = std::getenv("KV_PLAYTHROUGH_SEED")) options.seed = static_cast<std::uint32_t>(std::atoi(seed));
+    return options;
+}
+
+std::string NumberList(const std::map<std::int16_t, int>& seen, const std::set<std::int16_t>* among = nullptr) {
+    std::ostringstream out;
+    for (const auto& [number, passes] : seen)
+        if (!among || among->count(number)) out << " " << number;
+    return out.str();
+}
+
+// Plays the run on the program started in `loop` and checks what a short game must meet.
+void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend) {
+    const TemplateCatalogue catalogue(std::string(KV_SOURCE_DIR) + "/assets/templates");
+    ScreenPlayer::Options playerOptions;
+    playerOptions.catalogue = &catalogue;
+    ScreenPlayer player(loop, hands, playerOptions);
+    const char* gallery = std::getenv("KV_GALLERY");
+    if (gallery) {
+        player.onFirstSight = [gallery](std::int16_t number) {
+            const plat::Display& display = plat::Current().display();
+            WritePng(std::string(gallery) + "/" + std::to_string(number) + ".png", display.canvas(), display.colourTable());
+        };
+    }
+    const PlaythroughOptions options = RunOptions();
+    PlaythroughLog log;
+    const auto started = std::chrono::steady_clock::now();
+    const std::string failure = player.Play([&](ScreenPlayer& person) { PlayAGame(person, options, log); });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    // The run's report. The run-wide tallies (missing pictures and strings, placeholder
+    // panels met, failures shown) are to be printed here beside the visits.
+    std::set<std::int16_t> met;
+    for (const auto* seen : {&player.ScreensSeen(), &player.WindowsSeen()})
+        for (const auto& [number, passes] : *seen)
+            if (catalogue.Numbers().count(number)) met.insert(number);
+    std::printf("[playthrough %s] power %d, difficulty %d, nation \"%s\"; %d turns ended, last turn %d; saved on turn "
+                "%d, reloaded %s; game ended %s%s; %.1f s wall, %d loop passes\n",
+                backend, log.power, log.difficulty, log.nation.c_str(), log.turnsPlayed, log.lastTurn, log.savedTurn,
+                log.reloaded ? "yes" : "no", log.gameEnded ? "yes, by " : "no", log.endedBy.c_str(), seconds,
+                player.PassCount());
+    std::printf("[playthrough %s] screens and windows visited %zu of the %zu templates; screens:%s; windows:%s\n",
+                backend, met.size(), catalogue.Numbers().size(),
+                NumberList(player.ScreensSeen(), &catalogue.Numbers()).c_str(), NumberList(player.WindowsSeen()).c_str());
+    std::printf("[playthrough %s] map modes shown:", backend);
+    for (const int mode : log.mapModes) std::printf(" %s", mode == 0 ? "civilians" : mode == 1 ? "army" : "navy");
+    std::printf("; overview map %s; %zu answers:", log.zoomedOut ? "shown" : "not shown", log.answers.size());
+    for (const std::string& answer : log.answers) std::printf(" [%s]", answer.c_str());
+    std::printf("\n");
+    std::fflush(stdout);
+
+    ASSERT_EQ(failure, "") << "the run stopped";
+    EXPECT_TRUE(log.reloaded) << "the game saved halfway loaded back";
+    if (options.turns > 0) {
+        // The choices of the new-world screen hold in the running game.
+        ASSERT_NE(gSimMgr, nullptr);
+        EXPECT_EQ(gSimMgr->fLocalPower, log.power) << "the great power clicked in the miniature";
+        EXPECT_EQ(gSimMgr->fDifficulty, log.difficulty);
+        EXPECT_EQ(gPlayerNationName, log.nation) << "the name typed";
+        EXPECT_EQ(log.turnsPlayed, options.turns);
+        // The turn after the last one ended waits on its map.
+        EXPECT_EQ(log.lastTurn, options.turns + 1);
+    } else {
+        EXPECT_TRUE(log.gameEnded) << "the game played to its end";
+    }
+    constexpr std::int16_t kNewWorld = 1501;
+    for (const int screen : {+kScreenTitle, +kNewWorld, +kScreenNewspaper, +kScreenMap, +kScreenCity,
+                                      +kScreenTransport, +kScreenDiplomacy, +kScreenLoadSave, +kScreenStatusReport,
+                                      +kScreenPreferences, +kScreenCredits, +kScreenDealBook})
+        EXPECT_TRUE(player.ScreensSeen().count(static_cast<std::int16_t>(screen))) << "screen " << screen << " was not visited";
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenTrade) || player.ScreensSeen().count(kScreenTradeWithOil))
+        << "the Board of Trade was not visited";
+    for (const std::int16_t window : {std::int16_t{4140}, std::int16_t{4122}})
+        EXPECT_TRUE(player.WindowsSeen().count(window)) << "window " << window << " was not recognised";
+    EXPECT_FALSE(log.mapModes.empty()) << "no unit tool bar came on the map";
+    EXPECT_TRUE(log.zoomedOut) << "the overview map was not shown";
+}
+
+// The program on the headless backend, from the built game folder.
+class HeadlessProgram : public ::testing::Test {
+protected:
+    HeadlessProgram() {
+        ::setenv("XDG_CONFIG_HOME", fConfig.Path().c_str(), 1);
+        plat::Settings settings(plat::Settings::DefaultPath());
+        settings.setString("Setup", "Language", "ENGLISH");
+        settings.setInt("Setup", "AutoRes", 0);
+    }
+
+    TempFolder fConfig;
+    TempFolder fSaves;
+    plat::ScopedHeadless headless;
+    plat::ScopedHosts hosts{headless.loop()};
+    plat::ScopedUserData userData{fSaves.Path()};
+    plat::ScopedGameData gameData{KV_GAME_DIR};
+};
+
+class PlaythroughWindow : public SdlProgramTest {
+protected:
+    PlaythroughWindow() { fRealWindow = std::getenv("KV_PLAYTHROUGH_WINDOW") != nullptr; }
+};
+
+TEST_F(PlaythroughWindow, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHalfway) {
+    plat::ScopedHosts hosts(platform->loop());
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    SdlHands hands(Sdl());
+    PlayAndCheck(platform->loop(), hands, fRealWindow ? "window" : "sdl-dummy");
+    app.ExitInstance();
+}
+
+using PlaythroughHeadless = HeadlessProgram;
+
+TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHalfway) {
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    HeadlessHands hands(headless.backend());
+    PlayAndCheck(headless.loop(), hands, "headless");
+    app.ExitInstance();
+}
+
+// The player itself: a wait that never comes true ends the script with a failure that names
+// the wait and the screen, and a program whose loop ends first ends the script too; neither
+// hangs the test.
+using ScreenPlayerTest = HeadlessProgram;
+
+TEST_F(ScreenPlayerTest, AWaitThatNeverComesTrueFailsNamingTheWaitAndTheScreen) {
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    HeadlessHands hands(headless.backend());
+    ScreenPlayer player(headless.loop(), hands, {});
+    int passes = 0;
+    const std::string failure = player.Play([&](ScreenPlayer& person) {
+        person.WaitUntil("the title", [] { return ScreenPlayer::Screen() == kScreenTitle; });
+        person.WaitUntil("screen 9999", [&] { return ++passes, false; }, 50);
+    });
+    EXPECT_NE(failure.find("waited 50 loop passes for screen 9999"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("screen 1500"), std::string::npos) << failure;
+    EXPECT_EQ(passes, 51) << "the wait looked once more after each of its passes";
+    app.ExitInstance();
+}
+
+TEST_F(ScreenPlayerTest, AProgramThatQuitsEndsTheScriptWaitingOnIt) {
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    HeadlessHands hands(headless.backend());
+    ScreenPlayer player(headless.loop(), hands, {});
+    bool returned = false;
+    const std::string failure = player.Play([&](ScreenPlayer& person) {
+        person.WaitUntil("the title", [] { return ScreenPlayer::Screen() == kScreenTitle; });
+        person.ClickView(MakeId("quit"));
+        person.WaitUntil("nothing", [] { return false; }, 1000000000);
+        returned = true;
+    });
+    EXPECT_FALSE(returned);
+    EXPECT_NE(failure.find("the program's loop ended before the script did"), std::string::npos) << failure;
+    app.ExitInstance();
+}
+
+// The pointer stays where the person last clicked, as a hand on the mouse leaves it: resting
+// at the canvas's corner it would scroll the map on every heartbeat.
+TEST_F(ScreenPlayerTest, TheMapStaysPutWhileThePersonLooksAtIt) {
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    HeadlessHands hands(headless.backend());
+    ScreenPlayer player(headless.loop(), hands, {});
+    std::int16_t before = -1;
+    std::int16_t after = -1;
+    const std::string failure = player.Play([&](ScreenPlayer& person) {
+        PlayChoices choices(1);
+        PlaythroughLog log;
+        StartNewGame(person, choices, log);
+        ASSERT_TRUE(PlayOnToTheMap(person, choices, log));
+        auto* map = dynamic_cast<TMapDialog*>(ScreenPlayer::Find(MakeId("DLOG")));
+        ASSERT_NE(map, nullptr);
+        before = map->CentreTile();
+        person.Pass(400);
+        after = map->CentreTile();
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_GE(before, 0);
+    EXPECT_EQ(after, before) << "the map scrolled by itself";
+    app.ExitInstance();
+}
+
+TEST_F(ScreenPlayerTest, AViewNoWindowShowsFailsTheClickNamingIt) {
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    HeadlessHands hands(headless.backend());
+    ScreenPlayer player(headless.loop(), hands, {});
+    const std::string failure = player.Play([&](ScreenPlayer& person) {
+        person.WaitUntil("the title", [] { return ScreenPlayer::Screen() == kScreenTitle; });
+        person.ClickView(MakeId("DONE")); // the map's, not on the title
+    });
+    EXPECT_NE(failure.find("no window shows the view \"DONE\""), std::string::npos) << failure;
+    EXPECT_NE(failure.find("screen 1500"), std::string::npos) << failure;
+    app.ExitInstance();
+}
+
+} // namespace

@@ -1,0 +1,413 @@
+#include "Playthrough.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "economy/GreatPower.h"
+#include "engine/SimMgr.h"
+#include "framework/Ids.h"
+#include "framework/Window.h"
+#include "port/plat/Platform.h"
+#include "map/Unit.h"
+#include "screens/ViewMgr.h"
+#include "screens/map/MapDialog.h"
+#include "services/ScreenNumbers.h"
+
+int PlayChoices::Below(int count) {
+    if (count <= 1) return 0;
+    fState = fState * 214013u + 2531011u;
+    return static_cast<int>(((fState >> 16) & 0x7FFF) % static_cast<std::uint32_t>(count));
+}
+
+namespace {
+
+constexpr std::int16_t kNewWorldScreen = 1501;
+constexpr std::int16_t kCouncilScreen = 2016;
+constexpr std::int16_t kNominationScreen = 2017;
+constexpr std::int16_t kLandBattleScreen = 3800;
+constexpr std::int16_t kSeaBattleScreen = 3900;
+// Difficulties the round plays: the introductory level and "Easy". The higher ones first ask
+// for the capital's site on a map of its own, a route still to come.
+constexpr int kDifficultiesPlayed = 2;
+constexpr std::array<const char*, 8> kNationNames{"Vellmark", "Ostrand", "Carrowe", "Duneval",
+                                                  "Haskeny", "Lorvath", "Pennmire", "Sarrowfield"};
+
+std::int16_t Screen() { return ScreenPlayer::Screen(); }
+
+// The front-most window posed modally, or null.
+TWindow* PosedWindow() {
+    for (TWindow* window : gWindowList)
+        if (window->IsVisible() && window->IsModal() && window->IsPosed()) return window;
+    return nullptr;
+}
+
+// The view of the window with this id that takes a click where a person sees it.
+TView* ButtonIn(TWindow* window, std::int32_t id) {
+    TView* view = window ? window->FindSubView(id) : nullptr;
+    if (!view || !view->IsEnabled()) return nullptr;
+    TView* above = view->GetSuperView();
+    if (above && above != window && !above->IsVisible()) return nullptr;
+    const Rect rect = ScreenPlayer::CanvasRect(view);
+    return rect.intersect(Rect{0, 0, 640, 480}).isEmpty() ? nullptr : view;
+}
+
+void ClickMiddle(ScreenPlayer& player, TView* view) {
+    const Point size = view->GetSize();
+    player.ClickAt(view, Point{size.h / 2, size.v / 2});
+}
+
+bool MapWaits() {
+    return Screen() == kScreenMap && ScreenPlayer::Find(MakeId("DONE"), true) && gSimMgr &&
+           gSimMgr->fPhase == kPhWaitingToEndTurn && !PosedWindow();
+}
+
+std::string TagOf(std::int32_t id) {
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>((id >> (24 - 8 * i)) & 0xFF);
+    return text;
+}
+
+struct Answer {
+    std::string what;
+    std::function<void()> act;
+};
+
+// The answer to a choice between "acce" and "reje" in the window (the main window for a
+// desk), seeded.
+std::optional<Answer> AcceptOrReject(ScreenPlayer& player, PlayChoices& choices, TWindow* window,
+                                     const std::string& where) {
+    TView* accept = ButtonIn(window, MakeId("acce"));
+    TView* reject = ButtonIn(window, MakeId("reje"));
+    if (!accept || !reject) return std::nullopt;
+    const bool yes = choices.Below(2) == 0;
+    TView* chosen = yes ? accept : reject;
+    return Answer{where + (yes ? " acce" : " reje"), [&player, chosen] { ClickMiddle(player, chosen); }};
+}
+
+// What waits for the person now and how it is answered; none while the program works or
+// when the map waits for the turn's orders.
+std::optional<Answer> WhatWaits(ScreenPlayer& player, PlayChoices& choices) {
+    if (TWindow* posed = PosedWindow()) {
+        if (auto answer = AcceptOrReject(player, choices, posed, "window")) return answer;
+        // Its way on, or else its way out.
+        for (const std::int32_t id : {MakeId("okay"), MakeId("okok"), MakeId("done"), MakeId("cncl"), MakeId("canc")}) {
+            if (TView* button = ButtonIn(posed, id))
+                return Answer{"window " + TagOf(id), [&player, button] { ClickMiddle(player, button); }};
+        }
+        return std::nullopt;
+    }
+    if (auto* panel = dynamic_cast<TMissingScreenPanel*>(ScreenPlayer::Find(kMissingScreenPanelId))) {
+        if (!panel->CanContinue()) return std::nullopt;
+        return Answer{"panel " + std::to_string(panel->GetScreen()), [&player, panel] { ClickMiddle(player, panel); }};
+    }
+    const std::int16_t screen = Screen();
+    const std::string where = std::to_string(screen);
+    const auto click = [&](const char (&tag)[5]) -> std::optional<Answer> {
+        TView* button = ScreenPlayer::Find(MakeId(tag), true);
+        if (!button) return std::nullopt;
+        return Answer{where + " " + tag, [&player, button] { ClickMiddle(player, button); }};
+    };
+    TWindow* main = nullptr;
+    if (TView* root = ScreenPlayer::Find(MakeId("main"))) main = root->GetWindow();
+    switch (screen) {
+    case kScreenNewspaper:
+    case kScreenDealBook:
+    case kScreenNewAdvance:
+    case kScreenTechnology:
+    case kScreenStatusReport:
+    case kCouncilScreen: return click("end ");
+    case kScreenTradeResolution:
+    case kScreenDiplomacyResolution: return AcceptOrReject(player, choices, main, where);
+    case kScreenBattleReport: return click("okay");
+    case kLandBattleScreen:
+    case kSeaBattleScreen: return click("auto");
+    case kNominationScreen:
+    case kScreenHighScores:
+    case kScreenCredits:
+    case kScreenCountryIntro:
+        return Answer{where + " click", [&player] { player.Click(Point{320, 240}); }};
+    default: return std::nullopt;
+    }
+}
+
+// A notice posed over the screen (an introductory level's hints among them) waits for its
+// "okay".
+bool NoticeWaits() {
+    TWindow* posed = PosedWindow();
+    return posed && ButtonIn(posed, MakeId("okay"));
+}
+
+// Waits for `done`, answering the notices that come on the way.
+void Await(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done, int passes = -1) {
+    for (int notices = 0;; ++notices) {
+        player.WaitUntil(what, [&] { return done() || NoticeWaits(); }, passes);
+        if (done()) return;
+        if (notices >= 50) player.Fail("50 notices while waiting for " + what);
+        player.AnswerNotice();
+    }
+}
+
+// The game has ended: the title (or the high scores before it) is back.
+bool GameOver() { return Screen() == kScreenTitle; }
+
+} // namespace
+
+void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
+    Await(player, "the title screen", [] { return Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });
+    player.ClickView(MakeId("rand"));
+    // The world is made while the globe turns; then the panel with the nation's name comes.
+    Await(player, "the new world", [] {
+        return Screen() == kNewWorldScreen && ScreenPlayer::Find(MakeId("coun"), true) && ScreenPlayer::Find(MakeId("okay"), true);
+    });
+    // A great power, by a click on a tile of its colour in the world's miniature.
+    const auto power = static_cast<std::int16_t>(choices.Below(kGreatPowerCount));
+    TView* preview = ScreenPlayer::Find(MakeId("map "), true);
+    if (!preview) player.Fail("the new world shows no miniature");
+    const Rect area = ScreenPlayer::CanvasRect(preview);
+    const pixel::Surface& canvas = plat::Current().display().canvas();
+    const auto colour = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(power));
+    std::vector<Point> tiles;
+    // The middle pixel of a 3 x 3 block, so a border pixel is not taken.
+    for (int y = area.top + 1; y < area.bottom - 1; y += 3)
+        for (int x = area.left + 1; x < area.right - 1; x += 3)
+            if (canvas.pixel(x, y) == colour && canvas.pixel(x - 1, y) == colour && canvas.pixel(x + 1, y) == colour)
+                tiles.push_back(Point{x, y});
+    if (tiles.empty()) player.Fail("no tile of great power " + std::to_string(power) + "'s colour in the miniature");
+    player.Click(tiles[static_cast<std::size_t>(choices.Below(static_cast<int>(tiles.size())))]);
+    log.power = power;
+    // The difficulty line.
+    log.difficulty = choices.Below(kDifficultiesPlayed);
+    player.ClickView(MakeId("dif0") + log.difficulty);
+    // The nation's name: into the field, its text rubbed out, a name typed.
+    log.nation = kNationNames[static_cast<std::size_t>(choices.Below(static_cast<int>(kNationNames.size())))];
+    TView* field = ScreenPlayer::Find(MakeId("coun"), true);
+    const Rect box = ScreenPlayer::CanvasRect(field);
+    player.Click(Point{box.right - 4, (box.top + box.bottom) / 2});
+    player.PressKey(plat::kVkEnd);
+    for (int i = 0; i < 32; ++i) player.PressKey(plat::kVkBack);
+    player.Type(log.nation);
+    player.ClickView(MakeId("okay"));
+    Await(player, "the game to begin", [] { return Screen() != kNewWorldScreen && Screen() != kScreenTitle; });
+}
+
+bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
+    for (int answers = 0;; ++answers) {
+        if (answers > 400) player.Fail("400 answers without the map waiting for orders");
+        std::optional<Answer> answer;
+        bool over = false;
+        player.WaitUntil("a screen that waits for the person", [&] {
+            answer = WhatWaits(player, choices);
+            over = !answer && GameOver();
+            return answer || over || MapWaits();
+        });
+        if (over) {
+            log.gameEnded = true;
+            if (log.endedBy.empty()) log.endedBy = log.answers.empty() ? "the title" : log.answers.back();
+            return false;
+        }
+        if (!answer) {
+            log.lastTurn = gSimMgr->TurnNumber();
+            return true;
+        }
+        log.answers.push_back(answer->what);
+        answer->act();
+    }
+}
+
+void OpenFromMap(ScreenPlayer& player, std::int32_t button, std::int16_t screen) {
+    player.ClickView(button);
+    Await(player, "screen " + std::to_string(screen), [screen] {
+        return Screen() == screen && ScreenPlayer::Find(MakeId("end "), true) && !PosedWindow();
+    });
+}
+
+void LeaveToMap(ScreenPlayer& player) {
+    player.ClickView(MakeId("end "));
+    Await(player, "the map", MapWaits);
+}
+
+void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
+    // The mode is the unit tool bar that stands on the map.
+    const auto noteMode = [&] {
+        const std::array<std::int32_t, 3> bars{MakeId("uciv"), MakeId("uarm"), MakeId("unav")};
+        for (int mode = 0; mode < 3; ++mode)
+            if (ScreenPlayer::Find(bars[static_cast<std::size_t>(mode)]) &&
+                std::find(log.mapModes.begin(), log.mapModes.end(), mode) == log.mapModes.end())
+                log.mapModes.push_back(mode);
+    };
+    // The zoom button: the overview, and back to the close-up.
+    if (ScreenPlayer::Find(MakeId("ZmOt"), true)) {
+        player.ClickView(MakeId("ZmOt"));
+        Await(player, "the overview map", [] { return ScreenPlayer::Find(MakeId("DOOG")) != nullptr; });
+        log.zoomedOut = true;
+        player.ClickView(MakeId("ZmIn"));
+        Await(player, "the close-up map", [] { return ScreenPlayer::Find(MakeId("DLOG")) != nullptr; });
+    }
+    // A click on one of the power's civilians where the close-up map draws it selects it: the
+    // civilians' mode, whose tool bar shows it.
+    auto* closeUp = dynamic_cast<TMapDialog*>(ScreenPlayer::Find(MakeId("DLOG"), true));
+    auto* power = gSimMgr ? dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower)) : nullptr;
+    TCivUnit* civilian = nullptr;
+    for (std::int32_t i = 1; closeUp && power && i <= power->Civilians().GetCount() && !civilian; ++i) {
+        auto* unit = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+        if (unit && closeUp->IsTileVisible(unit->Location())) civilian = unit;
+    }
+    if (civilian && !PosedWindow()) {
+        std::int16_t top = 0;
+        std::int16_t left = 0;
+        closeUp->TileToView(civilian->Location(), closeUp->fScroll, top, left, closeUp->fZoomDivisor);
+        const std::int16_t half = static_cast<std::int16_t>(closeUp->fTileSize / 2);
+        player.ClickAt(closeUp, Point{left + half, top + half});
+        player.Pass(5);
+        noteMode();
+    }
+    Await(player, "the map", MapWaits, 2000);
+}
+
+void VisitCity(ScreenPlayer& player) {
+    OpenFromMap(player, MakeId("city"), kScreenCity);
+    LeaveToMap(player);
+}
+
+void VisitTransport(ScreenPlayer& player) {
+    OpenFromMap(player, MakeId("tran"), kScreenTransport);
+    LeaveToMap(player);
+}
+
+void VisitTrade(ScreenPlayer& player) {
+    player.ClickView(MakeId("trad"));
+    Await(player, "the Board of Trade", [] {
+        return (Screen() == kScreenTrade || Screen() == kScreenTradeWithOil) && ScreenPlayer::Find(MakeId("end "), true);
+    });
+    LeaveToMap(player);
+}
+
+void VisitDiplomacy(ScreenPlayer& player) {
+    OpenFromMap(player, MakeId("dipl"), kScreenDiplomacy);
+    LeaveToMap(player);
+}
+
+namespace {
+
+// The query window's entry, which opens a screen of the turn; its "end " goes back to the map.
+void ThroughTheQueryWindow(ScreenPlayer& player, const char (&entry)[5], std::int16_t screen, const std::string& what) {
+    player.ClickView(MakeId("quer"));
+    Await(player, "the query window", [] { return ScreenPlayer::Find(MakeId("char"), true) != nullptr; });
+    player.ClickView(MakeId(entry));
+    Await(player, what, [screen] { return Screen() == screen && ScreenPlayer::Find(MakeId("end "), true) && !PosedWindow(); });
+    LeaveToMap(player);
+}
+
+// The game menu (the map's "Flag") and one of its buttons.
+void FromTheGameMenu(ScreenPlayer& player, const char (&button)[5]) {
+    player.ClickView(MakeId("Flag"));
+    Await(player, "the game menu", [&] { return ScreenPlayer::Find(MakeId(button), true) != nullptr; });
+    player.ClickView(MakeId(button));
+}
+
+} // namespace
+
+void VisitStatusReport(ScreenPlayer& player) {
+    ThroughTheQueryWindow(player, "char", kScreenStatusReport, "the status report");
+}
+
+void VisitNewspaperAgain(ScreenPlayer& player) {
+    ThroughTheQueryWindow(player, "news", kScreenNewspaper, "the newspaper");
+}
+
+void VisitDealBook(ScreenPlayer& player) {
+    // The book has no deals to show on the first turn: the query window says so instead.
+    if (gSimMgr->TurnNumber() == 1) return;
+    ThroughTheQueryWindow(player, "deal", kScreenDealBook, "the deal book");
+}
+
+void VisitPreferences(ScreenPlayer& player) {
+    FromTheGameMenu(player, "pref");
+    Await(player, "the preferences", [] { return Screen() == kScreenPreferences && ScreenPlayer::Find(MakeId("okay"), true); });
+    player.ClickView(MakeId("okay"));
+    Await(player, "the map", MapWaits);
+}
+
+void VisitCredits(ScreenPlayer& player) {
+    FromTheGameMenu(player, "cred");
+    Await(player, "the credits", [] { return Screen() == kScreenCredits; });
+    // A click turns to the second page, the next one goes back to the game.
+    for (int page = 0; page < 4 && Screen() == kScreenCredits; ++page) {
+        player.Click(Point{320, 240});
+        player.Pass(5);
+    }
+    Await(player, "the map", MapWaits);
+}
+
+namespace {
+
+// The game menu's button (save or load), then slot `slot` on the load and save screen, then
+// its "okay".
+void ThroughTheSlotScreen(ScreenPlayer& player, const char (&button)[5], int slot, const std::string& name) {
+    FromTheGameMenu(player, button);
+    Await(player, "the load and save screen", [] { return Screen() == kScreenLoadSave && !PosedWindow(); });
+    player.ClickView(MakeId("slt0") + slot);
+    if (!name.empty()) {
+        Await(player, "the slot's name field", [] { return ScreenPlayer::Find(MakeId("slot"), true) != nullptr; });
+        player.Type(name);
+    }
+    Await(player, "the slot's okay", [] { return ScreenPlayer::Find(MakeId("okay"), true) != nullptr; });
+    player.ClickView(MakeId("okay"));
+}
+
+} // namespace
+
+void SaveAndLoad(ScreenPlayer& player, int slot, PlaythroughLog& log) {
+    const std::int16_t turn = gSimMgr->TurnNumber();
+    ThroughTheSlotScreen(player, "save", slot, "Turn " + std::to_string(turn));
+    Await(player, "the map after the save", MapWaits);
+    log.savedTurn = turn;
+    const std::uint32_t serial = gSimMgr->GameSerial();
+    ThroughTheSlotScreen(player, "load", slot, "");
+    Await(player, "the loaded game's map", [serial] { return gSimMgr && gSimMgr->GameSerial() != serial && MapWaits(); });
+    if (gSimMgr->TurnNumber() != turn)
+        player.Fail("the game saved on turn " + std::to_string(turn) + " loaded on turn " +
+                    std::to_string(gSimMgr->TurnNumber()));
+    log.reloaded = true;
+}
+
+bool EndTurn(ScreenPlayer& player) {
+    const std::int16_t turn = gSimMgr->TurnNumber();
+    player.ClickView(MakeId("DONE"));
+    // The turn's phases run, or a notice comes first and the map waits again.
+    player.WaitUntil("the turn to end", [turn] { return !MapWaits() || gSimMgr->TurnNumber() != turn; });
+    return gSimMgr->TurnNumber() != turn || gSimMgr->fPhase != kPhWaitingToEndTurn;
+}
+
+void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, PlaythroughLog& log) {
+    PlayChoices choices(options.seed);
+    StartNewGame(player, choices, log);
+    const int saveTurn = options.saveTurn > 0 ? options.saveTurn
+                         : options.turns > 0 ? std::max(1, (options.turns + 1) / 2)
+                                             : 20;
+    const std::array<void (*)(ScreenPlayer&), 9> routes{VisitCity,         VisitTransport,      VisitTrade,
+                                                       VisitDiplomacy,    VisitStatusReport,   VisitNewspaperAgain,
+                                                       VisitDealBook,     VisitPreferences,    VisitCredits};
+    for (int played = 0; options.turns == 0 || played < options.turns; ++played) {
+        if (!PlayOnToTheMap(player, choices, log)) return;
+        const int turn = gSimMgr->TurnNumber();
+        if (options.everyRouteEveryTurn || played == 0) {
+            VisitMapModesAndZoom(player, log);
+            for (auto route : routes) route(player);
+        } else {
+            routes[static_cast<std::size_t>(played) % routes.size()](player);
+        }
+        if (turn == saveTurn && !log.reloaded) SaveAndLoad(player, options.slot, log);
+        // The end-of-turn advisor may hold the turn once with a notice: answered, "DONE"
+        // again ends it.
+        while (!EndTurn(player)) {
+            log.answers.push_back("turn " + std::to_string(turn) + " held by the advisor");
+            if (!PlayOnToTheMap(player, choices, log)) return;
+        }
+        ++log.turnsPlayed;
+    }
+    // The last turn ended: play on to the next map (or the game's end).
+    PlayOnToTheMap(player, choices, log);
+}

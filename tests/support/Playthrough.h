@@ -1,0 +1,93 @@
+#pragma once
+// A whole game played through the screens by a ScreenPlayer: from the title's new game, a
+// seeded great power, difficulty and nation name on the new-world screen, then turn after
+// turn the map in each mode and zoom, the city screen, transport, trade and the diplomacy
+// map, what the turn brings answered with seeded legal choices, and the turn ended with the
+// map's "DONE". Halfway it saves to a slot through the game menu's save screen, loads that
+// slot through the load screen, checks that the same turn is back, and plays on.
+//
+// Each route is a plain function of the player: a later round adds a screen by writing one
+// more, e.g.
+//
+//     void VisitTechnology(ScreenPlayer& player) {
+//         OpenFromMap(player, MakeId("tech"), kScreenTechnology);  // a button of the map
+//         LeaveToMap(player);                                     // the screen's "end "
+//     }
+//
+// and calling it from PlayTurn.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ScreenPlayer.h"
+
+// The seeded choices of a run (the program-wide generator's rule, a state of its own).
+class PlayChoices {
+public:
+    explicit PlayChoices(std::uint32_t seed) : fState(seed) {}
+    // 0 .. count - 1.
+    int Below(int count);
+
+private:
+    std::uint32_t fState;
+};
+
+struct PlaythroughOptions {
+    std::uint32_t seed = 1;
+    // Turns to play; 0 plays to the game's end.
+    int turns = 3;
+    // The turn whose map saves and loads the game (0: halfway through `turns`, or turn 20 in
+    // a whole game).
+    int saveTurn = 0;
+    int slot = 0;
+    // Every route on every turn; else the first turn takes every route and each later turn
+    // one of them, in turn.
+    bool everyRouteEveryTurn = true;
+};
+
+// What the run did, for its report.
+struct PlaythroughLog {
+    std::int16_t power = -1;
+    int difficulty = -1;
+    std::string nation;
+    int turnsPlayed = 0; // turns ended with the map's "DONE"
+    int lastTurn = 0;    // the last turn the map waited on
+    int savedTurn = 0;
+    bool reloaded = false;
+    bool gameEnded = false;
+    std::string endedBy; // the last screen or notice of the game
+    std::vector<std::string> answers; // every choice taken, in order ("8500 acce", ...)
+    std::vector<int> mapModes;        // the map modes the tool bars showed
+    bool zoomedOut = false;
+};
+
+// The routes.
+void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);
+// Answers what the turn brings until the map waits for the person's orders (true) or the
+// game has ended (false).
+bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);
+void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log);
+void VisitCity(ScreenPlayer& player);
+void VisitTransport(ScreenPlayer& player);
+void VisitTrade(ScreenPlayer& player);
+void VisitDiplomacy(ScreenPlayer& player);
+// Through the query window: the status report, the turn's newspaper again, the deal book.
+void VisitStatusReport(ScreenPlayer& player);
+void VisitNewspaperAgain(ScreenPlayer& player);
+void VisitDealBook(ScreenPlayer& player);
+// Through the game menu: the preferences (left with "okay"), the credits (two clicks).
+void VisitPreferences(ScreenPlayer& player);
+void VisitCredits(ScreenPlayer& player);
+// The game menu's save into the slot, then its load of that slot: the same turn is back.
+void SaveAndLoad(ScreenPlayer& player, int slot, PlaythroughLog& log);
+// Opens a screen by a button of the map's tool bar; waits for it.
+void OpenFromMap(ScreenPlayer& player, std::int32_t button, std::int16_t screen);
+// The screen's "end " back to the map.
+void LeaveToMap(ScreenPlayer& player);
+// The map's "DONE"; false when a notice came before the turn's phases ran (the map waits
+// again on the same turn once it is answered).
+bool EndTurn(ScreenPlayer& player);
+
+// The whole script: a new game, then turns as the options say.
+void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, PlaythroughLog& log);

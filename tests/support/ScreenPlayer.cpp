@@ -1,0 +1,366 @@
+#include "ScreenPlayer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "framework/Ids.h"
+#include "framework/Window.h"
+#include "port/plat/Input.h"
+#include "services/Services.h"
+
+// --- hands -------------------------------------------------------------------------------
+
+bool HeadlessHands::Move(Point canvas) {
+    fBackend.cursors().setPosition(pixel::Point{canvas.h, canvas.v});
+    fBackend.pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseMove, canvas.h, canvas.v));
+    return true;
+}
+
+bool HeadlessHands::Press(Point canvas, plat::MouseButton button) {
+    fBackend.pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseDown, canvas.h, canvas.v, button));
+    return true;
+}
+
+bool HeadlessHands::Release(Point canvas, plat::MouseButton button) {
+    fBackend.pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseUp, canvas.h, canvas.v, button));
+    return true;
+}
+
+bool HeadlessHands::Key(plat::VirtualKey key, bool down) {
+    fBackend.pushInput(plat::InputEvent::Key(down ? plat::InputKind::KeyDown : plat::InputKind::KeyUp, key));
+    return true;
+}
+
+bool HeadlessHands::Text(const std::string& utf8) {
+    fBackend.pushInput(plat::InputEvent::TextTyped(utf8));
+    return true;
+}
+
+// --- the catalogue of templates ---------------------------------------------------------
+
+namespace {
+
+// A four-character id in quotes, as the templates write it.
+std::int32_t IdOf(const std::string& quoted) {
+    if (quoted.size() != 6 || quoted.front() != '"' || quoted.back() != '"') return 0;
+    std::int32_t id = 0;
+    for (std::size_t i = 1; i < 5; ++i) id = (id << 8) | static_cast<unsigned char>(quoted[i]);
+    return id;
+}
+
+// A tag's four characters for messages.
+std::string TagText(std::int32_t id) {
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i) text[static_cast<std::size_t>(3 - i)] = static_cast<char>((id >> (8 * i)) & 0xFF);
+    return text;
+}
+
+} // namespace
+
+TemplateCatalogue::TemplateCatalogue(const std::string& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() != ".txt") continue;
+        const std::string stem = path.stem().string();
+        if (stem.empty() || !std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            stem.size() > 5)
+            continue;
+        const int number = std::stoi(stem);
+        if (number > 32767) continue;
+        fNumbers.insert(static_cast<std::int16_t>(number));
+        std::ifstream in(path);
+        std::string line;
+        WindowLook look;
+        look.number = static_cast<std::int16_t>(number);
+        bool window = false;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            int depth = -1;
+            std::string className;
+            std::string tag;
+            if (!(words >> depth >> className >> tag)) continue;
+            if (depth == 0) {
+                window = className.find("Window") != std::string::npos;
+                int left = 0;
+                int top = 0;
+                int width = 0;
+                int height = 0;
+                words >> left >> top >> width >> height;
+                look.size = Point{width, height};
+            } else if (depth >= 1) {
+                look.ids.insert(IdOf(tag));
+            }
+        }
+        if (window) fWindows.push_back(std::move(look));
+    }
+}
+
+std::int16_t TemplateCatalogue::MatchWindow(Point size, const std::set<std::int32_t>& ids) const {
+    // The template sharing the most of its ids with the window (at least three in four of
+    // the two sets together); the size breaks ties.
+    std::int16_t best = 0;
+    double bestScore = 0.75;
+    bool bestSized = false;
+    for (const WindowLook& look : fWindows) {
+        std::size_t common = 0;
+        for (std::int32_t id : ids) common += look.ids.count(id);
+        const std::size_t all = ids.size() + look.ids.size() - common;
+        const double score = all == 0 ? 0.0 : static_cast<double>(common) / static_cast<double>(all);
+        const bool sized = look.size == size;
+        if (score > bestScore || (score == bestScore && best != 0 && sized && !bestSized)) {
+            best = look.number;
+            bestScore = score;
+            bestSized = sized;
+        }
+    }
+    return best;
+}
+
+// --- the player -----------------------------------------------------------------------------
+
+ScreenPlayer::ScreenPlayer(plat::EventLoop& loop, PlayerHands& hands, Options options)
+    : fLoop(loop), fHands(hands), fOptions(options) {}
+
+ScreenPlayer::~ScreenPlayer() { fLoop.killTimersOf(this); }
+
+std::string ScreenPlayer::Play(const std::function<void(ScreenPlayer&)>& script) {
+    std::string failure;
+    {
+        std::lock_guard lock(fMutex);
+        fScriptsTurn = false;
+        fAbort = false;
+        fFinished = false;
+    }
+    std::thread person([&] {
+        {
+            std::unique_lock lock(fMutex);
+            fTurn.wait(lock, [&] { return fScriptsTurn || fAbort; });
+        }
+        try {
+            if (!fAbort) script(*this);
+        } catch (const Aborted&) {
+            failure = "the program's loop ended before the script did; " + Describe();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        std::lock_guard lock(fMutex);
+        fFinished = true;
+        fScriptsTurn = false;
+        fTurn.notify_all();
+    });
+    fLoop.setTimer(this, 1, fOptions.periodMs);
+    bool finished = false;
+    fLoop.runUntil([&] {
+        std::lock_guard lock(fMutex);
+        finished = fFinished;
+        return finished;
+    });
+    fLoop.killTimersOf(this);
+    {
+        // The loop ended first (a quit, or a headless loop with nothing left to do): the
+        // script's next turn ends it.
+        std::unique_lock lock(fMutex);
+        fAbort = true;
+        fScriptsTurn = true;
+        fTurn.notify_all();
+        fTurn.wait(lock, [&] { return fFinished; });
+    }
+    person.join();
+    return failure;
+}
+
+void ScreenPlayer::onTimer(std::uint32_t) {
+    ++fPassCount;
+    Look();
+    std::unique_lock lock(fMutex);
+    if (fFinished) return;
+    fScriptsTurn = true;
+    fTurn.notify_all();
+    fTurn.wait(lock, [&] { return !fScriptsTurn; });
+    // The script has ended: every loop, nested ones too, unwinds.
+    if (fFinished) fLoop.quit(0);
+}
+
+void ScreenPlayer::Yield() {
+    std::unique_lock lock(fMutex);
+    fScriptsTurn = false;
+    fTurn.notify_all();
+    fTurn.wait(lock, [&] { return fScriptsTurn; });
+    if (fAbort) throw Aborted{};
+}
+
+void ScreenPlayer::Look() {
+    // A sight is told on its third pass, when the screen or window has been drawn.
+    constexpr int kDrawnPasses = 3;
+    const std::int16_t screen = Screen();
+    if (screen != 0 && ++fScreens[screen] == kDrawnPasses && onFirstSight) onFirstSight(screen);
+    if (!fOptions.catalogue) return;
+    for (const SeenWindow& window : Windows()) {
+        if (window.templateNumber == 0) continue;
+        if (++fWindows[window.templateNumber] == kDrawnPasses && onFirstSight) onFirstSight(window.templateNumber);
+    }
+}
+
+void ScreenPlayer::Pass(int count) {
+    for (int i = 0; i < count; ++i) Yield();
+}
+
+void ScreenPlayer::WaitUntil(const std::string& what, const std::function<bool()>& done, int passes) {
+    const int bound = passes < 0 ? fOptions.passes : passes;
+    for (int pass = 0; !done(); ++pass) {
+        if (pass >= bound) Fail("waited " + std::to_string(bound) + " loop passes for " + what);
+        Yield();
+    }
+}
+
+void ScreenPlayer::Fail(const std::string& what) const { throw PlayFailure(what + "; " + Describe()); }
+
+void ScreenPlayer::Click(Point canvas, plat::MouseButton button) {
+    if (!fHands.Move(canvas)) Fail("the pointer could not move to " + std::to_string(canvas.h) + "," + std::to_string(canvas.v));
+    Yield();
+    if (!fHands.Press(canvas, button)) Fail("the press at " + std::to_string(canvas.h) + "," + std::to_string(canvas.v) + " was refused");
+    Yield();
+    if (!fHands.Release(canvas, button)) Fail("the release was refused");
+    Yield();
+}
+
+void ScreenPlayer::ClickView(std::int32_t id) {
+    TView* view = Find(id, true);
+    if (!view) Fail("no window shows the view \"" + TagText(id) + "\"");
+    const Rect rect = CanvasRect(view);
+    Click(Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
+void ScreenPlayer::ClickAt(TView* view, Point local, plat::MouseButton button) {
+    const Rect rect = CanvasRect(view);
+    Click(Point{rect.left + local.h, rect.top + local.v}, button);
+}
+
+void ScreenPlayer::PressKey(plat::VirtualKey key) {
+    if (!fHands.Key(key, true) || !fHands.Key(key, false)) Fail("the key " + std::to_string(key) + " was refused");
+    Yield();
+}
+
+void ScreenPlayer::Type(const std::string& text) {
+    for (char c : text) {
+        if (!fHands.Text(std::string(1, c))) Fail("typing was refused");
+        Yield();
+    }
+}
+
+bool ScreenPlayer::AnswerNotice() {
+    for (TWindow* window : gWindowList) {
+        if (!window->IsModal() || !window->IsVisible()) continue;
+        TView* okay = window->FindSubView(MakeId("okay"));
+        if (!okay || !okay->IsVisible()) continue;
+        const Rect rect = CanvasRect(okay);
+        Click(Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        return true;
+    }
+    return false;
+}
+
+// --- seeing ----------------------------------------------------------------------------------
+
+std::int16_t ScreenPlayer::Screen() { return Services().viewMgr ? Services().viewMgr->CurrentScreen() : 0; }
+
+namespace {
+
+// A view a person can see: its superviews are shown up to its window, which is on screen. A
+// plain picture button hides itself (its look is painted behind it) and still takes clicks.
+bool SeenOnScreen(TView* view) {
+    if (!view) return false;
+    TWindow* window = view->GetWindow();
+    if (!window || !window->IsVisible()) return false;
+    TView* above = view->GetSuperView();
+    return !above || above == window || above->IsVisible();
+}
+
+void Collect(TView* view, std::vector<SeenView>& out) {
+    TSubViewIterator each(view);
+    for (TView* sub = each.First(); sub; sub = each.Next()) {
+        out.push_back(SeenView{sub->GetId(), ScreenPlayer::CanvasRect(sub), sub->IsShown(), sub->IsEnabled()});
+        if (sub->IsShown()) Collect(sub, out);
+    }
+}
+
+void AllIds(TView* view, std::set<std::int32_t>& ids) {
+    TSubViewIterator each(view);
+    for (TView* sub = each.First(); sub; sub = each.Next()) {
+        ids.insert(sub->GetId());
+        AllIds(sub, ids);
+    }
+}
+
+} // namespace
+
+Rect ScreenPlayer::CanvasRect(TView* view) {
+    Point corner{0, 0};
+    view->LocalToGlobal(corner);
+    if (TWindow* window = view->GetWindow(); window && window != view) {
+        const Point at = window->GetLocation();
+        corner.h += at.h;
+        corner.v += at.v;
+    }
+    const Point size = view->GetSize();
+    return Rect{corner.h, corner.v, corner.h + size.h, corner.v + size.v};
+}
+
+TView* ScreenPlayer::Find(std::int32_t id, bool takingClicks) {
+    for (TWindow* window : gWindowList) {
+        if (!window->IsVisible()) continue;
+        TView* view = window->FindSubView(id);
+        if (!view || view == window || !SeenOnScreen(view) || (takingClicks && !view->IsEnabled())) continue;
+        const Rect rect = CanvasRect(view);
+        // Parked views wait off the canvas.
+        if (!rect.intersect(Rect{0, 0, 640, 480}).isEmpty()) return view;
+    }
+    return nullptr;
+}
+
+std::vector<SeenWindow> ScreenPlayer::Windows() const {
+    std::vector<SeenWindow> seen;
+    for (TWindow* window : gWindowList) {
+        if (!window->IsVisible()) continue;
+        SeenWindow look;
+        look.window = window;
+        const Point at = window->GetLocation();
+        const Point size = window->GetSize();
+        look.canvas = Rect{at.h, at.v, at.h + size.h, at.v + size.v};
+        look.modal = window->IsModal() != 0 && window->IsPosed();
+        Collect(window, look.views);
+        if (fOptions.catalogue) {
+            std::set<std::int32_t> ids;
+            AllIds(window, ids);
+            look.templateNumber = fOptions.catalogue->MatchWindow(size, ids);
+        }
+        seen.push_back(std::move(look));
+    }
+    return seen;
+}
+
+std::string ScreenPlayer::Describe() const {
+    std::ostringstream text;
+    text << "screen " << Screen() << "; windows:";
+    const std::vector<SeenWindow> windows = Windows();
+    if (windows.empty()) text << " none";
+    for (const SeenWindow& window : windows) {
+        text << " [" << (window.templateNumber ? std::to_string(window.templateNumber) : std::string("?")) << " at "
+             << window.canvas.left << "," << window.canvas.top << (window.modal ? " modal" : "") << ":";
+        int listed = 0;
+        for (const SeenView& view : window.views) {
+            if (!view.enabled || !view.shown || view.id == kBlankId) continue;
+            if (++listed > 12) {
+                text << " ...";
+                break;
+            }
+            text << " \"" << TagText(view.id) << "\"";
+        }
+        text << "]";
+    }
+    return text.str();
+}
