@@ -1236,6 +1236,12 @@ TEST_F(SdlWalk, TheHostWalksFromTheTitleThroughTheLobbyWithItsMessageWindow) {
         plat::ScopedHosts hosts(platform->loop());
         CNorlaApp app;
         ASSERT_TRUE(app.InitInstance({"/nologo"}));
+        // The program shuts down however the walk ends: the game factory must not outlive it
+        // into the next case of the same process.
+        struct Exit {
+            CNorlaApp& app;
+            ~Exit() { app.ExitInstance(); }
+        } exit{app};
         ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
         ASSERT_TRUE(ClickCanvas(530, 330));
         ASSERT_TRUE(PumpUntil([&] { return Screen() == 1509; })) << "the connection screen";
