@@ -27,6 +27,7 @@
 #include "services/TurnEngine.h"
 
 class TView;
+struct TCouncilTables;
 
 inline constexpr int32_t kNetStateNone = NetFourCC("nada");
 inline constexpr int32_t kNetStateSetup = NetFourCC("init");
@@ -80,6 +81,10 @@ public:
     // without arms) named `sender`. The default shows it as a notice.
     virtual void ShowTypedMessage(int16_t slot, const std::string& sender, const std::string& text);
 };
+
+// Kind 39 (NetCouncil.cpp): the council vote's tables as a message, and read back.
+NetMessage MakeCouncilMessage(const TCouncilTables& tables);
+TCouncilTables ReadCouncilMessage(const NetMessage& message);
 
 class TMultiplayerMgr : public TEventHandler, public IMultiplayerMgr, public INetListener {
     KV_DECLARE_CLASS(TMultiplayerMgr)
@@ -219,7 +224,8 @@ public:
     void SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,
                          int16_t commodity, bool clearOrder) override;
     void SendChangeMaster(int16_t country, int16_t power, int16_t how) override;
-    void SendGubernatorialCouncil() override {}
+    // Kind 39: the council vote's tables and the scores, to every player (NetCouncil.cpp).
+    void SendGubernatorialCouncil() override;
     void SendGameControl(int32_t code, int32_t value, int16_t slot);
     // A deal offered to a person's buyer, to every machine and this one; on the host the
     // offer stays open for the buyer's answer.
@@ -295,6 +301,8 @@ private:
     void HandleTradeOffer(const NetMessage& message);
     void HandleGameControl(const NetMessage& message);
     void HandleStream(const NetMessage& message);
+    // Kind 39 at a client: the host's council tables, taken whole or not at all.
+    void HandleCouncil(const NetMessage& message);
     // Kind 10: founds the capital a client reported on its own land; false (nothing
     // founded) for a tile that is not the reporting power's.
     bool FoundReportedCapital(const NetMessage& message);

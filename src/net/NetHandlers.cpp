@@ -173,6 +173,7 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
         return 1;
     case kMsgDealResults: HandleDealResults(message); return 1;
     case kMsgTileNews: ApplyTileNews(message); return 1;
+    case kMsgGubernatorialCouncil: HandleCouncil(message); return 1;
     case kMsgProvinceNews: ApplyProvinceNews(message); return 1;
     case kMsgChangeMaster:
         if (TCountry* country = CountryOf(message.I32(24))) {
