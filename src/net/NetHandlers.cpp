@@ -324,8 +324,8 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& message) {
             power->MarkConnectedTowns();
         }
     } else if (code == kCtlSave) {
-        if (const std::string name = ClientSaveName(fGameId); !name.empty()) {
-            Game().SaveClientCopy(name);
+        if (const std::string name = ClientSaveName(fGameId); name.empty() || !Game().SaveClientCopy(name)) {
+            plat::DebugLog("network: this machine's copy of game %d was not saved\n", fGameId);
         }
     } else if (plat::DebugLogOn()) {
         plat::DebugLog("network: control sub-command %08x left to its own handler\n", static_cast<unsigned>(code));
