@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/SavedGame.h"
-#include "port/plat/File.h"
-
 #include "economy/GreatPower.h"
+#include "engine/SavedGame.h"
 #include "map/MapMgr.h"
 #include "net/NetRecords.h"
+#include "port/plat/File.h"
 #include "services/GameObjects.h"
 #include "services/TurnEngine.h"
 

@@ -90,8 +90,8 @@ void TMultiplayerMgr::HandleGameOptions(const NetMessage& message) {
             return;
         }
         if (!Game().OpenClientCopy(copy)) {
-            // This machine holds no readable copy of the game: it cannot play it, and
-            // leaves the session (the host hands its slot to the computer).
+            // This machine holds no readable copy of the game (the load has said so): it
+            // cannot play it, and leaves the session and goes back to the title.
             plat::DebugLog("network: no copy %s of the loaded game here\n", copy.c_str());
             LeaveMultiplayer();
             Game().ReturnToTitle();
