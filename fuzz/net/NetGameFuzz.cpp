@@ -12,7 +12,8 @@
 // world, so it is not sent; answering an offer of its own changes treaties on both sides,
 // so the diplomacy tables are left out of the hash for that kind. What the host sends is
 // taken whole; only the kinds that move the phase machine or start a new game are held
-// back (they need a running loop).
+// back (they need a running loop), and so is a loaded game's options (they replace the
+// game or end the session).
 
 #include <cstdint>
 #include <cstdlib>
@@ -141,11 +142,13 @@ Game& TheGame() {
     return game;
 }
 
-// Host messages that need the phase machine or a new game.
+// Host messages that need the phase machine or a new game, and a loaded game's options
+// (the client opens its own copy of the game, or leaves the session without one).
 bool HeldBack(const NetMessage& message) {
     const int32_t kind = message.kind();
     return kind == kMsgGoAhead || kind == kMsgJediMindTrick ||
-           (kind == kMsgGameControl && (message.I32(24) == kCtlNewGame || message.I32(24) == kCtlQuit));
+           (kind == kMsgGameControl && (message.I32(24) == kCtlNewGame || message.I32(24) == kCtlQuit)) ||
+           (kind == kMsgInitGameOptions && message.I32(96) == NetFourCC("load"));
 }
 
 } // namespace

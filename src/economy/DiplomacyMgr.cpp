@@ -133,6 +133,14 @@ void CheckMatrix(const TDiplomacyMgr::Matrix& matrix, int low, int high) {
 
 bool ValidVote(uint8_t vote) { return vote == kOwnerNone || IsGreatPowerId(vote); }
 
+// A winner needs more votes than the other candidate and more than half of the provinces
+// that have an owner; -1 when neither has.
+int16_t CouncilWinnerOf(int16_t first, int16_t second, int32_t votes1, int32_t votes2, int32_t owned) {
+    if (votes2 < votes1 && votes1 > owned / 2) return first;
+    if (votes1 < votes2 && votes2 > owned / 2) return second;
+    return -1;
+}
+
 } // namespace
 
 // --- life -------------------------------------------------------------------------------------
@@ -569,11 +577,7 @@ void TDiplomacyMgr::CountCouncilVotes() {
     fVotes1 = static_cast<int16_t>(votes[0]);
     fVotes2 = static_cast<int16_t>(votes[1]);
     fAbstentions = static_cast<int16_t>(owned - votes[0] - votes[1]);
-    if (votes[1] < votes[0] && votes[0] > owned / 2) {
-        fCouncilWinner = b;
-    } else if (votes[0] < votes[1] && votes[1] > owned / 2) {
-        fCouncilWinner = c;
-    }
+    fCouncilWinner = CouncilWinnerOf(b, c, votes[0], votes[1], owned);
     if (IsNetworkHost()) {
         if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) multiplayer->SendGubernatorialCouncil();
     }
@@ -936,6 +940,46 @@ void TDiplomacyMgr::SetMatrices(std::span<const int16_t, kMatrixValues> in) {
             for (int16_t& value : row) value = in[at++];
         }
     }
+}
+
+void TDiplomacyMgr::CopyCouncil(TCouncilTables& out) const {
+    out.weight = fProvinceWeight;
+    out.vote = fProvinceVote;
+    out.margin = fProvinceMargin;
+    out.candidate1 = fCandidate1;
+    out.candidate2 = fCandidate2;
+    out.votes1 = fVotes1;
+    out.votes2 = fVotes2;
+    out.abstentions = fAbstentions;
+    out.scores = fScores;
+}
+
+bool TDiplomacyMgr::SetCouncil(const TCouncilTables& in) {
+    const auto within = [](const auto& values, int32_t low, int32_t high) {
+        return std::all_of(values.begin(), values.end(), [&](auto v) { return v >= low && v <= high; });
+    };
+    const auto candidate = [](int16_t id) { return id >= -1 && id < kFirstMinorId; };
+    const auto count = [](int16_t n) { return n >= 0 && n <= kProvinceCount; };
+    const int32_t counted = int32_t{in.votes1} + in.votes2 + in.abstentions;
+    const bool good = within(in.weight, 0, 32767) && std::all_of(in.vote.begin(), in.vote.end(), ValidVote) &&
+                      within(in.margin, -1, 32767) && candidate(in.candidate1) && candidate(in.candidate2) &&
+                      count(in.votes1) && count(in.votes2) && count(in.abstentions) && counted <= kProvinceCount &&
+                      std::all_of(in.scores.begin(), in.scores.end(),
+                                  [&](const auto& row) { return within(row, -kMostScore, kMostScore); });
+    if (!good) return false;
+    fProvinceWeight = in.weight;
+    fProvinceVote = in.vote;
+    fProvinceMargin = in.margin;
+    fCandidate1 = in.candidate1;
+    fCandidate2 = in.candidate2;
+    fVotes1 = in.votes1;
+    fVotes2 = in.votes2;
+    fAbstentions = in.abstentions;
+    fScores = in.scores;
+    fCouncilWinner = fCandidate1 >= 0 && fCandidate2 >= 0
+                         ? CouncilWinnerOf(fCandidate1, fCandidate2, fVotes1, fVotes2, counted)
+                         : int16_t{-1};
+    return true;
 }
 
 int16_t TDiplomacyMgr::Relation(int16_t a, int16_t b) const {

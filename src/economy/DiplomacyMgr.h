@@ -51,6 +51,20 @@ enum TContactLevel : int16_t {
     kContactEmbassy = 2,
 };
 
+// The council vote's tables, as a network host sends them to its clients after the vote.
+struct TCouncilTables {
+    std::array<int16_t, kProvinceCount> weight{};
+    std::array<uint8_t, kProvinceCount> vote{};   // a great power, or 255 for none
+    std::array<int16_t, kProvinceCount> margin{}; // -1: no vote
+    int16_t candidate1 = -1;
+    int16_t candidate2 = -1;
+    int16_t votes1 = 0;
+    int16_t votes2 = 0;
+    int16_t abstentions = 0;
+    std::array<std::array<int32_t, 3>, kFirstMinorId> scores{}; // military, relations, size
+    bool operator==(const TCouncilTables&) const = default;
+};
+
 inline constexpr int16_t kRelationStart = 100;
 inline constexpr int16_t kRelationAbsent = 251;
 inline constexpr int16_t kRelationSelf = 255;
@@ -228,6 +242,14 @@ public:
     static constexpr int kMatrixValues = 3 * kMatrixCells;
     void CopyMatrices(std::span<int16_t, kMatrixValues> out) const;
     void SetMatrices(std::span<const int16_t, kMatrixValues> in);
+    // The council vote's tables and the scores, copied out and taken whole. A value out of
+    // range (weights 0..32767, votes a great power or 255, margins -1..32767, candidates
+    // -1..6, counts 0..384 that sum to at most 384, scores within +-kMostScore) refuses
+    // them all. Taking them also takes the vote's winner, found from the counts as the
+    // vote itself finds it, so a machine that did not hold the vote ends the game alike.
+    static constexpr int32_t kMostScore = 1000000;
+    void CopyCouncil(TCouncilTables& out) const;
+    bool SetCouncil(const TCouncilTables& in);
 
 private:
     std::array<int16_t, kProvinceCount> fProvinceWeight{};

@@ -1,8 +1,13 @@
 #include "net/NetAdmission.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "economy/GreatPower.h"
+#include "engine/SavedGame.h"
 #include "map/MapMgr.h"
 #include "net/NetRecords.h"
+#include "port/plat/File.h"
 #include "services/GameObjects.h"
 #include "services/TurnEngine.h"
 
@@ -127,6 +132,18 @@ bool HostOnlyControl(int32_t code) {
 }
 
 std::string ClientSaveName(int32_t gameId) { return gameId > 0 ? "cli_" + std::to_string(gameId) : std::string(); }
+
+std::string ClientCopyPath(const std::string& copyName) {
+    // Only the very name ClientSaveName gives for some game id: no sign, no leading zero,
+    // no other character.
+    const std::string_view digits = std::string_view(copyName).substr(std::min<std::size_t>(copyName.size(), 4));
+    int32_t id = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (error != std::errc() || end != digits.data() + digits.size() || ClientSaveName(id) != copyName) {
+        return {};
+    }
+    return plat::PathInFolder(plat::UserDataFolder(), copyName + std::string(kSavedGameExtension));
+}
 
 NetRefusal AdmitMessage(const NetMessage& message, const NetAdmitContext& context, const INetRules& rules) {
     if (context.fromHost) {

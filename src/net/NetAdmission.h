@@ -63,6 +63,9 @@ bool HostOnlyControl(int32_t code);
 // for an id that is not positive (a game id is never 0, and no other character may reach a
 // file name from the network).
 std::string ClientSaveName(int32_t gameId);
+// The file of that copy in the user data folder (name and the saved-game extension); empty
+// for a name ClientSaveName cannot give.
+std::string ClientCopyPath(const std::string& copyName);
 
 // kNone when the message may be applied; otherwise why it may not.
 NetRefusal AdmitMessage(const NetMessage& message, const NetAdmitContext& context, const INetRules& rules);

@@ -173,6 +173,7 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
         return 1;
     case kMsgDealResults: HandleDealResults(message); return 1;
     case kMsgTileNews: ApplyTileNews(message); return 1;
+    case kMsgGubernatorialCouncil: HandleCouncil(message); return 1;
     case kMsgProvinceNews: ApplyProvinceNews(message); return 1;
     case kMsgChangeMaster:
         if (TCountry* country = CountryOf(message.I32(24))) {
@@ -323,8 +324,8 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& message) {
             power->MarkConnectedTowns();
         }
     } else if (code == kCtlSave) {
-        if (const std::string name = ClientSaveName(fGameId); !name.empty()) {
-            Game().SaveClientCopy(name);
+        if (const std::string name = ClientSaveName(fGameId); name.empty() || !Game().SaveClientCopy(name)) {
+            plat::DebugLog("network: this machine's copy of game %d was not saved\n", fGameId);
         }
     } else if (plat::DebugLogOn()) {
         plat::DebugLog("network: control sub-command %08x left to its own handler\n", static_cast<unsigned>(code));

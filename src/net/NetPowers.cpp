@@ -78,6 +78,13 @@ void TProxyGreatPower::AddTurnStartEvent(TTurnStartEvent* event) {
     FreeObject(event);
 }
 
+void TProxyGreatPower::GameOver() {
+    const int16_t slot = Id();
+    if (TMultiplayerMgr* net = Net()) {
+        net->Dehumanize(slot); // frees this power
+    }
+}
+
 // --- the host's own ----------------------------------------------------------------------
 
 int16_t THostGreatPower::ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) {

@@ -34,6 +34,9 @@ public:
     void ShowNewsScreen() override {}
     void AnswerOffers() override {}
     void DoMoneyLenders() override {}
+    // The person's power is beaten: the computer plays it on (this object is freed; the
+    // caller must not touch it afterwards) and the person's machine starts a new game.
+    void GameOver() override;
 };
 
 class THostGreatPower : public TGreatPower {

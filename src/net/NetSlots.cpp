@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "engine/SavedGame.h"
 #include "map/MapMgr.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetRecords.h"
 #include "port/plat/DebugLog.h"
+#include "port/plat/File.h"
 #include "services/Services.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
@@ -26,6 +28,17 @@ constexpr int16_t kTypedHeading = 7;
 // --- the running game's answers ------------------------------------------------------------
 
 std::string INetGame::WorldName() const { return gMapMgr != nullptr ? gMapMgr->fWorldName : std::string(); }
+
+bool INetGame::OpenClientCopy(const std::string& copyName) {
+    const std::string path = ClientCopyPath(copyName);
+    return !path.empty() && LoadGameFile(path);
+}
+
+bool INetGame::SaveClientCopy(const std::string& copyName) {
+    const std::string path = ClientCopyPath(copyName);
+    plat::MakeUserDataFolder(); // made on first use
+    return !path.empty() && SaveGameFile(path);
+}
 
 int32_t INetGame::Difficulty() const {
     const ITurnEngine* engine = TurnEngine();
@@ -76,7 +89,16 @@ void TMultiplayerMgr::HandleGameOptions(const NetMessage& message) {
             MessageRefused(message.sender(), NetRefusal::kBadIndex);
             return;
         }
-        Game().OpenClientCopy(copy);
+        if (!Game().OpenClientCopy(copy)) {
+            // This machine holds no readable copy of the game (the load has said so): it
+            // cannot play it, and leaves the session and goes back to the title.
+            plat::DebugLog("network: no copy %s of the loaded game here\n", copy.c_str());
+            LeaveMultiplayer();
+            Game().ReturnToTitle();
+            return;
+        }
+        fSetupScreen = nullptr;
+        fLounge = nullptr;
         fState = kNetStateRunning;
     } else if (fGameMode == kModeRandom) {
         Game().GenerateWorld(message.String(24, 33));

@@ -26,7 +26,10 @@ struct RecordingGame : INetGame {
     void PostNextPhase() override {}
     std::string WorldName() const override { return "Avalon"; }
     int32_t Difficulty() const override { return 2; }
-    void OpenClientCopy(const std::string& name) override { opened.push_back(name); }
+    bool OpenClientCopy(const std::string& name) override {
+        opened.push_back(name);
+        return true;
+    }
     void ShowTypedMessage(int16_t slot, const std::string& sender, const std::string& text) override {
         shown.push_back({slot, sender, text});
     }

@@ -1,0 +1,223 @@
+// A client's copy of a network game: this machine plays slot 1 (a client's own power),
+// every other great power is run from another machine. The host's control codes and its
+// capitals message take effect here, and the client's own copy of the game is written
+// and opened again by the game's id.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "NetGameFixture.h"
+#include "economy/GreatPower.h"
+#include "engine/SimMgr.h"
+#include "map/Town.h"
+#include "net/NetAdmission.h"
+#include "net/NetPowers.h"
+#include "port/plat/File.h"
+#include "services/GameObjects.h"
+#include "services/MapDrawing.h"
+#include "services/Services.h"
+
+namespace {
+
+constexpr int16_t kOwn = 1;
+constexpr int32_t kGameId = 4242;
+
+class RecordingDrawing : public IMapDrawing {
+public:
+    void RebuildCountryRegions() override { ++rebuilt; }
+    int rebuilt = 0;
+};
+
+class NetClientGame : public NetGameFixture {
+protected:
+    void SetUp() override {
+        NetGameFixture::SetUp();
+        if (HasFatalFailure()) return;
+        keptDrawing_ = Services().mapDrawing;
+        keptMode_ = gSimMgr->fNetMode;
+        keptLocal_ = gSimMgr->fLocalPower;
+        gSimMgr->fNetMode = kNetClient;
+        gSimMgr->fLocalPower = kOwn;
+        Services().multiplayerMgr = client_;
+        for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+            if (GreatPowerObject(slot) == nullptr) continue;
+            if (slot == kOwn) {
+                Become<TClientGreatPower>(slot, 1);
+                gSimMgr->fPlayerType[slot] = kPlayerHuman;
+            } else {
+                Become<TRemoteGreatPower>(slot, 0);
+                gSimMgr->fPlayerType[slot] = kPlayerRemote;
+            }
+        }
+        client_->SetSlotHolder(kOwn, clientId_);
+    }
+    void TearDown() override {
+        Services().mapDrawing = keptDrawing_;
+        gSimMgr->fNetMode = keptMode_;
+        gSimMgr->fLocalPower = keptLocal_;
+        NetGameFixture::TearDown();
+    }
+
+    // The power of `slot` becomes one of class T, with everything it held.
+    template <class T>
+    static void Become(int16_t slot, int16_t kind) {
+        auto* old = dynamic_cast<TGreatPower*>(GreatPowerObject(slot));
+        ASSERT_NE(old, nullptr);
+        auto* made = new T();
+        made->InitGreatPower(slot, kind);
+        old->MoveStateInto(*made);
+        SetCountryObject(slot, made);
+        old->Free();
+    }
+    static TGreatPower* Power(int16_t slot) { return dynamic_cast<TGreatPower*>(GreatPowerObject(slot)); }
+
+    // The message as the host sent it, handled at the client.
+    void AtClient(NetMessage message) {
+        message.setSender(host_->LocalPlayerId());
+        EXPECT_EQ(client_->HandleMessage(message), 1);
+    }
+    static NetMessage Control(const char (&code)[5], int32_t argument = 0) {
+        NetMessage control(kMsgGameControl, KindInfo(kMsgGameControl).size);
+        control.Put32(24, NetFourCC(code));
+        control.Put32(28, argument);
+        return control;
+    }
+    static NetMessage Options(int32_t id, const char (&mode)[5]) {
+        NetMessage options(kMsgInitGameOptions, KindInfo(kMsgInitGameOptions).size);
+        options.PutString(57, 35, "Fixture");
+        options.Put32(92, id);
+        options.Put32(96, NetFourCC(mode));
+        return options;
+    }
+    // Every town of `slot`'s power, connected or not.
+    static std::vector<bool> Connected(int16_t slot) {
+        std::vector<bool> connected;
+        TList* towns = Power(slot)->Towns();
+        for (int32_t i = 1; towns != nullptr && i <= towns->GetCount(); ++i) {
+            if (auto* town = dynamic_cast<TTown*>(towns->At(i))) connected.push_back(town->IsConnected());
+        }
+        return connected;
+    }
+    static void FlipConnected(int16_t slot) {
+        TList* towns = Power(slot)->Towns();
+        for (int32_t i = 1; towns != nullptr && i <= towns->GetCount(); ++i) {
+            if (auto* town = dynamic_cast<TTown*>(towns->At(i))) town->SetConnected(!town->IsConnected());
+        }
+    }
+
+    IMapDrawing* keptDrawing_ = nullptr;
+    int32_t keptMode_ = 0;
+    int16_t keptLocal_ = -1;
+};
+
+// 'rege' rebuilds the country regions at a client (the host draws its own).
+TEST_F(NetClientGame, TheHostsRegionsCodeRebuildsTheCountryRegions) {
+    RecordingDrawing drawing;
+    Services().mapDrawing = &drawing;
+    AtClient(Control("rege"));
+    EXPECT_EQ(drawing.rebuilt, 1);
+}
+
+// 'tras' recomputes which of this machine's own towns the railways reach; the towns of
+// powers run elsewhere are left as the host sent them.
+TEST_F(NetClientGame, TheHostsRailCodeRecomputesOnlyTheOwnPowersTowns) {
+    const int16_t remote = kOwn == 0 ? 1 : 0;
+    const std::vector<bool> own = Connected(kOwn);
+    ASSERT_FALSE(own.empty());
+    FlipConnected(kOwn);
+    FlipConnected(remote);
+    const std::vector<bool> remoteFlipped = Connected(remote);
+    ASSERT_NE(Connected(kOwn), own);
+    AtClient(Control("tras"));
+    EXPECT_EQ(Connected(kOwn), own);
+    EXPECT_EQ(Connected(remote), remoteFlipped);
+}
+
+// Kind 11: every capital the host founded for a power run elsewhere is set here, with the
+// country's name; this machine's own power keeps its capital and its name.
+TEST_F(NetClientGame, TheCapitalsReachThePowersRunElsewhereButNeverTheOwn) {
+    const int16_t remote = 2;
+    const int16_t remoteSite = TileOf(remote);
+    const int16_t ownSite = TileOf(kOwn);
+    ASSERT_GE(remoteSite, 0);
+    ASSERT_GE(ownSite, 0);
+    const int32_t ownCapital = Power(kOwn)->CapitalTile();
+    const std::string ownName = Power(kOwn)->GetName();
+    NetMessage sites(kNetMsgAllCitySites, KindInfo(kNetMsgAllCitySites).size);
+    for (int16_t id = 0; id < kCountryCount; ++id) sites.Put16(28 + 2 * static_cast<std::size_t>(id), -1);
+    sites.Put16(28 + 2 * remote, remoteSite);
+    sites.PutString(74 + 33 * remote, 33, "Farport");
+    sites.PutString(833 + 33 * remote, 33, "Remotia");
+    sites.Put16(28 + 2 * kOwn, ownSite);
+    sites.PutString(74 + 33 * kOwn, 33, "Nowhere");
+    sites.PutString(833 + 33 * kOwn, 33, "Impostoria");
+    AtClient(sites);
+
+    EXPECT_EQ(Power(remote)->CapitalTile(), remoteSite);
+    EXPECT_EQ(Power(remote)->GetName(), "Remotia");
+    EXPECT_NE(gMapMgr->fTiles[static_cast<std::size_t>(remoteSite)].fSite & kSiteNationalCapital, 0);
+    std::string province;
+    gMapMgr->GetProvinceName(gMapMgr->fTiles[static_cast<std::size_t>(remoteSite)].fProvince, province);
+    EXPECT_EQ(province, "Farport");
+
+    EXPECT_EQ(Power(kOwn)->CapitalTile(), ownCapital);
+    EXPECT_EQ(Power(kOwn)->GetName(), ownName);
+}
+
+// 'save' writes this machine's copy as "cli_" and the game id in the user data folder; a
+// loaded game's options open that copy again (whatever changed since), with this
+// machine's own power and the powers run elsewhere as they were, and the game runs.
+TEST_F(NetClientGame, TheSavedCopyIsWrittenByTheGameIdAndOpensAgain) {
+    AtClient(Options(kGameId, "scn0"));
+    ASSERT_EQ(client_->GameId(), kGameId);
+    const std::string path = ClientCopyPath("cli_4242");
+    ASSERT_FALSE(path.empty());
+    std::remove(path.c_str());
+
+    AtClient(Control("save"));
+    std::vector<uint8_t> copy;
+    ASSERT_TRUE(plat::ReadWholeFile(path, copy));
+    const std::vector<uint8_t> running = game_.Save("running");
+    EXPECT_TRUE(copy == running) << "the copy is the running game";
+    const int32_t cash = Power(kOwn)->Cash();
+    Power(kOwn)->AddCash(12345);
+
+    AtClient(Options(kGameId, "load"));
+    EXPECT_EQ(Power(kOwn)->Cash(), cash);
+    EXPECT_EQ(client_->State(), kNetStateRunning);
+    EXPECT_TRUE(client_->IsClient());
+    EXPECT_NE(dynamic_cast<TClientGreatPower*>(GreatPowerObject(kOwn)), nullptr);
+    EXPECT_NE(dynamic_cast<TRemoteGreatPower*>(GreatPowerObject(2)), nullptr);
+}
+
+// A loaded game this machine holds no copy of cannot be played here: the client leaves the
+// session and goes back to the title, its game untouched meanwhile.
+TEST_F(NetClientGame, WithoutItsCopyAClientLeavesTheLoadedGame) {
+    std::remove(ClientCopyPath("cli_777").c_str());
+    const TObject* own = GreatPowerObject(kOwn);
+    const int32_t cash = Power(kOwn)->Cash();
+    AtClient(Options(777, "load"));
+    EXPECT_EQ(GreatPowerObject(kOwn), own);
+    EXPECT_EQ(Power(kOwn)->Cash(), cash);
+    EXPECT_FALSE(client_->IsClient());
+    EXPECT_NE(client_->State(), kNetStateRunning);
+    EXPECT_TRUE(gSimMgr->IsEnding());
+}
+
+// Only a name the game id gives reaches a file.
+TEST(NetClientCopyPath, TakesOnlyTheNameOfAGameId) {
+    const struct {
+        const char* name;
+        bool path;
+    } rows[] = {{"cli_4242", true}, {"cli_2147483647", true}, {"cli_2147483648", false}, {"cli_0", false},
+                {"cli_-5", false},  {"cli_007", false},       {"cli_", false},           {"cli_12/..", false},
+                {"slot1", false},   {"cli_1 ", false},        {"", false}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(!ClientCopyPath(row.name).empty(), row.path) << row.name;
+    }
+    EXPECT_TRUE(ClientCopyPath("cli_4242").ends_with("cli_4242.kvn"));
+}
+
+} // namespace
