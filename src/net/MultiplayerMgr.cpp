@@ -588,6 +588,10 @@ void TMultiplayerMgr::SendGameControl(int32_t code, int32_t value, int16_t slot)
 
 void TMultiplayerMgr::SendNewGame() { SendGameControl(NetFourCC("newg"), 0, -2); }
 
+void TMultiplayerMgr::SendSaveCopies() {
+    if (IsHost()) SendGameControl(NetFourCC("save"), 0, -2);
+}
+
 void TMultiplayerMgr::SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,
                                       int16_t commodity, bool clearOrder) {
     NetMessage deal = MakeDealResults(static_cast<int16_t>(fCurrentPhase),

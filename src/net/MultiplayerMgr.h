@@ -209,6 +209,7 @@ public:
 
     // --- senders -----------------------------------------------------------------------
     void SendNewGame() override;
+    void SendSaveCopies() override;
     void SendTradeManager() override;
     void SendChangeProvinceOwner(int16_t province, int16_t owner) override;
     void SendTown(TTown& town) override;

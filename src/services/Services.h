@@ -410,6 +410,9 @@ public:
     virtual void SetMessagePumping(bool /*on*/) {}
     // A host tells every player that a new game starts (game control 'newg').
     virtual void SendNewGame() = 0;
+    // A host that saved a network game tells every player to save its own copy (game control
+    // 'save'), the copy a later load of the game opens on that player's machine.
+    virtual void SendSaveCopies() {}
     // Sends the whole trade manager to every player.
     virtual void SendTradeManager() = 0;
     // The go-ahead: every machine runs the phase recorded by BeginPhase.

@@ -292,6 +292,7 @@ public:
     void FinishPhase() override { Record("FinishPhase"); }
     void PumpMessages() override { Record("PumpMessages"); }
     void SendNewGame() override { Record("SendNewGame"); }
+    void SendSaveCopies() override { Record("SendSaveCopies"); }
     void SendTradeManager() override { Record("SendTradeManager"); }
     void SendGoAhead() override { Record("SendGoAhead"); }
     void SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,

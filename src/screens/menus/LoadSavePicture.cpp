@@ -72,7 +72,10 @@ bool TLoadSavePicture::ListSlots() {
         const auto header = plat::FileExists(path) ? ReadSaveSlotHeader(path) : std::nullopt;
         if (header && networkSave && network && header->gameId == network->GameId()) {
             gSaveGameName = header->name;
-            if (SaveGameToSlot(slot, kNetworkSlotPrefix) && gSimMgr) gSimMgr->PostNextPhase();
+            if (SaveGameToSlot(slot, kNetworkSlotPrefix)) {
+                if (IMultiplayerMgr* players = Services().multiplayerMgr) players->SendSaveCopies();
+                if (gSimMgr) gSimMgr->PostNextPhase();
+            }
             return false;
         }
         if (!line) continue;
@@ -161,19 +164,23 @@ void TLoadSavePicture::Leave() {
 
 void TLoadSavePicture::Accept() {
     if (fSlot == -1) return;
+    // A network game's slots are the "mult" files the screen lists, whichever way it goes.
     if (fLoading) {
-        LoadGameFromSlot(fSlot, kSlotPrefix);
+        LoadGameFromSlot(fSlot, SlotPrefix());
         return;
     }
     std::string name;
     if (auto* field = dynamic_cast<TEditText*>(FindSubView(MakeId("slot")))) field->GetEditText(name);
     if (name.size() > kMaxSaveName) name.resize(kMaxSaveName);
     gSaveGameName = name;
-    if (!SaveGameToSlot(fSlot, kSlotPrefix)) {
+    if (!SaveGameToSlot(fSlot, SlotPrefix())) {
         // The game goes on only once it is saved: the screen stays and says so.
         if (IViewMgr* views = Services().viewMgr) views->ShowMessage(GetGameString(kTextList, kNotSavedEntry));
         return;
     }
+    // Each player keeps a copy of its own, which a load of this game opens on its machine.
+    if (gSimMgr && gSimMgr->IsNetworkGame())
+        if (IMultiplayerMgr* players = Services().multiplayerMgr) players->SendSaveCopies();
     if (gSimMgr) gSimMgr->PostNextPhase();
 }
 

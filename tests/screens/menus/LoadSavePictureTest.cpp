@@ -239,6 +239,48 @@ TEST_F(LoadSaveScreen, ANetworkSaveGoesStraightIntoTheFirstSlotOfItsGame) {
     EXPECT_EQ(ReadSaveSlotPreview(SlotFileName(6, "mult"))->powerName, "A") << "the first slot wins";
 }
 
+// A network game's save goes into the "mult" slot the screen lists, and each player is told to
+// keep its own copy (which a later load of the game opens on its machine); a game of one
+// machine tells nobody. Loading in a network game reads the listed "mult" file.
+TEST_F(LoadSaveScreen, ANetworkGameSavesAndLoadsTheListedSlotAndEveryPlayerKeepsACopy) {
+    struct Case {
+        const char* name;
+        bool network;
+        const char* prefix;
+        const char* other;
+        bool tellsPlayers;
+    };
+    const Case cases[] = {
+        {"one machine", false, "slot", "mult", false},
+        {"network host", true, "mult", "slot", true},
+    };
+    BuildGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.Sim().fNetMode = c.network ? kNetHost : kNetSingle;
+        h.Sim().fNetGame = c.network;
+        s.gameId = 77;
+        std::filesystem::remove(SlotFileName(2, c.prefix));
+        TLoadSavePicture* screen = Open(false);
+        ASSERT_NE(screen, nullptr);
+        Send(screen, 13, "slt2");
+        const Outcome saved = Send(screen, 10, "okay");
+        EXPECT_EQ(saved.steps, 1) << "the game goes on";
+        EXPECT_TRUE(plat::FileExists(SlotFileName(2, c.prefix))) << "saved where the screen lists it";
+        EXPECT_FALSE(plat::FileExists(SlotFileName(2, c.other)));
+        EXPECT_EQ(std::count(saved.log.begin(), saved.log.end(), "SendSaveCopies"), c.tellsPlayers ? 1 : 0);
+
+        screen = Open(true);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(Shown("slt2")) << "the saved slot is listed";
+        Send(screen, 13, "slt2");
+        const std::uint32_t serial = h.Sim().GameSerial();
+        Send(screen, 10, "okay");
+        EXPECT_NE(h.Sim().GameSerial(), serial) << "the listed slot loads";
+        std::filesystem::remove(SlotFileName(2, c.prefix));
+    }
+}
+
 TEST_F(LoadSaveScreen, SlotFilesAreCheckedBeforeTheyAreShown) {
     struct Case {
         const char* name;
