@@ -139,7 +139,9 @@ int TResourceMgr::ReferenceCount(std::int16_t id) const {
 
 CDibPalette* TResourceMgr::GetGamePalette() {
     if (fGamePalette) return fGamePalette.get();
-    CDib* picture = GetPicture(kPalettePicture);
+    // Asked for its colours, not to be drawn: callers do without a palette until the picture
+    // library holds picture 950, so its absence here is not counted.
+    CDib* picture = GetOptionalPicture(kPalettePicture);
     if (!picture) return nullptr;
     auto palette = std::make_unique<CDibPalette>();
     const bool built = palette->FromDibColorTable(*picture);

@@ -70,7 +70,8 @@ public:
     void ReleasePictureByDib(CDib* dib);
 
     // The game palette, built on first use from picture 950's colour table and kept for the
-    // run (the picture itself is released again). Null while there is no picture 950.
+    // run (the picture itself is released again). Null while there is no picture 950; asking
+    // then is not counted as a missing picture (callers do without a palette meanwhile).
     CDibPalette* GetGamePalette();
     // Its 256 entries; null while there is no game palette.
     const std::vector<PaletteEntry>* GetGamePaletteEntries();

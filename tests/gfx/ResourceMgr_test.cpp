@@ -228,6 +228,18 @@ TEST_F(ResourceMgrTest, AddPictureToATakenIdAddsAReferenceAndDropsTheOffer) {
     EXPECT_EQ(mgr.ReferenceCount(600), 1);
 }
 
+// The game palette is asked for before the picture library is open (the program's cursors
+// fall back to a grey ramp then): that wait is not a missing picture.
+TEST(ResourceMgrLibraryTest, AskingForThePaletteBeforeThePicturesAreOpenIsNotTallied) {
+    plat::ResetTallies();
+    TResourceMgr mgr;
+    EXPECT_EQ(mgr.GetGamePalette(), nullptr);
+    EXPECT_EQ(plat::RunTallies().missingPictures, 0u);
+    EXPECT_EQ(mgr.GetPicture(950), nullptr) << "asked for to be drawn";
+    EXPECT_EQ(plat::RunTallies().missingPictures, 1u);
+    plat::ResetTallies();
+}
+
 TEST(ResourceMgrLibraryTest, WithoutLibrariesEveryLookupFindsNothing) {
     packtest::Scratch dir;
     TResourceMgr mgr;
