@@ -1,6 +1,7 @@
 #include "gfx/ResourceMgr.h"
 
 #include "gfx/Dib.h"
+#include "port/plat/Tallies.h"
 
 #include <algorithm>
 
@@ -63,18 +64,37 @@ TResourceMgr::TPictureEntry* TResourceMgr::FindEntry(CDib* dib) const {
     return it == fPicturesByDib.end() ? nullptr : it->second;
 }
 
-CDib* TResourceMgr::GetPicture(std::int16_t id) {
+CDib* TResourceMgr::GetPicture(std::int16_t id) { return LoadPicture(id, true); }
+
+CDib* TResourceMgr::GetOptionalPicture(std::int16_t id) { return LoadPicture(id, false); }
+
+namespace {
+
+std::span<const std::uint8_t> FindPicture(const gfx::Pack* library, std::int16_t id) {
+    if (!library) return {};
+    std::span<const std::uint8_t> blob = library->find(gfx::PackType::Bitmap, std::to_string(id) + ".BMP");
+    if (!blob.data()) blob = library->find(gfx::PackType::Bitmap, static_cast<std::uint16_t>(id));
+    return blob;
+}
+
+} // namespace
+
+CDib* TResourceMgr::LoadPicture(std::int16_t id, bool countMiss) {
     if (TPictureEntry* entry = FindEntry(id)) {
         ++entry->refCount;
         return entry->dib.get();
     }
-    if (!fPictureLibrary) return nullptr;
-    std::span<const std::uint8_t> blob = fPictureLibrary->find(gfx::PackType::Bitmap, std::to_string(id) + ".BMP");
-    if (!blob.data()) blob = fPictureLibrary->find(gfx::PackType::Bitmap, static_cast<std::uint16_t>(id));
-    if (!blob.data()) return nullptr;
+    const std::span<const std::uint8_t> blob = FindPicture(fPictureLibrary, id);
     auto dib = std::make_unique<CDib>();
-    if (!dib->UsePackBlob(blob.data(), blob.size())) return nullptr;
+    if (!blob.data() || !dib->UsePackBlob(blob.data(), blob.size())) {
+        if (countMiss) plat::CountMissingPicture(id);
+        return nullptr;
+    }
     return AddPicture(id, dib.release());
+}
+
+bool TResourceMgr::HasPicture(std::int16_t id) const {
+    return FindEntry(id) != nullptr || FindPicture(fPictureLibrary, id).data() != nullptr;
 }
 
 CDib* TResourceMgr::AddPicture(std::int16_t id, CDib* dib) {
@@ -119,7 +139,9 @@ int TResourceMgr::ReferenceCount(std::int16_t id) const {
 
 CDibPalette* TResourceMgr::GetGamePalette() {
     if (fGamePalette) return fGamePalette.get();
-    CDib* picture = GetPicture(kPalettePicture);
+    // Asked for its colours, not to be drawn: callers do without a palette until the picture
+    // library holds picture 950, so its absence here is not counted.
+    CDib* picture = GetOptionalPicture(kPalettePicture);
     if (!picture) return nullptr;
     auto palette = std::make_unique<CDibPalette>();
     const bool built = palette->FromDibColorTable(*picture);
@@ -139,16 +161,27 @@ std::span<const std::uint8_t> TResourceMgr::FindString(std::int64_t id) const {
     return fStringLibrary->find(gfx::PackType::String, static_cast<std::uint32_t>(id));
 }
 
-int TResourceMgr::GetString(std::string& out, std::int32_t id) const {
+bool TResourceMgr::ReadString(std::string& out, std::int64_t id, std::size_t limit, bool countMiss) const {
     const auto text = FindString(id);
-    out.assign(reinterpret_cast<const char*>(text.data()), std::min(text.size(), kMaxString));
+    out.assign(reinterpret_cast<const char*>(text.data()), std::min(text.size(), limit));
+    // An entry that is there (even empty) has its bytes; a missing one has none.
+    const bool found = text.data() != nullptr;
+    if (!found && countMiss) plat::CountMissingString(static_cast<std::int32_t>(id));
+    return found;
+}
+
+int TResourceMgr::GetString(std::string& out, std::int32_t id) const {
+    ReadString(out, id, kMaxString, true);
     return 1;
 }
 
 int TResourceMgr::GetIndString(std::string& out, std::int16_t list, std::int16_t index) const {
-    const auto text = FindString(std::int64_t{list} * 100 + index);
-    out.assign(reinterpret_cast<const char*>(text.data()), std::min(text.size(), kMaxIndString));
+    ReadString(out, std::int64_t{list} * 100 + index, kMaxIndString, true);
     return 1;
+}
+
+bool TResourceMgr::GetOptionalString(std::string& out, std::int32_t id) const {
+    return ReadString(out, id, kMaxString, false);
 }
 
 void GetIndStringPacked(std::string& out, std::uint16_t packed) {

@@ -55,8 +55,13 @@ public:
 
     // Picture id with one more reference: from the cache, else loaded from the picture
     // library (first the bitmap named "<id>.BMP", then the bitmap numbered id as an unsigned
-    // 16-bit value). Null when the library has no such picture; nothing is cached then.
+    // 16-bit value). Null when the library has no such picture; nothing is cached then, and
+    // the miss is counted in the run's tallies (a picture asked for to draw and not there).
     CDib* GetPicture(std::int16_t id);
+    // The same for a picture that may be absent on purpose: a miss is not counted.
+    CDib* GetOptionalPicture(std::int16_t id);
+    // Whether the picture is cached or in the library; loads nothing and counts nothing.
+    bool HasPicture(std::int16_t id) const;
     // One more (or one less) reference to a cached picture; an uncached id or bitmap, or
     // null, is ignored. The last release deletes the bitmap and forgets the entry.
     void RetainPicture(std::int16_t id);
@@ -65,7 +70,8 @@ public:
     void ReleasePictureByDib(CDib* dib);
 
     // The game palette, built on first use from picture 950's colour table and kept for the
-    // run (the picture itself is released again). Null while there is no picture 950.
+    // run (the picture itself is released again). Null while there is no picture 950; asking
+    // then is not counted as a missing picture (callers do without a palette meanwhile).
     CDibPalette* GetGamePalette();
     // Its 256 entries; null while there is no game palette.
     const std::vector<PaletteEntry>* GetGamePaletteEntries();
@@ -75,10 +81,15 @@ public:
     }
 
     // out = string id of the string library, cut to 4095 characters; empty when missing.
-    // Always returns 1.
+    // Always returns 1. A string the library lacks is counted in the run's tallies (an entry
+    // that is there but empty is not).
     int GetString(std::string& out, std::int32_t id) const;
     // out = string list * 100 + index, cut to 255 characters; empty when missing. Returns 1.
+    // Counted like GetString.
     int GetIndString(std::string& out, std::int16_t list, std::int16_t index) const;
+    // GetString for a caller that probes (a list read until its first missing entry): true
+    // when the library has the string, and a miss is not counted.
+    bool GetOptionalString(std::string& out, std::int32_t id) const;
 
     // Enters a bitmap (which the cache then owns) under id with one reference; when id is
     // already cached, adds a reference to the cached picture instead and deletes the offered
@@ -101,6 +112,8 @@ private:
     const gfx::Pack* OpenLibrary(const std::string& path, const gfx::Pack*& slot);
     const gfx::Pack* UseLibrary(std::unique_ptr<gfx::Pack> pack, const gfx::Pack*& slot);
     std::span<const std::uint8_t> FindString(std::int64_t id) const;
+    CDib* LoadPicture(std::int16_t id, bool countMiss);
+    bool ReadString(std::string& out, std::int64_t id, std::size_t limit, bool countMiss) const;
 
     // Cached bitmaps use the packs' memory: the packs are declared first so that they are
     // destroyed last (the destructor also clears the cache first).

@@ -45,6 +45,7 @@
 #include "port/plat/EventLoop.h"
 #include "port/plat/Failure.h"
 #include "port/plat/Platform.h"
+#include "port/plat/Tallies.h"
 
 KV_IMPLEMENT_CLASS(TMissingScreenPanel, TView)
 KV_IMPLEMENT_CLASS(TScreenIncludeView, TIncludeView)
@@ -158,6 +159,7 @@ TViewMgr::OptionsDialogRunner gOptionsDialogRunner = nullptr;
 // --- the panel of a missing screen -------------------------------------------------------------
 
 void TMissingScreenPanel::SetScreen(std::int16_t screen) {
+    plat::CountPlaceholderPanel(screen);
     fScreen = screen;
     fCanContinue = true;
     ForceRedraw();

@@ -10,7 +10,10 @@ public:
     // Serves the given manager's strings, or the program's (gResourceMgr) when none.
     explicit TResourceStringSource(const TResourceMgr* mgr = nullptr) : fMgr(mgr) {}
     // A missing entry and an empty one look alike in the library: both answer false.
+    // GetString counts a string the library lacks in the run's tallies; GetOptionalString
+    // does not.
     bool GetString(int32_t id, std::string& out) override;
+    bool GetOptionalString(int32_t id, std::string& out) override;
 
 private:
     const TResourceMgr* fMgr;

@@ -15,3 +15,11 @@ std::string GetGameString(int16_t list, int16_t entry) {
     }
     return text;
 }
+
+std::string GetOptionalGameString(int16_t list, int16_t entry) {
+    std::string text;
+    if (gStringSource == nullptr || !gStringSource->GetOptionalString(GameStringId(list, entry), text)) {
+        text.clear();
+    }
+    return text;
+}

@@ -10,8 +10,12 @@
 class IStringSource {
 public:
     virtual ~IStringSource() = default;
-    // Fills `out` and returns true when the source has the string; false otherwise.
+    // Fills `out` and returns true when the source has the string; false otherwise. The
+    // string is read for display: a source that keeps the run's tallies counts a miss.
     virtual bool GetString(int32_t id, std::string& out) = 0;
+    // The same for a caller that probes (a list read until its first missing entry): a miss
+    // is not counted.
+    virtual bool GetOptionalString(int32_t id, std::string& out) { return GetString(id, out); }
 };
 
 // The program-wide source (not owned); null when none is installed.
@@ -25,3 +29,5 @@ constexpr int32_t GameStringId(int16_t list, int16_t entry) {
 
 // Entry `entry` (counted from 0) of string list `list`; empty when missing.
 std::string GetGameString(int16_t list, int16_t entry);
+// The same for a caller that probes whether the entry exists; a miss is not counted.
+std::string GetOptionalGameString(int16_t list, int16_t entry);

@@ -42,6 +42,7 @@
 #include "screens/army/Garrison.h"
 #include "screens/army/NavyRoster.h"
 #include "support/plat/PoseSteps.h"
+#include "port/plat/Tallies.h"
 #include "support/TradeWalkSupport.h"
 #include "support/WorldQueries.h"
 #include "services/StringSource.h"
@@ -1612,6 +1613,39 @@ TEST_F(CityWalk, APartOfTheCityPaintedAgainShowsTheSamePicture) {
             for (int x = onCanvas.left; x < onCanvas.right; ++x) changed += Canvas(x, y) != before[i++] ? 1 : 0;
         EXPECT_EQ(changed, 0) << "of " << i << " pixels in " << part.left << "," << part.top;
     }
+}
+
+// --- the built game's packs: nothing missing, nothing failing ------------------------------------
+
+// The program with every pack of the built game, as a player has it.
+class BuiltPacksWalk : public UnitBarsWalk {
+protected:
+    void StartWithTheBuiltPacks() {
+        for (const char* pack : {"english.klb", "pictures.kpk", "data.kpk", "sounds.kpk", "kalvenor.kpk"})
+            std::filesystem::copy_file(std::string(KV_GAME_DIR) + "/" + pack, game.File(pack),
+                                       std::filesystem::copy_options::overwrite_existing);
+        Store("ENGLISH", 0);
+        ASSERT_TRUE(Start());
+        headless.drain();
+    }
+};
+
+// From the start (the splash included) through the title, the new world and the paper to
+// turn 1's map, the run asks for no picture or text the packs lack, meets no numbered
+// panel and shows no failure.
+TEST_F(BuiltPacksWalk, FromTheStartToTurnOnesMapNothingIsMissingAndNothingFails) {
+    plat::ResetTallies();
+    StartWithTheBuiltPacks();
+    BeginNewGame();
+    if (HasFatalFailure()) return;
+    Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenMap);
+    ASSERT_NE(MapScreen(), nullptr);
+    const plat::Tallies& tallies = plat::RunTallies();
+    EXPECT_TRUE(tallies.Clean()) << tallies.Report();
+    EXPECT_TRUE(Boxes().empty());
+    plat::ResetTallies();
 }
 
 // --- the diplomacy and technology screens from the map's tool bar ---------------------------------

@@ -2,6 +2,7 @@
 
 #include "gfx/Dib.h"
 #include "pack/PackWriter.h"
+#include "port/plat/Tallies.h"
 
 #include "PackTestSupport.h"
 
@@ -34,6 +35,7 @@ protected:
         ASSERT_TRUE(strings.addString(4600, "[1] trades [2] with [1]"));
         ASSERT_TRUE(strings.addString(12345, kLong300));
         ASSERT_TRUE(strings.addString(700000, kLong5000));
+        ASSERT_TRUE(strings.addString(4505, "")); // an entry left empty on purpose
         picturePath = dir.write("pictures.kpk", pictures.finish());
         stringPath = dir.write("strings.kpk", strings.finish());
         ASSERT_NE(mgr.OpenPictureLibrary(picturePath), nullptr) << mgr.LastError();
@@ -226,6 +228,18 @@ TEST_F(ResourceMgrTest, AddPictureToATakenIdAddsAReferenceAndDropsTheOffer) {
     EXPECT_EQ(mgr.ReferenceCount(600), 1);
 }
 
+// The game palette is asked for before the picture library is open (the program's cursors
+// fall back to a grey ramp then): that wait is not a missing picture.
+TEST(ResourceMgrLibraryTest, AskingForThePaletteBeforeThePicturesAreOpenIsNotTallied) {
+    plat::ResetTallies();
+    TResourceMgr mgr;
+    EXPECT_EQ(mgr.GetGamePalette(), nullptr);
+    EXPECT_EQ(plat::RunTallies().missingPictures, 0u);
+    EXPECT_EQ(mgr.GetPicture(950), nullptr) << "asked for to be drawn";
+    EXPECT_EQ(plat::RunTallies().missingPictures, 1u);
+    plat::ResetTallies();
+}
+
 TEST(ResourceMgrLibraryTest, WithoutLibrariesEveryLookupFindsNothing) {
     packtest::Scratch dir;
     TResourceMgr mgr;
@@ -239,4 +253,69 @@ TEST(ResourceMgrLibraryTest, WithoutLibrariesEveryLookupFindsNothing) {
     EXPECT_NE(mgr.LastError().find("bad.kpk"), std::string::npos) << mgr.LastError();
     EXPECT_EQ(mgr.OpenStringLibrary(dir.file("none.kpk")), nullptr);
     EXPECT_EQ(mgr.GetPicture(950), nullptr);
+}
+
+// A picture or string asked for to be shown and not in the packs is counted in the run's
+// tallies; one that is there, an entry left empty, and the lookups made to probe are not.
+TEST_F(ResourceMgrTest, OnlyAPictureOrStringShownAndMissingIsTallied) {
+    struct Case {
+        const char* name;
+        void (*lookUp)(TResourceMgr&);
+        std::uint32_t pictures;
+        std::uint32_t strings;
+        std::int32_t named; // the id the tallies name, 0: none
+    };
+    const std::vector<Case> cases{
+        {"picture there", [](TResourceMgr& m) { m.ReleasePictureByDib(m.GetPicture(1234)); }, 0, 0, 0},
+        {"picture by name", [](TResourceMgr& m) { m.ReleasePictureByDib(m.GetPicture(77)); }, 0, 0, 0},
+        {"picture missing", [](TResourceMgr& m) { EXPECT_EQ(m.GetPicture(4321), nullptr); }, 1, 0, 4321},
+        {"picture missing twice", [](TResourceMgr& m) { m.GetPicture(4321); m.GetPicture(4321); }, 2, 0, 4321},
+        {"optional picture missing", [](TResourceMgr& m) { EXPECT_EQ(m.GetOptionalPicture(4321), nullptr); }, 0, 0, 0},
+        {"optional picture there",
+         [](TResourceMgr& m) {
+             CDib* dib = m.GetOptionalPicture(1234);
+             EXPECT_NE(dib, nullptr);
+             m.ReleasePictureByDib(dib);
+         }, 0, 0, 0},
+        {"probing pictures",
+         [](TResourceMgr& m) {
+             EXPECT_TRUE(m.HasPicture(1234));
+             EXPECT_TRUE(m.HasPicture(77));
+             EXPECT_FALSE(m.HasPicture(4321));
+             EXPECT_EQ(m.CachedCount(), 0u) << "a probe loads nothing";
+         }, 0, 0, 0},
+        {"string there", [](TResourceMgr& m) { std::string s; m.GetString(s, 4503); }, 0, 0, 0},
+        {"string left empty", [](TResourceMgr& m) { std::string s; m.GetString(s, 4505); }, 0, 0, 0},
+        {"string missing", [](TResourceMgr& m) { std::string s; m.GetString(s, 4599); }, 0, 1, 4599},
+        {"list entry missing", [](TResourceMgr& m) { std::string s; m.GetIndString(s, 46, 1); }, 0, 1, 4601},
+        {"packed entry missing", [](TResourceMgr&) { std::string s; GetIndStringPacked(s, 46 << 8 | 1); }, 0, 1, 4601},
+        {"optional string missing",
+         [](TResourceMgr& m) {
+             std::string s = "stale";
+             EXPECT_FALSE(m.GetOptionalString(s, 4599));
+             EXPECT_EQ(s, "");
+         }, 0, 0, 0},
+        {"optional string there",
+         [](TResourceMgr& m) {
+             std::string s;
+             EXPECT_TRUE(m.GetOptionalString(s, 4503));
+             EXPECT_EQ(s, "list 45, index 3");
+             EXPECT_TRUE(m.GetOptionalString(s, 4505)) << "an empty entry is there";
+         }, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::ResetTallies();
+        c.lookUp(mgr);
+        const plat::Tallies& t = plat::RunTallies();
+        EXPECT_EQ(t.missingPictures, c.pictures);
+        EXPECT_EQ(t.missingStrings, c.strings);
+        const auto& names = c.pictures ? t.firstMissingPictures : t.firstMissingStrings;
+        if (c.named) {
+            ASSERT_FALSE(names.empty());
+            EXPECT_EQ(names.front(), c.named);
+        }
+        EXPECT_EQ(mgr.CachedCount(), 0u) << "every reference taken was given back";
+    }
+    plat::ResetTallies();
 }

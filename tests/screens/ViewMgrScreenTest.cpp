@@ -23,6 +23,7 @@
 #include "framework/StyledText.h"
 #include "framework/TextStyles.h"
 #include "gfx/QuickDraw.h"
+#include "port/plat/Tallies.h"
 
 namespace {
 
@@ -234,6 +235,23 @@ TEST_F(ViewMgrScreenTest, AMissingTemplateShowsTheNumberedPanelWhoseFirstClickCo
     }
     EXPECT_EQ(fSteps.steps, 1) << "one step for the first click only";
     EXPECT_FALSE(panel->CanContinue());
+}
+
+// Each time the numbered panel stands in for a screen, the run's tallies count it; a built
+// screen counts nothing.
+TEST_F(ViewMgrScreenTest, TheNumberedPanelIsTalliedEachTimeItStandsInForAScreen) {
+    plat::ResetTallies();
+    Main()->Open();
+    fVm->ShowScreen(kScreenMap, 0);
+    ASSERT_TRUE(Include()->IsBuilt());
+    EXPECT_EQ(plat::RunTallies().placeholderPanels, 0u) << "a built screen";
+    fVm->ShowScreen(kScreenCity, 0);
+    ASSERT_FALSE(Include()->IsBuilt());
+    EXPECT_EQ(plat::RunTallies().placeholderPanels, 1u);
+    fVm->ShowScreen(kScreenCity, 0);
+    EXPECT_EQ(plat::RunTallies().placeholderPanels, 2u) << "the panel shown again for the same screen";
+    EXPECT_EQ(plat::RunTallies().firstPlaceholderPanels, (std::vector<std::int32_t>{kScreenCity, kScreenCity}));
+    plat::ResetTallies();
 }
 
 // --- the country introduction and the waits ------------------------------------------------

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gfx/ResourceMgr.h"
+#include "port/plat/Tallies.h"
 #include "support/paths/TestPaths.h"
 
 namespace {
@@ -22,6 +26,53 @@ TEST(ResourceStringSource, GameListsReadThroughTheStringPack) {
     EXPECT_EQ(GetGameString(2000, 0), "English");
     EXPECT_TRUE(GetGameString(30000, 99).empty());
 
+    SetStringSource(savedSource);
+    gResourceMgr = saved;
+}
+
+// A game text read for display and missing from the pack is tallied; the probing reads (a
+// list read until its first missing entry) are not.
+TEST(ResourceStringSource, AMissingTextIsTalliedOnlyWhenReadForDisplay) {
+    TResourceMgr mgr;
+    ASSERT_NE(mgr.OpenStringLibrary(EnglishPack()), nullptr);
+    TResourceMgr* saved = gResourceMgr;
+    gResourceMgr = &mgr;
+    IStringSource* savedSource = GetStringSource();
+    UseResourceStrings();
+    struct Case {
+        const char* name;
+        std::string (*read)();
+        std::string text;
+        std::uint32_t tallied;
+    };
+    const std::vector<Case> cases{
+        {"there", [] { return GetGameString(2000, 0); }, "English", 0},
+        {"missing", [] { return GetGameString(30000, 99); }, "", 1},
+        {"probed and there", [] { return GetOptionalGameString(2000, 0); }, "English", 0},
+        {"probed and missing", [] { return GetOptionalGameString(30000, 99); }, "", 0},
+        {"from the source, missing",
+         [] {
+             std::string out;
+             EXPECT_FALSE(GetStringSource()->GetString(GameStringId(30000, 99), out));
+             return out;
+         }, "", 1},
+        {"from the source, probed",
+         [] {
+             std::string out;
+             EXPECT_FALSE(GetStringSource()->GetOptionalString(GameStringId(30000, 99), out));
+             return out;
+         }, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::ResetTallies();
+        EXPECT_EQ(c.read(), c.text);
+        EXPECT_EQ(plat::RunTallies().missingStrings, c.tallied);
+        if (c.tallied) {
+            EXPECT_EQ(plat::RunTallies().firstMissingStrings.front(), GameStringId(30000, 99));
+        }
+    }
+    plat::ResetTallies();
     SetStringSource(savedSource);
     gResourceMgr = saved;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "port/plat/MessageBox.h"
+#include "port/plat/Tallies.h"
 
 bool gLogAssertions = false;
 
@@ -14,6 +15,7 @@ void Failure(std::int16_t code, std::int32_t message, const char* file, int line
     char text[512];
     std::snprintf(text, sizeof text, "Failure code %d, message %d\nin file %s, line %d",
                   static_cast<int>(code), static_cast<int>(message), file ? file : "", line);
+    plat::CountFailureShown(text);
     plat::ShowFailureBox(text);
     throw TFailure(code, message, text);
 }
@@ -25,6 +27,7 @@ void FailAssertion(const char* file, int line) {
 }
 
 void ReportNilPointer(const char* file, int line) {
+    plat::CountFailureShown("Nil Pointer");
     plat::ShowFailureBox("Nil Pointer");
     FailAssertion(file, line);
 }
