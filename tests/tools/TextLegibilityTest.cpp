@@ -781,3 +781,51 @@ TEST(BackgroundMarks, TheBattleEndsTextsLieOnAGroundTheyStandOutFrom) {
             EXPECT_GE(plain * 100, all * 97) << "picture " << first + power;
         }
 }
+
+// The preferences screen's sliders carry no option of their own: the captions "txta" and
+// "txtb" (the first two options' "on" texts) stand under them and name what each sets.
+TEST(SliderCaptions, EachCaptionNamesTheSliderAboveIt) {
+    gfx::Pack language;
+    ASSERT_TRUE(language.open(std::string(KV_GAME_DIR) + "/english.klb")) << language.error();
+    const auto text = [&](std::uint32_t id) {
+        const auto s = language.find(gfx::PackType::String, id);
+        return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+    };
+    const ViewTemplate* screen = nullptr;
+    const std::vector<ViewTemplate> all = AllTemplates();
+    for (const ViewTemplate& t : all)
+        if (t.number == 4150) screen = &t;
+    ASSERT_NE(screen, nullptr);
+    const auto find = [&](const char* tag) -> const TemplateView* {
+        std::uint32_t wanted = 0;
+        if (!TagFromText(tag, wanted)) return nullptr;
+        for (const TemplateView& v : screen->views)
+            if (v.tag == wanted) return &v;
+        return nullptr;
+    };
+    // Option k's "on" text is entry 16 + 2k of the preferences' caption list.
+    const struct {
+        const char* caption;
+        std::uint32_t string;
+    } captions[] = {{"txta", 1005117}, {"txtb", 1005119}};
+    const struct {
+        const char* slider;
+        const char* word;
+    } sliders[] = {{"soun", "Sound"}, {"musi", "Music"}};
+    for (const auto& s : sliders) {
+        const TemplateView* slider = find(s.slider);
+        ASSERT_NE(slider, nullptr) << s.slider;
+        int under = 0;
+        for (const auto& c : captions) {
+            const TemplateView* caption = find(c.caption);
+            ASSERT_NE(caption, nullptr) << c.caption;
+            const bool below = caption->v >= slider->v + slider->height && caption->h < slider->h + slider->width &&
+                               caption->h + caption->width > slider->h;
+            if (!below) continue;
+            ++under;
+            EXPECT_NE(text(c.string).find(s.word), std::string::npos)
+                << c.caption << " under slider " << s.slider << " reads \"" << text(c.string) << "\"";
+        }
+        EXPECT_EQ(under, 1) << "one caption stands under slider " << s.slider;
+    }
+}
