@@ -431,11 +431,14 @@ const std::vector<ToolSlot>& FacesOn(int background) {
         // The diplomacy desk's query button and its offer sheet's accept and reject.
         {8400, {{608, 39, 23, 39, 8404}}},
         {8405, {{140, 213, 69, 65, 8401}, {18, 217, 71, 68, 8402}}},
-        // The game menu's buttons and the query window's advice and cancel.
+        // The game menu's buttons; the query window's advice, its five shortcuts (two-picture
+        // buttons: hidden while available, so the face is the background's) and cancel.
         {1330,
          {{112, 65, 97, 37, 1331}, {10, 149, 65, 27, 1332}, {10, 186, 65, 27, 1333}, {10, 223, 65, 27, 1334},
           {10, 260, 65, 27, 1335}, {10, 297, 65, 27, 1336}, {11, 335, 65, 27, 1337}}},
-        {4122, {{113, 65, 97, 37, 4123}, {10, 335, 65, 27, 4129}}},
+        {4122,
+         {{113, 65, 97, 37, 4123}, {11, 150, 65, 27, 4124}, {11, 187, 65, 27, 4125}, {11, 224, 65, 27, 4126},
+          {11, 261, 65, 27, 4127}, {12, 298, 65, 27, 4128}, {10, 335, 65, 27, 4129}}},
         // The Board of Trade's end and query buttons (both forms of the screen); the deal
         // book's end, market switch and query (both its forms); the offer desk's reject,
         // accept and query.
