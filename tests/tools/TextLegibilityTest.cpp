@@ -829,3 +829,36 @@ TEST(SliderCaptions, EachCaptionNamesTheSliderAboveIt) {
         EXPECT_EQ(under, 1) << "one caption stands under slider " << s.slider;
     }
 }
+
+// The status report shows only its chosen tab's picture; the other tabs are hidden views that
+// still take clicks, so the report's ground shows each tab where it stands, marked with its
+// statistic's symbol and set apart from the chosen look.
+TEST(ButtonFaces, TheStatusReportsGroundShowsEveryTabApartFromTheChosenLook) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const std::optional<Picture> ground = LoadPicture(pack, 4300);
+    ASSERT_TRUE(ground);
+    const std::vector<ViewTemplate> all = AllTemplates();
+    const auto report = std::find_if(all.begin(), all.end(), [](const ViewTemplate& t) { return t.number == 4300; });
+    ASSERT_NE(report, all.end());
+    int tabs = 0;
+    for (const TemplateView& v : report->views) {
+        std::uint32_t first = 0, last = 0;
+        ASSERT_TRUE(TagFromText("tab0", first) && TagFromText("tab9", last));
+        if (v.tag < first || v.tag > last) continue;
+        ++tabs;
+        const std::string where = "tab " + std::to_string(v.tag - first) + " at (" + std::to_string(v.h) + ", " + std::to_string(v.v) + ")";
+        const Box box{v.h, v.v, v.h + v.width, v.v + v.height};
+        EXPECT_TRUE(FaceMarked(*ground, box).value_or(false)) << where << ": blank ground under a hidden tab";
+        const std::optional<Picture> chosen = LoadPicture(pack, v.picture);
+        ASSERT_TRUE(chosen) << v.picture;
+        ASSERT_EQ(chosen->width, v.width);
+        ASSERT_EQ(chosen->height, v.height);
+        double difference = 0;
+        for (int y = 0; y < v.height; ++y)
+            for (int x = 0; x < v.width; ++x)
+                difference += std::abs(IndexLuminance(chosen->at(x, y)) - IndexLuminance(ground->at(v.h + x, v.v + y)));
+        EXPECT_GT(difference / (v.width * v.height), 0.03) << where << ": the ground's tab looks like the chosen one";
+    }
+    EXPECT_EQ(tabs, 10);
+}

@@ -335,7 +335,10 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
         const bool minister = n != 3500 && n != 4071;
         OpenBook(img, n, n == 4071, minister ? Rgb{56, 58, 66} : panel::kPaperLight);
     }
-    else if (n == 4300) Ledger(img, n);
+    else if (n == 4300) {
+        Ledger(img, n);
+        PaintStatusTabs(img);
+    }
     else if (n == 1021) FramedPaper(img, n, false); // the transport screen
     else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) Atlas(img, n, 0.22);

@@ -29,6 +29,9 @@ struct ToolSlot {
 const std::vector<ToolSlot>& FacesOn(int background);
 // Paints those faces, released, into the background's image.
 void PaintFaces(Image& img, int background);
+// The status report's ten tabs, dimmed, where the report's template puts them (only the
+// chosen tab's own picture is shown over them).
+void PaintStatusTabs(Image& img);
 
 // Words a picture carries (set in the built-in letters after the palette step): the box in
 // the picture and the words centred in it.
