@@ -193,8 +193,10 @@ void Medallion(Image& img, Glyph g, int seed, double x = 0, double y = 0, double
     panel::InkBox(img, x, y, x + w, y + h);
 }
 
-const Glyph kStatus[10] = {Glyph::Crown, Glyph::Coin,  Glyph::Factory, Glyph::Sword, Glyph::Anchor,
-                           Glyph::Wagon, Glyph::Scales, Glyph::Book,   Glyph::Quill, Glyph::Globe};
+// The status report's statistics: overview, land and workforce, relations, military,
+// merchant marine, finished goods sold, production, labour, income from minors, transport.
+const Glyph kStatus[10] = {Glyph::Crown,  Glyph::Map,     Glyph::Handshake, Glyph::Sword, Glyph::Anchor,
+                           Glyph::Scales, Glyph::Factory, Glyph::Book,      Glyph::Coin,  Glyph::Wagon};
 
 // A page's lower corner turned up to leaf on: `right` the right-hand page's. On the key the
 // fold stands alone (it is laid over the book); opaque, the page's paper lies behind it.
