@@ -256,13 +256,14 @@ const std::vector<PlacedTexts>& ProgramTexts() {
     return texts;
 }
 
-// Views the program moves into place when it shows them, to this place in their holder.
+// Views the program moves into place when it shows them, to this place in their holder (or
+// out of the way: the diplomacy desk's waiting sheet leaves the proposal on the desk).
 struct Moved {
     std::string tag;
     int h, v;
 };
 const std::vector<Moved>& MovedViews() {
-    static const std::vector<Moved> moved = {{"uciv", 0, 143}, {"uarm", 0, 146}, {"unav", 0, 144}};
+    static const std::vector<Moved> moved = {{"uciv", 0, 143}, {"uarm", 0, 146}, {"unav", 0, 144}, {"wait", 2000, 2000}};
     return moved;
 }
 
