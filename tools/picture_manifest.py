@@ -38,7 +38,41 @@ DECISIONS = {
     **{n: (69, 19, 'pressed' if n % 2 else 'button', ('NEXT' if n < 3516 else 'END') + ' 1350') for n in (3510, 3511, 3516, 3517)},
     3518: (24, 20, 'keyed', 'PAGE BACK 1350'),
     3519: (23, 20, 'keyed', 'PAGE ON 1350'),
+    # The sea battle's tool bar: the aim of the guns as three up-down buttons (released,
+    # pressed), and the wind toward direction 0..5 moved to 3990 (3840-3841 are defeat pictures).
+    **{n: (50, 25, 'pressed' if n % 2 else 'button', 'AIM OF THE GUNS') for n in range(3940, 3946)},
+    **{n: (50, 50, 'opaque', 'WIND BLOWING TOWARD') for n in range(3990, 3996)},
+    # Sideways arrows that plain views copy whole (the key would show as magenta): opaque
+    # button faces under the arrow, released and pressed.
+    **{n: (w, h, 'button', 'SIDEWAYSARROW %d' % t) for n, w, h, t in
+       ((2121, 16, 10, 2009), (2123, 15, 11, 2009), (9240, 13, 13, 9200), (9242, 13, 13, 9200))},
+    **{n: (11, 12, 'pressed' if n % 2 else 'button', 'SIDEWAYSARROW 2014') for n in range(4020, 4024)},
+    # The transport screen's end button: a plain picture button, so its picture is the pressed look.
+    4024: (31, 51, 'pressed', 'PICTURE 2014'),
+    # Power 0's small flag on the battle report (4109-4114 are powers 1..6).
+    4108: (26, 20, 'opaque', 'SMALL FLAG OF GREAT'),
+    # The developer window 15001's buttons (technologies, great power) and the history page.
+    15100: (160, 28, 'button', 'TECHNOLOGIES'),
+    15101: (160, 28, 'pressed', 'TECHNOLOGIES'),
+    15102: (160, 28, 'button', 'GREAT POWER'),
+    15103: (160, 28, 'pressed', 'GREAT POWER'),
+    15104: (640, 480, 'opaque', 'HISTORY PAGE 3901'),
 }
+# Wind pictures the code inventory lists at 3842-3845: the wind is drawn at 3990-3995.
+DROPPED_NUMBERS = set(range(3842, 3846))
+
+# Working buildings whose pictures grew (within the construction scratch size 220 x 170) to
+# hold the chimneys under the smoke the city screen plays: every stage, construction site,
+# expansion and clickable outline of the building (7000/7100/7300 + 16 x stage + building).
+GROWN_BUILDINGS = {1: (170, 120), 2: (205, 140), 3: (205, 125), 4: (170, 140), 5: (125, 170),
+                   6: (170, 90), 11: (215, 155)}
+
+
+def grown_size(n):
+    base = n - (n - 7000) % 100
+    if base not in (7000, 7100, 7300) or n - base >= 4 * 16:
+        return None
+    return GROWN_BUILDINGS.get((n - base) % 16)
 # The political-map outline masks 4001..4022 have no caller; those numbers are the transport
 # rows and arrows of the templates. Mask 4000 alone stays, as a 1-bit placeholder.
 DROPPED_CODE_ROWS = set(range(4001, 4023))
@@ -195,6 +229,12 @@ def main():
                 continue
         pictures[n] = entry
 
+    for n, (w, h, kind, label, base) in list(pictures.items()):
+        size = grown_size(n)
+        if size:
+            pictures[n] = size + (kind, label, base)
+    for n in DROPPED_NUMBERS:
+        pictures.pop(n, None)
     for n, (w, h, kind, label) in DECISIONS.items():
         pictures[n] = (w, h, kind, label, True)
 

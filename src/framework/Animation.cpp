@@ -10,6 +10,7 @@
 #include "framework/WorldMaker.h"
 #include "framework/WorldRows.h"
 #include "gfx/QuickDraw.h"
+#include "port/plat/Hosts.h"
 
 KV_IMPLEMENT_CLASS(TAnimation, TObject)
 KV_IMPLEMENT_CLASS(TCivAnimation, TAnimation)
@@ -212,7 +213,12 @@ void TFocusAnimation::DrawOnHost() {
     CHostWindow* host = fOwner->GetHostWindow();
     if (!host || !host->HasHandle()) return;
     const Rect client = host->GetClientRect();
-    const CDC hostContext(GetScreenSurface(), pixel::Point{client.left, client.top});
+    CDC hostContext(GetScreenSurface(), pixel::Point{client.left, client.top});
+    // Only what of the host no window in front of it covers: a frame drawn outside the
+    // update cycle must not paint over the windows standing over its owner.
+    pixel::Region visible = plat::Hosts().visibleRegion(host->GetHostId());
+    visible.offset(-client.left, -client.top);
+    hostContext.SelectClipRgn(&visible);
     fOwner->Focus();
     Rect frame;
     fOwner->GetGlobalFrame(frame);

@@ -692,9 +692,12 @@ void TViewMgr::SetUpBattleScreen() {
         KV_NIL_POINTER();
         return;
     }
-    Rect extent;
+    // The field is valid as a whole; the frame around it is painted. The host takes the
+    // rectangle as given, so the field's place on it (not its own extent) is validated.
+    Rect extent, global;
     field->GetExtent(extent);
-    field->ValidateRect(extent);
+    field->GetGlobalRect(extent, global);
+    field->ValidateRect(global);
     for (TView* holder = field->GetSuperView(); holder; holder = holder->GetSuperView()) {
         auto* picture = dynamic_cast<TOffLimitsPicture*>(holder);
         if (!picture) continue;

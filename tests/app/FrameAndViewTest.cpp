@@ -66,6 +66,7 @@
 #include "screens/transport/TransportPicture.h"
 #include "screens/trade/OfferDesk.h"
 #include "screens/trade/TradeRows.h"
+#include "framework/McWindow.h"
 #include "framework/StaticText.h"
 #include "economy/Tables.h"
 #include "economy/TechMgr.h"
@@ -1589,6 +1590,72 @@ TEST_F(CityWalk, TheSmokeShowsItsFramesOverTheCityPictureUnderIt) {
         EXPECT_EQ(wrong, 0) << "of " << i << " pixels";
     }
     EXPECT_GT(cellPixelsShown, 0) << "the working chimneys show smoke";
+}
+
+// A building's window standing over a smoking chimney hides the smoke: the frames the
+// animator draws at once go only where no window in front of the city covers the screen.
+TEST_F(CityWalk, TheSmokeDoesNotDrawOverAWindowInFrontOfIt) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    TCity* city = PlayersCity();
+    ASSERT_NE(city, nullptr);
+    for (const std::int16_t b : {kTextileMill, kClothingFactory}) {
+        if (city->GetBuildingLevel(b) < 4) city->SetBuildingLevel(b, 4);
+        ASSERT_EQ(city->BuildingPictureStage(b), 1);
+        city->fCapacityLeft[static_cast<std::size_t>(b)] = 1;
+    }
+    TCityProductionView* view = OpenCityScreen();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SmokeRunning(kTextileMill, 0));
+
+    // The clothing factory's window, moved so that its caption and right side stand over
+    // the textile mill's first chimney.
+    TTransFocusAnimation* smoke = nullptr;
+    for (std::int32_t i = 0; i < gAnimator->CountAnimations() && !smoke; ++i) {
+        auto* animation = dynamic_cast<TTransFocusAnimation*>(gAnimator->AnimationAt(i));
+        if (animation && animation->GetOwner() == view && animation->IsEnabled()) smoke = animation;
+    }
+    ASSERT_NE(smoke, nullptr);
+    Rect plume;
+    view->GetGlobalRect(smoke->GetFrameRect(), plume);
+    Point lot{-1, -1};
+    for (int y = 0; y < 480 && lot.h < 0; y += 4)
+        for (int x = 0; x < 640 && lot.h < 0; x += 4)
+            if (view->BuildingAt(Point{x, y}) == kClothingFactory) lot = Point{x, y};
+    ASSERT_GE(lot.h, 0) << "the clothing factory has a lot";
+    view->DoMouseCommand(lot, nullptr, 0, 0);
+    headless.drain();
+    TBuildingView* panel = view->OpenPanel(kClothingFactory);
+    ASSERT_NE(panel, nullptr);
+    TWindow* window = panel->GetWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->GetHost(), nullptr);
+    const plat::HostId host = window->GetHost()->GetHostId();
+    const pixel::Rect frame = plat::Hosts().frame(host);
+    const pixel::Rect client = plat::Hosts().clientRect(host);
+    plat::Hosts().setClientRect(host, client.offset(plume.right - 6 - frame.right, plume.top + 4 - frame.top));
+    headless.drain();
+    const pixel::Region covered = plat::Hosts().visibleRegion(host);
+    pixel::Region overPlume(covered);
+    overPlume.intersect(pixel::Rect{plume.left, plume.top, plume.right, plume.bottom});
+    ASSERT_FALSE(overPlume.isEmpty()) << "the window stands over the plume";
+
+    std::vector<std::uint8_t> before;
+    for (const pixel::Rect& r : covered.rects())
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) before.push_back(Canvas(x, y));
+    const std::int16_t firstFrame = smoke->GetFrame();
+    const std::uint64_t end = plat::NowMs() + 1000;
+    headless.loop().runUntil([&] { return plat::NowMs() >= end; });
+    ASSERT_NE(smoke->GetFrame(), firstFrame) << "the smoke went on under the window";
+
+    int changed = 0;
+    std::size_t i = 0;
+    for (const pixel::Rect& r : covered.rects())
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x, ++i)
+                if (Canvas(x, y) != before[i]) ++changed;
+    EXPECT_EQ(changed, 0) << "pixels of the window changed under the smoke's frames";
 }
 
 // A part of the city screen painted again (as the outline of a hovered lot is erased) shows

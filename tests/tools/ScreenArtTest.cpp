@@ -86,10 +86,12 @@ TEST(ScreenArt, AViewInAHiddenPaneDoesNotShow) {
 }
 
 // A background paints a released face exactly under each plain picture button standing on
-// it (the button's picture is only its pushed-in look) and each hot spot it shows as a
-// button, and none where no button stands.
+// it (the button's picture is only its pushed-in look; a two-picture button, available,
+// is such a button too) and each hot spot it shows as a button, and none where no button
+// stands.
 TEST(ScreenArt, EveryBackgroundPaintsTheReleasedFaceUnderEachPlainPictureButtonOnItAndNoneElsewhere) {
     int backgrounds = 0;
+    const auto plain = [](const PlacedView& v) { return v.kind == "TPictureButton" || v.kind == "T2PictureButton"; };
     const auto check = [&](const std::string& file, const std::vector<PlacedView>& views) {
         const auto holds = [](const PlacedView& g, const PlacedView& v) {
             return v.x >= g.x && v.y >= g.y && v.x + v.w <= g.x + g.w && v.y + v.h <= g.y + g.h;
@@ -105,7 +107,7 @@ TEST(ScreenArt, EveryBackgroundPaintsTheReleasedFaceUnderEachPlainPictureButtonO
         // A plain picture button on a background that paints no faces at all shows nothing
         // until pressed.
         for (std::size_t i = 0; i < views.size(); ++i) {
-            const PlacedView* ground = views[i].kind == "TPictureButton" ? groundOf(i) : nullptr;
+            const PlacedView* ground = plain(views[i]) ? groundOf(i) : nullptr;
             if (ground && ground->x < 640 && art::screens::FacesOn(ground->picture).empty())
                 ADD_FAILURE() << file << ", button picture " << views[i].picture << " on picture " << ground->picture
                               << ": a plain picture button on a background that paints no released faces";
@@ -117,12 +119,12 @@ TEST(ScreenArt, EveryBackgroundPaintsTheReleasedFaceUnderEachPlainPictureButtonO
             ++backgrounds;
             std::vector<const PlacedView*> standing; // the buttons and hot spots on this ground
             for (std::size_t i = g + 1; i < views.size(); ++i)
-                if ((views[i].kind == "TPictureButton" || views[i].kind == "TControl") && groundOf(i) == &ground) standing.push_back(&views[i]);
+                if ((plain(views[i]) || views[i].kind == "TControl") && groundOf(i) == &ground) standing.push_back(&views[i]);
             const auto sameFrame = [&](const art::screens::ToolSlot& f, const PlacedView& v) {
                 return f.x == v.x - ground.x && f.y == v.y - ground.y && f.w == v.w && f.h == v.h;
             };
             for (const PlacedView* v : standing) {
-                if (v->kind != "TPictureButton") continue;
+                if (!plain(*v)) continue;
                 const std::string where = file + ", button picture " + std::to_string(v->picture) + " on picture " + std::to_string(ground.picture);
                 const auto face = std::find_if(faces.begin(), faces.end(), [&](const auto& f) { return f.picture == v->picture; });
                 if (face == faces.end()) {
@@ -136,7 +138,7 @@ TEST(ScreenArt, EveryBackgroundPaintsTheReleasedFaceUnderEachPlainPictureButtonO
             for (const art::screens::ToolSlot& f : faces) {
                 const bool stands = std::any_of(standing.begin(), standing.end(), [&](const PlacedView* v) {
                     if (f.picture == 0) return v->kind == "TControl" && sameFrame(f, *v);
-                    return v->kind == "TPictureButton" && v->picture == f.picture;
+                    return plain(*v) && v->picture == f.picture;
                 });
                 EXPECT_TRUE(stands) << file << ": picture " << ground.picture << " paints a face at (" << f.x << ", " << f.y
                                     << ") where no button stands";

@@ -258,13 +258,14 @@ const std::vector<PlacedTexts>& ProgramTexts() {
     return texts;
 }
 
-// Views the program moves into place when it shows them, to this place in their holder.
+// Views the program moves into place when it shows them, to this place in their holder (or
+// out of the way: the diplomacy desk's waiting sheet leaves the proposal on the desk).
 struct Moved {
     std::string tag;
     int h, v;
 };
 const std::vector<Moved>& MovedViews() {
-    static const std::vector<Moved> moved = {{"uciv", 0, 143}, {"uarm", 0, 146}, {"unav", 0, 144}};
+    static const std::vector<Moved> moved = {{"uciv", 0, 143}, {"uarm", 0, 146}, {"unav", 0, 144}, {"wait", 2000, 2000}};
     return moved;
 }
 
@@ -895,4 +896,85 @@ TEST(BackgroundMarks, TheBattleEndsTextsLieOnAGroundTheyStandOutFrom) {
                 for (int x = 13; x < 223; ++x, ++all) plain += Contrast(IndexLuminance(picture->at(x, y)), ink) >= 4.5 ? 1 : 0;
             EXPECT_GE(plain * 100, all * 97) << "picture " << first + power;
         }
+}
+
+// The preferences screen's sliders carry no option of their own: the captions "txta" and
+// "txtb" (the first two options' "on" texts) stand under them and name what each sets.
+TEST(SliderCaptions, EachCaptionNamesTheSliderAboveIt) {
+    gfx::Pack language;
+    ASSERT_TRUE(language.open(std::string(KV_GAME_DIR) + "/english.klb")) << language.error();
+    const auto text = [&](std::uint32_t id) {
+        const auto s = language.find(gfx::PackType::String, id);
+        return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+    };
+    const ViewTemplate* screen = nullptr;
+    const std::vector<ViewTemplate> all = AllTemplates();
+    for (const ViewTemplate& t : all)
+        if (t.number == 4150) screen = &t;
+    ASSERT_NE(screen, nullptr);
+    const auto find = [&](const char* tag) -> const TemplateView* {
+        std::uint32_t wanted = 0;
+        if (!TagFromText(tag, wanted)) return nullptr;
+        for (const TemplateView& v : screen->views)
+            if (v.tag == wanted) return &v;
+        return nullptr;
+    };
+    // Option k's "on" text is entry 16 + 2k of the preferences' caption list.
+    const struct {
+        const char* caption;
+        std::uint32_t string;
+    } captions[] = {{"txta", 1005117}, {"txtb", 1005119}};
+    const struct {
+        const char* slider;
+        const char* word;
+    } sliders[] = {{"soun", "Sound"}, {"musi", "Music"}};
+    for (const auto& s : sliders) {
+        const TemplateView* slider = find(s.slider);
+        ASSERT_NE(slider, nullptr) << s.slider;
+        int under = 0;
+        for (const auto& c : captions) {
+            const TemplateView* caption = find(c.caption);
+            ASSERT_NE(caption, nullptr) << c.caption;
+            const bool below = caption->v >= slider->v + slider->height && caption->h < slider->h + slider->width &&
+                               caption->h + caption->width > slider->h;
+            if (!below) continue;
+            ++under;
+            EXPECT_NE(text(c.string).find(s.word), std::string::npos)
+                << c.caption << " under slider " << s.slider << " reads \"" << text(c.string) << "\"";
+        }
+        EXPECT_EQ(under, 1) << "one caption stands under slider " << s.slider;
+    }
+}
+
+// The status report shows only its chosen tab's picture; the other tabs are hidden views that
+// still take clicks, so the report's ground shows each tab where it stands, marked with its
+// statistic's symbol and set apart from the chosen look.
+TEST(ButtonFaces, TheStatusReportsGroundShowsEveryTabApartFromTheChosenLook) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const std::optional<Picture> ground = LoadPicture(pack, 4300);
+    ASSERT_TRUE(ground);
+    const std::vector<ViewTemplate> all = AllTemplates();
+    const auto report = std::find_if(all.begin(), all.end(), [](const ViewTemplate& t) { return t.number == 4300; });
+    ASSERT_NE(report, all.end());
+    int tabs = 0;
+    for (const TemplateView& v : report->views) {
+        std::uint32_t first = 0, last = 0;
+        ASSERT_TRUE(TagFromText("tab0", first) && TagFromText("tab9", last));
+        if (v.tag < first || v.tag > last) continue;
+        ++tabs;
+        const std::string where = "tab " + std::to_string(v.tag - first) + " at (" + std::to_string(v.h) + ", " + std::to_string(v.v) + ")";
+        const Box box{v.h, v.v, v.h + v.width, v.v + v.height};
+        EXPECT_TRUE(FaceMarked(*ground, box).value_or(false)) << where << ": blank ground under a hidden tab";
+        const std::optional<Picture> chosen = LoadPicture(pack, v.picture);
+        ASSERT_TRUE(chosen) << v.picture;
+        ASSERT_EQ(chosen->width, v.width);
+        ASSERT_EQ(chosen->height, v.height);
+        double difference = 0;
+        for (int y = 0; y < v.height; ++y)
+            for (int x = 0; x < v.width; ++x)
+                difference += std::abs(IndexLuminance(chosen->at(x, y)) - IndexLuminance(ground->at(v.h + x, v.v + y)));
+        EXPECT_GT(difference / (v.width * v.height), 0.03) << where << ": the ground's tab looks like the chosen one";
+    }
+    EXPECT_EQ(tabs, 10);
 }

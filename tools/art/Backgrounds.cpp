@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace kvtools::art::screens {
@@ -124,15 +125,24 @@ void NoticeBoard(Image& img, int n, int kind) {
 }
 
 // A desk top: wood rim around green cloth, with a blotter of paper in the middle.
-void Desk(Image& img, int seed) {
+// A box on a picture: left, top, right, bottom.
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+// A desk: baize in a wooden border, and on it a leather blotter holding a sheet of paper
+// (the sheet's box; by default the middle of the desk), the blotter `margin` wider.
+void Desk(Image& img, int seed, std::optional<Box> sheet = std::nullopt, double margin = 0) {
     const double w = img.w(), h = img.h();
     panel::Wood(img, 0, 0, w, h, seed, kWoodDark);
     panel::Cloth(img, 16, 16, w - 16, h - 16, seed + 1, kBaize);
     panel::Bevel(img, 16, 16, w - 16, h - 16, 2, false);
     panel::InkBox(img, 15, 15, w - 15, h - 15);
-    panel::Cloth(img, w * 0.2, h * 0.18, w * 0.8, h * 0.86, seed + 2, kLeather);
-    panel::InkBox(img, w * 0.2, h * 0.18, w * 0.8, h * 0.86);
-    panel::PaperPanel(img, w * 0.22, h * 0.2, w * 0.78, h * 0.84, seed + 3);
+    const Box paper = sheet.value_or(Box{w * 0.22, h * 0.2, w * 0.78, h * 0.84});
+    const double m = sheet ? margin : std::min(w, h) * 0.02;
+    panel::Cloth(img, paper.x0 - m, paper.y0 - m, paper.x1 + m, paper.y1 + m, seed + 2, kLeather);
+    panel::InkBox(img, paper.x0 - m, paper.y0 - m, paper.x1 + m, paper.y1 + m);
+    panel::PaperPanel(img, paper.x0, paper.y0, paper.x1, paper.y1, seed + 3);
 }
 
 // An atlas page: the diplomacy map's ground under the political map, and new-world charts.
@@ -335,9 +345,16 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
         const bool minister = n != 3500 && n != 4071;
         OpenBook(img, n, n == 4071, minister ? Rgb{56, 58, 66} : panel::kPaperLight);
     }
-    else if (n == 4300) Ledger(img, n);
+    else if (n == 4300) {
+        Ledger(img, n);
+        PaintStatusTabs(img);
+    }
     else if (n == 1021) FramedPaper(img, n, false); // the transport screen
-    else if (n == 8400 || n == 4139 || n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
+    // The diplomacy desk: the proposal lies where the waiting sheet stands (55, 105; 213 x 283).
+    else if (n == 8400) Desk(img, n, Box{55, 105, 268, 388}, 12);
+    // The council: the political map lies on a sheet above the vote board.
+    else if (n == 4139) Desk(img, n, Box{92, 44, 592, 360}, 8);
+    else if (n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) Atlas(img, n, 0.22);
     else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);
     else if (n == 9421 || n == 9423 || n == 9425) NoticeBoard(img, n, (n - 9421) / 2);
@@ -431,11 +448,14 @@ const std::vector<ToolSlot>& FacesOn(int background) {
         // The diplomacy desk's query button and its offer sheet's accept and reject.
         {8400, {{608, 39, 23, 39, 8404}}},
         {8405, {{140, 213, 69, 65, 8401}, {18, 217, 71, 68, 8402}}},
-        // The game menu's buttons and the query window's advice and cancel.
+        // The game menu's buttons; the query window's advice, its five shortcuts (two-picture
+        // buttons: hidden while available, so the face is the background's) and cancel.
         {1330,
          {{112, 65, 97, 37, 1331}, {10, 149, 65, 27, 1332}, {10, 186, 65, 27, 1333}, {10, 223, 65, 27, 1334},
           {10, 260, 65, 27, 1335}, {10, 297, 65, 27, 1336}, {11, 335, 65, 27, 1337}}},
-        {4122, {{113, 65, 97, 37, 4123}, {10, 335, 65, 27, 4129}}},
+        {4122,
+         {{113, 65, 97, 37, 4123}, {11, 150, 65, 27, 4124}, {11, 187, 65, 27, 4125}, {11, 224, 65, 27, 4126},
+          {11, 261, 65, 27, 4127}, {12, 298, 65, 27, 4128}, {10, 335, 65, 27, 4129}}},
         // The Board of Trade's end and query buttons (both forms of the screen); the deal
         // book's end, market switch and query (both its forms); the offer desk's reject,
         // accept and query.

@@ -227,14 +227,22 @@ void Slider(Image& img, bool full, Glyph g) {
 }
 
 // A medallion of the status screen: an oval portrait frame with a symbol.
-void Medallion(Image& img, Glyph g, int seed) {
-    const double w = img.w(), h = img.h();
-    panel::Wood(img, 0, 0, w, h, seed, kWoodDark);
-    img.ellipse(w / 2, h / 2, w / 2 - 3, h / 2 - 3, kBrass);
-    img.ellipse(w / 2, h / 2, w / 2 - 6, h / 2 - 6, panel::kPaperLight);
-    panel::DrawGlyph(img, g, w / 2, h / 2, std::min(w, h) * 0.5, kInk);
-    panel::InkBox(img, 0, 0, w, h);
+// A tab of a book: a brass-rimmed medallion on wood with its symbol. The chosen tab's is lit
+// (light paper, black ink); the others stand dimmed (shaded paper, faint ink, a dull rim).
+void Medallion(Image& img, Glyph g, int seed, double x = 0, double y = 0, double w = 0, double h = 0, bool chosen = true) {
+    if (w <= 0) w = img.w();
+    if (h <= 0) h = img.h();
+    panel::Wood(img, x, y, x + w, y + h, seed, kWoodDark);
+    img.ellipse(x + w / 2, y + h / 2, w / 2 - 3, h / 2 - 3, chosen ? kBrass : Mix(kBrass, kWoodDark, 0.45));
+    img.ellipse(x + w / 2, y + h / 2, w / 2 - 6, h / 2 - 6, chosen ? panel::kPaperLight : kPaperShade);
+    panel::DrawGlyph(img, g, x + w / 2, y + h / 2, std::min(w, h) * 0.5, chosen ? kInk : kInkFaint);
+    panel::InkBox(img, x, y, x + w, y + h);
 }
+
+// The status report's statistics: overview, land and workforce, relations, military,
+// merchant marine, finished goods sold, production, labour, income from minors, transport.
+const Glyph kStatus[10] = {Glyph::Crown,  Glyph::Map,     Glyph::Handshake, Glyph::Sword, Glyph::Anchor,
+                           Glyph::Scales, Glyph::Factory, Glyph::Book,      Glyph::Coin,  Glyph::Wagon};
 
 // A page's lower corner turned up to leaf on: `right` the right-hand page's. On the key the
 // fold stands alone (it is laid over the book); opaque, the page's paper lies behind it.
@@ -276,8 +284,6 @@ void Backdrop(Image& img) {
 
 bool DrawPiece(const ArtRequest& r, Image& img) {
     const int n = r.number;
-    static const Glyph kStatus[10] = {Glyph::Crown, Glyph::Coin,  Glyph::Factory, Glyph::Sword, Glyph::Anchor,
-                                      Glyph::Wagon, Glyph::Scales, Glyph::Book,   Glyph::Quill, Glyph::Globe};
     static const Glyph kCharges[7] = {Glyph::Crown, Glyph::Star, Glyph::Anchor, Glyph::Sword,
                                       Glyph::Fort,  Glyph::Eye,  Glyph::Shield};
     // The rewards' subjects: 9480 the window's own, then rewards 1..12 (production, a
@@ -346,6 +352,15 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
     else if (n == 9498) Vignette(img, Glyph::Factory, 2, false, n);
     else return false;
     return true;
+}
+
+void PaintStatusTabs(Image& img) {
+    // The report's ten tabs, five down each side (where the status template puts them).
+    for (int tab = 0; tab < 10; ++tab) {
+        static const int kTops[5] = {134, 190, 245, 300, 356};
+        const double x = tab < 5 ? 13 : 567, y = kTops[tab % 5];
+        Medallion(img, kStatus[tab], 4301 + tab, x, y, 60, 56, false);
+    }
 }
 
 } // namespace kvtools::art::screens

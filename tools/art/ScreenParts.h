@@ -29,6 +29,9 @@ struct ToolSlot {
 const std::vector<ToolSlot>& FacesOn(int background);
 // Paints those faces, released, into the background's image.
 void PaintFaces(Image& img, int background);
+// The status report's ten tabs, dimmed, where the report's template puts them (only the
+// chosen tab's own picture is shown over them).
+void PaintStatusTabs(Image& img);
 
 // The diplomacy map's markers (strip 804, 16 x 16 cells): cell `cell` painted with its
 // top-left corner at (left, top), without the ink outline the strip adds round them.

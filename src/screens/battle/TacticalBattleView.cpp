@@ -292,9 +292,11 @@ void TTacticalBattleView::ScrollToHex(int cell) {
 }
 
 void TTacticalBattleView::ValidateExtent() {
-    Rect extent;
+    // The host takes the rectangle as given, in its own coordinates: the view's place on it.
+    Rect extent, global;
     GetExtent(extent);
-    ValidateRect(extent);
+    GetGlobalRect(extent, global);
+    ValidateRect(global);
 }
 
 void TTacticalBattleView::ShowCoatOfArms(int side) {

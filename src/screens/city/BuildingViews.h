@@ -56,6 +56,11 @@ public:
     TCity* GetCity() const { return fCity; }
     std::int16_t GetBuilding() const { return fBuilding; }
     TView* GetParentView() const { return fParentView; }
+    // The view that opened the window is going away: the window no longer reports to it.
+    void ForgetParentView() {
+        fParentView = nullptr;
+        fOpenedByParent = 0;
+    }
 
 protected:
     // A subview shown or hidden, redrawn, only when that changes.

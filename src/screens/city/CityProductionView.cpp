@@ -220,6 +220,11 @@ void TCityProductionView::ReleaseRegions() {
 }
 
 void TCityProductionView::Free() {
+    // Windows still open (the program ending with the screen up) outlive this view.
+    for (TBuildingView*& panel : fPanels) {
+        if (panel && panel->GetParentView() == this) panel->ForgetParentView();
+        panel = nullptr;
+    }
     ReleaseSmoke();
     ReleaseRegions();
     if (fCityWorld) DisposeGWorld(fCityWorld);

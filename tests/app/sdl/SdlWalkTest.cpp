@@ -925,6 +925,19 @@ TEST_F(SdlMapWalk, ALandBattleIsDeployedByClicksAndFoughtOutInTheWindow) {
     }
     ASSERT_TRUE(PumpUntil([&] { return battle->Started(); })) << "every attacker placed by a click";
     screenshot("landbattle.png");
+    {
+        // The screen's frame is painted around the field: its top strip and left edge show
+        // picture 3800, not the screen before it.
+        PicHandle handle = GetPicture(3800);
+        ASSERT_TRUE(handle && *handle && (*handle)->dib);
+        const pixel::Surface frame = (*handle)->dib->SourceSurface();
+        int stale = 0, looked = 0;
+        for (int y = 0; y < 24; y += 3)
+            for (int x = 0; x < 220; x += 5, ++looked) stale += display.canvas().pixel(x, y) != frame.pixel(x, y) ? 1 : 0;
+        for (int y = 30; y < 470; y += 10, ++looked) stale += display.canvas().pixel(2, y) != frame.pixel(2, y) ? 1 : 0;
+        DisposePicture(handle);
+        EXPECT_EQ(stale, 0) << "of " << looked << " pixels of the frame outside the field";
+    }
 
     // The end window's "okay", pressed once it is up (its picture first written for review).
     NoticeAnswerer endWindow(*this, [&]() -> TView* {
@@ -1184,6 +1197,9 @@ TEST_F(SdlDiplomacyWalk, AnOfferAcceptedOnTheDeskInTheWindowIsCarriedOut) {
         auto* picture = Screen() == kScreenDiplomacyResolution ? FindKind<TDiploDeskPicture>(Main()) : nullptr;
         TView* accept = picture ? picture->FindSubView(MakeId("acce")) : nullptr;
         if (!accept || !accept->IsShown()) return nullptr;
+        if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"); folder && !onDesk)
+            WritePng(std::string(folder) + "/desk.png", plat::Installed()->display().canvas(),
+                     plat::Installed()->display().colourTable());
         onDesk = true;
         return accept;
     });

@@ -92,6 +92,16 @@ protected:
     TTechMgr fTech;
     TAnimator* fAnimator = nullptr;
     TInfoRecorder fInfo;
+    // The screen with a built textile mill, and the mill's window opened by a click on its
+    // lot (null when it did not open).
+    TBuildingView* ShowScreenWithMillWindow(TCityProductionView*& view) {
+        city->SetBuildingLevel(kTextileMill, 4);
+        view = ShowScreen();
+        if (!view) return nullptr;
+        view->DoMouseCommand({270, 285}, nullptr, 0, 0);
+        return view->OpenPanel(kTextileMill);
+    }
+
     TWindow* fScreenWindow = nullptr;
     TObject* fPreviousTech = nullptr;
     TAnimator* fPreviousAnimator = nullptr;
@@ -151,11 +161,8 @@ TEST_F(CityScreen, TheHoverNamesTheBuildingAndItsStateButNotOilBuildingsBeforeOi
 }
 
 TEST_F(CityScreen, ABuiltBuildingOpensItsWindowAndHousingKeepsOnlyOne) {
-    city->SetBuildingLevel(kTextileMill, 4);
-    TCityProductionView* view = ShowScreen();
-    ASSERT_NE(view, nullptr);
-    view->DoMouseCommand({270, 285}, nullptr, 0, 0);
-    TBuildingView* mill = view->OpenPanel(kTextileMill);
+    TCityProductionView* view = nullptr;
+    TBuildingView* mill = ShowScreenWithMillWindow(view);
     ASSERT_NE(mill, nullptr);
     EXPECT_EQ(mill->GetWindow()->GetId(), MakeId("WIND"));
     EXPECT_EQ(mill->GetBuilding(), kTextileMill);
@@ -183,12 +190,23 @@ TEST_F(CityScreen, ABuiltBuildingOpensItsWindowAndHousingKeepsOnlyOne) {
     EXPECT_NE(view->OpenPanel(kTextileMill), nullptr);
 }
 
+// The program ending with the city screen up frees the screen before the windows it opened:
+// a window closed afterwards no longer reaches the screen.
+TEST_F(CityScreen, AWindowClosedAfterItsScreenWasFreedLeavesTheScreenAlone) {
+    TCityProductionView* view = nullptr;
+    TBuildingView* mill = ShowScreenWithMillWindow(view);
+    ASSERT_NE(mill, nullptr);
+    EXPECT_EQ(mill->GetParentView(), view);
+    fScreenWindow->CloseAndFree();
+    fScreenWindow = nullptr;
+    EXPECT_EQ(mill->GetParentView(), nullptr);
+    mill->GetWindow()->CloseAndFree();
+    EXPECT_EQ(BuildingWindows(), 0);
+}
+
 TEST_F(CityScreen, WindowsComeBackWhereTheyStoodAfterAVisitElsewhere) {
-    city->SetBuildingLevel(kTextileMill, 4);
-    TCityProductionView* view = ShowScreen();
-    ASSERT_NE(view, nullptr);
-    view->DoMouseCommand({270, 285}, nullptr, 0, 0);
-    ASSERT_NE(view->OpenPanel(kTextileMill), nullptr);
+    TCityProductionView* view = nullptr;
+    ASSERT_NE(ShowScreenWithMillWindow(view), nullptr);
     view->OpenPanel(kTextileMill)->GetWindow()->SetLocation({33, 44}, false);
     view->ClosePanels();
     EXPECT_EQ(BuildingWindows(), 0);
