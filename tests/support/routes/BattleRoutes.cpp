@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <utility>
 
 #include "economy/Country.h"
 #include "engine/SimMgr.h"
@@ -15,9 +14,6 @@
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Unit.h"
-#include "military/ArmyMgr.h"
-#include "services/Services.h"
-#include "economy/DiplomacyMgr.h"
 #include "military/TacticalBattle.h"
 #include "military/TacticalUnit.h"
 #include "screens/battle/BattleReport.h"
@@ -34,6 +30,7 @@ constexpr std::int16_t kPreferencesScreen = kScreenPreferences;
 constexpr std::int16_t kLandBattleScreen = 3800;
 constexpr std::int16_t kBattleEndWindow = 3821;
 constexpr std::int16_t kArmyReportWindow = 3100;
+constexpr std::int16_t kCasualtyBook = 1352;
 // The cursors the field shows over a cell (what a click there does).
 constexpr std::int16_t kDeployCursor = 1004;
 constexpr std::int16_t kMoveCursor = 1005;
@@ -409,7 +406,7 @@ void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& l
             if (const BattleReportRec* shown = reports->Report(reports->ShownReport())) log.reportPlace = shown->fLocation;
         }
         player.ClickView(MakeId("info"));
-        player.WaitUntil("the casualty book", [&] { return Posed(player, 1352); }, 2000);
+        player.WaitUntil("the casualty book", [&] { return Posed(player, kCasualtyBook); }, 2000);
         log.bookOpened = true;
         player.ClickView(MakeId("okay"));
         player.WaitUntil("the battle report again", [] { return !PosedWindow(); }, 2000);
