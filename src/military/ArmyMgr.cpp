@@ -26,6 +26,8 @@ KV_IMPLEMENT_CLASS(TArmyMgr, TObject)
 namespace {
 
 constexpr int16_t kSiteCityFlag = 0x20;
+// The map screen's army mode.
+constexpr int16_t kArmyMapMode = 1;
 constexpr int32_t kArmyReportKept = IViewMgr::kCivilianReportKept;
 
 bool IsProvince(int province) { return province >= 0 && province < kProvinceCount; }
@@ -618,7 +620,12 @@ bool TArmyMgr::ExecuteClick(int16_t code, int16_t tile, bool /*selected*/) {
     const TileRec* rec = gMapMgr != nullptr ? gMapMgr->GetTile(tile) : nullptr;
     const int16_t province = rec != nullptr ? rec->fProvince : int16_t{-1};
     switch (code) {
-    case kArmyClickOwnCity: SelectProvince(province); break;
+    case kArmyClickOwnCity:
+        // With no province selected the map first shows army mode, whose tool bar lists the
+        // province's units and whose clicks give them orders.
+        if (fSelectedProvince == -1) MapScreenService().SetMode(kArmyMapMode);
+        SelectProvince(province);
+        break;
     case kArmyClickFriendlyNeighbour:
     case kArmyClickFriendlyFar:
         if (AreNeighbours(fSelectedProvince, province)) {

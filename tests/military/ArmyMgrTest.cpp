@@ -16,6 +16,7 @@
 #include "ReportTestWorld.h"
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
+#include "services/MapScreen.h"
 #include "services/StringSource.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
@@ -139,6 +140,53 @@ TEST_F(ArmyMgrTest, AClickAnswersWhetherItCarriedAnAction) {
     EXPECT_EQ(mgr.SelectedProvince(), kHomeA);
     EXPECT_FALSE(mgr.HandleSelectionClick(TileOf(kTarget), 1)) << "a move that is not allowed";
     EXPECT_FALSE(mgr.HandleSelectionClick(TileOf(kHomeA), 1)) << "the selected province's open land";
+}
+
+// The map screen as the army manager sees it: its mode and the modes it was switched to.
+class RecordingMapScreen : public IMapScreen {
+public:
+    RecordingMapScreen() { SetMapScreenService(this); }
+    ~RecordingMapScreen() override { SetMapScreenService(nullptr); }
+    std::int16_t Mode() const override { return mode; }
+    void SetMode(std::int16_t next) override {
+        mode = next;
+        switches.push_back(next);
+    }
+
+    std::int16_t mode = 3;
+    std::vector<std::int16_t> switches;
+};
+
+// A click on an own city with no province selected switches the map to army mode before it
+// selects the province (else its tool bar never shows and the map's clicks never order the
+// army); with a province selected, another own city is selected in army mode as it is.
+TEST_F(ArmyMgrTest, AClickOnAnOwnCityWithNoProvinceSelectedSwitchesTheMapToArmyMode) {
+    struct Case {
+        const char* what;
+        std::int16_t mode;
+        int16_t selectedBefore;
+        bool taken;
+        int16_t selectedAfter;
+        std::vector<std::int16_t> switches;
+    };
+    const std::vector<Case> cases{
+        {"no mode", 3, -1, true, kHomeA, {1}},
+        {"civilian mode", 0, -1, true, kHomeA, {1}},
+        {"army mode, another province selected", 1, kFarA, true, kHomeA, {}},
+    };
+    Province(kHomeA, kPowerA, {kTarget, kSideA});
+    Soldier(kRegulars, kHomeA, kPowerA);
+    const int16_t city = TileOf(kHomeA, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingMapScreen screen;
+        screen.mode = c.mode;
+        mgr.SelectProvince(c.selectedBefore);
+        const bool taken = c.selectedBefore == -1 ? mgr.HandleClick(city, 1) : mgr.HandleSelectionClick(city, 1);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(mgr.SelectedProvince(), c.selectedAfter);
+        EXPECT_EQ(screen.switches, c.switches);
+    }
 }
 
 TEST_F(ArmyMgrTest, AttackOnANeighbourOrdersTheIdleUnitsAndMarksTheBorder) {

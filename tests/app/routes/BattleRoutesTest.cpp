@@ -1,0 +1,115 @@
+// The person's way to a land battle, played through the screens on the headless program:
+// land battles chosen on the preferences screen, war declared on a neighbour on the
+// diplomacy screen, the army marched into the enemy's province from the map (its report
+// read on the way), then the battle deployed, moved, fired and fought out on the field, its
+// end window, the battle report screen and its casualty book.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/NorlaApp.h"
+#include "economy/DiplomacyMgr.h"
+#include "engine/SimMgr.h"
+#include "map/MapMgr.h"
+#include "port/plat/Settings.h"
+#include "services/Preferences.h"
+#include "services/ScreenNumbers.h"
+#include "support/GameSpies.h"
+#include "support/Playthrough.h"
+#include "support/ScreenPlayer.h"
+#include "support/paths/TestPaths.h"
+#include "support/plat/ScopedFolders.h"
+#include "support/plat/ScopedHeadless.h"
+#include "support/plat/ScopedHosts.h"
+#include "support/routes/BattleRoutes.h"
+
+namespace {
+
+class BattleRoutes : public ::testing::Test {
+protected:
+    BattleRoutes() {
+        ::setenv("XDG_CONFIG_HOME", fConfig.Path().c_str(), 1);
+        plat::Settings settings(plat::Settings::DefaultPath());
+        settings.setString("Setup", "Language", "ENGLISH");
+        settings.setInt("Setup", "AutoRes", 0);
+    }
+
+    TempFolder fConfig;
+    TempFolder fSaves;
+    plat::ScopedHeadless headless;
+    plat::ScopedHosts hosts{headless.loop()};
+    plat::ScopedUserData userData{fSaves.Path()};
+    plat::ScopedGameData gameData{KV_GAME_DIR};
+};
+
+TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheField) {
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    HeadlessHands hands(headless.backend());
+    const TemplateCatalogue catalogue(std::string(KV_SOURCE_DIR) + "/assets/templates");
+    ScreenPlayer::Options options;
+    options.catalogue = &catalogue;
+    ScreenPlayer player(headless.loop(), hands, options);
+
+    PlaythroughLog log;
+    bool checked = false;
+    bool landBattlesOn = false;
+    std::int16_t enemy = -1;
+    bool atWar = false;
+    bool marched = false;
+    MarchLog march;
+    BattleLog battle;
+    std::int16_t owner = -1;
+    int turnAfter = 0;
+    const std::string failure = player.Play([&](ScreenPlayer& person) {
+        // The seed gives a great power with a land border and a neighbour to march on.
+        PlayChoices choices(2);
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 1");
+        checked = ChooseLandBattlesOnScreen(person);
+        landBattlesOn = gSimMgr->fPrefs[kPrefTacticalLandBattles] != 0;
+        enemy = DeclareWarOnANeighbour(person, choices);
+        if (enemy < 0) person.Fail("no foreign neighbour on the map");
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        atWar = CountriesAtWar(gSimMgr->fLocalPower, enemy);
+        marched = MarchOnTheEnemy(person, choices, enemy, march);
+        if (!marched) person.Fail("no province beside the enemy on the map");
+        FightTheLandBattle(person, choices, battle);
+        if (march.target >= 0) owner = gMapMgr->GetProvince(march.target)->fOwner;
+        turnAfter = gSimMgr->TurnNumber();
+    });
+    std::printf("[battle routes] war on %d; army from province %d on %d (report: %s); deployed %d, moved %d, fired %d, "
+                "turns ended %d; end window \"%s\"; report on province %d\n",
+                enemy, march.from, march.target, march.armyReport.c_str(), battle.deployed, battle.moved, battle.fired,
+                battle.ended, battle.endTitle.c_str(), battle.reportPlace);
+    ASSERT_EQ(failure, "");
+
+    EXPECT_TRUE(checked) << "land battles start off the field: the box had to be checked";
+    EXPECT_TRUE(landBattlesOn) << "the preferences' okay keeps the choice";
+    EXPECT_TRUE(atWar) << "the war declared on the diplomacy screen holds on the next turn";
+    EXPECT_FALSE(march.armyReport.empty()) << "the army report lists the marching army";
+
+    EXPECT_TRUE(battle.fought) << "the battle screen waited for the person";
+    EXPECT_GT(battle.deployed, 0);
+    EXPECT_GT(battle.moved, 0) << "a unit moved by a click";
+    EXPECT_GT(battle.fired, 0) << "a unit fired by a click";
+    EXPECT_GT(battle.ended, 0) << "a unit's turn ended with done";
+    EXPECT_FALSE(battle.endTitle.empty()) << "the end window names the outcome";
+    EXPECT_EQ(battle.reportPlace, march.target) << "the battle report shows the battle fought";
+    EXPECT_TRUE(battle.bookOpened);
+    EXPECT_EQ(turnAfter, 3) << "the game goes on to the next turn's map";
+    EXPECT_TRUE(owner == enemy || owner == gSimMgr->fLocalPower) << "the province is the winner's";
+
+    for (const int screen : {+kScreenPreferences, +kScreenDiplomacy, 3800, +kScreenBattleReport})
+        EXPECT_TRUE(player.ScreensSeen().count(static_cast<std::int16_t>(screen))) << "screen " << screen;
+    for (const int window : {4140, 3100, 3821, 1352})
+        EXPECT_TRUE(player.WindowsSeen().count(static_cast<std::int16_t>(window))) << "window " << window;
+    app.ExitInstance();
+}
+
+} // namespace

@@ -1,0 +1,418 @@
+#include "BattleRoutes.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "economy/Country.h"
+#include "engine/SimMgr.h"
+#include "framework/Ids.h"
+#include "framework/StaticText.h"
+#include "framework/UpDownPictureButton.h"
+#include "framework/Window.h"
+#include "gfx/QuickDraw.h"
+#include "map/HexGeometry.h"
+#include "map/MapMgr.h"
+#include "map/MapRecords.h"
+#include "map/Unit.h"
+#include "military/TacticalBattle.h"
+#include "military/TacticalUnit.h"
+#include "screens/battle/BattleReport.h"
+#include "screens/battle/TacticalBattleView.h"
+#include "screens/diplomacy/DiplomacyMapView.h"
+#include "screens/map/MapDialog.h"
+#include "screens/toolbar/UnitToolbars.h"
+#include "services/ScreenNumbers.h"
+#include "support/DiplomacyWalkSupport.h"
+
+namespace {
+
+constexpr std::int16_t kPreferencesScreen = kScreenPreferences;
+constexpr std::int16_t kLandBattleScreen = 3800;
+constexpr std::int16_t kBattleEndWindow = 3821;
+constexpr std::int16_t kArmyReportWindow = 3100;
+constexpr std::int16_t kCasualtyBook = 1352;
+// The cursors the field shows over a cell (what a click there does).
+constexpr std::int16_t kDeployCursor = 1004;
+constexpr std::int16_t kMoveCursor = 1005;
+constexpr std::int16_t kFireCursor = 1020;
+constexpr std::int16_t kMeleeCursor = 1021;
+constexpr std::int16_t kNotYoursCursor = 1008;
+// Unit turns the person ends by hand, and the most actions played by hand, before the rest
+// is fought out.
+constexpr int kHandPlayedTurns = 3;
+constexpr int kHandPlayedSteps = 40;
+
+std::int16_t Screen() { return ScreenPlayer::Screen(); }
+
+TWindow* PosedWindow() {
+    for (TWindow* window : gWindowList)
+        if (window->IsVisible() && window->IsModal() && window->IsPosed()) return window;
+    return nullptr;
+}
+
+// The front-most posed window, when it matches the template.
+bool Posed(const ScreenPlayer& player, std::int16_t number) {
+    for (const SeenWindow& window : player.Windows())
+        if (window.modal) return window.templateNumber == number;
+    return false;
+}
+
+bool MapWaits() {
+    return Screen() == kScreenMap && ScreenPlayer::Find(MakeId("DONE"), true) && gSimMgr &&
+           gSimMgr->fPhase == kPhWaitingToEndTurn && !PosedWindow();
+}
+
+// Waits for `done`, answering with "okay" the notices that come on the way.
+void Await(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done) {
+    for (int notices = 0;; ++notices) {
+        player.WaitUntil(what, [&] { return done() || (PosedWindow() && ScreenPlayer::Find(MakeId("okay"), true)); });
+        if (done()) return;
+        if (notices >= 50) player.Fail("50 notices while waiting for " + what);
+        player.AnswerNotice();
+    }
+}
+
+TMapDialog* CloseUp() { return dynamic_cast<TMapDialog*>(ScreenPlayer::Find(MakeId("DLOG"), true)); }
+
+const TileRec* Tile(std::int16_t tile) { return gMapMgr && TileOnMap(tile) ? gMapMgr->GetTile(tile) : nullptr; }
+
+// The tile's square on the close-up map, in the map's coordinates.
+Rect SquareOf(TMapDialog* map, std::int16_t tile) {
+    std::int16_t top = 0;
+    std::int16_t left = 0;
+    map->TileToView(tile, map->fScroll, top, left, map->fZoomDivisor);
+    return Rect{left, top, static_cast<std::int16_t>(left + map->fTileSize), static_cast<std::int16_t>(top + map->fTileSize)};
+}
+
+bool WhollyShown(TMapDialog* map, std::int16_t tile) {
+    const Rect square = SquareOf(map, tile);
+    const Point size = map->GetSize();
+    return square.left >= 0 && square.top >= 0 && square.right <= size.h && square.bottom <= size.v;
+}
+
+// Right clicks on the close-up map (each centres the map on the tile clicked) toward the
+// tile until the map shows it whole.
+void BringIntoView(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
+    for (int clicks = 0; !WhollyShown(map, tile); ++clicks) {
+        if (clicks >= 12) player.Fail("12 right clicks and the map does not show tile " + std::to_string(tile));
+        const Rect square = SquareOf(map, tile);
+        const Point size = map->GetSize();
+        const int half = map->fTileSize / 2;
+        const auto toward = [half](int at, int extent) { return static_cast<std::int16_t>(std::clamp(at, half, extent - half)); };
+        player.ClickAt(map, Point{toward((square.left + square.right) / 2, size.h), toward((square.top + square.bottom) / 2, size.v)},
+                       plat::MouseButton::Right);
+        player.Pass(5);
+    }
+}
+
+// A click inside the tile as the close-up map shows it (brought into view first), in its
+// upper right quarter (a click on a city's upper left quarter is the civilians').
+void ClickTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
+    BringIntoView(player, map, tile);
+
+    const Rect square = SquareOf(map, tile);
+    const auto quarter = static_cast<std::int16_t>(map->fTileSize / 4);
+    player.ClickAt(map, Point{static_cast<std::int16_t>(square.right - quarter), static_cast<std::int16_t>(square.top + quarter)});
+    player.Pass(5);
+}
+
+// A land tile of the province with no city, no civilian and no marker, where a click means
+// the province itself; -1 when it has none.
+std::int16_t PlainTileOf(std::int16_t province) {
+    const ProvinceRec* rec = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
+    for (int i = 0; rec && i < rec->fTileCount && i < kProvinceTileSlots; ++i) {
+        const std::int16_t tile = rec->fTiles[i];
+        const TileRec* t = Tile(tile);
+        if (t && t->fTerrain != kTerrainSea && (t->fSite & kSiteCapitalCity) == 0 && !t->fCivilians &&
+            t->fMarker < 0)
+            return tile;
+    }
+    return -1;
+}
+
+// A province of the person's that holds land units able to march, beside a province of
+// another country with a plain tile to click: every such pair, in the map's order.
+struct Front {
+    std::int16_t from = -1;
+    std::int16_t target = -1;
+};
+std::vector<Front> Fronts(std::int16_t enemy) {
+    std::vector<Front> fronts;
+    const std::int16_t local = gSimMgr ? gSimMgr->fLocalPower : -1;
+    for (std::int16_t p = 0; gMapMgr && p < kProvinceCount; ++p) {
+        const ProvinceRec* home = gMapMgr->GetProvince(p);
+        if (!home || home->fOwner != local || !Tile(home->fCapitalTile)) continue;
+        bool army = false;
+        for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(p); unit && !army; unit = unit->NextInProvince())
+            army = unit->Owner() == local && unit->GetClass() != 0;
+        if (!army) continue;
+        for (int i = 0; i < home->fNeighbourCount && i < kProvinceNeighbourSlots; ++i) {
+            const std::int16_t n = home->fNeighbours[i];
+            const ProvinceRec* rec = n >= 0 ? gMapMgr->GetProvince(n) : nullptr;
+            if (!rec || rec->fOwner == local || !Country(rec->fOwner)) continue;
+            if (enemy >= 0 && rec->fOwner != enemy) continue;
+            if (PlainTileOf(n) >= 0) fronts.push_back({p, n});
+        }
+    }
+    return fronts;
+}
+
+TTacticalBattleView* Field() { return dynamic_cast<TTacticalBattleView*>(ScreenPlayer::Find(MakeId("DLOG"), true)); }
+
+// The cells of the field the view shows whole whose cursor is `cursor`.
+std::vector<int> CellsShowing(TTacticalBattleView* field, std::int16_t cursor) {
+    std::vector<int> cells;
+    TTacticalBattle* battle = field ? field->Battle() : nullptr;
+    if (!battle) return cells;
+    const Point size = field->GetSize();
+    for (int cell = 0; cell < battle->CellCount(); ++cell) {
+        const Rect r = field->Geometry().CellRect(cell);
+        if (r.left < 0 || r.top < 0 || r.right > size.h || r.bottom > size.v) continue;
+        if (battle->CursorForCell(cell) == cursor) cells.push_back(cell);
+    }
+    return cells;
+}
+
+// Of the cells offered for a move, the one nearest to a unit of the other side as the field
+// shows them.
+int TowardTheEnemy(const TTacticalBattle& battle, const std::vector<int>& moves) {
+    const TTacticalUnit* current = battle.CurrentUnit();
+    int best = moves.front();
+    int bestDistance = 1 << 30;
+    for (const int cell : moves)
+        for (int other = 0; other < battle.CellCount(); ++other) {
+            const TTacticalUnit* there = battle.UnitAt(other);
+            if (!there || !current || there->fSide == current->fSide) continue;
+            if (const int d = battle.HexDistance(cell, other); d < bestDistance) {
+                bestDistance = d;
+                best = cell;
+            }
+        }
+    return best;
+}
+
+void ClickCell(ScreenPlayer& player, TTacticalBattleView* field, int cell) {
+    const Rect r = field->Geometry().CellRect(cell);
+    player.ClickAt(field, Point{static_cast<std::int16_t>((r.left + r.right) / 2), static_cast<std::int16_t>((r.top + r.bottom) / 2)});
+    player.Pass(5);
+}
+
+// The field waits for the person: it takes clicks, and not every cell shows the cursor of
+// the other side's turn.
+bool PersonToMove() {
+    TTacticalBattleView* field = Field();
+    TTacticalBattle* battle = field ? field->Battle() : nullptr;
+    if (!battle || !field->InputEnabled() || PosedWindow()) return false;
+    for (int cell = 0; cell < battle->CellCount(); ++cell)
+        if (battle->CursorForCell(cell) != kNotYoursCursor) return true;
+    return false;
+}
+
+// A click on a city where a civilian stands does not select the army there, so the
+// civilians are sent off first: each chosen by a click on the city's upper left quarter (the
+// civilians' part), then a click on a neighbouring tile of the person's land sends it there.
+void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t city) {
+    const std::int16_t local = gSimMgr->fLocalPower;
+    std::vector<std::int16_t> beside;
+    for (const std::int16_t t : HexNeighbours(city)) {
+        const TileRec* rec = Tile(t);
+        if (rec && rec->fOwner == local && rec->fTerrain != kTerrainSea && (rec->fSite & kSiteCapitalCity) == 0)
+            beside.push_back(t);
+    }
+    if (beside.empty()) player.Fail("no land of the person's beside the city " + std::to_string(city));
+    for (int sent = 0; Tile(city)->fCivilians; ++sent) {
+        if (sent >= 12) player.Fail("12 civilians sent and the city still holds one");
+        BringIntoView(player, map, city);
+        const Rect square = SquareOf(map, city);
+        const auto quarter = static_cast<std::int16_t>(map->fTileSize / 4);
+        player.ClickAt(map, Point{static_cast<std::int16_t>(square.left + quarter), static_cast<std::int16_t>(square.top + quarter)});
+        player.Pass(5);
+        ClickTile(player, map, beside[static_cast<std::size_t>(choices.Below(static_cast<int>(beside.size())))]);
+        Await(player, "the map after the civilian's order", MapWaits);
+    }
+}
+
+// A screen of the turn that waits for the person's answer before the game goes on: a
+// resolution to accept or reject, or a screen with its "end ".
+bool ChoiceWaits() {
+    if (PosedWindow()) return false;
+    const std::int16_t screen = Screen();
+    if (screen == kScreenTradeResolution || screen == kScreenDiplomacyResolution)
+        return ScreenPlayer::Find(MakeId("acce"), true) && ScreenPlayer::Find(MakeId("reje"), true);
+    return screen != kScreenMap && screen != kLandBattleScreen && ScreenPlayer::Find(MakeId("end "), true);
+}
+
+void AnswerChoice(ScreenPlayer& player, PlayChoices& choices) {
+    if (ScreenPlayer::Find(MakeId("acce"), true)) {
+        player.ClickView(choices.Below(2) == 0 ? MakeId("acce") : MakeId("reje"));
+    } else {
+        player.ClickView(MakeId("end "));
+    }
+    player.Pass(5);
+}
+
+// The army tool bar's placards: the upper arrow of each class shown releases one held unit
+// of it, clicked until its number of units ready to march stops growing.
+void ReleaseHeldUnits(ScreenPlayer& player) {
+    player.WaitUntil("the army tool bar", [] { return ScreenPlayer::Find(MakeId("uarm")) != nullptr; }, 500);
+    for (int k = 0; k < TArmyToolbar::kClassCount; ++k) {
+        auto* arrow = dynamic_cast<TNumberedArrowButton*>(ScreenPlayer::Find(MakeId("arr0") + k, true));
+        for (int clicks = 0; arrow && clicks < 8; ++clicks) {
+            const std::int16_t ready = arrow->GetNumber();
+            player.ClickAt(arrow, Point{5, 10});
+            player.Pass(3);
+            if (arrow->GetNumber() <= ready) break;
+        }
+    }
+}
+
+} // namespace
+
+bool ChooseLandBattlesOnScreen(ScreenPlayer& player) {
+    player.ClickView(MakeId("Flag"));
+    Await(player, "the game menu", [] { return ScreenPlayer::Find(MakeId("pref"), true) != nullptr; });
+    player.ClickView(MakeId("pref"));
+    Await(player, "the preferences", [] { return Screen() == kPreferencesScreen && ScreenPlayer::Find(MakeId("opte"), true); });
+    auto* box = dynamic_cast<TCzechBox*>(ScreenPlayer::Find(MakeId("opte"), true));
+    const bool checked = box && !box->IsChecked();
+    if (checked) {
+        player.ClickView(MakeId("opte"));
+        player.WaitUntil("the battles' box checked", [box] { return box->IsChecked(); }, 200);
+    }
+    player.ClickView(MakeId("okay"));
+    Await(player, "the map after the preferences", MapWaits);
+    return checked;
+}
+
+std::int16_t DeclareWarOnANeighbour(ScreenPlayer& player, PlayChoices& choices) {
+    const std::vector<Front> fronts = Fronts(-1);
+    if (fronts.empty()) return -1;
+    const Front front = fronts[static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())))];
+    const std::int16_t enemy = gMapMgr->GetProvince(front.target)->fOwner;
+    OpenFromMap(player, MakeId("dipl"), kScreenDiplomacy);
+    player.ClickView(MakeId("trtt"));
+    player.Pass(5);
+    player.ClickView(MakeId("scr4"));
+    player.Pass(5);
+    auto* map = dynamic_cast<TDiplomacyMapView*>(ScreenPlayer::Find(MakeId("main"), true));
+    if (!map) player.Fail("the diplomacy screen shows no political map");
+    PicHandle handle = GetPicture(static_cast<short>(TDiplomacyMapView::kFirstPattern));
+    CDib* pattern = handle && *handle ? (*handle)->dib : nullptr;
+    const Point at = pattern ? InsideCountryPoint(*map, enemy, pattern, nullptr) : Point{-1, -1};
+    if (handle) DisposePicture(handle);
+    if (at.h < 0) player.Fail("no point inside country " + std::to_string(enemy) + " on the political map");
+    player.ClickAt(map, at);
+    player.Pass(5);
+    // A refusal comes as a notice: answered on the way back.
+    Await(player, "the diplomacy screen", [] { return Screen() == kScreenDiplomacy && !PosedWindow(); });
+    LeaveToMap(player);
+    return enemy;
+}
+
+bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log) {
+    TMapDialog* map = CloseUp();
+    const std::vector<Front> fronts = Fronts(enemy);
+    if (fronts.empty()) return false;
+    const Front front = fronts[static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())))];
+    log.from = front.from;
+    log.target = front.target;
+    // The city selects its province's army; a tile of the enemy's province beside it orders
+    // the attack, whose marker then stands on the border.
+    const std::int16_t city = gMapMgr->GetProvince(front.from)->fCapitalTile;
+    SendCiviliansOffTheCity(player, choices, map, city);
+    ClickTile(player, map, city);
+    ReleaseHeldUnits(player);
+    ClickTile(player, map, PlainTileOf(front.target));
+
+    Await(player, "the map after the attack's order", MapWaits);
+    std::int16_t marker = -1;
+    const ProvinceRec* home = gMapMgr->GetProvince(front.from);
+    for (int i = 0; i < home->fNeighbourCount && i < kProvinceNeighbourSlots; ++i)
+        if (home->fNeighbours[i] == front.target) marker = home->fBorderTiles[i];
+    const TileRec* markerTile = Tile(marker);
+    if (!markerTile || markerTile->fMarker < 0) player.Fail("no attack marker stands on the border after the order");
+    // The marker opens the army report: its composition read, "okay" lets the army march.
+    ClickTile(player, map, marker);
+    player.WaitUntil("the army report", [&] { return Posed(player, kArmyReportWindow); }, 500);
+    if (auto* whom = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("whom")))) whom->GetText(log.armyReport);
+    player.ClickView(MakeId("okay"));
+    Await(player, "the map after the army report", MapWaits);
+    return true;
+}
+
+void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log) {
+    while (!EndTurn(player)) {
+        Await(player, "the map after the advisor", MapWaits);
+    }
+    // The turn's phases run; the land phase brings the battle screen. The screens that come
+    // before it are answered on the way.
+    const auto there = [] { return PersonToMove() || MapWaits() || Screen() == kScreenBattleReport; };
+    for (int answers = 0;; ++answers) {
+        if (answers > 50) player.Fail("50 answers on the way to the battle screen");
+        Await(player, "the battle screen", [&] { return there() || ChoiceWaits(); });
+        if (there()) break;
+        AnswerChoice(player, choices);
+    }
+    if (PersonToMove()) {
+        log.fought = true;
+        TTacticalBattleView* field = Field();
+        // Deployment: a click on a cell the cursor offers, until none is offered.
+        for (std::vector<int> cells; !(cells = CellsShowing(field, kDeployCursor)).empty();) {
+            ClickCell(player, field, cells[static_cast<std::size_t>(choices.Below(static_cast<int>(cells.size())))]);
+            ++log.deployed;
+            if (log.deployed > 40) player.Fail("40 deployments and the field still offers more");
+            player.WaitUntil("the field after the deployment", [&] { return PersonToMove() || PosedWindow() || Field() == nullptr; }, 2000);
+        }
+        // Unit turns by hand until a shot has been fired and a few turns ended: a shot (or a
+        // charge) where the cursor offers one, else one move toward the nearest enemy; then the
+        // unit's turn ended with "done".
+        const TTacticalUnit* movedLast = nullptr;
+        for (int steps = 0; (log.fired == 0 || log.ended < kHandPlayedTurns) && steps < kHandPlayedSteps; ++steps) {
+            player.WaitUntil("the person's unit to move", [] { return PersonToMove() || PosedWindow() || !Field(); }, 5000);
+            if (!PersonToMove()) break;
+            field = Field();
+            const TTacticalUnit* unit = field->Battle()->CurrentUnit();
+            std::vector<int> shots = CellsShowing(field, kFireCursor);
+            for (const int cell : CellsShowing(field, kMeleeCursor)) shots.push_back(cell);
+            const std::vector<int> moves = CellsShowing(field, kMoveCursor);
+            if (!shots.empty()) {
+                ClickCell(player, field, shots[static_cast<std::size_t>(choices.Below(static_cast<int>(shots.size())))]);
+                ++log.fired;
+            } else if (!moves.empty() && unit != movedLast) {
+                ClickCell(player, field, TowardTheEnemy(*field->Battle(), moves));
+                movedLast = unit;
+                ++log.moved;
+            } else {
+                player.ClickView(MakeId("done"));
+                ++log.ended;
+            }
+            player.Pass(5);
+        }
+        // The rest fought out.
+        player.WaitUntil("the auto button", [&] {
+            return Posed(player, kBattleEndWindow) || (PersonToMove() && ScreenPlayer::Find(MakeId("auto"), true));
+        }, 5000);
+        if (!Posed(player, kBattleEndWindow)) player.ClickView(MakeId("auto"));
+        player.WaitUntil("the battle's end window", [&] { return Posed(player, kBattleEndWindow); });
+        if (auto* title = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("titl")))) title->GetText(log.endTitle);
+        player.ClickView(MakeId("okay"));
+    }
+    // The battle report screen marks the battle.
+    Await(player, "the battle report", [] {
+        return (Screen() == kScreenBattleReport && ScreenPlayer::Find(MakeId("info"), true)) || MapWaits();
+    });
+    if (Screen() == kScreenBattleReport) {
+        if (auto* reports = dynamic_cast<TBattleReportView*>(ScreenPlayer::Find(MakeId("main")))) {
+            if (const BattleReportRec* shown = reports->Report(reports->ShownReport())) log.reportPlace = shown->fLocation;
+        }
+        player.ClickView(MakeId("info"));
+        player.WaitUntil("the casualty book", [&] { return Posed(player, kCasualtyBook); }, 2000);
+        log.bookOpened = true;
+        player.ClickView(MakeId("okay"));
+        player.WaitUntil("the battle report again", [] { return !PosedWindow(); }, 2000);
+        player.ClickView(MakeId("okay"));
+    }
+    // On to the next turn's map, what comes on the way answered.
+    PlaythroughLog rest;
+    if (!PlayOnToTheMap(player, choices, rest)) player.Fail("the game ended after the battle");
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The person's way to a land battle and through it, only by clicks: the game menu's
+// preferences with land battles fought on the field, a war declared on the diplomacy
+// screen's treaties panel, an army ordered into the enemy's province on the map (and its
+// report opened on the way), and the turn ended: the battle screen, where the person
+// deploys, moves, fires and ends a unit's turn before letting the battle be fought out, its
+// end window, then the battle report screen with its casualty book.
+//
+// Each route starts and ends on the map waiting for the person's orders. A war needs a turn
+// to take effect, so a whole battle takes two turns:
+//
+//     ChooseLandBattlesOnScreen(player);
+//     const std::int16_t enemy = DeclareWarOnANeighbour(player, choices);  // turn 1
+//     EndTurn(player); PlayOnToTheMap(player, choices, log);
+//     MarchOnTheEnemy(player, choices, enemy, march);                      // turn 2
+//     FightTheLandBattle(player, choices, battle);                         // ends turn 2
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/Playthrough.h"
+#include "support/ScreenPlayer.h"
+
+// The preferences screen (from the game menu) with land battles fought on the field; its
+// "okay" back to the map. True when the box had to be checked.
+bool ChooseLandBattlesOnScreen(ScreenPlayer& player);
+
+// A foreign country bordering one of the person's provinces that holds land units, chosen
+// with the seed, declared war on: the diplomacy screen's treaties tab, its war button, a
+// click inside the country on the political map, and back to the map. Answers the
+// country, -1 when no country borders such a province on the map's close-up.
+std::int16_t DeclareWarOnANeighbour(ScreenPlayer& player, PlayChoices& choices);
+
+// What the march ordered.
+struct MarchLog {
+    std::int16_t from = -1;   // the province the army left
+    std::int16_t target = -1; // the enemy's province it marches on
+    std::string armyReport;   // the army report's composition, read on the way
+};
+
+// On the map: a click on the city of the person's province beside `enemy` (its army
+// selected), a click on a tile of the enemy's province beside it (the attack ordered), then
+// a click on the attack's marker, which opens the army report 3100: "okay" lets the army
+// march. False when no province of the person's borders the enemy where the map shows it.
+bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log);
+
+// What the battle showed.
+struct BattleLog {
+    bool fought = false;          // the battle screen came with the person's side to play
+    int deployed = 0;             // units placed by clicks on the field
+    int moved = 0;                // moves clicked
+    int fired = 0;                // shots clicked
+    int ended = 0;                // unit turns ended with "done"
+    std::string endTitle;         // the end window's heading
+    std::int16_t reportPlace = -1; // the province the battle report screen showed
+    bool bookOpened = false;      // the casualty book came up from the report
+};
+
+// Ends the turn with the map's "DONE" and answers what comes until the battle screen; on
+// the field deploys by clicks where the cursor offers deployment, then for a few unit turns
+// moves, fires where the cursor offers a shot, ends the unit's turn, and lets the rest be
+// fought out ("auto"); the end window's "okay"; the battle report screen's "info" (the
+// casualty book, closed with its "okay") and "okay"; then on to the next turn's map.
+void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log);
