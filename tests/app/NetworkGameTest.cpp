@@ -23,14 +23,13 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "engine/SavedGame.h"
 #include "economy/Country.h"
+#include "economy/GreatPower.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "framework/Window.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetMgr.h"
-#include "port/plat/File.h"
 #include "port/plat/NetTransport.h"
 #include "port/plat/enet/EnetLink.h"
 #include "services/GameObjects.h"
@@ -227,9 +226,8 @@ private:
         if (gSimMgr->TurnNumber() > kTurns) return; // the host waiting for the clients to leave
         std::ofstream out(fOut, std::ios::app);
         out << "turn " << gSimMgr->TurnNumber() << " go-ahead " << ++fRecorded << SharedState() << std::endl;
-        std::ofstream whole(fOut + ".whole", std::ios::app);
-        whole << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << " cash" << Cash() << " saved "
-              << StateHash() << std::endl;
+        std::ofstream cash(fOut + ".cash", std::ios::app);
+        cash << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << Cash() << std::endl;
     }
 
     // The part of the shared state every machine agrees on so far: tile owners, province
@@ -250,23 +248,30 @@ private:
         return " tiles " + std::to_string(tiles) + " provinces " + std::to_string(provinces);
     }
 
-    // Each great power's cash ("-" for none).
+    // Each great power's accounts as "cash/fingerprint" (the fingerprint over every field
+    // of its bank statement), "-" for none.
     static std::string Cash() {
         std::string text;
         for (int power = 0; power < 7; ++power) {
-            const auto* country = dynamic_cast<const TCountry*>(GreatPowerObject(power));
-            text += ' ' + (country ? std::to_string(country->Cash()) : std::string("-"));
+            const auto* country = dynamic_cast<const TGreatPower*>(GreatPowerObject(power));
+            if (country == nullptr) {
+                text += " -";
+                continue;
+            }
+            const TGreatPowerAccounts a = country->Accounts();
+            std::uint64_t hash = 1469598103934665603ull;
+            const auto mix = [&hash](std::int64_t value) { hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull; };
+            for (const std::int64_t v : {std::int64_t{a.cash}, std::int64_t{a.committedGrants}, std::int64_t{a.salesTotal},
+                                         std::int64_t{a.purchasesTotal}, std::int64_t{a.creditLimit},
+                                         std::int64_t{a.interestStep}, std::int64_t{a.incomeDeduction}, std::int64_t{a.debtTurns}})
+                mix(v);
+            for (const auto* values : {&a.transportSupply, &a.transportAllotment, &a.transportThird, &a.tradedThisTurn, &a.tradeOrder})
+                for (const std::int16_t v : *values) mix(v);
+            for (const auto& row : a.ledger)
+                for (const std::int32_t v : row) mix(v);
+            text += ' ' + std::to_string(a.cash) + '/' + std::to_string(hash);
         }
         return text;
-    }
-
-    std::uint64_t StateHash() {
-        const std::string path = fOut + "." + std::to_string(fRecorded) + ".kvn";
-        if (!SaveGameFile(path)) return 0;
-        std::vector<std::uint8_t> bytes;
-        if (!plat::ReadWholeFile(path, bytes)) return 0;
-        bytes.erase(bytes.begin(), bytes.begin() + std::min<std::ptrdiff_t>(kSaveHeaderSize, std::ssize(bytes)));
-        return Fingerprint(bytes);
     }
 
     Role fRole;
@@ -307,7 +312,7 @@ std::string Contents(const std::string& path) {
 struct Game {
     int exits[3] = {-1, -1, -1};
     std::string logs[3];   // what every machine agrees on, a line per go-ahead
-    std::string wholes[3]; // cash and the saved game's hash, a line per go-ahead
+    std::string cash[3];   // each great power's cash as the machine holds it, a line per go-ahead
     std::string hostEnd;   // who plays the first client's power when the host is done
 };
 
@@ -329,7 +334,7 @@ Game PlayThreeMachines(int killInTurn = 0) {
     for (int m = 0; m < 3; ++m) {
         game.exits[m] = ExitCode(pids[m]);
         game.logs[m] = Contents(names[m]);
-        game.wholes[m] = Contents(names[m] + ".whole");
+        game.cash[m] = Contents(names[m] + ".cash");
     }
     game.hostEnd = Contents(names[0] + ".end");
     return game;
@@ -346,19 +351,44 @@ TEST(NetworkGame, ThreeMachinesAgreeAfterEveryGoAhead) {
     EXPECT_EQ(game.hostEnd, "slot 3 held by a player, played remotely\n");
 }
 
-// Where the machines still part (left for the network game's own work), seen over three
-// turns: after the kick-off's go-ahead a client shows 20000 for its own power and 5000 for
-// every other; the host shows 25000 for its computer powers, 20000 for its own and 5000 for
-// each client's power. A client's power never agrees: the host's copy stays at 5000 and the
-// client's own at 20000 for the whole game, while the host's and the computer powers' cash
-// moves every turn (that this cash is not sent to the clients is as designed: a bank
-// statement goes only to the slot's own player). The saved games past their header differ
-// from the first go-ahead on (each machine also saves its own player types, local names and
-// the records of the powers it runs itself). Run with --gtest_also_run_disabled_tests.
-TEST(NetworkGame, DISABLED_EachPowersCashAndTheSavedGameAgreeOnItsPlayersMachine) {
+// Column `slot` of a machine's accounts lines ("turn t go-ahead n a0 .. a6"): one a line.
+std::vector<std::string> CashOf(const std::string& lines, int slot) {
+    std::vector<std::string> column;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word;
+        for (int i = 0; i < 4 + slot + 1 && words >> word; ++i) {
+        }
+        column.push_back(word);
+    }
+    return column;
+}
+
+// A person's power has the same cash on the host and on its player's machine after every
+// go-ahead, and the same accounts (every field of its bank statement) after the go-aheads
+// that follow the statements: the player's machine sends its accounts with its turn on the
+// map, the host sends them back after the military work, and every deal and payment in
+// between reaches both. (At the kick-off the client's opening orders, and after the trade
+// the host's cleared orders, stay apart until the next statement; the other powers'
+// accounts go to no client, so a client's copy of them is not compared.)
+TEST(NetworkGame, EachPersonsPowerHasTheSameAccountsOnTheHostAndOnItsPlayersMachine) {
     const Game game = PlayThreeMachines();
-    EXPECT_EQ(game.wholes[1], game.wholes[0]);
-    EXPECT_EQ(game.wholes[2], game.wholes[0]);
+    for (int m = 0; m < 3; ++m) ASSERT_EQ(game.exits[m], kDone) << "machine " << m << "\n" << game.logs[m];
+    for (int client = 0; client < 2; ++client) {
+        const int slot = kClientSlots[client];
+        SCOPED_TRACE(slot);
+        const std::vector<std::string> host = CashOf(game.cash[0], slot);
+        const std::vector<std::string> own = CashOf(game.cash[1 + client], slot);
+        ASSERT_EQ(host.size(), 1u + 4 * kTurns) << game.cash[0];
+        ASSERT_EQ(own.size(), host.size()) << game.cash[1 + client];
+        for (std::size_t line = 0; line < host.size(); ++line) {
+            const std::size_t goAhead = line + 1;
+            const std::string hostCash = host[line].substr(0, host[line].find('/'));
+            EXPECT_EQ(own[line].substr(0, own[line].find('/')), hostCash) << "go-ahead " << goAhead;
+            if (goAhead != 1 && goAhead % 4 != 0) EXPECT_EQ(own[line], host[line]) << "go-ahead " << goAhead;
+        }
+    }
 }
 
 // A client's process killed in turn 2: the computer takes its power, the game goes on,
