@@ -438,7 +438,9 @@ void TMultiplayerMgr::FinishPhase() {
         }
         fStatus[local] = kSlotReady;
         SendPlayerStatus();
-        // The accounts, then the state of the nation, which is this machine's report.
+        // Its units, its accounts, then the state of the nation, which is this machine's
+        // report.
+        SendRosters(-1, local);
         SendBankStatement(true, local);
         SendStateOfTheNation(local);
         break;
@@ -489,7 +491,14 @@ void TMultiplayerMgr::AllReported() {
         }
         SendPlayerStatus();
         return;
+    case kPhKickOffSync:
+        SendDiplomacyMatrices();
+        SendRosters(-2, -1);
+        SendGoAhead();
+        return;
     case kPhEndMilitarySync:
+        SendRosters(-2, -1);
+        SendDiplomacyMatrices();
         // The host's accounts of every power played elsewhere go to its player.
         for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
             if (Game().HasCountry(slot) && Game().IsPlayedRemotely(slot)) {

@@ -234,6 +234,9 @@ public:
     void SendReport(int16_t slot);
     // Kind 24: every power's diplomacy actions, grants and trade policies, to every player.
     void SendAllOvertures();
+    // Kinds 42..44: the navy, army and civilian rosters of power `slot` (-1 every country)
+    // to `to` (-2 every player, -1 the host).
+    void SendRosters(int16_t to, int16_t slot);
     // Kind 21: the accounts of `slot`'s power, to the host (`toHost`, a client's own power)
     // or to that slot's player.
     void SendBankStatement(bool toHost, int16_t slot);

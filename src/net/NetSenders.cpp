@@ -176,3 +176,17 @@ void TMultiplayerMgr::SendStateOfTheNation(int16_t slot) {
     message.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
     Send(message, false);
 }
+
+void TMultiplayerMgr::SendRosters(int16_t to, int16_t slot) {
+    NetStreamObject object;
+    object.slot = slot;
+    SendStream(kMsgNavyRoster, to, object);
+    for (int16_t id = 0; id < kCountryCount; ++id) {
+        if ((slot == -1 || id == slot) && CountryObject(id) != nullptr) {
+            object.slot = id;
+            SendStream(kMsgArmyRoster, to, object);
+        }
+    }
+    object.slot = slot;
+    SendStream(kMsgCivyRoster, to, object);
+}

@@ -24,12 +24,16 @@
 
 #include "AppTestSupport.h"
 #include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
+#include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
+#include "framework/Stream.h"
 #include "framework/Window.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetMgr.h"
+#include "port/plat/ByteBuffer.h"
 #include "port/plat/NetTransport.h"
 #include "port/plat/enet/EnetLink.h"
 #include "services/GameObjects.h"
@@ -225,13 +229,13 @@ private:
     void RecordHash() {
         if (gSimMgr->TurnNumber() > kTurns) return; // the host waiting for the clients to leave
         std::ofstream out(fOut, std::ios::app);
-        out << "turn " << gSimMgr->TurnNumber() << " go-ahead " << ++fRecorded << SharedState() << std::endl;
+        ++fRecorded;
+        out << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << SharedState() << Parts(fRecorded) << std::endl;
         std::ofstream cash(fOut + ".cash", std::ios::app);
         cash << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << Cash() << std::endl;
     }
 
-    // The part of the shared state every machine agrees on so far: tile owners, province
-    // owners and towns.
+    // Tile owners, province owners and towns.
     static std::string SharedState() {
         std::uint64_t tiles = 1469598103934665603ull;
         std::uint64_t provinces = tiles;
@@ -246,6 +250,60 @@ private:
                 }
         }
         return " tiles " + std::to_string(tiles) + " provinces " + std::to_string(provinces);
+    }
+
+    // Every unit's saved form, hashed into `hash`.
+    static void MixUnits(std::uint64_t& hash, const TList& units) {
+        for (int32_t i = 1; i <= units.GetCount(); ++i) {
+            plat::ByteBuffer block;
+            THandleStream stream;
+            stream.SetHandle(&block, 1 << 12);
+            static_cast<TObject*>(units.At(i))->WriteTo(stream);
+            for (std::int64_t at = 0; at < stream.GetPosition(); ++at)
+                hash = (hash ^ block.bytes()[static_cast<std::size_t>(at)]) * 1099511628211ull;
+        }
+    }
+
+    // The rest of the shared state: every great power's civilians (each unit's record),
+    // every power's diplomacy actions, grants and trade policies and the market's prices
+    // after every go-ahead; every country's army (each unit's record) and the diplomacy
+    // matrices after the go-aheads that follow the host's rosters and matrices (the
+    // kick-off and the end of the military work: in between, a client's own moves and the
+    // host's diplomacy and trade change them first on one machine). Not compared: the
+    // navies (no roster of them is read back here yet), the council tables (not sent yet)
+    // and the market past its prices.
+    static std::string Parts(int goAhead) {
+        const auto fresh = [] { return std::uint64_t{1469598103934665603ull}; };
+        const auto mix = [](std::uint64_t& hash, std::int64_t value) { hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull; };
+        std::uint64_t matrices = fresh(), policies = fresh(), armies = fresh(), civilians = fresh(), trade = fresh();
+        const bool afterHostsRosters = goAhead % 4 == 1; // the kick-off's (1), then each turn's last
+        if (TDiplomacyMgr* diplomacy = DiplomacyMgr(); diplomacy != nullptr && afterHostsRosters) {
+            std::array<std::int16_t, TDiplomacyMgr::kMatrixValues> values{};
+            diplomacy->CopyMatrices(values);
+            for (const std::int16_t v : values) mix(matrices, v);
+        }
+        for (int id = 0; id < kCountryCount; ++id) {
+            auto* country = dynamic_cast<TCountry*>(CountryObject(id));
+            if (country == nullptr) continue;
+            if (afterHostsRosters) {
+                mix(armies, country->Army().GetCount());
+                MixUnits(armies, country->Army());
+            }
+            if (auto* power = dynamic_cast<TGreatPower*>(country)) {
+                mix(civilians, power->Civilians().GetCount());
+                MixUnits(civilians, power->Civilians());
+                for (std::int16_t c = 0; c < kCountryCount; ++c) {
+                    mix(policies, power->DiplomacyPolicy(c));
+                    mix(policies, power->GrantTo(c));
+                    mix(policies, power->TradePolicyTo(c));
+                }
+            }
+        }
+        if (TTradeMgr* market = TradeMgr()) {
+            for (std::int16_t c = 0; c < kTradedCommodityCount; ++c) mix(trade, market->GetPrice(c));
+        }
+        return " matrices " + std::to_string(matrices) + " policies " + std::to_string(policies) + " armies " +
+               std::to_string(armies) + " civilians " + std::to_string(civilians) + " prices " + std::to_string(trade);
     }
 
     // Each great power's accounts as "cash/fingerprint" (the fingerprint over every field
