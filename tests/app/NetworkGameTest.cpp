@@ -378,7 +378,7 @@ struct Game {
 // that turn has begun.
 Game PlayThreeMachines(int killInTurn = 0) {
     TempFolder temp;
-    // KV_DEBUG_NETGAME names a folder that keeps the machines' files and saved games.
+    // KV_DEBUG_NETGAME names a folder that keeps the machines' files (a second run there appends).
     const char* keep = std::getenv("KV_DEBUG_NETGAME");
     const std::string folder = keep != nullptr ? std::string(keep) : temp.Path();
     const std::string names[3] = {folder + "/host", folder + "/first", folder + "/second"};
@@ -444,7 +444,9 @@ TEST(NetworkGame, EachPersonsPowerHasTheSameAccountsOnTheHostAndOnItsPlayersMach
             const std::size_t goAhead = line + 1;
             const std::string hostCash = host[line].substr(0, host[line].find('/'));
             EXPECT_EQ(own[line].substr(0, own[line].find('/')), hostCash) << "go-ahead " << goAhead;
-            if (goAhead != 1 && goAhead % 4 != 0) EXPECT_EQ(own[line], host[line]) << "go-ahead " << goAhead;
+            if (goAhead != 1 && goAhead % 4 != 0) {
+                EXPECT_EQ(own[line], host[line]) << "go-ahead " << goAhead;
+            }
         }
     }
 }
