@@ -12,6 +12,7 @@
 #include "economy/RecordIo.h"
 #include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
+#include "economy/ShortMath.h"
 #include "economy/TurnStartEvent.h"
 #include "services/GameObjects.h"
 #include "services/Services.h"
@@ -165,6 +166,55 @@ bool TGreatPower::SetSharedPolicies(const std::array<int16_t, kCountryCount>& po
     fDiplomacyPolicy = policy;
     fGrants = grants;
     fTradePolicyTo = trade;
+    return true;
+}
+
+bool AccountsGood(const TGreatPowerAccounts& a) {
+    const auto step = static_cast<int8_t>(a.interestStep);
+    const auto debt = static_cast<int8_t>(a.debtTurns);
+    return a.creditLimit >= 0 && step >= kLowestInterestStep && step <= kHighestInterestStep && debt >= 0 &&
+           debt <= kMostDebtTurns && std::ranges::all_of(a.tradeOrder, [](int16_t order) { return order >= kBuyBid; });
+}
+
+TGreatPowerAccounts TGreatPower::Accounts() const {
+    TGreatPowerAccounts a;
+    a.cash = fCash;
+    a.committedGrants = fCommittedGrants;
+    a.transportSupply = fSupply;
+    a.transportAllotment = fTransport;
+    a.transportThird = fReservedCounts;
+    a.tradedThisTurn = fTraded;
+    a.tradeOrder = fOrders;
+    a.ledger = fLedger;
+    a.salesTotal = fSales;
+    a.purchasesTotal = fPurchases;
+    a.creditLimit = fCredit;
+    a.interestStep = static_cast<uint8_t>(fInterestStep);
+    a.incomeDeduction = fInterestPaid;
+    a.debtTurns = static_cast<uint8_t>(fDebtTurns);
+    return a;
+}
+
+bool TGreatPower::SetAccounts(const TGreatPowerAccounts& a) {
+    if (!AccountsGood(a)) return false;
+    fCash = a.cash;
+    fCommittedGrants = a.committedGrants;
+    fSupply = a.transportSupply;
+    // The sum of the allotments moves with them.
+    int32_t used = fTransportUsed;
+    for (size_t c = 0; c < fTransport.size(); ++c) used += a.transportAllotment[c] - fTransport[c];
+    fTransportUsed = ClampShort(used);
+    fTransport = a.transportAllotment;
+    fReservedCounts = a.transportThird;
+    fTraded = a.tradedThisTurn;
+    fOrders = a.tradeOrder;
+    fLedger = a.ledger;
+    fSales = a.salesTotal;
+    fPurchases = a.purchasesTotal;
+    fCredit = a.creditLimit;
+    fInterestStep = static_cast<int8_t>(a.interestStep);
+    fInterestPaid = a.incomeDeduction;
+    fDebtTurns = static_cast<int8_t>(a.debtTurns);
     return true;
 }
 

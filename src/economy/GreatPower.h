@@ -134,6 +134,30 @@ inline constexpr int8_t kLowestInterestStep = 4;
 inline constexpr int8_t kHighestInterestStep = 50;
 inline constexpr int8_t kMostDebtTurns = 6;
 
+// A great power's accounts as a network game passes them between the host and the power's
+// player: cash, committed grants, the per-commodity supply, transport allotment, the
+// reserved counts, this turn's trade and orders, the ledger (row = minor id - 7), sales
+// and purchases, credit, the interest step, the last interest paid and the debt counter.
+struct TGreatPowerAccounts {
+    int32_t cash = 0;
+    int32_t committedGrants = 0;
+    std::array<int16_t, kCommodityCount> transportSupply{};
+    std::array<int16_t, kCommodityCount> transportAllotment{};
+    std::array<int16_t, kCommodityCount> transportThird{};
+    std::array<int16_t, kCommodityCount> tradedThisTurn{};
+    std::array<int16_t, kCommodityCount> tradeOrder{};
+    std::array<std::array<int32_t, kCommodityCount>, kMinorCount> ledger{};
+    int32_t salesTotal = 0;
+    int32_t purchasesTotal = 0;
+    int32_t creditLimit = 0;
+    uint8_t interestStep = 0;
+    int32_t incomeDeduction = 0;
+    uint8_t debtTurns = 0;
+};
+// Accounts a power can hold (the saved record's limits): credit not negative, the interest
+// step and the debt counter within their bounds, orders a bid (-1), nothing or units.
+bool AccountsGood(const TGreatPowerAccounts& accounts);
+
 // The kinds of history event the city records: warships and merchant ships (value 1 the
 // ship class), civilians and land units (value 1 the kind or type); value 2 the number.
 enum THistoryKind : int16_t {
@@ -700,6 +724,11 @@ public:
     int32_t MilitaryTransport() const { return fMilitaryTransport; }
     // The army spends the allowance on transport and refunds cancelled moves.
     void SetMilitaryTransport(int32_t allowance) { fMilitaryTransport = allowance; }
+
+    // The accounts as a network game sends them, and the same taken whole (false, nothing
+    // changed, when AccountsGood refuses them).
+    TGreatPowerAccounts Accounts() const;
+    bool SetAccounts(const TGreatPowerAccounts& accounts);
 
     // Moves this human power's state into `computer` (the same power, now run by the
     // computer): the country and great-power fields, the city, towns, civilians, army,

@@ -344,10 +344,11 @@ int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
         PlayerReported(slot);
         return 1;
     }
-    case kMsgLetsPretendWereMarried:
-    case kMsgStateOfTheNation: {
-        // A report speaks only for the sender's own slot. (The state of the nation itself
-        // is applied with the phase results.)
+    case kMsgStateOfTheNation:
+        HandleStateOfTheNation(message);
+        return 1;
+    case kMsgLetsPretendWereMarried: {
+        // A report speaks only for the sender's own slot.
         const int16_t slot = message.I16(28);
         if (!SpeaksFor(message, slot)) {
             MessageRefused(message.sender(), NetRefusal::kWrongSender);
@@ -437,11 +438,11 @@ void TMultiplayerMgr::FinishPhase() {
         }
         fStatus[local] = kSlotReady;
         SendPlayerStatus();
-        // The rosters, the bank statement and the state of the nation's contents go with
-        // the phase results; the state of the nation is this machine's report.
-        NetMessage state = Make(kMsgStateOfTheNation, 276, kNetToHost);
-        state.Put16(28, local);
-        Send(state, false);
+        // Its units, its accounts, then the state of the nation, which is this machine's
+        // report.
+        SendRosters(-1, local);
+        SendBankStatement(true, local);
+        SendStateOfTheNation(local);
         break;
     }
     case kPhEndMilitarySync: {
@@ -489,6 +490,22 @@ void TMultiplayerMgr::AllReported() {
             }
         }
         SendPlayerStatus();
+        return;
+    case kPhKickOffSync:
+        SendDiplomacyMatrices();
+        SendRosters(-2, -1);
+        SendGoAhead();
+        return;
+    case kPhEndMilitarySync:
+        SendRosters(-2, -1);
+        SendDiplomacyMatrices();
+        // The host's accounts of every power played elsewhere go to its player.
+        for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+            if (Game().HasCountry(slot) && Game().IsPlayedRemotely(slot)) {
+                SendBankStatement(false, slot);
+            }
+        }
+        SendGoAhead();
         return;
     default:
         SendGoAhead();

@@ -241,6 +241,16 @@ public:
     void SendReport(int16_t slot);
     // Kind 24: every power's diplomacy actions, grants and trade policies, to every player.
     void SendAllOvertures();
+    // Kinds 42..44: the navy, army and civilian rosters of power `slot` (-1 every country)
+    // to `to` (-2 every player, -1 the host).
+    void SendRosters(int16_t to, int16_t slot);
+    // Kind 21: the accounts of `slot`'s power, to the host (`toHost`, a client's own power)
+    // or to that slot's player.
+    void SendBankStatement(bool toHost, int16_t slot);
+    // Kind 25: this machine's own power (`slot`) at the end of its turn on the map, to the
+    // host: its merchant ships, warehouse, this turn's trade orders and its policies. It is
+    // also this machine's report of the phase.
+    void SendStateOfTheNation(int16_t slot);
     // Kind 2: the diplomacy matrices to every player, as a 16-bit hunk against the copy
     // last sent (whole the first time).
     void SendDiplomacyMatrices();
@@ -304,6 +314,11 @@ private:
     void HandleStream(const NetMessage& message);
     // Kind 39 at a client: the host's council tables, taken whole or not at all.
     void HandleCouncil(const NetMessage& message);
+    // Kind 21: the accounts stored into the slot's power; kind 25 (host): the sender's
+    // power takes its state and the slot has reported. Values a power cannot hold refuse
+    // the whole message.
+    void HandleBankStatement(const NetMessage& message);
+    void HandleStateOfTheNation(const NetMessage& message);
     // Kind 10: founds the capital a client reported on its own land; false (nothing
     // founded) for a tile that is not the reporting power's.
     bool FoundReportedCapital(const NetMessage& message);

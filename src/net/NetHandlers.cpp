@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "economy/City.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
@@ -172,6 +173,7 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
         }
         return 1;
     case kMsgDealResults: HandleDealResults(message); return 1;
+    case kMsgBankStatement: HandleBankStatement(message); return 1;
     case kMsgTileNews: ApplyTileNews(message); return 1;
     case kMsgGubernatorialCouncil: HandleCouncil(message); return 1;
     case kMsgProvinceNews: ApplyProvinceNews(message); return 1;
@@ -250,6 +252,38 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
     }
 }
 
+void TMultiplayerMgr::HandleBankStatement(const NetMessage& message) {
+    const NetBankStatement statement = ReadBankStatement(message);
+    TGreatPower* power = PowerOf(statement.slot);
+    if (power != nullptr && !power->SetAccounts(statement)) {
+        MessageRefused(message.sender(), NetRefusal::kBadIndex);
+    }
+}
+
+void TMultiplayerMgr::HandleStateOfTheNation(const NetMessage& message) {
+    const NetStateOfTheNation state = ReadStateOfTheNation(message);
+    if (!SpeaksFor(message, state.slot) || !StateOfTheNationGood(state)) {
+        MessageRefused(message.sender(), NetRefusal::kWrongSender);
+        return;
+    }
+    if (TGreatPower* power = PowerOf(state.slot); power != nullptr && IsHost()) {
+        if (TCity* city = power->City()) {
+            city->fShipCounts = state.merchantShips;
+        }
+        for (int16_t c = 0; c < kCommodityCount; ++c) {
+            power->SetStock(c, state.stock[static_cast<std::size_t>(c)]);
+        }
+        // This turn's orders from last turn's, then the player's (offers capped by cargo).
+        power->PrepareTradeOrders();
+        for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
+            power->SetBuyBid(c, state.tradeOrder[static_cast<std::size_t>(c)]);
+        }
+        power->SaveTradeOrders();
+        power->SetSharedPolicies(state.policy, state.grants, state.tradePolicy);
+    }
+    PlayerReported(state.slot);
+}
+
 void TMultiplayerMgr::HandleTradeOffer(const NetMessage& message) {
     if (!IsHost()) {
         // Every power's cargo space left, as the host has it.
@@ -262,15 +296,23 @@ void TMultiplayerMgr::HandleTradeOffer(const NetMessage& message) {
     }
     const int16_t buyer = message.I16(28);
     IViewMgr* views = Services().viewMgr;
-    if (views == nullptr) {
-        return;
-    }
     if (buyer != Game().LocalSlot()) {
         // Another power's purchase: the trade screen shows who buys what, without terms.
-        views->AskTradeDeal(buyer, message.I16(30), 0, 0, message.I16(36));
+        if (views != nullptr) {
+            views->AskTradeDeal(buyer, message.I16(30), 0, 0, message.I16(36));
+        }
     } else if (IsClient()) {
-        // This machine's player answers the offer on the trade screen.
-        views->AskTradeDeal(buyer, message.I16(30), message.I16(32), message.I16(34), message.I16(36));
+        // This machine's player answers the offer on the trade screen. With nobody to ask
+        // (no screen that shows offers, as in automated turns) the offer is refused at
+        // once, as the host's own power refuses it: the host's trade waits for an answer.
+        const int16_t seller = message.I16(30);
+        const int16_t price = message.I16(34);
+        const int16_t commodity = message.I16(36);
+        if (views == nullptr || !views->AskTradeDeal(buyer, seller, message.I16(32), price, commodity)) {
+            if (TTradeMgr* trade = TradeMgr()) {
+                trade->ExecuteDeal(buyer, seller, 0, price, commodity, false, false);
+            }
+        }
     }
 }
 

@@ -30,6 +30,9 @@ void AnswersDone(int16_t slot) {
     }
 }
 
+// Set while a proxy books its side of a deal: its cash changes without a money message.
+bool gBookingDeal = false;
+
 } // namespace
 
 void RegisterNetworkCountryClasses() {
@@ -44,10 +47,16 @@ void RegisterNetworkCountryClasses() {
 
 int32_t TProxyGreatPower::AddCash(int32_t amount) {
     const int32_t cash = TGreatPower::AddCash(amount);
-    if (TMultiplayerMgr* net = Net()) {
+    if (TMultiplayerMgr* net = Net(); net != nullptr && !gBookingDeal) {
         net->SendMoneyGram(Id(), amount);
     }
     return cash;
+}
+
+void TProxyGreatPower::PurchaseItem(int16_t commodity, int16_t units, int32_t price) {
+    gBookingDeal = true;
+    TGreatPower::PurchaseItem(commodity, units, price);
+    gBookingDeal = false;
 }
 
 int16_t TProxyGreatPower::ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) {

@@ -21,6 +21,9 @@ class TProxyGreatPower : public TGreatPower {
 public:
     // Adds here, then tells the power's player.
     int32_t AddCash(int32_t amount) override;
+    // A deal's side is booked here without a money message: the deal itself reaches the
+    // player's machine, which books it there.
+    void PurchaseItem(int16_t commodity, int16_t units, int32_t price) override;
     // Offered to the player when the power still buys the commodity; otherwise refused at
     // once with a spurned notice and nothing sent.
     int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;

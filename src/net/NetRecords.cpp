@@ -1,5 +1,7 @@
 #include "net/NetRecords.h"
 
+#include <algorithm>
+
 namespace {
 
 template <std::size_t N>
@@ -96,4 +98,36 @@ NetBankStatement ReadBankStatement(const NetMessage& message) {
     s.incomeDeduction = message.I32(1756);
     s.debtTurns = message.U8(1760);
     return s;
+}
+
+NetMessage MakeStateOfTheNation(const NetStateOfTheNation& s) {
+    NetMessage message(kMsgStateOfTheNation, KindInfo(kMsgStateOfTheNation).size);
+    message.Put16(24, s.phase);
+    message.Put16(28, s.slot);
+    PutShorts(message, 30, s.merchantShips);
+    PutShorts(message, 58, s.stock);
+    PutShorts(message, 104, s.tradeOrder);
+    PutShorts(message, 138, s.policy);
+    PutShorts(message, 184, s.grants);
+    PutShorts(message, 230, s.tradePolicy);
+    return message;
+}
+
+NetStateOfTheNation ReadStateOfTheNation(const NetMessage& message) {
+    NetStateOfTheNation s;
+    s.phase = message.I16(24);
+    s.slot = message.I16(28);
+    GetShorts(message, 30, s.merchantShips);
+    GetShorts(message, 58, s.stock);
+    GetShorts(message, 104, s.tradeOrder);
+    GetShorts(message, 138, s.policy);
+    GetShorts(message, 184, s.grants);
+    GetShorts(message, 230, s.tradePolicy);
+    return s;
+}
+
+bool StateOfTheNationGood(const NetStateOfTheNation& s) {
+    return std::ranges::all_of(s.merchantShips, [](int16_t count) { return count >= 0; }) &&
+           std::ranges::all_of(s.tradeOrder, [](int16_t order) { return order >= kBuyBid; }) &&
+           SharedPoliciesGood(s.policy, s.grants, s.tradePolicy);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "economy/GreatPower.h"
 #include "net/NetMessage.h"
 
 // Kind 9: slot `slot` (0..6, or kNetSelfSlot) is now held by player `id` (0 nobody).
@@ -23,23 +24,26 @@ struct NetDeal {
 NetMessage MakeDealResults(int16_t phase, const NetDeal& deal);
 NetDeal ReadDealResults(const NetMessage& message);
 
-// Kind 21: a great power's accounts.
-struct NetBankStatement {
+// Kind 21: a great power's accounts and its slot.
+struct NetBankStatement : TGreatPowerAccounts {
     int16_t slot = 0;
-    int32_t cash = 0;
-    int32_t committedGrants = 0;
-    std::array<int16_t, 23> transportSupply{};
-    std::array<int16_t, 23> transportAllotment{};
-    std::array<int16_t, 23> transportThird{};
-    std::array<int16_t, 23> tradedThisTurn{};
-    std::array<int16_t, 23> tradeOrder{};
-    std::array<std::array<int32_t, 23>, 16> ledger{}; // minor - 7, commodity
-    int32_t salesTotal = 0;
-    int32_t purchasesTotal = 0;
-    int32_t creditLimit = 0;
-    uint8_t interestStep = 0;
-    int32_t incomeDeduction = 0;
-    uint8_t debtTurns = 0;
 };
 NetMessage MakeBankStatement(const NetBankStatement& statement);
 NetBankStatement ReadBankStatement(const NetMessage& message);
+
+// Kind 25: a client's own power at the end of its turn on the map.
+struct NetStateOfTheNation {
+    int16_t phase = 0;
+    int16_t slot = 0;
+    std::array<int16_t, kShipClassCount> merchantShips{};
+    std::array<int16_t, kCommodityCount> stock{};
+    std::array<int16_t, kTradedCommodityCount> tradeOrder{};
+    std::array<int16_t, kCountryCount> policy{};
+    std::array<int16_t, kCountryCount> grants{};
+    std::array<int16_t, kCountryCount> tradePolicy{};
+};
+NetMessage MakeStateOfTheNation(const NetStateOfTheNation& state);
+NetStateOfTheNation ReadStateOfTheNation(const NetMessage& message);
+// Values the power can hold: no ship count below 0, every order a bid (-1), nothing or
+// units, policies SharedPoliciesGood takes.
+bool StateOfTheNationGood(const NetStateOfTheNation& state);

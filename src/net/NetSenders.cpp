@@ -2,11 +2,16 @@
 // market, the newspaper's events and the news of a tile or a province. Each builds its
 // message field by field and hands it to the network manager.
 
+#include "economy/City.h"
+#include "economy/GreatPower.h"
+#include "economy/Minor.h"
 #include "economy/TurnStartEvent.h"
 #include "map/MapMgr.h"
 #include "map/Town.h"
 #include "net/MultiplayerMgr.h"
+#include "net/NetRecords.h"
 #include "net/NetStreams.h"
+#include "services/GameObjects.h"
 
 namespace {
 
@@ -120,4 +125,68 @@ void TMultiplayerMgr::SendProvinceNews(int16_t province) {
     news.Put8(at + 164, record->fMarks);
     news.Put8(at + 165, record->fSpecialKinds);
     Send(news, false);
+}
+
+void TMultiplayerMgr::SendBankStatement(bool toHost, int16_t slot) {
+    const auto* power = ValidSlot(slot) ? dynamic_cast<const TGreatPower*>(GreatPowerObject(slot)) : nullptr;
+    const int32_t destination = toHost ? kNetToHost : SlotHolder(slot);
+    if (power == nullptr || destination == 0) {
+        return;
+    }
+    NetBankStatement statement;
+    static_cast<TGreatPowerAccounts&>(statement) = power->Accounts();
+    statement.slot = slot;
+    NetMessage message = MakeBankStatement(statement);
+    message.setDestination(destination);
+    message.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
+    Send(message, false);
+}
+
+void TMultiplayerMgr::SendStateOfTheNation(int16_t slot) {
+    auto* power = ValidSlot(slot) ? dynamic_cast<TGreatPower*>(GreatPowerObject(slot)) : nullptr;
+    NetStateOfTheNation state;
+    state.phase = static_cast<int16_t>(fCurrentPhase);
+    state.slot = slot;
+    if (power != nullptr) {
+        // This turn's orders: the minors' offers and the power's orders made ready first.
+        for (int id = kFirstMinorId; id < kCountryCount; ++id) {
+            if (auto* minor = dynamic_cast<TMinor*>(MinorObject(id))) {
+                minor->PrepareTradeOffers();
+            }
+        }
+        power->PrepareTradeOrders();
+        if (const TCity* city = power->City()) {
+            state.merchantShips = city->fShipCounts;
+        }
+        for (int16_t c = 0; c < kCommodityCount; ++c) {
+            state.stock[static_cast<std::size_t>(c)] = power->GetStock(c);
+        }
+        for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
+            state.tradeOrder[static_cast<std::size_t>(c)] = power->GetTradeOrder(c);
+        }
+        for (int16_t c = 0; c < kCountryCount; ++c) {
+            const auto at = static_cast<std::size_t>(c);
+            state.policy[at] = power->DiplomacyPolicy(c);
+            state.grants[at] = power->GrantTo(c);
+            state.tradePolicy[at] = power->TradePolicyTo(c);
+        }
+    }
+    NetMessage message = MakeStateOfTheNation(state);
+    message.setDestination(kNetToHost);
+    message.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
+    Send(message, false);
+}
+
+void TMultiplayerMgr::SendRosters(int16_t to, int16_t slot) {
+    NetStreamObject object;
+    object.slot = slot;
+    SendStream(kMsgNavyRoster, to, object);
+    for (int16_t id = 0; id < kCountryCount; ++id) {
+        if ((slot == -1 || id == slot) && CountryObject(id) != nullptr) {
+            object.slot = id;
+            SendStream(kMsgArmyRoster, to, object);
+        }
+    }
+    object.slot = slot;
+    SendStream(kMsgCivyRoster, to, object);
 }

@@ -23,14 +23,17 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "engine/SavedGame.h"
 #include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
+#include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
+#include "framework/Stream.h"
 #include "framework/Window.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetMgr.h"
-#include "port/plat/File.h"
+#include "port/plat/ByteBuffer.h"
 #include "port/plat/NetTransport.h"
 #include "port/plat/enet/EnetLink.h"
 #include "services/GameObjects.h"
@@ -226,14 +229,13 @@ private:
     void RecordHash() {
         if (gSimMgr->TurnNumber() > kTurns) return; // the host waiting for the clients to leave
         std::ofstream out(fOut, std::ios::app);
-        out << "turn " << gSimMgr->TurnNumber() << " go-ahead " << ++fRecorded << SharedState() << std::endl;
-        std::ofstream whole(fOut + ".whole", std::ios::app);
-        whole << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << " cash" << Cash() << " saved "
-              << StateHash() << std::endl;
+        ++fRecorded;
+        out << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << SharedState() << Parts(fRecorded) << std::endl;
+        std::ofstream cash(fOut + ".cash", std::ios::app);
+        cash << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << Cash() << std::endl;
     }
 
-    // The part of the shared state every machine agrees on so far: tile owners, province
-    // owners and towns.
+    // Tile owners, province owners and towns.
     static std::string SharedState() {
         std::uint64_t tiles = 1469598103934665603ull;
         std::uint64_t provinces = tiles;
@@ -250,23 +252,84 @@ private:
         return " tiles " + std::to_string(tiles) + " provinces " + std::to_string(provinces);
     }
 
-    // Each great power's cash ("-" for none).
+    // Every unit's saved form, hashed into `hash`.
+    static void MixUnits(std::uint64_t& hash, const TList& units) {
+        for (int32_t i = 1; i <= units.GetCount(); ++i) {
+            plat::ByteBuffer block;
+            THandleStream stream;
+            stream.SetHandle(&block, 1 << 12);
+            static_cast<TObject*>(units.At(i))->WriteTo(stream);
+            for (std::int64_t at = 0; at < stream.GetPosition(); ++at)
+                hash = (hash ^ block.bytes()[static_cast<std::size_t>(at)]) * 1099511628211ull;
+        }
+    }
+
+    // The rest of the shared state: every great power's civilians (each unit's record),
+    // every power's diplomacy actions, grants and trade policies and the market's prices
+    // after every go-ahead; every country's army (each unit's record) and the diplomacy
+    // matrices after the go-aheads that follow the host's rosters and matrices (the
+    // kick-off and the end of the military work: in between, a client's own moves and the
+    // host's diplomacy and trade change them first on one machine). Not compared: the
+    // navies (no roster of them is read back here yet), the council tables (not sent yet)
+    // and the market past its prices.
+    static std::string Parts(int goAhead) {
+        const auto fresh = [] { return std::uint64_t{1469598103934665603ull}; };
+        const auto mix = [](std::uint64_t& hash, std::int64_t value) { hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull; };
+        std::uint64_t matrices = fresh(), policies = fresh(), armies = fresh(), civilians = fresh(), trade = fresh();
+        const bool afterHostsRosters = goAhead % 4 == 1; // the kick-off's (1), then each turn's last
+        if (TDiplomacyMgr* diplomacy = DiplomacyMgr(); diplomacy != nullptr && afterHostsRosters) {
+            std::array<std::int16_t, TDiplomacyMgr::kMatrixValues> values{};
+            diplomacy->CopyMatrices(values);
+            for (const std::int16_t v : values) mix(matrices, v);
+        }
+        for (int id = 0; id < kCountryCount; ++id) {
+            auto* country = dynamic_cast<TCountry*>(CountryObject(id));
+            if (country == nullptr) continue;
+            if (afterHostsRosters) {
+                mix(armies, country->Army().GetCount());
+                MixUnits(armies, country->Army());
+            }
+            if (auto* power = dynamic_cast<TGreatPower*>(country)) {
+                mix(civilians, power->Civilians().GetCount());
+                MixUnits(civilians, power->Civilians());
+                for (std::int16_t c = 0; c < kCountryCount; ++c) {
+                    mix(policies, power->DiplomacyPolicy(c));
+                    mix(policies, power->GrantTo(c));
+                    mix(policies, power->TradePolicyTo(c));
+                }
+            }
+        }
+        if (TTradeMgr* market = TradeMgr()) {
+            for (std::int16_t c = 0; c < kTradedCommodityCount; ++c) mix(trade, market->GetPrice(c));
+        }
+        return " matrices " + std::to_string(matrices) + " policies " + std::to_string(policies) + " armies " +
+               std::to_string(armies) + " civilians " + std::to_string(civilians) + " prices " + std::to_string(trade);
+    }
+
+    // Each great power's accounts as "cash/fingerprint" (the fingerprint over every field
+    // of its bank statement), "-" for none.
     static std::string Cash() {
         std::string text;
         for (int power = 0; power < 7; ++power) {
-            const auto* country = dynamic_cast<const TCountry*>(GreatPowerObject(power));
-            text += ' ' + (country ? std::to_string(country->Cash()) : std::string("-"));
+            const auto* country = dynamic_cast<const TGreatPower*>(GreatPowerObject(power));
+            if (country == nullptr) {
+                text += " -";
+                continue;
+            }
+            const TGreatPowerAccounts a = country->Accounts();
+            std::uint64_t hash = 1469598103934665603ull;
+            const auto mix = [&hash](std::int64_t value) { hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull; };
+            for (const std::int64_t v : {std::int64_t{a.cash}, std::int64_t{a.committedGrants}, std::int64_t{a.salesTotal},
+                                         std::int64_t{a.purchasesTotal}, std::int64_t{a.creditLimit},
+                                         std::int64_t{a.interestStep}, std::int64_t{a.incomeDeduction}, std::int64_t{a.debtTurns}})
+                mix(v);
+            for (const auto* values : {&a.transportSupply, &a.transportAllotment, &a.transportThird, &a.tradedThisTurn, &a.tradeOrder})
+                for (const std::int16_t v : *values) mix(v);
+            for (const auto& row : a.ledger)
+                for (const std::int32_t v : row) mix(v);
+            text += ' ' + std::to_string(a.cash) + '/' + std::to_string(hash);
         }
         return text;
-    }
-
-    std::uint64_t StateHash() {
-        const std::string path = fOut + "." + std::to_string(fRecorded) + ".kvn";
-        if (!SaveGameFile(path)) return 0;
-        std::vector<std::uint8_t> bytes;
-        if (!plat::ReadWholeFile(path, bytes)) return 0;
-        bytes.erase(bytes.begin(), bytes.begin() + std::min<std::ptrdiff_t>(kSaveHeaderSize, std::ssize(bytes)));
-        return Fingerprint(bytes);
     }
 
     Role fRole;
@@ -307,7 +370,7 @@ std::string Contents(const std::string& path) {
 struct Game {
     int exits[3] = {-1, -1, -1};
     std::string logs[3];   // what every machine agrees on, a line per go-ahead
-    std::string wholes[3]; // cash and the saved game's hash, a line per go-ahead
+    std::string cash[3];   // each great power's cash as the machine holds it, a line per go-ahead
     std::string hostEnd;   // who plays the first client's power when the host is done
 };
 
@@ -315,7 +378,7 @@ struct Game {
 // that turn has begun.
 Game PlayThreeMachines(int killInTurn = 0) {
     TempFolder temp;
-    // KV_DEBUG_NETGAME names a folder that keeps the machines' files and saved games.
+    // KV_DEBUG_NETGAME names a folder that keeps the machines' files (a second run there appends).
     const char* keep = std::getenv("KV_DEBUG_NETGAME");
     const std::string folder = keep != nullptr ? std::string(keep) : temp.Path();
     const std::string names[3] = {folder + "/host", folder + "/first", folder + "/second"};
@@ -329,7 +392,7 @@ Game PlayThreeMachines(int killInTurn = 0) {
     for (int m = 0; m < 3; ++m) {
         game.exits[m] = ExitCode(pids[m]);
         game.logs[m] = Contents(names[m]);
-        game.wholes[m] = Contents(names[m] + ".whole");
+        game.cash[m] = Contents(names[m] + ".cash");
     }
     game.hostEnd = Contents(names[0] + ".end");
     return game;
@@ -346,19 +409,46 @@ TEST(NetworkGame, ThreeMachinesAgreeAfterEveryGoAhead) {
     EXPECT_EQ(game.hostEnd, "slot 3 held by a player, played remotely\n");
 }
 
-// Where the machines still part (left for the network game's own work), seen over three
-// turns: after the kick-off's go-ahead a client shows 20000 for its own power and 5000 for
-// every other; the host shows 25000 for its computer powers, 20000 for its own and 5000 for
-// each client's power. A client's power never agrees: the host's copy stays at 5000 and the
-// client's own at 20000 for the whole game, while the host's and the computer powers' cash
-// moves every turn (that this cash is not sent to the clients is as designed: a bank
-// statement goes only to the slot's own player). The saved games past their header differ
-// from the first go-ahead on (each machine also saves its own player types, local names and
-// the records of the powers it runs itself). Run with --gtest_also_run_disabled_tests.
-TEST(NetworkGame, DISABLED_EachPowersCashAndTheSavedGameAgreeOnItsPlayersMachine) {
+// Column `slot` of a machine's accounts lines ("turn t go-ahead n a0 .. a6"): one a line.
+std::vector<std::string> CashOf(const std::string& lines, int slot) {
+    std::vector<std::string> column;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word;
+        for (int i = 0; i < 4 + slot + 1 && words >> word; ++i) {
+        }
+        column.push_back(word);
+    }
+    return column;
+}
+
+// A person's power has the same cash on the host and on its player's machine after every
+// go-ahead, and the same accounts (every field of its bank statement) after the go-aheads
+// that follow the statements: the player's machine sends its accounts with its turn on the
+// map, the host sends them back after the military work, and every deal and payment in
+// between reaches both. (At the kick-off the client's opening orders, and after the trade
+// the host's cleared orders, stay apart until the next statement; the other powers'
+// accounts go to no client, so a client's copy of them is not compared.)
+TEST(NetworkGame, EachPersonsPowerHasTheSameAccountsOnTheHostAndOnItsPlayersMachine) {
     const Game game = PlayThreeMachines();
-    EXPECT_EQ(game.wholes[1], game.wholes[0]);
-    EXPECT_EQ(game.wholes[2], game.wholes[0]);
+    for (int m = 0; m < 3; ++m) ASSERT_EQ(game.exits[m], kDone) << "machine " << m << "\n" << game.logs[m];
+    for (int client = 0; client < 2; ++client) {
+        const int slot = kClientSlots[client];
+        SCOPED_TRACE(slot);
+        const std::vector<std::string> host = CashOf(game.cash[0], slot);
+        const std::vector<std::string> own = CashOf(game.cash[1 + client], slot);
+        ASSERT_EQ(host.size(), 1u + 4 * kTurns) << game.cash[0];
+        ASSERT_EQ(own.size(), host.size()) << game.cash[1 + client];
+        for (std::size_t line = 0; line < host.size(); ++line) {
+            const std::size_t goAhead = line + 1;
+            const std::string hostCash = host[line].substr(0, host[line].find('/'));
+            EXPECT_EQ(own[line].substr(0, own[line].find('/')), hostCash) << "go-ahead " << goAhead;
+            if (goAhead != 1 && goAhead % 4 != 0) {
+                EXPECT_EQ(own[line], host[line]) << "go-ahead " << goAhead;
+            }
+        }
+    }
 }
 
 // A client's process killed in turn 2: the computer takes its power, the game goes on,

@@ -66,6 +66,12 @@ protected:
         EXPECT_EQ(host_->HandleMessage(message), 1);
     }
 
+    // The message as the host sent it, handled at the client.
+    void AtClient(NetMessage message) {
+        message.setSender(host_->LocalPlayerId());
+        EXPECT_EQ(client_->HandleMessage(message), 1);
+    }
+
     // The message as the host's own, handled at the host.
     void FromHost(NetMessage message) {
         message.setSender(host_->LocalPlayerId());

@@ -52,14 +52,7 @@ TEST(NetNewsKinds, AreTakenFromTheHostAndFromClients) {
     }
 }
 
-class NetGameMessages : public NetGameFixture {
-protected:
-    // The message as the host sent it, handled at the client.
-    void AtClient(NetMessage message) {
-        message.setSender(host_->LocalPlayerId());
-        EXPECT_EQ(client_->HandleMessage(message), 1);
-    }
-};
+using NetGameMessages = NetGameFixture;
 
 // The trade screen shows another power's purchase without its terms; only the buyer's own
 // client is asked with the units and the price.
