@@ -102,6 +102,58 @@ TEST(PaletteLayout, FixedPlacesAndMapColoursHoldTheirRoles) {
     for (const auto& c : Palette()) EXPECT_TRUE(names.insert(c.name).second) << "two entries named " << c.name;
 }
 
+// Hue in degrees, -60..300: the crimsons just short of red count as below it, so a scale
+// that starts at red rises through orange, yellow and green to blue.
+double Hue(int index) {
+    const auto& c = At(index);
+    const double r = c.r, g = c.g, b = c.b;
+    const double hi = std::max({r, g, b}), d = hi - std::min({r, g, b});
+    if (d == 0) return 0;
+    double h = hi == r ? (g - b) / d : hi == g ? 2 + (b - r) / d : 4 + (r - g) / d;
+    h *= 60;
+    return h >= 300 ? h - 360 : h;
+}
+
+// The diplomacy map fills a country's shape with entry 200 + level / 2 of the opinion level
+// 0..17 toward the chosen country (every pair starts at level 6, entry 203), and with 64..68
+// for the treaty between them. A player reads the relations from hostile red to friendly blue
+// with a neutral between, and tells the five treaty states apart at a glance.
+TEST(PaletteLayout, TheDiplomacyMapsFillsReadAsTheirStates) {
+    constexpr int kHostile = 200, kNeutral = 203, kFriendly = 208;
+    for (int i = kHostile; i < kFriendly; ++i) {
+        SCOPED_TRACE("entries " + std::to_string(i) + " (" + At(i).name + ") and " + std::to_string(i + 1) + " (" +
+                     At(i + 1).name + ")");
+        EXPECT_LT(Hue(i), Hue(i + 1)) << "the scale turns from warm to cool, one way";
+        EXPECT_GE(Distance(i, i + 1), 40) << "neighbouring levels look different";
+    }
+    EXPECT_LE(Hue(kHostile), 10) << "the most hostile is red";
+    EXPECT_GE(Hue(kFriendly), 180) << "the friendliest is blue";
+    // Neutral is no shade of red, though it is also the warning text: an amber that reads.
+    EXPECT_GE(Hue(kNeutral), 25) << At(kNeutral).name;
+    EXPECT_LT(Hue(kNeutral), 60) << At(kNeutral).name;
+    EXPECT_GE(Saturation(kNeutral), 100) << "the warning text still catches the eye";
+    EXPECT_EQ(roles::kTextCodeIndex[2], kNeutral);
+
+    struct Treaty {
+        int entry;
+        const char* state;
+    };
+    const Treaty treaties[] = {{64, "none"}, {65, "alliance"}, {66, "non-aggression"}, {67, "peace"}, {68, "war"}};
+    for (const Treaty& a : treaties) {
+        for (const Treaty& b : treaties) {
+            if (a.entry < b.entry) {
+                EXPECT_GE(Distance(a.entry, b.entry), 90) << a.state << " and " << b.state << " side by side";
+            }
+        }
+    }
+    EXPECT_LE(std::abs(Hue(68)), 10) << "war is red";
+    for (const Treaty& t : treaties) {
+        if (t.entry != 67) {
+            EXPECT_LT(Saturation(67), Saturation(t.entry)) << "peace is the quietest, beside " << t.state;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
