@@ -26,6 +26,7 @@ KV_IMPLEMENT_CLASS(TArmyMgr, TObject)
 namespace {
 
 constexpr int16_t kSiteCityFlag = 0x20;
+constexpr int16_t kArmyMapMode = 1; // the map screen's mode whose tool bar shows a province's army
 constexpr int32_t kArmyReportKept = IViewMgr::kCivilianReportKept;
 
 bool IsProvince(int province) { return province >= 0 && province < kProvinceCount; }
@@ -614,11 +615,16 @@ bool TArmyMgr::HandleSelectionClick(int16_t tile, int16_t mode) {
     return ExecuteClick(SelectionClickCode(tile, mode), tile, true);
 }
 
-bool TArmyMgr::ExecuteClick(int16_t code, int16_t tile, bool /*selected*/) {
+bool TArmyMgr::ExecuteClick(int16_t code, int16_t tile, bool selected) {
     const TileRec* rec = gMapMgr != nullptr ? gMapMgr->GetTile(tile) : nullptr;
     const int16_t province = rec != nullptr ? rec->fProvince : int16_t{-1};
     switch (code) {
-    case kArmyClickOwnCity: SelectProvince(province); break;
+    case kArmyClickOwnCity:
+        // From no selection the map screen turns to its army tool bar first, which then shows
+        // the province's units.
+        if (!selected) MapScreenService().SetMode(kArmyMapMode);
+        SelectProvince(province);
+        break;
     case kArmyClickFriendlyNeighbour:
     case kArmyClickFriendlyFar:
         if (AreNeighbours(fSelectedProvince, province)) {

@@ -16,6 +16,7 @@
 #include "ReportTestWorld.h"
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
+#include "services/MapScreen.h"
 #include "services/StringSource.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
@@ -127,6 +128,34 @@ TEST_F(ArmyMgrTest, ClickingAFriendlyNeighbourOrdersTheMoveAndMarksTheTile) {
     EXPECT_EQ(regulars.Target(), kSideA);
     EXPECT_EQ(militia.Order(), kUnitAwaitingOrders);
     EXPECT_EQ(world.fMap.GetTile(marker)->fMarker, kMarkerArmyMove);
+}
+
+// A map screen that records the modes it is asked for.
+class ModeRecorder : public IMapScreen {
+public:
+    bool IsOpen() const override { return true; }
+    void SetMode(std::int16_t mode) override { modes.push_back(mode); }
+    std::vector<std::int16_t> modes;
+};
+
+// A click on an own city with nothing selected turns the map screen to its army mode before
+// the province is selected, so the army tool bar shows the province; with a province already
+// selected (army mode) the click only selects the other one.
+TEST_F(ArmyMgrTest, AClickOnAnOwnCityTurnsTheMapToArmyModeWhenNothingIsSelected) {
+    Province(kHomeA, kPowerA, {kSideA});
+    Province(kSideA, kPowerA, {kHomeA});
+    Soldier(kRegulars, kHomeA, kPowerA);
+    ModeRecorder screen;
+    SetMapScreenService(&screen);
+    mgr.SelectProvince(-1);
+    EXPECT_TRUE(mgr.HandleClick(TileOf(kHomeA, true), 1));
+    EXPECT_EQ(screen.modes, std::vector<std::int16_t>{1}) << "army mode";
+    EXPECT_EQ(mgr.SelectedProvince(), kHomeA);
+    screen.modes.clear();
+    EXPECT_TRUE(mgr.HandleSelectionClick(TileOf(kSideA, true), 1));
+    EXPECT_TRUE(screen.modes.empty()) << "already in army mode";
+    EXPECT_EQ(mgr.SelectedProvince(), kSideA);
+    SetMapScreenService(nullptr);
 }
 
 TEST_F(ArmyMgrTest, AClickAnswersWhetherItCarriedAnAction) {
