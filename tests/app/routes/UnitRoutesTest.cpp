@@ -94,6 +94,15 @@ TEST_P(UnitRoutes, ThePersonGivesTheUnitsOrdersAndMeetsTheirWindowsOverTwoTurns)
     // report wherever an army marched (from the capital, once its engineer has left it).
     for (const std::int16_t number : {3012, 7200, 3005, 3500, 3508, 3000, 2020})
         EXPECT_TRUE(windows.count(number)) << "window " << number << " not met;" << Steps(routes);
+    // The notice answered both ways: "cncl" to the question before a civilian is dismissed
+    // (it stays), "okay" to the advisor at the end of a turn.
+    bool cancelled = false;
+    bool accepted = false;
+    for (const std::string& step : routes.steps) {
+        cancelled = cancelled || step == "2020 cncl";
+        accepted = accepted || step.rfind("2020 okay", 0) == 0;
+    }
+    EXPECT_TRUE(cancelled && accepted) << Steps(routes);
     bool marched = false;
     for (const std::string& step : routes.steps) marched = marched || step.rfind("march ", 0) == 0;
     EXPECT_EQ(windows.count(3100), marched ? 1U : 0U) << Steps(routes);

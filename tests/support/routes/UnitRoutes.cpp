@@ -229,6 +229,22 @@ void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog&
     if (TCivUnit* worker = IdleCivilianInView(map, {kProspectorKind, kFarmerKind})) {
         const std::int16_t from = worker->Location();
         SelectCivilian(player, map, *worker);
+        // The tool bar's dismissal asks first (the notice with two answers): "cncl" keeps it.
+        TView* bar = ScreenPlayer::Find(MakeId("uciv"));
+        TView* dismiss = bar ? bar->FindSubView(MakeId("garr")) : nullptr;
+        if (dismiss && dismiss->IsEnabled()) {
+            const std::int32_t count = LocalPower()->Civilians().GetCount();
+            player.ClickAt(dismiss, Point{dismiss->GetSize().h / 2, dismiss->GetSize().v / 2});
+            TWindow* question = AwaitPosed(player, MakeId("info"), "the question before a civilian is dismissed");
+            TView* cancel = question->FindSubView(MakeId("cncl"));
+            if (!cancel || !cancel->IsShown() || !cancel->IsEnabled()) player.Fail("the question offers no \"cncl\"");
+            log.windows.insert(kNotice);
+            ClickIn(player, question, MakeId("cncl"));
+            BackToTheMap(player);
+            if (LocalPower()->Civilians().GetCount() != count) player.Fail("\"cncl\" dismissed the civilian");
+            log.Note("2020 cncl");
+            if (ShownCivilianKind() != worker->Kind()) SelectCivilian(player, map, *worker);
+        }
         // The tiles the map marks open to it, nearest first; the map is scrolled to one.
         std::vector<std::int16_t> open;
         for (std::int16_t tile = 0; tile < HexGrid::kTiles; ++tile) {
