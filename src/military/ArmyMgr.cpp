@@ -616,14 +616,14 @@ bool TArmyMgr::HandleSelectionClick(int16_t tile, int16_t mode) {
     return ExecuteClick(SelectionClickCode(tile, mode), tile, true);
 }
 
-bool TArmyMgr::ExecuteClick(int16_t code, int16_t tile, bool /*selected*/) {
+bool TArmyMgr::ExecuteClick(int16_t code, int16_t tile, bool selected) {
     const TileRec* rec = gMapMgr != nullptr ? gMapMgr->GetTile(tile) : nullptr;
     const int16_t province = rec != nullptr ? rec->fProvince : int16_t{-1};
     switch (code) {
     case kArmyClickOwnCity:
-        // With no province selected the map first shows army mode, whose tool bar lists the
-        // province's units and whose clicks give them orders.
-        if (fSelectedProvince == -1) MapScreenService().SetMode(kArmyMapMode);
+        // From no selection the map screen turns to its army tool bar first, which then shows
+        // the province's units.
+        if (!selected) MapScreenService().SetMode(kArmyMapMode);
         SelectProvince(province);
         break;
     case kArmyClickFriendlyNeighbour:

@@ -1,0 +1,529 @@
+#include "UnitRoutes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "economy/GreatPower.h"
+#include "engine/SimMgr.h"
+#include "framework/Ids.h"
+#include "framework/Picture.h"
+#include "framework/McWindow.h"
+#include "framework/Window.h"
+#include "map/HexGeometry.h"
+#include "map/MapMgr.h"
+#include "map/Unit.h"
+#include "military/ArmyMgr.h"
+#include "screens/army/Garrison.h"
+#include "screens/map/MapDialog.h"
+#include "screens/transport/TransportPicture.h"
+#include "screens/toolbar/UnitToolbars.h"
+#include "services/ScreenNumbers.h"
+
+namespace {
+
+constexpr std::int16_t kCivilianReport = 3012;
+constexpr std::int16_t kConstructionOptions = 7200;
+constexpr std::int16_t kTerrainHelp = 3005;
+constexpr std::int16_t kArmyReport = 3100;
+constexpr std::int16_t kGarrison = 3500;
+constexpr std::int16_t kRenameUnit = 3508;
+constexpr std::int16_t kNotice = 2020;
+constexpr std::int16_t kBriefing = 3000;
+// The civilian tool bar's portrait shows picture 1080 + the civilian's kind.
+constexpr std::int16_t kPortraitBase = 1080;
+constexpr std::array<const char*, 6> kUnitNames{"Iron Guard", "Northern Rifles", "Old Brigade",
+                                                "Coastal Watch", "Grey Lancers", "Hill Company"};
+
+std::int16_t Screen() { return ScreenPlayer::Screen(); }
+
+// The front-most window posed modally, or null.
+TWindow* Posed() {
+    for (TWindow* window : gWindowList)
+        if (window->IsVisible() && window->IsModal() && window->IsPosed()) return window;
+    return nullptr;
+}
+
+bool WaitingForOrders() {
+    return Screen() == kScreenMap && gSimMgr && gSimMgr->fPhase == kPhWaitingToEndTurn && !Posed() &&
+           ScreenPlayer::Find(MakeId("DONE"), true);
+}
+
+// The posed window holding a view with this id where a person sees it, or null.
+TWindow* PosedWith(std::int32_t id) {
+    TWindow* window = Posed();
+    return window && window->FindSubView(id) ? window : nullptr;
+}
+
+// Waits until a posed window shows the view `id`; fails naming `what`.
+TWindow* AwaitPosed(ScreenPlayer& player, std::int32_t id, const std::string& what) {
+    player.WaitUntil(what, [id] { return PosedWith(id) != nullptr; }, 3000);
+    return PosedWith(id);
+}
+
+void ClickIn(ScreenPlayer& player, TWindow* window, std::int32_t id) {
+    TView* view = window ? window->FindSubView(id) : nullptr;
+    if (!view) player.Fail("the window shows no button \"" + std::to_string(id) + "\"");
+    const Point size = view->GetSize();
+    player.ClickAt(view, Point{size.h / 2, size.v / 2});
+}
+
+// The "okay" of the posed window, if it takes clicks (a plain picture button shows itself
+// only while pressed), else null.
+TView* PosedOkay() {
+    TWindow* posed = Posed();
+    TView* okay = posed ? posed->FindSubView(MakeId("okay")) : nullptr;
+    return okay && okay->IsEnabled() ? okay : nullptr;
+}
+
+// Back on the map waiting for orders, answering with "okay" any notice on the way.
+void BackToTheMap(ScreenPlayer& player) {
+    for (int notices = 0;; ++notices) {
+        player.WaitUntil("the map waiting for orders", [] { return WaitingForOrders() || PosedOkay(); });
+        if (WaitingForOrders()) return;
+        if (notices >= 20) player.Fail("20 notices on the way back to the map");
+        TView* okay = PosedOkay();
+        player.ClickAt(okay, Point{okay->GetSize().h / 2, okay->GetSize().v / 2});
+    }
+}
+
+TGreatPower* LocalPower() { return gSimMgr ? dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower)) : nullptr; }
+
+// The close-up map, shown by the zoom button when the overview stands in its place.
+TMapDialog* CloseUp(ScreenPlayer& player) {
+    if (ScreenPlayer::Find(MakeId("ZmIn"), true)) {
+        player.ClickView(MakeId("ZmIn"));
+        player.WaitUntil("the close-up map", [] { return ScreenPlayer::Find(MakeId("DLOG"), true) != nullptr; });
+    }
+    auto* map = dynamic_cast<TMapDialog*>(ScreenPlayer::Find(MakeId("DLOG"), true));
+    if (!map) player.Fail("the map shows no close-up");
+    return map;
+}
+
+// A click on the middle of a tile of the close-up map.
+void ClickTileInView(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
+    if (!map->IsTileVisible(tile)) player.Fail("tile " + std::to_string(tile) + " is not on the close-up map");
+    std::int16_t top = 0;
+    std::int16_t left = 0;
+    map->TileToView(tile, map->fScroll, top, left, map->fZoomDivisor);
+    const std::int16_t half = static_cast<std::int16_t>(map->fTileSize / 2);
+    player.ClickAt(map, Point{left + half, top + half});
+}
+
+// The tiles of the close-up map in view (whole tiles, off the edges where the map scrolls).
+std::vector<std::int16_t> TilesInView(TMapDialog* map) {
+    std::vector<std::int16_t> tiles;
+    const Point size = map->GetSize();
+    for (std::int16_t tile = 0; tile < HexGrid::kTiles; ++tile) {
+        if (!map->IsTileVisible(tile)) continue;
+        std::int16_t top = 0;
+        std::int16_t left = 0;
+        map->TileToView(tile, map->fScroll, top, left, map->fZoomDivisor);
+        const int margin = map->fTileSize / 4;
+        if (left < margin || top < margin || left + map->fTileSize > size.h - margin || top + map->fTileSize > size.v - margin)
+            continue;
+        tiles.push_back(tile);
+    }
+    return tiles;
+}
+
+int Distance(std::int16_t a, std::int16_t b) {
+    return std::abs(a % HexGrid::kColumns - b % HexGrid::kColumns) + std::abs(a / HexGrid::kColumns - b / HexGrid::kColumns);
+}
+
+// A right click on a tile centres the close-up map on it: clicks on the tile in view nearest
+// to `tile` until it is in view (false when it never comes).
+bool BringIntoView(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
+    for (int step = 0; step < 12; ++step) {
+        const std::vector<std::int16_t> view = TilesInView(map);
+        if (std::find(view.begin(), view.end(), tile) != view.end()) return true;
+        if (view.empty()) return false;
+        const std::int16_t nearest = *std::min_element(view.begin(), view.end(), [tile](std::int16_t a, std::int16_t b) {
+            return Distance(a, tile) < Distance(b, tile);
+        });
+        std::int16_t top = 0;
+        std::int16_t left = 0;
+        map->TileToView(nearest, map->fScroll, top, left, map->fZoomDivisor);
+        const std::int16_t half = static_cast<std::int16_t>(map->fTileSize / 2);
+        player.ClickAt(map, Point{left + half, top + half}, plat::MouseButton::Right);
+        player.Pass(2);
+    }
+    return false;
+}
+
+// A click on a tile of the close-up map, scrolled to it first when it is out of view.
+void ClickTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
+    if (!BringIntoView(player, map, tile)) player.Fail("the map did not scroll to tile " + std::to_string(tile));
+    ClickTileInView(player, map, tile);
+}
+
+// The tile nearest to the middle of the close-up map among `tiles`, -1 none.
+std::int16_t NearestToView(TMapDialog* map, const std::vector<std::int16_t>& tiles) {
+    const std::vector<std::int16_t> view = TilesInView(map);
+    if (tiles.empty() || view.empty()) return -1;
+    const std::int16_t middle = view[view.size() / 2];
+    return *std::min_element(tiles.begin(), tiles.end(), [middle](std::int16_t a, std::int16_t b) {
+        return Distance(a, middle) < Distance(b, middle);
+    });
+}
+
+// The kind of the civilian the civilian tool bar shows, -1 none.
+int ShownCivilianKind() {
+    if (!ScreenPlayer::Find(MakeId("uciv"))) return -1;
+    auto* portrait = dynamic_cast<TPicture*>(ScreenPlayer::Find(MakeId("unit")));
+    return portrait ? portrait->GetPictureId() - kPortraitBase : -1;
+}
+
+// The power's first civilian of one of these kinds standing in view and waiting for orders.
+TCivUnit* IdleCivilianInView(TMapDialog* map, std::initializer_list<int> kinds) {
+    TGreatPower* power = LocalPower();
+    if (!power) return nullptr;
+    const std::vector<std::int16_t> view = TilesInView(map);
+    for (std::int32_t i = 1; i <= power->Civilians().GetCount(); ++i) {
+        auto* unit = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+        if (unit && unit->Order() == kCivAwaitingOrders &&
+            std::find(kinds.begin(), kinds.end(), unit->Kind()) != kinds.end() &&
+            std::find(view.begin(), view.end(), unit->Location()) != view.end())
+            return unit;
+    }
+    return nullptr;
+}
+
+// Clicks the civilian's tile until the tool bar shows a civilian of its kind (a click on a
+// stack of civilians selects the next of them).
+void SelectCivilian(ScreenPlayer& player, TMapDialog* map, const TCivUnit& unit) {
+    for (int click = 0; click < 4 && ShownCivilianKind() != unit.Kind(); ++click) {
+        ClickTile(player, map, unit.Location());
+        player.Pass(3);
+    }
+    if (ShownCivilianKind() != unit.Kind())
+        player.Fail("a click on tile " + std::to_string(unit.Location()) + " did not select its civilian");
+}
+
+std::string Tag(std::int32_t id) {
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>((id >> (24 - 8 * i)) & 0xFF);
+    return text;
+}
+
+// A click on the close box at the right end of the window's caption, above its client area.
+void ClickCloseBox(ScreenPlayer& player, TWindow* window) {
+    const WindowDecoration decoration = DecorationForKind(window->GetWindowKindValue(), window->HasCloseBox());
+    const Rect box = CloseBoxRect(decoration, InsetsOf(decoration), window->GetSize().h);
+    if (box.isEmpty()) player.Fail("the window has no close box");
+    const Point at = window->GetLocation();
+    player.Click(Point{at.h + (box.left + box.right) / 2, at.v + (box.top + box.bottom) / 2});
+}
+
+// The shown window (not posed) holding a view with this id, or null.
+TWindow* OpenWith(std::int32_t id) {
+    TView* view = ScreenPlayer::Find(id);
+    return view ? view->GetWindow() : nullptr;
+}
+
+} // namespace
+
+void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
+    TMapDialog* map = CloseUp(player);
+    // A prospector or a farmer, sent to a tile the map marks open to it.
+    if (TCivUnit* worker = IdleCivilianInView(map, {kProspectorKind, kFarmerKind})) {
+        const std::int16_t from = worker->Location();
+        SelectCivilian(player, map, *worker);
+        // The tool bar's dismissal asks first (the notice with two answers): "cncl" keeps it.
+        TView* bar = ScreenPlayer::Find(MakeId("uciv"));
+        TView* dismiss = bar ? bar->FindSubView(MakeId("garr")) : nullptr;
+        if (dismiss && dismiss->IsEnabled()) {
+            const std::int32_t count = LocalPower()->Civilians().GetCount();
+            player.ClickAt(dismiss, Point{dismiss->GetSize().h / 2, dismiss->GetSize().v / 2});
+            TWindow* question = AwaitPosed(player, MakeId("info"), "the question before a civilian is dismissed");
+            TView* cancel = question->FindSubView(MakeId("cncl"));
+            if (!cancel || !cancel->IsShown() || !cancel->IsEnabled()) player.Fail("the question offers no \"cncl\"");
+            log.windows.insert(kNotice);
+            ClickIn(player, question, MakeId("cncl"));
+            BackToTheMap(player);
+            if (LocalPower()->Civilians().GetCount() != count) player.Fail("\"cncl\" dismissed the civilian");
+            log.Note("2020 cncl");
+            if (ShownCivilianKind() != worker->Kind()) SelectCivilian(player, map, *worker);
+        }
+        // The tiles the map marks open to it, nearest first; the map is scrolled to one.
+        std::vector<std::int16_t> open;
+        for (std::int16_t tile = 0; tile < HexGrid::kTiles; ++tile) {
+            const TileRec* rec = gMapMgr->GetTile(tile);
+            if (tile != from && rec->fOrderMask == 0 && !rec->fCivilians) open.push_back(tile);
+        }
+        std::vector<std::int16_t> inView;
+        for (const std::int16_t tile : TilesInView(map))
+            if (std::find(open.begin(), open.end(), tile) != open.end()) inView.push_back(tile);
+        if (inView.empty() && !open.empty()) {
+            const std::int16_t nearest = NearestToView(map, open);
+            if (BringIntoView(player, map, nearest)) inView.push_back(nearest);
+        }
+        open = inView;
+        if (open.empty()) {
+            int anywhere = 0;
+            for (std::int16_t t = 0; t < HexGrid::kTiles; ++t) anywhere += gMapMgr->GetTile(t)->fOrderMask == 0;
+            player.Fail("the map marks no tile open to the civilian at " + std::to_string(from) + " (kind shown " +
+                        std::to_string(ShownCivilianKind()) + ", " + std::to_string(anywhere) + " open anywhere, " +
+                        std::to_string(TilesInView(map).size()) + " in view)");
+        }
+        const std::int16_t target = open[static_cast<std::size_t>(choices.Below(static_cast<int>(open.size())))];
+        ClickTile(player, map, target);
+        player.WaitUntil("the civilian to go to work", [worker] { return worker->Order() != kCivAwaitingOrders; }, 200);
+        log.Note("job " + std::to_string(worker->Kind()) + " " + std::to_string(from) + " -> " + std::to_string(target));
+        BackToTheMap(player);
+        // The civilian at work, clicked: its report, left with "okay" (the work goes on).
+        const std::int32_t order = worker->Order();
+        ClickTile(player, map, worker->Location());
+        TWindow* report = AwaitPosed(player, MakeId("ttl0"), "the civilian report");
+        log.windows.insert(kCivilianReport);
+        ClickIn(player, report, MakeId("okay"));
+        BackToTheMap(player);
+        if (worker->Order() != order) player.Fail("\"okay\" on the civilian report ended the civilian's work");
+        log.Note("3012 okay");
+    }
+    // The engineer on its own tile: what it could build there.
+    map = CloseUp(player);
+    if (TCivUnit* engineer = IdleCivilianInView(map, {kEngineerKind})) {
+        SelectCivilian(player, map, *engineer);
+        ClickTile(player, map, engineer->Location());
+        TWindow* options = AwaitPosed(player, MakeId("cncl"), "the construction options");
+        if (!dynamic_cast<TPicture*>(options->FindSubView(MakeId("DLOG"))))
+            player.Fail("the construction options have no picture");
+        log.windows.insert(kConstructionOptions);
+        std::vector<std::int32_t> offered;
+        for (const std::int32_t id : {MakeId("fort"), MakeId("rail"), MakeId("port"), MakeId("cncl")})
+            if (TView* button = options->FindSubView(id); button && button->IsShown() && button->IsEnabled()) offered.push_back(id);
+        const std::int32_t chosen = offered[static_cast<std::size_t>(choices.Below(static_cast<int>(offered.size())))];
+        ClickIn(player, options, chosen);
+        BackToTheMap(player);
+        log.Note("7200 " + Tag(chosen));
+        // Still waiting for orders: a railway toward a neighbouring tile the map marks open.
+        if (engineer->Order() == kCivAwaitingOrders && ShownCivilianKind() == kEngineerKind) {
+            std::vector<std::int16_t> open;
+            for (const std::int16_t tile : HexNeighbours(engineer->Location()))
+                if (tile >= 0 && gMapMgr->GetTile(tile)->fOrderMask == 0 && !gMapMgr->GetTile(tile)->fCivilians) open.push_back(tile);
+            if (!open.empty()) {
+                const std::int16_t from = engineer->Location();
+                const std::int16_t to = open[static_cast<std::size_t>(choices.Below(static_cast<int>(open.size())))];
+                if (BringIntoView(player, map, to)) {
+                    ClickTile(player, map, to);
+                    BackToTheMap(player);
+                    log.Note("railway " + std::to_string(from) + " -> " + std::to_string(to) + (engineer->Order() == kCivAwaitingOrders ? " refused" : ""));
+                }
+            }
+        }
+    }
+}
+
+void VisitTerrainHelp(ScreenPlayer& player, const HoldKey& hold, UnitRouteLog& log) {
+    TMapDialog* map = CloseUp(player);
+    const std::vector<std::int16_t> view = TilesInView(map);
+    if (view.empty()) player.Fail("the close-up map shows no whole tile");
+    const std::int16_t tile = view[view.size() / 2];
+    hold(plat::kVkShift, true);
+    ClickTile(player, map, tile);
+    hold(plat::kVkShift, false);
+    player.WaitUntil("the terrain help", [] { return ScreenPlayer::Find(MakeId("i00a")) != nullptr; }, 500);
+    log.windows.insert(kTerrainHelp);
+    log.Note("3005 tile " + std::to_string(tile));
+    // It stays open beside the map until its close box is clicked.
+    ClickCloseBox(player, OpenWith(MakeId("i00a")));
+    player.WaitUntil("the terrain help to close", [] { return ScreenPlayer::Find(MakeId("i00a")) == nullptr; }, 200);
+    BackToTheMap(player);
+}
+
+void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
+    TMapDialog* map = CloseUp(player);
+    TGreatPower* power = LocalPower();
+    if (!power) player.Fail("no power plays on this machine");
+    // A civilian still shown on its tool bar is done for the turn: the map has no selection.
+    for (int i = 0; i < 8 && ScreenPlayer::Find(MakeId("uciv")); ++i) {
+        if (!ScreenPlayer::Find(MakeId("done"), true)) break;
+        player.ClickView(MakeId("done"));
+        BackToTheMap(player);
+    }
+    // A town of the power in view, with no civilian standing on it: a click selects its
+    // province's army.
+    std::vector<std::int16_t> towns;
+    for (std::int16_t tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = gMapMgr->GetTile(tile);
+        const ProvinceRec* province = rec->fProvince >= 0 ? gMapMgr->GetProvince(rec->fProvince) : nullptr;
+        if (province && province->fCapitalTile == tile && province->fOwner == power->Id() && !rec->fCivilians &&
+            gMapMgr->FirstUnitInProvince(rec->fProvince))
+            towns.push_back(tile);
+    }
+    // The power's capital first, where its marching units stand.
+    if (std::find(towns.begin(), towns.end(), static_cast<std::int16_t>(power->CapitalTile())) != towns.end())
+        towns = {static_cast<std::int16_t>(power->CapitalTile())};
+    if (towns.empty()) player.Fail("no town of the power without civilians");
+    const std::int16_t town = NearestToView(map, towns);
+    if (!BringIntoView(player, map, town)) player.Fail("the map did not scroll to the town at " + std::to_string(town));
+    const std::int16_t home = gMapMgr->GetTile(town)->fProvince;
+    ClickTile(player, map, town);
+    player.WaitUntil("the army tool bar", [] { return ScreenPlayer::Find(MakeId("garr"), true) && ScreenPlayer::Find(MakeId("uarm")); }, 200);
+    log.Note("army of province " + std::to_string(home));
+
+    // The garrison, and a unit renamed from its line.
+    player.ClickView(MakeId("garr"));
+    TWindow* garrison = AwaitPosed(player, MakeId("lcor"), "the garrison");
+    log.windows.insert(kGarrison);
+    TArmyUnitView* line = nullptr;
+    {
+        TSubViewIterator each(garrison->FindSubView(MakeId("page")));
+        for (TView* sub = each.First(); each.More() && !line; sub = each.Next())
+            if (auto* found = dynamic_cast<TArmyUnitView*>(sub); found && found->IsShown()) line = found;
+    }
+    if (!line || !line->GetUnit()) player.Fail("the garrison lists no unit");
+    TMilitaryUnit* unit = line->GetUnit();
+    const std::string name = kUnitNames[static_cast<std::size_t>(choices.Below(static_cast<int>(kUnitNames.size())))];
+    TView* nameZone = line->FindSubView(MakeId("name"));
+    player.ClickAt(nameZone, Point{20, 10});
+    player.WaitUntil("the rename window", [garrison] { return Posed() && Posed() != garrison && Posed()->FindSubView(MakeId("name")); }, 500);
+    TWindow* rename = Posed();
+    log.windows.insert(kRenameUnit);
+    const std::string before = unit->Name();
+    // Into the field, the old name rubbed out, the new one typed.
+    TView* field = rename->FindSubView(MakeId("name"));
+    player.ClickAt(field, Point{field->GetSize().h - 4, field->GetSize().v / 2});
+    player.PressKey(plat::kVkEnd);
+    for (std::size_t i = 0; i < before.size(); ++i) player.PressKey(plat::kVkBack);
+    player.Type(name);
+    ClickIn(player, rename, MakeId("okay"));
+    player.WaitUntil("the garrison again", [garrison] { return Posed() == garrison; }, 500);
+    if (unit->Name() != name) player.Fail("the unit renamed \"" + name + "\" is called \"" + unit->Name() + "\"");
+    log.Note("3508 " + name);
+    ClickIn(player, garrison, MakeId("okay"));
+    BackToTheMap(player);
+
+    // Units that march: the tool bar shows an arrow for their class.
+    bool movable = false;
+    for (int k = 1; k < 10; ++k) movable = movable || ScreenPlayer::Find(MakeId("arr0") + k, true) != nullptr;
+    if (!movable) {
+        log.Note("no units that march in province " + std::to_string(home));
+        return;
+    }
+    // The province's units released (the upper half of each class's arrow) and sent to a
+    // neighbouring province of the power; the march's marker clicked: the army report.
+    int released = 0;
+    for (int k = 1; k < 10; ++k)
+        if (TView* arrow = ScreenPlayer::Find(MakeId("arr0") + k, true)) {
+            player.ClickAt(arrow, Point{5, 10});
+            if (auto* numbered = dynamic_cast<TNumberedArrowButton*>(arrow)) released += numbered->GetNumber();
+        }
+    if (released == 0) {
+        log.Note("no unit of province " + std::to_string(home) + " free to march");
+        return;
+    }
+    const ProvinceRec* from = gMapMgr->GetProvince(home);
+    std::vector<std::int16_t> targets;
+    for (const std::int16_t tile : TilesInView(map)) {
+        const TileRec* rec = gMapMgr->GetTile(tile);
+        if (rec->fProvince < 0 || rec->fProvince == home || rec->fOwner != power->Id() || rec->fMarker != kMarkerNone ||
+            (rec->fSite & kSiteCapitalCity) != 0 || rec->fCivilians)
+            continue;
+        if (std::find(from->fNeighbours, from->fNeighbours + from->fNeighbourCount, rec->fProvince) != from->fNeighbours + from->fNeighbourCount)
+            targets.push_back(tile);
+    }
+    if (targets.empty()) {
+        log.Note("no neighbouring province of the power in view");
+        BackToTheMap(player);
+        return;
+    }
+    const std::int16_t target = targets[static_cast<std::size_t>(choices.Below(static_cast<int>(targets.size())))];
+    const std::int16_t to = gMapMgr->GetTile(target)->fProvince;
+    // The march shows as a new marker on the map.
+    std::vector<std::int16_t> marked;
+    for (std::int16_t tile = 0; tile < HexGrid::kTiles; ++tile)
+        if (gMapMgr->GetTile(tile)->fMarker >= 0) marked.push_back(tile);
+    ClickTile(player, map, target);
+    BackToTheMap(player);
+    std::int16_t marker = -1;
+    for (std::int16_t tile = 0; tile < HexGrid::kTiles && marker < 0; ++tile)
+        if (gMapMgr->GetTile(tile)->fMarker >= 0 && std::find(marked.begin(), marked.end(), tile) == marked.end()) marker = tile;
+    if (marker < 0) player.Fail("no march marker on the map after the army was sent to province " + std::to_string(to));
+    log.Note("march " + std::to_string(home) + " -> " + std::to_string(to));
+    const TTileMarker shown = gMapMgr->GetTile(marker)->fMarker;
+    if (!BringIntoView(player, map, marker)) player.Fail("the map did not scroll to the march's marker");
+    ClickTile(player, map, marker);
+    TWindow* report = AwaitPosed(player, MakeId("whom"), "the army report");
+    log.windows.insert(kArmyReport);
+    ClickIn(player, report, MakeId("okay"));
+    BackToTheMap(player);
+    if (gMapMgr->GetTile(marker)->fMarker != shown) player.Fail("\"okay\" on the army report took the march back");
+    log.Note("3100 okay");
+}
+
+void VisitTransportShare(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
+    OpenFromMap(player, MakeId("tran"), kScreenTransport);
+    TGreatPower* power = LocalPower();
+    // The rows of the goods on offer whose right stepper takes a click.
+    std::vector<TTransportPicture*> rows;
+    TView* root = ScreenPlayer::Find(MakeId("main"));
+    if (root) {
+        std::vector<TView*> open{root};
+        while (!open.empty()) {
+            TView* view = open.back();
+            open.pop_back();
+            if (auto* row = dynamic_cast<TTransportPicture*>(view); row && row->IsShown() && row->GetId() != MakeId("tota") &&
+                ScreenPlayer::Find(MakeId("rght"), true) && row->FindSubView(MakeId("rght")) &&
+                row->FindSubView(MakeId("rght"))->IsEnabled())
+                rows.push_back(row);
+            TSubViewIterator each(view);
+            for (TView* sub = each.First(); each.More(); sub = each.Next())
+                if (sub->IsShown()) open.push_back(sub);
+        }
+    }
+    if (rows.empty() || !power) player.Fail("the transport screen shows no row with a stepper");
+    TTransportPicture* row = rows[static_cast<std::size_t>(choices.Below(static_cast<int>(rows.size())))];
+    const std::int16_t kind = row->fKind;
+    const std::int16_t before = power->GetTransport(kind);
+    TView* right = row->FindSubView(MakeId("rght"));
+    player.ClickAt(right, Point{5, 6});
+    player.Pass(3);
+    const std::int16_t after = power->GetTransport(kind);
+    if (row->fAmount != after) player.Fail("the transport row shows " + std::to_string(row->fAmount) + " of a share of " + std::to_string(after));
+    log.Note("2014 commodity " + std::to_string(kind) + " " + std::to_string(before) + " -> " + std::to_string(after));
+    LeaveToMap(player);
+    if (power->GetTransport(kind) != after) player.Fail("the share changed on the way back to the map");
+}
+
+void VisitBriefing(ScreenPlayer& player, UnitRouteLog& log) {
+    player.ClickView(MakeId("quer"));
+    player.WaitUntil("the query window", [] { return ScreenPlayer::Find(MakeId("advi"), true) != nullptr; }, 500);
+    player.ClickView(MakeId("advi"));
+    player.WaitUntil("the briefing", [] { return ScreenPlayer::Find(MakeId("subj")) != nullptr; }, 500);
+    log.windows.insert(kBriefing);
+    log.Note("3000");
+    ClickCloseBox(player, OpenWith(MakeId("subj")));
+    player.WaitUntil("the briefing to close", [] { return ScreenPlayer::Find(MakeId("subj")) == nullptr; }, 200);
+    BackToTheMap(player);
+}
+
+bool EndTurnAnsweringNotices(ScreenPlayer& player, UnitRouteLog& log) {
+    const std::int16_t turn = gSimMgr->TurnNumber();
+    const auto goneOn = [turn] { return gSimMgr->TurnNumber() != turn || gSimMgr->fPhase != kPhWaitingToEndTurn; };
+    bool cancelled = false;
+    player.ClickView(MakeId("DONE"));
+    for (int notices = 0; notices < 20; ++notices) {
+        // A notice of the advisor, or the turn's phases under way.
+        player.WaitUntil("the turn to end or a notice", [&] { return PosedOkay() || goneOn(); });
+        TView* okay = PosedOkay();
+        if (!okay) return true;
+        TWindow* notice = Posed();
+        TView* cancel = notice->FindSubView(MakeId("cncl"));
+        const bool two = cancel && cancel->IsShown() && cancel->IsEnabled();
+        log.windows.insert(kNotice);
+        TView* answer = two && !cancelled ? cancel : okay;
+        cancelled = cancelled || answer == cancel;
+        log.Note(std::string("2020 ") + (answer == cancel ? "cncl" : two ? "okay (of two)" : "okay"));
+        player.ClickAt(answer, Point{answer->GetSize().h / 2, answer->GetSize().v / 2});
+        player.WaitUntil("the notice answered", [&] { return Posed() != notice; }, 500);
+        // Held by the answer, the map waits on the same turn: "DONE" once more.
+        player.WaitUntil("the map or the turn going on", [&] { return WaitingForOrders() || PosedOkay() || goneOn(); });
+        if (WaitingForOrders()) {
+            log.Note("held on turn " + std::to_string(turn));
+            player.ClickView(MakeId("DONE"));
+        }
+    }
+    player.Fail("20 notices at the end of turn " + std::to_string(turn));
+}
