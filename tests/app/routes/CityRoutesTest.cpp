@@ -13,6 +13,7 @@
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
 #include "economy/TechMgr.h"
+#include "map/Town.h"
 #include "engine/SimMgr.h"
 #include "screens/city/BuildingViews.h"
 #include "services/GameObjects.h"
@@ -122,6 +123,40 @@ TEST_F(CityRoutes, WithOilAnEmptyLotIsBuiltThroughTheConstructionDialog) {
     EXPECT_EQ(plantOrdered, log.built == kPowerPlant) << "only the power plant's okay buys it";
     EXPECT_EQ(levelBefore, 0);
     EXPECT_GT(levelAfter, 0) << "the building stands on turn 2";
+}
+
+// A start at difficulty 2: the world named through the text query (954) asked for by a
+// Shift-click on the globe, then the capital-site screen (952), whose map takes a click on a
+// tile of the power's own coast and poses the place-city dialog (953); its okay founds the
+// capital there, and the game goes on to turn 1's map.
+TEST_F(CityRoutes, AStartAtDifficultyTwoNamesTheWorldAndChoosesTheCapitalsSite) {
+    CapitalRouteLog log;
+    PlaythroughLog game;
+    std::int16_t capital = -1;
+    std::int16_t town = -1;
+    int difficulty = -1;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(5);
+        StartNewGameChoosingTheCapital(person, fHands, choices, 2, log);
+        if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended before its first map");
+        auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+        capital = power ? power->CapitalTile() : std::int16_t{-1};
+        difficulty = gSimMgr->fDifficulty;
+        TCity* city = PlayersCity();
+        if (city && city->CapitalTown()) town = city->CapitalTown()->Tile();
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_FALSE(log.world.empty());
+    EXPECT_TRUE(SawWindow(954)) << "the text query";
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenCountryIntro)) << "the capital-site screen";
+    // The place-city dialog grows a numbered item per good of the site, so the person knows it
+    // by its class rather than by its template's look.
+    EXPECT_TRUE(log.placed) << "the place-city dialog's okay ended the screen";
+    EXPECT_EQ(difficulty, 2);
+    EXPECT_EQ(log.siteAttempts, 1) << "an own coastal tile of a capital's terrain was taken at once";
+    EXPECT_EQ(capital, log.tile) << "the capital stands on the tile clicked";
+    EXPECT_EQ(town, log.tile) << "the capital's town too";
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenMap));
 }
 
 } // namespace

@@ -19,6 +19,21 @@
 #include "support/plat/ScopedHeadless.h"
 #include "support/plat/ScopedHosts.h"
 
+// The headless input queue, and the backend's key state kept with the keys pressed (the
+// headless backend answers a key's state from what was set, where a window's keyboard keeps
+// it with the keys), so that a click with Shift held reads Shift down.
+class KeyKeepingHands : public HeadlessHands {
+public:
+    explicit KeyKeepingHands(plat::HeadlessBackend& backend) : HeadlessHands(backend), fKeys(backend) {}
+    bool Key(plat::VirtualKey key, bool down) override {
+        fKeys.setKeyDown(key, down);
+        return HeadlessHands::Key(key, down);
+    }
+
+private:
+    plat::HeadlessBackend& fKeys;
+};
+
 class RoutesProgram : public ::testing::Test {
 protected:
     RoutesProgram() {
@@ -41,6 +56,12 @@ protected:
     }
 
     bool SawWindow(std::int16_t number) const { return fPlayer->WindowsSeen().count(number) != 0; }
+    // The window numbers the person recognised, for a failure's message.
+    std::string Seen() const {
+        std::string numbers;
+        for (const auto& [number, passes] : fPlayer->WindowsSeen()) numbers += " " + std::to_string(number);
+        return numbers;
+    }
 
     TempFolder fConfig;
     TempFolder fSaves;
@@ -48,7 +69,7 @@ protected:
     plat::ScopedHosts hosts{headless.loop()};
     plat::ScopedUserData userData{fSaves.Path()};
     plat::ScopedGameData gameData{KV_GAME_DIR};
-    HeadlessHands fHands{headless.backend()};
+    KeyKeepingHands fHands{headless.backend()};
     TemplateCatalogue fCatalogue{std::string(KV_SOURCE_DIR) + "/assets/templates"};
     std::unique_ptr<ScreenPlayer> fPlayer;
 };

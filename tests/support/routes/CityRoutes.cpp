@@ -1,14 +1,21 @@
 #include "support/routes/CityRoutes.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <numeric>
 
+#include "engine/SimMgr.h"
+#include "framework/EditText.h"
 #include "framework/Ids.h"
 #include "framework/McWindow.h"
 #include "framework/NumberText.h"
 #include "framework/Window.h"
+#include "map/HexGeometry.h"
+#include "map/MapMgr.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
+#include "screens/tech/CitySite.h"
 #include "services/ScreenNumbers.h"
 #include "support/CityWalkSupport.h"
 
@@ -230,4 +237,124 @@ void ExpandAFactory(ScreenPlayer& player, PlayChoices& choices, CityRouteLog& lo
         if (log.expanded >= 0) break;
     }
     LeaveToMap(player);
+}
+
+namespace {
+
+constexpr std::int16_t kNewWorldScreen = 1501;
+constexpr std::array<const char*, 6> kWorldNames{"Orvale", "Tamsin", "Greyhollow", "Marrick", "Estwyn", "Calder"};
+
+// Waits for `done`, answering the notices that come on the way.
+void WaitAnswering(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done) {
+    player.WaitUntil(what, [&] { return done() || NoticeWaits(); });
+    for (int notices = 0; !done(); ++notices) {
+        if (notices >= 20) player.Fail("20 notices while waiting for " + what);
+        AnswerNotices(player);
+        player.WaitUntil(what, [&] { return done() || NoticeWaits(); });
+    }
+}
+
+bool NewWorldReady() {
+    return ScreenPlayer::Screen() == kNewWorldScreen && ScreenPlayer::Find(MakeId("coun"), true) &&
+           ScreenPlayer::Find(MakeId("okay"), true) && !Posed();
+}
+
+// The text query's field when it is posed.
+TEditText* QueryField() {
+    TWindow* window = Posed();
+    return window ? dynamic_cast<TEditText*>(window->FindSubView(MakeId("plan"))) : nullptr;
+}
+
+// The tile's square on the site map (the view's coordinates).
+Rect SquareOf(TCitySiteView& site, std::int16_t tile) {
+    std::int16_t top = 0;
+    std::int16_t left = 0;
+    site.TileToView(tile, site.fScroll, top, left, site.fZoomDivisor);
+    return Rect{left, top, static_cast<std::int16_t>(left + site.fTileSize), static_cast<std::int16_t>(top + site.fTileSize)};
+}
+
+// Tiles of the site map where the power's capital can stand, as the map draws them whole:
+// its own land of a capital's terrain with its own way to the sea.
+std::vector<std::int16_t> CapitalSitesInView(TCitySiteView& site) {
+    std::vector<std::int16_t> tiles;
+    const std::int16_t local = gSimMgr ? gSimMgr->fLocalPower : std::int16_t{-1};
+    const Point size = site.GetSize();
+    for (int tile = 0; gMapMgr && tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = gMapMgr->GetTile(tile);
+        if (!rec || rec->fOwner != local || !gMapMgr->HasOwnSeaAccess(tile)) continue;
+        const bool terrain = rec->fTerrain == kTerrainOpen || rec->fTerrain == kTerrainForest ||
+                             rec->fTerrain == kTerrainDesert || rec->fTerrain == kTerrainFarmland;
+        if (!terrain || !site.IsTileVisible(static_cast<std::int16_t>(tile))) continue;
+        const Rect square = SquareOf(site, static_cast<std::int16_t>(tile));
+        if (square.left >= 0 && square.top >= 0 && square.right <= size.h && square.bottom <= size.v)
+            tiles.push_back(static_cast<std::int16_t>(tile));
+    }
+    return tiles;
+}
+
+TCitySiteView* SiteMap() {
+    return ScreenPlayer::Screen() == kScreenCountryIntro ? dynamic_cast<TCitySiteView*>(ScreenPlayer::Find(MakeId("DLOG")))
+                                                        : nullptr;
+}
+
+} // namespace
+
+void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, PlayChoices& choices, int difficulty,
+                                    CapitalRouteLog& log) {
+    WaitAnswering(player, "the title screen",
+                  [] { return ScreenPlayer::Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });
+    player.ClickView(MakeId("rand"));
+    WaitAnswering(player, "the new world", NewWorldReady);
+    // A name for the world: the globe clicked with Shift held asks for one.
+    if (!hands.Key(plat::kVkShift, true)) player.Fail("Shift could not be held");
+    player.Pass();
+    player.ClickView(MakeId("glob"));
+    player.WaitUntil("the text query", [] { return QueryField() != nullptr; }, 400);
+    if (!hands.Key(plat::kVkShift, false)) player.Fail("Shift could not be let go");
+    player.Pass();
+    // The offered name stands selected in the field: what is typed replaces it.
+    log.world = kWorldNames[static_cast<std::size_t>(choices.Below(static_cast<int>(kWorldNames.size())))];
+    player.Type(log.world);
+    std::string shown;
+    QueryField()->GetEditText(shown);
+    if (shown != log.world) player.Fail("the text query shows \"" + shown + "\" after \"" + log.world + "\" was typed");
+    TWindow* query = Posed();
+    ClickMiddleOf(player, ShownIn(query, MakeId("okay")));
+    player.WaitUntil("the text query to close", [query] { return !Exists(query); }, 400);
+    // The world made again under its name; the difficulty; the power the screen offers.
+    WaitAnswering(player, "the new world under its name", NewWorldReady);
+    log.difficulty = static_cast<std::int16_t>(difficulty);
+    player.ClickView(MakeId("dif0") + difficulty);
+    player.ClickView(MakeId("okay"));
+    // The capital-site screen, its notice answered; then a site clicked on its map until the
+    // place-city dialog comes.
+    WaitAnswering(player, "the capital-site screen", [] { return SiteMap() && !Posed(); });
+    for (;;) {
+        TCitySiteView* site = SiteMap();
+        if (!site) player.Fail("the capital-site screen went before a site was chosen");
+        const std::vector<std::int16_t> tiles = CapitalSitesInView(*site);
+        if (tiles.empty()) player.Fail("the site map shows no whole tile that can carry the capital");
+        if (++log.siteAttempts > 5) player.Fail("five sites clicked without the place-city dialog");
+        const std::int16_t tile = tiles[static_cast<std::size_t>(choices.Below(static_cast<int>(tiles.size())))];
+        const Rect square = SquareOf(*site, tile);
+        const Rect area = ScreenPlayer::CanvasRect(site);
+        log.site = Point{area.left + (square.left + square.right) / 2, area.top + (square.top + square.bottom) / 2};
+        log.tile = tile;
+        player.Click(log.site);
+        const auto dialog = [] { return PosedContent<TPlaceCityDialog>() != nullptr; };
+        player.WaitUntil("the place-city dialog or a refusal", [&] { return dialog() || NoticeWaits(); }, 400);
+        if (!dialog()) {
+            AnswerNotices(player);
+            continue;
+        }
+        TWindow* window = Posed();
+        ClickMiddleOf(player, ShownIn(window, MakeId("okay")));
+        player.WaitUntil("the place-city dialog to close", [window] { return !Exists(window); }, 400);
+        break;
+    }
+    WaitAnswering(player, "the game to begin", [] {
+        const std::int16_t screen = ScreenPlayer::Screen();
+        return screen != kScreenCountryIntro && screen != kNewWorldScreen && screen != kScreenTitle;
+    });
+    log.placed = true;
 }

@@ -56,6 +56,7 @@ struct CapitalRouteLog {
     std::string world;         // the name typed into the text query
     std::int16_t difficulty = -1;
     Point site{-1, -1};        // the canvas point clicked on the site map
+    std::int16_t tile = -1;    // the tile drawn there
     int siteAttempts = 0;      // clicks on the site map until the dialog came
     bool placed = false;       // the place-city dialog's okay ended the screen
 };
@@ -66,4 +67,6 @@ struct CapitalRouteLog {
 // own tiles (read off the site map where it draws them) until the place-city dialog comes,
 // answered with its "okay". Ends when the game has begun (any screen but the new world and
 // the site map).
-void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayChoices& choices, int difficulty, CapitalRouteLog& log);
+// `hands` holds Shift down through the globe's click.
+void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, PlayChoices& choices, int difficulty,
+                                    CapitalRouteLog& log);
