@@ -15,10 +15,12 @@
 #include "economy/TechMgr.h"
 #include "map/Town.h"
 #include "engine/SimMgr.h"
+#include "framework/Ids.h"
 #include "screens/city/BuildingViews.h"
 #include "services/GameObjects.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
+#include "support/CityWalkSupport.h"
 #include "support/ScreenPlayer.h"
 #include "support/routes/CityRoutes.h"
 #include "RoutesProgram.h"
@@ -40,12 +42,20 @@ TEST_F(CityRoutes, EveryBuildingsWindowOpensTakesAnOrderAndAFactoryIsExpanded) {
     std::map<std::int16_t, std::int16_t> levels; // building -> level on turn 1
     std::map<std::int16_t, std::int16_t> after;  // and on turn 2
     int turn = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> recruits; // shown, held by the game
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(7);
         StartNewGame(person, choices, game);
         if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended before its first map");
         for (std::int16_t b = 0; b < kBuildingCount; ++b) levels[b] = PlayersCity()->GetBuildingLevel(b);
         VisitCityBuildings(person, choices, log);
+        // What the recruiting windows' rows showed is what the city's orders hold (a row
+        // "cluN" orders the window's first kind + N).
+        for (const PlacedOrder& order : log.orders)
+            for (const RecruitWindow& w : kRecruitWindows)
+                if (order.building == w.building)
+                    recruits.emplace_back(order.after,
+                                          PlayersCity()->Order(static_cast<std::int16_t>(w.order + order.row - MakeId("clu0")))->Quantity());
         ExpandAFactory(person, choices, log);
         while (!EndTurn(person))
             if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended on turn 1");
@@ -75,6 +85,8 @@ TEST_F(CityRoutes, EveryBuildingsWindowOpensTakesAnOrderAndAFactoryIsExpanded) {
         raised = raised || order.after > order.before;
     }
     EXPECT_TRUE(raised) << "no arrow raised an order";
+    EXPECT_FALSE(recruits.empty());
+    for (const auto& [shown, held] : recruits) EXPECT_EQ(shown, held) << "a recruiting row's order";
     // Without the oil technology the refinery's and the power plant's lots take no click;
     // every other factory stands from the start.
     for (const auto& [building, came] : log.clicks) {

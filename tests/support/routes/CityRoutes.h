@@ -41,9 +41,9 @@ struct CityRouteLog {
 };
 
 // The city screen from the map; a click on every building of the city picture in a seeded
-// order. A building's window has its arrows pressed (a seeded one to three times on one row
-// of an industry window, on the first slot of a recruiting window) and is closed by its close
-// box; the construction dialog of an empty lot is answered with its "okay" for the first lot
+// order. A building's window has one of its raising arrows ("rght" of a row, "plus" of a
+// slot), chosen seeded among those that take clicks, pressed a seeded one to three times, and
+// is closed by its close box; the construction dialog of an empty lot is answered with its "okay" for the first lot
 // the treasury allows (else its cancel). Back to the map.
 void VisitCityBuildings(ScreenPlayer& player, PlayChoices& choices, CityRouteLog& log);
 
