@@ -104,10 +104,13 @@ TEST_F(CityRoutes, EveryBuildingsWindowOpensTakesAnOrderAndAFactoryIsExpanded) {
 // The oil technology comes out in the game's fifth decade, beyond a test's few turns: the
 // test puts it into effect on turn 1 as a long game would have. The refinery's and the power
 // plant's lots then take a click; the first the treasury allows is ordered through the
-// construction dialog, and on turn 2 its building stands.
+// construction dialog, and on turn 2 its building stands and a click opens its window; the
+// other lot is ordered on turn 2, and its window opens on turn 3.
 TEST_F(CityRoutes, WithOilAnEmptyLotIsBuiltThroughTheConstructionDialog) {
     constexpr std::int16_t kOilTechnology = 19;
     CityRouteLog log;
+    CityRouteLog turnTwo;
+    CityRouteLog turnThree;
     PlaythroughLog game;
     std::int16_t levelBefore = -1;
     std::int16_t levelAfter = -1;
@@ -125,6 +128,13 @@ TEST_F(CityRoutes, WithOilAnEmptyLotIsBuiltThroughTheConstructionDialog) {
             if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended on turn 1");
         if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended after turn 1");
         levelAfter = PlayersCity()->GetBuildingLevel(log.built);
+        VisitCityBuildings(person, choices, turnTwo);
+        // The other lot, ordered on turn 2 when the treasury allowed, stands on turn 3.
+        if (turnTwo.built < 0) return;
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended on turn 2");
+        if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended after turn 2");
+        VisitCityBuildings(person, choices, turnThree);
     });
     ASSERT_EQ(failure, "");
     std::size_t lots = 0;
@@ -135,6 +145,15 @@ TEST_F(CityRoutes, WithOilAnEmptyLotIsBuiltThroughTheConstructionDialog) {
     EXPECT_EQ(plantOrdered, log.built == kPowerPlant) << "only the power plant's okay buys it";
     EXPECT_EQ(levelBefore, 0);
     EXPECT_GT(levelAfter, 0) << "the building stands on turn 2";
+    // On turn 2 a click on it opens its window.
+    const auto window = static_cast<std::int16_t>(kBuildingWindowBase + log.built);
+    EXPECT_NE(std::find(turnTwo.windows.begin(), turnTwo.windows.end(), window), turnTwo.windows.end());
+    EXPECT_TRUE(SawWindow(window)) << "windows seen:" << Seen();
+    ASSERT_GE(turnTwo.built, 0) << "the other lot was not affordable on turn 2";
+    EXPECT_NE(turnTwo.built, log.built);
+    const auto other = static_cast<std::int16_t>(kBuildingWindowBase + turnTwo.built);
+    EXPECT_NE(std::find(turnThree.windows.begin(), turnThree.windows.end(), other), turnThree.windows.end());
+    EXPECT_TRUE(SawWindow(other)) << "windows seen:" << Seen();
 }
 
 // A start at difficulty 2: the world named through the text query (954) asked for by a
