@@ -54,6 +54,9 @@ void TEditText::EnsureEditControl() {
     fWidget = std::make_unique<CEditWidget>(fHostWindow, frame, fTextStyle, this, options);
     fWidget->SetLimit(LimitOf(fMaxLength));
     if (!fText.empty()) fWidget->SetText(fText, false);
+    if (fSelectionWanted) fWidget->SetSelection(fWantedStart, fWantedEnd);
+    if (fFocusWanted) fWidget->SetFocus();
+    fSelectionWanted = fFocusWanted = false;
 }
 
 void TEditText::DestroyEditControl() {
@@ -129,7 +132,9 @@ void TEditText::SetShown(bool shown, bool redraw) {
 }
 
 bool TEditText::BecomeTarget() {
+    // A window made and not yet open has no widget: the field takes the typing once it opens.
     if (fWidget) fWidget->SetFocus();
+    else fFocusWanted = true;
     return true;
 }
 
@@ -185,7 +190,12 @@ void TEditText::EditLookChanged() { ForceRedraw(); }
 // --- text --------------------------------------------------------------------------------
 
 void TEditText::SetSelection(std::int32_t start, std::int32_t end, std::int32_t) {
-    if (!fWidget) return;
+    if (!fWidget) {
+        fSelectionWanted = true;
+        fWantedStart = static_cast<std::int16_t>(start);
+        fWantedEnd = static_cast<std::int16_t>(end);
+        return;
+    }
     fWidget->SetSelection(static_cast<std::int16_t>(start), static_cast<std::int16_t>(end));
 }
 

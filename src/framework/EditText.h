@@ -105,4 +105,10 @@ protected:
     std::int16_t fMaxLength = 255;
     bool fSingleLine = false;
     bool fOpaque = false;
+    // Asked of a field whose window is not open yet (no widget): the focus and the selection
+    // its widget takes when it comes.
+    bool fFocusWanted = false;
+    bool fSelectionWanted = false;
+    std::int32_t fWantedStart = 0;
+    std::int32_t fWantedEnd = 0;
 };

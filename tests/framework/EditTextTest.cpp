@@ -258,6 +258,33 @@ TEST_F(EditTextTest, WithoutAWidgetTheFieldKeepsItsOwnTextAndAClosedFieldKeepsWh
     EXPECT_NE(hidden->GetEditWidget(), nullptr);
 }
 
+// A window asking for a text makes its field the target and selects the offered text before
+// it opens: once open, what is typed replaces that text without a click into the field.
+TEST_F(EditTextTest, AFieldMadeTargetBeforeItsWindowOpensTakesTheTypingOverItsSelection) {
+    fField->Close(); // the fixture's field gives the focus up with its widget
+    auto* window = MakeWindow({60, 40}, {220, 120});
+    auto* field = new TEditText;
+    field->IEditText(window, {10, 10}, {180, 24}, 31);
+    field->SetEditText("Offered", false);
+    EXPECT_TRUE(field->BecomeTarget());
+    field->SetSelection(0, 7, 0);
+    window->Open();
+    fHeadless.drain();
+    ASSERT_NE(field->GetEditWidget(), nullptr);
+    EXPECT_TRUE(field->GetEditWidget()->HasFocus());
+    Type("Typed");
+    EXPECT_EQ(TextOf(field), "Typed");
+
+    // Without being made the target, a field that opens leaves the focus where it was.
+    auto* other = MakeWindow({60, 200}, {220, 60});
+    auto* plain = new TEditText;
+    plain->IEditText(other, {10, 10}, {180, 24}, 31);
+    other->Open();
+    fHeadless.drain();
+    EXPECT_TRUE(field->GetEditWidget()->HasFocus());
+    EXPECT_FALSE(plain->GetEditWidget()->HasFocus());
+}
+
 TEST_F(EditTextTest, AFieldWithoutAHostMakesNoWidgetAndACloneMakesItsOwn) {
     TEditText loose;
     loose.IEditText(nullptr, {0, 0}, {50, 20}, 31);
