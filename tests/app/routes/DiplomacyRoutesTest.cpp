@@ -77,83 +77,81 @@ std::string LeftOnTheMap(const TGreatPower& power) {
 TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndAnswersTheDesks) {
     const RouteRun& run = GetParam();
     constexpr int kTurns = 3;
-    {
-        CNorlaApp app;
-        ASSERT_TRUE(app.InitInstance({"/nologo"}));
-        HeadlessHands hands(headless.backend());
-        const TemplateCatalogue catalogue(std::string(KV_SOURCE_DIR) + "/assets/templates");
-        ScreenPlayer::Options options;
-        options.catalogue = &catalogue;
-        ScreenPlayer player(headless.loop(), hands, options);
-        PlaythroughLog played;
-        DiplomacyRouteLog log;
-        std::string leftAfterPanels = "(not checked)";
-        std::vector<int> ordersAfterBoard;
-        std::vector<int> closedAfterBoard;
-        const std::string failure = player.Play([&](ScreenPlayer& person) {
-            PlayChoices choices(run.seed);
-            StartNewGame(person, choices, played);
-            for (int turn = 0; turn < kTurns; ++turn) {
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    HeadlessHands hands(headless.backend());
+    const TemplateCatalogue catalogue(std::string(KV_SOURCE_DIR) + "/assets/templates");
+    ScreenPlayer::Options options;
+    options.catalogue = &catalogue;
+    ScreenPlayer player(headless.loop(), hands, options);
+    PlaythroughLog played;
+    DiplomacyRouteLog log;
+    std::string leftAfterPanels = "(not checked)";
+    std::vector<int> ordersAfterBoard;
+    std::vector<int> closedAfterBoard;
+    const std::string failure = player.Play([&](ScreenPlayer& person) {
+        PlayChoices choices(run.seed);
+        StartNewGame(person, choices, played);
+        for (int turn = 0; turn < kTurns; ++turn) {
+            if (!PlayOnToTheMap(person, choices, played)) return;
+            VisitDiplomacyPanels(person, choices, log);
+            auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+            if (power && turn == 0) leftAfterPanels = LeftOnTheMap(*power);
+            VisitBoardOfTradeOrders(person, choices, log);
+            if (power && turn == 0)
+                for (const int bid : log.bids) ordersAfterBoard.push_back(power->GetTradeOrder(static_cast<std::int16_t>(bid)));
+            if (power && turn == 0)
+                for (const int bid : log.bidsClosed) closedAfterBoard.push_back(power->GetTradeOrder(static_cast<std::int16_t>(bid)));
+            if (turn == 0) VisitNewspaperAndBriefing(person, log);
+            VisitDealBookPages(person, choices, log);
+            while (!EndTurn(person))
                 if (!PlayOnToTheMap(person, choices, played)) return;
-                VisitDiplomacyPanels(person, choices, log);
-                auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
-                if (power && turn == 0) leftAfterPanels = LeftOnTheMap(*power);
-                VisitBoardOfTradeOrders(person, choices, log);
-                if (power && turn == 0)
-                    for (const int bid : log.bids) ordersAfterBoard.push_back(power->GetTradeOrder(static_cast<std::int16_t>(bid)));
-                if (power && turn == 0)
-                    for (const int bid : log.bidsClosed) closedAfterBoard.push_back(power->GetTradeOrder(static_cast<std::int16_t>(bid)));
-                if (turn == 0) VisitNewspaperAndBriefing(person, log);
-                VisitDealBookPages(person, choices, log);
-                while (!EndTurn(person))
-                    if (!PlayOnToTheMap(person, choices, played)) return;
-                ++played.turnsPlayed;
-                if (!PlayOnThroughTheDesks(person, choices, played, log)) return;
-            }
-        });
-        ASSERT_EQ(failure, "");
-        EXPECT_EQ(played.turnsPlayed, kTurns);
+            ++played.turnsPlayed;
+            if (!PlayOnThroughTheDesks(person, choices, played, log)) return;
+        }
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(played.turnsPlayed, kTurns);
 
-        // The diplomacy screen and every panel, a proposal made and taken back on each of
-        // the three panels that make them.
-        EXPECT_TRUE(player.ScreensSeen().count(kScreenDiplomacy));
-        for (int panel = 0; panel < 5; ++panel)
-            EXPECT_NE(std::find(log.panelsShown.begin(), log.panelsShown.end(), panel), log.panelsShown.end()) << panel;
-        EXPECT_EQ(log.proposals.size(), 3u * static_cast<std::size_t>(kTurns));
-        for (const std::string& proposal : log.proposals)
-            EXPECT_EQ(proposal.find("still marked"), std::string::npos) << proposal << ": the second click left the marker";
-        EXPECT_EQ(leftAfterPanels, "") << "every proposal was taken back";
+    // The diplomacy screen and every panel, a proposal made and taken back on each of
+    // the three panels that make them.
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenDiplomacy));
+    for (int panel = 0; panel < 5; ++panel)
+        EXPECT_NE(std::find(log.panelsShown.begin(), log.panelsShown.end(), panel), log.panelsShown.end()) << panel;
+    EXPECT_EQ(log.proposals.size(), 3u * static_cast<std::size_t>(kTurns));
+    for (const std::string& proposal : log.proposals)
+        EXPECT_EQ(proposal.find("still marked"), std::string::npos) << proposal << ": the second click left the marker";
+    EXPECT_EQ(leftAfterPanels, "") << "every proposal was taken back";
 
-        // The Board of Trade's orders are the power's once the screen is left.
-        EXPECT_TRUE(player.ScreensSeen().count(kScreenTrade) || player.ScreensSeen().count(kScreenTradeWithOil));
-        EXPECT_FALSE(log.bids.empty());
-        for (const int order : ordersAfterBoard) EXPECT_EQ(order, kBuyBid) << "a bid made on the board";
-        for (const int closed : closedAfterBoard) EXPECT_NE(closed, kBuyBid) << "a bid closed on the board";
-        EXPECT_GT(log.offerAmount, 0) << "an offer with its amount set by the arrows";
+    // The Board of Trade's orders are the power's once the screen is left.
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenTrade) || player.ScreensSeen().count(kScreenTradeWithOil));
+    EXPECT_FALSE(log.bids.empty());
+    for (const int order : ordersAfterBoard) EXPECT_EQ(order, kBuyBid) << "a bid made on the board";
+    for (const int closed : closedAfterBoard) EXPECT_NE(closed, kBuyBid) << "a bid closed on the board";
+    EXPECT_GT(log.offerAmount, 0) << "an offer with its amount set by the arrows";
 
-        // The newspaper's briefing, the deal book turned with a tab.
-        EXPECT_TRUE(log.briefingShown);
-        EXPECT_TRUE(player.WindowsSeen().count(3000)) << "the briefing window";
-        EXPECT_TRUE(player.WindowsSeen().count(4122)) << "the query window";
-        EXPECT_TRUE(player.ScreensSeen().count(kScreenNewspaper));
-        EXPECT_TRUE(player.ScreensSeen().count(kScreenDealBook));
-        EXPECT_GT(log.tabsOpened, 0);
+    // The newspaper's briefing, the deal book turned with a tab.
+    EXPECT_TRUE(log.briefingShown);
+    EXPECT_TRUE(player.WindowsSeen().count(3000)) << "the briefing window";
+    EXPECT_TRUE(player.WindowsSeen().count(4122)) << "the query window";
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenNewspaper));
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenDealBook));
+    EXPECT_GT(log.tabsOpened, 0);
 
-        // The desks the turns brought, answered both ways.
-        std::printf("[diplomacy routes] seed %u: desk %d accepted %d rejected; offers %d accepted %d rejected; %d pages, "
-                    "%d tabs; %d refusals; proposals:",
-                    run.seed, log.deskAccepted, log.deskRejected, log.offersAccepted, log.offersRejected, log.pagesTurned,
-                    log.tabsOpened, log.refusals);
-        for (const std::string& proposal : log.proposals) std::printf(" [%s]", proposal.c_str());
-        std::printf("\n");
-        EXPECT_TRUE(player.ScreensSeen().count(kScreenTradeResolution)) << "the offer desk";
-        EXPECT_GT(log.offersAccepted, 0);
-        EXPECT_GT(log.offersRejected, 0);
-        EXPECT_TRUE(player.ScreensSeen().count(kScreenDiplomacyResolution)) << "the diplomacy desk";
-        EXPECT_EQ(log.deskAccepted, run.deskAccepts ? 1 : 0);
-        EXPECT_EQ(log.deskRejected, run.deskAccepts ? 0 : 1);
-        app.ExitInstance();
-    }
+    // The desks the turns brought, answered both ways.
+    std::printf("[diplomacy routes] seed %u: desk %d accepted %d rejected; offers %d accepted %d rejected; %d pages, "
+                "%d tabs; %d refusals; proposals:",
+                run.seed, log.deskAccepted, log.deskRejected, log.offersAccepted, log.offersRejected, log.pagesTurned,
+                log.tabsOpened, log.refusals);
+    for (const std::string& proposal : log.proposals) std::printf(" [%s]", proposal.c_str());
+    std::printf("\n");
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenTradeResolution)) << "the offer desk";
+    EXPECT_GT(log.offersAccepted, 0);
+    EXPECT_GT(log.offersRejected, 0);
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenDiplomacyResolution)) << "the diplomacy desk";
+    EXPECT_EQ(log.deskAccepted, run.deskAccepts ? 1 : 0);
+    EXPECT_EQ(log.deskRejected, run.deskAccepts ? 0 : 1);
+    app.ExitInstance();
 }
 
 // Worlds whose computer players make the person an offer within the three turns.
