@@ -1859,6 +1859,32 @@ TEST_F(ToolBarWalk, TheDiplomacyMapShowsTheNationsAndNamesTheClickedCountry) {
     EXPECT_EQ(gSimMgr->TurnNumber(), 2) << "the turn still ends";
 }
 
+// A part of the diplomacy map painted again (as when a notice over it goes) shows the same
+// pixels in every colouring of the map: the copy from the composed map keeps its rows in
+// their places.
+TEST_F(ToolBarWalk, APartOfTheDiplomacyMapPaintedAgainShowsTheSamePicture) {
+    OpenTurnOnesMapWithPictures();
+    if (HasFatalFailure()) return;
+    ClickPart(MakeId("dipl"));
+    ASSERT_EQ(Screen(), kScreenDiplomacy);
+    auto* view = FindKind<TDiplomacyMapView>(Root());
+    ASSERT_NE(view, nullptr);
+    const Rect parts[] = {{125, 100, 515, 340}, {60, 200, 300, 210}, {300, 45, 301, 345}};
+    // The political map, then the treaty map and the relations map as their tabs show them.
+    for (const std::int32_t tab : {0, MakeId("trtt"), MakeId("inft")}) {
+        if (tab != 0) ClickPart(tab);
+        if (tab == MakeId("inft")) ClickPart(MakeId("ovr1"));
+        headless.drain();
+        for (const Rect& part : parts) {
+            const std::vector<std::uint8_t> before = CanvasUnder(view, part);
+            view->InvalidateRect(&part);
+            headless.drain();
+            EXPECT_TRUE(CanvasUnder(view, part) == before)
+                << "mode " << view->GetMode() << ", the part at " << part.left << "," << part.top;
+        }
+    }
+}
+
 // On the diplomacy map's treaty panel the alliance button proposes an alliance to the great
 // power clicked: the policy is set and its marker drawn on the country's flag; a second click
 // takes the proposal back and its marker goes.

@@ -275,12 +275,30 @@ HostId HostManager::modal() const {
 }
 
 void HostManager::beginModal(HostId id) {
-    if (exists(id)) modal_.push_back(id);
+    Host* host = id == kMainHost ? nullptr : find(id);
+    if (!exists(id)) return;
+    modal_.push_back(id);
+    // The modal host takes every click: it stands in front of every host, the always-on-top
+    // ones too, so that none of it is hidden behind a floating window it cannot get past.
+    if (host) {
+        removeFromOrder(host);
+        order_.push_back(host);
+        invalidateFrame(id);
+    }
 }
 
 void HostManager::endModal(HostId id) {
     auto it = std::find(modal_.rbegin(), modal_.rend(), id);
-    if (it != modal_.rend()) modal_.erase(std::next(it).base());
+    if (it == modal_.rend()) return;
+    modal_.erase(std::next(it).base());
+    // Back to the front of its own class, behind the always-on-top hosts it covered.
+    Host* host = id == kMainHost ? nullptr : find(id);
+    if (!host || host->onTop || std::find(modal_.begin(), modal_.end(), id) != modal_.end()) return;
+    removeFromOrder(host);
+    placeAtFront(host);
+    if (!host->visible) return;
+    for (Host* other : order_)
+        if (other->onTop && other->visible && !other->frame().intersect(host->frame()).isEmpty()) invalidateFrame(other->id);
 }
 
 void HostManager::setCapture(HostId id) {

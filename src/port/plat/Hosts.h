@@ -153,7 +153,9 @@ public:
     HostId capture() const { return capture_; }
     void setFocus(HostId id);
     HostId focus() const { return focus_; }
-    // Modal hosts nest: the last one begun and not yet ended is the modal host.
+    // Modal hosts nest: the last one begun and not yet ended is the modal host. While it is
+    // modal a host stands in front of every host, the always-on-top ones too; when it ends
+    // it goes back to the front of its own class.
     void beginModal(HostId id);
     void endModal(HostId id);
     // kNoHost when none.

@@ -69,7 +69,9 @@ void BlitToView(TView& view, GWorldPtr world, const Rect& source, const Rect& lo
     if (!port) port = GetScreenPort();
     const std::uint32_t back = keyed ? PmBackColor(TMacViewMgr::kTransparentIndex) : 0;
     const short mode = keyed ? kTransparentMode : kCopyMode;
-    const Rect rows = WorldRowsRect(source, world);
+    // An opaque copy onto the screen reads the world by image rows, every other copy by
+    // memory rows (the two agree only for the world's whole height).
+    const Rect rows = port == GetScreenPort() && !keyed ? source : WorldRowsRect(source, world);
     if (port == GetScreenPort()) {
         CopyBits(&world->portBits, &port->portBits, &rows, &local, mode, nullptr);
     } else {

@@ -181,6 +181,39 @@ TEST_F(HostsTest, ModalHostKeepsInputFromEveryOtherHost) {
     EXPECT_EQ(other.inputs[0].host, floating);
 }
 
+// A modal host under an always-on-top one (a floating window left open) comes in front of
+// it while modal: a click on the part the floating window covered reaches the modal host,
+// which is painted over it; when the modal state ends the floating window is in front again.
+TEST_F(HostsTest, AModalHostStandsInFrontOfAlwaysOnTopHostsWhileModal) {
+    RecordingSink other;
+    HostId floating = MakeShown({100, 100, 300, 300}, true, {}, &other);
+    HostId dialog = MakeShown({200, 200, 400, 400});
+    HostId nested = MakeShown({210, 210, 260, 260});
+    ASSERT_EQ(hosts.hitTest({250, 250}), floating);
+    Clear();
+    hosts.beginModal(dialog);
+    EXPECT_EQ(hosts.hitTest({250, 250}), dialog) << "the dialog's covered part";
+    EXPECT_EQ(hosts.zOrder().back(), dialog);
+    EXPECT_TRUE(hosts.visibleRegion(dialog).contains({280, 280})) << "painted over the floating window";
+    Push(InputEvent::Mouse(InputKind::MouseDown, 250, 250));
+    headless.drain();
+    ASSERT_EQ(sink_.inputs.size(), 1u);
+    EXPECT_EQ(sink_.inputs[0].host, dialog);
+    EXPECT_TRUE(other.inputs.empty());
+    // A nested modal host comes in front of the first; ended, the first stays in front.
+    hosts.beginModal(nested);
+    EXPECT_EQ(hosts.hitTest({220, 220}), nested);
+    hosts.endModal(nested);
+    EXPECT_EQ(hosts.hitTest({250, 250}), dialog) << "the outer dialog is still modal";
+    EXPECT_NE(hosts.hitTest({220, 220}), nested) << "the nested host went back into its class";
+
+    hosts.endModal(dialog);
+    EXPECT_EQ(hosts.hitTest({250, 250}), floating) << "in front again once the dialog is not modal";
+    EXPECT_EQ(hosts.hitTest({350, 350}), dialog);
+    const std::vector<HostId> order = hosts.zOrder();
+    EXPECT_EQ(order.back(), floating);
+}
+
 TEST_F(HostsTest, KeysGoToTheFocusHostWhichFollowsShowPressAndDisappearance) {
     RecordingSink other;
     HostId a = MakeShown({0, 0, 100, 100});

@@ -1,0 +1,161 @@
+// The automated person's routes through diplomacy, trade, the newspaper and the deal book
+// (support/routes/DiplomacyRoutes.h), on the program's own loop with the headless backend: a
+// new game, then a few turns on which the person visits the diplomacy screen's panels, gives
+// orders on the Board of Trade, reads the newspaper's briefing and the deal book, and answers
+// the desks the turns bring.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "app/NorlaApp.h"
+#include "economy/GreatPower.h"
+#include "economy/TradeMgr.h"
+#include "engine/SimMgr.h"
+#include "port/plat/Settings.h"
+#include "services/ScreenNumbers.h"
+#include "services/TurnEngine.h"
+#include "support/GameSpies.h"
+#include "support/Playthrough.h"
+#include "support/ScreenPlayer.h"
+#include "support/paths/TestPaths.h"
+#include "support/plat/ScopedFolders.h"
+#include "support/plat/ScopedHeadless.h"
+#include "support/plat/ScopedHosts.h"
+#include "support/routes/DiplomacyRoutes.h"
+
+namespace {
+
+// A run: the person's seed, the clock that seeds the world and the game, and how the person
+// answers the offer the diplomacy desk brings in the run's three turns (the first answer is
+// seeded, so the two runs see both).
+struct RouteRun {
+    std::uint32_t seed;
+    std::uint32_t clock;
+    bool deskAccepts;
+};
+
+std::ostream& operator<<(std::ostream& out, const RouteRun& run) {
+    return out << "seed " << run.seed << ", clock " << run.clock;
+}
+
+class DiplomacyRoutes : public ::testing::TestWithParam<RouteRun> {
+protected:
+    DiplomacyRoutes() {
+        ::setenv("XDG_CONFIG_HOME", fConfig.Path().c_str(), 1);
+        plat::Settings settings(plat::Settings::DefaultPath());
+        settings.setString("Setup", "Language", "ENGLISH");
+        settings.setInt("Setup", "AutoRes", 0);
+        // The clock that seeds each new world and game, fixed so that runs repeat.
+        SetSecondsSource([clock = GetParam().clock] { return clock; });
+    }
+    ~DiplomacyRoutes() override { SetSecondsSource(nullptr); }
+
+    TempFolder fConfig;
+    TempFolder fSaves;
+    plat::ScopedHeadless headless;
+    plat::ScopedHosts hosts{headless.loop()};
+    plat::ScopedUserData userData{fSaves.Path()};
+    plat::ScopedGameData gameData{KV_GAME_DIR};
+};
+
+// What the proposals left behind: nothing (every one was taken back).
+std::string LeftOnTheMap(const TGreatPower& power) {
+    std::string left;
+    for (std::int16_t c = 0; c < kCountryCount; ++c) {
+        if (c == power.Id()) continue;
+        if (power.DiplomacyPolicy(c) != kNoPolicy) left += " policy to " + std::to_string(c);
+        if (power.GrantTo(c) > 0) left += " grant to " + std::to_string(c);
+    }
+    return left;
+}
+
+TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndAnswersTheDesks) {
+    const RouteRun& run = GetParam();
+    constexpr int kTurns = 3;
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    HeadlessHands hands(headless.backend());
+    const TemplateCatalogue catalogue(std::string(KV_SOURCE_DIR) + "/assets/templates");
+    ScreenPlayer::Options options;
+    options.catalogue = &catalogue;
+    ScreenPlayer player(headless.loop(), hands, options);
+    PlaythroughLog played;
+    DiplomacyRouteLog log;
+    std::string leftAfterPanels = "(not checked)";
+    std::vector<int> ordersAfterBoard;
+    std::vector<int> closedAfterBoard;
+    const std::string failure = player.Play([&](ScreenPlayer& person) {
+        PlayChoices choices(run.seed);
+        StartNewGame(person, choices, played);
+        for (int turn = 0; turn < kTurns; ++turn) {
+            if (!PlayOnToTheMap(person, choices, played)) return;
+            VisitDiplomacyPanels(person, choices, log);
+            auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
+            if (power && turn == 0) leftAfterPanels = LeftOnTheMap(*power);
+            VisitBoardOfTradeOrders(person, choices, log);
+            if (power && turn == 0)
+                for (const int bid : log.bids) ordersAfterBoard.push_back(power->GetTradeOrder(static_cast<std::int16_t>(bid)));
+            if (power && turn == 0)
+                for (const int bid : log.bidsClosed) closedAfterBoard.push_back(power->GetTradeOrder(static_cast<std::int16_t>(bid)));
+            if (turn == 0) VisitNewspaperAndBriefing(person, log);
+            VisitDealBookPages(person, choices, log);
+            while (!EndTurn(person))
+                if (!PlayOnToTheMap(person, choices, played)) return;
+            ++played.turnsPlayed;
+            if (!PlayOnThroughTheDesks(person, choices, played, log)) return;
+        }
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(played.turnsPlayed, kTurns);
+
+    // The diplomacy screen and every panel, a proposal made and taken back on each of
+    // the three panels that make them.
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenDiplomacy));
+    for (int panel = 0; panel < 5; ++panel)
+        EXPECT_NE(std::find(log.panelsShown.begin(), log.panelsShown.end(), panel), log.panelsShown.end()) << panel;
+    EXPECT_EQ(log.proposals.size(), 3u * static_cast<std::size_t>(kTurns));
+    for (const std::string& proposal : log.proposals)
+        EXPECT_EQ(proposal.find("still marked"), std::string::npos) << proposal << ": the second click left the marker";
+    EXPECT_EQ(leftAfterPanels, "") << "every proposal was taken back";
+
+    // The Board of Trade's orders are the power's once the screen is left.
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenTrade) || player.ScreensSeen().count(kScreenTradeWithOil));
+    EXPECT_FALSE(log.bids.empty());
+    for (const int order : ordersAfterBoard) EXPECT_EQ(order, kBuyBid) << "a bid made on the board";
+    for (const int closed : closedAfterBoard) EXPECT_NE(closed, kBuyBid) << "a bid closed on the board";
+    EXPECT_GT(log.offerAmount, 0) << "an offer with its amount set by the arrows";
+
+    // The newspaper's briefing, the deal book turned with a tab.
+    EXPECT_TRUE(log.briefingShown);
+    EXPECT_TRUE(player.WindowsSeen().count(3000)) << "the briefing window";
+    EXPECT_TRUE(player.WindowsSeen().count(4122)) << "the query window";
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenNewspaper));
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenDealBook));
+    EXPECT_GT(log.tabsOpened, 0);
+
+    // The desks the turns brought, answered both ways.
+    std::printf("[diplomacy routes] seed %u: desk %d accepted %d rejected; offers %d accepted %d rejected; %d pages, "
+                "%d tabs; %d refusals; proposals:",
+                run.seed, log.deskAccepted, log.deskRejected, log.offersAccepted, log.offersRejected, log.pagesTurned,
+                log.tabsOpened, log.refusals);
+    for (const std::string& proposal : log.proposals) std::printf(" [%s]", proposal.c_str());
+    std::printf("\n");
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenTradeResolution)) << "the offer desk";
+    EXPECT_GT(log.offersAccepted, 0);
+    EXPECT_GT(log.offersRejected, 0);
+    EXPECT_TRUE(player.ScreensSeen().count(kScreenDiplomacyResolution)) << "the diplomacy desk";
+    EXPECT_EQ(log.deskAccepted, run.deskAccepts ? 1 : 0);
+    EXPECT_EQ(log.deskRejected, run.deskAccepts ? 0 : 1);
+    app.ExitInstance();
+}
+
+// Worlds whose computer players make the person an offer within the three turns.
+INSTANTIATE_TEST_SUITE_P(Worlds, DiplomacyRoutes,
+                         ::testing::Values(RouteRun{2, 1000000, true}, RouteRun{2, 6000000, false}));
+
+} // namespace
