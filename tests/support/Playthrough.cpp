@@ -14,6 +14,10 @@
 #include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
 #include "services/ScreenNumbers.h"
+#include "support/routes/BattleRoutes.h"
+#include "support/routes/CityRoutes.h"
+#include "support/routes/DiplomacyRoutes.h"
+#include "support/routes/UnitRoutes.h"
 
 int PlayChoices::Below(int count) {
     if (count <= 1) return 0;
@@ -390,16 +394,60 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
     const std::array<void (*)(ScreenPlayer&), 9> routes{VisitCity,         VisitTransport,      VisitTrade,
                                                        VisitDiplomacy,    VisitStatusReport,   VisitNewspaperAgain,
                                                        VisitDealBook,     VisitPreferences,    VisitCredits};
+    CityRouteLog city;
+    DiplomacyRouteLog diplomacy;
+    UnitRouteLog units;
+    // The routes that use a screen rather than only open it: every building's window, the
+    // diplomacy panels, trade orders, the papers and books, the units' orders and windows.
+    const auto deeperRoutes = [&](int played) {
+        VisitCityBuildings(player, choices, city);
+        ExpandAFactory(player, choices, city);
+        VisitDiplomacyPanels(player, choices, diplomacy);
+        VisitBoardOfTradeOrders(player, choices, diplomacy);
+        VisitNewspaperAndBriefing(player, diplomacy);
+        if (played > 0) VisitDealBookPages(player, choices, diplomacy);
+        VisitCivilianJobs(player, choices, units);
+        VisitTransportShare(player, choices, units);
+        VisitBriefing(player, units);
+        if (options.holdKey) VisitTerrainHelp(player, options.holdKey, units);
+    };
+    bool marched = false;
     for (int played = 0; options.turns == 0 || played < options.turns; ++played) {
-        if (!PlayOnToTheMap(player, choices, log)) return;
+        const bool onTheMap = played == 0 ? PlayOnToTheMap(player, choices, log)
+                                          : PlayOnThroughTheDesks(player, choices, log, diplomacy);
+        if (!onTheMap) return;
         const int turn = gSimMgr->TurnNumber();
         if (options.everyRouteEveryTurn || played == 0) {
             VisitMapModesAndZoom(player, log);
             for (auto route : routes) route(player);
+            deeperRoutes(played);
         } else {
             routes[static_cast<std::size_t>(played) % routes.size()](player);
         }
         if (turn == saveTurn && !log.reloaded) SaveAndLoad(player, options.slot, log);
+        // The war: land battles chosen on the field and war declared on a neighbour on the
+        // first turn; on the next the army marches and the battle is fought through its screens.
+        if (played == 0) {
+            ChooseLandBattlesOnScreen(player);
+            log.enemy = DeclareWarOnANeighbour(player, choices);
+            log.routes.push_back("war declared on " + std::to_string(log.enemy));
+        } else if (played == 1 && log.enemy >= 0) {
+            MarchLog march;
+            marched = MarchOnTheEnemy(player, choices, log.enemy, march);
+            log.routes.push_back("army from province " + std::to_string(march.from) + " on " + std::to_string(march.target));
+        } else if (options.everyRouteEveryTurn || played == 1) {
+            VisitArmy(player, choices, units);
+        }
+        if (marched) {
+            // The battle's own way ends the turn and plays on to the next map.
+            BattleLog battle;
+            FightTheLandBattle(player, choices, battle);
+            log.battleFought = battle.fought;
+            log.routes.push_back("battle fought: " + std::string(battle.fought ? "yes" : "no"));
+            marched = false;
+            ++log.turnsPlayed;
+            continue;
+        }
         // The end-of-turn advisor may hold the turn once with a notice: answered, "DONE"
         // again ends it.
         while (!EndTurn(player)) {
@@ -409,5 +457,6 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         ++log.turnsPlayed;
     }
     // The last turn ended: play on to the next map (or the game's end).
-    PlayOnToTheMap(player, choices, log);
+    PlayOnThroughTheDesks(player, choices, log, diplomacy);
+    log.routes.push_back(std::to_string(city.windows.size()) + " building windows");
 }

@@ -17,6 +17,7 @@
 // and calling it from PlayTurn.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct PlaythroughOptions {
     // Every route on every turn; else the first turn takes every route and each later turn
     // one of them, in turn.
     bool everyRouteEveryTurn = true;
+    // Holds a key down or lets it go where the backend's keyboard does not follow the keys
+    // typed (a Shift-click); the routes that need one are left out without it.
+    std::function<void(plat::VirtualKey key, bool down)> holdKey;
 };
 
 // What the run did, for its report.
@@ -60,6 +64,9 @@ struct PlaythroughLog {
     std::vector<std::string> answers; // every choice taken, in order ("8500 acce", ...)
     std::vector<int> mapModes;        // the map modes the tool bars showed
     bool zoomedOut = false;
+    std::int16_t enemy = -1;          // the country the person declared war on, -1 none
+    bool battleFought = false;        // a land battle fought on its field
+    std::vector<std::string> routes;  // what the deeper routes did, one line each
 };
 
 // The routes.

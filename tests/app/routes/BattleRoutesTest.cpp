@@ -22,28 +22,14 @@
 #include "support/ScreenPlayer.h"
 #include "support/paths/TestPaths.h"
 #include "support/plat/ScopedFolders.h"
+#include "support/HeadlessProgram.h"
 #include "support/plat/ScopedHeadless.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/routes/BattleRoutes.h"
 
 namespace {
 
-class BattleRoutes : public ::testing::Test {
-protected:
-    BattleRoutes() {
-        ::setenv("XDG_CONFIG_HOME", fConfig.Path().c_str(), 1);
-        plat::Settings settings(plat::Settings::DefaultPath());
-        settings.setString("Setup", "Language", "ENGLISH");
-        settings.setInt("Setup", "AutoRes", 0);
-    }
-
-    TempFolder fConfig;
-    TempFolder fSaves;
-    plat::ScopedHeadless headless;
-    plat::ScopedHosts hosts{headless.loop()};
-    plat::ScopedUserData userData{fSaves.Path()};
-    plat::ScopedGameData gameData{KV_GAME_DIR};
-};
+using BattleRoutes = HeadlessProgram;
 
 TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheField) {
     CNorlaApp app;

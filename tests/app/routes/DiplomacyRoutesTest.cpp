@@ -24,6 +24,7 @@
 #include "support/ScreenPlayer.h"
 #include "support/paths/TestPaths.h"
 #include "support/plat/ScopedFolders.h"
+#include "support/HeadlessProgram.h"
 #include "support/plat/ScopedHeadless.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/routes/DiplomacyRoutes.h"
@@ -43,24 +44,9 @@ std::ostream& operator<<(std::ostream& out, const RouteRun& run) {
     return out << "seed " << run.seed << ", clock " << run.clock;
 }
 
-class DiplomacyRoutes : public ::testing::TestWithParam<RouteRun> {
+class DiplomacyRoutes : public HeadlessProgramOf<::testing::TestWithParam<RouteRun>> {
 protected:
-    DiplomacyRoutes() {
-        ::setenv("XDG_CONFIG_HOME", fConfig.Path().c_str(), 1);
-        plat::Settings settings(plat::Settings::DefaultPath());
-        settings.setString("Setup", "Language", "ENGLISH");
-        settings.setInt("Setup", "AutoRes", 0);
-        // The clock that seeds each new world and game, fixed so that runs repeat.
-        SetSecondsSource([clock = GetParam().clock] { return clock; });
-    }
-    ~DiplomacyRoutes() override { SetSecondsSource(nullptr); }
-
-    TempFolder fConfig;
-    TempFolder fSaves;
-    plat::ScopedHeadless headless;
-    plat::ScopedHosts hosts{headless.loop()};
-    plat::ScopedUserData userData{fSaves.Path()};
-    plat::ScopedGameData gameData{KV_GAME_DIR};
+    DiplomacyRoutes() { FixTheClock(GetParam().clock); }
 };
 
 // What the proposals left behind: nothing (every one was taken back).

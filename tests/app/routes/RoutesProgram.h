@@ -11,38 +11,12 @@
 #include <string>
 
 #include "app/NorlaApp.h"
-#include "port/plat/Settings.h"
 #include "support/GameSpies.h"
+#include "support/HeadlessProgram.h"
 #include "support/ScreenPlayer.h"
-#include "support/paths/TestPaths.h"
-#include "support/plat/ScopedFolders.h"
-#include "support/plat/ScopedHeadless.h"
-#include "support/plat/ScopedHosts.h"
 
-// The headless input queue, and the backend's key state kept with the keys pressed (the
-// headless backend answers a key's state from what was set, where a window's keyboard keeps
-// it with the keys), so that a click with Shift held reads Shift down.
-class KeyKeepingHands : public HeadlessHands {
-public:
-    explicit KeyKeepingHands(plat::HeadlessBackend& backend) : HeadlessHands(backend), fKeys(backend) {}
-    bool Key(plat::VirtualKey key, bool down) override {
-        fKeys.setKeyDown(key, down);
-        return HeadlessHands::Key(key, down);
-    }
-
-private:
-    plat::HeadlessBackend& fKeys;
-};
-
-class RoutesProgram : public ::testing::Test {
+class RoutesProgram : public HeadlessProgram {
 protected:
-    RoutesProgram() {
-        ::setenv("XDG_CONFIG_HOME", fConfig.Path().c_str(), 1);
-        plat::Settings settings(plat::Settings::DefaultPath());
-        settings.setString("Setup", "Language", "ENGLISH");
-        settings.setInt("Setup", "AutoRes", 0);
-    }
-
     // Plays the script on the program; the failure that ended it, empty when none.
     std::string Play(const std::function<void(ScreenPlayer&)>& script) {
         CNorlaApp app;
@@ -63,12 +37,6 @@ protected:
         return numbers;
     }
 
-    TempFolder fConfig;
-    TempFolder fSaves;
-    plat::ScopedHeadless headless;
-    plat::ScopedHosts hosts{headless.loop()};
-    plat::ScopedUserData userData{fSaves.Path()};
-    plat::ScopedGameData gameData{KV_GAME_DIR};
     KeyKeepingHands fHands{headless.backend()};
     TemplateCatalogue fCatalogue{std::string(KV_SOURCE_DIR) + "/assets/templates"};
     std::unique_ptr<ScreenPlayer> fPlayer;

@@ -19,6 +19,7 @@
 #include "support/ScreenPlayer.h"
 #include "support/paths/TestPaths.h"
 #include "support/plat/ScopedFolders.h"
+#include "support/HeadlessProgram.h"
 #include "support/plat/ScopedHeadless.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/routes/UnitRoutes.h"
@@ -27,22 +28,7 @@ namespace {
 
 // The program on the headless backend, from the built game folder, with settings and saved
 // games in folders of the test's own.
-class UnitRoutes : public ::testing::TestWithParam<std::uint32_t> {
-protected:
-    UnitRoutes() {
-        ::setenv("XDG_CONFIG_HOME", fConfig.Path().c_str(), 1);
-        plat::Settings settings(plat::Settings::DefaultPath());
-        settings.setString("Setup", "Language", "ENGLISH");
-        settings.setInt("Setup", "AutoRes", 0);
-    }
-
-    TempFolder fConfig;
-    TempFolder fSaves;
-    plat::ScopedHeadless headless;
-    plat::ScopedHosts hosts{headless.loop()};
-    plat::ScopedUserData userData{fSaves.Path()};
-    plat::ScopedGameData gameData{KV_GAME_DIR};
-};
+using UnitRoutes = HeadlessProgramOf<::testing::TestWithParam<std::uint32_t>>;
 
 std::string Steps(const UnitRouteLog& log) {
     std::string text;

@@ -24,12 +24,15 @@
 #include "framework/Ids.h"
 #include "port/plat/Platform.h"
 #include "port/plat/Settings.h"
+#include "port/plat/Tallies.h"
+#include "services/TurnEngine.h"
 #include "screens/map/MapDialog.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
 #include "support/ScreenPlayer.h"
 #include "support/paths/TestPaths.h"
 #include "support/plat/ScopedFolders.h"
+#include "support/HeadlessProgram.h"
 #include "support/plat/ScopedHeadless.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowInput.h"
@@ -63,6 +66,9 @@ private:
 PlaythroughOptions RunOptions() {
     PlaythroughOptions options;
     options.turns = 3;
+    // The person's seed of a short game: a great power with a land border, so the war and the
+    // battle come on the second turn.
+    options.seed = 2;
     if (const char* asked = std::getenv("KV_PLAYTHROUGH")) {
         const std::string value = asked;
         if (value == "full") {
@@ -84,7 +90,11 @@ std::string NumberList(const std::map<std::int16_t, int>& seen, const std::set<s
 }
 
 // Plays the run on the program started in `loop` and checks what a short game must meet.
-void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend) {
+// `holdKey` holds Shift for the routes that click with it, where the backend's keyboard does
+// not follow the keys typed (none: those routes are left out). `battleRequired`: the war's
+// battle must have been fought (on a backend whose timing cannot change the game's course).
+void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend,
+                  std::function<void(plat::VirtualKey, bool)> holdKey, bool battleRequired) {
     const TemplateCatalogue catalogue(std::string(KV_SOURCE_DIR) + "/assets/templates");
     ScreenPlayer::Options playerOptions;
     playerOptions.catalogue = &catalogue;
@@ -96,14 +106,15 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
             WritePng(std::string(gallery) + "/" + std::to_string(number) + ".png", display.canvas(), display.colourTable());
         };
     }
-    const PlaythroughOptions options = RunOptions();
+    PlaythroughOptions options = RunOptions();
+    options.holdKey = std::move(holdKey);
     PlaythroughLog log;
     const auto started = std::chrono::steady_clock::now();
     const std::string failure = player.Play([&](ScreenPlayer& person) { PlayAGame(person, options, log); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    // The run's report. The run-wide tallies (missing pictures and strings, placeholder
-    // panels met, failures shown) are to be printed here beside the visits.
+    // The run's report: what it did, what it visited, and the run-wide tallies of missing
+    // pictures and strings, placeholder panels met and failures shown.
     std::set<std::int16_t> met;
     for (const auto* seen : {&player.ScreensSeen(), &player.WindowsSeen()})
         for (const auto& [number, passes] : *seen)
@@ -120,7 +131,12 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     for (const int mode : log.mapModes) std::printf(" %s", mode == 0 ? "civilians" : mode == 1 ? "army" : "navy");
     std::printf("; overview map %s; %zu answers:", log.zoomedOut ? "shown" : "not shown", log.answers.size());
     for (const std::string& answer : log.answers) std::printf(" [%s]", answer.c_str());
-    std::printf("\n");
+    std::printf("\n[playthrough %s] routes:", backend);
+    for (const std::string& route : log.routes) std::printf(" [%s]", route.c_str());
+    const plat::Tallies& tallies = plat::RunTallies();
+    std::printf("\n[playthrough %s] missing pictures %u, missing strings %u, placeholder panels %u, failures shown %u\n%s",
+                backend, tallies.missingPictures, tallies.missingStrings, tallies.placeholderPanels,
+                tallies.failuresShown, tallies.Report().c_str());
     std::fflush(stdout);
 
     ASSERT_EQ(failure, "") << "the run stopped";
@@ -148,25 +164,17 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
         EXPECT_TRUE(player.WindowsSeen().count(window)) << "window " << window << " was not recognised";
     EXPECT_FALSE(log.mapModes.empty()) << "no unit tool bar came on the map";
     EXPECT_TRUE(log.zoomedOut) << "the overview map was not shown";
-}
-
-// The program on the headless backend, from the built game folder.
-class HeadlessProgram : public ::testing::Test {
-protected:
-    HeadlessProgram() {
-        ::setenv("XDG_CONFIG_HOME", fConfig.Path().c_str(), 1);
-        plat::Settings settings(plat::Settings::DefaultPath());
-        settings.setString("Setup", "Language", "ENGLISH");
-        settings.setInt("Setup", "AutoRes", 0);
+    // The deeper routes: the building windows, the diplomacy desk's papers, the units' windows.
+    for (const std::int16_t window : {std::int16_t{3000}, std::int16_t{9200}})
+        EXPECT_TRUE(player.WindowsSeen().count(window)) << "window " << window << " was not recognised";
+    EXPECT_GE(log.enemy, 0) << "no neighbour to declare war on";
+    if (battleRequired) {
+        EXPECT_TRUE(log.battleFought) << "the land battle was not fought on its field";
+        for (const int screen : {3800, +kScreenBattleReport})
+            EXPECT_TRUE(player.ScreensSeen().count(static_cast<std::int16_t>(screen))) << "screen " << screen;
     }
-
-    TempFolder fConfig;
-    TempFolder fSaves;
-    plat::ScopedHeadless headless;
-    plat::ScopedHosts hosts{headless.loop()};
-    plat::ScopedUserData userData{fSaves.Path()};
-    plat::ScopedGameData gameData{KV_GAME_DIR};
-};
+    EXPECT_TRUE(tallies.Clean()) << tallies.Report();
+}
 
 class PlaythroughWindow : public SdlProgramTest {
 protected:
@@ -175,20 +183,26 @@ protected:
 
 TEST_F(PlaythroughWindow, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHalfway) {
     plat::ScopedHosts hosts(platform->loop());
+    SetSecondsSource([] { return std::uint32_t{1000}; }); // the clock that seeds the world and game
+    plat::ResetTallies();
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
     SdlHands hands(Sdl());
-    PlayAndCheck(platform->loop(), hands, fRealWindow ? "window" : "sdl-dummy");
+    PlayAndCheck(platform->loop(), hands, fRealWindow ? "window" : "sdl-dummy", nullptr, false);
     app.ExitInstance();
+    SetSecondsSource(nullptr);
 }
 
 using PlaythroughHeadless = HeadlessProgram;
 
 TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHalfway) {
+    FixTheClock(1000);
+    plat::ResetTallies();
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    HeadlessHands hands(headless.backend());
-    PlayAndCheck(headless.loop(), hands, "headless");
+    KeyKeepingHands hands(headless.backend());
+    PlayAndCheck(headless.loop(), hands, "headless",
+                 [this](plat::VirtualKey key, bool down) { headless.backend().setKeyDown(key, down); }, true);
     app.ExitInstance();
 }
 
