@@ -111,7 +111,7 @@ void BM_TurnWithDrawing(benchmark::State& state) {
                 break;
             }
         }
-        lastTurn = gSimMgr->TurnNumber();
+        lastTurn = gSimMgr ? gSimMgr->TurnNumber() : 0;
     });
     app.ExitInstance();
     if (!failure.empty()) {
