@@ -49,6 +49,9 @@ DECISIONS = {
     **{n: (11, 12, 'pressed' if n % 2 else 'button', 'SIDEWAYSARROW 2014') for n in range(4020, 4024)},
     # The transport screen's end button: a plain picture button, so its picture is the pressed look.
     4024: (31, 51, 'pressed', 'PICTURE 2014'),
+    # The notice window's ground of kind 5 (9421 + 2 x kind: the city's notices, such as a
+    # training the university refuses), beside those of kinds 0..2.
+    9431: (390, 282, 'opaque', 'NOTICE BACKGROUND'),
     # Power 0's small flag on the battle report (4109-4114 are powers 1..6).
     4108: (26, 20, 'opaque', 'SMALL FLAG OF GREAT'),
     # The developer window 15001's buttons (technologies, great power) and the history page.

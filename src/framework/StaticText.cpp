@@ -35,7 +35,9 @@ void TStaticText::IStaticText(TView* superview, Point location, Point size, std:
     SetTextStyle(gDefaultTextStyle, false);
     fListId = listId;
     fListIndex = index;
-    if (listId != -1) SetText(ListString(listId, index), false);
+    // No list has a negative number: such a list (-1 none, and -2 that some callers pass)
+    // leaves the text empty without a lookup.
+    if (listId >= 0) SetText(ListString(listId, index), false);
     SetEnabled(false);
 }
 

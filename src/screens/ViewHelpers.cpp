@@ -3,6 +3,7 @@
 #include <string>
 
 #include "services/Services.h"
+#include "services/StringSource.h"
 #include "framework/Behaviors.h"
 #include "framework/Failure.h"
 #include "framework/StaticText.h"
@@ -47,7 +48,8 @@ void SetStaticText(TView* view, std::int32_t, std::int16_t size, std::int16_t co
 
 void SetStaticTextFromList(TView* view, std::int32_t, std::int16_t size, std::int16_t colourCode,
                            std::int16_t justification, std::int16_t list, std::int16_t entry) {
-    const std::string text = ListEntry(list, entry);
+    // The entry is counted from 0, as the lists' entries are everywhere else.
+    const std::string text = GetGameString(list, entry);
     SetStaticText(view, 0, size, colourCode, justification, text.c_str());
 }
 

@@ -21,8 +21,8 @@ class TView;
 // each without an immediate redraw. Nothing when the view is not a static text.
 void SetStaticText(TView* view, std::int32_t ignored, std::int16_t size, std::int16_t colourCode,
                    std::int16_t justification, const char* text);
-// The same with entry `entry` of string list `list`, counted as the resource manager
-// counts (id list * 100 + entry).
+// The same with entry `entry` of string list `list`, counted from 0 (id list * 100 + entry
+// + 1), as the lists' entries are counted everywhere else.
 void SetStaticTextFromList(TView* view, std::int32_t ignored, std::int16_t size, std::int16_t colourCode,
                            std::int16_t justification, std::int16_t list, std::int16_t entry);
 

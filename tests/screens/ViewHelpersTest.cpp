@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ViewMgrTestSupport.h"
+#include "engine/EngineTestSupport.h"
+#include "services/StringSource.h"
 #include "framework/Behaviors.h"
 #include "framework/Failure.h"
 
@@ -59,6 +61,17 @@ TEST_F(ViewHelpersTest, StaticTextsOfTheMainWindowGetStyleJustificationAndText) 
     SetMainSubviewHelpText("Help", MakeId("labl"));
     EXPECT_EQ(text->GetHelpText(), "Help");
     EXPECT_TRUE(text->HasHelp());
+}
+
+// A text from a list takes the entry counted from 0: the council's first caption is entry
+// 90 of list 10035 (it once showed nothing and each other caption its neighbour's text).
+TEST_F(ViewHelpersTest, AListTextIsTheEntryCountedFromZero) {
+    TestStrings strings({{GameStringId(10035, 89), "before"}, {GameStringId(10035, 90), "First"},
+                         {GameStringId(10035, 91), "Second"}});
+    auto* text = Add<TStaticText>(Main(), "ttl0");
+    SetStaticTextFromList(text, 0, 12, 3, kJustCenter, 10035, 90);
+    EXPECT_EQ(text->Text(), "First");
+    EXPECT_EQ(text->GetTextStyle(), MakeTextStyle(0, 12, 3));
 }
 
 TEST_F(ViewHelpersTest, ADropShadowTextGetsItsShadowColour) {

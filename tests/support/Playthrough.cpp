@@ -399,14 +399,16 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
     UnitRouteLog units;
     // The routes that use a screen rather than only open it: every building's window, the
     // diplomacy panels, trade orders, the papers and books, the units' orders and windows.
-    const auto deeperRoutes = [&](int played) {
+    // They run on the first turn (the deal book's pages on the second, once it holds a turn's
+    // deals; the civilians' jobs on the third, once the army has marched from the capital,
+    // which the civilians at work there would hold up); their own tests take them over
+    // several turns.
+    const auto deeperRoutes = [&] {
         VisitCityBuildings(player, choices, city);
         ExpandAFactory(player, choices, city);
         VisitDiplomacyPanels(player, choices, diplomacy);
         VisitBoardOfTradeOrders(player, choices, diplomacy);
         VisitNewspaperAndBriefing(player, diplomacy);
-        if (played > 0) VisitDealBookPages(player, choices, diplomacy);
-        VisitCivilianJobs(player, choices, units);
         VisitTransportShare(player, choices, units);
         VisitBriefing(player, units);
         if (options.holdKey) VisitTerrainHelp(player, options.holdKey, units);
@@ -420,7 +422,8 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         if (options.everyRouteEveryTurn || played == 0) {
             VisitMapModesAndZoom(player, log);
             for (auto route : routes) route(player);
-            deeperRoutes(played);
+            if (played == 0) deeperRoutes();
+            if (played == 1) VisitDealBookPages(player, choices, diplomacy);
         } else {
             routes[static_cast<std::size_t>(played) % routes.size()](player);
         }
@@ -435,8 +438,10 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
             MarchLog march;
             marched = MarchOnTheEnemy(player, choices, log.enemy, march);
             log.routes.push_back("army from province " + std::to_string(march.from) + " on " + std::to_string(march.target));
-        } else if (options.everyRouteEveryTurn || played == 1) {
+        } else if (played == 1) {
             VisitArmy(player, choices, units);
+        } else if (played == 2) {
+            VisitCivilianJobs(player, choices, units);
         }
         if (marched) {
             // The battle's own way ends the turn and plays on to the next map.

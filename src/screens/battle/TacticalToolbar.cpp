@@ -13,6 +13,7 @@
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/toolbar/BarDrawing.h"
 #include "services/Services.h"
+#include "services/StringSource.h"
 
 KV_IMPLEMENT_CLASS(TTacticalToolbar, TCluster)
 KV_IMPLEMENT_CLASS(TTacMapUberPicture, TMapUberUberPicture)
@@ -37,7 +38,7 @@ constexpr ButtonHelp kButtonHelp[] = {
 void TTacticalToolbar::FinishCreate(std::int32_t context) {
     TCluster::FinishCreate(context);
     for (const ButtonHelp& help : kButtonHelp)
-        if (TView* button = FindSubView(help.tag)) SetViewHelpFromList(kHelpList, help.entry, button);
+        if (TView* button = FindSubView(help.tag)) SetViewHelpText(GetGameString(kHelpList, help.entry), button);
     SetViewHelpText("", this);
     if (TView* holder = GetSuperView()) SetViewHelpText("", holder);
 }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 
 #include "../BuiltTemplates.h"
 #include "../ViewMgrTestSupport.h"
+#include "engine/EngineTestSupport.h"
 #include "framework/DeluxeText.h"
 #include "framework/StaticText.h"
 #include "framework/Window.h"
@@ -128,6 +130,25 @@ TEST(BattleTemplates, TheSeaBattleScreenHasTheSeaFieldTheWindAndTheAimButtonsWit
     EXPECT_EQ(tool->ShownAim(), 0) << "hull is on";
     EXPECT_EQ(tool->GetSelectedId(), IdOf("hull"));
     EXPECT_EQ(dynamic_cast<TControl*>(screen.Find("hull"))->GetEventNumber(), 12);
+}
+
+// The tool bar's hover texts are entries 32 to 36 of list 10045, counted from 0 as every
+// list's entries are (the first of them was once asked for one entry too early: "help"
+// showed nothing and each other button its neighbour's text).
+TEST(BattleTemplates, TheTacticalToolBarsButtonsHoverWithTheirOwnTexts) {
+    const std::pair<const char*, std::int16_t> buttons[] = {{"help", 32}, {"targ", 33}, {"done", 34}, {"retr", 35}, {"auto", 36}};
+    std::map<std::int32_t, std::string> texts;
+    for (const auto& [tag, entry] : buttons) texts[GameStringId(10045, entry)] = std::string("hover of ") + tag;
+    texts[GameStringId(10045, 31)] = "the entry before";
+    TestStrings strings(texts);
+    BuiltTemplates templates;
+    Tree screen(templates.Build(3800));
+    ASSERT_NE(screen.root, nullptr);
+    for (const auto& [tag, entry] : buttons) {
+        TView* button = screen.Find(tag);
+        ASSERT_NE(button, nullptr) << tag;
+        EXPECT_EQ(button->GetHelpText(), std::string("hover of ") + tag);
+    }
 }
 
 TEST(BattleTemplates, TheTacticalBuilderBuildsOnlyItsThreeNumbers) {
