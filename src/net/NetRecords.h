@@ -38,9 +38,18 @@ struct NetStateOfTheNation {
     std::array<int16_t, kShipClassCount> merchantShips{};
     std::array<int16_t, kCommodityCount> stock{};
     std::array<int16_t, kTradedCommodityCount> tradeOrder{};
-    std::array<int16_t, kCountryCount> policy{};
-    std::array<int16_t, kCountryCount> grants{};
-    std::array<int16_t, kCountryCount> tradePolicy{};
+    // Without a power to read them from, what a power holds toward every country at the
+    // start: no diplomacy action, no grant, the normal trade policy.
+    std::array<int16_t, kCountryCount> policy = Filled(kNoPolicy);
+    std::array<int16_t, kCountryCount> grants = Filled(-1);
+    std::array<int16_t, kCountryCount> tradePolicy = Filled(100);
+
+private:
+    static constexpr std::array<int16_t, kCountryCount> Filled(int16_t value) {
+        std::array<int16_t, kCountryCount> values{};
+        values.fill(value);
+        return values;
+    }
 };
 NetMessage MakeStateOfTheNation(const NetStateOfTheNation& state);
 NetStateOfTheNation ReadStateOfTheNation(const NetMessage& message);

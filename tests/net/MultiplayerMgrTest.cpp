@@ -113,7 +113,9 @@ TEST_F(MultiplayerSync, ReportsWaitForTheHostThenEveryMachineGoesOn) {
             Client(i).manager->FinishPhase();
         }
         Settle();
-        EXPECT_EQ(Host().manager->DeferredCount(), 2u);
+        // A client's turn (phase 5) also sends its rosters (the navy's: the stand-in game has
+        // no country) and its accounts before its state of the nation, which is its report.
+        EXPECT_EQ(Host().manager->DeferredCount(), phase == 5 ? 6u : 2u);
         EXPECT_EQ(Host().game.nextPhases, 0);
 
         Host().manager->BeginPhase(phase, resume);
