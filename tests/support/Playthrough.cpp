@@ -40,13 +40,6 @@ constexpr std::array<const char*, 8> kNationNames{"Vellmark", "Ostrand", "Carrow
 
 std::int16_t Screen() { return ScreenPlayer::Screen(); }
 
-// The front-most window posed modally, or null.
-TWindow* PosedWindow() {
-    for (TWindow* window : gWindowList)
-        if (window->IsVisible() && window->IsModal() && window->IsPosed()) return window;
-    return nullptr;
-}
-
 // The view of the window with this id that takes a click where a person sees it.
 TView* ButtonIn(TWindow* window, std::int32_t id) {
     TView* view = window ? window->FindSubView(id) : nullptr;
@@ -60,11 +53,6 @@ TView* ButtonIn(TWindow* window, std::int32_t id) {
 void ClickMiddle(ScreenPlayer& player, TView* view) {
     const Point size = view->GetSize();
     player.ClickAt(view, Point{size.h / 2, size.v / 2});
-}
-
-bool MapWaits() {
-    return Screen() == kScreenMap && ScreenPlayer::Find(MakeId("DONE"), true) && gSimMgr &&
-           gSimMgr->fPhase == kPhWaitingToEndTurn && !PosedWindow();
 }
 
 std::string TagOf(std::int32_t id) {
@@ -143,8 +131,25 @@ bool NoticeWaits() {
     return posed && ButtonIn(posed, MakeId("okay"));
 }
 
+// The game has ended: the title (or the high scores before it) is back.
+bool GameOver() { return Screen() == kScreenTitle; }
+
+} // namespace
+
+// The front-most window posed modally, or null.
+TWindow* PosedWindow() {
+    for (TWindow* window : gWindowList)
+        if (window->IsVisible() && window->IsModal() && window->IsPosed()) return window;
+    return nullptr;
+}
+
+bool MapWaits() {
+    return Screen() == kScreenMap && ScreenPlayer::Find(MakeId("DONE"), true) && gSimMgr &&
+           gSimMgr->fPhase == kPhWaitingToEndTurn && !PosedWindow();
+}
+
 // Waits for `done`, answering the notices that come on the way.
-void Await(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done, int passes = -1) {
+void Await(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done, int passes) {
     for (int notices = 0;; ++notices) {
         player.WaitUntil(what, [&] { return done() || NoticeWaits(); }, passes);
         if (done()) return;
@@ -152,11 +157,6 @@ void Await(ScreenPlayer& player, const std::string& what, const std::function<bo
         player.AnswerNotice();
     }
 }
-
-// The game has ended: the title (or the high scores before it) is back.
-bool GameOver() { return Screen() == kScreenTitle; }
-
-} // namespace
 
 void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
     Await(player, "the title screen", [] { return Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });

@@ -69,6 +69,15 @@ struct PlaythroughLog {
     std::vector<std::string> routes;  // what the deeper routes did, one line each
 };
 
+// What the routes see and wait for.
+// The front-most window posed modally, or null.
+TWindow* PosedWindow();
+// The map waits for the person's orders: its "DONE" takes clicks and nothing is posed.
+bool MapWaits();
+// Waits for `done`, answering with "okay" the notices that come on the way; fails after 50
+// notices or a wait of `passes` loop passes (-1: the player's bound).
+void Await(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done, int passes = -1);
+
 // The routes.
 void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);
 // Answers what the turn brings until the map waits for the person's orders (true) or the

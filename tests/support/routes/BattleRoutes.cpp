@@ -44,32 +44,11 @@ constexpr int kHandPlayedSteps = 40;
 
 std::int16_t Screen() { return ScreenPlayer::Screen(); }
 
-TWindow* PosedWindow() {
-    for (TWindow* window : gWindowList)
-        if (window->IsVisible() && window->IsModal() && window->IsPosed()) return window;
-    return nullptr;
-}
-
 // The front-most posed window, when it matches the template.
 bool Posed(const ScreenPlayer& player, std::int16_t number) {
     for (const SeenWindow& window : player.Windows())
         if (window.modal) return window.templateNumber == number;
     return false;
-}
-
-bool MapWaits() {
-    return Screen() == kScreenMap && ScreenPlayer::Find(MakeId("DONE"), true) && gSimMgr &&
-           gSimMgr->fPhase == kPhWaitingToEndTurn && !PosedWindow();
-}
-
-// Waits for `done`, answering with "okay" the notices that come on the way.
-void Await(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done) {
-    for (int notices = 0;; ++notices) {
-        player.WaitUntil(what, [&] { return done() || (PosedWindow() && ScreenPlayer::Find(MakeId("okay"), true)); });
-        if (done()) return;
-        if (notices >= 50) player.Fail("50 notices while waiting for " + what);
-        player.AnswerNotice();
-    }
 }
 
 TMapDialog* CloseUp() { return dynamic_cast<TMapDialog*>(ScreenPlayer::Find(MakeId("DLOG"), true)); }

@@ -21,16 +21,9 @@
 
 namespace {
 
-// The front-most window posed modally, or null.
-TWindow* Posed() {
-    for (TWindow* window : gWindowList)
-        if (window->IsVisible() && window->IsModal() && window->IsPosed()) return window;
-    return nullptr;
-}
-
 // The content of the posed window when it is of class V.
 template <class V> V* PosedContent() {
-    TWindow* window = Posed();
+    TWindow* window = PosedWindow();
     return window ? dynamic_cast<V*>(window->FindSubView(MakeId("DLOG"))) : nullptr;
 }
 
@@ -40,7 +33,7 @@ bool CityDialogPosed() {
 
 // A notice over the screen (not one of the city's dialogs) that waits for its "okay".
 bool NoticeWaits() {
-    TWindow* window = Posed();
+    TWindow* window = PosedWindow();
     if (!window || CityDialogPosed()) return false;
     TView* okay = window->FindSubView(MakeId("okay"));
     return okay && okay->IsVisible() && okay->IsEnabled();
@@ -114,7 +107,7 @@ BuildingClick ClickBuilding(ScreenPlayer& player, TCityProductionView* city, std
 // The construction or expansion dialog posed: its "okay" when the treasury allows and `take`,
 // else its cancel. True when okay was clicked.
 bool AnswerCityDialog(ScreenPlayer& player, bool take, std::int16_t building, CityRouteLog& log) {
-    TWindow* dialog = Posed();
+    TWindow* dialog = PosedWindow();
     TView* okay = ShownIn(dialog, MakeId("okay"));
     TView* cancel = ShownIn(dialog, MakeId("cncl"));
     if (!cancel) player.Fail("the city's dialog shows no cancel");
@@ -256,12 +249,12 @@ void WaitAnswering(ScreenPlayer& player, const std::string& what, const std::fun
 
 bool NewWorldReady() {
     return ScreenPlayer::Screen() == kNewWorldScreen && ScreenPlayer::Find(MakeId("coun"), true) &&
-           ScreenPlayer::Find(MakeId("okay"), true) && !Posed();
+           ScreenPlayer::Find(MakeId("okay"), true) && !PosedWindow();
 }
 
 // The text query's field when it is posed.
 TEditText* QueryField() {
-    TWindow* window = Posed();
+    TWindow* window = PosedWindow();
     return window ? dynamic_cast<TEditText*>(window->FindSubView(MakeId("plan"))) : nullptr;
 }
 
@@ -318,7 +311,7 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
     std::string shown;
     QueryField()->GetEditText(shown);
     if (shown != log.world) player.Fail("the text query shows \"" + shown + "\" after \"" + log.world + "\" was typed");
-    TWindow* query = Posed();
+    TWindow* query = PosedWindow();
     ClickMiddleOf(player, ShownIn(query, MakeId("okay")));
     player.WaitUntil("the text query to close", [query] { return !Exists(query); }, 400);
     // The world made again under its name; the difficulty; the power the screen offers.
@@ -328,7 +321,7 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
     player.ClickView(MakeId("okay"));
     // The capital-site screen, its notice answered; then a site clicked on its map until the
     // place-city dialog comes.
-    WaitAnswering(player, "the capital-site screen", [] { return SiteMap() && !Posed(); });
+    WaitAnswering(player, "the capital-site screen", [] { return SiteMap() && !PosedWindow(); });
     for (;;) {
         TCitySiteView* site = SiteMap();
         if (!site) player.Fail("the capital-site screen went before a site was chosen");
@@ -347,7 +340,7 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
             AnswerNotices(player);
             continue;
         }
-        TWindow* window = Posed();
+        TWindow* window = PosedWindow();
         ClickMiddleOf(player, ShownIn(window, MakeId("okay")));
         player.WaitUntil("the place-city dialog to close", [window] { return !Exists(window); }, 400);
         break;

@@ -21,28 +21,6 @@ namespace {
 
 std::int16_t Screen() { return ScreenPlayer::Screen(); }
 
-// The front-most window posed modally, or null.
-TWindow* PosedWindow() {
-    for (TWindow* window : gWindowList)
-        if (window->IsVisible() && window->IsModal() && window->IsPosed()) return window;
-    return nullptr;
-}
-
-bool MapWaits() {
-    return Screen() == kScreenMap && ScreenPlayer::Find(MakeId("DONE"), true) && gSimMgr &&
-           gSimMgr->fPhase == kPhWaitingToEndTurn && !PosedWindow();
-}
-
-// Waits for `done`, answering the notices that come on the way.
-void Await(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done) {
-    for (int notices = 0;; ++notices) {
-        player.WaitUntil(what, [&] { return done() || (PosedWindow() && ScreenPlayer::Find(MakeId("okay"), true)); });
-        if (done()) return;
-        if (notices >= 50) player.Fail("50 notices while waiting for " + what);
-        player.AnswerNotice();
-    }
-}
-
 // The screen is up with its "end " and nothing posed over it.
 std::function<bool()> ScreenReady(std::int16_t screen) {
     return [screen] { return Screen() == screen && ScreenPlayer::Find(MakeId("end "), true) && !PosedWindow(); };

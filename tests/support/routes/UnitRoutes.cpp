@@ -37,21 +37,9 @@ constexpr std::array<const char*, 6> kUnitNames{"Iron Guard", "Northern Rifles",
 
 std::int16_t Screen() { return ScreenPlayer::Screen(); }
 
-// The front-most window posed modally, or null.
-TWindow* Posed() {
-    for (TWindow* window : gWindowList)
-        if (window->IsVisible() && window->IsModal() && window->IsPosed()) return window;
-    return nullptr;
-}
-
-bool WaitingForOrders() {
-    return Screen() == kScreenMap && gSimMgr && gSimMgr->fPhase == kPhWaitingToEndTurn && !Posed() &&
-           ScreenPlayer::Find(MakeId("DONE"), true);
-}
-
 // The posed window holding a view with this id where a person sees it, or null.
 TWindow* PosedWith(std::int32_t id) {
-    TWindow* window = Posed();
+    TWindow* window = PosedWindow();
     return window && window->FindSubView(id) ? window : nullptr;
 }
 
@@ -71,7 +59,7 @@ void ClickIn(ScreenPlayer& player, TWindow* window, std::int32_t id) {
 // The "okay" of the posed window, if it takes clicks (a plain picture button shows itself
 // only while pressed), else null.
 TView* PosedOkay() {
-    TWindow* posed = Posed();
+    TWindow* posed = PosedWindow();
     TView* okay = posed ? posed->FindSubView(MakeId("okay")) : nullptr;
     return okay && okay->IsEnabled() ? okay : nullptr;
 }
@@ -79,8 +67,8 @@ TView* PosedOkay() {
 // Back on the map waiting for orders, answering with "okay" any notice on the way.
 void BackToTheMap(ScreenPlayer& player) {
     for (int notices = 0;; ++notices) {
-        player.WaitUntil("the map waiting for orders", [] { return WaitingForOrders() || PosedOkay(); });
-        if (WaitingForOrders()) return;
+        player.WaitUntil("the map waiting for orders", [] { return MapWaits() || PosedOkay(); });
+        if (MapWaits()) return;
         if (notices >= 20) player.Fail("20 notices on the way back to the map");
         TView* okay = PosedOkay();
         player.ClickAt(okay, Point{okay->GetSize().h / 2, okay->GetSize().v / 2});
@@ -378,8 +366,8 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     const std::string name = kUnitNames[static_cast<std::size_t>(choices.Below(static_cast<int>(kUnitNames.size())))];
     TView* nameZone = line->FindSubView(MakeId("name"));
     player.ClickAt(nameZone, Point{20, 10});
-    player.WaitUntil("the rename window", [garrison] { return Posed() && Posed() != garrison && Posed()->FindSubView(MakeId("name")); }, 500);
-    TWindow* rename = Posed();
+    player.WaitUntil("the rename window", [garrison] { return PosedWindow() && PosedWindow() != garrison && PosedWindow()->FindSubView(MakeId("name")); }, 500);
+    TWindow* rename = PosedWindow();
     log.windows.insert(kRenameUnit);
     const std::string before = unit->Name();
     // Into the field, the old name rubbed out, the new one typed.
@@ -389,7 +377,7 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     for (std::size_t i = 0; i < before.size(); ++i) player.PressKey(plat::kVkBack);
     player.Type(name);
     ClickIn(player, rename, MakeId("okay"));
-    player.WaitUntil("the garrison again", [garrison] { return Posed() == garrison; }, 500);
+    player.WaitUntil("the garrison again", [garrison] { return PosedWindow() == garrison; }, 500);
     if (unit->Name() != name) player.Fail("the unit renamed \"" + name + "\" is called \"" + unit->Name() + "\"");
     log.Note("3508 " + name);
     ClickIn(player, garrison, MakeId("okay"));
@@ -509,7 +497,7 @@ bool EndTurnAnsweringNotices(ScreenPlayer& player, UnitRouteLog& log) {
         player.WaitUntil("the turn to end or a notice", [&] { return PosedOkay() || goneOn(); });
         TView* okay = PosedOkay();
         if (!okay) return true;
-        TWindow* notice = Posed();
+        TWindow* notice = PosedWindow();
         TView* cancel = notice->FindSubView(MakeId("cncl"));
         const bool two = cancel && cancel->IsShown() && cancel->IsEnabled();
         log.windows.insert(kNotice);
@@ -517,10 +505,10 @@ bool EndTurnAnsweringNotices(ScreenPlayer& player, UnitRouteLog& log) {
         cancelled = cancelled || answer == cancel;
         log.Note(std::string("2020 ") + (answer == cancel ? "cncl" : two ? "okay (of two)" : "okay"));
         player.ClickAt(answer, Point{answer->GetSize().h / 2, answer->GetSize().v / 2});
-        player.WaitUntil("the notice answered", [&] { return Posed() != notice; }, 500);
+        player.WaitUntil("the notice answered", [&] { return PosedWindow() != notice; }, 500);
         // Held by the answer, the map waits on the same turn: "DONE" once more.
-        player.WaitUntil("the map or the turn going on", [&] { return WaitingForOrders() || PosedOkay() || goneOn(); });
-        if (WaitingForOrders()) {
+        player.WaitUntil("the map or the turn going on", [&] { return MapWaits() || PosedOkay() || goneOn(); });
+        if (MapWaits()) {
             log.Note("held on turn " + std::to_string(turn));
             player.ClickView(MakeId("DONE"));
         }
