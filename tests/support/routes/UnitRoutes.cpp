@@ -35,8 +35,6 @@ constexpr std::int16_t kPortraitBase = 1080;
 constexpr std::array<const char*, 6> kUnitNames{"Iron Guard", "Northern Rifles", "Old Brigade",
                                                 "Coastal Watch", "Grey Lancers", "Hill Company"};
 
-std::int16_t Screen() { return ScreenPlayer::Screen(); }
-
 // The posed window holding a view with this id where a person sees it, or null.
 TWindow* PosedWith(std::int32_t id) {
     TWindow* window = PosedWindow();
