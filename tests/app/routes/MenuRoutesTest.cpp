@@ -5,14 +5,67 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 
+#include "framework/Ids.h"
 #include "services/ScreenNumbers.h"
+#include "support/GameSpies.h"
 #include "support/Playthrough.h"
 #include "support/routes/MenuRoutes.h"
 #include "RoutesProgram.h"
 
 namespace {
+
+// The person recognises a window by the ids of its views, read from the templates: tags with
+// blanks in them count, views without an id (a scroll bar, a text built at run time) do not,
+// and a window sharing three in four of the ids of both together is the template's.
+TEST(WindowCatalogue, RecognisesAWindowByItsViewsIds) {
+    TempFolder folder;
+    {
+        std::ofstream small(folder.File("9001.txt"));
+        small << "template 9001 BuildTemplatesGeneral\n"
+                 "0 TWindow \"WIND\" 10 10 200 100 1 1 0 window 2 0 0 dialog 1 1 \"    \" \"    \"\n"
+                 "1 TView \"DLOG\" 0 0 200 100 0 1 0\n"
+                 "2 TPicture \"top \" 0 0 200 100 0 1 0\n"
+                 "2 TStaticText \"titl\" 0 0 100 20 0 1 0\n"
+                 "2 TView \"    \" 0 0 10 10 0 1 0\n"
+                 "2 TPictureButton \"end \" 0 0 20 20 1 1 0\n";
+        std::ofstream large(folder.File("9002.txt"));
+        large << "template 9002 BuildTemplatesGeneral\n"
+                 "0 TWindow \"WIND\" 10 10 300 200 1 1 0 window 2 0 0 dialog 1 1 \"    \" \"    \"\n"
+                 "1 TView \"main\" 0 0 300 200 0 1 0\n"
+                 "2 TView \"aaaa\" 0 0 10 10 0 1 0\n"
+                 "2 TView \"bbbb\" 0 0 10 10 0 1 0\n"
+                 "2 TView \"cccc\" 0 0 10 10 0 1 0\n"
+                 "2 TView \"dddd\" 0 0 10 10 0 1 0\n"
+                 "2 TView \"eeee\" 0 0 10 10 0 1 0\n";
+    }
+    const TemplateCatalogue catalogue(folder.Path());
+    const std::int32_t dlog = MakeId("DLOG");
+    const std::int32_t top = MakeId("top ");
+    const std::int32_t titl = MakeId("titl");
+    const std::int32_t end = MakeId("end ");
+    const struct {
+        const char* what;
+        Point size;
+        std::set<std::int32_t> ids;
+        std::int16_t expected;
+    } cases[] = {
+        {"every id, tags with blanks among them", {200, 100}, {dlog, top, titl, end}, 9001},
+        {"views without an id beside them", {200, 100}, {dlog, top, titl, end, kBlankId, 0}, 9001},
+        {"one id missing of four", {200, 100}, {dlog, titl, end}, 9001},
+        {"two views of its own beside six of the template's (three in four)",
+         {300, 200},
+         {MakeId("main"), MakeId("aaaa"), MakeId("bbbb"), MakeId("cccc"), MakeId("dddd"), MakeId("eeee"), MakeId("scup"),
+          MakeId("scdn")},
+         9002},
+        {"half the ids", {200, 100}, {dlog, top, MakeId("xxxx"), MakeId("yyyy")}, 0},
+        {"only views without an id", {200, 100}, {kBlankId, 0}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(catalogue.MatchWindow(c.size, c.ids), c.expected) << c.what;
+}
 
 class MenuRoutes : public RoutesProgram {
 protected:
