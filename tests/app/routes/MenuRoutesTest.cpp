@@ -1,7 +1,8 @@
 // The person's routes through the menus and the reports (support/routes/MenuRoutes.h), played
 // on the program itself on the headless backend: from the title its high-score and scenario
 // screens, then a new game whose first map takes the technology screen with a history, the
-// status report's tabs and the query window's battle report and cancel.
+// status report's tabs and the query window's battle report and cancel; and after a land
+// battle the query window's battle report entry, which then shows the report.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "services/ScreenNumbers.h"
 #include "support/GameSpies.h"
 #include "support/Playthrough.h"
+#include "support/routes/BattleRoutes.h"
 #include "support/routes/MenuRoutes.h"
 #include "RoutesProgram.h"
 
@@ -119,6 +121,36 @@ TEST_F(MenuRoutes, ThePersonReachesTheTitlesScreensTheTechnologyBookTheStatusRep
     for (const int tab : routes.tabsShown) std::printf(" %d", tab);
     for (const std::string& answer : routes.queryAnswers) std::printf(", %s", answer.c_str());
     std::printf("; windows%s\n", Seen().c_str());
+}
+
+using MenuRoutesAfterABattle = RoutesProgram;
+
+// After a land battle the query window's battle report entry shows the battle's report.
+TEST_F(MenuRoutesAfterABattle, TheQueryWindowsBattleEntryShowsTheBattlesReport) {
+    MenuRouteLog routes;
+    PlaythroughLog log;
+    BattleLog battle;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        // The seed gives a great power with a neighbour to march on (as the battle's route).
+        PlayChoices choices(2);
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 1");
+        ChooseLandBattlesOnScreen(person);
+        const std::int16_t enemy = DeclareWarOnANeighbour(person, choices);
+        if (enemy < 0) person.Fail("no foreign neighbour on the map");
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        MarchLog march;
+        if (!MarchOnTheEnemy(person, choices, enemy, march)) person.Fail("no province beside the enemy on the map");
+        FightTheLandBattle(person, choices, battle);
+        VisitQueryEntries(person, routes);
+    });
+    ASSERT_EQ(failure, "") << Seen();
+    ASSERT_TRUE(battle.fought);
+    ASSERT_EQ(routes.queryAnswers.size(), 1u);
+    std::printf("[menu routes] after the battle: %s\n", routes.queryAnswers[0].c_str());
+    EXPECT_EQ(routes.queryAnswers[0], "batt screen " + std::to_string(kScreenBattleReport));
 }
 
 } // namespace
