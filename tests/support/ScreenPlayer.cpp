@@ -82,7 +82,11 @@ TemplateCatalogue::TemplateCatalogue(const std::string& folder) {
             int depth = -1;
             std::string className;
             std::string tag;
-            if (!(words >> depth >> className >> tag)) continue;
+            if (!(words >> depth >> className)) continue;
+            // The tag is four characters in quotes, blanks among them ("end ", "    ").
+            words >> std::ws;
+            tag.assign(6, '\0');
+            if (!words.read(tag.data(), 6)) continue;
             if (depth == 0) {
                 window = className.find("Window") != std::string::npos;
                 int left = 0;
@@ -92,16 +96,21 @@ TemplateCatalogue::TemplateCatalogue(const std::string& folder) {
                 words >> left >> top >> width >> height;
                 look.size = Point{width, height};
             } else if (depth >= 1) {
-                look.ids.insert(IdOf(tag));
+                // A blank tag names no view: it is left out.
+                if (const std::int32_t id = IdOf(tag); id != 0 && id != kBlankId) look.ids.insert(id);
             }
         }
         if (window) fWindows.push_back(std::move(look));
     }
 }
 
-std::int16_t TemplateCatalogue::MatchWindow(Point size, const std::set<std::int32_t>& ids) const {
+std::int16_t TemplateCatalogue::MatchWindow(Point size, const std::set<std::int32_t>& seen) const {
     // The template sharing the most of its ids with the window (at least three in four of
-    // the two sets together); the size breaks ties.
+    // the two sets together); the size breaks ties. Views without an id (a scroll bar, a
+    // text built at run time) say nothing of which window it is.
+    std::set<std::int32_t> ids = seen;
+    ids.erase(kBlankId);
+    ids.erase(0);
     std::int16_t best = 0;
     double bestScore = 0.75;
     bool bestSized = false;
@@ -111,7 +120,7 @@ std::int16_t TemplateCatalogue::MatchWindow(Point size, const std::set<std::int3
         const std::size_t all = ids.size() + look.ids.size() - common;
         const double score = all == 0 ? 0.0 : static_cast<double>(common) / static_cast<double>(all);
         const bool sized = look.size == size;
-        if (score > bestScore || (score == bestScore && best != 0 && sized && !bestSized)) {
+        if (score > bestScore || (score == bestScore && (best == 0 || (sized && !bestSized)))) {
             best = look.number;
             bestScore = score;
             bestSized = sized;

@@ -1,0 +1,156 @@
+// The person's routes through the menus and the reports (support/routes/MenuRoutes.h), played
+// on the program itself on the headless backend: from the title its high-score and scenario
+// screens, then a new game whose first map takes the technology screen with a history, the
+// status report's tabs and the query window's battle report and cancel; and after a land
+// battle the query window's battle report entry, which then shows the report.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "framework/Ids.h"
+#include "services/ScreenNumbers.h"
+#include "support/GameSpies.h"
+#include "support/Playthrough.h"
+#include "support/routes/BattleRoutes.h"
+#include "support/routes/MenuRoutes.h"
+#include "RoutesProgram.h"
+
+namespace {
+
+// The person recognises a window by the ids of its views, read from the templates: tags with
+// blanks in them count, views without an id (a scroll bar, a text built at run time) do not,
+// and a window sharing three in four of the ids of both together is the template's.
+TEST(WindowCatalogue, RecognisesAWindowByItsViewsIds) {
+    TempFolder folder;
+    {
+        std::ofstream small(folder.File("9001.txt"));
+        small << "template 9001 BuildTemplatesGeneral\n"
+                 "0 TWindow \"WIND\" 10 10 200 100 1 1 0 window 2 0 0 dialog 1 1 \"    \" \"    \"\n"
+                 "1 TView \"DLOG\" 0 0 200 100 0 1 0\n"
+                 "2 TPicture \"top \" 0 0 200 100 0 1 0\n"
+                 "2 TStaticText \"titl\" 0 0 100 20 0 1 0\n"
+                 "2 TView \"    \" 0 0 10 10 0 1 0\n"
+                 "2 TPictureButton \"end \" 0 0 20 20 1 1 0\n";
+        std::ofstream large(folder.File("9002.txt"));
+        large << "template 9002 BuildTemplatesGeneral\n"
+                 "0 TWindow \"WIND\" 10 10 300 200 1 1 0 window 2 0 0 dialog 1 1 \"    \" \"    \"\n"
+                 "1 TView \"main\" 0 0 300 200 0 1 0\n"
+                 "2 TView \"aaaa\" 0 0 10 10 0 1 0\n"
+                 "2 TView \"bbbb\" 0 0 10 10 0 1 0\n"
+                 "2 TView \"cccc\" 0 0 10 10 0 1 0\n"
+                 "2 TView \"dddd\" 0 0 10 10 0 1 0\n"
+                 "2 TView \"eeee\" 0 0 10 10 0 1 0\n";
+    }
+    const TemplateCatalogue catalogue(folder.Path());
+    const std::int32_t dlog = MakeId("DLOG");
+    const std::int32_t top = MakeId("top ");
+    const std::int32_t titl = MakeId("titl");
+    const std::int32_t end = MakeId("end ");
+    const struct {
+        const char* what;
+        Point size;
+        std::set<std::int32_t> ids;
+        std::int16_t expected;
+    } cases[] = {
+        {"every id, tags with blanks among them", {200, 100}, {dlog, top, titl, end}, 9001},
+        {"views without an id beside them", {200, 100}, {dlog, top, titl, end, kBlankId, 0}, 9001},
+        {"one id missing of four", {200, 100}, {dlog, titl, end}, 9001},
+        {"two views of its own beside six of the template's (three in four)",
+         {300, 200},
+         {MakeId("main"), MakeId("aaaa"), MakeId("bbbb"), MakeId("cccc"), MakeId("dddd"), MakeId("eeee"), MakeId("scup"),
+          MakeId("scdn")},
+         9002},
+        {"half the ids", {200, 100}, {dlog, top, MakeId("xxxx"), MakeId("yyyy")}, 0},
+        {"only views without an id", {200, 100}, {kBlankId, 0}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(catalogue.MatchWindow(c.size, c.ids), c.expected) << c.what;
+}
+
+class MenuRoutes : public RoutesProgram {
+protected:
+    MenuRoutes() { FixTheClock(1000000); }
+};
+
+TEST_F(MenuRoutes, ThePersonReachesTheTitlesScreensTheTechnologyBookTheStatusReportAndTheQueryEntries) {
+    MenuRouteLog routes;
+    PlaythroughLog log;
+    bool titleBack = false;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(3);
+        VisitTitleScreens(person, routes);
+        titleBack = ScreenPlayer::Screen() == kScreenTitle;
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        VisitTechnology(person, choices, routes);
+        VisitStatusReportTabs(person, choices, routes);
+        VisitQueryEntries(person, routes);
+    });
+    ASSERT_EQ(failure, "") << Seen();
+
+    // The title's screens, each left with a click back to the title.
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenHighScores));
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(1503)) << "the scenario screen";
+    EXPECT_EQ(routes.backToTitle, 2);
+    EXPECT_TRUE(titleBack);
+
+    // The technology book lists the technologies of the world, and a row's button poses
+    // the history of that technology under its name.
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenTechnology));
+    EXPECT_TRUE(SawWindow(2370)) << "the technology's history";
+    EXPECT_GT(routes.techRows, 0);
+    ASSERT_FALSE(routes.historyTitle.empty());
+    EXPECT_NE(routes.techRowName.find(routes.historyTitle), std::string::npos)
+        << "row " << routes.techRowName << ", history " << routes.historyTitle;
+
+    // The status report shows the tab clicked.
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenStatusReport));
+    EXPECT_EQ(routes.tabsShown, routes.tabsClicked);
+
+    // The query window's battle report on the first turn: a notice that no battle was
+    // fought yet; its cancel closes it.
+    EXPECT_TRUE(SawWindow(4122)) << "the query window";
+    ASSERT_EQ(routes.queryAnswers.size(), 1u);
+    EXPECT_EQ(routes.queryAnswers[0].rfind("batt notice", 0), 0u) << routes.queryAnswers[0];
+    EXPECT_TRUE(routes.queryCancelled);
+
+    std::printf("[menu routes] rows %d, pages %d, history \"%s\", tabs", routes.techRows, routes.techPagesTurned,
+                routes.historyTitle.c_str());
+    for (const int tab : routes.tabsShown) std::printf(" %d", tab);
+    for (const std::string& answer : routes.queryAnswers) std::printf(", %s", answer.c_str());
+    std::printf("; windows%s\n", Seen().c_str());
+}
+
+using MenuRoutesAfterABattle = RoutesProgram;
+
+// After a land battle the query window's battle report entry shows the battle's report.
+TEST_F(MenuRoutesAfterABattle, TheQueryWindowsBattleEntryShowsTheBattlesReport) {
+    MenuRouteLog routes;
+    PlaythroughLog log;
+    BattleLog battle;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        // The seed gives a great power with a neighbour to march on (as the battle's route).
+        PlayChoices choices(2);
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 1");
+        ChooseLandBattlesOnScreen(person);
+        const std::int16_t enemy = DeclareWarOnANeighbour(person, choices);
+        if (enemy < 0) person.Fail("no foreign neighbour on the map");
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        MarchLog march;
+        if (!MarchOnTheEnemy(person, choices, enemy, march)) person.Fail("no province beside the enemy on the map");
+        FightTheLandBattle(person, choices, battle);
+        VisitQueryEntries(person, routes);
+    });
+    ASSERT_EQ(failure, "") << Seen();
+    ASSERT_TRUE(battle.fought);
+    ASSERT_EQ(routes.queryAnswers.size(), 1u);
+    std::printf("[menu routes] after the battle: %s\n", routes.queryAnswers[0].c_str());
+    EXPECT_EQ(routes.queryAnswers[0], "batt screen " + std::to_string(kScreenBattleReport));
+}
+
+} // namespace
