@@ -17,6 +17,7 @@
 #include "support/routes/BattleRoutes.h"
 #include "support/routes/CityRoutes.h"
 #include "support/routes/DiplomacyRoutes.h"
+#include "support/routes/MenuRoutes.h"
 #include "support/routes/UnitRoutes.h"
 
 int PlayChoices::Below(int count) {
@@ -387,6 +388,8 @@ bool EndTurn(ScreenPlayer& player) {
 
 void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, PlaythroughLog& log) {
     PlayChoices choices(options.seed);
+    MenuRouteLog menus;
+    VisitTitleScreens(player, menus);
     StartNewGame(player, choices, log);
     const int saveTurn = options.saveTurn > 0 ? options.saveTurn
                          : options.turns > 0 ? std::max(1, (options.turns + 1) / 2)
@@ -409,6 +412,8 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         VisitDiplomacyPanels(player, choices, diplomacy);
         VisitBoardOfTradeOrders(player, choices, diplomacy);
         VisitNewspaperAndBriefing(player, diplomacy);
+        VisitTechnology(player, choices, menus);
+        VisitStatusReportTabs(player, choices, menus);
         VisitTransportShare(player, choices, units);
         VisitBriefing(player, units);
         if (options.holdKey) VisitTerrainHelp(player, options.holdKey, units);
@@ -442,6 +447,8 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
             VisitArmy(player, choices, units);
         } else if (played == 2) {
             VisitCivilianJobs(player, choices, units);
+            // The query window's entries, the battle's report among them.
+            VisitQueryEntries(player, menus);
         }
         if (marched) {
             // The battle's own way ends the turn and plays on to the next map.

@@ -156,7 +156,8 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     constexpr std::int16_t kNewWorld = 1501;
     for (const int screen : {+kScreenTitle, +kNewWorld, +kScreenNewspaper, +kScreenMap, +kScreenCity,
                                       +kScreenTransport, +kScreenDiplomacy, +kScreenLoadSave, +kScreenStatusReport,
-                                      +kScreenPreferences, +kScreenCredits, +kScreenDealBook})
+                                      +kScreenPreferences, +kScreenCredits, +kScreenDealBook, +kScreenHighScores,
+                                      +kScreenTechnology})
         EXPECT_TRUE(player.ScreensSeen().count(static_cast<std::int16_t>(screen))) << "screen " << screen << " was not visited";
     EXPECT_TRUE(player.ScreensSeen().count(kScreenTrade) || player.ScreensSeen().count(kScreenTradeWithOil))
         << "the Board of Trade was not visited";
@@ -165,7 +166,7 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     EXPECT_FALSE(log.mapModes.empty()) << "no unit tool bar came on the map";
     EXPECT_TRUE(log.zoomedOut) << "the overview map was not shown";
     // The deeper routes: the building windows, the diplomacy desk's papers, the units' windows.
-    for (const std::int16_t window : {std::int16_t{3000}, std::int16_t{9200}})
+    for (const std::int16_t window : {std::int16_t{3000}, std::int16_t{9200}, std::int16_t{2370}})
         EXPECT_TRUE(player.WindowsSeen().count(window)) << "window " << window << " was not recognised";
     EXPECT_GE(log.enemy, 0) << "no neighbour to declare war on";
     if (battleRequired) {
