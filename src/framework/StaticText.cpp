@@ -17,6 +17,16 @@ unsigned TextFlagsForJustification(std::int16_t justification) {
 
 namespace {
 
+// The texts break their lines at carriage returns (the string library's and the screens'
+// own line breaks) as well as at line feeds; the layout breaks at line feeds and drops a
+// return standing before one. A lone return becomes a line feed.
+std::string WithLineFeeds(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (out[i] == '\r' && (i + 1 == out.size() || out[i + 1] != '\n')) out[i] = '\n';
+    return out;
+}
+
 std::string ListString(std::int16_t listId, std::int16_t index) {
     std::string text;
     if (gResourceMgr) gResourceMgr->GetIndString(text, listId, index);
@@ -47,7 +57,7 @@ void TStaticText::DrawWrappedText(std::string_view text, const Rect& global, std
                                   std::uint32_t colour) {
     const CDC* dc = GetCurrentDC();
     if (!dc) return;
-    dc->DrawTextBox(GetStyleFont(&fTextStyle), text, global, TextFlagsForJustification(justification),
+    dc->DrawTextBox(GetStyleFont(&fTextStyle), WithLineFeeds(text), global, TextFlagsForJustification(justification),
                     ColorIndex(colour));
 }
 
@@ -112,7 +122,7 @@ void TTEView::ITEView(std::int32_t, TView* superview, Point location, Point size
 std::int32_t TTEView::GetTextHeight() {
     Rect local;
     GetTextRect(local);
-    return pixel::MeasureTextHeight(GetStyleFont(&fTextStyle), fText, local.width(),
+    return pixel::MeasureTextHeight(GetStyleFont(&fTextStyle), WithLineFeeds(fText), local.width(),
                                     TextFlagsForJustification(fJustification));
 }
 

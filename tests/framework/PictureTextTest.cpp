@@ -213,6 +213,48 @@ TEST_F(StaticTextTest, DrawTextInRectUsesTheForeColourAndTheDropShadowDrawsWithI
     EXPECT_LT(shade.front(), ink.front()) << "one pixel to the left";
 }
 
+// Texts break their lines at carriage returns as at line feeds (a return and a feed together
+// make one break): a heading, two returns and a title stand on three lines, not on one
+// with the returns drawn as blanks.
+TEST_F(StaticTextTest, CarriageReturnsBreakTheLines) {
+    if (!HaveFonts()) GTEST_SKIP() << "no font file";
+    const pixel::Font& font = GetStyleFont(&fText->GetTextStyle());
+    const int line = font.height();
+    struct Case {
+        const char* text;
+        int lines;
+        const char* widest;
+    };
+    const Case cases[] = {
+        {"Advisor\r\rAdvisor", 3, "Advisor"},
+        {"One\rtwo", 2, "One"},
+        {"One\r\ntwo", 2, "One"},
+        {"One\ntwo", 2, "One"},
+        {"One two", 1, "One two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fText->SetText(c.text, false);
+        Repaint();
+        int lowest = -1;
+        int rightmost = -1;
+        for (int y = 10; y < 70; ++y)
+            for (int x = 10; x < 210; ++x)
+                if (Pixel(100 + x, 50 + y) == 40) {
+                    lowest = std::max(lowest, y);
+                    rightmost = std::max(rightmost, x);
+                }
+        ASSERT_GE(lowest, 0);
+        EXPECT_GE(lowest, 10 + (c.lines - 1) * line) << "the last line stands below the others";
+        EXPECT_LT(lowest, 10 + c.lines * line);
+        EXPECT_LE(rightmost, 10 + font.textWidth(c.widest) + 1) << "no line holds two lines' words";
+    }
+    auto* view = new TTEView;
+    view->ITEView(0, fWindow, {0, 0}, {200, 100}, 0, 0, Rect{0, 0, 0, 0}, fText->GetTextStyle(), kJustCenter, 0, 0);
+    view->SetText("Advisor\r\rAdvisor");
+    EXPECT_EQ(view->GetTextHeight(), 3 * line) << "measured as drawn";
+}
+
 TEST_F(StaticTextTest, TextHeightCountsTheWrappedLines) {
     auto* view = new TTEView;
     view->ITEView(0, fWindow, {0, 0}, {60, 100}, 0, 0, Rect{2, 2, 2, 2}, TextStyle{kSystemFont, 0, 12, 0}, kJustCenter,

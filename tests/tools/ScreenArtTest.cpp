@@ -443,5 +443,31 @@ TEST(ScreenArt, TheLoadScreensWayBackShowsWhereItsHotSpotIs) {
     EXPECT_GT(inZone, 4 * beside + 100) << "in the zone " << inZone << ", beside it " << beside;
 }
 
+// The technology page lists only the technologies released so far in its six rows of 63
+// pixels (from y 64, x 104 to 598): the ground under the rows is one sheet, so the rows
+// left empty show no plate of their own. Where two rows meet the ground is the row's.
+TEST(ScreenArt, TheTechnologyPageShowsNoPlateForARowItDoesNotList) {
+    const art::ArtFamily* family = art::FamilyFor(2300);
+    ASSERT_NE(family, nullptr);
+    Canvas picture(640, 480, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 2300, 640, 480, "opaque", "", ""}, picture));
+    const auto meanLuminance = [&](int y0, int y1) {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 120; x < 580; ++x, ++n) {
+                const auto& c = SourcePalette()[picture.get(x, y)];
+                sum += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+            }
+        return sum / n;
+    };
+    for (int row = 1; row < 6; ++row) {
+        const int top = 64 + 63 * row;
+        const double within = meanLuminance(top - 40, top - 20);
+        const double between = meanLuminance(top - 3, top + 5);
+        EXPECT_NEAR(between, within, 20.0) << "where row " << row - 1 << " meets row " << row;
+    }
+}
+
 } // namespace
 } // namespace kvtools

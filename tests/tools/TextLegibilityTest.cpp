@@ -248,6 +248,9 @@ const std::vector<PlacedTexts>& ProgramTexts() {
             for (int item = 0; item < 7; ++item)
                 site.frames.push_back(Line(16 + 44 * item + 28, 112 + 32 * row + 27, 16 + 44 * item + 44));
         all.push_back(site);
+        // The trade school's name ("Training School"), written white in 24 points, is wider
+        // than its frame (52, 13, 166 x 26): its second word wraps to a line below the frame.
+        all.push_back({"TTradeSchoolView", {{62, 42, 208, 67}}, 0});
         for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
             PlacedTexts ranking{notes, {{11, 36, 172, 54}}, 0};
             for (int line = 0; line < 7; ++line) ranking.frames.push_back({11, 68 + 24 * line, 172, 86 + 24 * line});
@@ -281,7 +284,7 @@ const std::vector<Swapped>& SwappedPictures() {
     static const std::vector<Swapped> swapped = {
         {2020, "DLOG", {9423, 9425}},
         {9480, "DLOG", {9515, 9516}},
-        {3000, "DLOG", {3001}},
+        {3000, "DLOG", {3000, 3001}},
         // The end-of-battle window: the victory or the defeat of the power that won or lost.
         {3821, "DLOG", {3821, 3822, 3823, 3824, 3825, 3826, 3827, 3835, 3836, 3837, 3838, 3839, 3840, 3841}},
     };

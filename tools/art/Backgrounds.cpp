@@ -300,14 +300,14 @@ void TacticalScreen(Image& img, int seed) {
 // The technology book's page (its list view at 38, 64): six rows of 63 pixels, each the
 // technology's picture on the paper and a dark plate under the white words the program
 // writes beside it (name, description and status from 70 to 556 across the row).
+// The page lists only the technologies released so far, often fewer than its six rows of 63
+// pixels: one dark leather sheet holds them all, so that the rows not listed read as the
+// sheet's empty foot, not as empty plates.
 void TechnologyRows(Image& img, int seed) {
-    for (int row = 0; row < 6; ++row) {
-        const double top = 64 + 63 * row;
-        const double x0 = 38 + 66, y0 = top + 2, x1 = 38 + 560, y1 = top + 61;
-        panel::Cloth(img, x0, y0, x1, y1, seed + row, Scale(kLeather, 0.8));
-        panel::Bevel(img, x0, y0, x1, y1, 1, false);
-        panel::InkBox(img, x0 + 3, y0 + 3, x1 - 3, y1 - 3, kBrass);
-    }
+    const double x0 = 38 + 66, y0 = 64 + 2, x1 = 38 + 560, y1 = 64 + 63 * 5 + 61;
+    panel::Cloth(img, x0, y0, x1, y1, seed, Scale(kLeather, 0.8));
+    panel::Bevel(img, x0, y0, x1, y1, 1, false);
+    panel::InkBox(img, x0 + 3, y0 + 3, x1 - 3, y1 - 3, kBrass);
 }
 
 // The status report: a ledger with red column rules.

@@ -242,6 +242,11 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         } else
             Panel(img, n, building);
         if (n == 9900) UniversityCountIcons(img);
+        // The trade school's name is written in 24 points in a frame one line high and wraps
+        // its second word to a line below the frame: one plate holds both lines.
+        if (n == 9209)
+            for (const ground::TextSpot& s : ground::TextSpotsOn(r))
+                if (s.holder == "TTradeSchoolView" && s.tag == "name") ground::DarkLabel(img, s.x0, s.y0, s.x1, s.y1 + 30, n);
         // The building windows write their captions, the warehouse its stocks and the order
         // rows their amounts in white, their warnings and the marks of what is lacking in red;
         // the armory's counts are dark.

@@ -24,7 +24,8 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
     // The texts the screens set over these pictures are drawn dark, but for the load and
     // save screen's slots, whose chosen line is pale, and the notice and warning windows'
     // texts and the briefing and help window's heading and subject, which are white. The
-    // briefing window shows its first kind's page (3001) where its template puts 3002.
+    // briefing window shows the page of the phase's kind (3000-3002) where its template puts
+    // 3002.
     const bool notice = r.number == 9421 || (r.number >= 9514 && r.number <= 9516);
     ground::SetOffTexts(
         img, r,
@@ -33,7 +34,7 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
             const bool heading = s.holder == "THelpPicture" && (s.tag == "titl" || s.tag == "subj");
             return slot ? ground::Ink::Either : notice || heading ? ground::Ink::Light : ground::Ink::Dark;
         },
-        r.number == 3001 ? 3002 : 0);
+        r.number == 3000 || r.number == 3001 ? 3002 : 0);
     panel::Finish(img, r, out);
     for (const Caption& c : CaptionsOf(r.number, r.width, r.height)) Letter(out, r.palette, {c.x, c.y, c.w, c.h}, c.words);
     return true;
