@@ -46,7 +46,7 @@ void TBuildingView::Setup(TCity* city, bool openedByParent, TView* parent, std::
     Refresh();
 }
 
-void TBuildingView::Close() {
+void TBuildingView::LeaveWhoOpenedIt() {
     if (fOpenedByParent) {
         if (auto* screen = dynamic_cast<TCityProductionView*>(fParentView)) screen->ForgetPanel(fBuilding, this);
     } else {
@@ -54,7 +54,18 @@ void TBuildingView::Close() {
     }
     fOpenedByParent = 0;
     fParentView = nullptr;
+}
+
+void TBuildingView::Close() {
+    LeaveWhoOpenedIt();
     TNoHilitePicture::Close();
+}
+
+void TBuildingView::Free() {
+    // Freed without a close (its window freed with the whole tree, the screen still up): the
+    // screen must not keep a pointer to it.
+    LeaveWhoOpenedIt();
+    TNoHilitePicture::Free();
 }
 
 void TBuildingView::SetControlValue(TView* view, std::int32_t value, bool redraw) {

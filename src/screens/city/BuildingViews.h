@@ -42,6 +42,8 @@ public:
     // Opened from the city screen: clears the screen's entry for this building (only while
     // it names this panel); else the view manager forgets the panel. Then the framework's.
     void Close() override;
+    // The same forgetting, then the framework's.
+    void Free() override;
 
     // Stores the four, marks the window as a building window, then BuildContents and
     // Refresh.
@@ -63,6 +65,8 @@ public:
     }
 
 protected:
+    // The screen or view manager that opened the panel forgets it; the panel forgets them.
+    void LeaveWhoOpenedIt();
     // A subview shown or hidden, redrawn, only when that changes.
     void ShowMarker(std::int32_t tag, bool shown);
     std::int32_t Cash() const;
