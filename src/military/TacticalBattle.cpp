@@ -891,6 +891,10 @@ void TTacticalBattle::DoCommand(int32_t command) {
         if (TTacticalPlayer* side = Side(fSideToMove)) side->PlayAutomatically();
         return;
     }
+    if (command == MakeId("retr")) {
+        Retreat();
+        return;
+    }
     if (command != MakeId("done") && command != MakeId("targ")) return;
     if (fStarted == 0) {
         if (fView != nullptr) fView->ShowMessage(kDeployingRefusal);
@@ -901,6 +905,14 @@ void TTacticalBattle::DoCommand(int32_t command) {
     } else {
         CycleTarget();
     }
+}
+
+void TTacticalBattle::Retreat() {
+    const TTacticalPlayer* side = Side(fSideToMove);
+    if (fResult != kBattleRunning || side == nullptr || !side->IsHuman()) return;
+    fResult = fSideToMove == 0 ? kSide1Won : kSide0Won;
+    if (fView != nullptr) ShowBattleEnd();
+    PostNextMove();
 }
 
 void TTacticalBattle::CycleTarget() {

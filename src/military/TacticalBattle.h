@@ -162,6 +162,9 @@ public:
     int16_t CursorForCell(int cell) const;
     void DoCommand(int32_t command);
     void CycleTarget();
+    // The person whose side is to move leaves the field: the battle ends as lost for that
+    // side, its units keeping the strength they have.
+    void Retreat();
 
     // --- the rules' questions ---
     bool LineOfFire(int from, int to, bool direct, int range) const;

@@ -54,6 +54,21 @@ protected:
             EXPECT_EQ(wrapper.fUnit->Strength(), wrapper.fStrength) << "unit " << i;
         }
     }
+    // The person's defending side clicks free cells of its two columns until the battle starts.
+    void DeployDefenderByClicks() {
+        const int usable = battle->UsableColumns();
+        while (!battle->Started()) {
+            int free = -1;
+            for (int row = 1; row < kLandFieldRows && free < 0; ++row) {
+                for (const int column : {usable - 6, usable - 5}) {
+                    if (free < 0 && battle->ClassifyCell(C(row, column)) == kTacClickDeploy && battle->UnitAt(C(row, column)) == nullptr)
+                        free = C(row, column);
+                }
+            }
+            ASSERT_GE(free, 0);
+            battle->ClickCell(free);
+        }
+    }
     OwnerLog log;
 };
 
@@ -182,19 +197,8 @@ TEST_F(TacticalBattleTest, ASidePlayedByClicksFightsItsBattleToTheEnd) {
     Make({kRegulars, kRegulars, kHussars, kArtillery}, {kRegulars, kRegulars, kGrenadiers}, false, true);
     side1->StartTurn();
     EXPECT_FALSE(battle->Started());
-    const int usable = battle->UsableColumns();
     EXPECT_EQ(battle->ClassifyCell(C(7, 5)), kTacClickNotDeployable);
-    while (!battle->Started()) {
-        int free = -1;
-        for (int row = 1; row < kLandFieldRows && free < 0; ++row) {
-            for (const int column : {usable - 6, usable - 5}) {
-                if (free < 0 && battle->ClassifyCell(C(row, column)) == kTacClickDeploy && battle->UnitAt(C(row, column)) == nullptr)
-                    free = C(row, column);
-            }
-        }
-        ASSERT_GE(free, 0);
-        battle->ClickCell(free);
-    }
+    ASSERT_NO_FATAL_FAILURE(DeployDefenderByClicks());
     int clicks = 0;
     for (int guard = 0; guard < 200000 && log.calls == 0; ++guard) {
         if (battle->Result() == kBattleRunning && battle->Moving() && battle->SideToMove() == 1) {
@@ -319,6 +323,57 @@ TEST_F(TacticalPhaseTest, BattlesWithoutThisMachinesPlayerOrWithTheOptionOffAreF
         EXPECT_EQ(std::find(calls.begin(), calls.end(), "ShowBattleScreen 3800 2"), calls.end());
         Province(kTarget, kPowerB, {kHomeA, kRefugeB, kSideA, kOtherB});
     }
+}
+
+struct EndCount : ITacticalView {
+    void ShowBattleEnd(const TBattleEndTexts&) override { ++ends; }
+    int ends = 0;
+};
+
+// The person leaves the field on its own move, while deploying or in the fight: the battle
+// ends at once as lost for that side, nobody losing strength by the leaving.
+TEST_F(TacticalBattleTest, APersonsSideThatRetreatsLosesTheBattleKeepingItsStrength) {
+    for (const bool deploying : {true, false}) {
+        SCOPED_TRACE(deploying ? "while deploying" : "in the fight");
+        FreeObject(battle);
+        battle = nullptr;
+        log = OwnerLog();
+        SeedGameRandom(41);
+        Make({kRegulars, kRegulars, kArtillery}, {kRegulars, kGrenadiers}, false, true);
+        EndCount view;
+        battle->SetView(&view);
+        side1->StartTurn();
+        if (!deploying) {
+            ASSERT_NO_FATAL_FAILURE(DeployDefenderByClicks());
+            for (int guard = 0; guard < 10000 && !(battle->Moving() && battle->SideToMove() == 1); ++guard) {
+                if (h.headless.drain(1) == 0) break;
+            }
+            ASSERT_TRUE(battle->Moving() && battle->SideToMove() == 1) << "the person's unit is to move";
+        }
+        const std::vector<int> before0 = Strengths(*side0);
+        const std::vector<int> before1 = Strengths(*side1);
+        battle->DoCommand(MakeId("retr"));
+        battle->DoCommand(MakeId("retr")); // a second click finds the battle decided
+        EXPECT_EQ(battle->Result(), kSide0Won);
+        EXPECT_EQ(view.ends, 1) << "the person is shown how it ended, once";
+        h.headless.drain();
+        ASSERT_EQ(log.calls, 1);
+        EXPECT_TRUE(log.won) << "the attacker takes the province";
+        EXPECT_EQ(Strengths(*side0), before0);
+        EXPECT_EQ(Strengths(*side1), before1);
+        ExpectWrittenBack(*side1);
+        battle->SetView(nullptr);
+    }
+}
+
+// Only the person whose side is to move can leave.
+TEST_F(TacticalBattleTest, ARetreatOnTheComputersMoveDoesNothing) {
+    Make({kRegulars}, {kRegulars}, true, false);
+    ASSERT_EQ(battle->SideToMove(), 1) << "the computer's defender deploys first";
+    battle->DoCommand(MakeId("retr"));
+    EXPECT_EQ(battle->Result(), kBattleRunning);
+    h.headless.drain();
+    EXPECT_EQ(log.calls, 0);
 }
 
 } // namespace
