@@ -163,8 +163,9 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
         << "the Board of Trade was not visited";
     for (const std::int16_t window : {std::int16_t{4140}, std::int16_t{4122}})
         EXPECT_TRUE(player.WindowsSeen().count(window)) << "window " << window << " was not recognised";
-    if (options.holdKey)
+    if (options.holdKey) {
         EXPECT_TRUE(player.WindowsSeen().count(3005)) << "a Shift-click on the map brought no terrain help";
+    }
     EXPECT_FALSE(log.mapModes.empty()) << "no unit tool bar came on the map";
     EXPECT_TRUE(log.zoomedOut) << "the overview map was not shown";
     // The deeper routes: the building windows, the diplomacy desk's papers, the units' windows.
