@@ -461,6 +461,9 @@ void TCivMgr::CancelOrder(TCivUnit& unit) {
     unit.SetOrder(kCivAwaitingOrders, target);
     if (IsTargetTile(target) && target != here) MoveUnit(target, unit);
     RedrawTile(here);
+    // Selected as a click selects a civilian: on the civilians' map, whose tool bar shows it
+    // (in the army's or no mode the selection would show nowhere and take no clicks).
+    MapScreenService().SetMode(kCivilianMapMode);
     SelectUnit(&unit, true);
 }
 

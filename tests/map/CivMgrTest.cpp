@@ -19,6 +19,7 @@
 #include "economy/Tables.h"
 #include "economy/TurnStartEvent.h"
 #include "services/GameObjects.h"
+#include "services/MapScreen.h"
 #include "engine/GameWorldHooks.h"
 #include "engine/ManagerFactories.h"
 #include "engine/SimMgr.h"
@@ -309,6 +310,50 @@ TEST_F(CivMgrTest, CancellingAMountainRailwayRefunds400UnmarksItAndBringsTheEngi
     EXPECT_EQ(At(mountain).fPendingRail, 0);
     EXPECT_EQ(civ.Selected(), &engineer);
     EXPECT_EQ(h.services.TakeLog(), (CallLog{"ShowCivilianReport " + std::to_string(mountain)}));
+}
+
+// The map screen's mode, as the civilian manager turns it.
+class ModeKeepingMapScreen : public IMapScreen {
+public:
+    explicit ModeKeepingMapScreen(std::int16_t start) : mode(start) { SetMapScreenService(this); }
+    ~ModeKeepingMapScreen() override { SetMapScreenService(nullptr); }
+    std::int16_t Mode() const override { return mode; }
+    void SetMode(std::int16_t next) override { mode = next; }
+    std::int16_t mode;
+};
+
+// A busy civilian clicked with nothing selected shows its report; its work cancelled there, it
+// is selected as a click selects a civilian, on the civilians' map (from the army's or no mode
+// the selection showed nowhere and the next click went past it); kept at work, nothing changes.
+TEST_F(CivMgrTest, ACivilianTakenOffItsWorkFromItsReportIsSelectedOnTheCiviliansMap) {
+    constexpr std::int16_t kCivilians = 0;
+    constexpr std::int16_t kArmy = 1;
+    constexpr std::int16_t kNoMode = 3;
+    const struct {
+        const char* what;
+        std::int16_t modeBefore;
+        std::int32_t answer;
+        bool selected;
+        std::int16_t modeAfter;
+    } cases[] = {
+        {"no mode, cancelled", kNoMode, MakeId("canc"), true, kCivilians},
+        {"army mode, cancelled", kArmy, MakeId("canc"), true, kCivilians},
+        {"civilians' mode, cancelled", kCivilians, MakeId("canc"), true, kCivilians},
+        {"army mode, kept at work", kArmy, MakeId("okay"), false, kArmy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModeKeepingMapScreen screen(c.modeBefore);
+        TCivUnit& engineer = Civilian(kEngineerKind, home);
+        engineer.SetOrder(kCivBuildFort, home);
+        civ.SelectUnit(nullptr, false);
+        h.services.civilianReportAnswer = c.answer;
+        EXPECT_TRUE(civ.ClickTile(home, 1));
+        EXPECT_EQ(civ.Selected(), c.selected ? &engineer : nullptr);
+        EXPECT_EQ(engineer.Order(), c.selected ? kCivAwaitingOrders : kCivBuildFort);
+        EXPECT_EQ(screen.mode, c.modeAfter);
+        engineer.Disband();
+    }
 }
 
 TEST_F(CivMgrTest, TheEngineersOwnTileBuildsWhatThePlayerChoosesWhenThePowerCanPay) {

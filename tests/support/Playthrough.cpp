@@ -403,15 +403,14 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
     // The routes that use a screen rather than only open it: every building's window, the
     // diplomacy panels, trade orders, the papers and books, the units' orders and windows.
     // They run on the first turn (the deal book's pages on the second, once it holds a turn's
-    // deals; the civilians' jobs on the third, once the army has marched from the capital,
-    // which the civilians at work there would hold up); their own tests take them over
-    // several turns.
+    // deals); their own tests take them over several turns.
     const auto deeperRoutes = [&] {
         VisitCityBuildings(player, choices, city);
         ExpandAFactory(player, choices, city);
         VisitDiplomacyPanels(player, choices, diplomacy);
         VisitBoardOfTradeOrders(player, choices, diplomacy);
         VisitNewspaperAndBriefing(player, diplomacy);
+        VisitCivilianJobs(player, choices, units);
         VisitTechnology(player, choices, menus);
         VisitStatusReportTabs(player, choices, menus);
         VisitTransportShare(player, choices, units);
@@ -446,7 +445,6 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         } else if (played == 1) {
             VisitArmy(player, choices, units);
         } else if (played == 2) {
-            VisitCivilianJobs(player, choices, units);
             // The query window's entries, the battle's report among them.
             VisitQueryEntries(player, menus);
         }

@@ -45,8 +45,8 @@ struct PlaythroughOptions {
     // Every route on every turn; else the first turn takes every route and each later turn
     // one of them, in turn.
     bool everyRouteEveryTurn = true;
-    // Holds a key down or lets it go where the backend's keyboard does not follow the keys
-    // typed (a Shift-click); the routes that need one are left out without it.
+    // Holds a key down or lets it go (a Shift-click); the routes that need one are left out
+    // without it.
     std::function<void(plat::VirtualKey key, bool down)> holdKey;
 };
 

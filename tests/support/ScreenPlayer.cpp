@@ -261,11 +261,16 @@ void ScreenPlayer::Type(const std::string& text) {
     }
 }
 
+namespace {
+bool SeenOnScreen(TView* view);
+} // namespace
+
 bool ScreenPlayer::AnswerNotice() {
     for (TWindow* window : gWindowList) {
         if (!window->IsModal() || !window->IsVisible()) continue;
+        // A plain picture button ("okay" on the civilian's report) is hidden until pressed.
         TView* okay = window->FindSubView(MakeId("okay"));
-        if (!okay || !okay->IsVisible()) continue;
+        if (!okay || !okay->IsEnabled() || !SeenOnScreen(okay)) continue;
         const Rect rect = CanvasRect(okay);
         Click(Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
         return true;

@@ -143,7 +143,8 @@ public:
     // Gives the loop passes until `done` is true; fails after `passes` (-1: the options'
     // bound) naming `what`, the screen and the windows.
     void WaitUntil(const std::string& what, const std::function<bool()>& done, int passes = -1);
-    // Clicks the shown "okay" of the front-most modal window. False when none waits.
+    // Clicks the "okay" of the front-most modal window where a person sees it (a plain picture
+    // button shows itself only while pressed). False when none waits.
     bool AnswerNotice();
     // Fails the script with the screen and windows described.
     [[noreturn]] void Fail(const std::string& what) const;

@@ -7,39 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "app/NorlaApp.h"
 #include "economy/DiplomacyMgr.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
-#include "port/plat/Settings.h"
 #include "services/Preferences.h"
 #include "services/ScreenNumbers.h"
-#include "support/GameSpies.h"
 #include "support/Playthrough.h"
-#include "support/ScreenPlayer.h"
-#include "support/paths/TestPaths.h"
-#include "support/plat/ScopedFolders.h"
-#include "support/HeadlessProgram.h"
-#include "support/plat/ScopedHeadless.h"
-#include "support/plat/ScopedHosts.h"
 #include "support/routes/BattleRoutes.h"
+#include "RoutesProgram.h"
 
 namespace {
 
-using BattleRoutes = HeadlessProgram;
+using BattleRoutes = RoutesProgram;
 
 TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheField) {
-    CNorlaApp app;
-    ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    HeadlessHands hands(headless.backend());
-    const TemplateCatalogue catalogue(std::string(KV_SOURCE_DIR) + "/assets/templates");
-    ScreenPlayer::Options options;
-    options.catalogue = &catalogue;
-    ScreenPlayer player(headless.loop(), hands, options);
-
     PlaythroughLog log;
     bool checked = false;
     bool landBattlesOn = false;
@@ -50,7 +33,8 @@ TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheFi
     BattleLog battle;
     std::int16_t owner = -1;
     int turnAfter = 0;
-    const std::string failure = player.Play([&](ScreenPlayer& person) {
+    std::int16_t local = -1;
+    const std::string failure = Play([&](ScreenPlayer& person) {
         // The seed gives a great power with a land border and a neighbour to march on.
         PlayChoices choices(2);
         StartNewGame(person, choices, log);
@@ -68,6 +52,7 @@ TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheFi
         FightTheLandBattle(person, choices, battle);
         if (march.target >= 0) owner = gMapMgr->GetProvince(march.target)->fOwner;
         turnAfter = gSimMgr->TurnNumber();
+        local = gSimMgr->fLocalPower;
     });
     std::printf("[battle routes] war on %d; army from province %d on %d (report: %s); deployed %d, moved %d, fired %d, "
                 "turns ended %d; end window \"%s\"; report on province %d\n",
@@ -89,13 +74,12 @@ TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheFi
     EXPECT_EQ(battle.reportPlace, march.target) << "the battle report shows the battle fought";
     EXPECT_TRUE(battle.bookOpened);
     EXPECT_EQ(turnAfter, 3) << "the game goes on to the next turn's map";
-    EXPECT_TRUE(owner == enemy || owner == gSimMgr->fLocalPower) << "the province is the winner's";
+    EXPECT_TRUE(owner == enemy || owner == local) << "the province is the winner's";
 
     for (const int screen : {+kScreenPreferences, +kScreenDiplomacy, 3800, +kScreenBattleReport})
-        EXPECT_TRUE(player.ScreensSeen().count(static_cast<std::int16_t>(screen))) << "screen " << screen;
+        EXPECT_TRUE(fPlayer->ScreensSeen().count(static_cast<std::int16_t>(screen))) << "screen " << screen;
     for (const int window : {4140, 3100, 3821, 1352})
-        EXPECT_TRUE(player.WindowsSeen().count(static_cast<std::int16_t>(window))) << "window " << window;
-    app.ExitInstance();
+        EXPECT_TRUE(fPlayer->WindowsSeen().count(static_cast<std::int16_t>(window))) << "window " << window;
 }
 
 } // namespace

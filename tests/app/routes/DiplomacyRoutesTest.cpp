@@ -8,26 +8,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
-#include "app/NorlaApp.h"
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
-#include "port/plat/Settings.h"
 #include "services/ScreenNumbers.h"
 #include "services/TurnEngine.h"
-#include "support/GameSpies.h"
 #include "support/Playthrough.h"
-#include "support/ScreenPlayer.h"
-#include "support/paths/TestPaths.h"
-#include "support/plat/ScopedFolders.h"
-#include "support/HeadlessProgram.h"
-#include "support/plat/ScopedHeadless.h"
-#include "support/plat/ScopedHosts.h"
 #include "support/routes/DiplomacyRoutes.h"
+#include "RoutesProgram.h"
 
 namespace {
 
@@ -44,7 +35,7 @@ std::ostream& operator<<(std::ostream& out, const RouteRun& run) {
     return out << "seed " << run.seed << ", clock " << run.clock;
 }
 
-class DiplomacyRoutes : public HeadlessProgramOf<::testing::TestWithParam<RouteRun>> {
+class DiplomacyRoutes : public RoutesProgramOf<::testing::TestWithParam<RouteRun>> {
 protected:
     DiplomacyRoutes() { FixTheClock(GetParam().clock); }
 };
@@ -63,19 +54,12 @@ std::string LeftOnTheMap(const TGreatPower& power) {
 TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndAnswersTheDesks) {
     const RouteRun& run = GetParam();
     constexpr int kTurns = 3;
-    CNorlaApp app;
-    ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    HeadlessHands hands(headless.backend());
-    const TemplateCatalogue catalogue(std::string(KV_SOURCE_DIR) + "/assets/templates");
-    ScreenPlayer::Options options;
-    options.catalogue = &catalogue;
-    ScreenPlayer player(headless.loop(), hands, options);
     PlaythroughLog played;
     DiplomacyRouteLog log;
     std::string leftAfterPanels = "(not checked)";
     std::vector<int> ordersAfterBoard;
     std::vector<int> closedAfterBoard;
-    const std::string failure = player.Play([&](ScreenPlayer& person) {
+    const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(run.seed);
         StartNewGame(person, choices, played);
         for (int turn = 0; turn < kTurns; ++turn) {
@@ -101,7 +85,7 @@ TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndA
 
     // The diplomacy screen and every panel, a proposal made and taken back on each of
     // the three panels that make them.
-    EXPECT_TRUE(player.ScreensSeen().count(kScreenDiplomacy));
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenDiplomacy));
     for (int panel = 0; panel < 5; ++panel)
         EXPECT_NE(std::find(log.panelsShown.begin(), log.panelsShown.end(), panel), log.panelsShown.end()) << panel;
     EXPECT_EQ(log.proposals.size(), 3u * static_cast<std::size_t>(kTurns));
@@ -110,7 +94,7 @@ TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndA
     EXPECT_EQ(leftAfterPanels, "") << "every proposal was taken back";
 
     // The Board of Trade's orders are the power's once the screen is left.
-    EXPECT_TRUE(player.ScreensSeen().count(kScreenTrade) || player.ScreensSeen().count(kScreenTradeWithOil));
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenTrade) || fPlayer->ScreensSeen().count(kScreenTradeWithOil));
     EXPECT_FALSE(log.bids.empty());
     for (const int order : ordersAfterBoard) EXPECT_EQ(order, kBuyBid) << "a bid made on the board";
     for (const int closed : closedAfterBoard) EXPECT_NE(closed, kBuyBid) << "a bid closed on the board";
@@ -118,10 +102,10 @@ TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndA
 
     // The newspaper's briefing, the deal book turned with a tab.
     EXPECT_TRUE(log.briefingShown);
-    EXPECT_TRUE(player.WindowsSeen().count(3000)) << "the briefing window";
-    EXPECT_TRUE(player.WindowsSeen().count(4122)) << "the query window";
-    EXPECT_TRUE(player.ScreensSeen().count(kScreenNewspaper));
-    EXPECT_TRUE(player.ScreensSeen().count(kScreenDealBook));
+    EXPECT_TRUE(fPlayer->WindowsSeen().count(3000)) << "the briefing window";
+    EXPECT_TRUE(fPlayer->WindowsSeen().count(4122)) << "the query window";
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenNewspaper));
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenDealBook));
     EXPECT_GT(log.tabsOpened, 0);
 
     // The desks the turns brought, answered both ways.
@@ -131,13 +115,12 @@ TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndA
                 log.tabsOpened, log.refusals);
     for (const std::string& proposal : log.proposals) std::printf(" [%s]", proposal.c_str());
     std::printf("\n");
-    EXPECT_TRUE(player.ScreensSeen().count(kScreenTradeResolution)) << "the offer desk";
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenTradeResolution)) << "the offer desk";
     EXPECT_GT(log.offersAccepted, 0);
     EXPECT_GT(log.offersRejected, 0);
-    EXPECT_TRUE(player.ScreensSeen().count(kScreenDiplomacyResolution)) << "the diplomacy desk";
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenDiplomacyResolution)) << "the diplomacy desk";
     EXPECT_EQ(log.deskAccepted, run.deskAccepts ? 1 : 0);
     EXPECT_EQ(log.deskRejected, run.deskAccepts ? 0 : 1);
-    app.ExitInstance();
 }
 
 // Worlds whose computer players make the person an offer within the three turns.

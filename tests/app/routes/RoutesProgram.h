@@ -15,7 +15,8 @@
 #include "support/HeadlessProgram.h"
 #include "support/ScreenPlayer.h"
 
-class RoutesProgram : public HeadlessProgram {
+template <class Base = ::testing::Test>
+class RoutesProgramOf : public HeadlessProgramOf<Base> {
 protected:
     // Plays the script on the program; the failure that ended it, empty when none.
     std::string Play(const std::function<void(ScreenPlayer&)>& script) {
@@ -23,7 +24,7 @@ protected:
         if (!app.InitInstance({"/nologo"})) return "the program did not start";
         ScreenPlayer::Options options;
         options.catalogue = &fCatalogue;
-        fPlayer = std::make_unique<ScreenPlayer>(headless.loop(), fHands, options);
+        fPlayer = std::make_unique<ScreenPlayer>(this->headless.loop(), fHands, options);
         std::string failure = fPlayer->Play(script);
         app.ExitInstance();
         return failure;
@@ -37,7 +38,9 @@ protected:
         return numbers;
     }
 
-    KeyKeepingHands fHands{headless.backend()};
+    KeyKeepingHands fHands{this->headless.backend()};
     TemplateCatalogue fCatalogue{std::string(KV_SOURCE_DIR) + "/assets/templates"};
     std::unique_ptr<ScreenPlayer> fPlayer;
 };
+
+using RoutesProgram = RoutesProgramOf<>;

@@ -4,31 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
-#include "app/NorlaApp.h"
 #include "economy/GreatPower.h"
 #include "engine/SimMgr.h"
 #include "map/Unit.h"
-#include "port/plat/Settings.h"
 #include "services/ScreenNumbers.h"
-#include "support/GameSpies.h"
 #include "support/Playthrough.h"
-#include "support/ScreenPlayer.h"
-#include "support/paths/TestPaths.h"
-#include "support/plat/ScopedFolders.h"
-#include "support/HeadlessProgram.h"
-#include "support/plat/ScopedHeadless.h"
-#include "support/plat/ScopedHosts.h"
 #include "support/routes/UnitRoutes.h"
+#include "RoutesProgram.h"
 
 namespace {
 
 // The program on the headless backend, from the built game folder, with settings and saved
 // games in folders of the test's own.
-using UnitRoutes = HeadlessProgramOf<::testing::TestWithParam<std::uint32_t>>;
+using UnitRoutes = RoutesProgramOf<::testing::TestWithParam<std::uint32_t>>;
 
 std::string Steps(const UnitRouteLog& log) {
     std::string text;
@@ -40,18 +31,14 @@ std::string Steps(const UnitRouteLog& log) {
 // gives the civilians and the army their orders again (the engineer and the worker are busy
 // by then, the capital's army on the march) and ends too.
 TEST_P(UnitRoutes, ThePersonGivesTheUnitsOrdersAndMeetsTheirWindowsOverTwoTurns) {
-    CNorlaApp app;
-    ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    HeadlessHands hands(headless.backend());
-    const TemplateCatalogue catalogue(std::string(KV_SOURCE_DIR) + "/assets/templates");
-    ScreenPlayer::Options options;
-    options.catalogue = &catalogue;
-    ScreenPlayer player(headless.loop(), hands, options);
     const HoldKey hold = [&](plat::VirtualKey key, bool down) { headless.backend().setKeyDown(key, down); };
     UnitRouteLog routes;
     PlaythroughLog log;
     int turnsEnded = 0;
-    const std::string failure = player.Play([&](ScreenPlayer& person) {
+    int turnAfter = 0;
+    // The names of the power's units once the person is done.
+    std::set<std::string> names;
+    const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(GetParam());
         StartNewGame(person, choices, log);
         if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
@@ -68,13 +55,17 @@ TEST_P(UnitRoutes, ThePersonGivesTheUnitsOrdersAndMeetsTheirWindowsOverTwoTurns)
             turnsEnded += EndTurnAnsweringNotices(person, routes) ? 1 : 0;
             if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn " + std::to_string(turn));
         }
+        turnAfter = gSimMgr->TurnNumber();
+        if (auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower)))
+            for (std::int32_t i = 1; i <= power->Army().GetCount(); ++i)
+                if (auto* unit = dynamic_cast<TMilitaryUnit*>(power->Army().At(i))) names.insert(unit->Name());
     });
     ASSERT_EQ(failure, "") << Steps(routes);
     EXPECT_EQ(turnsEnded, 2);
-    EXPECT_EQ(gSimMgr->TurnNumber(), 3) << "the map waits on the third turn";
+    EXPECT_EQ(turnAfter, 3) << "the map waits on the third turn";
 
     std::set<std::int16_t> windows = routes.windows;
-    for (const auto& [number, passes] : player.WindowsSeen()) windows.insert(number);
+    for (const auto& [number, passes] : fPlayer->WindowsSeen()) windows.insert(number);
     // The civilian report, the construction options, the terrain help, the garrison, the
     // rename window, the briefing and the advisor's notice at the end of turn 2; the army
     // report wherever an army marched (from the capital, once its engineer has left it).
@@ -95,22 +86,16 @@ TEST_P(UnitRoutes, ThePersonGivesTheUnitsOrdersAndMeetsTheirWindowsOverTwoTurns)
     if (GetParam() == 1) {
         EXPECT_TRUE(marched) << "the capital's army marches on seed 1;" << Steps(routes);
     }
-    EXPECT_TRUE(player.ScreensSeen().count(kScreenTransport));
-    EXPECT_TRUE(player.ScreensSeen().count(kScreenMap));
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenTransport));
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenMap));
 
     // What the person saw happen stands in the game: the last name typed (each turn renames
     // the first unit of the garrison shown) is a unit's name.
-    TGreatPower* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
-    ASSERT_NE(power, nullptr);
-    std::set<std::string> names;
-    for (std::int32_t i = 1; i <= power->Army().GetCount(); ++i)
-        if (auto* unit = dynamic_cast<TMilitaryUnit*>(power->Army().At(i))) names.insert(unit->Name());
     std::string typed;
     for (const std::string& step : routes.steps)
         if (step.rfind("3508 ", 0) == 0) typed = step.substr(5);
     EXPECT_FALSE(typed.empty());
     EXPECT_TRUE(names.count(typed)) << typed;
-    app.ExitInstance();
 }
 
 // Seed 1: the engineer's options are left with "cncl", it lays a railway off the capital and

@@ -90,8 +90,8 @@ std::string NumberList(const std::map<std::int16_t, int>& seen, const std::set<s
 }
 
 // Plays the run on the program started in `loop` and checks what a short game must meet.
-// `holdKey` holds Shift for the routes that click with it, where the backend's keyboard does
-// not follow the keys typed (none: those routes are left out). `battleRequired`: the war's
+// `holdKey` holds Shift down or lets it go for the routes that click with it (none: those
+// routes are left out). `battleRequired`: the war's
 // battle must have been fought (on a backend whose timing cannot change the game's course).
 void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend,
                   std::function<void(plat::VirtualKey, bool)> holdKey, bool battleRequired) {
@@ -163,6 +163,9 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
         << "the Board of Trade was not visited";
     for (const std::int16_t window : {std::int16_t{4140}, std::int16_t{4122}})
         EXPECT_TRUE(player.WindowsSeen().count(window)) << "window " << window << " was not recognised";
+    if (options.holdKey) {
+        EXPECT_TRUE(player.WindowsSeen().count(3005)) << "a Shift-click on the map brought no terrain help";
+    }
     EXPECT_FALSE(log.mapModes.empty()) << "no unit tool bar came on the map";
     EXPECT_TRUE(log.zoomedOut) << "the overview map was not shown";
     // The deeper routes: the building windows, the diplomacy desk's papers, the units' windows.
@@ -189,7 +192,10 @@ TEST_F(PlaythroughWindow, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHa
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
     SdlHands hands(Sdl());
-    PlayAndCheck(platform->loop(), hands, fRealWindow ? "window" : "sdl-dummy", nullptr, false);
+    // Shift pressed through the window's queue: the backend keeps the keys held from the key
+    // events it takes.
+    PlayAndCheck(platform->loop(), hands, fRealWindow ? "window" : "sdl-dummy",
+                 [&hands](plat::VirtualKey key, bool down) { hands.Key(key, down); }, false);
     app.ExitInstance();
     SetSecondsSource(nullptr);
 }

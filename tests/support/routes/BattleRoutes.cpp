@@ -30,6 +30,7 @@ constexpr std::int16_t kPreferencesScreen = kScreenPreferences;
 constexpr std::int16_t kLandBattleScreen = 3800;
 constexpr std::int16_t kBattleEndWindow = 3821;
 constexpr std::int16_t kArmyReportWindow = 3100;
+constexpr std::int16_t kCivilianReport = 3012;
 constexpr std::int16_t kCasualtyBook = 1352;
 // The cursors the field shows over a cell (what a click there does).
 constexpr std::int16_t kDeployCursor = 1004;
@@ -190,6 +191,8 @@ bool PersonToMove() {
 // A click on a city where a civilian stands does not select the army there, so the
 // civilians are sent off first: each chosen by a click on the city's upper left quarter (the
 // civilians' part), then a click on a neighbouring tile of the person's land sends it there.
+// A civilian at work there shows its report instead: its "canc" takes it off the work (the
+// cost refunded) and selects it.
 void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t city) {
     const std::int16_t local = gSimMgr->fLocalPower;
     std::vector<std::int16_t> beside;
@@ -206,6 +209,12 @@ void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDia
         const auto quarter = static_cast<std::int16_t>(map->fTileSize / 4);
         player.ClickAt(map, Point{static_cast<std::int16_t>(square.left + quarter), static_cast<std::int16_t>(square.top + quarter)});
         player.Pass(5);
+        if (Posed(player, kCivilianReport)) {
+            TView* cancel = PosedWindow()->FindSubView(MakeId("canc"));
+            if (!cancel) player.Fail("the civilian report has no \"canc\"");
+            player.ClickAt(cancel, Point{static_cast<std::int16_t>(cancel->GetSize().h / 2), static_cast<std::int16_t>(cancel->GetSize().v / 2)});
+            player.WaitUntil("the civilian report to close", [] { return !PosedWindow(); }, 500);
+        }
         ClickTile(player, map, beside[static_cast<std::size_t>(choices.Below(static_cast<int>(beside.size())))]);
         Await(player, "the map after the civilian's order", MapWaits);
     }

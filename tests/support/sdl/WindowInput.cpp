@@ -48,16 +48,28 @@ bool PushWindowKey(SdlBackend& backend, VirtualKey key, bool down) {
     // The first key whose position and symbol the backend reads as this virtual key.
     for (int scancode = SDL_SCANCODE_A; scancode < SDL_NUM_SCANCODES; ++scancode) {
         const SDL_Keycode symbol = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
-        if (sdl::VirtualKeyOf(scancode, symbol) != key) continue;
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = WindowIdOf(backend);
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
-        event.key.keysym.sym = symbol;
-        return SDL_PushEvent(&event) == 1;
+        if (sdl::VirtualKeyOf(scancode, symbol) == key) return PushWindowScancode(backend, scancode, down);
     }
     return false;
+}
+
+bool PushWindowScancode(SdlBackend& backend, int scancode, bool down) {
+    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = WindowIdOf(backend);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    return SDL_PushEvent(&event) == 1;
+}
+
+bool PushWindowFocusLost(SdlBackend& backend) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = WindowIdOf(backend);
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    return SDL_PushEvent(&event) == 1;
 }
 
 bool PushWindowText(SdlBackend& backend, const std::string& utf8) {

@@ -4,6 +4,7 @@
 #include "port/plat/sdl/SdlDevices.h"
 
 #include <algorithm>
+#include <bitset>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -79,19 +80,37 @@ struct SdlBackend::Impl {
     SdlMessageBoxes boxes;
     SystemClock clock;
 
+    // The keys held down as of the key events taken from the queue, by scancode (so that
+    // letting go of one Shift key while the other is held keeps Shift down). SDL's own
+    // keyboard state follows only the keys its video driver reads, not events put into the
+    // queue; the program answers for the events it takes, so a click taken after a Shift
+    // key went down reads Shift held. Cleared when the window loses the keyboard's focus
+    // (the key-ups may then go elsewhere).
+    std::bitset<SDL_NUM_SCANCODES> keysTaken;
+
     // Turns one SDL event into an input event; false for events the game does not take.
     bool translate(const SDL_Event& e, InputEvent& out);
+    // KeyMod bits of SDL's modifier state and of the modifier keys held as of the events taken.
+    std::uint16_t modsHeld(std::uint16_t sdlModState) const;
     pixel::Point canvasPoint(Sint32 x, Sint32 y) const {
         return display->toCanvas(display->windowToOutput(pixel::Point{x, y})).point;
     }
 };
+
+std::uint16_t SdlBackend::Impl::modsHeld(std::uint16_t sdlModState) const {
+    std::uint16_t mods = KeyModsOf(sdlModState);
+    if (keysTaken[SDL_SCANCODE_LSHIFT] || keysTaken[SDL_SCANCODE_RSHIFT]) mods |= kModShift;
+    if (keysTaken[SDL_SCANCODE_LCTRL] || keysTaken[SDL_SCANCODE_RCTRL]) mods |= kModControl;
+    if (keysTaken[SDL_SCANCODE_LALT] || keysTaken[SDL_SCANCODE_RALT]) mods |= kModAlt;
+    return mods;
+}
 
 bool SdlBackend::Impl::translate(const SDL_Event& e, InputEvent& out) {
     switch (e.type) {
     case SDL_MOUSEMOTION: {
         const pixel::Point p = canvasPoint(e.motion.x, e.motion.y);
         out = InputEvent::Mouse(InputKind::MouseMove, p.x, p.y);
-        out.mods = KeyModsOf(static_cast<std::uint16_t>(SDL_GetModState()));
+        out.mods = modsHeld(static_cast<std::uint16_t>(SDL_GetModState()));
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -102,15 +121,17 @@ bool SdlBackend::Impl::translate(const SDL_Event& e, InputEvent& out) {
         const pixel::Point p = canvasPoint(e.button.x, e.button.y);
         out = InputEvent::Mouse(e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp,
                                 p.x, p.y, button);
-        out.mods = KeyModsOf(static_cast<std::uint16_t>(SDL_GetModState()));
+        out.mods = modsHeld(static_cast<std::uint16_t>(SDL_GetModState()));
         return true;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        const int scancode = e.key.keysym.scancode;
+        if (scancode >= 0 && scancode < SDL_NUM_SCANCODES) keysTaken[static_cast<std::size_t>(scancode)] = e.type == SDL_KEYDOWN;
         const VirtualKey key = VirtualKeyOf(e.key.keysym.scancode, e.key.keysym.sym);
         if (key == 0) return false;
         out = InputEvent::Key(e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp, key,
-                              KeyModsOf(e.key.keysym.mod));
+                              modsHeld(e.key.keysym.mod));
         return true;
     }
     case SDL_TEXTINPUT:
@@ -123,6 +144,7 @@ bool SdlBackend::Impl::translate(const SDL_Event& e, InputEvent& out) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: display->redraw(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: keysTaken.reset(); break;
         default: break;
         }
         return false;
@@ -206,11 +228,13 @@ WaitResult SdlBackend::waitInput(std::optional<std::uint64_t> deadlineMs) {
 
 bool SdlBackend::isKeyDown(VirtualKey key) const {
     if (key == 0) return false;
-    SDL_PumpEvents(); // the state of the keys now, not as of the last event taken
+    // Held now by SDL's reading of the keyboard, or as of the key events taken.
+    SDL_PumpEvents();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    for (int scancode = 0; scancode < count; ++scancode) {
-        if (state[scancode] &&
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        const bool now = scancode < count && state[scancode];
+        if ((now || impl_->keysTaken[static_cast<std::size_t>(scancode)]) &&
             VirtualKeyOf(scancode, SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode))) == key)
             return true;
     }

@@ -144,6 +144,58 @@ TEST_F(SdlBackendTest, FullScreenShowsTheWholeCanvasAndMapsTheMouseAsTheWindowDo
     EXPECT_EQ(display.windowSize(), windowed);
 }
 
+// The keys held follow the key events the backend takes from its queue, as a window's
+// keyboard sends them (and as a test queues them): a click taken after Shift went down reads
+// Shift held, through the key state and the click's modifiers.
+TEST_F(SdlBackendTest, AKeyIsHeldFromTheKeyDownTakenUntilItsKeyUpOrTheFocusGoes) {
+    constexpr int kLeftShift = 225;
+    constexpr int kRightShift = 229;
+    constexpr int kLeftCtrl = 224;
+    // Takes every queued event; the last mouse press's modifiers, -1 when none came.
+    const auto takeAll = [&] {
+        int mods = -1;
+        InputEvent event;
+        for (int empty = 0; empty < 3;) {
+            if (!backend->pollInput(event)) {
+                ++empty;
+                continue;
+            }
+            if (event.kind == InputKind::MouseDown) mods = event.mods;
+        }
+        return mods;
+    };
+    takeAll();
+    struct Step {
+        const char* what;
+        int scancode;       // a key going down or up; 0 the focus lost
+        bool down;
+        bool shift;         // Shift held afterwards
+        bool control;       // Ctrl held afterwards
+    };
+    const Step steps[] = {
+        {"left Shift down", kLeftShift, true, true, false},
+        {"left Ctrl down", kLeftCtrl, true, true, true},
+        {"right Shift down", kRightShift, true, true, true},
+        {"left Shift up, the right one still held", kLeftShift, false, true, true},
+        {"right Shift up", kRightShift, false, false, true},
+        {"left Ctrl up", kLeftCtrl, false, false, false},
+        {"left Shift down again", kLeftShift, true, true, false},
+        {"the focus lost", 0, false, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(step.scancode ? PushWindowScancode(*backend, step.scancode, step.down) : PushWindowFocusLost(*backend));
+        ASSERT_TRUE(PushWindowMousePress(*backend, pixel::Point{10, 10}));
+        const int mods = takeAll();
+        ASSERT_GE(mods, 0) << "the click was not taken";
+        EXPECT_EQ(backend->isKeyDown(kVkShift), step.shift);
+        EXPECT_EQ(backend->isKeyDown(kVkControl), step.control);
+        EXPECT_EQ((mods & kModShift) != 0, step.shift) << "the click's modifiers";
+        EXPECT_EQ((mods & kModControl) != 0, step.control) << "the click's modifiers";
+    }
+    EXPECT_FALSE(backend->isKeyDown(kVkMenu));
+}
+
 TEST_F(SdlBackendTest, ServicesAnswerWithoutARealScreenOrSoundCard) {
     std::string error;
     EXPECT_EQ(SdlBackend::Create(SdlOptions{}, error), nullptr); // one SDL backend at a time
