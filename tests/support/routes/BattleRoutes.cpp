@@ -247,6 +247,10 @@ void ReleaseHeldUnits(ScreenPlayer& player) {
 
 } // namespace
 
+TMapDialog* CloseUpMap() { return CloseUp(); }
+
+void ClickMapTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) { ClickTile(player, map, tile); }
+
 bool ChooseLandBattlesOnScreen(ScreenPlayer& player) {
     player.ClickView(MakeId("Flag"));
     Await(player, "the game menu", [] { return ScreenPlayer::Find(MakeId("pref"), true) != nullptr; });

@@ -1,0 +1,84 @@
+// The person's navy (support/routes/NavyRoutes.h), played on the program itself on the
+// headless backend: warships ordered in the shipyard on the first turn lie in the capital's
+// port on the second, where their fleet is selected on the map, its roster read, sent to a
+// neighbouring sea zone and its report read; the foreign forces window met on the way; on
+// the third turn the fleet lies where it was sent.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "economy/Tables.h"
+#include "engine/SimMgr.h"
+#include "map/WorldHooks.h"
+#include "military/TaskForce.h"
+#include "services/ScreenNumbers.h"
+#include "support/Playthrough.h"
+#include "support/routes/NavyRoutes.h"
+
+#include "RoutesProgram.h"
+
+namespace {
+
+using NavyRoutes = RoutesProgram;
+
+// The ships of the power in the sea zone of this id (-1: anywhere).
+int ShipsOf(std::int16_t power, std::int16_t zone) {
+    int ships = 0;
+    WorldHooks().ForEachShip([&](int owner, int zoneId) { ships += owner == power && (zone < 0 || zoneId == zone) ? 1 : 0; });
+    return ships;
+}
+
+TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortWithTheirRosterAndReport) {
+    NavyRouteLog navy;
+    PlaythroughLog log;
+    int shipsAtStart = -1;
+    bool sawForeign = false;
+    bool fleetCommanded = false;
+    int shipsThere = -1; // the power's ships in the zone the fleet was sent to, a turn later
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(3);
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        shipsAtStart = ShipsOf(gSimMgr->fLocalPower, -1);
+        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        fleetCommanded = CommandTheFleet(person, choices, navy);
+        if (!fleetCommanded) person.Fail("no label of the new ships on the map");
+        sawForeign = SeeForeignForces(person, choices, navy);
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 3");
+        shipsThere = ShipsOf(gSimMgr->fLocalPower, navy.target);
+    });
+    std::printf("[navy routes] %d ships of class %d ordered; fleet of %d in zone %d, roster of %d; sent to zone %d "
+                "(order %d): \"%s\" / \"%s\"; foreign forces (%s): \"%s\" %s\n",
+                navy.ordered, navy.shipClass, navy.fleetShips, navy.zone, navy.rosterLines, navy.target, navy.order,
+                navy.reportZone.c_str(), navy.reportOrders.c_str(), navy.foreignFleet ? "fleet" : "town",
+                navy.foreignTitle.c_str(), navy.foreignWhat.c_str());
+    ASSERT_EQ(failure, "");
+
+    EXPECT_EQ(shipsAtStart, 0) << "the power starts without ships";
+    EXPECT_TRUE(IsWarshipClass(navy.shipClass));
+    EXPECT_EQ(navy.fleetShips, navy.ordered) << "the tool bar counts the ships launched, the power had none before";
+    EXPECT_EQ(navy.rosterLines, navy.ordered) << "the roster lists each ship";
+    EXPECT_NE(navy.target, navy.zone);
+    EXPECT_EQ(navy.order, kOrderSail);
+    EXPECT_FALSE(navy.reportZone.empty());
+    EXPECT_FALSE(navy.reportOrders.empty());
+    EXPECT_EQ(shipsThere, navy.ordered) << "the fleet lies in zone " << navy.target << " on the next turn";
+    EXPECT_TRUE(sawForeign) << "a foreign town borders the power";
+    EXPECT_FALSE(navy.foreignTitle.empty());
+
+    for (const int window : {9207, 9478, 9474, 9475})
+        EXPECT_TRUE(navy.windows.count(static_cast<std::int16_t>(window))) << window;
+    // The roster's lines bring ids the catalogue of windows does not know; the others it
+    // recognises.
+    for (const int window : {9207, 9474, 9475})
+        EXPECT_TRUE(SawWindow(static_cast<std::int16_t>(window))) << window << "; seen:" << Seen();
+}
+
+} // namespace
