@@ -2,7 +2,8 @@
 // headless backend: warships ordered in the shipyard on the first turn lie in the capital's
 // port on the second, where their fleet is selected on the map, its roster read, sent to a
 // neighbouring sea zone and its report read; the foreign forces window met on the way; on
-// the third turn the fleet lies where it was sent.
+// the third turn the fleet lies where it was sent, and sent on again it is disbanded from its
+// report.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
+#include "map/Ocean.h"
 #include "map/WorldHooks.h"
+#include "military/NavyMgr.h"
 #include "military/TaskForce.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
@@ -30,13 +33,17 @@ int ShipsOf(std::int16_t power, std::int16_t zone) {
     return ships;
 }
 
-TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortWithTheirRosterAndReport) {
+TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeepsOrDisbandsTheFleet) {
     NavyRouteLog navy;
     PlaythroughLog log;
     int shipsAtStart = -1;
     bool sawForeign = false;
     bool fleetCommanded = false;
     int shipsThere = -1; // the power's ships in the zone the fleet was sent to, a turn later
+    NavyRouteLog again;
+    int ordersLeft = -1;
+    int shipsLeft = -1;
+    int reselected = -1; // the ships the map selects again where the fleet was disbanded
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(3);
         StartNewGame(person, choices, log);
@@ -53,6 +60,14 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortWithTheirRosterAnd
             if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
         if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 3");
         shipsThere = ShipsOf(gSimMgr->fLocalPower, navy.target);
+        // Sent on again, and disbanded from its report this time.
+        if (!CommandTheFleet(person, choices, again, false)) person.Fail("no label of the fleet on turn 3");
+        ordersLeft = 0;
+        for (const TTaskForce* force = gNavyMgr->fTaskForces; force; force = force->fNext)
+            ordersLeft += force->fOwner == gSimMgr->fLocalPower && force->fOrder != kOrderNone ? 1 : 0;
+        shipsLeft = ShipsOf(gSimMgr->fLocalPower, again.zone);
+        const TTaskForce* selected = gOcean->fSelectedTaskForce;
+        reselected = selected && selected->fZone == FindZone(again.zone) && selected->fOrder == kOrderNone ? selected->ShipCount() : -1;
     });
     std::printf("[navy routes] %d ships of class %d ordered; fleet of %d in zone %d, roster of %d; sent to zone %d "
                 "(order %d): \"%s\" / \"%s\"; foreign forces (%s): \"%s\" %s\n",
@@ -70,6 +85,13 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortWithTheirRosterAnd
     EXPECT_FALSE(navy.reportZone.empty());
     EXPECT_FALSE(navy.reportOrders.empty());
     EXPECT_EQ(shipsThere, navy.ordered) << "the fleet lies in zone " << navy.target << " on the next turn";
+
+    EXPECT_EQ(again.zone, navy.target) << "the fleet is selected where it arrived";
+    EXPECT_EQ(again.order, kOrderSail);
+    EXPECT_EQ(ordersLeft, 0) << "\"canc\" on the report disbands the task force and its order";
+    EXPECT_EQ(shipsLeft, navy.ordered) << "its ships stay where they lie";
+    EXPECT_EQ(reselected, navy.ordered) << "the map selects them again, with no order";
+
     EXPECT_TRUE(sawForeign) << "a foreign town borders the power";
     EXPECT_FALSE(navy.foreignTitle.empty());
 

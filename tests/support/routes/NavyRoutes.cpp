@@ -64,9 +64,9 @@ std::string TextOf(TWindow* window, std::int32_t id) {
     return text;
 }
 
-// The window's "okay", then the map waiting for orders again.
-void CloseWithOkay(ScreenPlayer& player, TWindow* window) {
-    ClickIn(player, window, MakeId("okay"));
+// The window's button `id`, then the map waiting for orders again.
+void Dismiss(ScreenPlayer& player, TWindow* window, std::int32_t id) {
+    ClickIn(player, window, id);
     Await(player, "the map after the window", MapWaits);
 }
 
@@ -212,7 +212,7 @@ int OrderWarships(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log)
     return log.ordered;
 }
 
-bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log) {
+bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log, bool keep) {
     const std::vector<std::int16_t> labels = OwnFleetLabels();
     if (labels.empty()) return false;
     TMapDialog* map = TheCloseUp(player);
@@ -250,7 +250,7 @@ bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& l
     TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", log);
     log.reportZone = TextOf(report, MakeId("zone"));
     log.reportOrders = TextOf(report, MakeId("ords"));
-    CloseWithOkay(player, report);
+    Dismiss(player, report, MakeId(keep ? "okay" : "canc"));
     return true;
 }
 
@@ -265,6 +265,6 @@ bool SeeForeignForces(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& 
     TWindow* window = AwaitPosedAs(player, TViewMgr::kForeignFleetWindow, "the foreign forces window", log);
     log.foreignTitle = TextOf(window, MakeId("titl"));
     log.foreignWhat = TextOf(window, MakeId("zone")) + ": " + TextOf(window, MakeId("ship"));
-    CloseWithOkay(player, window);
+    Dismiss(player, window, MakeId("okay"));
     return true;
 }

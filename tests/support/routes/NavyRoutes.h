@@ -48,9 +48,10 @@ int OrderWarships(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log)
 // their fleet (navy mode); the tool bar's roster button opens the fleet's roster (9478),
 // read and closed with "okay"; a click on a sea tile of a zone the fleet reaches, chosen
 // seeded among the nearest, sends it there; a click on the order's marker opens the task
-// force report (9474), read and kept with "okay". False when no label of the power's ships
-// shows on the map.
-bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log);
+// force report (9474), read and left with "okay" (the order kept) or, without `keep`, with
+// "canc" (the task force disbanded, its ships loose where they lie). False when no label of
+// the power's ships shows on the map.
+bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log, bool keep = true);
 
 // The foreign forces window (9475): a click on the flag of a foreign fleet where the map
 // shows one, else on a foreign town beside one of the power's provinces (what its scouts
