@@ -16,6 +16,7 @@
 #include "map/WorldHooks.h"
 #include "military/NavyMgr.h"
 #include "military/TaskForce.h"
+#include "screens/army/FleetReports.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
 #include "support/routes/NavyRoutes.h"
@@ -24,7 +25,11 @@
 
 namespace {
 
-using NavyRoutes = RoutesProgram;
+// The clock that seeds the world and the game fixed, so that the run repeats.
+class NavyRoutes : public RoutesProgram {
+protected:
+    NavyRoutes() { FixTheClock(1000); }
+};
 
 // The ships of the power in the sea zone of this id (-1: anywhere).
 int ShipsOf(std::int16_t power, std::int16_t zone) {
@@ -70,8 +75,8 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
         reselected = selected && selected->fZone == FindZone(again.zone) && selected->fOrder == kOrderNone ? selected->ShipCount() : -1;
     });
     std::printf("[navy routes] %d ships of class %d ordered; fleet of %d in zone %d, roster of %d; sent to zone %d "
-                "(order %d): \"%s\" / \"%s\"; foreign forces (%s): \"%s\" %s\n",
-                navy.ordered, navy.shipClass, navy.fleetShips, navy.zone, navy.rosterLines, navy.target, navy.order,
+                "(order %d, aggression %d then %d): \"%s\" / \"%s\"; foreign forces (%s): \"%s\" %s\n",
+                navy.ordered, navy.shipClass, navy.fleetShips, navy.zone, navy.rosterLines, navy.target, navy.order, navy.aggression, again.aggression,
                 navy.reportZone.c_str(), navy.reportOrders.c_str(), navy.foreignFleet ? "fleet" : "town",
                 navy.foreignTitle.c_str(), navy.foreignWhat.c_str());
     ASSERT_EQ(failure, "");
@@ -84,6 +89,8 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
     EXPECT_EQ(navy.order, kOrderSail);
     EXPECT_FALSE(navy.reportZone.empty());
     EXPECT_FALSE(navy.reportOrders.empty());
+    EXPECT_EQ(navy.reportMotto, AggressionMotto(navy.aggression)) << "the report tells the aggression chosen on the tool bar";
+    EXPECT_EQ(again.reportMotto, AggressionMotto(again.aggression));
     EXPECT_EQ(shipsThere, navy.ordered) << "the fleet lies in zone " << navy.target << " on the next turn";
 
     EXPECT_EQ(again.zone, navy.target) << "the fleet is selected where it arrived";

@@ -234,6 +234,11 @@ bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& l
     ClickIn(player, roster, MakeId("okay"));
     player.WaitUntil("the roster to close", [] { return PosedRoster() == nullptr; }, 500);
 
+    // How readily it fights.
+    log.aggression = choices.Below(3);
+    player.ClickView(MakeId("agr0") + log.aggression);
+    player.Pass(3);
+
     // A voyage to a neighbouring zone.
     const std::vector<std::int16_t> targets = VoyageTargets(*force);
     if (targets.empty()) player.Fail("the fleet in zone " + std::to_string(log.zone) + " reaches no other zone");
@@ -250,6 +255,7 @@ bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& l
     TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", log);
     log.reportZone = TextOf(report, MakeId("zone"));
     log.reportOrders = TextOf(report, MakeId("ords"));
+    log.reportMotto = TextOf(report, MakeId("agro"));
     Dismiss(player, report, MakeId(keep ? "okay" : "canc"));
     return true;
 }

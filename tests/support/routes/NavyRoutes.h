@@ -28,10 +28,12 @@ struct NavyRouteLog {
     std::int16_t zone = -1;      // the id of the sea zone whose label selected the fleet
     int fleetShips = 0;          // ships the navy tool bar's lines counted
     int rosterLines = 0;         // ships the roster listed
+    int aggression = -1;         // the aggression chosen on the tool bar (0..2)
     std::int16_t target = -1;    // the id of the sea zone the fleet was sent to
     std::int32_t order = -1;     // the fleet's order after that click
     std::string reportZone;      // the task force report's zone line
     std::string reportOrders;    // the task force report's orders line
+    std::string reportMotto;     // the task force report's line on its aggression
     std::string foreignTitle;    // the foreign forces window's heading
     std::string foreignWhat;     // what it said was seen (the ships, or the province)
     bool foreignFleet = false;   // it came from a foreign fleet's flag (else from a town)
@@ -46,11 +48,11 @@ int OrderWarships(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log)
 
 // On the map: a click on the label of a sea zone where the power's loose ships lie selects
 // their fleet (navy mode); the tool bar's roster button opens the fleet's roster (9478),
-// read and closed with "okay"; a click on a sea tile of a zone the fleet reaches, chosen
-// seeded among the nearest, sends it there; a click on the order's marker opens the task
-// force report (9474), read and left with "okay" (the order kept) or, without `keep`, with
-// "canc" (the task force disbanded, its ships loose where they lie). False when no label of
-// the power's ships shows on the map.
+// read and closed with "okay"; an aggression is chosen seeded on the tool bar; a click on a
+// sea tile of a zone the fleet reaches, chosen seeded among the nearest, sends it there; a
+// click on the order's marker opens the task force report (9474), read and left with "okay"
+// (the order kept) or, without `keep`, with "canc" (the task force disbanded, its ships
+// selected again where they lie). False when no label of the power's ships shows.
 bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log, bool keep = true);
 
 // The foreign forces window (9475): a click on the flag of a foreign fleet where the map
