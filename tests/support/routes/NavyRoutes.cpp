@@ -1,7 +1,6 @@
 #include "support/routes/NavyRoutes.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "economy/Country.h"
