@@ -12,13 +12,18 @@
 
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
+#include "map/HexGeometry.h"
+#include "map/MapMgr.h"
+#include "map/MapRecords.h"
 #include "map/Ocean.h"
 #include "map/WorldHooks.h"
 #include "military/NavyMgr.h"
+#include "screens/map/MapDialog.h"
 #include "military/TaskForce.h"
 #include "screens/army/FleetReports.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
+#include "support/routes/BattleRoutes.h"
 #include "support/routes/NavyRoutes.h"
 
 #include "RoutesProgram.h"
@@ -108,6 +113,36 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
     // recognises.
     for (const int window : {9207, 9474, 9475})
         EXPECT_TRUE(SawWindow(static_cast<std::int16_t>(window))) << window << "; seen:" << Seen();
+}
+
+// The close-up map is turned to a tile the shorter way round the world: a sea tile some
+// twenty columns west of the map's middle is reached by right clicks westward, not by a trip
+// eastward round the whole world, and the click lands on it.
+TEST_F(NavyRoutes, TheMapIsTurnedToATileTheShorterWayRoundTheWorld) {
+    std::int16_t target = -1;
+    bool shown = false;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(3);
+        PlaythroughLog log;
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        TMapDialog* map = CloseUpMap();
+        if (!map) person.Fail("no close-up map");
+        const std::int16_t centre = map->CentreTile();
+        for (int west = 18; west < 40 && target < 0; ++west) {
+            int column = centre % HexGrid::kColumns - west;
+            int row = centre / HexGrid::kColumns;
+            WrapColumnRow(column, row);
+            const auto tile = static_cast<std::int16_t>(TileIndex(column, row));
+            const TileRec* rec = gMapMgr->GetTile(tile);
+            if (rec->fTerrain == kTerrainSea && rec->fMarker == kMarkerNone && !map->IsTileVisible(tile)) target = tile;
+        }
+        if (target < 0) person.Fail("no sea tile twenty columns west of the map's middle");
+        ClickMapTile(person, map, target);
+        shown = map->IsTileVisible(target);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
