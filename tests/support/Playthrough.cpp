@@ -18,6 +18,7 @@
 #include "support/routes/CityRoutes.h"
 #include "support/routes/DiplomacyRoutes.h"
 #include "support/routes/MenuRoutes.h"
+#include "support/routes/NavyRoutes.h"
 #include "support/routes/UnitRoutes.h"
 
 int PlayChoices::Below(int count) {
@@ -400,6 +401,8 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
     CityRouteLog city;
     DiplomacyRouteLog diplomacy;
     UnitRouteLog units;
+    NavyRouteLog navy;
+    PlayChoices navyChoices(options.seed + 1);
     // The routes that use a screen rather than only open it: every building's window, the
     // diplomacy panels, trade orders, the papers and books, the units' orders and windows.
     // They run on the first turn (the deal book's pages on the second, once it holds a turn's
@@ -423,6 +426,12 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
                                           : PlayOnThroughTheDesks(player, choices, log, diplomacy);
         if (!onTheMap) return;
         const int turn = gSimMgr->TurnNumber();
+        // The navy, with choices of its own so the other routes' stay as they were: warships
+        // ordered first thing, while the warehouse still holds their lumber.
+        if (played == 0) {
+            OrderWarships(player, navyChoices, navy);
+            log.routes.push_back("warships ordered: " + std::to_string(navy.ordered));
+        }
         if (options.everyRouteEveryTurn || played == 0) {
             VisitMapModesAndZoom(player, log);
             for (auto route : routes) route(player);
@@ -447,6 +456,15 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         } else if (played == 2) {
             // The query window's entries, the battle's report among them.
             VisitQueryEntries(player, menus);
+        }
+        // The fleet ordered on the first turn, sent to sea on the third with its roster and
+        // report read, and foreign forces seen.
+        if (played == 2) {
+            const bool fleet = CommandTheFleet(player, navyChoices, navy);
+            const bool foreign = SeeForeignForces(player, navyChoices, navy);
+            log.routes.push_back("fleet of " + std::to_string(navy.fleetShips) +
+                                 (fleet ? " sent to zone " + std::to_string(navy.target) : " not on the map") +
+                                 "; foreign forces seen: " + (foreign ? navy.foreignFleet ? "a fleet" : "a town" : "none"));
         }
         if (marched) {
             // The battle's own way ends the turn and plays on to the next map.

@@ -71,7 +71,7 @@ bool WhollyShown(TMapDialog* map, std::int16_t tile) {
 }
 
 // Right clicks on the close-up map (each centres the map on the tile clicked) toward the
-// tile until the map shows it whole.
+// tile, the shorter way round the world, until the map shows it whole.
 void BringIntoView(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
     for (int clicks = 0; !WhollyShown(map, tile); ++clicks) {
         if (clicks >= 12) player.Fail("12 right clicks and the map does not show tile " + std::to_string(tile));
@@ -79,8 +79,12 @@ void BringIntoView(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
         const Point size = map->GetSize();
         const int half = map->fTileSize / 2;
         const auto toward = [half](int at, int extent) { return static_cast<std::int16_t>(std::clamp(at, half, extent - half)); };
-        player.ClickAt(map, Point{toward((square.left + square.right) / 2, size.h), toward((square.top + square.bottom) / 2, size.v)},
-                       plat::MouseButton::Right);
+        // The world goes round: a tile drawn more than half the world to the east lies
+        // nearer to the west.
+        const int world = HexGrid::kColumns * map->fTileSize;
+        int x = (square.left + square.right) / 2;
+        if (x - size.h / 2 > world / 2) x -= world;
+        player.ClickAt(map, Point{toward(x, size.h), toward((square.top + square.bottom) / 2, size.v)}, plat::MouseButton::Right);
         player.Pass(5);
     }
 }
@@ -255,6 +259,10 @@ void ReleaseHeldUnits(ScreenPlayer& player) {
 }
 
 } // namespace
+
+TMapDialog* CloseUpMap() { return CloseUp(); }
+
+void ClickMapTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) { ClickTile(player, map, tile); }
 
 bool ChooseLandBattlesOnScreen(ScreenPlayer& player) {
     player.ClickView(MakeId("Flag"));

@@ -22,6 +22,14 @@
 #include "support/Playthrough.h"
 #include "support/ScreenPlayer.h"
 
+class TMapDialog;
+
+// The close-up map on show, or null.
+TMapDialog* CloseUpMap();
+// A click inside the tile as the close-up map shows it, brought into view by right clicks
+// first (each centres the map on the tile clicked).
+void ClickMapTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile);
+
 // The preferences screen (from the game menu) with land battles fought on the field; its
 // "okay" back to the map. True when the box had to be checked.
 bool ChooseLandBattlesOnScreen(ScreenPlayer& player);

@@ -208,6 +208,17 @@ void VisitCityBuildings(ScreenPlayer& player, PlayChoices& choices, CityRouteLog
     LeaveToMap(player);
 }
 
+TBuildingView* OpenBuildingWindow(ScreenPlayer& player, std::int16_t building) {
+    const BuildingClick came = ClickBuilding(player, CityPicture(player), building);
+    if (came == BuildingClick::kConstruction) {
+        CityRouteLog unused;
+        AnswerCityDialog(player, false, building, unused);
+    }
+    return came == BuildingClick::kWindow ? WindowOf(building) : nullptr;
+}
+
+void CloseBuildingWindow(ScreenPlayer& player, TBuildingView* panel) { CloseByItsBox(player, panel->GetWindow()); }
+
 void ExpandAFactory(ScreenPlayer& player, PlayChoices& choices, CityRouteLog& log) {
     OpenTheCity(player);
     std::vector<std::int16_t> factories;

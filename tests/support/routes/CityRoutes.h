@@ -15,6 +15,8 @@
 #include "support/Playthrough.h"
 #include "support/ScreenPlayer.h"
 
+class TBuildingView;
+
 // What a click on a building brought.
 enum class BuildingClick : std::uint8_t {
     kNothing,      // no window came (a lot the power cannot build on yet)
@@ -51,6 +53,12 @@ void VisitCityBuildings(ScreenPlayer& player, PlayChoices& choices, CityRouteLog
 // whose "expand" takes clicks, and its expansion dialog answered with "okay" when the treasury
 // allows (else cancel). Back to the map.
 void ExpandAFactory(ScreenPlayer& player, PlayChoices& choices, CityRouteLog& log);
+
+// On the city screen: a click on the building where the city picture shows it; its window,
+// or null when none came (an empty lot's dialog is cancelled).
+TBuildingView* OpenBuildingWindow(ScreenPlayer& player, std::int16_t building);
+// The building's window closed by its close box.
+void CloseBuildingWindow(ScreenPlayer& player, TBuildingView* panel);
 
 struct CapitalRouteLog {
     std::string world;         // the name typed into the text query

@@ -1,0 +1,148 @@
+// The person's navy (support/routes/NavyRoutes.h), played on the program itself on the
+// headless backend: warships ordered in the shipyard on the first turn lie in the capital's
+// port on the second, where their fleet is selected on the map, its roster read, sent to a
+// neighbouring sea zone and its report read; the foreign forces window met on the way; on
+// the third turn the fleet lies where it was sent, and sent on again it is disbanded from its
+// report.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "economy/Tables.h"
+#include "engine/SimMgr.h"
+#include "map/HexGeometry.h"
+#include "map/MapMgr.h"
+#include "map/MapRecords.h"
+#include "map/Ocean.h"
+#include "map/WorldHooks.h"
+#include "military/NavyMgr.h"
+#include "screens/map/MapDialog.h"
+#include "military/TaskForce.h"
+#include "screens/army/FleetReports.h"
+#include "services/ScreenNumbers.h"
+#include "support/Playthrough.h"
+#include "support/routes/BattleRoutes.h"
+#include "support/routes/NavyRoutes.h"
+
+#include "RoutesProgram.h"
+
+namespace {
+
+// The clock that seeds the world and the game fixed, so that the run repeats.
+class NavyRoutes : public RoutesProgram {
+protected:
+    NavyRoutes() { FixTheClock(1000); }
+};
+
+// The ships of the power in the sea zone of this id (-1: anywhere).
+int ShipsOf(std::int16_t power, std::int16_t zone) {
+    int ships = 0;
+    WorldHooks().ForEachShip([&](int owner, int zoneId) { ships += owner == power && (zone < 0 || zoneId == zone) ? 1 : 0; });
+    return ships;
+}
+
+TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeepsOrDisbandsTheFleet) {
+    NavyRouteLog navy;
+    PlaythroughLog log;
+    int shipsAtStart = -1;
+    bool sawForeign = false;
+    bool fleetCommanded = false;
+    int shipsThere = -1; // the power's ships in the zone the fleet was sent to, a turn later
+    NavyRouteLog again;
+    int ordersLeft = -1;
+    int shipsLeft = -1;
+    int reselected = -1; // the ships the map selects again where the fleet was disbanded
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(3);
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        shipsAtStart = ShipsOf(gSimMgr->fLocalPower, -1);
+        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        fleetCommanded = CommandTheFleet(person, choices, navy);
+        if (!fleetCommanded) person.Fail("no label of the new ships on the map");
+        sawForeign = SeeForeignForces(person, choices, navy);
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 3");
+        shipsThere = ShipsOf(gSimMgr->fLocalPower, navy.target);
+        // Sent on again, and disbanded from its report this time.
+        if (!CommandTheFleet(person, choices, again, false)) person.Fail("no label of the fleet on turn 3");
+        ordersLeft = 0;
+        for (const TTaskForce* force = gNavyMgr->fTaskForces; force; force = force->fNext)
+            ordersLeft += force->fOwner == gSimMgr->fLocalPower && force->fOrder != kOrderNone ? 1 : 0;
+        shipsLeft = ShipsOf(gSimMgr->fLocalPower, again.zone);
+        const TTaskForce* selected = gOcean->fSelectedTaskForce;
+        reselected = selected && selected->fZone == FindZone(again.zone) && selected->fOrder == kOrderNone ? selected->ShipCount() : -1;
+    });
+    std::printf("[navy routes] %d ships of class %d ordered; fleet of %d in zone %d, roster of %d; sent to zone %d "
+                "(order %d, aggression %d then %d): \"%s\" / \"%s\"; foreign forces (%s): \"%s\" %s\n",
+                navy.ordered, navy.shipClass, navy.fleetShips, navy.zone, navy.rosterLines, navy.target, navy.order, navy.aggression, again.aggression,
+                navy.reportZone.c_str(), navy.reportOrders.c_str(), navy.foreignFleet ? "fleet" : "town",
+                navy.foreignTitle.c_str(), navy.foreignWhat.c_str());
+    ASSERT_EQ(failure, "");
+
+    EXPECT_EQ(shipsAtStart, 0) << "the power starts without ships";
+    EXPECT_TRUE(IsWarshipClass(navy.shipClass));
+    EXPECT_EQ(navy.fleetShips, navy.ordered) << "the tool bar counts the ships launched, the power had none before";
+    EXPECT_EQ(navy.rosterLines, navy.ordered) << "the roster lists each ship";
+    EXPECT_NE(navy.target, navy.zone);
+    EXPECT_EQ(navy.order, kOrderSail);
+    EXPECT_FALSE(navy.reportZone.empty());
+    EXPECT_FALSE(navy.reportOrders.empty());
+    EXPECT_EQ(navy.reportMotto, AggressionMotto(navy.aggression)) << "the report tells the aggression chosen on the tool bar";
+    EXPECT_EQ(again.reportMotto, AggressionMotto(again.aggression));
+    EXPECT_EQ(shipsThere, navy.ordered) << "the fleet lies in zone " << navy.target << " on the next turn";
+
+    EXPECT_EQ(again.zone, navy.target) << "the fleet is selected where it arrived";
+    EXPECT_EQ(again.order, kOrderSail);
+    EXPECT_EQ(ordersLeft, 0) << "\"canc\" on the report disbands the task force and its order";
+    EXPECT_EQ(shipsLeft, navy.ordered) << "its ships stay where they lie";
+    EXPECT_EQ(reselected, navy.ordered) << "the map selects them again, with no order";
+
+    EXPECT_TRUE(sawForeign) << "a foreign town borders the power";
+    EXPECT_FALSE(navy.foreignTitle.empty());
+
+    for (const int window : {9207, 9478, 9474, 9475})
+        EXPECT_TRUE(navy.windows.count(static_cast<std::int16_t>(window))) << window;
+    // The roster's lines bring ids the catalogue of windows does not know; the others it
+    // recognises.
+    for (const int window : {9207, 9474, 9475})
+        EXPECT_TRUE(SawWindow(static_cast<std::int16_t>(window))) << window << "; seen:" << Seen();
+}
+
+// The close-up map is turned to a tile the shorter way round the world: a sea tile some
+// twenty columns west of the map's middle is reached by right clicks westward, not by a trip
+// eastward round the whole world, and the click lands on it.
+TEST_F(NavyRoutes, TheMapIsTurnedToATileTheShorterWayRoundTheWorld) {
+    std::int16_t target = -1;
+    bool shown = false;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(3);
+        PlaythroughLog log;
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        TMapDialog* map = CloseUpMap();
+        if (!map) person.Fail("no close-up map");
+        const std::int16_t centre = map->CentreTile();
+        for (int west = 18; west < 40 && target < 0; ++west) {
+            int column = centre % HexGrid::kColumns - west;
+            int row = centre / HexGrid::kColumns;
+            WrapColumnRow(column, row);
+            const auto tile = static_cast<std::int16_t>(TileIndex(column, row));
+            const TileRec* rec = gMapMgr->GetTile(tile);
+            if (rec->fTerrain == kTerrainSea && rec->fMarker == kMarkerNone && !map->IsTileVisible(tile)) target = tile;
+        }
+        if (target < 0) person.Fail("no sea tile twenty columns west of the map's middle");
+        ClickMapTile(person, map, target);
+        shown = map->IsTileVisible(target);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_TRUE(shown);
+}
+
+} // namespace

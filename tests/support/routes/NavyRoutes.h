@@ -1,0 +1,62 @@
+#pragma once
+// The person's navy, only by clicks: warships ordered in the city's shipyard; once the turn
+// has launched them into the capital's port, their fleet selected on the map by a click on
+// its sea zone's label (the map turns to navy mode, its tool bar shows the fleet's lines),
+// the fleet's roster opened from the tool bar, the fleet sent to a neighbouring sea zone by
+// a click there, and the task force report opened from the order's marker. And what the
+// power's sailors and scouts know of foreign forces: a foreign fleet's flag, or a foreign
+// town beside the power's land, clicked on the map.
+//
+// Each route starts and ends on the map waiting for orders. Ships ordered on one turn lie in
+// the port on the next:
+//
+//     OrderWarships(player, choices, navy);      // turn 1
+//     EndTurn(player); PlayOnToTheMap(player, choices, game);
+//     CommandTheFleet(player, choices, navy);    // turn 2
+//     SeeForeignForces(player, choices, navy);
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "support/Playthrough.h"
+#include "support/ScreenPlayer.h"
+
+struct NavyRouteLog {
+    std::int16_t shipClass = 0;  // the class of the shipyard slot ordered
+    int ordered = 0;             // ships the slot's count rose by
+    std::int16_t zone = -1;      // the id of the sea zone whose label selected the fleet
+    int fleetShips = 0;          // ships the navy tool bar's lines counted
+    int rosterLines = 0;         // ships the roster listed
+    int aggression = -1;         // the aggression chosen on the tool bar (0..2)
+    std::int16_t target = -1;    // the id of the sea zone the fleet was sent to
+    std::int32_t order = -1;     // the fleet's order after that click
+    std::string reportZone;      // the task force report's zone line
+    std::string reportOrders;    // the task force report's orders line
+    std::string reportMotto;     // the task force report's line on its aggression
+    std::string foreignTitle;    // the foreign forces window's heading
+    std::string foreignWhat;     // what it said was seen (the ships, or the province)
+    bool foreignFleet = false;   // it came from a foreign fleet's flag (else from a town)
+    std::set<std::int16_t> windows; // the window templates the routes met
+};
+
+// The city screen and the shipyard's window (9207): the slot of a warship class, chosen
+// seeded among those whose count rises when its "plus" is pressed, pressed up to twice; the
+// window closed by its box, back to the map. Answers the ships ordered (0: the warehouse
+// holds the materials of none).
+int OrderWarships(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log);
+
+// On the map: a click on the label of a sea zone where the power's loose ships lie selects
+// their fleet (navy mode); the tool bar's roster button opens the fleet's roster (9478),
+// read and closed with "okay"; an aggression is chosen seeded on the tool bar; a click on a
+// sea tile of a zone the fleet reaches, chosen seeded among the nearest, sends it there; a
+// click on the order's marker opens the task force report (9474), read and left with "okay"
+// (the order kept) or, without `keep`, with "canc" (the task force disbanded, its ships
+// selected again where they lie). False when no label of the power's ships shows.
+bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log, bool keep = true);
+
+// The foreign forces window (9475): a click on the flag of a foreign fleet where the map
+// shows one, else on a foreign town beside one of the power's provinces (what its scouts
+// next door saw), chosen seeded; read and closed with "okay". False when neither is on the
+// map.
+bool SeeForeignForces(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log);
