@@ -105,22 +105,28 @@ TemplateCatalogue::TemplateCatalogue(const std::string& folder) {
 }
 
 std::int16_t TemplateCatalogue::MatchWindow(Point size, const std::set<std::int32_t>& seen) const {
-    // The template sharing the most of its ids with the window (at least three in four of
-    // the two sets together); the size breaks ties. Views without an id (a scroll bar, a
-    // text built at run time) say nothing of which window it is.
+    // A window is a template's when it holds at least three in four of the template's ids
+    // and they make at least half of the two sets together: some windows add views of their
+    // own at run time (one per line of a list), but a window of many views of its own is not
+    // taken for a small template whose few ids it happens to share. The template sharing the
+    // most of the two sets together wins; the size breaks ties. Views without an id (a
+    // scroll bar, a text built at run time) say nothing of which window it is.
     std::set<std::int32_t> ids = seen;
     ids.erase(kBlankId);
     ids.erase(0);
     std::int16_t best = 0;
-    double bestScore = 0.75;
+    double bestScore = 0.0;
     bool bestSized = false;
     for (const WindowLook& look : fWindows) {
+        if (look.ids.empty()) continue;
         std::size_t common = 0;
         for (std::int32_t id : ids) common += look.ids.count(id);
         const std::size_t all = ids.size() + look.ids.size() - common;
-        const double score = all == 0 ? 0.0 : static_cast<double>(common) / static_cast<double>(all);
+        const double covered = static_cast<double>(common) / static_cast<double>(look.ids.size());
+        const double score = static_cast<double>(common) / static_cast<double>(all);
+        if (covered < 0.75 || score < 0.5) continue;
         const bool sized = look.size == size;
-        if (score > bestScore || (score == bestScore && (best == 0 || (sized && !bestSized)))) {
+        if (score > bestScore || (score == bestScore && sized && !bestSized)) {
             best = look.number;
             bestScore = score;
             bestSized = sized;

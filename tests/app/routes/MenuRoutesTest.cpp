@@ -22,7 +22,8 @@ namespace {
 
 // The person recognises a window by the ids of its views, read from the templates: tags with
 // blanks in them count, views without an id (a scroll bar, a text built at run time) do not,
-// and a window sharing three in four of the ids of both together is the template's.
+// and a window holding three in four of a template's ids, which make at least half of the ids
+// of both together, is the template's (a list's lines bring ids of their own).
 TEST(WindowCatalogue, RecognisesAWindowByItsViewsIds) {
     TempFolder folder;
     {
@@ -63,7 +64,12 @@ TEST(WindowCatalogue, RecognisesAWindowByItsViewsIds) {
          {MakeId("main"), MakeId("aaaa"), MakeId("bbbb"), MakeId("cccc"), MakeId("dddd"), MakeId("eeee"), MakeId("scup"),
           MakeId("scdn")},
          9002},
+        {"every id and two lines' ids of its own", {200, 100}, {dlog, top, titl, end, MakeId("chec"), MakeId("name")}, 9001},
         {"half the ids", {200, 100}, {dlog, top, MakeId("xxxx"), MakeId("yyyy")}, 0},
+        {"a template's ids among many more of the window's own",
+         {200, 100},
+         {dlog, top, titl, end, MakeId("xxxx"), MakeId("yyyy"), MakeId("zzzz"), MakeId("wwww"), MakeId("vvvv")},
+         0},
         {"only views without an id", {200, 100}, {kBlankId, 0}, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(catalogue.MatchWindow(c.size, c.ids), c.expected) << c.what;

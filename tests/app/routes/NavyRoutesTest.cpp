@@ -109,9 +109,8 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
 
     for (const int window : {9207, 9478, 9474, 9475})
         EXPECT_TRUE(navy.windows.count(static_cast<std::int16_t>(window))) << window;
-    // The roster's lines bring ids the catalogue of windows does not know; the others it
-    // recognises.
-    for (const int window : {9207, 9474, 9475})
+    // The person recognises each, the roster too, whose lines bring ids of their own.
+    for (const int window : {9207, 9474, 9475, 9478})
         EXPECT_TRUE(SawWindow(static_cast<std::int16_t>(window))) << window << "; seen:" << Seen();
 }
 

@@ -112,8 +112,7 @@ int FleetShipsOnTheToolBar() {
     return ships;
 }
 
-// The navy roster when it is posed. Its lines bring ids of their own, which the person's
-// catalogue of windows does not expect: the roster is known by its page.
+// The navy roster when it is posed, known by its page.
 TWindow* PosedRoster() {
     TWindow* window = PosedWindow();
     return window && dynamic_cast<TNavyRoster*>(window->FindSubView(MakeId("page"))) ? window : nullptr;
