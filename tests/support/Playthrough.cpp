@@ -454,8 +454,10 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         } else if (played == 1) {
             VisitArmy(player, choices, units);
         } else if (played == 2) {
-            // The query window's entries, the battle's report among them.
+            // The query window's entries, the battle's report among them; the garrison of a
+            // town and its units' orders after the march.
             VisitQueryEntries(player, menus);
+            if (log.enemy >= 0) VisitArmy(player, choices, units);
         }
         // The fleet ordered on the first turn, sent to sea on the third with its roster and
         // report read, and foreign forces seen.

@@ -97,25 +97,32 @@ TemplateCatalogue::TemplateCatalogue(const std::string& folder) {
                 look.size = Point{width, height};
             } else if (depth >= 1) {
                 // A blank tag names no view: it is left out.
-                if (const std::int32_t id = IdOf(tag); id != 0 && id != kBlankId) look.ids.insert(id);
+                if (const std::int32_t id = IdOf(tag); id != 0 && id != kBlankId) {
+                    look.ids.insert(id);
+                    look.kinds[id] = className;
+                }
             }
         }
         if (window) fWindows.push_back(std::move(look));
     }
 }
 
-std::int16_t TemplateCatalogue::MatchWindow(Point size, const std::set<std::int32_t>& seen) const {
+std::int16_t TemplateCatalogue::MatchWindow(Point size, const std::set<std::int32_t>& seen,
+                                             const std::map<std::int32_t, std::string>& kinds) const {
     // A window is a template's when it holds at least three in four of the template's ids
     // and they make at least half of the two sets together: some windows add views of their
     // own at run time (one per line of a list), but a window of many views of its own is not
     // taken for a small template whose few ids it happens to share. The template sharing the
-    // most of the two sets together wins; the size breaks ties. Views without an id (a
-    // scroll bar, a text built at run time) say nothing of which window it is.
+    // most of the two sets together wins; then the one with the most views of the same kind
+    // (a garrison and a navy roster share every id: one lists units, the other ships); then
+    // the size. Views without an id (a scroll bar, a text built at run time) say nothing of
+    // which window it is.
     std::set<std::int32_t> ids = seen;
     ids.erase(kBlankId);
     ids.erase(0);
     std::int16_t best = 0;
     double bestScore = 0.0;
+    std::size_t bestAlike = 0;
     bool bestSized = false;
     for (const WindowLook& look : fWindows) {
         if (look.ids.empty()) continue;
@@ -125,10 +132,17 @@ std::int16_t TemplateCatalogue::MatchWindow(Point size, const std::set<std::int3
         const double covered = static_cast<double>(common) / static_cast<double>(look.ids.size());
         const double score = static_cast<double>(common) / static_cast<double>(all);
         if (covered < 0.75 || score < 0.5) continue;
+        std::size_t alike = 0;
+        for (const auto& [id, kind] : kinds) {
+            const auto there = look.kinds.find(id);
+            alike += there != look.kinds.end() && there->second == kind ? 1 : 0;
+        }
         const bool sized = look.size == size;
-        if (score > bestScore || (score == bestScore && sized && !bestSized)) {
+        if (score > bestScore ||
+            (score == bestScore && (alike > bestAlike || (alike == bestAlike && sized && !bestSized)))) {
             best = look.number;
             bestScore = score;
+            bestAlike = alike;
             bestSized = sized;
         }
     }
@@ -308,11 +322,12 @@ void Collect(TView* view, std::vector<SeenView>& out) {
     }
 }
 
-void AllIds(TView* view, std::set<std::int32_t>& ids) {
+void AllIds(TView* view, std::set<std::int32_t>& ids, std::map<std::int32_t, std::string>& kinds) {
     TSubViewIterator each(view);
     for (TView* sub = each.First(); sub; sub = each.Next()) {
         ids.insert(sub->GetId());
-        AllIds(sub, ids);
+        if (const TClassRecord* kind = sub->GetRuntimeClass()) kinds.emplace(sub->GetId(), kind->name);
+        AllIds(sub, ids, kinds);
     }
 }
 
@@ -355,8 +370,9 @@ std::vector<SeenWindow> ScreenPlayer::Windows() const {
         Collect(window, look.views);
         if (fOptions.catalogue) {
             std::set<std::int32_t> ids;
-            AllIds(window, ids);
-            look.templateNumber = fOptions.catalogue->MatchWindow(size, ids);
+            std::map<std::int32_t, std::string> kinds;
+            AllIds(window, ids, kinds);
+            look.templateNumber = fOptions.catalogue->MatchWindow(size, ids, kinds);
         }
         seen.push_back(std::move(look));
     }

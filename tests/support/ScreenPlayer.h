@@ -93,15 +93,18 @@ public:
     // Reads every "<number>.txt" of the folder; an unreadable file is left out.
     explicit TemplateCatalogue(const std::string& folder);
     const std::set<std::int16_t>& Numbers() const { return fNumbers; }
-    // The window template whose views' ids are most like these (the size breaks ties); 0
-    // when none is close.
-    std::int16_t MatchWindow(Point size, const std::set<std::int32_t>& ids) const;
+    // The window template whose views' ids are most like these (then the most views of the
+    // same kind, then the size break ties); 0 when none is close. `kinds` gives the class of
+    // the view of each id where it is known.
+    std::int16_t MatchWindow(Point size, const std::set<std::int32_t>& ids,
+                             const std::map<std::int32_t, std::string>& kinds = {}) const;
 
 private:
     struct WindowLook {
         std::int16_t number = 0;
         Point size;
         std::set<std::int32_t> ids;
+        std::map<std::int32_t, std::string> kinds; // each view's class, by id
     };
     std::set<std::int16_t> fNumbers;
     std::vector<WindowLook> fWindows;

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "framework/Ids.h"
 #include "services/ScreenNumbers.h"
@@ -73,6 +75,29 @@ TEST(WindowCatalogue, RecognisesAWindowByItsViewsIds) {
         {"only views without an id", {200, 100}, {kBlankId, 0}, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(catalogue.MatchWindow(c.size, c.ids), c.expected) << c.what;
+}
+
+// Two windows of one size sharing every id (a book of units and a book of ships) are told
+// apart by the kind of view each id names; the size alone cannot.
+TEST(WindowCatalogue, TellsTwoWindowsWithTheSameIdsApartByTheirViewsKinds) {
+    TempFolder folder;
+    for (const auto& [number, page] : {std::pair{"9101", "TGarrisonView"}, std::pair{"9102", "TNavyRoster"}}) {
+        std::ofstream file(folder.File(std::string(number) + ".txt"));
+        file << "template " << number << " BuildTemplatesMapAndReports\n"
+             << "0 TWindow \"WIND\" 17 51 480 400 1 1 0 window 2 0 0 dialog 1 1 \"    \" \"    \"\n"
+             << "1 TBook \"DLOG\" 0 0 480 400 0 1 0\n"
+             << "2 " << page << " \"page\" 13 46 458 310 0 1 0\n"
+             << "2 TPageCorner \"lcor\" 12 356 41 36 1 1 0\n"
+             << "2 TPageCorner \"rcor\" 431 356 41 36 1 1 0\n"
+             << "2 TPictureButton \"okay\" 26 11 29 29 1 0 0\n";
+    }
+    const TemplateCatalogue catalogue(folder.Path());
+    const std::set<std::int32_t> ids{MakeId("DLOG"), MakeId("page"), MakeId("lcor"), MakeId("rcor"), MakeId("okay"),
+                                     MakeId("chec"), MakeId("name")};
+    for (const auto& [page, expected] : {std::pair{"TGarrisonView", 9101}, std::pair{"TNavyRoster", 9102}}) {
+        const std::map<std::int32_t, std::string> kinds{{MakeId("DLOG"), "TBook"}, {MakeId("page"), page}, {MakeId("okay"), "TPictureButton"}};
+        EXPECT_EQ(catalogue.MatchWindow(Point{480, 400}, ids, kinds), expected) << page;
+    }
 }
 
 class MenuRoutes : public RoutesProgram {
