@@ -345,8 +345,17 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     const std::int16_t town = NearestToView(map, towns);
     if (!BringIntoView(player, map, town)) player.Fail("the map did not scroll to the town at " + std::to_string(town));
     const std::int16_t home = gMapMgr->GetTile(town)->fProvince;
-    ClickTile(player, map, town);
-    player.WaitUntil("the army tool bar", [] { return ScreenPlayer::Find(MakeId("garr"), true) && ScreenPlayer::Find(MakeId("uarm")); }, 200);
+    const auto armyBar = [] { return ScreenPlayer::Find(MakeId("garr"), true) && ScreenPlayer::Find(MakeId("uarm")); };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ClickTile(player, map, town);
+        player.WaitUntil("a tool bar for the town", [&] { return armyBar() || ScreenPlayer::Find(MakeId("bomb"), true); }, 200);
+        if (armyBar()) break;
+        // The town's port holds the power's ships and the click took their fleet: done with
+        // it, and the town once more.
+        player.ClickView(MakeId("done"));
+        BackToTheMap(player);
+    }
+    player.WaitUntil("the army tool bar", armyBar, 200);
     log.Note("army of province " + std::to_string(home));
 
     // The garrison, and a unit renamed from its line.
