@@ -493,12 +493,15 @@ void TMultiplayerMgr::AllReported() {
         return;
     case kPhKickOffSync:
         SendDiplomacyMatrices();
+        SendCapitalSites();
+        SendCapitalNews();
         SendRosters(-2, -1);
         SendGoAhead();
         return;
     case kPhEndMilitarySync:
         SendRosters(-2, -1);
         SendDiplomacyMatrices();
+        SendBattleReports();
         // The host's accounts of every power played elsewhere go to its player.
         for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
             if (Game().HasCountry(slot) && Game().IsPlayedRemotely(slot)) {
@@ -607,6 +610,10 @@ void TMultiplayerMgr::SendNewGame() { SendGameControl(NetFourCC("newg"), 0, -2);
 
 void TMultiplayerMgr::SendSaveCopies() {
     if (IsHost()) SendGameControl(NetFourCC("save"), 0, -2);
+}
+
+void TMultiplayerMgr::SendRegionsRebuilt() {
+    if (IsHost()) SendGameControl(kCtlRegions, 0, -3);
 }
 
 void TMultiplayerMgr::SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,
