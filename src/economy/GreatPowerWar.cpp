@@ -614,8 +614,11 @@ void TGreatPower::DoMoneyLenders() {
                                       kDebtWarningEntry[static_cast<size_t>(fDebtTurns - kFirstTurnOverLine)]));
             if (fDebtTurns == kSeizureTurn) SeizeGoodsForDebt();
             if (fDebtTurns == kRuinTurn) {
+                const int16_t id = fId;
                 GameOver();
-                if (GameEnding()) return; // nothing of the game is touched any more
+                // Nothing of the game is touched any more, nor this power once another
+                // took its place (the computer playing it on frees this object).
+                if (GameEnding() || GreatPowerObject(id) != this) return;
             }
         }
     }

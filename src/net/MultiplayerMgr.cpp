@@ -396,6 +396,14 @@ void TMultiplayerMgr::BeginPhase(int32_t phase, int32_t resumePhase) {
             fSlowpokes |= 1 << slot;
         }
     }
+    // The host's own power reports the diplomacy for the host and the computer powers once
+    // its player has answered. When the host's power was beaten and the computer plays it,
+    // no one answers at this machine: the host reports in its place. (The war declarations
+    // that follow the last report are posted, so they come after this phase's answers.)
+    if (phase == kPhEverybodyDoDiplomacy && IsHost() &&
+        dynamic_cast<const THostGreatPower*>(GreatPowerAt(Game().LocalSlot())) == nullptr) {
+        ReportPowersRunHere();
+    }
 }
 
 void TMultiplayerMgr::FinishPhase() {
@@ -468,6 +476,15 @@ void TMultiplayerMgr::PlayerReported(int16_t slot) {
         }
         if (fSlowpokes == 0) {
             AllReported();
+        }
+    }
+}
+
+void TMultiplayerMgr::ReportPowersRunHere() {
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        const IGreatPower* power = GreatPowerAt(slot);
+        if (power != nullptr && !power->IsRemote()) {
+            PlayerReported(slot);
         }
     }
 }

@@ -203,6 +203,9 @@ public:
     int32_t ResumePhase() const override { return fResumePhase; }
     void FinishPhase() override;
     void PlayerReported(int16_t slot);
+    // The host's slot and every power the computer plays here have reported (their offers
+    // are answered at this machine).
+    void ReportPowersRunHere();
     void AllReported();
     void SendGoAhead() override;
     void JediMindTrick();
