@@ -614,8 +614,13 @@ void TGreatPower::DoMoneyLenders() {
                                       kDebtWarningEntry[static_cast<size_t>(fDebtTurns - kFirstTurnOverLine)]));
             if (fDebtTurns == kSeizureTurn) SeizeGoodsForDebt();
             if (fDebtTurns == kRuinTurn) {
+                // Taken while this power lives: the computer playing it on frees it.
+                const int16_t id = fId;
+                const TObject* self = this;
                 GameOver();
-                if (GameEnding()) return; // nothing of the game is touched any more
+                // Nothing of the game is touched any more, nor this power once another
+                // took its place.
+                if (GameEnding() || GreatPowerObject(id) != self) return;
             }
         }
     }

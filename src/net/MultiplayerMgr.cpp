@@ -396,6 +396,14 @@ void TMultiplayerMgr::BeginPhase(int32_t phase, int32_t resumePhase) {
             fSlowpokes |= 1 << slot;
         }
     }
+    // The host's own power reports the diplomacy for the host and the computer powers once
+    // its player has answered. When the host's power was beaten and the computer plays it,
+    // no one answers at this machine: the host reports in its place. (The war declarations
+    // that follow the last report are posted, so they come after this phase's answers.)
+    if (phase == kPhEverybodyDoDiplomacy && IsHost() &&
+        dynamic_cast<const THostGreatPower*>(GreatPowerAt(Game().LocalSlot())) == nullptr) {
+        ReportPowersRunHere();
+    }
 }
 
 void TMultiplayerMgr::FinishPhase() {
@@ -472,6 +480,15 @@ void TMultiplayerMgr::PlayerReported(int16_t slot) {
     }
 }
 
+void TMultiplayerMgr::ReportPowersRunHere() {
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        const IGreatPower* power = GreatPowerAt(slot);
+        if (power != nullptr && !power->IsRemote()) {
+            PlayerReported(slot);
+        }
+    }
+}
+
 void TMultiplayerMgr::AllReported() {
     if (!IsHost()) {
         return;
@@ -493,12 +510,15 @@ void TMultiplayerMgr::AllReported() {
         return;
     case kPhKickOffSync:
         SendDiplomacyMatrices();
+        SendCapitalSites();
+        SendCapitalNews();
         SendRosters(-2, -1);
         SendGoAhead();
         return;
     case kPhEndMilitarySync:
         SendRosters(-2, -1);
         SendDiplomacyMatrices();
+        SendBattleReports();
         // The host's accounts of every power played elsewhere go to its player.
         for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
             if (Game().HasCountry(slot) && Game().IsPlayedRemotely(slot)) {
@@ -607,6 +627,10 @@ void TMultiplayerMgr::SendNewGame() { SendGameControl(NetFourCC("newg"), 0, -2);
 
 void TMultiplayerMgr::SendSaveCopies() {
     if (IsHost()) SendGameControl(NetFourCC("save"), 0, -2);
+}
+
+void TMultiplayerMgr::SendRegionsRebuilt() {
+    if (IsHost()) SendGameControl(kCtlRegions, 0, -3);
 }
 
 void TMultiplayerMgr::SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,

@@ -203,6 +203,9 @@ public:
     int32_t ResumePhase() const override { return fResumePhase; }
     void FinishPhase() override;
     void PlayerReported(int16_t slot);
+    // The host's slot and every power the computer plays here have reported (their offers
+    // are answered at this machine).
+    void ReportPowersRunHere();
     void AllReported();
     void SendGoAhead() override;
     void JediMindTrick();
@@ -210,6 +213,7 @@ public:
     // --- senders -----------------------------------------------------------------------
     void SendNewGame() override;
     void SendSaveCopies() override;
+    void SendRegionsRebuilt() override;
     void SendTradeManager() override;
     void SendChangeProvinceOwner(int16_t province, int16_t owner) override;
     void SendTown(TTown& town) override;
@@ -254,6 +258,15 @@ public:
     // Kind 2: the diplomacy matrices to every player, as a 16-bit hunk against the copy
     // last sent (whole the first time).
     void SendDiplomacyMatrices();
+    // Kind 11: every country's capital tile (-1 none), capital province name and display
+    // name, to every player.
+    void SendCapitalSites();
+    // Kinds 35 and 36 after the kick-off: for each great power with a capital, the tile news
+    // of its capital's neighbours (NE to NW, those on the map), of the capital itself and
+    // the province news of its province.
+    void SendCapitalNews();
+    // Kind 37: every battle report the army manager holds, oldest first, to every player.
+    void SendBattleReports();
     // A stream message (kinds 42..46, NetStreams.h) to slot `slot`'s player; -2 every
     // player, -1 the host.
     void SendStream(int32_t kind, int16_t slot, const NetStreamObject& object);

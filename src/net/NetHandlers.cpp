@@ -122,7 +122,12 @@ void ApplyCapitalSites(const NetMessage& message, int16_t local) {
         if (const std::string province = message.String(74 + at, 33); !province.empty()) {
             gMapMgr->SetProvinceName(gMapMgr->GetTile(tile)->fProvince, province);
         }
-        gMapMgr->FoundCapitalCity(tile, id);
+        // A minor's capital is part of the generated world, alike on every machine; founding
+        // a great power's city there would give it a port and a service area the host's
+        // copy does not have.
+        if (id < kGreatPowerCount) {
+            gMapMgr->FoundCapitalCity(tile, id);
+        }
     }
 }
 

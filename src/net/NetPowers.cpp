@@ -30,6 +30,10 @@ void AnswersDone(int16_t slot) {
     }
 }
 
+constexpr const char* kHostBeatenText =
+    "You have been eliminated from the game.  As the game's host, it is your duty to allow the game to continue, "
+    "albeit solely as a spectator, for the continued enjoyment of the other players.";
+
 // Set while a proxy books its side of a deal: its cash changes without a money message.
 bool gBookingDeal = false;
 
@@ -108,14 +112,22 @@ int16_t THostGreatPower::ConsiderDeal(int16_t seller, int16_t units, int32_t pri
 
 void THostGreatPower::AnswerOffers() {
     TGreatPower::AnswerOffers();
-    TMultiplayerMgr* net = Net();
-    for (int16_t slot = 0; slot < kGreatPowerCount && net != nullptr; ++slot) {
-        const IGreatPower* power = GreatPowerAt(slot);
-        if (power != nullptr && !power->IsRemote()) {
-            net->PlayerReported(slot);
-        }
+    if (TMultiplayerMgr* net = Net()) {
+        net->ReportPowersRunHere();
     }
     AnswersDone(Id());
+}
+
+void THostGreatPower::GameOver() {
+    const int16_t slot = Id();
+    if (IViewMgr* views = Services().viewMgr) {
+        views->ShowMessage(kHostBeatenText);
+    }
+    // The computer plays the power on (this object is freed) and the host watches: no new
+    // game here, and the other machines' games go on.
+    if (TMultiplayerMgr* net = Net()) {
+        net->Dehumanize(slot);
+    }
 }
 
 // --- a client's own ----------------------------------------------------------------------

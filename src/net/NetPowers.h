@@ -51,6 +51,9 @@ public:
     int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;
     // The player answers; then the host's own and every computer power have reported.
     void AnswerOffers() override;
+    // The host's player is told, then the computer plays the power on (this object is
+    // freed; the caller must not touch it afterwards) while the host watches the game go on.
+    void GameOver() override;
 };
 
 class TClientGreatPower : public TGreatPower {

@@ -6,16 +6,22 @@
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
 #include "economy/TurnStartEvent.h"
+#include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/Town.h"
+#include "military/ArmyMgr.h"
+#include "military/BattleReport.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetRecords.h"
 #include "net/NetStreams.h"
 #include "services/GameObjects.h"
+#include "services/Services.h"
 
 namespace {
 
 constexpr bool kWithSelf = true;
+
+TCountry* ExistingCountry(int16_t id) { return dynamic_cast<TCountry*>(CountryObject(id)); }
 
 } // namespace
 
@@ -189,4 +195,63 @@ void TMultiplayerMgr::SendRosters(int16_t to, int16_t slot) {
     }
     object.slot = slot;
     SendStream(kMsgCivyRoster, to, object);
+}
+
+void TMultiplayerMgr::SendCapitalSites() {
+    NetMessage sites = Make(kNetMsgAllCitySites, KindInfo(kNetMsgAllCitySites).size, kNetToEveryone);
+    sites.Put16(24, static_cast<int16_t>(fCurrentPhase));
+    for (int16_t id = 0; id < kCountryCount; ++id) {
+        const auto at = static_cast<std::size_t>(id);
+        const TCountry* country = ExistingCountry(id);
+        const TileRec* capital = country != nullptr && gMapMgr != nullptr ? gMapMgr->GetTile(country->CapitalTile()) : nullptr;
+        // A country without a capital on the map (or none at all) is sent as -1: every
+        // receiver skips it.
+        sites.Put16(28 + 2 * at, capital != nullptr ? static_cast<int16_t>(country->CapitalTile()) : int16_t{-1});
+        if (capital == nullptr) {
+            continue;
+        }
+        std::string province;
+        if (capital->fProvince >= 0) {
+            gMapMgr->GetProvinceName(capital->fProvince, province);
+        }
+        sites.PutString(74 + 33 * at, 33, province);
+        sites.PutString(833 + 33 * at, 33, country->GetName());
+    }
+    Send(sites, false);
+}
+
+void TMultiplayerMgr::SendCapitalNews() {
+    if (gMapMgr == nullptr) {
+        return;
+    }
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        const TCountry* power = ExistingCountry(slot);
+        const TileRec* capital = power != nullptr ? gMapMgr->GetTile(power->CapitalTile()) : nullptr;
+        if (capital == nullptr) {
+            continue;
+        }
+        const auto tile = static_cast<int16_t>(power->CapitalTile());
+        for (const int16_t next : HexNeighbours(tile)) {
+            if (gMapMgr->GetTile(next) != nullptr) {
+                SendTileNews(next);
+            }
+        }
+        SendTileNews(tile);
+        SendProvinceNews(capital->fProvince);
+    }
+}
+
+void TMultiplayerMgr::SendBattleReports() {
+    const auto* army = dynamic_cast<const TArmyMgr*>(Services().armyMgr);
+    if (army == nullptr) {
+        return;
+    }
+    // Oldest first: each receiver appends, so every machine holds the list in one order.
+    const TBattleReportStore& reports = army->Reports();
+    for (int32_t position = 1; position <= reports.Count(); ++position) {
+        NetMessage message = Make(kMsgBattleReport, KindInfo(kMsgBattleReport).size, kNetToEveryone);
+        auto body = std::span<uint8_t>(message.bytes()).subspan(24).first<kBattleReportSize>();
+        WriteFixedLayout(*reports.At(position), body);
+        Send(message, false);
+    }
 }

@@ -525,6 +525,8 @@ void TMacViewMgr::BuildProvinceRegions() {
 }
 
 void TMacViewMgr::BuildCountryRegions() {
+    // On a host every player's machine rebuilds its regions too (nothing is sent otherwise).
+    if (IMultiplayerMgr* net = Services().multiplayerMgr) net->SendRegionsRebuilt();
     const TMapMgr* map = WorldMap();
     RgnHandle country = NewRgn();
     for (int k = 0; k < kCountries; ++k) {

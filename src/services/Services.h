@@ -413,6 +413,9 @@ public:
     // A host that saved a network game tells every player to save its own copy (game control
     // 'save'), the copy a later load of the game opens on that player's machine.
     virtual void SendSaveCopies() {}
+    // A host about to rebuild its country regions tells every player to rebuild theirs
+    // (game control 'rege'); a client or a game off the network sends nothing.
+    virtual void SendRegionsRebuilt() {}
     // Sends the whole trade manager to every player.
     virtual void SendTradeManager() = 0;
     // The go-ahead: every machine runs the phase recorded by BeginPhase.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
+#include "military/NavyMgr.h"
 #include "framework/Stream.h"
 #include "framework/Window.h"
 #include "net/MultiplayerMgr.h"
@@ -252,31 +254,70 @@ private:
         return " tiles " + std::to_string(tiles) + " provinces " + std::to_string(provinces);
     }
 
+    // What `write` puts into a stream, hashed into `hash`.
+    static void MixWritten(std::uint64_t& hash, const std::function<void(TStream&)>& write) {
+        plat::ByteBuffer block;
+        THandleStream stream;
+        stream.SetHandle(&block, 1 << 12);
+        write(stream);
+        for (std::int64_t at = 0; at < stream.GetPosition(); ++at)
+            hash = (hash ^ block.bytes()[static_cast<std::size_t>(at)]) * 1099511628211ull;
+    }
+
     // Every unit's saved form, hashed into `hash`.
     static void MixUnits(std::uint64_t& hash, const TList& units) {
-        for (int32_t i = 1; i <= units.GetCount(); ++i) {
-            plat::ByteBuffer block;
-            THandleStream stream;
-            stream.SetHandle(&block, 1 << 12);
-            static_cast<TObject*>(units.At(i))->WriteTo(stream);
-            for (std::int64_t at = 0; at < stream.GetPosition(); ++at)
-                hash = (hash ^ block.bytes()[static_cast<std::size_t>(at)]) * 1099511628211ull;
-        }
+        for (int32_t i = 1; i <= units.GetCount(); ++i)
+            MixWritten(hash, [&units, i](TStream& stream) { static_cast<TObject*>(units.At(i))->WriteTo(stream); });
     }
 
     // The rest of the shared state: every great power's civilians (each unit's record),
-    // every power's diplomacy actions, grants and trade policies and the market's prices
-    // after every go-ahead; every country's army (each unit's record) and the diplomacy
-    // matrices after the go-aheads that follow the host's rosters and matrices (the
-    // kick-off and the end of the military work: in between, a client's own moves and the
-    // host's diplomacy and trade change them first on one machine). Not compared: the
-    // navies (no roster of them is read back here yet), the council tables (not sent yet)
-    // and the market past its prices.
+    // every power's diplomacy actions, grants and trade policies, the market (prices, each
+    // commodity's counts, orders and offers, its deals) and the council tables after every
+    // go-ahead; every country's army (each unit's record), the navies (the roster the host
+    // sends) and the diplomacy matrices after the go-aheads that follow the host's rosters
+    // and matrices (the kick-off and the end of the military work: in between, a client's
+    // own moves and the host's diplomacy and trade change them first on one machine). Not
+    // compared: the market's largest offer of each country, which the host raises at the end
+    // of its trade, after it has sent the market.
     static std::string Parts(int goAhead) {
         const auto fresh = [] { return std::uint64_t{1469598103934665603ull}; };
         const auto mix = [](std::uint64_t& hash, std::int64_t value) { hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull; };
         std::uint64_t matrices = fresh(), policies = fresh(), armies = fresh(), civilians = fresh(), trade = fresh();
+        std::uint64_t navies = fresh(), market = fresh(), council = fresh();
         const bool afterHostsRosters = goAhead % 4 == 1; // the kick-off's (1), then each turn's last
+        if (gNavyMgr != nullptr && afterHostsRosters) {
+            MixWritten(navies, [](TStream& stream) { gNavyMgr->WriteRoster(stream, -1); });
+        }
+        if (const TTradeMgr* manager = TradeMgr()) {
+            for (std::int16_t c = 0; c < kTradedCommodityCount; ++c) {
+                const TradeCommodityRec& r = manager->CommodityRecord(c);
+                for (const std::int64_t v : {std::int64_t{r.fPreviousPrice}, std::int64_t{r.fBidCount}, std::int64_t{r.fOfferCount},
+                                             static_cast<std::int64_t>(std::llround(r.fWeightedSupply * 1024)), std::int64_t{r.fTotalOffered},
+                                             std::int64_t{r.fBasePrice}})
+                    mix(market, v);
+                for (const auto* values : {&r.fAmounts, &r.fOffered})
+                    for (const std::int16_t v : *values) mix(market, v);
+                const TDealList& deals = manager->Deals(c);
+                mix(market, deals.GetCount());
+                for (std::int32_t i = 1; i <= deals.GetCount(); ++i) {
+                    const TradeDealRec d = deals.DealAt(i);
+                    for (const std::int16_t v : {d.buyer, d.seller, d.amount, d.relation, d.price, d.commodity}) mix(market, v);
+                }
+            }
+        }
+        if (TDiplomacyMgr* diplomacy = DiplomacyMgr()) {
+            TCouncilTables tables;
+            diplomacy->CopyCouncil(tables);
+            for (std::size_t p = 0; p < tables.weight.size(); ++p) {
+                mix(council, tables.weight[p]);
+                mix(council, tables.vote[p]);
+                mix(council, tables.margin[p]);
+            }
+            for (const std::int16_t v : {tables.candidate1, tables.candidate2, tables.votes1, tables.votes2, tables.abstentions})
+                mix(council, v);
+            for (const auto& scores : tables.scores)
+                for (const std::int32_t v : scores) mix(council, v);
+        }
         if (TDiplomacyMgr* diplomacy = DiplomacyMgr(); diplomacy != nullptr && afterHostsRosters) {
             std::array<std::int16_t, TDiplomacyMgr::kMatrixValues> values{};
             diplomacy->CopyMatrices(values);
@@ -303,7 +344,8 @@ private:
             for (std::int16_t c = 0; c < kTradedCommodityCount; ++c) mix(trade, market->GetPrice(c));
         }
         return " matrices " + std::to_string(matrices) + " policies " + std::to_string(policies) + " armies " +
-               std::to_string(armies) + " civilians " + std::to_string(civilians) + " prices " + std::to_string(trade);
+               std::to_string(armies) + " civilians " + std::to_string(civilians) + " prices " + std::to_string(trade) +
+               " navies " + std::to_string(navies) + " market " + std::to_string(market) + " council " + std::to_string(council);
     }
 
     // Each great power's accounts as "cash/fingerprint" (the fingerprint over every field

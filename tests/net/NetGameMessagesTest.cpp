@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "NetGameFixture.h"
 #include "economy/GreatPower.h"
@@ -87,6 +88,31 @@ TEST_F(NetGameMessages, AnsweredOffersRefreshTheCurrentScreen) {
     own->AnswerOffers();
     own->Free();
     EXPECT_TRUE(views.Saw("ShowNextProposal 1 1 666"));
+}
+
+// The host's own power beaten: every player hears that the computer plays it ('dehu' with
+// the host's slot), and no player is sent to a new game.
+TEST_F(NetGameMessages, TheHostsOwnDefeatTellsThePlayersAndEndsNoGame) {
+    RecordingViews views;
+    Services().multiplayerMgr = host_;
+    auto* human = dynamic_cast<TGreatPower*>(GreatPowerObject(0));
+    ASSERT_NE(human, nullptr);
+    auto* own = new THostGreatPower();
+    own->InitGreatPower(0, 1);
+    human->MoveStateInto(*own);
+    SetCountryObject(0, own);
+    human->Free();
+
+    own->GameOver();
+    std::vector<int32_t> codes;
+    for (const NetMessage& message : Arrived(client_)) {
+        if (message.kind() != kMsgGameControl) continue;
+        codes.push_back(message.I32(24));
+        EXPECT_EQ(message.I32(28), 0) << "the host's slot";
+    }
+    EXPECT_EQ(codes, std::vector<int32_t>{kCtlDehumanize});
+    EXPECT_FALSE(GreatPowerAt(0)->IsHuman());
+    EXPECT_EQ(views.Count("ShowMessage"), 1u);
 }
 
 // The host's 'dehu' at a client: the slot is the computer's there too, and the phase no

@@ -1,10 +1,15 @@
 // The computer taking over a person's great power on the host of a network game: the power
 // in the country table becomes a computer power with the old one's city, the set-up counts
-// it as the computer's, and the slot is free.
+// it as the computer's, and the slot is free. The host's own power beaten leaves the host
+// watching the game go on, and the diplomacy phase then waits only for people elsewhere.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "../economy/NationsGame.h"
 #include "ai/AutoGreatPower.h"
@@ -31,6 +36,50 @@ protected:
     void TearDown() override {
         fManager->Free();
         plat::SetNetLinkFactory(nullptr);
+    }
+
+    // Great power `slot` becomes a `T` holding everything the power held.
+    template <class T> T* Become(int16_t slot) {
+        auto* before = dynamic_cast<TGreatPower*>(GreatPowerObject(slot));
+        auto* after = new T();
+        after->InitGreatPower(slot, 1);
+        before->MoveStateInto(*after);
+        SetCountryObject(slot, after);
+        before->Free();
+        return after;
+    }
+
+    // Great power `slot` is the computer's, with `city`, and no one holds the slot.
+    void ExpectTheComputerPlays(int16_t slot, TCity* city) {
+        auto* computer = dynamic_cast<TAutoGreatPower*>(GreatPowerObject(slot));
+        ASSERT_NE(computer, nullptr) << "the computer plays the power";
+        EXPECT_EQ(computer->City(), city);
+        EXPECT_EQ(h.Sim().fPlayerType[slot], kPlayerComputer);
+        EXPECT_EQ(fManager->SlotHolder(slot), 0);
+    }
+
+    // The host's own power (slot 0, held by the host's player) beaten by `beat`: the
+    // computer plays it on with everything it held, the host is told and watches, no new
+    // game begins and the slot is free.
+    void ExpectTheHostWatchesAfter(const std::function<void(THostGreatPower&)>& beat) {
+        THostGreatPower* own = Become<THostGreatPower>(0);
+        TCity* city = own->City();
+        ASSERT_NE(city, nullptr);
+        fManager->SetSlotHolder(0, fManager->LocalPlayerId());
+        IMultiplayerMgr* kept = std::exchange(Services().multiplayerMgr, fManager);
+        h.services.TakeLog();
+        beat(*own);
+        Services().multiplayerMgr = kept;
+
+        ExpectTheComputerPlays(0, city);
+        EXPECT_TRUE(fManager->IsHost());
+        EXPECT_EQ(gSimMgr, &h.Sim()) << "the game goes on";
+        const CallLog log = h.services.TakeLog();
+        EXPECT_NE(std::find_if(log.begin(), log.end(),
+                               [](const std::string& line) {
+                                   return line.starts_with("ShowMessage \"You have been eliminated from the game.  As the game's host");
+                               }),
+                  log.end());
     }
 
     std::shared_ptr<plat::MemoryNetwork> fNetwork = plat::MemoryNetwork::Create();
@@ -66,13 +115,8 @@ TEST_F(Takeover, TheHostHandsAPersonsPowerToTheComputerWithEverythingItHeld) {
 // A person's power beaten on the host ('lose' from its player, or the host's own finding)
 // goes to the computer, with everything it held, and the slot is free.
 TEST_F(Takeover, APersonsBeatenPowerIsPlayedOnByTheComputer) {
-    auto* human = dynamic_cast<TGreatPower*>(GreatPowerObject(3));
-    ASSERT_NE(human, nullptr);
-    auto* proxy = new TProxyGreatPower();
-    proxy->InitGreatPower(3, 1);
-    human->MoveStateInto(*proxy);
-    SetCountryObject(3, proxy);
-    human->Free();
+    ASSERT_NE(dynamic_cast<TGreatPower*>(GreatPowerObject(3)), nullptr);
+    TProxyGreatPower* proxy = Become<TProxyGreatPower>(3);
     ASSERT_TRUE(proxy->IsHuman());
     TCity* city = proxy->City();
     const int32_t player = 7;
@@ -86,11 +130,48 @@ TEST_F(Takeover, APersonsBeatenPowerIsPlayedOnByTheComputer) {
     EXPECT_EQ(fManager->HandleMessage(lose), 1);
     Services().multiplayerMgr = kept;
 
-    auto* computer = dynamic_cast<TAutoGreatPower*>(GreatPowerObject(3));
-    ASSERT_NE(computer, nullptr) << "the computer plays the power";
-    EXPECT_EQ(computer->City(), city);
-    EXPECT_EQ(h.Sim().fPlayerType[3], kPlayerComputer);
-    EXPECT_EQ(fManager->SlotHolder(3), 0);
+    ExpectTheComputerPlays(3, city);
+}
+
+TEST_F(Takeover, TheHostsOwnBeatenPowerIsPlayedOnByTheComputerWhileTheHostWatches) {
+    ExpectTheHostWatchesAfter([](THostGreatPower& own) { own.GameOver(); });
+}
+
+// Ruined by the money lenders: the power is beaten in the middle of its own turn step, which
+// touches nothing of it afterwards (it has been freed).
+TEST_F(Takeover, TheHostsOwnPowerRuinedByItsDebtsIsPlayedOnByTheComputer) {
+    ExpectTheHostWatchesAfter([](THostGreatPower& own) {
+        TGreatPowerAccounts accounts = own.Accounts();
+        accounts.cash = -2000000000;
+        accounts.debtTurns = 5; // the next turn over the credit line is the last
+        ASSERT_TRUE(own.SetAccounts(accounts));
+        own.DoMoneyLenders();
+    });
+}
+
+// The diplomacy phase: the host's own power reports the host and every computer power once
+// its player has answered; with the host's power handed to the computer the host reports
+// them as the phase begins, and the phase waits only for the powers played elsewhere.
+TEST_F(Takeover, TheDiplomacyPhaseWaitsOnlyForPeopleElsewhere) {
+    Become<THostGreatPower>(0);
+    Become<TProxyGreatPower>(3);
+    fManager->SetSlotHolder(3, 7);
+    int32_t every = 0;
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        if (GreatPowerObject(slot) != nullptr) every |= 1 << slot;
+    }
+    fManager->BeginPhase(kPhEverybodyDoDiplomacy, kPhEverybodyDoTrade);
+    EXPECT_EQ(fManager->SlowpokeMask(), every) << "the host's power reports after its player answers";
+
+    ASSERT_NE(TakeOverHumanPower(0), nullptr);
+    fManager->BeginPhase(kPhEverybodyDoDiplomacy, kPhEverybodyDoTrade);
+    EXPECT_EQ(fManager->SlowpokeMask(), 1 << 3);
+
+    NetMessage married(kMsgLetsPretendWereMarried, 32);
+    married.Put16(28, 3);
+    married.setSender(7);
+    EXPECT_EQ(fManager->HandleMessage(married), 1);
+    EXPECT_EQ(fManager->SlowpokeMask(), 0);
 }
 
 } // namespace

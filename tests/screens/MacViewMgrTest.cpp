@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "port/plat/ByteBuffer.h"
 #include "port/plat/Failure.h"
 #include "support/paths/TestPaths.h"
+#include "support/RecordingServices.h"
 
 namespace {
 
@@ -457,6 +459,25 @@ TEST_F(MacViewWorldTest, CountryRegionsAreTheUnionOfTheirProvinces) {
     EXPECT_TRUE(sprites.PointInCountry({75, 46}, 3));
     EXPECT_TRUE(sprites.PointInCountry({100, 46}, 4));
     EXPECT_EQ(fMap.fMiniMapDrawn, 1) << "the mini-map follows";
+}
+
+// In a network game the host's players rebuild their regions whenever it rebuilds its own
+// (the network manager sends nothing on a client or off the network).
+TEST_F(MacViewWorldTest, RebuildingTheCountryRegionsTellsTheNetworkGame) {
+    TMacViewMgr& sprites = Sprites();
+    sprites.BuildTileArtStrip();
+    Province(0, 3, {0});
+    sprites.BuildProvinceRegions();
+    const GameServices kept = Services();
+    auto net = std::make_unique<RecordingServices>();
+    Services() = kept;
+    Services().multiplayerMgr = net.get();
+    sprites.BuildCountryRegions();
+    Services() = kept;
+    EXPECT_EQ(std::count(net->log.begin(), net->log.end(), "SendRegionsRebuilt"), 1);
+    EXPECT_TRUE(sprites.PointInCountry({50, 46}, 3)) << "and rebuilds its own";
+    net.reset();
+    Services() = kept;
 }
 
 TEST_F(MacViewWorldTest, TheMiniMapColoursTwoByTwoPixelsPerOwnedTileAndSmoothsCorners) {

@@ -293,6 +293,7 @@ public:
     void PumpMessages() override { Record("PumpMessages"); }
     void SendNewGame() override { Record("SendNewGame"); }
     void SendSaveCopies() override { Record("SendSaveCopies"); }
+    void SendRegionsRebuilt() override { Record("SendRegionsRebuilt"); }
     void SendTradeManager() override { Record("SendTradeManager"); }
     void SendGoAhead() override { Record("SendGoAhead"); }
     void SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,
