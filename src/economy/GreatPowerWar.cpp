@@ -569,7 +569,10 @@ void TGreatPower::ProvinceLost(int16_t province) {
 void TGreatPower::CheckStillInPower() {
     if (fLostPower == 0 || fHuman == 0) return;
     fLostPower = 0;
-    if (IViewMgr* view = Services().viewMgr) {
+    // The ruler is told on the machine where the power is played; a power played elsewhere
+    // (on the host, a person's at another machine) only leaves the game here.
+    IViewMgr* view = IsRemote() ? nullptr : Services().viewMgr;
+    if (view != nullptr) {
         view->ShowScreen(kScreenHighScores, fId);
         view->ShowMessage(kNoLongerInPowerText);
     }

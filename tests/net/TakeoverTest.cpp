@@ -133,6 +133,26 @@ TEST_F(Takeover, APersonsBeatenPowerIsPlayedOnByTheComputer) {
     ExpectTheComputerPlays(3, city);
 }
 
+// A person's ruler ousted (the power made another's subject): the host hands the power to the
+// computer and shows nothing of it on its own screen; the person is told at their machine.
+TEST_F(Takeover, APersonsOustedRulerIsNotMournedOnTheHostsScreen) {
+    TProxyGreatPower* proxy = Become<TProxyGreatPower>(3);
+    TCity* city = proxy->City();
+    fManager->SetSlotHolder(3, 7);
+    proxy->ChangeOverlord(1, 0);
+    ASSERT_TRUE(proxy->IsOusted());
+    IMultiplayerMgr* kept = std::exchange(Services().multiplayerMgr, fManager);
+    h.services.TakeLog();
+    proxy->CheckStillInPower();
+    Services().multiplayerMgr = kept;
+
+    ExpectTheComputerPlays(3, city);
+    for (const std::string& line : h.services.TakeLog()) {
+        EXPECT_FALSE(line.starts_with("ShowScreen 1504")) << line;
+        EXPECT_EQ(line.find("no longer in power"), std::string::npos) << line;
+    }
+}
+
 TEST_F(Takeover, TheHostsOwnBeatenPowerIsPlayedOnByTheComputerWhileTheHostWatches) {
     ExpectTheHostWatchesAfter([](THostGreatPower& own) { own.GameOver(); });
 }
