@@ -139,6 +139,7 @@ void SetOffTexts(Image& img, const ArtRequest& r, const std::function<Ink(const 
             if (LuminanceAt(img, s, 0.25) < 0.5) LightLabel(img, s.x0, s.y0, s.x1, s.y1, seed);
             break;
         case Ink::Either: MiddleLabel(img, s.x0, s.y0, s.x1, s.y1); break;
+        case Ink::Own: break;
         }
     }
 }
