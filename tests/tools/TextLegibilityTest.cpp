@@ -1011,7 +1011,8 @@ bool IsLackMark(const TemplateView& v) { return v.depth == 2 && v.className == "
 
 // Every text a building window writes, with the plate laid under it (3 pixels wider on each
 // side and 2 higher and lower, with its brass line one more), lies on the paper inside the
-// window's frame: the counts of the lowest order row came down onto the frame.
+// window's frame, wherever the window puts it: the counts of the lowest order row came down
+// onto the frame.
 TEST(BuildingWindows, EveryTextAndItsPlateLieInsideTheFrame) {
     gfx::Pack pack;
     ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
@@ -1031,6 +1032,18 @@ TEST(BuildingWindows, EveryTextAndItsPlateLieInsideTheFrame) {
             EXPECT_GE(b.top - 3, frame) << where;
             EXPECT_LE(b.right + 4, w.picture.width - frame) << where;
             EXPECT_LE(b.bottom + 3, w.picture.height - frame) << where;
+        }
+        // An order row moves its count under the end of its band: 2 pixels below the bar,
+        // anywhere from 2 left of the bar's start to 2 left of its end.
+        for (std::size_t i = 1; i < w.t->views.size(); ++i) {
+            if (TagText(w.t->views[i].tag) != "bar " || TagText(w.t->views[i - 1].tag) != "move") continue;
+            const Box& bar = w.screen.frames[i];
+            const TemplateView& count = w.t->views[i - 1];
+            const std::string where = "template " + std::to_string(w.t->number) + ", the count under the bar at (" +
+                                      std::to_string(bar.left) + ", " + std::to_string(bar.top) + ")";
+            EXPECT_GE(bar.left - 2 - 4, frame) << where;
+            EXPECT_LE(bar.right - 2 + count.width + 4, w.picture.width - frame) << where;
+            EXPECT_LE(bar.bottom + 2 + count.height + 2, w.picture.height - frame) << where; // its track may meet the frame
         }
     }
 }

@@ -231,6 +231,34 @@ void PlateClearOfMarks(Image& img, const ground::TextSpot& s, const std::vector<
     if (!cutBottom) img.rect(x0, y1 - 1, x1, y1, kBrass);
 }
 
+// An order row's count rides under the end of the row's band: the row moves it to 2 pixels
+// left of the band's end and 2 below the bar, from the bar's start to its end. A dark track
+// runs under that whole way, below the row's arrows, so the white count stands on it
+// wherever the quantity puts it.
+void CountTracks(Image& img, const ArtRequest& r) {
+    static const std::set<std::string> kRows = {"TIndustryCluster", "TRailCluster"};
+    const std::vector<ground::TextSpot> views = ground::ViewSpotsOn(r);
+    int seed = r.number;
+    for (const ground::TextSpot& bar : views) {
+        if (!kRows.count(bar.holder) || bar.tag != "bar ") continue;
+        const ground::TextSpot* count = nullptr;
+        double arrowsEnd = 0;
+        for (const ground::TextSpot& v : views) {
+            const bool sameRow = v.holder == bar.holder && std::abs(v.y0 - bar.y0) < 20 && std::abs(v.x0 - bar.x0) < 200;
+            if (!sameRow) continue;
+            if (v.tag == "move") count = &v;
+            if (v.tag == "left" || v.tag == "rght") arrowsEnd = std::max(arrowsEnd, v.y1);
+        }
+        if (!count) continue;
+        const double x0 = bar.x0 - 2, x1 = bar.x1 - 2 + (count->x1 - count->x0);
+        const double y0 = bar.y1 + 2, y1 = y0 + (count->y1 - count->y0);
+        // Where the track would reach the window's frame, the frame is its lower edge.
+        const double top = std::max(y0 - 3, arrowsEnd), bottom = std::min(y1 + 3, img.h() - 2.0);
+        panel::Wood(img, x0 - 3, top + 1, x1 + 3, bottom - 1, ++seed, kWoodDark);
+        panel::InkBox(img, x0 - 4, top, x1 + 4, bottom, kBrass);
+    }
+}
+
 // ---- What the building windows make of what ----
 //
 // Each small building window shows in its picture what the building turns into what: each
@@ -382,12 +410,12 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         const std::vector<ground::TextSpot> spots = ground::TextSpotsOn(r);
         for (const ground::TextSpot& s : spots)
             if (PlateGivesWay(s)) PlateClearOfMarks(img, s, spots, n);
+        CountTracks(img, r);
         ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
             static const std::set<std::string> kWindows = {"TIndustryView", "TTradeSchoolView", "TWarehouseView",
                                                            "TBuildingConstructionView", "TBuildingExpansionView"};
             static const std::set<std::string> kRows = {"TIndustryCluster", "TRailCluster", "TShipyardCluster"};
-            if (kRows.count(s.holder) && s.tag == "move") return ground::Ink::Light;
-            if (IsLackMark(s) || PlateGivesWay(s)) return ground::Ink::Own;
+            if (IsLackMark(s) || PlateGivesWay(s) || (kRows.count(s.holder) && s.tag == "move")) return ground::Ink::Own;
             static const std::set<std::string> kCaptions = {"name", "capT", "cost", "tex1", "tex2", "or  ", "prov", "cos1", "cos2"};
             if (!kWindows.count(s.holder)) return ground::Ink::Dark;
             const bool white = kCaptions.count(s.tag) > 0 || (s.holder == "TWarehouseView" && s.className == "TPictureNumberText");
