@@ -1108,3 +1108,26 @@ TEST(BuildingWindows, TheGroundBetweenTheViewsIsPlainPaper) {
             << "template " << w.t->number << ": a picture shows in the ground";
     }
 }
+
+// The armory writes a unit's statistics down the left of its plaque and the costs and stock
+// across its lower half; the unit's figure stands in the upper right corner, clear of them
+// (it stood in the middle, under the statistics). Every dark pixel inside the plaque's frame
+// lies in that corner.
+TEST(BuildingWindows, TheArmorysFigureStandsClearOfItsStatistics) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const Box corner{112, 0, 179, 95};
+    for (int number = 7580; number <= 7599; ++number) {
+        const std::optional<Picture> plaque = LoadPicture(pack, number);
+        ASSERT_TRUE(plaque) << number;
+        int inCorner = 0, elsewhere = 0;
+        for (int y = 6; y < plaque->height - 6; ++y)
+            for (int x = 6; x < plaque->width - 6; ++x) {
+                if (IndexLuminance(plaque->at(x, y)) >= 0.2) continue;
+                const bool inside = x >= corner.left && x < corner.right && y >= corner.top && y < corner.bottom;
+                ++(inside ? inCorner : elsewhere);
+            }
+        EXPECT_GE(inCorner, 100) << "plaque " << number << ": no figure in its corner";
+        EXPECT_EQ(elsewhere, 0) << "plaque " << number << ": something dark outside the figure's corner";
+    }
+}

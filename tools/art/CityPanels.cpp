@@ -385,12 +385,16 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         if (n == 9900) building = 10;
         if (n == 9213 || n == 9215) building = 13;
         if (n == 9209) building = 9;
-        if (n >= 7580 && n <= 7599) { // the unit plaques: an oval vignette with a figure
+        if (n >= 7580 && n <= 7599) {
+            // The unit plaques: the window writes the unit's statistics down the left and
+            // its costs and stock across the lower half, so the unit's figure stands in an
+            // oval vignette in the upper right corner, clear of them.
             Paper(img, 0, 0, r.width, r.height, n);
-            img.ellipse(r.width / 2.0, r.height / 2.0, r.width * 0.4, r.height * 0.42, kBrass);
-            img.ellipse(r.width / 2.0, r.height / 2.0, r.width * 0.37, r.height * 0.39, Lit(kPaper, 0.2));
-            Figure(img, r.width / 2.0, r.height * 0.84, r.height * 0.6, n - 7580);
-            Frame(img, 4);
+            const double cx = 145, cy = 49, rx = 27, ry = 42;
+            img.ellipse(cx, cy, rx, ry, kBrass);
+            img.ellipse(cx, cy, rx - 2.5, ry - 2.5, Lit(kPaper, 0.2));
+            Figure(img, cx, cy + ry * 0.8, ry * 1.4, n - 7580);
+            Frame(img, 2, false); // the stock's counts come down to the plaque's lower edge
         } else if (Equations().count(n)) {
             Panel(img, n, -1, true);
             DrawEquation(img, n);
