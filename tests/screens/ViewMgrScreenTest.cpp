@@ -172,6 +172,32 @@ TEST_F(ViewMgrScreenTest, TheMapScreensToolBarsShowThePowersTreasuryAndTheirHelp
     SetCountryObject(2, nullptr);
 }
 
+// The council and the diplomacy desk hold the tool bar's season and treasury too: their
+// plates stood empty.
+TEST_F(ViewMgrScreenTest, TheCouncilAndTheDesksToolBarShowTheSeasonAndTreasury) {
+    TGreatPower power;
+    power.SetCash(4200);
+    SetCountryObject(1, &power);
+    gSimMgr->fLocalPower = 1;
+    for (const std::int16_t screen : {std::int16_t{TViewMgr::kCouncilScreen}, std::int16_t{kScreenDiplomacyResolution}}) {
+        SCOPED_TRACE(screen);
+        Screen(screen, [](TView* root) {
+            auto* tool = Add<TToolBarCluster>(root, "tool", {0, 0}, {236, 34});
+            Add<TDropShadowText>(tool, "seas", {44, 7}, {94, 17});
+            Add<TDropShadowText>(tool, "trea", {141, 7}, {75, 17});
+        });
+        fVm->ShowScreen(screen, 0);
+        const auto text = [this](const char* tag) {
+            std::string out;
+            if (auto* view = dynamic_cast<TStaticText*>(Main()->FindSubView(IdOf(tag)))) view->GetText(out);
+            return out;
+        };
+        EXPECT_EQ(text("trea"), FormatMoney(4200));
+        EXPECT_EQ(text("seas"), GetSeasonName(gSimMgr->fSeason) + ", " + std::to_string(gSimMgr->CalendarYear()));
+    }
+    SetCountryObject(1, nullptr);
+}
+
 TEST_F(ViewMgrScreenTest, TheNewAdvanceScreenKeepsTheCountryOfTheScreenBelow) {
     fVm->ShowScreen(kScreenMap, 2);
     fVm->ShowScreen(kScreenNewAdvance, 17); // a technology, not a country
