@@ -290,8 +290,13 @@ void TBattleReportView::ShowTexts(const BattleReportRec& report, std::int32_t nu
     const bool aFirst = report.fFirstShown == 0;
     const std::int16_t first = aFirst ? report.fSideA : report.fSideB;
     const std::int16_t second = aFirst ? report.fSideB : report.fSideA;
-    if (auto* flag = dynamic_cast<TPicture*>(FindSubView(Tag("fflg")))) flag->SetPicture(FlagPicture(first), true);
-    if (auto* flag = dynamic_cast<TPicture*>(FindSubView(Tag("eflg")))) flag->SetPicture(FlagPicture(second), true);
+    // A great power's flag is its own picture; a minor's picture is one for every minor, so
+    // the view stands hidden and the report draws the minor's own flag in its place.
+    for (const auto& [tag, country] : {std::pair{Tag("fflg"), first}, std::pair{Tag("eflg"), second}})
+        if (auto* flag = dynamic_cast<TPicture*>(FindSubView(tag))) {
+            flag->SetPicture(FlagPicture(country), true);
+            flag->SetShown(country <= kMinorAbove, true);
+        }
 
     const std::int16_t res = ResultFor(number);
     std::string result;
@@ -349,6 +354,24 @@ void TBattleReportView::DrawBattleMarkers() {
 void TBattleReportView::Draw(const Rect& area) {
     TDiplomacyMapView::Draw(area);
     DrawBattleMarkers();
+    DrawMinorFlags();
+}
+
+void TBattleReportView::DrawMinorFlags() {
+    const BattleReportRec* report = Report(fShown);
+    if (!report) return;
+    const bool aFirst = report->fFirstShown == 0;
+    for (const auto& [tag, country] : {std::pair{Tag("fflg"), aFirst ? report->fSideA : report->fSideB},
+                                       std::pair{Tag("eflg"), aFirst ? report->fSideB : report->fSideA}}) {
+        TView* flag = FindSubView(tag);
+        if (!flag || country <= kMinorAbove) continue;
+        // The strip's flag (32 by 24) centred on the view's place (26 by 20), as the other
+        // screens draw a country's flag.
+        const Point at = flag->GetLocation();
+        const Point size = flag->GetSize();
+        DrawCountryFlag(*this, country, static_cast<std::int16_t>(at.h + (size.h - 32) / 2),
+                        static_cast<std::int16_t>(at.v + (size.v - 24) / 2));
+    }
 }
 
 std::int32_t TBattleReportView::ReportAt(Point point) const {
