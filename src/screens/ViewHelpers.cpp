@@ -14,7 +14,6 @@
 #include "gfx/ResourceMgr.h"
 #include "host/DisplayMgr.h"
 #include "port/plat/Platform.h"
-#include "screens/MacViewMgr.h"
 
 namespace {
 
@@ -103,16 +102,4 @@ std::string FatalErrorText(std::int16_t code, std::int32_t message, const char* 
 void ReportFatalError(std::int16_t code, std::int32_t message, const char* file, int line) {
     if (IViewMgr* view = Services().viewMgr) view->ShowMessage(FatalErrorText(code, message, file, line));
     Failure(code, message, file, line);
-}
-
-void DrawCountryFlag(TView& view, std::int16_t nation, std::int16_t h, std::int16_t v) {
-    constexpr std::int16_t kCountries = 23;
-    if (!gMacViewMgr || nation < 0 || nation >= kCountries) return;
-    GWorldPtr port = nullptr;
-    GetGWorld(&port, nullptr);
-    if (!port) port = GetScreenPort();
-    if (!port) return;
-    Point at{h, v};
-    view.LocalToGlobal(at);
-    gMacViewMgr->DrawFlag(port->portBits, nation, at.h, at.v);
 }

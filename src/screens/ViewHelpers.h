@@ -54,11 +54,6 @@ void WaitTicks(std::int32_t ticks);
 // Called where a consistency check fails; does nothing.
 void Debugger();
 
-// Draws the flag of country `nation` (0..22, from the view manager's flag strip, 32 by 24)
-// with its top left corner at (h, v) of `view`, into the current port; nothing for another
-// number or without the strip.
-void DrawCountryFlag(TView& view, std::int16_t nation, std::int16_t h, std::int16_t v);
-
 // The text of the fatal error report: "ERROR (code, message, line)", two line breaks,
 // "Please record this information:", a line break, then the file in single quotes, its
 // line and the build's date and time.

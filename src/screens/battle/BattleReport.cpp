@@ -38,6 +38,7 @@ constexpr std::int16_t kTextCode = 3;
 constexpr std::int32_t kGiveUpRadius = 10;
 constexpr std::int32_t kClaimedRings = 2;
 constexpr std::int16_t kMinorAbove = 6;
+constexpr std::int16_t kStripFlagWidth = 32, kStripFlagHeight = 24;
 constexpr std::int16_t kLocationEntry = 7;
 constexpr std::int16_t kFirstSideResult = 2;
 constexpr std::int16_t kSecondSideResult = 5;
@@ -364,13 +365,16 @@ void TBattleReportView::DrawMinorFlags() {
     for (const auto& [tag, country] : {std::pair{Tag("fflg"), aFirst ? report->fSideA : report->fSideB},
                                        std::pair{Tag("eflg"), aFirst ? report->fSideB : report->fSideA}}) {
         TView* flag = FindSubView(tag);
-        if (!flag || country <= kMinorAbove) continue;
-        // The strip's flag (32 by 24) centred on the view's place (26 by 20), as the other
-        // screens draw a country's flag.
+        GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fFlagStrip : nullptr;
+        if (!flag || !strip || country <= kMinorAbove || country >= kCountryCount) continue;
+        // The middle of the country's flag in the strip the other screens draw flags from
+        // (32 by 24 a flag), as large as the view.
         const Point at = flag->GetLocation();
         const Point size = flag->GetSize();
-        DrawCountryFlag(*this, country, static_cast<std::int16_t>(at.h + (size.h - 32) / 2),
-                        static_cast<std::int16_t>(at.v + (size.v - 24) / 2));
+        const auto left = static_cast<std::int16_t>(country * kStripFlagWidth + (kStripFlagWidth - size.h) / 2);
+        const auto top = static_cast<std::int16_t>((kStripFlagHeight - size.v) / 2);
+        CopyWorldPart(*this, strip, Rect{left, top, static_cast<std::int16_t>(left + size.h), static_cast<std::int16_t>(top + size.v)},
+                      Rect{at.h, at.v, static_cast<std::int16_t>(at.h + size.h), static_cast<std::int16_t>(at.v + size.v)}, true);
     }
 }
 

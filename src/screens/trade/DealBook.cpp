@@ -111,6 +111,17 @@ void DrawTextAt(const std::string& text, std::int32_t h, std::int32_t v) {
     DrawString(text);
 }
 
+// The flag of the nation at (h, v) of the current port (the strip of the flags).
+void DrawFlag(TView& view, std::int16_t nation, std::int16_t h, std::int16_t v) {
+    if (!gMacViewMgr || nation < 0 || nation >= kCountries) return;
+    GWorldPtr port = nullptr;
+    GetGWorld(&port, nullptr);
+    if (!port) port = GetScreenPort();
+    if (!port) return;
+    Point at{h, v};
+    view.LocalToGlobal(at);
+    gMacViewMgr->DrawFlag(port->portBits, nation, at.h, at.v);
+}
 
 } // namespace
 
@@ -360,11 +371,11 @@ void TTradeOfferNationView::Draw(const Rect&) {
                                                                   [](TLongList* list) { FreeObject(list); });
     const std::int32_t shown = buyers ? std::min<std::int32_t>(buyers->Count(), 7) : 0;
     for (std::int32_t i = 1; i <= shown; ++i)
-        DrawCountryFlag(*this, static_cast<std::int16_t>(buyers->At(i)), static_cast<std::int16_t>((i - 1) * 32), 12);
+        DrawFlag(*this, static_cast<std::int16_t>(buyers->At(i)), static_cast<std::int16_t>((i - 1) * 32), 12);
 }
 
 void TTradeBidNationView::Draw(const Rect&) {
-    DrawCountryFlag(*this, fNation, 0, 0);
+    DrawFlag(*this, fNation, 0, 0);
     UseTextStyle(0, 12, 3);
     DrawTextAt(NationName(fNation), 40, 12);
     if (fNation >= kGreatPowers || !gSimMgr || gSimMgr->fPhaseRunning != kTradePhase) return;
