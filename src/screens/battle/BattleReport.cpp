@@ -365,9 +365,9 @@ void TBattleReportView::DrawMinorFlags() {
     for (const auto& [tag, country] : {std::pair{Tag("fflg"), aFirst ? report->fSideA : report->fSideB},
                                        std::pair{Tag("eflg"), aFirst ? report->fSideB : report->fSideA}}) {
         TView* flag = FindSubView(tag);
-        GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fFlagStrip : nullptr;
+        GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fFlagStrip2 : nullptr;
         if (!flag || !strip || country <= kMinorAbove || country >= kCountryCount) continue;
-        // The middle of the country's flag in the strip the other screens draw flags from
+        // The middle of the country's national flag in the strip the other screens draw flags from
         // (32 by 24 a flag), as large as the view.
         const Point at = flag->GetLocation();
         const Point size = flag->GetSize();

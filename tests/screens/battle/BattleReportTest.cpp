@@ -309,7 +309,7 @@ TEST_F(BattleReportMarkers, TheCurrentMarkerShowsItsSecondCellAndBlinksDrawnAtOn
 // the one picture (a star) for all of them.
 TEST_F(BattleReportMarkers, AMinorsSideShowsItsOwnFlag) {
     constexpr int kFlagWidth = 32, kFlagHeight = 24;
-    fSprites.fFlagStrip = PaintedWorld(23 * kFlagWidth, kFlagHeight, [](int x, int) -> std::uint8_t { return 40 + x / kFlagWidth; });
+    fSprites.fFlagStrip2 = PaintedWorld(23 * kFlagWidth, kFlagHeight, [](int x, int) -> std::uint8_t { return 40 + x / kFlagWidth; });
     const struct {
         const char* tag;
         Point at;
