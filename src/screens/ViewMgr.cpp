@@ -379,11 +379,18 @@ void TViewMgr::SetUpScreen(std::int16_t screen, std::int16_t param, bool refresh
     case kScreenTransport: SetUpTransportScreen(fScreenParam); break;
     case kCouncilScreen:
         UseScreenInfoBar(5, 0);
+        // Its tool bar's season and treasury, as on every screen whose tool bar holds them.
+        ToolbarShowsTreasury(Tag("tool"), LocalGreatPower(), true);
         if (auto* council = dynamic_cast<TCouncilView*>(FindMainSubview(kMainViewId))) council->StartVoteCount();
         break;
     // The report's map makes its info bar current in its own colours.
     case kScreenBattleReport: break;
     case kScreenDiplomacyResolution:
+        ToolbarShowsTreasury(Tag("tool"), LocalGreatPower(), true); // the desk's season and treasury
+        RedrawMainView();
+        UseScreenInfoBar();
+        Help(kMainViewId, "");
+        break;
     case kScreenTradeResolution:
         RedrawMainView();
         UseScreenInfoBar();

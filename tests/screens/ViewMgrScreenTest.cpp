@@ -61,6 +61,13 @@ protected:
     }
 };
 
+// The text of a static text under `root`; empty without one.
+std::string TextOf(TView* root, const char* tag) {
+    std::string out;
+    if (auto* view = dynamic_cast<TStaticText*>(root->FindSubView(IdOf(tag)))) view->GetText(out);
+    return out;
+}
+
 TEST_F(ViewMgrScreenTest, AScreenIsBuiltIntoInclSetUpAndAnnouncedToTheHelpManager) {
     fVm->ShowScreen(kScreenDiplomacy, 3);
 
@@ -156,20 +163,36 @@ TEST_F(ViewMgrScreenTest, TheMapScreensToolBarsShowThePowersTreasuryAndTheirHelp
     gSimMgr->fLocalPower = 2;
     gSimMgr->fFlags = 0;
     fVm->ShowScreen(kScreenMap, 2);
-    const auto text = [this](const char* tag) {
-        std::string out;
-        if (auto* view = dynamic_cast<TStaticText*>(Main()->FindSubView(IdOf(tag)))) view->GetText(out);
-        return out;
-    };
-    EXPECT_EQ(text("trea"), FormatMoney(5000));
-    EXPECT_EQ(text("seas"), GetSeasonName(gSimMgr->fSeason) + ", " + std::to_string(gSimMgr->CalendarYear()));
+    EXPECT_EQ(TextOf(Main(), "trea"), FormatMoney(5000));
+    EXPECT_EQ(TextOf(Main(), "seas"), GetSeasonName(gSimMgr->fSeason) + ", " + std::to_string(gSimMgr->CalendarYear()));
     EXPECT_EQ(Main()->FindSubView(IdOf("quer"))->GetHelpText(), "Query help") << "the tool bar's help";
     EXPECT_EQ(Main()->FindSubView(IdOf("trad"))->GetHelpText(), "Trade not visited") << "the map's own help wins";
 
     power.SetCash(7500);
     fVm->RefreshToolBar();
-    EXPECT_EQ(text("trea"), FormatMoney(7500));
+    EXPECT_EQ(TextOf(Main(), "trea"), FormatMoney(7500));
     SetCountryObject(2, nullptr);
+}
+
+// The council and the diplomacy desk hold the tool bar's season and treasury too: their
+// plates stood empty.
+TEST_F(ViewMgrScreenTest, TheCouncilAndTheDesksToolBarShowTheSeasonAndTreasury) {
+    TGreatPower power;
+    power.SetCash(4200);
+    SetCountryObject(1, &power);
+    gSimMgr->fLocalPower = 1;
+    for (const std::int16_t screen : {std::int16_t{TViewMgr::kCouncilScreen}, std::int16_t{kScreenDiplomacyResolution}}) {
+        SCOPED_TRACE(screen);
+        Screen(screen, [](TView* root) {
+            auto* tool = Add<TToolBarCluster>(root, "tool", {0, 0}, {236, 34});
+            Add<TDropShadowText>(tool, "seas", {44, 7}, {94, 17});
+            Add<TDropShadowText>(tool, "trea", {141, 7}, {75, 17});
+        });
+        fVm->ShowScreen(screen, 0);
+        EXPECT_EQ(TextOf(Main(), "trea"), FormatMoney(4200));
+        EXPECT_EQ(TextOf(Main(), "seas"), GetSeasonName(gSimMgr->fSeason) + ", " + std::to_string(gSimMgr->CalendarYear()));
+    }
+    SetCountryObject(1, nullptr);
 }
 
 TEST_F(ViewMgrScreenTest, TheNewAdvanceScreenKeepsTheCountryOfTheScreenBelow) {

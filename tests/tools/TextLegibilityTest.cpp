@@ -981,3 +981,153 @@ TEST(ButtonFaces, TheStatusReportsGroundShowsEveryTabApartFromTheChosenLook) {
     }
     EXPECT_EQ(tabs, 10);
 }
+
+namespace {
+
+// The small building windows (a content view that is a TIndustryView or TTradeSchoolView):
+// the template laid out in the window's coordinates and the window's picture.
+struct BuildingWindow {
+    const ViewTemplate* t;
+    Screen screen;
+    Picture picture;
+};
+std::vector<BuildingWindow> BuildingWindows(const gfx::Pack& pack, const std::vector<ViewTemplate>& all) {
+    std::vector<BuildingWindow> windows;
+    for (const ViewTemplate& t : all) {
+        if (t.views.size() < 2) continue;
+        const TemplateView& content = t.views[1];
+        if (content.className != "TIndustryView" && content.className != "TTradeSchoolView") continue;
+        std::optional<Picture> picture = LoadPicture(pack, content.picture);
+        EXPECT_TRUE(picture) << "picture " << content.picture << " of template " << t.number;
+        if (picture) windows.push_back({&t, Lay(t), *picture});
+    }
+    return windows;
+}
+
+// A lack mark: a text of 14 by 14 that the window's content view holds itself.
+bool IsLackMark(const TemplateView& v) { return v.depth == 2 && v.className == "TStaticText" && v.width == 14 && v.height == 14; }
+
+} // namespace
+
+// Every text a building window writes, with the plate laid under it (3 pixels wider on each
+// side and 2 higher and lower, with its brass line one more), lies on the paper inside the
+// window's frame, wherever the window puts it: the counts of the lowest order row came down
+// onto the frame.
+TEST(BuildingWindows, EveryTextAndItsPlateLieInsideTheFrame) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const std::vector<ViewTemplate> all = AllTemplates();
+    const std::vector<BuildingWindow> windows = BuildingWindows(pack, all);
+    ASSERT_GE(windows.size(), 12u);
+    for (const BuildingWindow& w : windows) {
+        // The frame's width: the dark wood from the left edge in along the middle row.
+        int frame = 0;
+        while (frame < w.picture.width / 2 && IndexLuminance(w.picture.at(frame, w.picture.height / 2)) < 0.3) ++frame;
+        ASSERT_GT(frame, 0) << "template " << w.t->number << " has no frame";
+        for (const Text& text : w.screen.texts) {
+            const Box& b = text.box;
+            const std::string where = "template " + std::to_string(w.t->number) + ", text " + text.what + " at (" +
+                                      std::to_string(b.left) + ", " + std::to_string(b.top) + ")";
+            EXPECT_GE(b.left - 4, frame) << where;
+            EXPECT_GE(b.top - 3, frame) << where;
+            EXPECT_LE(b.right + 4, w.picture.width - frame) << where;
+            EXPECT_LE(b.bottom + 3, w.picture.height - frame) << where;
+        }
+        // An order row moves its count under the end of its band: 2 pixels below the bar,
+        // anywhere from 2 left of the bar's start to 2 left of its end.
+        for (std::size_t i = 1; i < w.t->views.size(); ++i) {
+            if (TagText(w.t->views[i].tag) != "bar " || TagText(w.t->views[i - 1].tag) != "move") continue;
+            const Box& bar = w.screen.frames[i];
+            const TemplateView& count = w.t->views[i - 1];
+            const std::string where = "template " + std::to_string(w.t->number) + ", the count under the bar at (" +
+                                      std::to_string(bar.left) + ", " + std::to_string(bar.top) + ")";
+            EXPECT_GE(bar.left - 2 - 4, frame) << where;
+            EXPECT_LE(bar.right - 2 + count.width + 4, w.picture.width - frame) << where;
+            EXPECT_LE(bar.bottom + 2 + count.height + 2, w.picture.height - frame) << where; // its track may meet the frame
+        }
+    }
+}
+
+// A lack mark (a red "X" the window shows when the city lacks an input) lies on plain paper:
+// no plate of a caption beside it, no picture and no ink under it; and the input it stands
+// for is drawn just left of it, part of the building's equation. The money marks of the
+// training school stand beside the cost the window writes instead.
+TEST(BuildingWindows, EachLackMarkLiesOnPaperRightOfItsInput) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const std::vector<ViewTemplate> all = AllTemplates();
+    int marks = 0;
+    for (const BuildingWindow& w : BuildingWindows(pack, all)) {
+        for (std::size_t i = 0; i < w.t->views.size(); ++i) {
+            const TemplateView& v = w.t->views[i];
+            if (!IsLackMark(v)) continue;
+            ++marks;
+            const Box& b = w.screen.frames[i];
+            const std::string where = "template " + std::to_string(w.t->number) + ", mark \"" + TagText(v.tag) + "\" at (" +
+                                      std::to_string(b.left) + ", " + std::to_string(b.top) + ")";
+            double darkest = 1;
+            for (int y = b.top; y < b.bottom; ++y)
+                for (int x = b.left; x < b.right; ++x) darkest = std::min(darkest, IndexLuminance(w.picture.at(x, y)));
+            EXPECT_GT(darkest, 0.4) << where << ": something dark lies under the mark";
+            if (TagText(v.tag).rfind("mon", 0) == 0) continue;
+            // The input's outline and colours set it off from the paper under the mark.
+            const double paper = IndexLuminance(w.picture.at(b.left + 1, b.top + 1));
+            int inked = 0;
+            for (int y = b.top - 16; y < b.top + 4; ++y)
+                for (int x = b.left - 21; x < b.left - 1; ++x) inked += Contrast(IndexLuminance(w.picture.at(x, y)), paper) >= 3;
+            EXPECT_GE(inked, 25) << where << ": no input drawn left of it";
+        }
+    }
+    EXPECT_GE(marks, 20);
+}
+
+// The ground of a building window is plain paper: between the parts the window shows (its
+// views and the plates under its texts) no picture shows through, such as a faint building.
+TEST(BuildingWindows, TheGroundBetweenTheViewsIsPlainPaper) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const std::vector<ViewTemplate> all = AllTemplates();
+    for (const BuildingWindow& w : BuildingWindows(pack, all)) {
+        if (w.t->views[1].className == "TTradeSchoolView") continue; // its equations stand between its rows
+        const int margin = 16; // the frame and the paper's shaded edge
+        std::vector<double> ground;
+        for (int y = margin; y < w.picture.height - margin; ++y)
+            for (int x = margin; x < w.picture.width - margin; ++x) {
+                bool free = true;
+                for (std::size_t i = 2; i < w.screen.frames.size() && free; ++i) {
+                    const Box& f = w.screen.frames[i];
+                    free = x < f.left - 5 || x >= f.right + 5 || y < f.top - 4 || y >= f.bottom + 4;
+                }
+                if (free) ground.push_back(IndexLuminance(w.picture.at(x, y)));
+            }
+        ASSERT_GT(ground.size(), 100u) << "template " << w.t->number;
+        std::sort(ground.begin(), ground.end());
+        const double paper = ground[ground.size() / 2];
+        // The darkest fiftieth of the ground stays close to the paper's own shade.
+        EXPECT_LT(Contrast(paper, ground[ground.size() / 50]), 1.35)
+            << "template " << w.t->number << ": a picture shows in the ground";
+    }
+}
+
+// The armory writes a unit's statistics down the left of its plaque and the costs and stock
+// across its lower half; the unit's figure stands in the upper right corner, clear of them
+// (it stood in the middle, under the statistics). Every dark pixel inside the plaque's frame
+// lies in that corner.
+TEST(BuildingWindows, TheArmorysFigureStandsClearOfItsStatistics) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const Box corner{112, 0, 179, 95};
+    for (int number = 7580; number <= 7599; ++number) {
+        const std::optional<Picture> plaque = LoadPicture(pack, number);
+        ASSERT_TRUE(plaque) << number;
+        int inCorner = 0, elsewhere = 0;
+        for (int y = 6; y < plaque->height - 6; ++y)
+            for (int x = 6; x < plaque->width - 6; ++x) {
+                if (IndexLuminance(plaque->at(x, y)) >= 0.2) continue;
+                const bool inside = x >= corner.left && x < corner.right && y >= corner.top && y < corner.bottom;
+                ++(inside ? inCorner : elsewhere);
+            }
+        EXPECT_GE(inCorner, 100) << "plaque " << number << ": no figure in its corner";
+        EXPECT_EQ(elsewhere, 0) << "plaque " << number << ": something dark outside the figure's corner";
+    }
+}

@@ -44,9 +44,9 @@ void Paper(Image& img, double x0, double y0, double x1, double y1, int seed, Rgb
     img.texture(x0, y0, x1, y1, 2, 0.025, seed + 1);
 }
 
-// A wooden frame `t` wide around the whole picture, brass at the corners, a ruled ink line
-// inside it.
-void Frame(Image& img, int thickness) {
+// A wooden frame `t` wide around the whole picture, brass at the corners, and unless
+// `ruled` is false a ruled ink line inside it.
+void Frame(Image& img, int thickness, bool ruled = true) {
     const double t = thickness;
     const double w = img.w(), h = img.h();
     auto side = [&](std::vector<Pt> pts, double light) {
@@ -58,6 +58,7 @@ void Frame(Image& img, int thickness) {
     side({{0, h}, {t, h - t}, {w - t, h - t}, {w, h}}, -0.5);
     for (const Pt c : {Pt{0, 0}, Pt{w - t * 1.6, 0}, Pt{0, h - t * 1.6}, Pt{w - t * 1.6, h - t * 1.6}})
         img.rect(c.x, c.y, c.x + t * 1.6, c.y + t * 1.6, kBrass);
+    if (!ruled) return;
     img.line({t + 3.0, t + 3.0}, {w - t - 3, t + 3.0}, 1, kInkFaint, 1, true);
     img.line({t + 3.0, h - t - 3}, {w - t - 3, h - t - 3}, 1, kInkFaint, 1, true);
     img.line({t + 3.0, t + 3.0}, {t + 3.0, h - t - 3}, 1, kInkFaint, 1, true);
@@ -65,9 +66,10 @@ void Frame(Image& img, int thickness) {
 }
 
 // A window's background: paper in a frame, with a faint engraving of `building` in the
-// upper part when one is given.
-void Panel(Image& img, int seed, int building = -1) {
-    const int t = img.w() < 200 ? 4 : 6;
+// upper part when one is given. A window whose rows reach down to its lower edge has a
+// narrow frame without the ruled line, so that the counts it writes there lie on the paper.
+void Panel(Image& img, int seed, int building = -1, bool narrow = false) {
+    const int t = narrow ? 2 : img.w() < 200 ? 4 : 6;
     Paper(img, 0, 0, img.w(), img.h(), seed);
     if (building >= 0) {
         Image scene(img.w(), img.h());
@@ -80,7 +82,7 @@ void Panel(Image& img, int seed, int building = -1) {
                     img.paint(x, y, Mix(kInkFaint, kPaper, v), 0.3);
                 }
     }
-    Frame(img, t);
+    Frame(img, t, !narrow);
 }
 
 enum Glyph { kNone, kUp, kDown, kLeft, kRight, kDot };
@@ -195,6 +197,156 @@ void UniversityCountIcons(Image& img) {
     img.over(icons);
 }
 
+// A mark of what a building window lacks: a text of 14 by 14 that the window's content
+// view holds itself (a red "X").
+bool IsLackMark(const ground::TextSpot& s) {
+    return (s.holder == "TIndustryView" || s.holder == "TTradeSchoolView") && s.className == "TStaticText" &&
+           s.x1 - s.x0 == 14 && s.y1 - s.y0 == 14;
+}
+
+// The white captions of a building window that stand beside its marks: the "or" and the
+// training school's costs.
+bool PlateGivesWay(const ground::TextSpot& s) {
+    return (s.holder == "TIndustryView" && s.tag == "or  ") || (s.holder == "TTradeSchoolView" && (s.tag == "cos1" || s.tag == "cos2"));
+}
+
+// A dark plate under caption `s` as the ground's labels lay it, cut back at its lower or
+// right side (whichever loses less) where it would reach into a mark's box; a cut side has
+// no brass line, so the plate ends flush above or left of the mark.
+void PlateClearOfMarks(Image& img, const ground::TextSpot& s, const std::vector<ground::TextSpot>& spots, int seed) {
+    double x0 = s.x0 - 4, y0 = s.y0 - 3, x1 = s.x1 + 4, y1 = s.y1 + 3;
+    bool cutRight = false, cutBottom = false;
+    for (const ground::TextSpot& m : spots) {
+        if (!IsLackMark(m) || m.x0 >= x1 || m.x1 <= x0 || m.y0 >= y1 || m.y1 <= y0) continue;
+        const double bottomLoss = m.y0 > s.y0 ? (y1 - m.y0) * (x1 - x0) : 1e9;
+        const double rightLoss = m.x0 > s.x0 ? (x1 - m.x0) * (y1 - y0) : 1e9;
+        if (bottomLoss <= rightLoss) y1 = m.y0, cutBottom = true;
+        else x1 = m.x0, cutRight = true;
+    }
+    panel::Wood(img, x0 + 1, y0 + 1, cutRight ? x1 : x1 - 1, cutBottom ? y1 : y1 - 1, seed, kWoodDark);
+    if (!cutRight && !cutBottom) panel::Bevel(img, x0 + 1, y0 + 1, x1 - 1, y1 - 1, 1, false);
+    img.rect(x0, y0, x1, y0 + 1, kBrass);
+    img.rect(x0, y0, x0 + 1, y1, kBrass);
+    if (!cutRight) img.rect(x1 - 1, y0, x1, y1, kBrass);
+    if (!cutBottom) img.rect(x0, y1 - 1, x1, y1, kBrass);
+}
+
+// An order row's count rides under the end of the row's band: the row moves it to 2 pixels
+// left of the band's end and 2 below the bar, from the bar's start to its end. A dark track
+// runs under that whole way, below the row's arrows, so the white count stands on it
+// wherever the quantity puts it.
+void CountTracks(Image& img, const ArtRequest& r) {
+    static const std::set<std::string> kRows = {"TIndustryCluster", "TRailCluster"};
+    const std::vector<ground::TextSpot> views = ground::ViewSpotsOn(r);
+    int seed = r.number;
+    for (const ground::TextSpot& bar : views) {
+        if (!kRows.count(bar.holder) || bar.tag != "bar ") continue;
+        const ground::TextSpot* count = nullptr;
+        double arrowsEnd = 0;
+        for (const ground::TextSpot& v : views) {
+            const bool sameRow = v.holder == bar.holder && std::abs(v.y0 - bar.y0) < 20 && std::abs(v.x0 - bar.x0) < 200;
+            if (!sameRow) continue;
+            if (v.tag == "move") count = &v;
+            if (v.tag == "left" || v.tag == "rght") arrowsEnd = std::max(arrowsEnd, v.y1);
+        }
+        if (!count) continue;
+        const double x0 = bar.x0 - 2, x1 = bar.x1 - 2 + (count->x1 - count->x0);
+        const double y0 = bar.y1 + 2, y1 = y0 + (count->y1 - count->y0);
+        // Where the track would reach the window's frame, the frame is its lower edge.
+        const double top = std::max(y0 - 3, arrowsEnd), bottom = std::min(y1 + 3, img.h() - 2.0);
+        panel::Wood(img, x0 - 3, top + 1, x1 + 3, bottom - 1, ++seed, kWoodDark);
+        panel::InkBox(img, x0 - 4, top, x1 + 4, bottom, kBrass);
+    }
+}
+
+// ---- What the building windows make of what ----
+//
+// Each small building window shows in its picture what the building turns into what: each
+// input just left of the mark the window shows over it when the city lacks it (the window
+// writes the marks, a red "X", in boxes of 14 pixels), plus signs between the inputs, an
+// equals sign and what the building makes. A window that makes one of two things, or takes
+// one of two inputs, writes "or" between them itself.
+enum EquationPart : int { kPlus = -1, kEquals = -2, kWorker = -3, kTrained = -4, kExpert = -5, kPower = -6, kWagon = -7,
+                          kFamily = -8 };
+struct EquationItem {
+    int part; // a commodity (0..22) or one of the parts above
+    double x, y;
+    double size = 20;
+};
+const std::map<int, std::vector<EquationItem>>& Equations() {
+    // Commodities: 0 cotton, 1 wool, 2 timber, 3 coal, 4 iron, 6 oil, 7 food, 8 fabric,
+    // 9 lumber, 10 paper, 11 steel, 12 fuel, 13 clothing, 14 furniture, 15 hardware, 16 arms,
+    // 17 grain, 18 produce, 19 fish, 20 livestock.
+    static const std::map<int, std::vector<EquationItem>> equations = {
+        {9200, {{kWorker, 43, 53}, {kPlus, 87, 63}, {0, 98, 53}, {1, 175, 53}, {kEquals, 220, 63}, {8, 229, 53}}},
+        {9201, {{kWorker, 67, 53}, {kPlus, 120, 63}, {8, 134, 53}, {kEquals, 190, 63}, {13, 204, 53}}},
+        {9202, {{kWorker, 54, 57}, {kPlus, 94, 66}, {3, 105, 57}, {kPlus, 144, 66}, {4, 149, 57}, {kEquals, 196, 66}, {11, 208, 57}}},
+        {9203, {{kWorker, 43, 53}, {kPlus, 91, 63}, {11, 103, 53}, {kEquals, 150, 63}, {15, 161, 53}, {16, 221, 53}}},
+        {9204, {{kWorker, 42, 53}, {kPlus, 89, 63}, {2, 100, 53}, {kEquals, 148, 63}, {9, 159, 53}, {10, 221, 53}}},
+        {9205, {{kWorker, 64, 53}, {kPlus, 117, 63}, {9, 129, 53}, {kEquals, 183, 63}, {14, 197, 53}}},
+        {9206, {{kWorker, 65, 53}, {kPlus, 118, 63}, {6, 132, 53}, {kEquals, 186, 63}, {12, 199, 53}}},
+        {9211, {{12, 24, 48}, {kEquals, 80, 58}, {kPower, 96, 48}}},
+        {9212, {{kWorker, 34, 67}, {kPlus, 74, 77}, {17, 79, 67}, {kPlus, 120, 77}, {18, 126, 67}, {kPlus, 165, 77}, {20, 176, 49},
+                {19, 175, 85}, {kEquals, 220, 77}, {7, 229, 67}}},
+        {9214, {{kWorker, 51, 50}, {kPlus, 95, 60}, {11, 103, 50}, {kPlus, 146, 60}, {9, 153, 50}, {kEquals, 198, 60}, {kWagon, 208, 50}}},
+        {9216, {{7, 52, 53}, {kPlus, 95, 63}, {13, 103, 53}, {kPlus, 139, 63}, {14, 144, 53}, {kEquals, 190, 63}, {kFamily, 200, 53}}},
+        // The training school: an untrained worker, paper and money make a trained worker; a
+        // trained one, twice the paper and more money an expert. The money is the cost the
+        // window writes; the row that orders the training is below each equation. Under the
+        // name, where the window's help spots for the three grades stand, the three grades.
+        {9209, {{kWorker, 38, 118}, {kPlus, 82, 128}, {10, 95, 118}, {kPlus, 131, 128}, {kEquals, 212, 128}, {kTrained, 225, 118},
+                {kTrained, 38, 200}, {kPlus, 82, 210}, {10, 100, 196}, {10, 106, 202}, {kPlus, 139, 210}, {kEquals, 212, 210},
+                {kExpert, 225, 200}, {kWorker, 27, 74, 15}, {kTrained, 98, 74, 15}, {kExpert, 197, 74, 15}}},
+    };
+    return equations;
+}
+
+void DrawEquationPart(Image& img, const EquationItem& item) {
+    const double x = item.x, y = item.y, s = item.size;
+    switch (item.part) {
+    case kPlus:
+        img.rect(x - 4, y - 1, x + 4, y + 1, kInk);
+        img.rect(x - 1, y - 4, x + 1, y + 4, kInk);
+        break;
+    case kEquals:
+        img.rect(x - 4, y - 3, x + 4, y - 1, kInk);
+        img.rect(x - 4, y + 1, x + 4, y + 3, kInk);
+        break;
+    case kWorker: Figure(img, x + s / 2, y + s, s, 1); break;
+    case kTrained: Figure(img, x + s / 2, y + s, s, 3); break;
+    case kExpert: Figure(img, x + s / 2, y + s, s, 5); break;
+    case kFamily:
+        Figure(img, x + s * 0.3, y + s, s, 1);
+        Figure(img, x + s * 0.8, y + s, s * 0.7, 5);
+        break;
+    case kPower: // a bolt of lightning
+        img.polygon({{x + 12, y}, {x + 3, y + 11}, {x + 9, y + 11}, {x + 6, y + 20}, {x + 17, y + 7}, {x + 11, y + 7}, {x + 15, y}},
+                    {240, 200, 60});
+        break;
+    case kWagon: // a goods wagon on its wheels
+        img.rect(x + 1, y + 6, x + s - 1, y + 15, {120, 70, 40});
+        img.rect(x + 1, y + 6, x + s - 1, y + 8, Lit({120, 70, 40}, 0.5));
+        img.disc(x + 5, y + 17, 2.5, kInk);
+        img.disc(x + s - 5, y + 17, 2.5, kInk);
+        break;
+    default: DrawCommodity(img, item.part, x, y, s / 24); break;
+    }
+}
+
+// The equation of window picture `n` over its ground, outlined in ink; nothing for a
+// picture that shows none.
+void DrawEquation(Image& img, int n) {
+    const auto found = Equations().find(n);
+    if (found == Equations().end()) return;
+    Image parts(img.w(), img.h());
+    for (const EquationItem& item : found->second)
+        if (item.part != kPlus && item.part != kEquals) DrawEquationPart(parts, item);
+    parts.outline(kInk);
+    img.over(parts);
+    for (const EquationItem& item : found->second)
+        if (item.part == kPlus || item.part == kEquals) DrawEquationPart(img, item);
+}
+
 // Which pair a button is in: numbers count in pairs (released, pressed) from the first.
 int PairIndex(int number, int first) { return (number - first) / 2; }
 
@@ -233,12 +385,19 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         if (n == 9900) building = 10;
         if (n == 9213 || n == 9215) building = 13;
         if (n == 9209) building = 9;
-        if (n >= 7580 && n <= 7599) { // the unit plaques: an oval vignette with a figure
+        if (n >= 7580 && n <= 7599) {
+            // The unit plaques: the window writes the unit's statistics down the left and
+            // its costs and stock across the lower half, so the unit's figure stands in an
+            // oval vignette in the upper right corner, clear of them.
             Paper(img, 0, 0, r.width, r.height, n);
-            img.ellipse(r.width / 2.0, r.height / 2.0, r.width * 0.4, r.height * 0.42, kBrass);
-            img.ellipse(r.width / 2.0, r.height / 2.0, r.width * 0.37, r.height * 0.39, Lit(kPaper, 0.2));
-            Figure(img, r.width / 2.0, r.height * 0.84, r.height * 0.6, n - 7580);
-            Frame(img, 4);
+            const double cx = 145, cy = 49, rx = 27, ry = 42;
+            img.ellipse(cx, cy, rx, ry, kBrass);
+            img.ellipse(cx, cy, rx - 2.5, ry - 2.5, Lit(kPaper, 0.2));
+            Figure(img, cx, cy + ry * 0.8, ry * 1.4, n - 7580);
+            Frame(img, 2, false); // the stock's counts come down to the plaque's lower edge
+        } else if (Equations().count(n)) {
+            Panel(img, n, -1, true);
+            DrawEquation(img, n);
         } else
             Panel(img, n, building);
         if (n == 9900) UniversityCountIcons(img);
@@ -250,11 +409,17 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         // The building windows write their captions, the warehouse its stocks and the order
         // rows their amounts in white, their warnings and the marks of what is lacking in red;
         // the armory's counts are dark.
+        // The marks of what is lacking keep the paper under them: a plate of a caption beside
+        // a mark gives way to it.
+        const std::vector<ground::TextSpot> spots = ground::TextSpotsOn(r);
+        for (const ground::TextSpot& s : spots)
+            if (PlateGivesWay(s)) PlateClearOfMarks(img, s, spots, n);
+        CountTracks(img, r);
         ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
             static const std::set<std::string> kWindows = {"TIndustryView", "TTradeSchoolView", "TWarehouseView",
                                                            "TBuildingConstructionView", "TBuildingExpansionView"};
             static const std::set<std::string> kRows = {"TIndustryCluster", "TRailCluster", "TShipyardCluster"};
-            if (kRows.count(s.holder) && s.tag == "move") return ground::Ink::Light;
+            if (IsLackMark(s) || PlateGivesWay(s) || (kRows.count(s.holder) && s.tag == "move")) return ground::Ink::Own;
             static const std::set<std::string> kCaptions = {"name", "capT", "cost", "tex1", "tex2", "or  ", "prov", "cos1", "cos2"};
             if (!kWindows.count(s.holder)) return ground::Ink::Dark;
             const bool white = kCaptions.count(s.tag) > 0 || (s.holder == "TWarehouseView" && s.className == "TPictureNumberText");

@@ -50,7 +50,7 @@ struct Frame {
     bool holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-void AddSpotsOf(const ViewTemplate& t, int picture, std::vector<TextSpot>& out) {
+void AddSpotsOf(const ViewTemplate& t, int picture, std::vector<TextSpot>& out, bool everyView = false) {
     std::vector<Frame> frames;
     std::vector<std::string> classes;
     std::vector<bool> shown;
@@ -77,7 +77,7 @@ void AddSpotsOf(const ViewTemplate& t, int picture, std::vector<TextSpot>& out) 
         // A screen's info bar ("curs") has no text in its template, but the program writes
         // the help of whatever lies under the pointer in it.
         const bool infoBar = v.className == "TInfoBarText" && TagText(v.tag) == "curs";
-        if (!v.Has(kSettingText) && !infoBar) continue;
+        if (!v.Has(kSettingText) && !infoBar && !everyView) continue;
         const int mx = (at.left + at.right) / 2, my = (at.top + at.bottom) / 2;
         const Placed* under = nullptr;
         for (const Placed& p : pictures)
@@ -106,6 +106,13 @@ std::vector<TextSpot> TextSpotsOn(const ArtRequest& r) {
     std::vector<TextSpot> spots;
     if (r.assets.empty()) return spots;
     for (const ViewTemplate& t : Templates(r.assets)) AddSpotsOf(t, r.number, spots);
+    return spots;
+}
+
+std::vector<TextSpot> ViewSpotsOn(const ArtRequest& r) {
+    std::vector<TextSpot> spots;
+    if (r.assets.empty()) return spots;
+    for (const ViewTemplate& t : Templates(r.assets)) AddSpotsOf(t, r.number, spots, true);
     return spots;
 }
 
@@ -139,6 +146,7 @@ void SetOffTexts(Image& img, const ArtRequest& r, const std::function<Ink(const 
             if (LuminanceAt(img, s, 0.25) < 0.5) LightLabel(img, s.x0, s.y0, s.x1, s.y1, seed);
             break;
         case Ink::Either: MiddleLabel(img, s.x0, s.y0, s.x1, s.y1); break;
+        case Ink::Own: break;
         }
     }
 }

@@ -26,8 +26,12 @@ struct TextSpot {
 // Empty without the assets folder; GenError when a template cannot be read.
 std::vector<TextSpot> TextSpotsOn(const ArtRequest& r);
 
-// How a text is drawn: dark, light, or either way (a list that shows its chosen line light).
-enum class Ink { Dark, Light, Either };
+// Every view of a template over the picture, text or not, placed as TextSpotsOn places texts.
+std::vector<TextSpot> ViewSpotsOn(const ArtRequest& r);
+
+// How a text is drawn: dark, light, or either way (a list that shows its chosen line light);
+// Own: the picture lays the text's ground itself.
+enum class Ink { Dark, Light, Either, Own };
 
 // Lays a label under each text whose ground does not set it off: a paper label under a dark
 // text, a dark plate under a light one, a plate of middle tone under one drawn either way.

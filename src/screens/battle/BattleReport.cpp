@@ -38,6 +38,7 @@ constexpr std::int16_t kTextCode = 3;
 constexpr std::int32_t kGiveUpRadius = 10;
 constexpr std::int32_t kClaimedRings = 2;
 constexpr std::int16_t kMinorAbove = 6;
+constexpr std::int16_t kStripFlagWidth = 32, kStripFlagHeight = 24;
 constexpr std::int16_t kLocationEntry = 7;
 constexpr std::int16_t kFirstSideResult = 2;
 constexpr std::int16_t kSecondSideResult = 5;
@@ -290,8 +291,13 @@ void TBattleReportView::ShowTexts(const BattleReportRec& report, std::int32_t nu
     const bool aFirst = report.fFirstShown == 0;
     const std::int16_t first = aFirst ? report.fSideA : report.fSideB;
     const std::int16_t second = aFirst ? report.fSideB : report.fSideA;
-    if (auto* flag = dynamic_cast<TPicture*>(FindSubView(Tag("fflg")))) flag->SetPicture(FlagPicture(first), true);
-    if (auto* flag = dynamic_cast<TPicture*>(FindSubView(Tag("eflg")))) flag->SetPicture(FlagPicture(second), true);
+    // A great power's flag is its own picture; a minor's picture is one for every minor, so
+    // the view stands hidden and the report draws the minor's own flag in its place.
+    for (const auto& [tag, country] : {std::pair{Tag("fflg"), first}, std::pair{Tag("eflg"), second}})
+        if (auto* flag = dynamic_cast<TPicture*>(FindSubView(tag))) {
+            flag->SetPicture(FlagPicture(country), true);
+            flag->SetShown(country <= kMinorAbove, true);
+        }
 
     const std::int16_t res = ResultFor(number);
     std::string result;
@@ -349,6 +355,27 @@ void TBattleReportView::DrawBattleMarkers() {
 void TBattleReportView::Draw(const Rect& area) {
     TDiplomacyMapView::Draw(area);
     DrawBattleMarkers();
+    DrawMinorFlags();
+}
+
+void TBattleReportView::DrawMinorFlags() {
+    const BattleReportRec* report = Report(fShown);
+    if (!report) return;
+    const bool aFirst = report->fFirstShown == 0;
+    for (const auto& [tag, country] : {std::pair{Tag("fflg"), aFirst ? report->fSideA : report->fSideB},
+                                       std::pair{Tag("eflg"), aFirst ? report->fSideB : report->fSideA}}) {
+        TView* flag = FindSubView(tag);
+        GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fFlagStrip2 : nullptr;
+        if (!flag || !strip || country <= kMinorAbove || country >= kCountryCount) continue;
+        // The middle of the country's national flag in the strip the other screens draw flags from
+        // (32 by 24 a flag), as large as the view.
+        const Point at = flag->GetLocation();
+        const Point size = flag->GetSize();
+        const auto left = static_cast<std::int16_t>(country * kStripFlagWidth + (kStripFlagWidth - size.h) / 2);
+        const auto top = static_cast<std::int16_t>((kStripFlagHeight - size.v) / 2);
+        CopyWorldPart(*this, strip, Rect{left, top, static_cast<std::int16_t>(left + size.h), static_cast<std::int16_t>(top + size.v)},
+                      Rect{at.h, at.v, static_cast<std::int16_t>(at.h + size.h), static_cast<std::int16_t>(at.v + size.v)}, true);
+    }
 }
 
 std::int32_t TBattleReportView::ReportAt(Point point) const {

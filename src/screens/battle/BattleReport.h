@@ -113,6 +113,8 @@ protected:
     // zone's label tile at sea; -1 when the place does not exist.
     virtual std::int32_t StartTile(const BattleReportRec& report) const;
     void DrawBattleMarkers();
+    // The flag of each side that is a minor nation, where its hidden flag view stands.
+    void DrawMinorFlags();
     void DrawMarker(std::int32_t number, std::int16_t cell);
     void InvalidateMarker(std::int32_t number);
     void ShowTexts(const BattleReportRec& report, std::int32_t number);

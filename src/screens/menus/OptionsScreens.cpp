@@ -78,9 +78,11 @@ void TTwoPicSlider::Free() {
 
 void TTwoPicSlider::LoadPictures(std::int16_t base) {
     DisposeWorlds();
+    // All three worlds keep their rows top-down: the slider copies rows between them, and a
+    // copy from a bottom-up world into a top-down one turns the rows upside down.
+    const TopDownWorlds topDown;
     fFullWorld = NewGWorldFromPicture(static_cast<std::int16_t>(base + 1));
     fEmptyWorld = NewGWorldFromPicture(base);
-    const TopDownWorlds topDown;
     fBuffer = MakeOffscreenWorld(8, Rect{0, 0, GetSize().h, GetSize().v});
 }
 

@@ -304,6 +304,44 @@ TEST_F(BattleReportMarkers, TheCurrentMarkerShowsItsSecondCellAndBlinksDrawnAtOn
     EXPECT_EQ(At(lost), 124);
 }
 
+// A minor nation's side shows the minor's own flag from the flag strip, as the other screens
+// draw a country's flag; a great power's side keeps its own flag picture. Every minor showed
+// the one picture (a star) for all of them.
+TEST_F(BattleReportMarkers, AMinorsSideShowsItsOwnFlag) {
+    constexpr int kFlagWidth = 32, kFlagHeight = 24;
+    fSprites.fFlagStrip2 = PaintedWorld(23 * kFlagWidth, kFlagHeight, [](int x, int) -> std::uint8_t { return 40 + x / kFlagWidth; });
+    const struct {
+        const char* tag;
+        Point at;
+    } flags[] = {{"fflg", {28, 382}}, {"eflg", {358, 382}}};
+    for (const auto& f : flags) MakeView<TPicture>(fView, f.at, Point{26, 20}, 1)->SetId(IdOf(f.tag));
+    const std::int16_t minor = 9, otherMinor = 15;
+    const struct {
+        BattleReportRec report;
+        std::int16_t first, second; // the flag cell expected under each view, -1 none
+    } cases[] = {
+        {Land(kPlayer, minor, 0), -1, minor},
+        {Land(otherMinor, kPlayer, 1), otherMinor, -1},
+    };
+    for (const auto& c : cases) {
+        fView->SetReports({c.report}, kPlayer, {10 * kMarkerGridColumns + 20});
+        fHeadless.drain();
+        for (const auto& [f, expected] : {std::pair{flags[0], c.first}, std::pair{flags[1], c.second}}) {
+            TView* view = fView->FindSubView(IdOf(f.tag));
+            ASSERT_NE(view, nullptr);
+            if (expected < 0) {
+                EXPECT_TRUE(view->IsShown()) << f.tag << ": a great power's flag picture";
+                continue;
+            }
+            EXPECT_FALSE(view->IsShown()) << f.tag;
+            int flagPixels = 0;
+            for (int y = f.at.v; y < f.at.v + 20; ++y)
+                for (int x = f.at.h; x < f.at.h + 26; ++x) flagPixels += Pixel(x, y) == 40 + expected;
+            EXPECT_EQ(flagPixels, 26 * 20) << f.tag << ": the flag of minor " << expected;
+        }
+    }
+}
+
 // --- the swapper ---------------------------------------------------------------------------
 
 TEST_F(BattleReportScreen, TheSwapperShowsOneChildAndPutsTheOthersOutOfSight) {

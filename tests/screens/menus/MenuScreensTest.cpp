@@ -19,6 +19,11 @@
 #include "framework/StaticText.h"
 #include "framework/TextStyles.h"
 #include "framework/Window.h"
+#include "framework/WorldMaker.h"
+#include "framework/WorldRows.h"
+#include "gfx/Dib.h"
+#include "gfx/QuickDraw.h"
+#include "gfx/ResourceMgr.h"
 #include "port/plat/File.h"
 #include "screens/menus/OptionsScreens.h"
 #include "screens/menus/QueryAndCredits.h"
@@ -148,6 +153,56 @@ TEST_F(MenuScreens, SlidersStartFromTheirWordsAndArePinnedAtBothEnds) {
         EXPECT_EQ(music->fLevel, c.level);
         EXPECT_EQ(h.Sim().fPrefs[kPrefMusicVolume], c.level * 255 / height) << "the music follows the drag";
     }
+}
+
+// A slider shows its empty picture above the level and its full picture below it, each the
+// right way up: the rows copied from pictures kept bottom-up into a buffer kept top-down
+// came out upside down (the music's note stood on its head).
+TEST_F(MenuScreens, ASliderShowsItsPicturesTheRightWayUp) {
+    TResourceMgr resources;
+    TResourceMgr* const previous = gResourceMgr;
+    gResourceMgr = &resources;
+    ASSERT_NE(resources.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk"), nullptr);
+    Build(4150);
+    const auto pixel = [](GWorldPtr world, int x, int y) {
+        const Rect row = WorldRowsRect(Rect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(x + 1),
+                                            static_cast<std::int16_t>(y + 1)},
+                                       world);
+        return world->portBits.baseAddr[static_cast<std::ptrdiff_t>(row.top) * world->portBits.rowBytes + x];
+    };
+    // The screen the sliders draw on, read by image rows as the window's screen is.
+    ++gTopDownDibDepth;
+    GWorldPtr screen = MakeOffscreenWorld(8, Rect{0, 0, 640, 480});
+    --gTopDownDibDepth;
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        const char* tag;
+        std::int16_t empty;
+    } sliders[] = {{"soun", 4152}, {"musi", 4150}};
+    for (const auto& s : sliders) {
+        auto* slider = dynamic_cast<TTwoPicSlider*>(Find(s.tag));
+        ASSERT_NE(slider, nullptr) << s.tag;
+        GWorldPtr empty = NewGWorldFromPicture(s.empty);
+        GWorldPtr full = NewGWorldFromPicture(static_cast<std::int16_t>(s.empty + 1));
+        ASSERT_TRUE(empty && full) << s.tag << ": its pictures";
+        const std::int16_t width = slider->GetSize().h, height = slider->GetSize().v;
+        Point at{0, 0};
+        slider->LocalToGlobal(at);
+        for (const std::int16_t level : {std::int16_t{0}, static_cast<std::int16_t>(height / 2), height}) {
+            slider->fLevel = level;
+            DrawInWorld(screen, [&] { slider->Draw(Rect{0, 0, width, height}); });
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    wrong += pixel(screen, at.h + x, at.v + y) != pixel(y < height - level ? empty : full, x, y);
+            EXPECT_EQ(wrong, 0) << s.tag << " at level " << level;
+        }
+        DisposeGWorld(empty);
+        DisposeGWorld(full);
+    }
+    DisposeGWorld(screen);
+    fTree.reset();
+    gResourceMgr = previous;
 }
 
 TEST_F(MenuScreens, ReleasingTheSoundSliderPlaysTheSampleOnceAtTheNewLevel) {
