@@ -468,6 +468,12 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
                                  (fleet ? " sent to zone " + std::to_string(navy.target) : " not on the map") +
                                  "; foreign forces seen: " + (foreign ? navy.foreignFleet ? "a fleet" : "a town" : "none"));
         }
+        // Later on the world releases technologies for sale: every fifth turn the person
+        // looks for one and buys it (the next turn shows it as a new advance).
+        if (played >= 4 && played % 5 == 4 && menus.techBought.empty()) {
+            VisitTechnology(player, choices, menus);
+            if (!menus.techBought.empty()) log.routes.push_back("technology bought: " + menus.techBought);
+        }
         if (marched) {
             // The battle's own way ends the turn and plays on to the next map.
             BattleLog battle;

@@ -136,6 +136,9 @@ TEST_F(MenuRoutes, ThePersonReachesTheTitlesScreensTheTechnologyBookTheStatusRep
     EXPECT_NE(routes.techRowName.find(routes.historyTitle), std::string::npos)
         << "row " << routes.techRowName << ", history " << routes.historyTitle;
 
+    // At the start nothing the world has released is for sale to a power yet.
+    EXPECT_EQ(routes.techBought, "");
+
     // The status report shows the tab clicked.
     EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenStatusReport));
     EXPECT_EQ(routes.tabsShown, routes.tabsClicked);

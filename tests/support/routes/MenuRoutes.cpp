@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "framework/Ids.h"
+#include "framework/PushButton.h"
 #include "framework/StaticText.h"
 #include "framework/Window.h"
 #include "screens/menus/StatusReports.h"
@@ -93,6 +94,24 @@ void VisitTechnology(ScreenPlayer& player, PlayChoices& choices, MenuRouteLog& l
         log.historyTitle = TextOf(PosedWindow()->FindSubView(MakeId("titl")));
         player.ClickView(MakeId("okay"));
         Await(player, "the technology screen", ScreenReady(kScreenTechnology));
+    }
+    // The first technology offered for sale, page by page, is bought: it comes into effect
+    // next turn.
+    for (int page = 0; page < 20 && log.techBought.empty(); ++page) {
+        for (TTechItemView* offered : RowsOnShow()) {
+            auto* purchase = dynamic_cast<TPushButton*>(offered->FindSubView(TTechItemView::kPurchaseId));
+            if (!purchase || !purchase->IsShown() || !purchase->IsEnabled()) continue;
+            log.techBought = TextOf(offered->FindSubView(TTechItemView::kNameId));
+            ClickMiddle(player, purchase);
+            player.Pass(3);
+            Await(player, "the technology screen", ScreenReady(kScreenTechnology));
+            log.techBoughtLabel = purchase->GetText();
+            break;
+        }
+        TView* next = ScreenPlayer::Find(MakeId("rcor"), true);
+        if (!log.techBought.empty() || !OnTheCanvas(next)) break;
+        ClickMiddle(player, next);
+        player.Pass(5);
     }
     LeaveToMap(player);
 }

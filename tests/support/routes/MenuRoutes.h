@@ -28,6 +28,10 @@ struct MenuRouteLog {
     int techPagesTurned = 0;
     std::string techRowName;
     std::string historyTitle;
+    // The technology bought with its row's purchase button, and the button's label after
+    // the click (it tells the purchase once the treasury paid for it).
+    std::string techBought;
+    std::string techBoughtLabel;
     // The status report's tabs chosen and the tab the report showed after each click.
     std::vector<int> tabsClicked;
     std::vector<int> tabsShown;
