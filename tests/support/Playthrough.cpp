@@ -379,6 +379,22 @@ void SaveAndLoad(ScreenPlayer& player, int slot, PlaythroughLog& log) {
     log.reloaded = true;
 }
 
+namespace {
+
+// An army sent toward the enemy's border, noted in the log.
+Approach SendTheArmyOn(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
+    MarchLog march;
+    const auto approach = ApproachTheEnemy(player, choices, log.enemy, march);
+    if (approach == Approach::OnTheWay)
+        log.routes.push_back("army from province " + std::to_string(march.from) + " toward the border, sent to " +
+                             std::to_string(march.to));
+    else if (approach == Approach::NoWay)
+        log.routes.push_back("no army reaches the border of " + std::to_string(log.enemy));
+    return approach;
+}
+
+} // namespace
+
 bool EndTurn(ScreenPlayer& player) {
     const std::int16_t turn = gSimMgr->TurnNumber();
     player.ClickView(MakeId("DONE"));
@@ -421,6 +437,8 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         if (options.holdKey) VisitTerrainHelp(player, options.holdKey, units);
     };
     bool marched = false;
+    int battleTurn = -1; // the turn the army attacked, counted as `played`
+    auto approach = Approach::AtTheFront;
     for (int played = 0; options.turns == 0 || played < options.turns; ++played) {
         const bool onTheMap = played == 0 ? PlayOnToTheMap(player, choices, log)
                                           : PlayOnThroughTheDesks(player, choices, log, diplomacy);
@@ -442,23 +460,30 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         }
         if (turn == saveTurn && !log.reloaded) SaveAndLoad(player, options.slot, log);
         // The war: land battles chosen on the field and war declared on a neighbour on the
-        // first turn; on the next the army marches and the battle is fought through its screens.
+        // first turn, an army sent toward its border when none stands there; once the war
+        // holds and an army stands beside the enemy it marches, and the battle is fought
+        // through its screens.
         if (played == 0) {
             ChooseLandBattlesOnScreen(player);
             log.enemy = DeclareWarOnANeighbour(player, choices);
             log.routes.push_back("war declared on " + std::to_string(log.enemy));
-        } else if (played == 1 && log.enemy >= 0) {
+            if (log.enemy >= 0) approach = SendTheArmyOn(player, choices, log);
+        } else if (log.enemy >= 0 && battleTurn < 0 && approach != Approach::NoWay) {
             MarchLog march;
             marched = MarchOnTheEnemy(player, choices, log.enemy, march);
-            log.routes.push_back("army from province " + std::to_string(march.from) + " on " + std::to_string(march.target));
-        } else if (played == 1) {
-            VisitArmy(player, choices, units);
-        } else if (played == 2) {
-            // The query window's entries, the battle's report among them; the garrison of a
-            // town and its units' orders after the march.
-            VisitQueryEntries(player, menus);
-            if (log.enemy >= 0) VisitArmy(player, choices, units);
+            if (marched) {
+                battleTurn = played;
+                log.routes.push_back("army from province " + std::to_string(march.from) + " on " + std::to_string(march.target));
+            } else {
+                approach = SendTheArmyOn(player, choices, log);
+            }
         }
+        if (played == 1 && log.enemy < 0) VisitArmy(player, choices, units);
+        // The query window's entries, the battle's report among them when it came on the
+        // second turn.
+        if (played == 2) VisitQueryEntries(player, menus);
+        // The garrison of a town and its units' orders, once the march is over.
+        if (battleTurn >= 0 && played == battleTurn + 1) VisitArmy(player, choices, units);
         // The fleet ordered on the first turn, sent to sea on the third with its roster and
         // report read, and foreign forces seen.
         if (played == 2) {

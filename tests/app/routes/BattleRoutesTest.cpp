@@ -8,10 +8,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
+#include "map/MapRecords.h"
+#include "map/Unit.h"
 #include "services/Preferences.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
@@ -81,5 +85,77 @@ TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheFi
     for (const int window : {4140, 3100, 3821, 1352})
         EXPECT_TRUE(fPlayer->WindowsSeen().count(static_cast<std::int16_t>(window))) << "window " << window;
 }
+
+bool ArmyIn(std::int16_t province) {
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince())
+        if (unit->Owner() == gSimMgr->fLocalPower && unit->GetClass() != 0) return true;
+    return false;
+}
+
+// The person's provinces holding land units that march, beside another country's province.
+int ArmiesOnABorder() {
+    const std::int16_t local = gSimMgr->fLocalPower;
+    int armies = 0;
+    for (std::int16_t p = 0; p < kProvinceCount; ++p) {
+        const ProvinceRec* home = gMapMgr->GetProvince(p);
+        if (!home || home->fOwner != local || !ArmyIn(p)) continue;
+        bool border = false;
+        for (int i = 0; i < home->fNeighbourCount && i < kProvinceNeighbourSlots; ++i) {
+            const ProvinceRec* rec = gMapMgr->GetProvince(home->fNeighbours[i]);
+            border = border || (rec && rec->fOwner != local && Country(rec->fOwner));
+        }
+        armies += border ? 1 : 0;
+    }
+    return armies;
+}
+
+// Seeds whose great power has no army on a border when the game begins, though one can reach
+// a foreign country over the power's own land: war is declared on the nearest country all the
+// same, an army is sent over the power's provinces toward it turn by turn, and attacks once it
+// stands beside it.
+using FarFromTheEnemy = RoutesProgramOf<::testing::TestWithParam<std::uint32_t>>;
+
+TEST_P(FarFromTheEnemy, AnArmyIsBroughtToTheBorderOverTheTurnsAndAttacks) {
+    constexpr int kTurnsToTheBorder = 6;
+    PlaythroughLog log;
+    int bordersAtStart = -1;
+    std::int16_t enemy = -1;
+    std::vector<std::string> missed; // provinces an army was sent to and did not reach
+    int stages = 0;
+    bool marched = false;
+    MarchLog march;
+    BattleLog battle;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(GetParam());
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 1");
+        bordersAtStart = ArmiesOnABorder();
+        ChooseLandBattlesOnScreen(person);
+        enemy = DeclareWarOnANeighbour(person, choices);
+        if (enemy < 0) person.Fail("no country to declare war on");
+        for (int turn = 0; turn < kTurnsToTheBorder; ++turn) {
+            if (turn > 0 && (marched = MarchOnTheEnemy(person, choices, enemy, march))) break;
+            MarchLog stage;
+            if (ApproachTheEnemy(person, choices, enemy, stage) != Approach::OnTheWay) break;
+            ++stages;
+            while (!EndTurn(person))
+                if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on the march");
+            if (!ArmyIn(stage.to)) missed.push_back(std::to_string(stage.from) + " -> " + std::to_string(stage.to));
+        }
+        if (!marched) person.Fail("the army did not reach the enemy's border");
+        FightTheLandBattle(person, choices, battle);
+    });
+    std::printf("[far from the enemy, seed %u] war on %d; %d stages; attack from province %d on %d; fought %s\n",
+                GetParam(), enemy, stages, march.from, march.target, battle.fought ? "yes" : "no");
+    ASSERT_EQ(bordersAtStart, 0) << "the seed's power begins with an army on a border: it tests nothing here";
+    ASSERT_EQ(failure, "");
+    EXPECT_GT(stages, 0);
+    EXPECT_TRUE(missed.empty()) << "an army sent on did not arrive: " << missed.front();
+    EXPECT_TRUE(battle.fought) << "the battle screen waited for the person";
+    EXPECT_EQ(battle.reportPlace, march.target) << "the battle report shows the battle fought";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FarFromTheEnemy, ::testing::Values(3u, 8u));
 
 } // namespace

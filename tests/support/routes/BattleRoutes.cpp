@@ -141,6 +141,67 @@ std::vector<Front> Fronts(std::int16_t enemy) {
     return fronts;
 }
 
+// The person's provinces beside another country's (of `enemy`, when not -1), each reached
+// from a province of the person's holding an army through the person's own provinces: the
+// way from the army to the border, and the foreign province beyond it.
+struct Way {
+    std::vector<std::int16_t> provinces; // the army's province first, the border province last
+    std::int16_t target = -1;
+};
+
+bool HoldsAnArmy(std::int16_t province, std::int16_t local) {
+    for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(province); unit; unit = unit->NextInProvince())
+        if (unit->Owner() == local && unit->GetClass() != 0) return true;
+    return false;
+}
+
+// The shortest ways from any army of the person's to the border, in the map's order: a
+// search through the person's provinces from every one holding an army at once.
+std::vector<Way> WaysToTheBorder(std::int16_t enemy) {
+    std::vector<Way> ways;
+    const std::int16_t local = gSimMgr ? gSimMgr->fLocalPower : -1;
+    if (!gMapMgr || local < 0) return ways;
+    const auto own = [local](std::int16_t p) {
+        const ProvinceRec* rec = p >= 0 && p < kProvinceCount ? gMapMgr->GetProvince(p) : nullptr;
+        return rec && rec->fOwner == local && Tile(rec->fCapitalTile);
+    };
+    std::vector<std::int16_t> cameFrom(kProvinceCount, -2);
+    std::vector<std::int16_t> ring;
+    for (std::int16_t p = 0; p < kProvinceCount; ++p)
+        if (own(p) && HoldsAnArmy(p, local)) {
+            cameFrom[static_cast<std::size_t>(p)] = -1;
+            ring.push_back(p);
+        }
+    while (!ring.empty() && ways.empty()) {
+        std::vector<std::int16_t> next;
+        for (const std::int16_t p : ring) {
+            const ProvinceRec* home = gMapMgr->GetProvince(p);
+            for (int i = 0; i < home->fNeighbourCount && i < kProvinceNeighbourSlots; ++i) {
+                const std::int16_t n = home->fNeighbours[i];
+                const ProvinceRec* rec = n >= 0 && n < kProvinceCount ? gMapMgr->GetProvince(n) : nullptr;
+                if (!rec) continue;
+                if (own(n)) {
+                    if (cameFrom[static_cast<std::size_t>(n)] == -2) {
+                        cameFrom[static_cast<std::size_t>(n)] = p;
+                        next.push_back(n);
+                    }
+                    continue;
+                }
+                if (rec->fOwner == local || !Country(rec->fOwner) || (enemy >= 0 && rec->fOwner != enemy) ||
+                    PlainTileOf(n) < 0)
+                    continue;
+                Way way;
+                way.target = n;
+                for (std::int16_t at = p; at >= 0; at = cameFrom[static_cast<std::size_t>(at)])
+                    way.provinces.insert(way.provinces.begin(), at);
+                ways.push_back(std::move(way));
+            }
+        }
+        ring = std::move(next);
+    }
+    return ways;
+}
+
 TTacticalBattleView* Field() { return dynamic_cast<TTacticalBattleView*>(ScreenPlayer::Find(MakeId("DLOG"), true)); }
 
 // The cells of the field the view shows whole whose cursor is `cursor`.
@@ -258,6 +319,33 @@ void ReleaseHeldUnits(ScreenPlayer& player) {
     }
 }
 
+// The army of the person's province selected: its city cleared of civilians and clicked,
+// the units held there released on the army tool bar.
+void SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t province) {
+    const std::int16_t city = gMapMgr->GetProvince(province)->fCapitalTile;
+    SendCiviliansOffTheCity(player, choices, map, city);
+    ClickTile(player, map, city);
+    ReleaseHeldUnits(player);
+}
+
+int MarkedTiles() {
+    int marked = 0;
+    for (std::int16_t tile = 0; tile < HexGrid::kTiles; ++tile)
+        if (gMapMgr->GetTile(tile)->fMarker >= 0) ++marked;
+    return marked;
+}
+
+// The selected army sent by a click on a plain tile of the person's province; true when the
+// march's marker came (a refusal comes as a notice, answered).
+bool SendTheArmyTo(ScreenPlayer& player, TMapDialog* map, std::int16_t province) {
+    const std::int16_t tile = PlainTileOf(province);
+    if (tile < 0) return false;
+    const int before = MarkedTiles();
+    ClickTile(player, map, tile);
+    Await(player, "the map after the march's order", MapWaits);
+    return MarkedTiles() > before;
+}
+
 } // namespace
 
 TMapDialog* CloseUpMap() { return CloseUp(); }
@@ -281,10 +369,21 @@ bool ChooseLandBattlesOnScreen(ScreenPlayer& player) {
 }
 
 std::int16_t DeclareWarOnANeighbour(ScreenPlayer& player, PlayChoices& choices) {
-    const std::vector<Front> fronts = Fronts(-1);
-    if (fronts.empty()) return -1;
-    const Front front = fronts[static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())))];
-    const std::int16_t enemy = gMapMgr->GetProvince(front.target)->fOwner;
+    std::int16_t target = -1;
+    if (const std::vector<Front> fronts = Fronts(-1); !fronts.empty()) {
+        target = fronts[static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())))].target;
+    } else if (const std::vector<Way> ways = WaysToTheBorder(-1); !ways.empty()) {
+        // No army stands on a border: the nearest country an army can march to.
+        target = ways[static_cast<std::size_t>(choices.Below(static_cast<int>(ways.size())))].target;
+    } else {
+        return -1;
+    }
+    const std::int16_t enemy = gMapMgr->GetProvince(target)->fOwner;
+    DeclareWarOn(player, enemy);
+    return enemy;
+}
+
+void DeclareWarOn(ScreenPlayer& player, std::int16_t enemy) {
     OpenFromMap(player, MakeId("dipl"), kScreenDiplomacy);
     player.ClickView(MakeId("trtt"));
     player.Pass(5);
@@ -302,7 +401,6 @@ std::int16_t DeclareWarOnANeighbour(ScreenPlayer& player, PlayChoices& choices) 
     // A refusal comes as a notice: answered on the way back.
     Await(player, "the diplomacy screen", [] { return Screen() == kScreenDiplomacy && !PosedWindow(); });
     LeaveToMap(player);
-    return enemy;
 }
 
 bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log) {
@@ -314,10 +412,7 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
     log.target = front.target;
     // The city selects its province's army; a tile of the enemy's province beside it orders
     // the attack, whose marker then stands on the border.
-    const std::int16_t city = gMapMgr->GetProvince(front.from)->fCapitalTile;
-    SendCiviliansOffTheCity(player, choices, map, city);
-    ClickTile(player, map, city);
-    ReleaseHeldUnits(player);
+    SelectTheArmyOf(player, choices, map, front.from);
     ClickTile(player, map, PlainTileOf(front.target));
 
     Await(player, "the map after the attack's order", MapWaits);
@@ -334,6 +429,23 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
     player.ClickView(MakeId("okay"));
     Await(player, "the map after the army report", MapWaits);
     return true;
+}
+
+Approach ApproachTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log) {
+    if (!Fronts(enemy).empty()) return Approach::AtTheFront;
+    const std::vector<Way> ways = WaysToTheBorder(enemy);
+    if (ways.empty()) return Approach::NoWay;
+    const Way& way = ways[static_cast<std::size_t>(choices.Below(static_cast<int>(ways.size())))];
+    log.from = way.provinces.front();
+    log.target = way.target;
+    TMapDialog* map = CloseUp();
+    SelectTheArmyOf(player, choices, map, way.provinces.front());
+    // Straight to the border when the transport pays for it; else one province on.
+    log.to = way.provinces.back();
+    if (way.provinces.size() > 2 && SendTheArmyTo(player, map, log.to)) return Approach::OnTheWay;
+    log.to = way.provinces[1];
+    if (!SendTheArmyTo(player, map, log.to)) player.Fail("no march marker after the army was sent to province " + std::to_string(log.to));
+    return Approach::OnTheWay;
 }
 
 void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log) {

@@ -35,15 +35,20 @@ void ClickMapTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile);
 bool ChooseLandBattlesOnScreen(ScreenPlayer& player);
 
 // A foreign country bordering one of the person's provinces that holds land units, chosen
-// with the seed, declared war on: the diplomacy screen's treaties tab, its war button, a
+// with the seed (when none does, one bordering the person's land nearest such a province),
+// declared war on: the diplomacy screen's treaties tab, its war button, a
 // click inside the country on the political map, and back to the map. Answers the
-// country, -1 when no country borders such a province on the map's close-up.
+// country, -1 when no country borders the person's land reached by an army.
 std::int16_t DeclareWarOnANeighbour(ScreenPlayer& player, PlayChoices& choices);
+
+// The war declared on a country on the diplomacy screen (as above), the country known.
+void DeclareWarOn(ScreenPlayer& player, std::int16_t enemy);
 
 // What the march ordered.
 struct MarchLog {
     std::int16_t from = -1;   // the province the army left
     std::int16_t target = -1; // the enemy's province it marches on
+    std::int16_t to = -1;     // on the way there: the person's province it was sent to
     std::string armyReport;   // the army report's composition, read on the way
 };
 
@@ -52,6 +57,21 @@ struct MarchLog {
 // a click on the attack's marker, which opens the army report 3100: "okay" lets the army
 // march. False when no province of the person's borders the enemy where the map shows it.
 bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log);
+
+// Where the army stands against the enemy.
+enum class Approach {
+    AtTheFront, // a province of the person's holding an army borders the enemy's
+    OnTheWay,   // an army was sent toward the border this turn
+    NoWay,      // no army of the person's reaches the enemy over the person's own land
+};
+
+// On the map, when no army of the person's stands beside the enemy: the army nearest the
+// enemy's border over the person's own provinces selected by a click on its city, then sent
+// by a click on a province of the person's: the one on the border when the transport
+// allowance pays for the move (otherwise a notice says so), else the next province on the
+// way, a move that costs nothing. Called once a turn until it answers AtTheFront, when
+// MarchOnTheEnemy can attack.
+Approach ApproachTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log);
 
 // What the battle showed.
 struct BattleLog {
