@@ -209,6 +209,11 @@ void TMapUberPicture::SetMode(std::int16_t mode) {
         if (TCivMgr* civ = CivMgr()) civ->SelectUnit(nullptr, false);
     } else if (fMode == kMapModeArmy) {
         if (TArmyMgr* army = Army()) army->SelectProvince(-1);
+    } else if (fMode == kMapModeNavy) {
+        // The fleet's ships go back to their zone, whose label selects them again.
+        if (!fZoomedIn && fSelectedZone && fOverview) fOverview->RedrawTile(SelectedZoneTile());
+        fSelectedZone = nullptr;
+        if (gOcean) gOcean->SelectZoneFleet(nullptr);
     }
     if (mode == kMapModeCivilian) ZoomIn(nullptr);
     if (fMode >= 0 && fMode <= 2) Place(fToolbars[static_cast<std::size_t>(fMode)], kParked, false);

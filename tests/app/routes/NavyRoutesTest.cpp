@@ -3,7 +3,7 @@
 // port on the second, where their fleet is selected on the map, its roster read, sent to a
 // neighbouring sea zone and its report read; the foreign forces window met on the way; on
 // the third turn the fleet lies where it was sent, and sent on again it is disbanded from its
-// report.
+// report; on the fourth the tool bar's "next", "dfnd" and "done" are used on it.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,7 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
     int ordersLeft = -1;
     int shipsLeft = -1;
     int reselected = -1; // the ships the map selects again where the fleet was disbanded
+    FleetCommandsLog commands;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(3);
         StartNewGame(person, choices, log);
@@ -78,7 +79,16 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
         shipsLeft = ShipsOf(gSimMgr->fLocalPower, again.zone);
         const TTaskForce* selected = gOcean->fSelectedTaskForce;
         reselected = selected && selected->fZone == FindZone(again.zone) && selected->fOrder == kOrderNone ? selected->ShipCount() : -1;
+        // On the next turn, the tool bar's other commands on the fleet where it lies.
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 4");
+        if (!UseTheFleetsToolBar(person, choices, commands)) person.Fail("no label of the fleet on turn 4");
     });
+    std::printf("[navy routes] tool bar on zone %d: %d picked; after next: %s; after dfnd: %s, %d picked again; after "
+                "done: %s, %d picked again\n",
+                commands.zone, commands.picked, commands.afterNext.c_str(), commands.afterDefend.c_str(),
+                commands.pickedAfterDefend, commands.afterDone.c_str(), commands.pickedAfterDone);
     std::printf("[navy routes] %d ships of class %d ordered; fleet of %d in zone %d, roster of %d; sent to zone %d "
                 "(order %d, aggression %d then %d): \"%s\" / \"%s\"; foreign forces (%s): \"%s\" %s\n",
                 navy.ordered, navy.shipClass, navy.fleetShips, navy.zone, navy.rosterLines, navy.target, navy.order, navy.aggression, again.aggression,
@@ -103,6 +113,16 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
     EXPECT_EQ(ordersLeft, 0) << "\"canc\" on the report disbands the task force and its order";
     EXPECT_EQ(shipsLeft, navy.ordered) << "its ships stay where they lie";
     EXPECT_EQ(reselected, navy.ordered) << "the map selects them again, with no order";
+
+    // The tool bar's "next", "dfnd" and "done" each go on from the fleet to the next unit, and
+    // the fleet's label selects it again after each.
+    const std::string fleetShown = "navy " + std::to_string(again.zone);
+    EXPECT_EQ(commands.zone, again.zone);
+    EXPECT_EQ(commands.picked, navy.ordered) << "the tool bar picks every ship of the fleet";
+    for (const std::string* after : {&commands.afterNext, &commands.afterDefend, &commands.afterDone})
+        EXPECT_NE(*after, fleetShown) << "the map stays on the fleet";
+    EXPECT_GT(commands.pickedAfterDefend, 0) << "the label selects the fleet again after \"dfnd\"";
+    EXPECT_GE(commands.pickedAfterDone, 0) << "the label selects the fleet again after \"done\"";
 
     EXPECT_TRUE(sawForeign) << "a foreign town borders the power";
     EXPECT_FALSE(navy.foreignTitle.empty());

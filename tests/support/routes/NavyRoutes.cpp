@@ -210,16 +210,98 @@ int OrderWarships(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log)
     return log.ordered;
 }
 
-bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log, bool keep) {
-    const std::vector<std::int16_t> labels = OwnFleetLabels();
-    if (labels.empty()) return false;
-    TMapDialog* map = TheCloseUp(player);
-    const std::int16_t label = Pick(choices, labels);
-    ClickMapTile(player, map, label);
+namespace {
+
+// A click on the label: the fleet there selected, shown on the navy tool bar.
+TTaskForce* SelectTheFleetAt(ScreenPlayer& player, std::int16_t label) {
+    ClickMapTile(player, TheCloseUp(player), label);
     player.WaitUntil("the navy tool bar with the fleet", [] {
         return ScreenPlayer::Find(MakeId("unav")) && gOcean->fSelectedTaskForce && FleetShipsOnTheToolBar() > 0;
     }, 500);
-    TTaskForce* force = gOcean->fSelectedTaskForce;
+    return gOcean->fSelectedTaskForce;
+}
+
+// The ships the tool bar's lines pick for the next order.
+int PickedOnTheToolBar() {
+    int picked = 0;
+    for (int line = 0; line < 4; ++line)
+        if (auto* row = dynamic_cast<TShipFractionCluster*>(ScreenPlayer::Find(MakeId("cls0") + line)))
+            picked += row->GetMaximum() > 0 ? row->GetCount() : 0;
+    return picked;
+}
+
+// What the map shows for orders: the navy tool bar with a fleet (and its zone), the army's or
+// the civilians' tool bar, or none.
+bool OnShow(const char (&tag)[5]) {
+    TView* view = ScreenPlayer::Find(MakeId(tag));
+    return view && view->IsVisible() && !ScreenPlayer::CanvasRect(view).intersect(Rect{0, 0, 640, 480}).isEmpty();
+}
+
+std::string MapShows() {
+    if (OnShow("unav"))
+        return gOcean && gOcean->fSelectedTaskForce && gOcean->fSelectedTaskForce->fZone
+                   ? "navy " + std::to_string(GetZoneId(gOcean->fSelectedTaskForce->fZone))
+                   : "navy";
+    if (OnShow("uarm")) return "army";
+    if (OnShow("uciv")) return "civilians";
+    return "none";
+}
+
+// The tool bar's button, then what the map shows once it waits again.
+std::string Press(ScreenPlayer& player, const char (&button)[5]) {
+    player.ClickView(MakeId(button));
+    player.Pass(5);
+    Await(player, std::string("the map after \"") + button + "\"", MapWaits, 2000);
+    return MapShows();
+}
+
+} // namespace
+
+bool UseTheFleetsToolBar(ScreenPlayer& player, PlayChoices& choices, FleetCommandsLog& log) {
+    // The fleet on show, else one chosen by its label.
+    TTaskForce* shown = OnShow("unav") && FleetShipsOnTheToolBar() > 0 ? gOcean->fSelectedTaskForce : nullptr;
+    const std::vector<std::int16_t> labels = OwnFleetLabels();
+    if (!shown && labels.empty()) return false;
+    TZone* zone = shown ? shown->fZone : SelectTheFleetAt(player, Pick(choices, labels))->fZone;
+    log.zone = static_cast<std::int16_t>(GetZoneId(zone));
+    // The fleet selected again: by its label, which the map shows while none of its ships is
+    // on the tool bar. False when neither shows.
+    const auto again = [&player, zone] {
+        if (OnShow("unav") && gOcean->fSelectedTaskForce && gOcean->fSelectedTaskForce->fZone == zone)
+            return true;
+        for (const std::int16_t label : OwnFleetLabels())
+            if (gOcean->TileToSeaZone(label) == zone) return SelectTheFleetAt(player, label) != nullptr;
+        return false;
+    };
+    log.picked = PickedOnTheToolBar();
+    log.afterNext = Press(player, "next");
+
+    if (!again()) player.Fail("the fleet in zone " + std::to_string(log.zone) + " cannot be selected again");
+    // One ship fewer: the lower half of the arrows of a line that picks one.
+    if (PickedOnTheToolBar() > 1) {
+        for (int line = 0; line < 4; ++line) {
+            auto* row = dynamic_cast<TShipFractionCluster*>(ScreenPlayer::Find(MakeId("cls0") + line));
+            TView* arrows = row && row->GetCount() > 0 ? row->FindSubView(MakeId("arro")) : nullptr;
+            if (!arrows) continue;
+            const int before = PickedOnTheToolBar();
+            player.ClickAt(arrows, Point{5, static_cast<std::int16_t>(arrows->GetSize().v - 5)});
+            player.WaitUntil("one ship fewer picked", [before] { return PickedOnTheToolBar() < before; }, 200);
+            break;
+        }
+    }
+    log.afterDefend = Press(player, "dfnd");
+    if (!again()) player.Fail("the fleet in zone " + std::to_string(log.zone) + " cannot be selected after \"dfnd\"");
+    log.pickedAfterDefend = PickedOnTheToolBar();
+    log.afterDone = Press(player, "done");
+    if (again()) log.pickedAfterDone = PickedOnTheToolBar();
+    Await(player, "the map", MapWaits, 2000);
+    return true;
+}
+
+bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log, bool keep) {
+    const std::vector<std::int16_t> labels = OwnFleetLabels();
+    if (labels.empty()) return false;
+    TTaskForce* force = SelectTheFleetAt(player, Pick(choices, labels));
     log.zone = static_cast<std::int16_t>(GetZoneId(force->fZone));
     log.fleetShips = FleetShipsOnTheToolBar();
 

@@ -60,3 +60,22 @@ bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& l
 // next door saw), chosen seeded; read and closed with "okay". False when neither is on the
 // map.
 bool SeeForeignForces(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log);
+
+// What the navy tool bar's "next", "dfnd" and "done" showed.
+struct FleetCommandsLog {
+    std::int16_t zone = -1;      // the id of the sea zone whose label selected the fleet
+    int picked = 0;              // ships the tool bar's lines picked when it was selected
+    std::string afterNext;       // what the map showed after "next" ("navy 12", "army", ...)
+    std::string afterDefend;     // ... after "dfnd"
+    int pickedAfterDefend = -1;  // ships the lines picked when the fleet was selected again
+    std::string afterDone;       // ... after "done"
+    int pickedAfterDone = -1;
+};
+
+// The navy tool bar's commands on a fleet selected by its sea zone's label (chosen seeded):
+// "next" goes on to the next unit waiting for orders; selected again, one ship fewer picked
+// on a line's arrow (when it picks more than one) and "dfnd" leaves the picked ships
+// defending the zone; selected again, "done" is done with the ship left. After each, what
+// the map shows, and how many ships the lines pick when the fleet is selected again. Ends on
+// the map waiting for orders; false when no label of the power's ships shows.
+bool UseTheFleetsToolBar(ScreenPlayer& player, PlayChoices& choices, FleetCommandsLog& log);
