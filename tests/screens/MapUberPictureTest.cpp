@@ -12,6 +12,7 @@
 
 #include "../engine/EngineTestSupport.h"
 #include "../military/ArmyFixture.h"
+#include "../military/NavyFixture.h"
 #include "../military/ReportTestWorld.h"
 #include "BuiltTemplates.h"
 #include "framework/Animator.h"
@@ -333,6 +334,49 @@ TEST_F(MapScreenNextUnit, TheNavyGoesZoneByZoneAndStartsOverAfterTheLast) {
         EXPECT_EQ(fScreen->fMode, step.mode);
         EXPECT_EQ(fScreen->fSelectedZone, step.zone);
     }
+}
+
+// A fleet selected on the map, on the small sea of the navy tests.
+class MapScreenFleet : public navy_test::NavyFixture {
+protected:
+    MapScreenFleet() : fTree(fTemplates.Build(2013)) { fScreen = dynamic_cast<TMapUberPicture*>(fTree.Find("main")); }
+
+    int ShipsOnTheToolBar() const {
+        int ships = 0;
+        for (int line = 0; line < 4; ++line)
+            if (auto* row = dynamic_cast<TShipFractionCluster*>(fTree.Find("unav")->FindSubView(MakeId("cls0") + line)))
+                ships += row->GetMaximum();
+        return ships;
+    }
+
+    BuiltTemplates fTemplates;
+    Tree fTree;
+    TMapUberPicture* fScreen = nullptr;
+};
+
+// The map turning from a fleet to another mode lets the fleet's ships go back to their zone:
+// loose there again, so the zone's label selects the fleet once more (it would otherwise open
+// the roster of a selection the map no longer shows).
+TEST_F(MapScreenFleet, LeavingNavyModeGivesTheFleetsShipsBackToTheirZone) {
+    ASSERT_NE(fScreen, nullptr);
+    using namespace navy_test;
+    Ship(kFrigate, 1, kLocal, "A");
+    Ship(kShipOfTheLine, 1, kLocal, "B");
+    for (const std::int16_t mode : {kMapModeCivilian, kMapModeArmy, kMapModeNone}) {
+        SCOPED_TRACE(mode);
+        fScreen->SelectFleet(Zone(1));
+        ASSERT_NE(world.fOcean->fSelectedTaskForce, nullptr);
+        EXPECT_EQ(world.fOcean->fSelectedTaskForce->ShipCount(), 2);
+        EXPECT_FALSE(Zone(1)->HasLooseShips(kLocal)) << "the selected fleet holds the ships";
+        fScreen->SetMode(mode);
+        EXPECT_EQ(fScreen->fSelectedZone, nullptr);
+        EXPECT_TRUE(Zone(1)->HasLooseShips(kLocal)) << "the ships are loose in their zone again";
+        // A click on a zone's label opens the roster while the selection lies in that zone.
+        const TTaskForce* held = world.fOcean->fSelectedTaskForce;
+        EXPECT_TRUE(!held || held->fZone != Zone(1)) << "a selection of the fleet is left behind the map";
+    }
+    fScreen->SelectFleet(Zone(1));
+    EXPECT_EQ(ShipsOnTheToolBar(), 2) << "selected again, the tool bar shows every ship";
 }
 
 TEST_F(MapScreen, TheMiniMapSitsInThePanelAndHidingItGivesBackTheButtonAndTexts) {
