@@ -167,11 +167,11 @@ TEST_F(StyledTextTest, AnInfoBarShowsTheHelpOfAViewInTheSamePlaceAsTheLastOne) {
         auto* first = Probe(fWindow, nullptr, "garr", {200, 20}, {25, 25});
         auto* second = Probe(fWindow, nullptr, "bomb", {200, 20}, {25, 25});
         first->SetHelpText("Garrison: the troops in this province");
-        second->SetHelpText("Bombard the coast");
+        second->SetHelpText("Roster: the ships of this fleet");
         first->DoSetCursor({5, 5}, nullptr);
         EXPECT_EQ(bar->Text(), "Garrison: the troops in this province");
         second->DoSetCursor({5, 5}, nullptr);
-        EXPECT_EQ(bar->Text(), "Bombard the coast");
+        EXPECT_EQ(bar->Text(), "Roster: the ships of this fleet");
         bar->Free();
     }
 }

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +161,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TTradeScreenPicture"}, {"mCap"}, 0, 5},
         // The briefing and help window's heading and subject, white.
         {{"THelpPicture"}, {"titl", "subj"}, 0, -1},
+        // The terrain help's heading (the place) and the chosen feature's name, white.
+        {{"TTerrainHelpPicture"}, {"titl", "item"}, 0, -1},
         // The end-of-battle window's heading, place and casualties.
         {{"TTacticalAdiosPicture"}, {"titl", "loca", "info"}, 4, -1},
     };
@@ -177,6 +180,7 @@ struct PlacedTexts {
     int code;
     int shadow = -1;
     std::uint32_t colour = 0;
+    int templateNumber = 0; // only in this template, when given
     double Luminance() const { return colour ? ColourValueLuminance(colour) : CodeLuminance(code); }
 };
 Box Line(int left, int baseline, int right) { return {left, baseline - 10, right, baseline + 2}; } // a line of 12 points
@@ -251,6 +255,8 @@ const std::vector<PlacedTexts>& ProgramTexts() {
         // The trade school's name ("Training School"), written white in 24 points, is wider
         // than its frame (52, 13, 166 x 26): its second word wraps to a line below the frame.
         all.push_back({"TTradeSchoolView", {{62, 42, 208, 67}}, 0});
+        // A technology's history: its story, white, fills the scroll view (less its bar).
+        all.push_back({"TScrollView", {{2, 2, 342 - 25 - 2, 175 - 2}}, 0, -1, 0, 2370});
         for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
             PlacedTexts ranking{notes, {{11, 36, 172, 54}}, 0};
             for (int line = 0; line < 7; ++line) ranking.frames.push_back({11, 68 + 24 * line, 172, 86 + 24 * line});
@@ -333,7 +339,7 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
         if (v.Has(kSettingPicture) && visible && v.className.find("Button") == std::string::npos && picture > 0)
             s.pictures.push_back({picture, box, i});
         for (const PlacedTexts& placed : ProgramTexts())
-            if (v.className == placed.holder)
+            if (v.className == placed.holder && (placed.templateNumber == 0 || placed.templateNumber == t.number))
                 for (const Box& f : placed.frames)
                     s.texts.push_back({"placed by " + v.className, {h + f.left, top + f.top, h + f.right, top + f.bottom},
                                        placed.Luminance(),
@@ -991,12 +997,16 @@ struct BuildingWindow {
     Screen screen;
     Picture picture;
 };
-std::vector<BuildingWindow> BuildingWindows(const gfx::Pack& pack, const std::vector<ViewTemplate>& all) {
+// The windows whose content view is of one of these classes: by default the small
+// building windows.
+std::vector<BuildingWindow> BuildingWindows(const gfx::Pack& pack, const std::vector<ViewTemplate>& all,
+                                            const std::set<std::string>& classes = {"TIndustryView",
+                                                                                    "TTradeSchoolView"}) {
     std::vector<BuildingWindow> windows;
     for (const ViewTemplate& t : all) {
         if (t.views.size() < 2) continue;
         const TemplateView& content = t.views[1];
-        if (content.className != "TIndustryView" && content.className != "TTradeSchoolView") continue;
+        if (!classes.count(content.className)) continue;
         std::optional<Picture> picture = LoadPicture(pack, content.picture);
         EXPECT_TRUE(picture) << "picture " << content.picture << " of template " << t.number;
         if (picture) windows.push_back({&t, Lay(t), *picture});
@@ -1081,13 +1091,17 @@ TEST(BuildingWindows, EachLackMarkLiesOnPaperRightOfItsInput) {
     EXPECT_GE(marks, 20);
 }
 
-// The ground of a building window is plain paper: between the parts the window shows (its
-// views and the plates under its texts) no picture shows through, such as a faint building.
+// The ground of a building window, small or large (the armory, the shipyard, the
+// university), is plain paper: between the parts the window shows (its views and the
+// plates under its texts) no picture shows through, such as a faint building.
 TEST(BuildingWindows, TheGroundBetweenTheViewsIsPlainPaper) {
     gfx::Pack pack;
     ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
     const std::vector<ViewTemplate> all = AllTemplates();
-    for (const BuildingWindow& w : BuildingWindows(pack, all)) {
+    const std::vector<BuildingWindow> windows = BuildingWindows(
+        pack, all, {"TIndustryView", "TTradeSchoolView", "TArmoryView", "TShipyardView", "TUniversityView"});
+    ASSERT_GE(windows.size(), 15u);
+    for (const BuildingWindow& w : windows) {
         if (w.t->views[1].className == "TTradeSchoolView") continue; // its equations stand between its rows
         const int margin = 16; // the frame and the paper's shaded edge
         std::vector<double> ground;

@@ -376,13 +376,12 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         Finish(r, img, out, true);
         return true;
     }
-    if (r.width >= 150) { // window backgrounds: the building each belongs to, faintly
+    if (r.width >= 150) { // window backgrounds: the building each belongs to, faintly; the
+        // large windows (armory, shipyard, university) write over most of their ground and
+        // keep it plain
         int building = -1;
         if (n >= 9200 && n < 9300) building = n >= 9250 ? ((n - 9250) / 5) : (n - 9200) % 7;
         if (n == 9305) building = 11;
-        if (n == 7500) building = 8;
-        if (n == 9800) building = 7;
-        if (n == 9900) building = 10;
         if (n == 9213 || n == 9215) building = 13;
         if (n == 9209) building = 9;
         if (n >= 7580 && n <= 7599) {
