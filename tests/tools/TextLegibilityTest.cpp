@@ -280,7 +280,8 @@ const std::vector<Moved>& MovedViews() {
 
 // Pictures the program shows in a view of a template in place of the template's own: the
 // notice window's ground by the notice's kind, the reward window's by the reward, the
-// briefing window's by the phase's kind, the end-of-battle window's by the outcome and the power.
+// briefing window's by the phase's kind, the end-of-battle window's by the outcome and the power,
+// the building windows' by the building.
 struct Swapped {
     int templateNumber;
     std::string tag;
@@ -293,6 +294,11 @@ const std::vector<Swapped>& SwappedPictures() {
         {3000, "DLOG", {3000, 3001}},
         // The end-of-battle window: the victory or the defeat of the power that won or lost.
         {3821, "DLOG", {3821, 3822, 3823, 3824, 3825, 3826, 3827, 3835, 3836, 3837, 3838, 3839, 3840, 3841}},
+        // The construction and expansion windows: the building's own picture (9250 + 5 x the
+        // building), and for an expansion the stage (1 to 4) added.
+        {9220, "DLOG", {9250, 9255, 9260, 9265, 9275, 9280}},
+        {9221, "DLOG", {9252, 9253, 9254, 9256, 9257, 9258, 9259, 9261, 9262, 9263, 9264, 9266, 9267, 9268, 9269,
+                        9271, 9272, 9273, 9274, 9276, 9277, 9278, 9279, 9281, 9282, 9283, 9284}},
     };
     return swapped;
 }
