@@ -255,6 +255,9 @@ const std::vector<PlacedTexts>& ProgramTexts() {
         // The trade school's name ("Training School"), written white in 24 points, is wider
         // than its frame (52, 13, 166 x 26): its second word wraps to a line below the frame.
         all.push_back({"TTradeSchoolView", {{62, 42, 208, 67}}, 0});
+        // The engineer's choices: beside each choice's button (the first rows at 32 and 76) a
+        // text of 256 x 38, in the heading's dark blue.
+        all.push_back({"TEngineerDialog", {{84, 32, 84 + 256, 32 + 38}, {84, 76, 84 + 256, 76 + 38}}, 3});
         // A technology's history: its story, white, fills the scroll view (less its bar).
         all.push_back({"TScrollView", {{2, 2, 342 - 25 - 2, 175 - 2}}, 0, -1, 0, 2370});
         for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
