@@ -153,6 +153,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TIndustryCluster", "TRailCluster", "TShipyardCluster"}, {"move"}, 0, -1},
         // The reward window's text.
         {{"TPicture"}, {"info"}, 0, -1, "", -1, 9480},
+        // The rename window's prompt.
+        {{"TPicture"}, {"titl"}, 0, 3, "", -1, 3508},
         // The Board of Trade's column captions: the first three with a dark copy over white,
         // price, stock and quantity in the pale back colour.
         {{"TTradeScreenPicture"}, {"topT", "comT", "ordT"}, 0, 5},
