@@ -1156,3 +1156,28 @@ TEST(BuildingWindows, TheArmorysFigureStandsClearOfItsStatistics) {
         EXPECT_EQ(elsewhere, 0) << "plaque " << number << ": something dark outside the figure's corner";
     }
 }
+
+// The new-technology screen writes the technology's name and account in its text view
+// (305, 335; 296 x 122) over the announcement's picture: the view's lines lie on the plain
+// paper of the picture's plate, clear of the engraving's frame and the plate's own edges
+// (the plate began below the view's first line and ended left of its right end). The
+// name and the longest account take six lines of 15 pixels: the view's last rows, where
+// the paper shades into the window's brass frame, hold no text.
+TEST(TechnologyAnnouncements, TheTextLiesOnThePlatesPlainPaper) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const Box text{305, 335, 305 + 296, 335 + 6 * 15};
+    int checked = 0;
+    for (int number = 2199; number <= 2227; ++number) {
+        const std::optional<Picture> picture = LoadPicture(pack, number);
+        if (!picture || picture->width != 640 || picture->height != 480) continue;
+        ++checked;
+        std::vector<double> ground;
+        for (int y = text.top; y < text.bottom; ++y)
+            for (int x = text.left; x < text.right; ++x) ground.push_back(IndexLuminance(picture->at(x, y)));
+        std::sort(ground.begin(), ground.end());
+        const double paper = ground[ground.size() / 2];
+        EXPECT_LT(Contrast(paper, ground[ground.size() / 200]), 1.35) << "picture " << number << ": a line crosses the text";
+    }
+    EXPECT_GE(checked, 20);
+}
