@@ -105,10 +105,16 @@ void TInfoBarText::ShowText(const std::string& text) {
 }
 
 void TInfoBarText::ShowTextForRect(const std::string& text, const Rect& area) {
-    if (area == fHoverRect) return;
+    if (IsShowing(text, area)) return;
     fHoverRect = area;
     SetTextQuiet(text);
     CenterVertically(true);
+}
+
+// Two views may lie in the same place (the buttons of tool bars that take turns in one
+// spot): the area alone does not tell that the text shown is theirs.
+bool TInfoBarText::IsShowing(const std::string& text, const Rect& area) const {
+    return area == fHoverRect && text == Text();
 }
 
 void TInfoBarText::SetColors(std::int16_t textCode, std::int16_t shadowCode) {
@@ -140,7 +146,7 @@ void TInfoBarPictureText::ShowText(const std::string& text) {
 }
 
 void TInfoBarPictureText::ShowTextForRect(const std::string& text, const Rect& area) {
-    if (area == fHoverRect) return;
+    if (IsShowing(text, area)) return;
     fHoverRect = area;
     ShowOverPicture(text);
 }

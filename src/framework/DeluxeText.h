@@ -88,8 +88,8 @@ public:
 
     // No hover area; the text set quietly, then centred vertically and redrawn.
     virtual void ShowText(const std::string& text);
-    // Only for an area other than the one shown: stores it, sets the text quietly, centres
-    // it vertically and redraws.
+    // Only for an area or a text other than the one shown: stores the area, sets the text
+    // quietly, centres it vertically and redraws.
     void ShowTextForRect(const std::string& text, const Rect& area) override;
     // 12-point standard style in the shadow's code, right-aligned (no redraw), no hover
     // area; text and shadow colours from the two codes; the shadow on.
@@ -100,6 +100,9 @@ public:
     const Rect& GetHoverRect() const { return fHoverRect; }
 
 protected:
+    // The text is shown already for that area.
+    bool IsShowing(const std::string& text, const Rect& area) const;
+
     Rect fHoverRect{0, 0, 0, 0};
 };
 
@@ -113,7 +116,7 @@ public:
     // No hover area; the frame invalidated in the superview (the picture behind is
     // redrawn); the text set; ForceRedraw. No vertical centring.
     void ShowText(const std::string& text) override;
-    // The same, only for an area other than the one shown, which it stores.
+    // The same, only for an area or a text other than the one shown; stores the area.
     void ShowTextForRect(const std::string& text, const Rect& area) override;
 
 private:

@@ -489,6 +489,9 @@ void TViewMgr::AskName(std::string& out) {
 
 bool TViewMgr::AskUnitName(std::int16_t prompt, std::string& name) {
     static constexpr std::int16_t kUnitNamesList = 10054;
+    // The prompt stands on pale paper: white under a dark blue copy, which shows.
+    static constexpr std::int16_t kPromptTextCode = 0;
+    static constexpr std::int16_t kPromptShadowCode = 3;
     TWindow* window = BuildWindow(kRenameUnitWindow, true);
     if (!window) {
         KV_NIL_POINTER();
@@ -496,7 +499,7 @@ bool TViewMgr::AskUnitName(std::int16_t prompt, std::string& name) {
     }
     TView* title = ContentView(window, Tag("titl"));
     SetStaticText(title, 0, 12, 0, kJustCenter, GetGameString(kUnitNamesList, prompt).c_str());
-    SetDropShadowTextStyle(title, 0, 12, 0, 3);
+    SetDropShadowTextStyle(title, 0, 12, kPromptShadowCode, kPromptTextCode);
     auto* edit = dynamic_cast<TEditText*>(ContentView(window, Tag("name")));
     if (edit) {
         edit->SetTextStyle(MakeTextStyle(0, 12, 0), false);

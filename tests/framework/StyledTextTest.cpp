@@ -156,6 +156,26 @@ TEST_F(StyledTextTest, AnInfoBarRedrawsOncePerHoverAreaAndForgetsItselfWhenFreed
     EXPECT_EQ(gInfoBar, nullptr);
 }
 
+// Two tool bars take turns in one place, so a button of one lies exactly where a button of
+// the other lay: each shows its own help, on either kind of bar.
+TEST_F(StyledTextTest, AnInfoBarShowsTheHelpOfAViewInTheSamePlaceAsTheLastOne) {
+    TInfoBarText* bars[] = {new TCountedInfoBar, new TInfoBarPictureText};
+    for (TInfoBarText* bar : bars) {
+        SCOPED_TRACE(bar == bars[0] ? "plain bar" : "bar over a picture");
+        bar->IDeluxeText(fWindow, {0, 160}, {300, 40}, Rect{0, 0, 0, 0}, MakeTextStyle(0, 12, 0), kJustLeft);
+        gInfoBar = bar;
+        auto* first = Probe(fWindow, nullptr, "garr", {200, 20}, {25, 25});
+        auto* second = Probe(fWindow, nullptr, "bomb", {200, 20}, {25, 25});
+        first->SetHelpText("Garrison: the troops in this province");
+        second->SetHelpText("Roster: the ships of this fleet");
+        first->DoSetCursor({5, 5}, nullptr);
+        EXPECT_EQ(bar->Text(), "Garrison: the troops in this province");
+        second->DoSetCursor({5, 5}, nullptr);
+        EXPECT_EQ(bar->Text(), "Roster: the ships of this fleet");
+        bar->Free();
+    }
+}
+
 TEST_F(StyledTextTest, AnInfoBarOfDefaultColoursDrawsRightAlignedWithItsShadowBelowAndRight) {
     if (!HaveFonts()) GTEST_SKIP() << "no font file";
     auto* bar = new TInfoBarText;

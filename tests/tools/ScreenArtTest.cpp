@@ -406,6 +406,26 @@ TEST(ScreenArt, SmallScreenSwitchesShowTheirScreensSymbol) {
         }
 }
 
+// The engineer's construction dialog offers a port and a way out on picture buttons with
+// no caption of their own: the port's face carries the anchor the sea battle's buttons
+// show, the way out the cross of every other cancel, each nearer its own than the other.
+TEST(ScreenArt, TheEngineersPortAndCancelShowAnAnchorAndACross) {
+    struct Choice {
+        const char* what;
+        int button, like, unlike;
+    };
+    static constexpr Choice kChoices[] = {{"port", 7214, 3940, 8402}, {"cancel", 7216, 8402, 3940}};
+    const auto reference = [](int number) {
+        return number == 8402 ? DrawButton(number, "pressed", 71, 68) : DrawButton(number, "button", 50, 25);
+    };
+    for (const Choice& c : kChoices) {
+        SCOPED_TRACE(c.what);
+        const std::vector<bool> shape = InkShape(DrawButton(c.button, "button", 31, 26));
+        EXPECT_LT(ShapeDistance(shape, InkShape(reference(c.like))) + 0.04,
+                  ShapeDistance(shape, InkShape(reference(c.unlike))));
+    }
+}
+
 } // namespace
 } // namespace kvtools
 

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,6 +153,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TIndustryCluster", "TRailCluster", "TShipyardCluster"}, {"move"}, 0, -1},
         // The reward window's text.
         {{"TPicture"}, {"info"}, 0, -1, "", -1, 9480},
+        // The rename window's prompt.
+        {{"TPicture"}, {"titl"}, 0, 3, "", -1, 3508},
         // The Board of Trade's column captions: the first three with a dark copy over white,
         // price, stock and quantity in the pale back colour.
         {{"TTradeScreenPicture"}, {"topT", "comT", "ordT"}, 0, 5},
@@ -160,6 +163,8 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TTradeScreenPicture"}, {"mCap"}, 0, 5},
         // The briefing and help window's heading and subject, white.
         {{"THelpPicture"}, {"titl", "subj"}, 0, -1},
+        // The terrain help's heading (the place) and the chosen feature's name, white.
+        {{"TTerrainHelpPicture"}, {"titl", "item"}, 0, -1},
         // The end-of-battle window's heading, place and casualties.
         {{"TTacticalAdiosPicture"}, {"titl", "loca", "info"}, 4, -1},
     };
@@ -177,6 +182,7 @@ struct PlacedTexts {
     int code;
     int shadow = -1;
     std::uint32_t colour = 0;
+    int templateNumber = 0; // only in this template, when given
     double Luminance() const { return colour ? ColourValueLuminance(colour) : CodeLuminance(code); }
 };
 Box Line(int left, int baseline, int right) { return {left, baseline - 10, right, baseline + 2}; } // a line of 12 points
@@ -251,6 +257,11 @@ const std::vector<PlacedTexts>& ProgramTexts() {
         // The trade school's name ("Training School"), written white in 24 points, is wider
         // than its frame (52, 13, 166 x 26): its second word wraps to a line below the frame.
         all.push_back({"TTradeSchoolView", {{62, 42, 208, 67}}, 0});
+        // The engineer's choices: beside each choice's button (the first rows at 32 and 76) a
+        // text of 256 x 38, in the heading's dark blue.
+        all.push_back({"TEngineerDialog", {{84, 32, 84 + 256, 32 + 38}, {84, 76, 84 + 256, 76 + 38}}, 3});
+        // A technology's history: its story, white, fills the scroll view (less its bar).
+        all.push_back({"TScrollView", {{2, 2, 342 - 25 - 2, 175 - 2}}, 0, -1, 0, 2370});
         for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
             PlacedTexts ranking{notes, {{11, 36, 172, 54}}, 0};
             for (int line = 0; line < 7; ++line) ranking.frames.push_back({11, 68 + 24 * line, 172, 86 + 24 * line});
@@ -274,7 +285,8 @@ const std::vector<Moved>& MovedViews() {
 
 // Pictures the program shows in a view of a template in place of the template's own: the
 // notice window's ground by the notice's kind, the reward window's by the reward, the
-// briefing window's by the phase's kind, the end-of-battle window's by the outcome and the power.
+// briefing window's by the phase's kind, the end-of-battle window's by the outcome and the power,
+// the building windows' by the building.
 struct Swapped {
     int templateNumber;
     std::string tag;
@@ -287,6 +299,11 @@ const std::vector<Swapped>& SwappedPictures() {
         {3000, "DLOG", {3000, 3001}},
         // The end-of-battle window: the victory or the defeat of the power that won or lost.
         {3821, "DLOG", {3821, 3822, 3823, 3824, 3825, 3826, 3827, 3835, 3836, 3837, 3838, 3839, 3840, 3841}},
+        // The construction and expansion windows: the building's own picture (9250 + 5 x the
+        // building), and for an expansion the stage (1 to 4) added.
+        {9220, "DLOG", {9250, 9255, 9260, 9265, 9275, 9280}},
+        {9221, "DLOG", {9252, 9253, 9254, 9256, 9257, 9258, 9259, 9261, 9262, 9263, 9264, 9266, 9267, 9268, 9269,
+                        9271, 9272, 9273, 9274, 9276, 9277, 9278, 9279, 9281, 9282, 9283, 9284}},
     };
     return swapped;
 }
@@ -333,7 +350,7 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
         if (v.Has(kSettingPicture) && visible && v.className.find("Button") == std::string::npos && picture > 0)
             s.pictures.push_back({picture, box, i});
         for (const PlacedTexts& placed : ProgramTexts())
-            if (v.className == placed.holder)
+            if (v.className == placed.holder && (placed.templateNumber == 0 || placed.templateNumber == t.number))
                 for (const Box& f : placed.frames)
                     s.texts.push_back({"placed by " + v.className, {h + f.left, top + f.top, h + f.right, top + f.bottom},
                                        placed.Luminance(),
@@ -991,12 +1008,16 @@ struct BuildingWindow {
     Screen screen;
     Picture picture;
 };
-std::vector<BuildingWindow> BuildingWindows(const gfx::Pack& pack, const std::vector<ViewTemplate>& all) {
+// The windows whose content view is of one of these classes: by default the small
+// building windows.
+std::vector<BuildingWindow> BuildingWindows(const gfx::Pack& pack, const std::vector<ViewTemplate>& all,
+                                            const std::set<std::string>& classes = {"TIndustryView",
+                                                                                    "TTradeSchoolView"}) {
     std::vector<BuildingWindow> windows;
     for (const ViewTemplate& t : all) {
         if (t.views.size() < 2) continue;
         const TemplateView& content = t.views[1];
-        if (content.className != "TIndustryView" && content.className != "TTradeSchoolView") continue;
+        if (!classes.count(content.className)) continue;
         std::optional<Picture> picture = LoadPicture(pack, content.picture);
         EXPECT_TRUE(picture) << "picture " << content.picture << " of template " << t.number;
         if (picture) windows.push_back({&t, Lay(t), *picture});
@@ -1081,13 +1102,17 @@ TEST(BuildingWindows, EachLackMarkLiesOnPaperRightOfItsInput) {
     EXPECT_GE(marks, 20);
 }
 
-// The ground of a building window is plain paper: between the parts the window shows (its
-// views and the plates under its texts) no picture shows through, such as a faint building.
+// The ground of a building window, small or large (the armory, the shipyard, the
+// university), is plain paper: between the parts the window shows (its views and the
+// plates under its texts) no picture shows through, such as a faint building.
 TEST(BuildingWindows, TheGroundBetweenTheViewsIsPlainPaper) {
     gfx::Pack pack;
     ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
     const std::vector<ViewTemplate> all = AllTemplates();
-    for (const BuildingWindow& w : BuildingWindows(pack, all)) {
+    const std::vector<BuildingWindow> windows = BuildingWindows(
+        pack, all, {"TIndustryView", "TTradeSchoolView", "TArmoryView", "TShipyardView", "TUniversityView"});
+    ASSERT_GE(windows.size(), 15u);
+    for (const BuildingWindow& w : windows) {
         if (w.t->views[1].className == "TTradeSchoolView") continue; // its equations stand between its rows
         const int margin = 16; // the frame and the paper's shaded edge
         std::vector<double> ground;
@@ -1130,4 +1155,29 @@ TEST(BuildingWindows, TheArmorysFigureStandsClearOfItsStatistics) {
         EXPECT_GE(inCorner, 100) << "plaque " << number << ": no figure in its corner";
         EXPECT_EQ(elsewhere, 0) << "plaque " << number << ": something dark outside the figure's corner";
     }
+}
+
+// The new-technology screen writes the technology's name and account in its text view
+// (305, 335; 296 x 122) over the announcement's picture: the view's lines lie on the plain
+// paper of the picture's plate, clear of the engraving's frame and the plate's own edges
+// (the plate began below the view's first line and ended left of its right end). The
+// name and the longest account take six lines of 15 pixels: the view's last rows, where
+// the paper shades into the window's brass frame, hold no text.
+TEST(TechnologyAnnouncements, TheTextLiesOnThePlatesPlainPaper) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const Box text{305, 335, 305 + 296, 335 + 6 * 15};
+    int checked = 0;
+    for (int number = 2199; number <= 2227; ++number) {
+        const std::optional<Picture> picture = LoadPicture(pack, number);
+        if (!picture || picture->width != 640 || picture->height != 480) continue;
+        ++checked;
+        std::vector<double> ground;
+        for (int y = text.top; y < text.bottom; ++y)
+            for (int x = text.left; x < text.right; ++x) ground.push_back(IndexLuminance(picture->at(x, y)));
+        std::sort(ground.begin(), ground.end());
+        const double paper = ground[ground.size() / 2];
+        EXPECT_LT(Contrast(paper, ground[ground.size() / 200]), 1.35) << "picture " << number << ": a line crosses the text";
+    }
+    EXPECT_GE(checked, 20);
 }

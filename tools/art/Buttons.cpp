@@ -118,8 +118,8 @@ const std::map<int, ButtonLook>& Looks() {
         // The engineer's choices.
         {7210, {Glyph::Fort}},
         {7212, {Glyph::Rail}},
-        {7214, {Glyph::Factory}},
-        {7216, {Glyph::Anchor}},
+        {7214, {Glyph::Anchor}},
+        {7216, {Glyph::Cross}},
         // The diplomacy desk's accept and reject, its help; the newspaper's end and help.
         {8401, {Glyph::Handshake}},
         {8402, {Glyph::Cross}},

@@ -376,13 +376,12 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         Finish(r, img, out, true);
         return true;
     }
-    if (r.width >= 150) { // window backgrounds: the building each belongs to, faintly
+    if (r.width >= 150) { // window backgrounds: the building each belongs to, faintly; the
+        // large windows (armory, shipyard, university) write over most of their ground and
+        // keep it plain
         int building = -1;
         if (n >= 9200 && n < 9300) building = n >= 9250 ? ((n - 9250) / 5) : (n - 9200) % 7;
         if (n == 9305) building = 11;
-        if (n == 7500) building = 8;
-        if (n == 9800) building = 7;
-        if (n == 9900) building = 10;
         if (n == 9213 || n == 9215) building = 13;
         if (n == 9209) building = 9;
         if (n >= 7580 && n <= 7599) {
@@ -415,6 +414,10 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         for (const ground::TextSpot& s : spots)
             if (PlateGivesWay(s)) PlateClearOfMarks(img, s, spots, n);
         CountTracks(img, r);
+        // The construction and expansion windows show the building's own picture (9250 + 5 x
+        // the building, and for an expansion its stage added) where their templates put 9270
+        // and 9251.
+        const int shownAs = n >= 9250 && n < 9285 ? ((n - 9250) % 5 == 0 ? 9270 : 9251) : 0;
         ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
             static const std::set<std::string> kWindows = {"TIndustryView", "TTradeSchoolView", "TWarehouseView",
                                                            "TBuildingConstructionView", "TBuildingExpansionView"};
@@ -424,7 +427,7 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             if (!kWindows.count(s.holder)) return ground::Ink::Dark;
             const bool white = kCaptions.count(s.tag) > 0 || (s.holder == "TWarehouseView" && s.className == "TPictureNumberText");
             return white ? ground::Ink::Light : ground::Ink::Dark;
-        });
+        }, shownAs == n ? 0 : shownAs);
     } else if (r.number >= 9835 && r.number <= 9847) { // ship class pictures
         Paper(img, 0, 0, r.width, r.height, n, {200, 214, 220});
         img.rect(0, r.height * 0.72, r.width, r.height, kSea);

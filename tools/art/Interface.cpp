@@ -25,13 +25,18 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
     // save screen's slots, whose chosen line is pale, and the notice and warning windows'
     // texts and the briefing and help window's heading and subject, which are white. The
     // briefing window shows the page of the phase's kind (3000-3002) where its template puts
-    // 3002.
+    // 3002. The terrain help's heading and feature name are white too, and a technology's
+    // history writes its story white over the whole of its scroll view: a dark board there.
     const bool notice = r.number == 9421 || (r.number >= 9514 && r.number <= 9516);
+    if (r.number == 2370)
+        for (const ground::TextSpot& s : ground::ViewSpotsOn(r))
+            if (s.className == "TScrollView") ground::DarkLabel(img, s.x0, s.y0, s.x1, s.y1, r.number);
     ground::SetOffTexts(
         img, r,
         [notice](const ground::TextSpot& s) {
             const bool slot = s.holder == "TLoadSavePicture" && s.tag.rfind("slt", 0) == 0;
-            const bool heading = s.holder == "THelpPicture" && (s.tag == "titl" || s.tag == "subj");
+            const bool heading = (s.holder == "THelpPicture" && (s.tag == "titl" || s.tag == "subj")) ||
+                                 (s.holder == "TTerrainHelpPicture" && (s.tag == "titl" || s.tag == "item"));
             return slot ? ground::Ink::Either : notice || heading ? ground::Ink::Light : ground::Ink::Dark;
         },
         r.number == 3000 || r.number == 3001 ? 3002 : 0);

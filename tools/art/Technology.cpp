@@ -384,11 +384,13 @@ bool DrawAnnouncement(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     panel::Wood(img, 0, 0, w, h, r.number, kWoodDark);
     panel::Paper(img, 24, 24, w - 24, h - 24, r.number, kPaper);
-    Landscape(img, 48, 44, w - 48, 330, r.number, AtSea(tech));
-    LaySubject(img, tech, w / 2 - 130, 60, 260, true);
-    panel::InkBox(img, 47, 43, w - 47, 331);
-    panel::InkBox(img, 44, 40, w - 44, 334, kInkFaint);
-    panel::PaperPanel(img, 48, 348, w - 48, h - 40, r.number + 1);
+    // The screen writes the name and account in a view at (305, 335), 296 x 122: the plate
+    // holds all of it, so the engraving ends a little above it.
+    Landscape(img, 48, 44, w - 48, 312, r.number, AtSea(tech));
+    LaySubject(img, tech, w / 2 - 120, 56, 240, true);
+    panel::InkBox(img, 47, 43, w - 47, 313);
+    panel::InkBox(img, 44, 40, w - 44, 316, kInkFaint);
+    panel::PaperPanel(img, 24, 324, w - 24, h - 24, r.number + 1);
     panel::BrassFrame(img, 16, 16, w - 16, h - 16, 8);
     // Every announcement shows in the place of 2200, under the screen's tool bar and beside
     // its end and query buttons.

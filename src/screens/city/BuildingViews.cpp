@@ -1,6 +1,7 @@
 #include "screens/city/BuildingViews.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "economy/City.h"
 #include "economy/Population.h"
@@ -13,6 +14,7 @@
 #include "framework/TextStyles.h"
 #include "framework/Window.h"
 #include "gfx/Dib.h"
+#include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
 #include "port/plat/Failure.h"
 #include "port/plat/Keys.h"
@@ -104,6 +106,34 @@ void Caption(TView* view, std::int16_t size, std::int16_t colourCode, std::int16
     SetStaticText(view, 0, size, colourCode, justification, text.c_str());
 }
 
+// The rows of a line of the text in that font that its ink covers, from the line's top:
+// the first and one past the last (equal when it has none).
+std::pair<int, int> InkRows(const pixel::Font& font, const std::string& text) {
+    pixel::SurfaceBuffer scratch(std::max(1, font.textWidth(text)) + 8, std::max(1, font.height()), 8, true);
+    font.drawRun(pixel::DrawContext(scratch.surface()), 4, font.ascent(), text, 1);
+    int first = -1, last = -1;
+    for (int y = 0; y < scratch.surface().height(); ++y)
+        for (int x = 0; x < scratch.surface().width(); ++x)
+            if (scratch.surface().pixel(x, y) != 0) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    return first < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
+}
+
+// A caption of one short word set on a plate of its own size: its ink in the plate's middle
+// both ways. A word of small letters drawn from the box's top sat on the plate's lower edge.
+void CentreCaptionInk(TView* view) {
+    auto* text = dynamic_cast<TStaticText*>(view);
+    if (!text) return;
+    const auto [first, end] = InkRows(GetStyleFont(&text->GetTextStyle()), text->Text());
+    if (end <= first) return;
+    Rect inset = text->GetTextInset();
+    inset.top = (text->GetSize().v - (end - first)) / 2 - first;
+    text->SetTextInset(inset);
+    text->SetJustification(kJustCenter, false);
+}
+
 std::int16_t StockOf(const TCity* city, std::int16_t commodity) { return city ? city->Stock(commodity) : std::int16_t{0}; }
 
 bool HasOrderedExpansion(TCity* city, std::int16_t building) {
@@ -149,6 +179,7 @@ void TIndustryView::BuildContents() {
         Caption(provinces, 12, 0, 0, text);
     }
     Caption(FindSubView(MakeId("or  ")), 12, 0, 0, CityListText(kPanelTexts, 17));
+    CentreCaptionInk(FindSubView(MakeId("or  ")));
     SetViewHelpText("", this);
     if (TView* expand = FindSubView(MakeId("expa"))) SetViewHelpText(CityListText(kPanelTexts, 18), expand);
     if (TView* flag = FindSubView(MakeId("flag")))
@@ -392,6 +423,7 @@ void TBuildingConstructionView::Setup(std::int16_t building, TCity* city, TView*
         const std::int16_t h = building == 0 ? 152 : building == 3 ? 205 : building == 4 ? 208 : -1;
         if (h >= 0) {
             Caption(either, 12, 0, 0, CityListText(kPanelTexts, 17));
+            CentreCaptionInk(either);
             either->SetLocation(Point{h, either->GetLocation().v}, false);
         }
         either->SetShown(h >= 0, false);

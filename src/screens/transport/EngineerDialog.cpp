@@ -24,6 +24,7 @@ constexpr std::int16_t kDepotEntry = 1;
 constexpr std::int16_t kPortEntry = 2;
 constexpr std::int16_t kFortEntryBase = 3;
 constexpr std::int16_t kTitleEntry = 6;
+constexpr std::int16_t kTextColourCode = 3;
 constexpr std::int32_t kDismissEvent = 34;
 
 constexpr Point kButtonSize{31, 26};
@@ -57,10 +58,11 @@ void AddButton(TView* dialog, std::int16_t y, std::int16_t picture, const char (
     button->SetEnable(true, false);
 }
 
+// A choice's text, in the heading's dark colour: the dialog's ground is pale paper.
 void AddText(TView* dialog, std::int16_t y, std::int16_t entry) {
     auto* text = new TStaticText();
     text->IStaticText(dialog, Point{kTextX, y}, kTextSize, 0, 0, -1, 0);
-    SetStaticText(text, 0, 12, 0, kJustLeft, GetGameString(kEngineerList, entry).c_str());
+    SetStaticText(text, 0, 12, kTextColourCode, kJustLeft, GetGameString(kEngineerList, entry).c_str());
 }
 
 // One icon bar per commodity with goods, `step` apart from y on; answers the next free y.
@@ -107,7 +109,7 @@ TDialogBehavior* TEngineerDialog::Setup(std::int16_t tile) {
     const bool portPossible = rec && (rec->fSite & kSitePort) == 0;
 
     if (auto* title = FindSubView(MakeId("titl")))
-        SetStaticText(title, 0, 14, 3, kJustCenter, GetGameString(kEngineerList, kTitleEntry).c_str());
+        SetStaticText(title, 0, 14, kTextColourCode, kJustCenter, GetGameString(kEngineerList, kTitleEntry).c_str());
 
     const Goods depot = rec ? DepotGoods(tile, power) : Goods{};
     const Goods port = portPossible ? PortExtraGoods(tile, power, depot) : Goods{};

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "CityScreenFixture.h"
 #include "framework/NumberText.h"
+#include "framework/TextStyles.h"
 #include "framework/Window.h"
+#include "gfx/QuickDraw.h"
 #include "screens/city/BuildingViews.h"
 
 namespace city_screen_test {
@@ -166,6 +170,46 @@ TEST_F(BuildingPanels, TheWarehouseShowsTheStocksLabourAndPower) {
     Stock({{kCoal, 2}});
     warehouse->Refresh();
     EXPECT_EQ(value("coal"), 2);
+}
+
+// The "or" between a factory's two inputs stands in the middle of its plate, the plate the
+// window's picture lays under the caption's box: a 12-point word of small letters drawn
+// from the box's top-left sat on its lower edge and against its left end.
+TEST_F(BuildingPanels, TheOrBetweenTwoInputsStandsInTheMiddleOfItsPlate) {
+    const TextStyle style = MakeTextStyle(0, 12, 0);
+    if (GetStyleFont(&style).file().empty()) GTEST_SKIP() << "no font file";
+    for (const std::int16_t building : {kTextileMill, kFactory, kLumberMill, kCannery}) {
+        SCOPED_TRACE(building);
+        TBuildingView* panel = Panel(building);
+        ASSERT_NE(panel, nullptr);
+        TView* either = Find(panel, "or  ");
+        ASSERT_TRUE(either && either->IsShown());
+        panel->GetWindow()->ForceRedraw();
+        h.headless.drain();
+        Rect frame;
+        either->GetGlobalFrame(frame);
+        const Point corner = panel->GetWindow()->GetLocation();
+        frame = Rect{frame.left + corner.h, frame.top + corner.v, frame.right + corner.h, frame.bottom + corner.v};
+        // The plate: the commonest index in the box; the ink: the caption's white (index 0).
+        std::map<std::uint8_t, int> counts;
+        for (int y = frame.top; y < frame.bottom; ++y)
+            for (int x = frame.left; x < frame.right; ++x) ++counts[Pixel(x, y)];
+        std::uint8_t plate = 0;
+        for (const auto& [index, count] : counts)
+            if (count > counts[plate]) plate = index;
+        constexpr std::uint8_t ink = 0;
+        ASSERT_NE(plate, ink);
+        Rect box{frame.right, frame.bottom, frame.left, frame.top};
+        for (int y = frame.top; y < frame.bottom; ++y)
+            for (int x = frame.left; x < frame.right; ++x)
+                if (Pixel(x, y) == ink) box = Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                                   std::max(box.bottom, y + 1)};
+        ASSERT_LT(box.left, box.right) << "no ink in the box";
+        EXPECT_LE(std::abs((box.top - frame.top) - (frame.bottom - box.bottom)), 1) << "ink rows " << box.top - frame.top
+                                                                                      << " to " << box.bottom - frame.top;
+        EXPECT_LE(std::abs((box.left - frame.left) - (frame.right - box.right)), 1) << "ink columns " << box.left - frame.left
+                                                                                      << " to " << box.right - frame.left;
+    }
 }
 
 } // namespace
