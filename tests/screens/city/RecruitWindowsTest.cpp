@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "CityScreenFixture.h"
@@ -334,6 +335,31 @@ TEST_F(RecruitWindows, TheArmorysFirstPlusSelectsTheRowAndAddsAUnit) {
     EXPECT_EQ(Selected(armory), MakeId("civ5"));
     EXPECT_EQ(Text(armory, "unit"), String(10007, static_cast<std::int16_t>(city->Order(30)->Product() + 1)));
     EXPECT_EQ(city->Order(30)->Quantity(), 0);
+}
+
+// Each row shows the description of the unit type it names: the text opens with the type's
+// name, for the rows of this city and for every other type the armory can be given.
+TEST_F(RecruitWindows, TheArmoryDescribesTheUnitItNames) {
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    const auto opensWith = [&](const std::string& description, const std::string& name) {
+        const std::string d = lower(description), n = lower(name);
+        return !n.empty() && (d.rfind(n, 0) == 0 || d.rfind("a " + n, 0) == 0);
+    };
+    auto* armory = Panel<TArmoryView>(kArmory);
+    ASSERT_NE(armory, nullptr);
+    for (std::int16_t k = 0; k < 8; ++k) {
+        armory->ShowRow(k);
+        EXPECT_TRUE(opensWith(Text(armory, "desc"), Text(armory, "unit")))
+            << "row " << k << ": " << Text(armory, "unit") << " / " << Text(armory, "desc");
+    }
+    for (std::int16_t type = 0; type < kUnitTypeCount; ++type) {
+        const std::string name = String(10007, static_cast<std::int16_t>(type + 1));
+        const std::string description = String(10064, static_cast<std::int16_t>(type + 1));
+        EXPECT_TRUE(opensWith(description, name)) << "type " << type << ": " << name << " / " << description;
+    }
 }
 
 // --- the university ----------------------------------------------------------------------
