@@ -295,8 +295,9 @@ std::array<std::int16_t, TTerrainHelpPicture::kItemSlots> TerrainHelpItems(std::
         case 2:
         case 5:
         case 6: add(25); break;
+        // Pastures and sheep hills become ranches; item 28 already names the city site.
         case 3:
-        case 7: add(28); break;
+        case 7: add(24); break;
         case 10:
         case 11:
         case 12: add(26); break;

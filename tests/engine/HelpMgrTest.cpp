@@ -21,6 +21,8 @@
 #include "../screens/ViewMgrTestSupport.h"
 #include "economy/GreatPower.h"
 #include "services/GameObjects.h"
+#include "services/ResourceStringSource.h"
+#include "gfx/ResourceMgr.h"
 #include "screens/HelpWindows.h"
 #include "screens/MacViewMgr.h"
 #include "engine/ManagerFactories.h"
@@ -592,6 +594,13 @@ TEST_F(TerrainHelpTest, ATileListsItsFeaturesInOrder) {
          },
          {11, 17, 28, 26}},
         {"a developed mine", [](TileRec& t) { t.fVariant = 13, t.fDevelopment = 0x20; }, {14, 23}},
+        {"a developed pasture beside a city site: the ranch is not the site",
+         [](TileRec& t) {
+             t.fVariant = 3;
+             t.fSite = 0x20;
+             t.fDevelopment = 0x01;
+         },
+         {4, 28, 24}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -600,6 +609,69 @@ TEST_F(TerrainHelpTest, ATileListsItsFeaturesInOrder) {
         EXPECT_EQ(TerrainHelpItems(700), c.items);
     }
     EXPECT_EQ(TerrainHelpItems(-1), Items{}) << "outside the map";
+}
+
+// With the game's own texts, the first item names the tile's kind and the text explains it,
+// the sea included; the development items name what was built.
+TEST_F(TerrainHelpTest, TheItemsNameWhatTheTileIs) {
+    TResourceMgr texts;
+    ASSERT_NE(texts.OpenStringLibrary(std::string(KV_GAME_DIR) + "/english.klb"), nullptr);
+    TResourceMgr* previousMgr = gResourceMgr;
+    IStringSource* previousSource = GetStringSource();
+    TResourceStringSource source(&texts);
+    gResourceMgr = &texts;
+    SetStringSource(&source);
+    struct Case {
+        std::int16_t terrain;
+        std::uint8_t special;
+        int row;
+        std::uint8_t development;
+        std::vector<std::string> items;
+        const char* info;
+    };
+    const Case cases[] = {
+        {kTerrainSea, kNoSpecial, 30, 0, {"Sea"}, "The sea carries your ships."},
+        {kTerrainOpen, kNoSpecial, 30, 0, {"Grassland"}, "Open grassland feeds farms and herds."},
+        {kTerrainOpen, kCotton, 30, 0x01, {"Cotton Fields", "Farm"}, "Cotton fields yield cotton."},
+        {kTerrainForest, kNoSpecial, 30, 0x01, {"Forest", "Lumber Camp"}, "Forests give timber to foresters."},
+        {kTerrainHills, kWool, 30, 0x01, {"Sheep Hills", "Ranch"}, "Sheep hills yield wool."},
+        {kTerrainMountains, kNoSpecial, 30, 0x01, {"Mountains", "Mine"}, "Mountains hold gold, gems and iron; rails need dynamite."},
+        {kTerrainDesert, kNoSpecial, 30, 0x01, {"Desert", "Oil Well"}, "Deserts may hide oil."},
+        {kTerrainDesert, kNoSpecial, 5, 0, {"Tundra"}, "Tundra yields little."},
+        {kTerrainFarmland, kGrain, 30, 0, {"Grain Fields"}, "Grain fields yield grain."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items.front());
+        const int tile = c.row * HexGrid::kColumns + 20;
+        TileRec& record = Tile(tile);
+        record = TileRec{};
+        record.fTerrain = static_cast<std::uint8_t>(c.terrain);
+        record.fSpecials[0] = c.special;
+        record.fDevelopment = c.development;
+        record.fVariant = static_cast<TTileVariant>(fMap.TileVariant(tile));
+        fVm->ShowTerrainHelp(static_cast<std::int16_t>(tile));
+        TWindow* window = nullptr;
+        TWindowIterator windows;
+        for (TWindow* w = windows.First(); windows.More(); w = windows.Next())
+            if (w->FindSubView(MakeId("i00a"))) window = w;
+        ASSERT_NE(window, nullptr);
+        const auto text = [window](std::int32_t tag) {
+            std::string out;
+            if (auto* view = dynamic_cast<TStaticText*>(window->FindSubView(tag)); view && view->IsShown()) view->GetText(out);
+            return out;
+        };
+        std::vector<std::string> items;
+        for (int slot = 0; slot < TTerrainHelpPicture::kItemSlots; ++slot)
+            if (std::string item = text(MakeId("i00a") + slot); !item.empty()) items.push_back(item);
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(text(MakeId("item")), c.items.front());
+        std::string info;
+        if (auto* view = dynamic_cast<TDeluxeText*>(window->FindSubView(MakeId("info")))) view->GetText(info);
+        EXPECT_EQ(info, c.info);
+        window->CloseAndFree();
+    }
+    SetStringSource(previousSource);
+    gResourceMgr = previousMgr;
 }
 
 TEST_F(TerrainHelpTest, TheWindowShowsTheTilesItemsAndSwitchesBetweenThem) {

@@ -149,7 +149,9 @@ void TTerrainInfoDialog::ShowTile(std::int16_t tile) {
     auto* title = Required<TStaticText>(*this, MakeId("titl"));
     if (!title) return;
     const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    title->SetText(rec ? GetGameString(kTerrainNameList, rec->fTerrain) : std::string(), true);
+    // The terrain names are listed by the tile's kind, the sea first.
+    title->SetText(rec ? GetGameString(kTerrainNameList, static_cast<std::int16_t>(gMapMgr->TileVariant(tile) + 1)) : std::string(),
+                   true);
     if (auto* place = dynamic_cast<TStaticText*>(FindSubView(MakeId("loca"))))
         place->SetText(ProvinceOfTile(tile), true);
     std::string specials;

@@ -66,7 +66,7 @@ protected:
         {GameStringId(10022, 0), "Garrison"},
         {GameStringId(10022, 2), "Light"},
         {GameStringId(10022, 9), "General"},
-        {GameStringId(10069, kTerrainForest), "Forest"},
+        {GameStringId(10069, 14), "Forest"}, // a forest's kind is 13, its name the next entry
     }};
 };
 
