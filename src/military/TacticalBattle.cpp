@@ -871,18 +871,18 @@ int16_t TTacticalBattle::CursorForCell(int cell) const {
     switch (ClassifyCell(cell)) {
     case kTacClickNone: {
         const TTacticalUnit* there = UnitAt(cell);
-        return there != nullptr && there->fSide != fSideToMove ? int16_t{1024} : int16_t{0};
+        return there != nullptr && there->fSide != fSideToMove ? kTacCursorEnemy : kTacCursorNone;
     }
     case kTacClickNotYours:
-    case kTacClickNotDeployable: return 1008;
-    case kTacClickDeploy: return 1004;
-    case kTacClickMove: return 1005;
-    case kTacClickFire: return 1020;
-    case kTacClickEarthworks: return 1023;
-    case kTacClickRally: return 1000;
-    case kTacClickDemolish: return 1022;
-    case kTacClickMelee: return 1021;
-    default: return 0;
+    case kTacClickNotDeployable: return kTacCursorNotYours;
+    case kTacClickDeploy: return kTacCursorDeploy;
+    case kTacClickMove: return kTacCursorMove;
+    case kTacClickFire: return kTacCursorFire;
+    case kTacClickEarthworks: return kTacCursorEarthworks;
+    case kTacClickRally: return kTacCursorRally;
+    case kTacClickDemolish: return kTacCursorDemolish;
+    case kTacClickMelee: return kTacCursorMelee;
+    default: return kTacCursorNone;
     }
 }
 

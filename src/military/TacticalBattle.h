@@ -85,6 +85,18 @@ inline constexpr int kSide1Won = 2;
 // range) ends after this many rounds of turns, and the defender holds.
 inline constexpr int kMostBattleRounds = 200;
 
+// The cursors the field shows over a cell, by what a click there does (CursorForCell).
+inline constexpr int16_t kTacCursorNone = 0;
+inline constexpr int16_t kTacCursorRally = 1000;
+inline constexpr int16_t kTacCursorDeploy = 1004;
+inline constexpr int16_t kTacCursorMove = 1005;
+inline constexpr int16_t kTacCursorNotYours = 1008;
+inline constexpr int16_t kTacCursorFire = 1020;
+inline constexpr int16_t kTacCursorMelee = 1021;
+inline constexpr int16_t kTacCursorDemolish = 1022;
+inline constexpr int16_t kTacCursorEarthworks = 1023;
+inline constexpr int16_t kTacCursorEnemy = 1024;
+
 // Click codes (ClassifyCell).
 enum TacticalClickCode : int {
     kTacClickNone = 0,

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "AppTestSupport.h"
 #include "support/CityWalkSupport.h"
@@ -1270,6 +1272,21 @@ protected:
         EXPECT_NE(view, nullptr) << "the city screen has its template";
         return view;
     }
+    // The buildings given, raised to a size whose picture has chimneys, each with the capacity
+    // left given (what is left unused this turn; below the level the building works and its
+    // chimneys smoke).
+    void MakeChimneysSmoke(TCity& city, std::initializer_list<std::pair<std::int16_t, std::int16_t>> working) {
+        for (const auto& [b, left] : working) {
+            if (city.GetBuildingLevel(b) < 4) city.SetBuildingLevel(b, 4);
+            ASSERT_EQ(city.BuildingPictureStage(b), 1);
+            city.fCapacityLeft[static_cast<std::size_t>(b)] = left;
+        }
+    }
+    // The program's loop runs for a second of its clock.
+    void RunForASecond() {
+        const std::uint64_t end = plat::NowMs() + 1000;
+        headless.loop().runUntil([&] { return plat::NowMs() >= end; });
+    }
     // Clicks on through the screens the turn brings (the paper's end, the map's "DONE", the
     // city's end, the panels standing in for screens) until turn 2 waits on its map.
     void PlayOnToTurnTwo() {
@@ -1533,13 +1550,8 @@ TEST_F(CityWalk, TheSmokeShowsItsFramesOverTheCityPictureUnderIt) {
     TCity* city = PlayersCity();
     ASSERT_NE(city, nullptr);
     // The textile and steel mills work this turn; the other chimneys stand idle.
-    for (const std::int16_t b : {kTextileMill, kSteelMill}) {
-        if (city->GetBuildingLevel(b) < 4) city->SetBuildingLevel(b, 4);
-        ASSERT_EQ(city->BuildingPictureStage(b), 1);
-    }
     for (std::int16_t b = 0; b < kBuildingCount; ++b) city->fCapacityLeft[static_cast<std::size_t>(b)] = city->GetBuildingLevel(b);
-    city->fCapacityLeft[kTextileMill] = 1;
-    city->fCapacityLeft[kSteelMill] = 2;
+    ASSERT_NO_FATAL_FAILURE(MakeChimneysSmoke(*city, {{kTextileMill, 1}, {kSteelMill, 2}}));
 
     TCityProductionView* view = OpenCityScreen();
     ASSERT_NE(view, nullptr);
@@ -1566,8 +1578,7 @@ TEST_F(CityWalk, TheSmokeShowsItsFramesOverTheCityPictureUnderIt) {
     EXPECT_TRUE(view->SmokeRunning(kSteelMill, 1));
     EXPECT_FALSE(view->SmokeRunning(kFurnitureFactory, 0));
 
-    const std::uint64_t end = plat::NowMs() + 1000;
-    headless.loop().runUntil([&] { return plat::NowMs() >= end; });
+    RunForASecond();
 
     int cellPixelsShown = 0;
     for (const Smoke& s : smoke) {
@@ -1599,11 +1610,7 @@ TEST_F(CityWalk, TheSmokeDoesNotDrawOverAWindowInFrontOfIt) {
     if (HasFatalFailure()) return;
     TCity* city = PlayersCity();
     ASSERT_NE(city, nullptr);
-    for (const std::int16_t b : {kTextileMill, kClothingFactory}) {
-        if (city->GetBuildingLevel(b) < 4) city->SetBuildingLevel(b, 4);
-        ASSERT_EQ(city->BuildingPictureStage(b), 1);
-        city->fCapacityLeft[static_cast<std::size_t>(b)] = 1;
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeChimneysSmoke(*city, {{kTextileMill, 1}, {kClothingFactory, 1}}));
     TCityProductionView* view = OpenCityScreen();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->SmokeRunning(kTextileMill, 0));
@@ -1645,8 +1652,7 @@ TEST_F(CityWalk, TheSmokeDoesNotDrawOverAWindowInFrontOfIt) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) before.push_back(Canvas(x, y));
     const std::int16_t firstFrame = smoke->GetFrame();
-    const std::uint64_t end = plat::NowMs() + 1000;
-    headless.loop().runUntil([&] { return plat::NowMs() >= end; });
+    RunForASecond();
     ASSERT_NE(smoke->GetFrame(), firstFrame) << "the smoke went on under the window";
 
     int changed = 0;

@@ -14,31 +14,33 @@ namespace {
 // The built English pack lies in the game folder beside the program.
 std::string EnglishPack() { return std::string(KV_GAME_DIR) + "/english.klb"; }
 
-TEST(ResourceStringSource, GameListsReadThroughTheStringPack) {
-    TResourceMgr mgr;
-    ASSERT_NE(mgr.OpenStringLibrary(EnglishPack()), nullptr);
-    TResourceMgr* saved = gResourceMgr;
-    gResourceMgr = &mgr;
-    IStringSource* savedSource = GetStringSource();
-    UseResourceStrings();
+// The built English pack opened and the game's texts read through it; both put back after.
+class ResourceStringSource : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(fMgr.OpenStringLibrary(EnglishPack()), nullptr);
+        gResourceMgr = &fMgr;
+        UseResourceStrings();
+    }
+    void TearDown() override {
+        SetStringSource(fSavedSource);
+        gResourceMgr = fSavedMgr;
+    }
+    TResourceMgr fMgr;
+    TResourceMgr* fSavedMgr = gResourceMgr;
+    IStringSource* fSavedSource = GetStringSource();
+};
+
+TEST_F(ResourceStringSource, GameListsReadThroughTheStringPack) {
 
     // List 2000 entry 0 as the game counts is the language's display name.
     EXPECT_EQ(GetGameString(2000, 0), "English");
     EXPECT_TRUE(GetGameString(30000, 99).empty());
-
-    SetStringSource(savedSource);
-    gResourceMgr = saved;
 }
 
 // A game text read for display and missing from the pack is tallied; the probing reads (a
 // list read until its first missing entry) are not.
-TEST(ResourceStringSource, AMissingTextIsTalliedOnlyWhenReadForDisplay) {
-    TResourceMgr mgr;
-    ASSERT_NE(mgr.OpenStringLibrary(EnglishPack()), nullptr);
-    TResourceMgr* saved = gResourceMgr;
-    gResourceMgr = &mgr;
-    IStringSource* savedSource = GetStringSource();
-    UseResourceStrings();
+TEST_F(ResourceStringSource, AMissingTextIsTalliedOnlyWhenReadForDisplay) {
     struct Case {
         const char* name;
         std::string (*read)();
@@ -73,18 +75,14 @@ TEST(ResourceStringSource, AMissingTextIsTalliedOnlyWhenReadForDisplay) {
         }
     }
     plat::ResetTallies();
-    SetStringSource(savedSource);
-    gResourceMgr = saved;
 }
 
-TEST(ResourceStringSource, NoResourceManagerGivesEmptyTexts) {
-    TResourceMgr* saved = gResourceMgr;
+TEST_F(ResourceStringSource, NoResourceManagerGivesEmptyTexts) {
     gResourceMgr = nullptr;
     TResourceStringSource source;
     std::string out = "stale";
     EXPECT_FALSE(source.GetString(200001, out));
     EXPECT_TRUE(out.empty());
-    gResourceMgr = saved;
 }
 
 } // namespace

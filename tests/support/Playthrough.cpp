@@ -8,6 +8,7 @@
 #include "economy/GreatPower.h"
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
+#include "framework/McWindow.h"
 #include "framework/Window.h"
 #include "port/plat/Platform.h"
 #include "map/Unit.h"
@@ -29,11 +30,7 @@ int PlayChoices::Below(int count) {
 
 namespace {
 
-constexpr std::int16_t kNewWorldScreen = 1501;
-constexpr std::int16_t kCouncilScreen = 2016;
 constexpr std::int16_t kNominationScreen = 2017;
-constexpr std::int16_t kLandBattleScreen = 3800;
-constexpr std::int16_t kSeaBattleScreen = 3900;
 // Difficulties the round plays: the introductory level and "Easy". The higher ones first ask
 // for the capital's site on a map of its own, a route still to come.
 constexpr int kDifficultiesPlayed = 2;
@@ -111,12 +108,12 @@ std::optional<Answer> WhatWaits(ScreenPlayer& player, PlayChoices& choices) {
     case kScreenNewAdvance:
     case kScreenTechnology:
     case kScreenStatusReport:
-    case kCouncilScreen: return click("end ");
+    case TViewMgr::kCouncilScreen: return click("end ");
     case kScreenTradeResolution:
     case kScreenDiplomacyResolution: return AcceptOrReject(player, choices, main, where);
     case kScreenBattleReport: return click("okay");
-    case kLandBattleScreen:
-    case kSeaBattleScreen: return click("auto");
+    case TViewMgr::kBattleScreen:
+    case TViewMgr::kNavalBattleScreen: return click("auto");
     case kNominationScreen:
     case kScreenHighScores:
     case kScreenCredits:
@@ -160,12 +157,20 @@ void Await(ScreenPlayer& player, const std::string& what, const std::function<bo
     }
 }
 
+void ClickCloseBox(ScreenPlayer& player, TWindow* window) {
+    const WindowDecoration decoration = DecorationForKind(window->GetWindowKindValue(), window->HasCloseBox());
+    const Rect box = CloseBoxRect(decoration, InsetsOf(decoration), window->GetSize().h);
+    if (box.isEmpty()) player.Fail("the window has no close box");
+    const Point at = window->GetLocation();
+    player.Click(Point{at.h + (box.left + box.right) / 2, at.v + (box.top + box.bottom) / 2});
+}
+
 void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
     Await(player, "the title screen", [] { return Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });
     player.ClickView(MakeId("rand"));
     // The world is made while the globe turns; then the panel with the nation's name comes.
     Await(player, "the new world", [] {
-        return Screen() == kNewWorldScreen && ScreenPlayer::Find(MakeId("coun"), true) && ScreenPlayer::Find(MakeId("okay"), true);
+        return Screen() == TViewMgr::kNewGameScreen && ScreenPlayer::Find(MakeId("coun"), true) && ScreenPlayer::Find(MakeId("okay"), true);
     });
     // A great power, by a click on a tile of its colour in the world's miniature.
     const auto power = static_cast<std::int16_t>(choices.Below(kGreatPowerCount));
@@ -195,7 +200,7 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
     for (int i = 0; i < 32; ++i) player.PressKey(plat::kVkBack);
     player.Type(log.nation);
     player.ClickView(MakeId("okay"));
-    Await(player, "the game to begin", [] { return Screen() != kNewWorldScreen && Screen() != kScreenTitle; });
+    Await(player, "the game to begin", [] { return Screen() != TViewMgr::kNewGameScreen && Screen() != kScreenTitle; });
 }
 
 bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {

@@ -78,6 +78,10 @@ bool MapWaits();
 // notices or a wait of `passes` loop passes (-1: the player's bound).
 void Await(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done, int passes = -1);
 
+// A click on the close box at the right end of the window's caption, above its client area;
+// fails when the window has none.
+void ClickCloseBox(ScreenPlayer& player, TWindow* window);
+
 // The routes.
 void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);
 // Answers what the turn brings until the map waits for the person's orders (true) or the

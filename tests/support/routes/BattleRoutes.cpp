@@ -21,23 +21,12 @@
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/map/MapDialog.h"
 #include "screens/toolbar/UnitToolbars.h"
+#include "screens/ViewMgr.h"
 #include "services/ScreenNumbers.h"
 #include "support/DiplomacyWalkSupport.h"
 
 namespace {
 
-constexpr std::int16_t kPreferencesScreen = kScreenPreferences;
-constexpr std::int16_t kLandBattleScreen = 3800;
-constexpr std::int16_t kBattleEndWindow = 3821;
-constexpr std::int16_t kArmyReportWindow = 3100;
-constexpr std::int16_t kCivilianReport = 3012;
-constexpr std::int16_t kCasualtyBook = 1352;
-// The cursors the field shows over a cell (what a click there does).
-constexpr std::int16_t kDeployCursor = 1004;
-constexpr std::int16_t kMoveCursor = 1005;
-constexpr std::int16_t kFireCursor = 1020;
-constexpr std::int16_t kMeleeCursor = 1021;
-constexpr std::int16_t kNotYoursCursor = 1008;
 // Unit turns the person ends by hand, and the most actions played by hand, before the rest
 // is fought out.
 constexpr int kHandPlayedTurns = 3;
@@ -249,7 +238,7 @@ bool PersonToMove() {
     TTacticalBattle* battle = field ? field->Battle() : nullptr;
     if (!battle || !field->InputEnabled() || PosedWindow()) return false;
     for (int cell = 0; cell < battle->CellCount(); ++cell)
-        if (battle->CursorForCell(cell) != kNotYoursCursor) return true;
+        if (battle->CursorForCell(cell) != kTacCursorNotYours) return true;
     return false;
 }
 
@@ -274,7 +263,7 @@ void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDia
         const auto quarter = static_cast<std::int16_t>(map->fTileSize / 4);
         player.ClickAt(map, Point{static_cast<std::int16_t>(square.left + quarter), static_cast<std::int16_t>(square.top + quarter)});
         player.Pass(5);
-        if (Posed(player, kCivilianReport)) {
+        if (Posed(player, TViewMgr::kCivilianReportWindow)) {
             TView* cancel = PosedWindow()->FindSubView(MakeId("canc"));
             if (!cancel) player.Fail("the civilian report has no \"canc\"");
             player.ClickAt(cancel, Point{static_cast<std::int16_t>(cancel->GetSize().h / 2), static_cast<std::int16_t>(cancel->GetSize().v / 2)});
@@ -292,7 +281,7 @@ bool ChoiceWaits() {
     const std::int16_t screen = Screen();
     if (screen == kScreenTradeResolution || screen == kScreenDiplomacyResolution)
         return ScreenPlayer::Find(MakeId("acce"), true) && ScreenPlayer::Find(MakeId("reje"), true);
-    return screen != kScreenMap && screen != kLandBattleScreen && ScreenPlayer::Find(MakeId("end "), true);
+    return screen != kScreenMap && screen != TViewMgr::kBattleScreen && ScreenPlayer::Find(MakeId("end "), true);
 }
 
 void AnswerChoice(ScreenPlayer& player, PlayChoices& choices) {
@@ -356,7 +345,7 @@ bool ChooseLandBattlesOnScreen(ScreenPlayer& player) {
     player.ClickView(MakeId("Flag"));
     Await(player, "the game menu", [] { return ScreenPlayer::Find(MakeId("pref"), true) != nullptr; });
     player.ClickView(MakeId("pref"));
-    Await(player, "the preferences", [] { return Screen() == kPreferencesScreen && ScreenPlayer::Find(MakeId("opte"), true); });
+    Await(player, "the preferences", [] { return Screen() == kScreenPreferences && ScreenPlayer::Find(MakeId("opte"), true); });
     auto* box = dynamic_cast<TCzechBox*>(ScreenPlayer::Find(MakeId("opte"), true));
     const bool checked = box && !box->IsChecked();
     if (checked) {
@@ -424,7 +413,7 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
     if (!markerTile || markerTile->fMarker < 0) player.Fail("no attack marker stands on the border after the order");
     // The marker opens the army report: its composition read, "okay" lets the army march.
     ClickTile(player, map, marker);
-    player.WaitUntil("the army report", [&] { return Posed(player, kArmyReportWindow); }, 500);
+    player.WaitUntil("the army report", [&] { return Posed(player, TViewMgr::kArmyReportWindow); }, 500);
     if (auto* whom = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("whom")))) whom->GetText(log.armyReport);
     player.ClickView(MakeId("okay"));
     Await(player, "the map after the army report", MapWaits);
@@ -465,7 +454,7 @@ void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& l
         log.fought = true;
         TTacticalBattleView* field = Field();
         // Deployment: a click on a cell the cursor offers, until none is offered.
-        for (std::vector<int> cells; !(cells = CellsShowing(field, kDeployCursor)).empty();) {
+        for (std::vector<int> cells; !(cells = CellsShowing(field, kTacCursorDeploy)).empty();) {
             ClickCell(player, field, cells[static_cast<std::size_t>(choices.Below(static_cast<int>(cells.size())))]);
             ++log.deployed;
             if (log.deployed > 40) player.Fail("40 deployments and the field still offers more");
@@ -480,9 +469,9 @@ void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& l
             if (!PersonToMove()) break;
             field = Field();
             const TTacticalUnit* unit = field->Battle()->CurrentUnit();
-            std::vector<int> shots = CellsShowing(field, kFireCursor);
-            for (const int cell : CellsShowing(field, kMeleeCursor)) shots.push_back(cell);
-            const std::vector<int> moves = CellsShowing(field, kMoveCursor);
+            std::vector<int> shots = CellsShowing(field, kTacCursorFire);
+            for (const int cell : CellsShowing(field, kTacCursorMelee)) shots.push_back(cell);
+            const std::vector<int> moves = CellsShowing(field, kTacCursorMove);
             if (!shots.empty()) {
                 ClickCell(player, field, shots[static_cast<std::size_t>(choices.Below(static_cast<int>(shots.size())))]);
                 ++log.fired;
@@ -498,10 +487,10 @@ void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& l
         }
         // The rest fought out.
         player.WaitUntil("the auto button", [&] {
-            return Posed(player, kBattleEndWindow) || (PersonToMove() && ScreenPlayer::Find(MakeId("auto"), true));
+            return Posed(player, TViewMgr::kBattleEndWindow) || (PersonToMove() && ScreenPlayer::Find(MakeId("auto"), true));
         }, 5000);
-        if (!Posed(player, kBattleEndWindow)) player.ClickView(MakeId("auto"));
-        player.WaitUntil("the battle's end window", [&] { return Posed(player, kBattleEndWindow); });
+        if (!Posed(player, TViewMgr::kBattleEndWindow)) player.ClickView(MakeId("auto"));
+        player.WaitUntil("the battle's end window", [&] { return Posed(player, TViewMgr::kBattleEndWindow); });
         if (auto* title = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("titl")))) title->GetText(log.endTitle);
         player.ClickView(MakeId("okay"));
     }
@@ -514,7 +503,7 @@ void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& l
             if (const BattleReportRec* shown = reports->Report(reports->ShownReport())) log.reportPlace = shown->fLocation;
         }
         player.ClickView(MakeId("info"));
-        player.WaitUntil("the casualty book", [&] { return Posed(player, kCasualtyBook); }, 2000);
+        player.WaitUntil("the casualty book", [&] { return Posed(player, TBattleReportView::kDetailWindow); }, 2000);
         log.bookOpened = true;
         player.ClickView(MakeId("okay"));
         player.WaitUntil("the battle report again", [] { return !PosedWindow(); }, 2000);

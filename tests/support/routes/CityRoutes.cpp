@@ -8,7 +8,6 @@
 #include "engine/SimMgr.h"
 #include "framework/EditText.h"
 #include "framework/Ids.h"
-#include "framework/McWindow.h"
 #include "framework/NumberText.h"
 #include "framework/Window.h"
 #include "map/HexGeometry.h"
@@ -16,6 +15,7 @@
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
 #include "screens/tech/CitySite.h"
+#include "screens/ViewMgr.h"
 #include "services/ScreenNumbers.h"
 #include "support/CityWalkSupport.h"
 
@@ -72,13 +72,9 @@ TView* ShownIn(TView* within, std::int32_t id) {
     return view && view->IsVisible() && view->IsEnabled() ? view : nullptr;
 }
 
-// A click on the window's close box, in the caption above its client area.
+// A click on the window's close box; the window goes.
 void CloseByItsBox(ScreenPlayer& player, TWindow* window) {
-    const WindowDecoration decoration = DecorationForKind(window->GetWindowKindValue(), window->HasCloseBox());
-    const Rect box = CloseBoxRect(decoration, InsetsOf(decoration), window->GetSize().h);
-    if (box.isEmpty()) player.Fail("the building's window has no close box");
-    const Point at = window->GetLocation();
-    player.Click(Point{at.h + (box.left + box.right) / 2, at.v + (box.top + box.bottom) / 2});
+    ClickCloseBox(player, window);
     player.WaitUntil("the building's window to close", [window] { return !Exists(window); }, 200);
 }
 
@@ -245,21 +241,10 @@ void ExpandAFactory(ScreenPlayer& player, PlayChoices& choices, CityRouteLog& lo
 
 namespace {
 
-constexpr std::int16_t kNewWorldScreen = 1501;
 constexpr std::array<const char*, 6> kWorldNames{"Orvale", "Tamsin", "Greyhollow", "Marrick", "Estwyn", "Calder"};
 
-// Waits for `done`, answering the notices that come on the way.
-void WaitAnswering(ScreenPlayer& player, const std::string& what, const std::function<bool()>& done) {
-    player.WaitUntil(what, [&] { return done() || NoticeWaits(); });
-    for (int notices = 0; !done(); ++notices) {
-        if (notices >= 20) player.Fail("20 notices while waiting for " + what);
-        AnswerNotices(player);
-        player.WaitUntil(what, [&] { return done() || NoticeWaits(); });
-    }
-}
-
 bool NewWorldReady() {
-    return ScreenPlayer::Screen() == kNewWorldScreen && ScreenPlayer::Find(MakeId("coun"), true) &&
+    return ScreenPlayer::Screen() == TViewMgr::kNewGameScreen && ScreenPlayer::Find(MakeId("coun"), true) &&
            ScreenPlayer::Find(MakeId("okay"), true) && !PosedWindow();
 }
 
@@ -305,10 +290,10 @@ TCitySiteView* SiteMap() {
 
 void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, PlayChoices& choices, int difficulty,
                                     CapitalRouteLog& log) {
-    WaitAnswering(player, "the title screen",
+    Await(player, "the title screen",
                   [] { return ScreenPlayer::Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });
     player.ClickView(MakeId("rand"));
-    WaitAnswering(player, "the new world", NewWorldReady);
+    Await(player, "the new world", NewWorldReady);
     // A name for the world: the globe clicked with Shift held asks for one.
     if (!hands.Key(plat::kVkShift, true)) player.Fail("Shift could not be held");
     player.Pass();
@@ -326,13 +311,13 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
     ClickMiddleOf(player, ShownIn(query, MakeId("okay")));
     player.WaitUntil("the text query to close", [query] { return !Exists(query); }, 400);
     // The world made again under its name; the difficulty; the power the screen offers.
-    WaitAnswering(player, "the new world under its name", NewWorldReady);
+    Await(player, "the new world under its name", NewWorldReady);
     log.difficulty = static_cast<std::int16_t>(difficulty);
     player.ClickView(MakeId("dif0") + difficulty);
     player.ClickView(MakeId("okay"));
     // The capital-site screen, its notice answered; then a site clicked on its map until the
     // place-city dialog comes.
-    WaitAnswering(player, "the capital-site screen", [] { return SiteMap() && !PosedWindow(); });
+    Await(player, "the capital-site screen", [] { return SiteMap() && !PosedWindow(); });
     for (;;) {
         TCitySiteView* site = SiteMap();
         if (!site) player.Fail("the capital-site screen went before a site was chosen");
@@ -356,9 +341,9 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
         player.WaitUntil("the place-city dialog to close", [window] { return !Exists(window); }, 400);
         break;
     }
-    WaitAnswering(player, "the game to begin", [] {
+    Await(player, "the game to begin", [] {
         const std::int16_t screen = ScreenPlayer::Screen();
-        return screen != kScreenCountryIntro && screen != kNewWorldScreen && screen != kScreenTitle;
+        return screen != kScreenCountryIntro && screen != TViewMgr::kNewGameScreen && screen != kScreenTitle;
     });
     log.placed = true;
 }

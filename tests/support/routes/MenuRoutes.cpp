@@ -9,12 +9,12 @@
 #include "framework/Window.h"
 #include "screens/menus/StatusReports.h"
 #include "screens/tech/TechViews.h"
+#include "screens/ViewMgr.h"
 #include "services/ScreenNumbers.h"
 #include "support/DiplomacyWalkSupport.h"
 
 namespace {
 
-constexpr std::int16_t kScenarioScreen = 1503;
 
 std::int16_t Screen() { return ScreenPlayer::Screen(); }
 
@@ -167,7 +167,7 @@ void VisitTitleScreens(ScreenPlayer& player, MenuRouteLog& log) {
         std::int32_t button;
         std::int16_t screen;
     };
-    for (const Entry& entry : {Entry{MakeId("high"), kScreenHighScores}, Entry{MakeId("scen"), kScenarioScreen}}) {
+    for (const Entry& entry : {Entry{MakeId("high"), kScreenHighScores}, Entry{MakeId("scen"), TViewMgr::kScenarioScreen}}) {
         const std::int16_t screen = entry.screen;
         Await(player, "the title screen", titleWaits);
         player.ClickView(entry.button);

@@ -8,7 +8,6 @@
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
 #include "framework/Picture.h"
-#include "framework/McWindow.h"
 #include "framework/Window.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
@@ -18,17 +17,12 @@
 #include "screens/map/MapDialog.h"
 #include "screens/transport/TransportPicture.h"
 #include "screens/toolbar/UnitToolbars.h"
+#include "screens/ViewMgr.h"
 #include "services/ScreenNumbers.h"
 
 namespace {
 
-constexpr std::int16_t kCivilianReport = 3012;
-constexpr std::int16_t kConstructionOptions = 7200;
 constexpr std::int16_t kTerrainHelp = 3005;
-constexpr std::int16_t kArmyReport = 3100;
-constexpr std::int16_t kGarrison = 3500;
-constexpr std::int16_t kRenameUnit = 3508;
-constexpr std::int16_t kNotice = 2020;
 constexpr std::int16_t kBriefing = 3000;
 // The civilian tool bar's portrait shows picture 1080 + the civilian's kind.
 constexpr std::int16_t kPortraitBase = 1080;
@@ -192,14 +186,6 @@ std::string Tag(std::int32_t id) {
     return text;
 }
 
-// A click on the close box at the right end of the window's caption, above its client area.
-void ClickCloseBox(ScreenPlayer& player, TWindow* window) {
-    const WindowDecoration decoration = DecorationForKind(window->GetWindowKindValue(), window->HasCloseBox());
-    const Rect box = CloseBoxRect(decoration, InsetsOf(decoration), window->GetSize().h);
-    if (box.isEmpty()) player.Fail("the window has no close box");
-    const Point at = window->GetLocation();
-    player.Click(Point{at.h + (box.left + box.right) / 2, at.v + (box.top + box.bottom) / 2});
-}
 
 // The shown window (not posed) holding a view with this id, or null.
 TWindow* OpenWith(std::int32_t id) {
@@ -224,7 +210,7 @@ void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog&
             TWindow* question = AwaitPosed(player, MakeId("info"), "the question before a civilian is dismissed");
             TView* cancel = question->FindSubView(MakeId("cncl"));
             if (!cancel || !cancel->IsShown() || !cancel->IsEnabled()) player.Fail("the question offers no \"cncl\"");
-            log.windows.insert(kNotice);
+            log.windows.insert(TViewMgr::kNoticeWindow);
             ClickIn(player, question, MakeId("cncl"));
             BackToTheMap(player);
             if (LocalPower()->Civilians().GetCount() != count) player.Fail("\"cncl\" dismissed the civilian");
@@ -261,7 +247,7 @@ void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog&
         const std::int32_t order = worker->Order();
         ClickTile(player, map, worker->Location());
         TWindow* report = AwaitPosed(player, MakeId("ttl0"), "the civilian report");
-        log.windows.insert(kCivilianReport);
+        log.windows.insert(TViewMgr::kCivilianReportWindow);
         ClickIn(player, report, MakeId("okay"));
         BackToTheMap(player);
         if (worker->Order() != order) player.Fail("\"okay\" on the civilian report ended the civilian's work");
@@ -275,7 +261,7 @@ void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog&
         TWindow* options = AwaitPosed(player, MakeId("cncl"), "the construction options");
         if (!dynamic_cast<TPicture*>(options->FindSubView(MakeId("DLOG"))))
             player.Fail("the construction options have no picture");
-        log.windows.insert(kConstructionOptions);
+        log.windows.insert(TViewMgr::kConstructionWindow);
         std::vector<std::int32_t> offered;
         for (const std::int32_t id : {MakeId("fort"), MakeId("rail"), MakeId("port"), MakeId("cncl")})
             if (TView* button = options->FindSubView(id); button && button->IsShown() && button->IsEnabled()) offered.push_back(id);
@@ -361,7 +347,7 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     // The garrison, and a unit renamed from its line.
     player.ClickView(MakeId("garr"));
     TWindow* garrison = AwaitPosed(player, MakeId("lcor"), "the garrison");
-    log.windows.insert(kGarrison);
+    log.windows.insert(TViewMgr::kGarrisonWindow);
     TArmyUnitView* line = nullptr;
     {
         TSubViewIterator each(garrison->FindSubView(MakeId("page")));
@@ -375,7 +361,7 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     player.ClickAt(nameZone, Point{20, 10});
     player.WaitUntil("the rename window", [garrison] { return PosedWindow() && PosedWindow() != garrison && PosedWindow()->FindSubView(MakeId("name")); }, 500);
     TWindow* rename = PosedWindow();
-    log.windows.insert(kRenameUnit);
+    log.windows.insert(TViewMgr::kRenameUnitWindow);
     const std::string before = unit->Name();
     // Into the field, the old name rubbed out, the new one typed.
     TView* field = rename->FindSubView(MakeId("name"));
@@ -441,7 +427,7 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     if (!BringIntoView(player, map, marker)) player.Fail("the map did not scroll to the march's marker");
     ClickTile(player, map, marker);
     TWindow* report = AwaitPosed(player, MakeId("whom"), "the army report");
-    log.windows.insert(kArmyReport);
+    log.windows.insert(TViewMgr::kArmyReportWindow);
     ClickIn(player, report, MakeId("okay"));
     BackToTheMap(player);
     if (gMapMgr->GetTile(marker)->fMarker != shown) player.Fail("\"okay\" on the army report took the march back");
@@ -507,7 +493,7 @@ bool EndTurnAnsweringNotices(ScreenPlayer& player, UnitRouteLog& log) {
         TWindow* notice = PosedWindow();
         TView* cancel = notice->FindSubView(MakeId("cncl"));
         const bool two = cancel && cancel->IsShown() && cancel->IsEnabled();
-        log.windows.insert(kNotice);
+        log.windows.insert(TViewMgr::kNoticeWindow);
         TView* answer = two && !cancelled ? cancel : okay;
         cancelled = cancelled || answer == cancel;
         log.Note(std::string("2020 ") + (answer == cancel ? "cncl" : two ? "okay (of two)" : "okay"));
