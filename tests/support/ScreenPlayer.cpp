@@ -238,6 +238,14 @@ void ScreenPlayer::Pass(int count) {
     for (int i = 0; i < count; ++i) Yield();
 }
 
+void ScreenPlayer::Rest(std::uint32_t ms) {
+    // The loop waits in this timer's handler for the script's turn to end, so its timers
+    // can be set from here: one turn after `ms`, then the usual turns again.
+    fLoop.setTimer(this, 1, ms);
+    Yield();
+    fLoop.setTimer(this, 1, fOptions.periodMs);
+}
+
 void ScreenPlayer::WaitUntil(const std::string& what, const std::function<bool()>& done, int passes) {
     const int bound = passes < 0 ? fOptions.passes : passes;
     for (int pass = 0; !done(); ++pass) {

@@ -143,6 +143,9 @@ public:
     void Type(const std::string& text);
     // Gives the loop `count` passes.
     void Pass(int count = 1);
+    // Leaves the program alone for `ms` milliseconds of its clock, as a person watching a
+    // still screen does: the loop runs without the person's turns, then the script goes on.
+    void Rest(std::uint32_t ms);
     // Gives the loop passes until `done` is true; fails after `passes` (-1: the options'
     // bound) naming `what`, the screen and the windows.
     void WaitUntil(const std::string& what, const std::function<bool()>& done, int passes = -1);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "screens/map/MapDialog.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
+#include "support/ProcessFigures.h"
 #include "support/ScreenPlayer.h"
 #include "support/paths/TestPaths.h"
 #include "support/plat/ScopedFolders.h"
@@ -38,29 +40,6 @@
 #include "support/sdl/WindowInput.h"
 
 namespace {
-
-// The window's input queue: canvas points become window points as the window shows the
-// canvas scaled.
-class SdlHands : public PlayerHands {
-public:
-    explicit SdlHands(plat::SdlBackend& backend) : fBackend(backend) {}
-    bool Move(Point canvas) override { return plat::MoveWindowPointer(fBackend, InWindow(canvas)); }
-    bool Press(Point canvas, plat::MouseButton button) override {
-        return plat::PushWindowMousePress(fBackend, InWindow(canvas), button);
-    }
-    bool Release(Point canvas, plat::MouseButton button) override {
-        return plat::PushWindowMouseRelease(fBackend, InWindow(canvas), button);
-    }
-    bool Key(plat::VirtualKey key, bool down) override { return plat::PushWindowKey(fBackend, key, down); }
-    bool Text(const std::string& utf8) override { return plat::PushWindowText(fBackend, utf8); }
-
-private:
-    pixel::Point InWindow(Point canvas) {
-        const plat::DisplayLayout layout = fBackend.display().layout();
-        return pixel::Point{layout.canvas.left + canvas.h * layout.scale, layout.canvas.top + canvas.v * layout.scale};
-    }
-    plat::SdlBackend& fBackend;
-};
 
 // The options of the run the environment asks for: a few turns, or the whole game.
 PlaythroughOptions RunOptions() {
@@ -137,6 +116,8 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     std::printf("\n[playthrough %s] missing pictures %u, missing strings %u, placeholder panels %u, failures shown %u\n%s",
                 backend, tallies.missingPictures, tallies.missingStrings, tallies.placeholderPanels,
                 tallies.failuresShown, tallies.Report().c_str());
+    std::printf("[playthrough %s] resident memory at the end %.1f MB, at most %.1f MB\n", backend,
+                StatusMegabytes("VmRSS:"), std::max(StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:")));
     std::fflush(stdout);
 
     ASSERT_EQ(failure, "") << "the run stopped";
