@@ -297,9 +297,15 @@ std::vector<std::int16_t> TExportsView::SpreadStarts(const std::array<bool, 23>&
 }
 
 void TExportsView::FinishCreate(std::int32_t context) {
-    // The trade manager keeps no export figures by country: the rows stay empty and the
-    // book lists the countries alone.
-    for (std::int16_t c = 0; c < kAllCountries; ++c) fAlive[static_cast<std::size_t>(c)] = Alive(c);
+    const TTradeMgr* market = TradeMgr();
+    for (std::int16_t c = 0; c < kAllCountries; ++c) {
+        const auto row = static_cast<std::size_t>(c);
+        fAlive[row] = Alive(c);
+        fExports[row].fill(0);
+        if (!fAlive[row] || !market) continue;
+        for (std::int16_t j = 0; j < kTradedCommodityCount; ++j)
+            fExports[row][static_cast<std::size_t>(j)] = market->ExportFigure(j, c);
+    }
     fStarts = SpreadStarts(fAlive);
     fPageCount = static_cast<std::int16_t>(2 * (fStarts.size() - 1));
     fCurrentPage = 0;
