@@ -241,7 +241,9 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
     EXPECT_EQ(result.failure, "");
     EXPECT_TRUE(result.passed) << result.Line();
     EXPECT_EQ(result.log.turnsPlayed, options.turns);
-    if (GetParam().islandStart) EXPECT_LT(result.log.enemy, 0) << "the power was to start on an island";
+    if (GetParam().islandStart) {
+        EXPECT_LT(result.log.enemy, 0) << "the power was to start on an island";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds, ::testing::Values(SweepSeed{4, true}),
