@@ -3,6 +3,8 @@
 // headless backend, a shortened game of a few turns with a save and a load halfway.
 //
 // KV_PLAYTHROUGH=full plays the whole game to its end instead (KV_PLAYTHROUGH=<n>: n turns);
+// KV_PLAYTHROUGH_SEED=<s> plays seed s as the sweep does (tests/sweep): the person's choices
+// seeded by s in the world of second 1000 + s - 1;
 // KV_GALLERY=<folder> writes a PNG of each screen and window the run meets there;
 // KV_PLAYTHROUGH_WINDOW=1 opens a real window on $DISPLAY (scripts/playthrough).
 
@@ -38,6 +40,7 @@
 #include "support/plat/ScopedHeadless.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowInput.h"
+#include "sweep/SweepGame.h"
 
 namespace {
 
@@ -59,6 +62,12 @@ PlaythroughOptions RunOptions() {
     }
     if (const char* seed = std::getenv("KV_PLAYTHROUGH_SEED")) options.seed = static_cast<std::uint32_t>(std::atoi(seed));
     return options;
+}
+
+// The clock's second that makes the world: 1000, or the sweep's world of the seed asked for.
+std::uint32_t WorldClock() {
+    const char* seed = std::getenv("KV_PLAYTHROUGH_SEED");
+    return seed ? static_cast<std::uint32_t>(1000 + std::atoi(seed) - 1) : 1000u;
 }
 
 std::string NumberList(const std::map<std::int16_t, int>& seen, const std::set<std::int16_t>* among = nullptr) {
@@ -168,7 +177,7 @@ protected:
 
 TEST_F(PlaythroughWindow, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHalfway) {
     plat::ScopedHosts hosts(platform->loop());
-    SetSecondsSource([] { return std::uint32_t{1000}; }); // the clock that seeds the world and game
+    SetSecondsSource([] { return WorldClock(); }); // the clock that seeds the world and game
     plat::ResetTallies();
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
@@ -184,7 +193,7 @@ TEST_F(PlaythroughWindow, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHa
 using PlaythroughHeadless = HeadlessProgram;
 
 TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHalfway) {
-    FixTheClock(1000);
+    FixTheClock(WorldClock());
     plat::ResetTallies();
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
@@ -193,6 +202,33 @@ TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoad
                  [this](plat::VirtualKey key, bool down) { headless.backend().setKeyDown(key, down); }, true);
     app.ExitInstance();
 }
+
+// Short games of seeds of the sweep (tests/sweep), chosen for what the short game of the test
+// above does not meet: a power that starts on an island, whose war finds no enemy within
+// reach and plays on with the other routes. Each ends as the game allows, tallies clean.
+struct SweepSeed {
+    std::uint32_t seed;
+    bool islandStart; // no enemy within reach of the power's armies
+};
+
+class PlaythroughSeeds : public ::testing::TestWithParam<SweepSeed> {};
+
+TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
+    SweepGameOptions options;
+    options.seed = GetParam().seed;
+    options.turns = 3;
+    const SweepGameResult result = PlaySweepGame(options);
+    std::printf("[playthrough seed %u] %s\n", options.seed, result.Line().c_str());
+    EXPECT_EQ(result.failure, "");
+    EXPECT_TRUE(result.passed) << result.Line();
+    EXPECT_EQ(result.log.turnsPlayed, options.turns);
+    if (GetParam().islandStart) {
+        EXPECT_LT(result.log.enemy, 0) << "the power was to start on an island";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds, ::testing::Values(SweepSeed{4, true}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
 // The player itself: a wait that never comes true ends the script with a failure that names
 // the wait and the screen, and a program whose loop ends first ends the script too; neither
@@ -213,6 +249,32 @@ TEST_F(ScreenPlayerTest, AWaitThatNeverComesTrueFailsNamingTheWaitAndTheScreen) 
     EXPECT_NE(failure.find("screen 1500"), std::string::npos) << failure;
     EXPECT_EQ(passes, 51) << "the wait looked once more after each of its passes";
     app.ExitInstance();
+}
+
+// The person's turn comes only once the program has had nothing left to do: work that runs
+// past the heartbeat (a slow machine's, here a step that moves the clock on) is followed by
+// the loop's idle work before the person looks again, never interrupted by the person.
+TEST(ScreenPlayerTurns, ThePersonLooksOnlyWhenTheProgramHasHadNothingLeftToDo) {
+    plat::ScopedHeadless headless;
+    HeadlessHands hands(headless.backend());
+    ScreenPlayer player(headless.loop(), hands, {});
+    bool built = false;
+    headless.loop().setIdle([&built](long) {
+        built = true;
+        return false;
+    });
+    std::vector<bool> seen;
+    const std::string failure = player.Play([&](ScreenPlayer& person) {
+        for (int slowSteps = 1; slowSteps <= 3; ++slowSteps) {
+            built = false;
+            for (int step = 0; step < slowSteps; ++step)
+                headless.loop().post([&headless] { headless.clock().advance(40); });
+            person.Pass();
+            seen.push_back(built);
+        }
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(seen, std::vector<bool>(3, true)) << "the person looked before the program's idle work ran";
 }
 
 TEST_F(ScreenPlayerTest, AProgramThatQuitsEndsTheScriptWaitingOnIt) {
