@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
@@ -172,7 +173,7 @@ TDiplomacyMapView::TDiplomacyMapView(const TDiplomacyMapView& other)
     : TPicture(other), fActingCountry(other.fActingCountry), fMode(other.fMode),
       fSelectedCountry(other.fSelectedCountry), fShownPanel(other.fShownPanel), fClickAction(other.fClickAction),
       fActionParameter(other.fActionParameter), fClickedCountry(other.fClickedCountry), fFlagRects(other.fFlagRects),
-      fLabelRects(other.fLabelRects), fCapitalRects(other.fCapitalRects), fVoteTick(other.fVoteTick),
+      fLabelRects(other.fLabelRects), fLabelSizes(other.fLabelSizes), fCapitalRects(other.fCapitalRects), fVoteTick(other.fVoteTick),
       fVoteFlags(other.fVoteFlags), fVoteRects(other.fVoteRects), fMasks(other.fMasks) {}
 
 TDiplomacyMapView::~TDiplomacyMapView() {
@@ -206,6 +207,14 @@ std::string TDiplomacyMapView::LabelName(std::int16_t country) {
     return c->GetName();
 }
 
+std::int16_t TDiplomacyMapView::LastVoteOrder() {
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    std::int16_t last = 0;
+    if (diplomacy)
+        for (std::int16_t p = 0; p < kProvinces; ++p) last = std::max(last, diplomacy->ProvinceMargin(p));
+    return last;
+}
+
 void TDiplomacyMapView::InitMap() {
     fAllCountries = DisposeRgn(fAllCountries);
     fAllCountries = NewRgn();
@@ -213,18 +222,16 @@ void TDiplomacyMapView::InitMap() {
         RgnHandle region = gMacViewMgr ? gMacViewMgr->GetCountryRegion(c) : nullptr;
         if (region && CountryExists(c)) UnionRgn(fAllCountries, region, fAllCountries);
     }
-    UseTextStyleFull(0, 10, 1, kBelweFont);
     for (std::int16_t c = 0; c < kCountries; ++c) {
         const auto slot = static_cast<std::size_t>(c);
         RgnHandle region = gMacViewMgr ? gMacViewMgr->GetCountryRegion(c) : nullptr;
         fMasks[slot] = BuildCountryMask(region);
         fLabelRects[slot] = fFlagRects[slot] = fCapitalRects[slot] = Rect{0, 0, 0, 0};
+        fLabelSizes[slot] = kLabelSizes[0];
         TCountry* country = CountryAt(c);
         if (!country || fMasks[slot].Empty()) continue;
         const Point centre = DiplomacyTilePoint(country->GetCenterTile());
-        // Measured on the name DrawLabels writes (a colony's founding name), so it stays centred.
-        const std::int32_t half = StringWidth(LabelName(c)) / 2;
-        fLabelRects[slot] = Rect{centre.h - half, centre.v - 6, centre.h + half, centre.v + 6};
+        PlaceLabel(c, centre);
         const Point below{centre.h, centre.v + 8};
         fFlagRects[slot] = PtInRgn(&below, region) ? Rect{centre.h - 8, centre.v + 8, centre.h + 8, centre.v + 24}
                                                    : Rect{centre.h - 8, centre.v - 24, centre.h + 8, centre.v - 8};
@@ -247,6 +254,33 @@ void TDiplomacyMapView::InitMap() {
     fActingCountry = fSelectedCountry = fClickedCountry = LocalPlayer();
     fClickAction = kActionSelect;
     fColouringState = kColouringStale;
+}
+
+void TDiplomacyMapView::PlaceLabel(std::int16_t country, Point centre) {
+    const auto slot = static_cast<std::size_t>(country);
+    const CountryMask& mask = fMasks[slot];
+    // The room the country gives its name: the run of its pixels along the middle of the
+    // label through its centre tile, else the width of its whole shape.
+    const std::int32_t row = centre.v + kDiplomacyTilePixels / 2, column = centre.h + kDiplomacyTilePixels / 2;
+    std::int32_t left = mask.bounds.left, right = mask.bounds.right;
+    if (mask.Test(column, row)) {
+        left = right = column;
+        while (mask.Test(left - 1, row)) --left;
+        while (mask.Test(right, row)) ++right;
+    }
+    // The largest size at which the name fits that room (the smallest when none does).
+    const std::string name = LabelName(country);
+    std::int32_t width = 0;
+    for (const std::int16_t size : kLabelSizes) {
+        UseTextStyleFull(0, size, 1, kBelweFont);
+        width = StringWidth(name);
+        fLabelSizes[slot] = size;
+        if (width <= right - left) break;
+    }
+    // Centred on the centre tile; moved along the row, where it fits, so as to stay in it.
+    std::int32_t labelLeft = centre.h - width / 2;
+    if (width <= right - left) labelLeft = std::clamp(labelLeft, left, right - width);
+    fLabelRects[slot] = Rect{labelLeft, centre.v - 6, labelLeft + width, centre.v + 6};
 }
 
 void TDiplomacyMapView::SetUpPanels() {
@@ -345,10 +379,16 @@ void TDiplomacyMapView::DrawLabels() {
             const std::string name = LabelName(c);
             const short h = static_cast<short>(label.left - kDiplomacyMapRect.left);
             const short v = static_cast<short>(label.bottom - kDiplomacyMapRect.top);
-            UseTextStyleFull(0, 10, power ? 4 : 1, kBelweFont);
-            MoveTo(static_cast<short>(h + 1), static_cast<short>(v + 1));
-            DrawString(name);
-            UseTextStyleFull(0, 10, power ? 1 : 4, kBelweFont);
+            const std::int16_t size = fLabelSizes[static_cast<std::size_t>(c)];
+            // The name stands in a one-pixel rim of its shadow's colour all round, so that it
+            // reads on every colouring of the map (a great power's light on dark, a minor's
+            // dark on light).
+            UseTextStyleFull(0, size, power ? 4 : 1, kBelweFont);
+            for (const auto& [dh, dv] : {std::pair{1, 1}, std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+                MoveTo(static_cast<short>(h + dh), static_cast<short>(v + dv));
+                DrawString(name);
+            }
+            UseTextStyleFull(0, size, power ? 1 : 4, kBelweFont);
             MoveTo(h, v);
             DrawString(name);
         }
@@ -464,10 +504,14 @@ void TDiplomacyMapView::DrawMarkers(const Rect& area) {
     TCountry* selected = CountryAt(fSelectedCountry);
     TGreatPower* power = fSelectedCountry < kGreatPowerCount ? PowerAt(fSelectedCountry) : nullptr;
     for (std::int16_t a = 0; a < kCountries; ++a) {
-        if (!CountryExists(a) || !Meets(FlagRect(a), area)) continue;
+        if (!CountryExists(a)) continue;
+        // The contact marker stands at the capital, which may lie in another country's flag
+        // rect: it is drawn again wherever the area meets it, so that a flag rect drawn
+        // again (a proposal made or taken back) keeps the part of it that lies there.
         const std::int16_t contact = diplomacy ? diplomacy->GetContact(fSelectedCountry, a) : 0;
-        if (contact == kContactConsulate || contact == kContactEmbassy)
+        if ((contact == kContactConsulate || contact == kContactEmbassy) && Meets(CapitalRect(a), area))
             DrawMarkerCell(static_cast<std::int16_t>(22 + contact), CapitalRect(a));
+        if (!Meets(FlagRect(a), area)) continue;
         std::int16_t cell = -1;
         if (fMode == kModeRelations && power) cell = GrantMarkerCell(power->GrantTo(a));
         if (fMode == kModeTrade && selected) {
@@ -645,18 +689,21 @@ void TDiplomacyMapView::SelectPanel(std::int32_t index) {
         KV_NIL_POINTER();
         return;
     }
+    // A column already shown changes its picture in place: it is drawn again with it.
     if (index >= 1 && index <= 3) {
         left->SetShown(false, true);
-        right->SetPicture(static_cast<std::int16_t>(5002 + index), false);
+        right->SetPicture(static_cast<std::int16_t>(5002 + index), right->IsShown());
         right->SetShown(true, true);
     } else {
-        left->SetPicture(index == 0 ? 5001 : 5002, false);
+        left->SetPicture(index == 0 ? 5001 : 5002, left->IsShown());
         left->SetShown(true, true);
         right->SetShown(false, true);
     }
     fShownPanel = index;
     next->Activate();
     fMode = kModeOfPanel[index];
+    // The council panel shows every vote of the last council, none of them as just counted.
+    if (fMode == kModeCouncil) fVoteTick = static_cast<std::int16_t>(LastVoteOrder() + 1);
     if (fSelectedCountry != fActingCountry) {
         fSelectedCountry = fActingCountry;
         fColouringState = kColouringStale;

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "../city/CityScreenFixture.h"
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "framework/TextStyles.h"
+#include "framework/WorldRows.h"
 #include "gfx/QuickDraw.h"
 #include "screens/MacViewMgr.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
@@ -159,8 +161,9 @@ TEST_F(DiplomacyMapClicks, ALabelNamesAColonyByItsFoundingName) {
     EXPECT_EQ(TDiplomacyMapView::LabelName(kMinor + 1), "") << "no country";
 }
 
-// The label's rectangle is as wide as the name written in it and centred on the country's
-// centre tile, whether the country is labelled by its present name or its founding name.
+// The label's rectangle is as wide as the name written in it, at the size it is written in,
+// and centred on the country's centre tile, whether the country is labelled by its present
+// name or its founding name.
 TEST_F(DiplomacyMapClicks, TheLabelIsMeasuredOnTheNameItShows) {
     fMinor->SetName("The Crown Colony of Farther Names");
     fMinor->SetProperName("Ilm");
@@ -172,7 +175,7 @@ TEST_F(DiplomacyMapClicks, TheLabelIsMeasuredOnTheNameItShows) {
         fMinor->SetOverlord(overlord);
         fView->InitMap();
         const std::string shown = TDiplomacyMapView::LabelName(kMinor);
-        UseTextStyleFull(0, 10, 1, kBelweFont);
+        UseTextStyleFull(0, fView->LabelSize(kMinor), 1, kBelweFont);
         const std::int32_t half = StringWidth(shown) / 2;
         ASSERT_GT(half, 0);
         const Rect& label = fView->LabelRect(kMinor);
@@ -180,6 +183,75 @@ TEST_F(DiplomacyMapClicks, TheLabelIsMeasuredOnTheNameItShows) {
         EXPECT_EQ(label.right, centre.h + half) << shown;
         EXPECT_EQ(label.top, centre.v - 6);
         EXPECT_EQ(label.bottom, centre.v + 6);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A country's name on the map fits the country and reads on every colouring.
+TEST_F(DiplomacyMapClicks, ANameTooWideForItsCountryIsWrittenSmallerInsideIt) {
+    // The minor's square is 50 pixels wide: a name wider than that at the largest size but
+    // not at the smallest is written at a smaller size, within the square.
+    constexpr std::int32_t kCentreTile = 15 * 108 + 33; // inside the minor's square
+    fMinor->SetCenterTile(kCentreTile);
+    const std::int16_t largest = TDiplomacyMapView::kLabelSizes.front(), smallest = TDiplomacyMapView::kLabelSizes.back();
+    const auto width = [](const std::string& name, std::int16_t size) {
+        UseTextStyleFull(0, size, 1, kBelweFont);
+        return StringWidth(name);
+    };
+    std::string name = "Westmarch";
+    while (width(name, smallest) <= 50 && width(name + "e", smallest) <= 50 && width(name, largest) <= 50) name += "e";
+    ASSERT_GT(width(name, largest), 50) << name;
+    ASSERT_LE(width(name, smallest), 50) << name;
+    fMinor->SetName(name);
+    fView->InitMap();
+    EXPECT_LT(fView->LabelSize(kMinor), largest);
+    const Rect& label = fView->LabelRect(kMinor);
+    EXPECT_EQ(label.right - label.left, width(name, fView->LabelSize(kMinor)));
+    EXPECT_GE(label.left, 200);
+    EXPECT_LE(label.right, 250);
+    // A short name keeps the largest size, centred on the centre tile.
+    fMinor->SetName("Ilm");
+    fView->InitMap();
+    EXPECT_EQ(fView->LabelSize(kMinor), largest);
+    const Point centre = DiplomacyTilePoint(kCentreTile);
+    EXPECT_EQ(fView->LabelRect(kMinor).left, centre.h - width("Ilm", largest) / 2);
+}
+
+TEST_F(DiplomacyMapClicks, ANameStandsInARimOfItsShadowsColourOnEveryMapColouring) {
+    fMinor->SetCenterTile(15 * 108 + 33);
+    fMinor->SetName("Orm");
+    power->SetCenterTile(15 * 108 + 13);
+    power->SetName("Orland");
+    fView->InitMap();
+    // The relations colouring fills every country in one colour; the names are drawn over it.
+    fView->DrawRelationsMap(0, kDiplomacyMapRect);
+    GWorldPtr world = fView->ColouringWorld();
+    ASSERT_NE(world, nullptr);
+    const auto pixel = [&](std::int32_t x, std::int32_t y) {
+        const std::int32_t h = x - kDiplomacyMapRect.left, v = y - kDiplomacyMapRect.top;
+        const Rect rows = WorldRowsRect(Rect{h, v, h + 1, v + 1}, world);
+        return world->portBits.baseAddr[rows.top * world->portBits.rowBytes + h];
+    };
+    const auto index = [](std::int16_t code) { return ColorIndex(ColorCodeValue(code)); };
+    for (const std::int16_t country : {std::int16_t{0}, kMinor}) {
+        SCOPED_TRACE(country);
+        // A great power's name is light (code 1) in dark (code 4), a minor's the other way.
+        const std::uint8_t text = index(country == 0 ? 1 : 4);
+        const std::uint8_t fill = pixel(country == 0 ? 102 : 202, 102);
+        const Rect& label = fView->LabelRect(country);
+        int letters = 0;
+        for (std::int32_t y = label.top - 2; y < label.bottom + 2; ++y)
+            for (std::int32_t x = label.left - 2; x < label.right + 2; ++x) {
+                if (pixel(x, y) != text) continue;
+                ++letters;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                    EXPECT_NE(pixel(x + dx, y + dy), fill) << "the letter's pixel " << x << "," << y << " touches the ground";
+            }
+        EXPECT_GT(letters, 10) << "the name is written";
+
     }
 }
 
