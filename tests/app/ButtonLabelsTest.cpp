@@ -4,7 +4,8 @@
 // place it was written. A text on a button, just under it or just right of it is its label;
 // the table of support/ButtonLabels.h gives, for each labelled button, what its tag does and
 // the words its label must read. A label shuffled onto another button, a button given another
-// action, a new label the table does not know or a label gone all fail, naming the template.
+// action, a new label the table does not know or a label gone all fail, naming the template;
+// so does a label beside its button that is written over part of it.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,8 @@ struct Found {
     std::string tag;
     std::string label;
     TView* view;
+    // Label texts that stand beside the button yet cover part of it.
+    std::vector<std::string> overlapping;
 };
 
 bool Inside(const Box& outer, const Box& b) {
@@ -153,8 +156,15 @@ std::vector<Found> ReadLabels(TWindow* window, int number, int state) {
             return std::tie(a->box.top, a->box.left) < std::tie(b->box.top, b->box.left);
         });
         std::string label;
-        for (const Written* w : texts) label += (label.empty() ? "" : " / ") + w->text;
-        found.push_back(Found{number, state, TagText(button->GetId()), label, button});
+        std::vector<std::string> overlapping;
+        const Box at = BoxOf(ScreenPlayer::CanvasRect(button));
+        for (const Written* w : texts) {
+            label += (label.empty() ? "" : " / ") + w->text;
+            const bool on = Inside(at, w->box);
+            const bool meets = w->box.left < at.right && at.left < w->box.right && w->box.top < at.bottom && at.top < w->box.bottom;
+            if (!on && meets) overlapping.push_back(w->text);
+        }
+        found.push_back(Found{number, state, TagText(button->GetId()), label, button, overlapping});
     }
     return found;
 }
@@ -271,6 +281,8 @@ TEST_F(ButtonLabels, EveryLabelledButtonOfEveryTemplateReadsWhatItsTagDoes) {
                         continue;
                     }
                     met.insert(row);
+                    for (const std::string& text : f.overlapping)
+                        faults.push_back(where + " (" + row->does + ") is partly covered by its label \"" + text + "\"");
                     if (f.label != row->label)
                         faults.push_back(where + " (" + row->does + ") is labelled \"" + f.label + "\", not \"" + row->label + "\"");
                     if (row->help && f.view->GetHelpText() != row->help)
