@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
@@ -15,6 +16,8 @@
 #include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
 #include "map/MapMgr.h"
+#include "port/pixel/Draw.h"
+#include "port/pixel/Surface.h"
 #include "port/plat/Keys.h"
 #include "screens/MacViewMgr.h"
 #include "screens/ViewHelpers.h"
@@ -371,28 +374,66 @@ void TDiplomacyMapView::FillCountry(std::int16_t country, std::int16_t picture) 
 void TDiplomacyMapView::DrawLabels() {
     GWorldPtr world = World();
     if (!world) return;
-    DrawInWorld(world, [&] {
-        for (std::int16_t c = 0; c < kCountries; ++c) {
-            const Rect& label = LabelRect(c);
-            if (!CountryExists(c) || IsEmptyRect(label)) continue;
-            const bool power = c < kGreatPowerCount;
-            const std::string name = LabelName(c);
-            const short h = static_cast<short>(label.left - kDiplomacyMapRect.left);
-            const short v = static_cast<short>(label.bottom - kDiplomacyMapRect.top);
-            const std::int16_t size = fLabelSizes[static_cast<std::size_t>(c)];
-            // The name stands in a one-pixel rim of its shadow's colour all round, so that it
-            // reads on every colouring of the map (a great power's light on dark, a minor's
-            // dark on light).
-            UseTextStyleFull(0, size, power ? 4 : 1, kBelweFont);
-            for (const auto& [dh, dv] : {std::pair{1, 1}, std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
-                MoveTo(static_cast<short>(h + dh), static_cast<short>(v + dv));
-                DrawString(name);
-            }
-            UseTextStyleFull(0, size, power ? 1 : 4, kBelweFont);
-            MoveTo(h, v);
-            DrawString(name);
+    for (std::int16_t c = 0; c < kCountries; ++c) {
+        const Rect& label = LabelRect(c);
+        if (!CountryExists(c) || IsEmptyRect(label)) continue;
+        const bool power = c < kGreatPowerCount;
+        // A great power's name is light on dark, a minor's dark on light.
+        const std::uint8_t text = PaletteIndexOfCode(power ? 1 : 4), rim = PaletteIndexOfCode(power ? 4 : 1);
+        DrawRimmedName(LabelName(c), fLabelSizes[static_cast<std::size_t>(c)], Point{label.left, label.bottom}, text, rim);
+    }
+}
+
+void TDiplomacyMapView::DrawRimmedName(const std::string& name, std::int16_t size, Point at, std::uint8_t text,
+                                       std::uint8_t rim) {
+    GWorldPtr world = World();
+    if (!world || name.empty()) return;
+    TextStyle style;
+    SetTextStyleFull(style, 0, size, 1, kBelweFont);
+    const pixel::Font& font = GetStyleFont(&style);
+    // The letters are set in a scratch field with a margin of two pixels: 1 marks a letter's
+    // pixel, 0 the rest.
+    constexpr int kMargin = 2;
+    const int width = font.textWidth(name) + 2 * kMargin, height = font.height() + 2 * kMargin;
+    if (width <= 2 * kMargin || height <= 2 * kMargin) return;
+    const int stride = (width + 3) & ~3;
+    std::vector<std::uint8_t> field(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+    const pixel::Surface surface(field.data(), width, height, 8, true, stride);
+    font.drawRun(pixel::DrawContext(surface), kMargin, kMargin + font.ascent(), name, 1);
+    // The ground outside the letters (2) is what the field's edge reaches through the pixels
+    // that are not letters; the counters of e, a and o are left out of it.
+    constexpr std::uint8_t kLetter = 1, kOutside = 2;
+    std::vector<std::pair<int, int>> open;
+    const auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height || surface.pixel(x, y) != 0) return;
+        surface.setPixel(x, y, kOutside);
+        open.emplace_back(x, y);
+    };
+    for (int x = 0; x < width; ++x) reach(x, 0), reach(x, height - 1);
+    for (int y = 0; y < height; ++y) reach(0, y), reach(width - 1, y);
+    while (!open.empty()) {
+        const auto [x, y] = open.back();
+        open.pop_back();
+        reach(x - 1, y), reach(x + 1, y), reach(x, y - 1), reach(x, y + 1);
+    }
+    // The rim: the outside pixels beside a letter's pixel (left, right, above, below) or
+    // under and right of one (its shadow). The counters keep the map's ground, so that the
+    // smaller names keep their shapes.
+    const int left = at.h - kMargin, top = at.v - font.ascent() - kMargin;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t here = surface.pixel(x, y);
+            std::uint8_t index = 0;
+            if (here == kLetter)
+                index = text;
+            else if (here == kOutside &&
+                     (surface.pixel(x - 1, y) == kLetter || surface.pixel(x + 1, y) == kLetter || surface.pixel(x, y - 1) == kLetter ||
+                      surface.pixel(x, y + 1) == kLetter || surface.pixel(x - 1, y - 1) == kLetter))
+                index = rim;
+            else
+                continue;
+            if (std::uint8_t* pixel = WorldPixel(world, left + x, top + y)) *pixel = index;
         }
-    });
 }
 
 void TDiplomacyMapView::CopyWorld(const Rect& area) {

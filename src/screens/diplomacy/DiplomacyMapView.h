@@ -167,6 +167,10 @@ protected:
     // The label's size and rectangle: the name (LabelName) in the largest of kLabelSizes that
     // fits the country across its centre tile, centred there and kept inside where it fits.
     void PlaceLabel(std::int16_t country, Point centre);
+    // Writes the name in the labels' face at `size`, its baseline's left end at `at` (view
+    // coordinates), in palette index `text`, standing in a one-pixel rim of index `rim` round
+    // the outside of its letters, into the colouring world.
+    void DrawRimmedName(const std::string& name, std::int16_t size, Point at, std::uint8_t text, std::uint8_t rim);
     void FrameSelected();
     // Draws marker cell `cell` of the strip into `where` (global coordinates of the port).
     void DrawMarkerCell(std::int16_t cell, const Rect& where);

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../city/CityScreenFixture.h"
 #include "economy/Country.h"
@@ -220,11 +222,14 @@ TEST_F(DiplomacyMapClicks, ANameTooWideForItsCountryIsWrittenSmallerInsideIt) {
     EXPECT_EQ(fView->LabelRect(kMinor).left, centre.h - width("Ilm", largest) / 2);
 }
 
-TEST_F(DiplomacyMapClicks, ANameStandsInARimOfItsShadowsColourOnEveryMapColouring) {
+// The name reads on the map's colouring: its letters stand in a rim of the shadow's colour
+// round their outside, while their counters (the inside of the O, the a, the d) keep the
+// map's ground, so that a small name keeps its shapes.
+TEST_F(DiplomacyMapClicks, ANameStandsInARimOfItsShadowsColourWithItsCountersOpen) {
     fMinor->SetCenterTile(15 * 108 + 33);
     fMinor->SetName("Orm");
     power->SetCenterTile(15 * 108 + 13);
-    power->SetName("Orland");
+    power->SetName("Oda");
     fView->InitMap();
     // The relations colouring fills every country in one colour; the names are drawn over it.
     fView->DrawRelationsMap(0, kDiplomacyMapRect);
@@ -242,16 +247,38 @@ TEST_F(DiplomacyMapClicks, ANameStandsInARimOfItsShadowsColourOnEveryMapColourin
         const std::uint8_t text = index(country == 0 ? 1 : 4);
         const std::uint8_t fill = pixel(country == 0 ? 102 : 202, 102);
         const Rect& label = fView->LabelRect(country);
-        int letters = 0;
-        for (std::int32_t y = label.top - 2; y < label.bottom + 2; ++y)
-            for (std::int32_t x = label.left - 2; x < label.right + 2; ++x) {
-                if (pixel(x, y) != text) continue;
+        const Rect box{label.left - 3, label.top - 3, label.right + 3, label.bottom + 5};
+        // The outside of the letters: what the box's edge reaches through pixels not of them.
+        std::set<std::pair<std::int32_t, std::int32_t>> outside;
+        std::vector<std::pair<std::int32_t, std::int32_t>> open;
+        const auto reach = [&](std::int32_t x, std::int32_t y) {
+            if (x < box.left || y < box.top || x >= box.right || y >= box.bottom || pixel(x, y) == text) return;
+            if (outside.emplace(x, y).second) open.emplace_back(x, y);
+        };
+        for (std::int32_t x = box.left; x < box.right; ++x) reach(x, box.top), reach(x, box.bottom - 1);
+        for (std::int32_t y = box.top; y < box.bottom; ++y) reach(box.left, y), reach(box.right - 1, y);
+        while (!open.empty()) {
+            const auto [x, y] = open.back();
+            open.pop_back();
+            reach(x - 1, y), reach(x + 1, y), reach(x, y - 1), reach(x, y + 1);
+        }
+        int letters = 0, counters = 0;
+        for (std::int32_t y = box.top; y < box.bottom; ++y)
+            for (std::int32_t x = box.left; x < box.right; ++x) {
+                if (pixel(x, y) != text) {
+                    if (outside.count({x, y})) continue;
+                    ++counters;
+                    EXPECT_EQ(pixel(x, y), fill) << "the counter's pixel " << x << "," << y << " shows the ground";
+                    continue;
+                }
                 ++letters;
                 for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
-                    EXPECT_NE(pixel(x + dx, y + dy), fill) << "the letter's pixel " << x << "," << y << " touches the ground";
+                    if (outside.count({x + dx, y + dy})) {
+                        EXPECT_NE(pixel(x + dx, y + dy), fill) << "the letter's pixel " << x << "," << y << " touches the ground";
+                    }
             }
         EXPECT_GT(letters, 10) << "the name is written";
-
+        EXPECT_GT(counters, 0) << "the O has its counter";
     }
 }
 
