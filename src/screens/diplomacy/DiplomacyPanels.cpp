@@ -83,10 +83,19 @@ void TPanelView::SelectMember(std::int32_t cluster, std::int32_t member) {
     if (auto* group = dynamic_cast<TCluster*>(FindSubView(cluster))) group->SelectById(member);
 }
 
+TView* TPanelView::FindButton(std::int32_t tag) {
+    // Searched among the subviews only: a button may share its tag with the panel (the
+    // trade panel's fourth level, 'trad').
+    TSubViewIterator each(this);
+    for (TView* sub = each.First(); each.More(); sub = each.Next())
+        if (TView* found = sub->FindSubView(tag)) return found;
+    return nullptr;
+}
+
 void TPanelView::HelpTexts(std::initializer_list<std::int32_t> tags, std::int16_t first) {
     std::int16_t entry = first;
     for (const std::int32_t tag : tags) {
-        if (TView* button = FindSubView(tag)) button->SetHelpText(Entry(entry));
+        if (TView* button = FindButton(tag)) button->SetHelpText(Entry(entry));
         ++entry;
     }
 }

@@ -37,6 +37,8 @@ protected:
                  std::int32_t justification = 0);
     // Selects the member `member` of the cluster `cluster` of this panel.
     void SelectMember(std::int32_t cluster, std::int32_t member);
+    // The view with the tag inside the panel (never the panel itself), or null.
+    TView* FindButton(std::int32_t tag);
     // Gives the buttons their help texts from list 10035, `first` onwards.
     void HelpTexts(std::initializer_list<std::int32_t> tags, std::int16_t first);
 

@@ -128,6 +128,17 @@ protected:
         return window;
     }
 
+    // A screen's template in a window of the whole canvas, as the main frame holds a screen,
+    // opened (its views finished for the game as it stands).
+    TWindow* OpenScreen(TemplateNumber number) {
+        auto* window = new TWindow();
+        window->IView(0, nullptr, {0, 0}, {640, 480}, 0, 0, 1);
+        window->SetTemplateWindow(2, 0, 0);
+        fTemplates.Factory().CreateViewIn(0, window, number, {0, 0});
+        window->Open();
+        return window;
+    }
+
     template <class V = TView> V* Find(TView* in, const char (&tag)[5]) {
         return in ? dynamic_cast<V*>(in->FindSubView(MakeId(tag))) : nullptr;
     }
