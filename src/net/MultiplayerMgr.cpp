@@ -274,7 +274,8 @@ void TMultiplayerMgr::LetGo(int32_t id) {
         if (id == LocalPlayerId()) {
             return; // the host's own messages are not a flood it can end
         }
-        // Its messages still waiting go with it; leaving, it is reported gone.
+        // What it has waiting for a synchronisation goes with it; leaving, it is reported
+        // gone.
         fNetMgr->DropPlayer(id);
         std::erase_if(fDeferred, [id](const NetMessage& waiting) { return waiting.sender() == id; });
         fTallies.erase(id);
