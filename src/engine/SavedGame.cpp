@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "economy/TradeMgr.h"
 #include "services/GameObjects.h"
 #include "engine/GameSet.h"
 #include "engine/NorlaApplication.h"
@@ -196,6 +197,11 @@ bool ReadRecordsAside(TStream& stream, std::optional<IMultiplayerMgr::SlotKeys>&
             }
         });
         networkKeys = ReadNetworkKeysBlock(stream, networkGame);
+        // The market's export figures are not among its records: they come back from the
+        // trade notices the great powers keep.
+        if (TTradeMgr* market = TradeMgr()) {
+            market->RebuildExportFigures();
+        }
         read = true;
     } catch (const TFailure&) {
     } catch (const std::exception&) {
