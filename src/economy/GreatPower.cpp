@@ -201,8 +201,12 @@ bool TGreatPower::SetSharedPolicies(const std::array<int16_t, kCountryCount>& po
 bool AccountsGood(const TGreatPowerAccounts& a) {
     const auto step = static_cast<int8_t>(a.interestStep);
     const auto debt = static_cast<int8_t>(a.debtTurns);
+    const auto money = [](int32_t value) { return value >= -kCashLimit && value <= kCashLimit; };
+    const bool ledger = std::ranges::all_of(a.ledger, [&money](const auto& row) { return std::ranges::all_of(row, money); });
     return a.creditLimit >= 0 && step >= kLowestInterestStep && step <= kHighestInterestStep && debt >= 0 &&
-           debt <= kMostDebtTurns && std::ranges::all_of(a.tradeOrder, [](int16_t order) { return order >= kBuyBid; });
+           debt <= kMostDebtTurns && std::ranges::all_of(a.tradeOrder, [](int16_t order) { return order >= kBuyBid; }) &&
+           money(a.cash) && money(a.committedGrants) && money(a.salesTotal) && money(a.purchasesTotal) &&
+           a.incomeDeduction >= 0 && a.incomeDeduction <= kCashLimit && ledger;
 }
 
 TGreatPowerAccounts TGreatPower::Accounts() const {

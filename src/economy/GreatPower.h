@@ -155,7 +155,9 @@ struct TGreatPowerAccounts {
     uint8_t debtTurns = 0;
 };
 // Accounts a power can hold (the saved record's limits): credit not negative, the interest
-// step and the debt counter within their bounds, orders a bid (-1), nothing or units.
+// step and the debt counter within their bounds, orders a bid (-1), nothing or units, and
+// every sum of money (cash, committed grants, each ledger entry, sales and purchases, the
+// interest paid, which is never negative) within ±kCashLimit.
 bool AccountsGood(const TGreatPowerAccounts& accounts);
 
 // The kinds of history event the city records: warships and merchant ships (value 1 the

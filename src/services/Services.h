@@ -407,6 +407,9 @@ public:
 
 class IMultiplayerMgr {
 public:
+    // A player key's digest per great-power slot (all zero: none).
+    using SlotKeys = std::array<std::array<uint8_t, 32>, 7>;
+
     virtual ~IMultiplayerMgr() = default;
     // Records the synchronising phase and the phase that follows it.
     virtual void BeginPhase(int32_t phase, int32_t nextPhase) = 0;
@@ -465,6 +468,12 @@ public:
     // The manager's record inside the simulation manager's saved record.
     virtual void WriteRecord(TStream& stream) = 0;
     virtual void ReadRecord(TStream& stream) = 0;
+    // The key digest of each slot's player, which a network game's saved game keeps after
+    // its records.
+    virtual SlotKeys SavedSlotKeys() const { return {}; }
+    // A saved network game has been read (keys: its players' key digests; null for a game
+    // saved without them).
+    virtual void GameRestored(const SlotKeys* /*keys*/) {}
 };
 
 // The simulation manager's own work that lives beside the phase machine: the country
