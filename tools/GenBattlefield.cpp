@@ -37,8 +37,10 @@ constexpr Rgb kMeadowDry{112, 152, 72};
 constexpr Rgb kForestFloor{40, 84, 36};
 constexpr Rgb kTreeDark{30, 70, 30};
 constexpr Rgb kTreeLight{96, 150, 62};
-constexpr Rgb kHillGround{150, 140, 80};
-constexpr Rgb kScrub{160, 146, 102};
+constexpr Rgb kHillGround{140, 120, 66};
+constexpr Rgb kScrub{170, 170, 165};
+constexpr Rgb kStoneGround{162, 150, 137};
+constexpr Rgb kGravel{136, 136, 132};
 constexpr Rgb kStone{168, 160, 146};
 constexpr Rgb kRoad{200, 178, 132};
 constexpr Rgb kBank{150, 132, 92};
@@ -161,11 +163,13 @@ void PaintGround(Image& img, const Field& f) {
             // Broken ground: dry scrub over stony soil.
             const double broken = Cover(f, px, py, kFieldBroken, 321);
             if (broken > 0) {
-                const double n = Fractal2(px / 12.0, py / 12.0, 322);
-                c = Mix(c, Mix(kScrub, Mix(kScrub, kStone, 0.5), Smooth(0.55, 0.75, n)), broken);
+                // Stony soil in patches of grey and sand, speckled with gravel.
+                const double n = Fractal2(px / 7.0, py / 7.0, 322), grit = Noise2(px / 1.5, py / 1.5, 323);
+                const Rgb soil = Mix(Mix(kScrub, kStoneGround, Smooth(0.35, 0.65, n)), kGravel, Smooth(0.72, 0.9, grit) * 0.7);
+                c = Mix(c, soil, broken);
             }
             // Hills: the ground browns with the height and takes the light from the upper left.
-            const double hill = Cover(f, px, py, kFieldHills, 331, 5.0, 4.0);
+            const double hill = Cover(f, px, py, kFieldHills, 331, 2.5);
             if (hill > 0) {
                 const double h = Height(f, px, py);
                 const double gx = (Height(f, px + 1.5, py) - Height(f, px - 1.5, py)) / 3.0;
@@ -274,11 +278,11 @@ void PaintRoad(Image& img, const std::vector<Centre>& cells) {
         }
     }
     line.push_back(pts.back());
-    for (std::size_t i = 1; i < line.size(); ++i) img.line(line[i - 1], line[i], 8.0, Scale(kRoad, 0.72), 0.75);
-    for (std::size_t i = 1; i < line.size(); ++i) img.line(line[i - 1], line[i], 6.0, kRoad);
+    for (std::size_t i = 1; i < line.size(); ++i) img.line(line[i - 1], line[i], 6.5, Scale(kRoad, 0.72), 0.6);
+    for (std::size_t i = 1; i < line.size(); ++i) img.line(line[i - 1], line[i], 5.0, kRoad);
     // Wheel ruts along it.
     for (std::size_t i = 1; i < line.size(); ++i)
-        for (const double off : {-1.6, 1.6}) {
+        for (const double off : {-1.3, 1.3}) {
             const double dx = line[i].x - line[i - 1].x, dy = line[i].y - line[i - 1].y, len = std::max(0.01, std::hypot(dx, dy));
             const double nx = -dy / len * off, ny = dx / len * off;
             img.line({line[i - 1].x + nx, line[i - 1].y + ny}, {line[i].x + nx, line[i].y + ny}, 0.7, Scale(kRoad, 0.78), 0.6);
@@ -378,6 +382,10 @@ void PaintFigures(Image& img, const Field& f) {
                     if (Cover(f, p.x, p.y, kFieldBroken, 321) > 0.7)
                         figures.push_back({p.y, 1, p, 1.6 + Hash(k, row * 29 + column) * 2.0, 0});
                 }
+                for (int k = 0; k < 4; ++k) {
+                    const Pt p{c.x + (Hash(k + column * 3, row + 390) - 0.5) * 36, c.y + (Hash(k + row * 7, column + 391) - 0.5) * 20};
+                    if (Cover(f, p.x, p.y, kFieldBroken, 321) > 0.8) figures.push_back({p.y, 0, p, 2.2 + Hash(k, column) * 1.2, 0.2});
+                }
                 if (Hash(row, column + 383) < 0.45)
                     figures.push_back({c.y - 2, 2, {c.x + (Hash(row, column + 384) - 0.5) * 8, c.y - 2}, 0, Hash(row, column + 385)});
                 const double a = Hash(row + 9, column + 386) * kPi;
@@ -450,7 +458,7 @@ void PaintCellEdges(Image& img, const Field& f) {
             f.ForNear(px, py, [&](const Centre& c, double) {
                 if (c.row != home.row || c.column != home.column) edge = std::min(edge, Field::EdgeDistance(home, c, px, py));
             });
-            if (edge < 0.8) img.paint(x, y, st::kInk, 0.2 * (1 - edge / 0.8));
+            if (edge < 0.9) img.paint(x, y, st::kInk, 0.3 * (1 - edge / 0.9));
         }
 }
 

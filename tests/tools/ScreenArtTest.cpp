@@ -491,3 +491,47 @@ TEST(ScreenArt, TheTechnologyPageShowsNoPlateForARowItDoesNotList) {
 
 } // namespace
 } // namespace kvtools
+
+namespace kvtools {
+namespace {
+
+// The title's choices are hot spots over its picture: each caption the picture carries lies
+// inside its own choice's zone, and the quit caption on a plate of its own below the great
+// seal, not over the seal's device.
+TEST(ScreenArt, TheTitlesCaptionsLieInTheirZonesAndQuitsOnItsOwnPlate) {
+    const std::vector<std::vector<PlacedView>> templates = PlaceViews(Asset("templates/1500.txt"));
+    ASSERT_EQ(templates.size(), 1u);
+    const std::vector<PlacedView>& views = templates.front();
+    const std::vector<art::screens::Caption> captions = art::screens::CaptionsOf(4500, 640, 480);
+    ASSERT_FALSE(captions.empty());
+    // The zones in template order: load, new world, network, high scores, scenario, quit.
+    std::vector<PlacedView> zones;
+    for (const PlacedView& v : views)
+        if (v.kind == "TControl") zones.push_back(v);
+    ASSERT_EQ(zones.size(), captions.size());
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const art::screens::Caption& c = captions[i];
+        const PlacedView& z = zones[i];
+        EXPECT_TRUE(c.x >= z.x && c.y >= z.y && c.x + c.w <= z.x + z.w && c.y + c.h <= z.y + z.h)
+            << "\"" << c.words << "\" lies outside its zone";
+    }
+    const art::ArtFamily* family = art::FamilyFor(4500);
+    ASSERT_NE(family, nullptr);
+    Canvas picture(640, 480, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 4500, 640, 480, "opaque", "", ""}, picture));
+    const art::screens::Caption& quit = captions.back();
+    ASSERT_EQ(std::string(quit.words), "QUIT");
+    int light = 0, red = 0, all = 0;
+    for (int y = quit.y + 2; y < quit.y + quit.h - 2; ++y)
+        for (int x = quit.x + 2; x < quit.x + quit.w - 2; ++x) {
+            const auto& c = SourcePalette()[picture.get(x, y)];
+            ++all;
+            light += c.r + c.g + c.b > 540;
+            red += c.r > c.g + 60;
+        }
+    EXPECT_GT(light * 10, all * 6) << "the quit caption's plate";
+    EXPECT_EQ(red, 0) << "the seal shows under the quit caption";
+}
+
+} // namespace
+} // namespace kvtools
