@@ -318,10 +318,11 @@ void House(Image& img, Pt p, double w, double d, Rgb roof) {
     img.line({p.x - hw, p.y}, {p.x + hw, p.y}, 0.6, st::kInk, 0.5);
 }
 
-// A farmstead: the house and its barn round a yard, the barn thatched.
+// A farmstead: the house and its barn round a yard, the barn roofed in the grey slate of
+// the stony ground it stands on.
 void Farmstead(Image& img, Pt p, bool barnLeft) {
     House(img, {p.x + (barnLeft ? 5 : -5), p.y - 3}, 15, 8, kRoof);
-    House(img, {p.x + (barnLeft ? -8 : 8), p.y + 3}, 9, 10, Rgb{176, 150, 96});
+    House(img, {p.x + (barnLeft ? -8 : 8), p.y + 3}, 9, 10, Rgb{122, 124, 132});
 }
 
 // A knoll in the close-up map's manner: a rounded rise lit on its left, its crest inked, the

@@ -464,9 +464,9 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             Figure(img, cx, cy + ry * 0.78, ry * 1.45, n - 7580);
             Image heads(img.w(), img.h());
             const RecruitInputs inputs = RecruitInputsOf(n - 7580);
-            DrawEquationPart(heads, {kWorker, kPlaqueColumns[0] - 7, 99, 13});
-            if (inputs.first >= 0) DrawEquationPart(heads, {inputs.first, kPlaqueColumns[1] - 7, 99, 13});
-            if (inputs.second >= 0) DrawEquationPart(heads, {inputs.second, kPlaqueColumns[2] - 7, 99, 13});
+            DrawEquationPart(heads, {kWorker, kPlaqueColumns[0] - 6, 101, 11});
+            if (inputs.first >= 0) DrawEquationPart(heads, {inputs.first, kPlaqueColumns[1] - 6, 101, 11});
+            if (inputs.second >= 0) DrawEquationPart(heads, {inputs.second, kPlaqueColumns[2] - 6, 101, 11});
             heads.outline(kInk);
             img.over(heads);
             Frame(img, 2, false); // the stock's counts come down to the plaque's lower edge
