@@ -60,6 +60,13 @@ std::vector<std::vector<PlacedView>> PlaceViews(const std::string& path) {
     return placed;
 }
 
+// The placed views of a template file that holds one template.
+std::vector<PlacedView> ViewsOfTheOnlyTemplate(const std::string& path) {
+    const std::vector<std::vector<PlacedView>> templates = PlaceViews(path);
+    EXPECT_EQ(templates.size(), 1u) << path;
+    return templates.empty() ? std::vector<PlacedView>{} : templates.front();
+}
+
 // A view shows only while the views above it show: a picture in a hidden pane is no ground,
 // however its own flag reads.
 TEST(ScreenArt, AViewInAHiddenPaneDoesNotShow) {
@@ -436,9 +443,7 @@ namespace {
 // framed and marked, not as more of the ruled paper it stands on (the mirrored strip at
 // the right edge shows that paper).
 TEST(ScreenArt, TheLoadScreensWayBackShowsWhereItsHotSpotIs) {
-    const std::vector<std::vector<PlacedView>> templates = PlaceViews(Asset("templates/1502.txt"));
-    ASSERT_EQ(templates.size(), 1u);
-    const std::vector<PlacedView>& views = templates.front();
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/1502.txt"));
     const auto zone = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TClickZone"; });
     const auto ground = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0; });
     ASSERT_NE(zone, views.end());
@@ -499,9 +504,7 @@ namespace {
 // inside its own choice's zone, and the quit caption on a plate of its own below the great
 // seal, not over the seal's device.
 TEST(ScreenArt, TheTitlesCaptionsLieInTheirZonesAndQuitsOnItsOwnPlate) {
-    const std::vector<std::vector<PlacedView>> templates = PlaceViews(Asset("templates/1500.txt"));
-    ASSERT_EQ(templates.size(), 1u);
-    const std::vector<PlacedView>& views = templates.front();
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/1500.txt"));
     const std::vector<art::screens::Caption> captions = art::screens::CaptionsOf(4500, 640, 480);
     ASSERT_FALSE(captions.empty());
     // The zones in template order: load, new world, network, high scores, scenario, quit.
