@@ -207,6 +207,7 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
                       plat::MbIcon::Error);
     gProgramResources = fResources.get();
     SetProgramCursorLookup(ProgramCursor);
+    ShowStandInDesk();
 
     fSettings = std::make_unique<plat::Settings>(plat::Settings::DefaultPath());
     ReadNetworkSettings(*fSettings);
@@ -261,6 +262,22 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     PostPhaseStep();
     plat::DebugLogStage("managers started, first phase step posted");
     return true;
+}
+
+void CNorlaApp::ShowStandInDesk() {
+    // The language dialog comes before the picture library: the program pack's copy of the
+    // game palette draws it, on the desk's cloth tiled over the canvas.
+    const pixel::Palette* palette = fResources->GamePalette();
+    const CDib* tile = fResources->BackgroundTile();
+    if (!palette || !tile) return;
+    SetStandInPalette(palette);
+    plat::Display& display = plat::Current().display();
+    display.setPalette(*palette);
+    const pixel::Surface& canvas = display.canvas();
+    const pixel::Surface& source = tile->SourceSurface();
+    const pixel::DrawContext dc(canvas);
+    for (int y = 0; y < canvas.height(); y += source.height())
+        for (int x = 0; x < canvas.width(); x += source.width()) dc.blit(x, y, source, source.bounds());
 }
 
 bool CNorlaApp::ChooseLanguage(const std::vector<std::string>& args) {
@@ -611,6 +628,7 @@ int CNorlaApp::ExitInstance(int exitCode) {
     }
     fPacksReadAhead.clear();
     SetProgramCursorLookup(nullptr);
+    SetStandInPalette(nullptr);
     gProgramResources = nullptr;
     fResources.reset();
     fSettings.reset();

@@ -121,6 +121,9 @@ public:
     int Run(const std::vector<std::string>& args);
 
     bool ChooseLanguage(const std::vector<std::string>& args);
+    // Before the language is chosen: the program pack's palette and its desk tile over the
+    // canvas, for the language dialog to stand on.
+    void ShowStandInDesk();
 
     // One step of the phase machine under the wait cursor (command 100).
     void RunPhaseStep();

@@ -44,8 +44,8 @@ bool CProgramResources::Open(const std::string& folder) {
         auto dib = std::make_unique<CDib>();
         if (dib->UsePackBlob(tile.data(), tile.size()) && dib->BitCount() == 8) fBackground = std::move(dib);
     }
-    pixel::Palette palette;
-    MakeCursors(ReadPalette(fPack, palette) ? palette : GamePaletteColors());
+    fHasPalette = ReadPalette(fPack, fPalette);
+    MakeCursors(fHasPalette ? fPalette : GamePaletteColors());
     return true;
 }
 
@@ -79,6 +79,7 @@ void CProgramResources::Close() {
     for (const auto& [number, id] : fCursors) plat::Current().cursors().destroy(id);
     fCursors.clear();
     fBackground.reset();
+    fHasPalette = false;
     fPack.close();
 }
 

@@ -39,6 +39,8 @@ public:
     plat::CursorId Cursor(std::int16_t number) const;
     std::size_t CursorCount() const { return fCursors.size(); }
 
+    // The copy of the game palette the pack keeps; null when it has none.
+    const pixel::Palette* GamePalette() const { return fHasPalette ? &fPalette : nullptr; }
     // The background tile and its own colours; null when the pack has none.
     const CDib* BackgroundTile() const { return fBackground.get(); }
     pixel::Palette BackgroundPalette() const;
@@ -48,6 +50,8 @@ private:
 
     gfx::Pack fPack;
     std::unique_ptr<CDib> fBackground;
+    pixel::Palette fPalette;
+    bool fHasPalette = false;
     std::map<std::int16_t, plat::CursorId> fCursors;
     std::string fError;
 };

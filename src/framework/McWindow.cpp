@@ -1,5 +1,7 @@
 #include "framework/McWindow.h"
 
+#include <algorithm>
+
 #include "framework/Behaviors.h"
 #include "framework/EditWidget.h"
 #include "framework/Failure.h"
@@ -20,11 +22,18 @@ constexpr std::int32_t kCaption = 18;
 constexpr std::int32_t kToolCaption = 15;
 constexpr std::int32_t kScrollBar = 16;
 
-// Colours of the decoration (RGB values, drawn in the nearest palette index).
-constexpr std::uint32_t kFaceColour = 0x00C0C0C0;    // light grey
-constexpr std::uint32_t kCaptionColour = 0x00800000; // dark blue
+// Colours of the decoration: a dark wooden frame and caption bar, a brass rule under the
+// caption and a brass close box, the title in parchment (RGB values as 0x00BBGGRR, drawn in
+// the nearest palette index).
+constexpr std::uint32_t Colour(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr std::uint32_t kWoodLight = Colour(148, 105, 62);
+constexpr std::uint32_t kWood = Colour(110, 67, 33);
+constexpr std::uint32_t kWoodGrain = Colour(96, 56, 24);
+constexpr std::uint32_t kWoodDark = Colour(72, 48, 32);
+constexpr std::uint32_t kBrass = Colour(216, 176, 64);
+constexpr std::uint32_t kBrassShade = Colour(141, 120, 24);
+constexpr std::uint32_t kParchment = Colour(232, 220, 184);
 constexpr std::uint8_t kBlack = pixel::kBlackIndex;
-constexpr std::uint8_t kWhite = pixel::kWhiteIndex;
 
 std::int32_t SideOf(const WindowDecoration& d) {
     if (d.sizingFrame) return kSizingFrame;
@@ -302,6 +311,39 @@ void CMcWindow::OnPaint(CDC& dc, const Rect& clipBox) {
     if (fWindow) fWindow->DrawContents(clipBox, &dc);
 }
 
+namespace {
+
+// Wood along a band, its grain running lengthwise: each row a run of tones, the streaks
+// fixed by the position so the frame looks the same on every paint.
+void WoodBand(CDC& dc, const Rect& band, bool across) {
+    const std::uint8_t tones[3] = {ColorIndex(kWoodGrain), ColorIndex(kWood), ColorIndex(kWoodLight)};
+    const std::int32_t length = across ? band.height() : band.width();
+    const std::int32_t lines = across ? band.width() : band.height();
+    for (std::int32_t line = 0; line < lines; ++line) {
+        std::int32_t start = 0;
+        while (start < length) {
+            const std::uint32_t h = static_cast<std::uint32_t>(start / 5 + 1) * 2654435761u ^ static_cast<std::uint32_t>(line + 7) * 40503u;
+            const std::int32_t run = 6 + static_cast<std::int32_t>((h >> 7) % 23);
+            const std::uint8_t tone = tones[(h >> 3) % 5 == 0 ? 0 : (h >> 3) % 7 == 1 ? 2 : 1];
+            const std::int32_t end = std::min(length, start + run);
+            dc.FillRect(across ? Rect{band.left + line, band.top + start, band.left + line + 1, band.top + end}
+                               : Rect{band.left + start, band.top + line, band.left + end, band.top + line + 1},
+                        tone);
+            start = end;
+        }
+    }
+}
+
+// A raised edge of one pixel: light on the top and left, dark on the bottom and right.
+void RaisedEdge(CDC& dc, const Rect& r, std::uint8_t light, std::uint8_t dark) {
+    dc.FillRect(Rect{r.left, r.top, r.right, r.top + 1}, light);
+    dc.FillRect(Rect{r.left, r.top, r.left + 1, r.bottom}, light);
+    dc.FillRect(Rect{r.left, r.bottom - 1, r.right, r.bottom}, dark);
+    dc.FillRect(Rect{r.right - 1, r.top, r.right, r.bottom}, dark);
+}
+
+} // namespace
+
 void CMcWindow::DrawDecoration(CDC& dc) {
     const plat::FrameInsets in = plat::Hosts().insets(GetHostId());
     if (in == plat::FrameInsets{}) return;
@@ -309,13 +351,15 @@ void CMcWindow::DrawDecoration(CDC& dc) {
     const std::int32_t w = client.width();
     const std::int32_t h = client.height();
     const Rect frame{-in.left, -in.top, w + in.right, h + in.bottom};
-    const std::uint8_t face = ColorIndex(kFaceColour);
 
-    dc.FillRect(Rect{frame.left, frame.top, frame.right, 0}, face);
-    dc.FillRect(Rect{frame.left, h, frame.right, frame.bottom}, face);
-    dc.FillRect(Rect{frame.left, 0, 0, h}, face);
-    dc.FillRect(Rect{w, 0, frame.right, h}, face);
+    // The wooden frame round the client area, lit from the upper left.
+    WoodBand(dc, Rect{frame.left, frame.top, frame.right, 0}, false);
+    WoodBand(dc, Rect{frame.left, h, frame.right, frame.bottom}, false);
+    WoodBand(dc, Rect{frame.left, 0, 0, h}, true);
+    WoodBand(dc, Rect{w, 0, frame.right, h}, true);
+    RaisedEdge(dc, Rect{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, ColorIndex(kWoodLight), ColorIndex(kWoodDark));
     dc.FrameRect(frame, kBlack);
+    if (in.left > 1) dc.FrameRect(Rect{-1, -1, w + 1, h + 1}, ColorIndex(kWoodDark));
 
     const std::int32_t side = SideOf(fDecoration);
     if (fDecoration.scrollBars) {
@@ -325,20 +369,28 @@ void CMcWindow::DrawDecoration(CDC& dc) {
     if (fDecoration.caption) {
         const std::int32_t caption = CaptionHeightOf(fDecoration);
         const Rect bar{frame.left + side, -caption, frame.right - side, 0};
-        dc.FillRect(bar, ColorIndex(kCaptionColour));
+        // The caption: a darker board with a brass rule along its foot.
+        WoodBand(dc, Rect{bar.left, bar.top, bar.right, bar.bottom - 1}, false);
+        dc.FillRect(Rect{bar.left, bar.top, bar.right, bar.top + 1}, ColorIndex(kWoodLight));
+        dc.FillRect(Rect{bar.left, bar.top + 1, bar.right, bar.top + 2}, ColorIndex(kWoodDark));
+        dc.FillRect(Rect{bar.left, bar.bottom - 2, bar.right, bar.bottom - 1}, ColorIndex(kWoodDark));
+        dc.FillRect(Rect{bar.left, bar.bottom - 1, bar.right, bar.bottom}, ColorIndex(kBrass));
         if (!fTitle.empty()) {
             TextStyle style;
             style.size = static_cast<std::int16_t>(fDecoration.toolCaption ? 9 : 10);
             style.face = kFaceBold;
-            dc.DrawTextBox(GetStyleFont(&style), fTitle, Rect{bar.left + 4, bar.top + 1, bar.right - caption, 0},
-                           pixel::kTextSingleLine, kWhite);
+            const Rect text{bar.left + 5, bar.top + 1, bar.right - caption, bar.bottom - 1};
+            dc.DrawTextBox(GetStyleFont(&style), fTitle, text.offset(1, 1), pixel::kTextSingleLine, kBlack);
+            dc.DrawTextBox(GetStyleFont(&style), fTitle, text, pixel::kTextSingleLine, ColorIndex(kParchment));
         }
         const Rect box = CloseBoxRect(fDecoration, in, w);
         if (!box.isEmpty()) {
-            dc.FillRect(box, face);
+            // A brass stud with an engraved cross.
+            dc.FillRect(box, ColorIndex(kBrass));
+            RaisedEdge(dc, Rect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, ColorIndex(kParchment), ColorIndex(kBrassShade));
             dc.FrameRect(box, kBlack);
-            dc.Line(Point{box.left + 3, box.top + 3}, Point{box.right - 3, box.bottom - 3}, 1, kBlack);
-            dc.Line(Point{box.right - 4, box.top + 3}, Point{box.left + 2, box.bottom - 3}, 1, kBlack);
+            dc.Line(Point{box.left + 3, box.top + 3}, Point{box.right - 3, box.bottom - 3}, 1, ColorIndex(kWoodDark));
+            dc.Line(Point{box.right - 4, box.top + 3}, Point{box.left + 2, box.bottom - 3}, 1, ColorIndex(kWoodDark));
         }
     }
 }

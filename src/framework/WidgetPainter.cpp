@@ -18,11 +18,13 @@ TextStyle WidgetTextStyle() {
 
 WidgetColours GetWidgetColours() {
     WidgetColours c{};
-    c.face = ColorIndex(0x00C0C0C0u);
-    c.light = ColorIndex(0x00FFFFFFu);
-    c.shadow = ColorIndex(0x00808080u);
+    // Parchment faces with lit and shaded edges, cream fields, dark wood behind a chosen
+    // entry (colours as 0x00BBGGRR).
+    c.face = ColorIndex(0x00B8DCE8u);   // parchment
+    c.light = ColorIndex(0x00D8F0F8u);  // cream
+    c.shadow = ColorIndex(0x00405060u); // sepia shade
     c.dark = ColorIndex(0x00000000u);
-    c.highlight = ColorIndex(0x00800000u);
+    c.highlight = ColorIndex(0x0021436Eu); // dark wood
     c.highlightText = c.light;
     c.red = ColorIndex(0x000000FFu);
     return c;

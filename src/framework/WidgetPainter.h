@@ -21,11 +21,11 @@ TextStyle WidgetTextStyle();
 
 // Palette indices of the widgets' colours.
 struct WidgetColours {
-    std::uint8_t face;      // light grey of windows and buttons
-    std::uint8_t light;     // white: lit edges, the inside of fields and lists
-    std::uint8_t shadow;    // dark grey: shaded edges, disabled text
+    std::uint8_t face;      // parchment of windows and buttons
+    std::uint8_t light;     // cream: lit edges, the inside of fields and lists
+    std::uint8_t shadow;    // sepia: shaded edges, disabled text
     std::uint8_t dark;      // black: outer edges, text
-    std::uint8_t highlight; // dark blue behind a selected list entry
+    std::uint8_t highlight; // dark wood behind a selected list entry
     std::uint8_t highlightText;
     std::uint8_t red;
 };

@@ -8,6 +8,7 @@
 #include "gfx/ResourceMgr.h"
 #include "port/pixel/Palette.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -22,11 +23,23 @@ pixel::Palette GreyRamp() {
     return pixel::Palette(entries);
 }
 
+// The colours that stand in before the picture library is read (none: the grey ramp).
+std::optional<pixel::Palette>& StandIn() {
+    static std::optional<pixel::Palette> standIn;
+    return standIn;
+}
+
 } // namespace
+
+void SetStandInPalette(const pixel::Palette* palette) {
+    if (palette) StandIn() = *palette;
+    else StandIn().reset();
+}
 
 const pixel::Palette& GamePaletteColors() {
     if (gResourceMgr)
         if (const CDibPalette* palette = gResourceMgr->GetGamePalette()) return palette->Colors();
+    if (StandIn()) return *StandIn();
     static const pixel::Palette fallback = GreyRamp();
     return fallback;
 }

@@ -78,9 +78,12 @@ void PmForeColor(short index);
 std::uint32_t PmBackColor(short index);
 // The game-palette index a colour value draws in.
 std::uint8_t ColorIndex(std::uint32_t colour);
-// The game palette's colours (a grey ramp from white at 0 to black at 255 while there is
-// no game palette).
+// The game palette's colours: the picture library's; before it is read, the stand-in
+// colours set below, and without them a grey ramp from white at 0 to black at 255.
 const pixel::Palette& GamePaletteColors();
+// The colours that stand in for the game palette until the picture library is read (the
+// copy the program pack keeps); null goes back to the grey ramp.
+void SetStandInPalette(const pixel::Palette* palette);
 
 // ---- Text -------------------------------------------------------------------------------
 

@@ -13,6 +13,8 @@
 #include "app/dialogs/SetupDialogs.h"
 #include "dialogs/DialogPoints.h"
 #include "app/MainFrame.h"
+#include "app/ProgramResources.h"
+#include "gfx/QuickDraw.h"
 #include "app/Splash.h"
 #include "services/Preferences.h"
 #include "engine/SavedGame.h"
@@ -144,6 +146,30 @@ TEST_F(StartUp, TheLanguageDialogKeepsTheStoredAutoResUnlessConfirmed) {
         EXPECT_EQ(test.headless.display().isFullScreen(), c.after != 0) << c.name;
         EXPECT_EQ(test.StoredLanguage(), c.language) << c.name;
     }
+}
+
+// The language dialog comes before the picture pack, yet it is drawn in the game's own
+// colours (the program pack's copy of the palette: its parchment is parchment, not a grey)
+// and stands on the desk cloth tiled over the canvas, not on black.
+TEST_F(StartUp, TheLanguageDialogStandsOnTheDeskInTheGamesColours) {
+    AddLanguage({});
+    AddProgramResources();
+    bool looked = false;
+    app.onLanguageDialog = [&](LanguageDialogState&) {
+        looked = true;
+        const pixel::Palette& colours = GamePaletteColors();
+        EXPECT_EQ(colours[19], (pixel::Rgb{232, 220, 184})) << "the back colour of the game palette";
+        ASSERT_NE(gProgramResources, nullptr);
+        const CDib* tile = gProgramResources->BackgroundTile();
+        ASSERT_NE(tile, nullptr);
+        const pixel::Surface& canvas = headless.display().canvas();
+        const pixel::Surface& source = tile->SourceSurface();
+        for (const pixel::Point p : {pixel::Point{0, 0}, pixel::Point{300, 200}, pixel::Point{639, 479}})
+            EXPECT_EQ(canvas.imageRow(p.y)[p.x], source.imageRow(p.y % source.height())[p.x % source.width()])
+                << p.x << ", " << p.y;
+    };
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(looked);
 }
 
 TEST_F(StartUp, ClosingTheWindowDuringTheLanguageDialogEndsTheProgram) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/McWindow.h"
@@ -108,15 +109,33 @@ TEST_F(WindowTest, KindChoosesTheDecoration) {
     EXPECT_EQ(Hosts().kind(HostOf(odd)), 16);
 }
 
-TEST_F(WindowTest, DecorationIsPaintedAroundTheClientArea) {
-    TWindow* window = MakeWindow({100, 100}, {100, 50}, 4);
+// The decoration is the game's own: a wooden frame and caption board with a brass rule and
+// a brass close box, the title in parchment; nothing of a system's grey and blue.
+TEST_F(WindowTest, DecorationIsPaintedAroundTheClientAreaInWoodAndBrass) {
+    const auto rgb = [](std::uint32_t r, std::uint32_t g, std::uint32_t b) { return ColorIndex(r | (g << 8) | (b << 16)); };
+    const std::vector<std::uint8_t> wood = {rgb(96, 56, 24), rgb(110, 67, 33), rgb(148, 105, 62), rgb(72, 48, 32)};
+    const auto isWood = [&](int x, int y) { return std::find(wood.begin(), wood.end(), Pixel(x, y)) != wood.end(); };
+    TWindow* window = MakeWindow({100, 100}, {120, 50}, 4);
     window->Open();
+    window->GetHost()->SetWindowText("Briefing");
     fHeadless.drain();
-    EXPECT_EQ(Pixel(97, 82), 255);                        // the outer line
-    EXPECT_EQ(Pixel(150, 90), ColorIndex(0x00800000));    // the caption
-    EXPECT_EQ(Pixel(98, 120), ColorIndex(0x00C0C0C0));    // the frame's face
+    EXPECT_EQ(Pixel(97, 82), 255); // the outer line
+    // The caption board and the frame's sides are wood, the caption's foot a brass rule.
+    EXPECT_TRUE(isWood(200, 88)) << int(Pixel(200, 88));
+    EXPECT_TRUE(isWood(98, 120)) << int(Pixel(98, 120));
+    EXPECT_EQ(Pixel(150, 99), rgb(216, 176, 64));
+    for (const std::uint32_t system : {0x00800000u, 0x00C0C0C0u}) {
+        EXPECT_NE(Pixel(200, 88), ColorIndex(system));
+        EXPECT_NE(Pixel(98, 120), ColorIndex(system));
+    }
+    // The title's letters are parchment on the board.
+    int letters = 0;
+    for (int y = 85; y < 99; ++y)
+        for (int x = 100; x < 160; ++x) letters += Pixel(x, y) == rgb(232, 220, 184) ? 1 : 0;
+    EXPECT_GT(letters, 10);
+    // The close box is a brass stud.
     const pixel::Point box = CloseBoxCentre(window);
-    EXPECT_NE(Pixel(box.x - 4, box.y - 5), ColorIndex(0x00800000)); // the close box
+    EXPECT_EQ(Pixel(box.x - 3, box.y - 3), rgb(216, 176, 64));
 }
 
 TEST_F(WindowTest, FloatingWindowsStayInFrontOfOrdinaryOnes) {

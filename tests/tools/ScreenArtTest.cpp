@@ -60,6 +60,13 @@ std::vector<std::vector<PlacedView>> PlaceViews(const std::string& path) {
     return placed;
 }
 
+// The placed views of a template file that holds one template.
+std::vector<PlacedView> ViewsOfTheOnlyTemplate(const std::string& path) {
+    const std::vector<std::vector<PlacedView>> templates = PlaceViews(path);
+    EXPECT_EQ(templates.size(), 1u) << path;
+    return templates.empty() ? std::vector<PlacedView>{} : templates.front();
+}
+
 // A view shows only while the views above it show: a picture in a hidden pane is no ground,
 // however its own flag reads.
 TEST(ScreenArt, AViewInAHiddenPaneDoesNotShow) {
@@ -436,9 +443,7 @@ namespace {
 // framed and marked, not as more of the ruled paper it stands on (the mirrored strip at
 // the right edge shows that paper).
 TEST(ScreenArt, TheLoadScreensWayBackShowsWhereItsHotSpotIs) {
-    const std::vector<std::vector<PlacedView>> templates = PlaceViews(Asset("templates/1502.txt"));
-    ASSERT_EQ(templates.size(), 1u);
-    const std::vector<PlacedView>& views = templates.front();
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/1502.txt"));
     const auto zone = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TClickZone"; });
     const auto ground = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0; });
     ASSERT_NE(zone, views.end());
@@ -518,6 +523,42 @@ TEST(ScreenArt, TheOfferDeskNamesItsCargoFigureAndShowsNoEmptyMedallion) {
         return std::abs(c.r - 186) + std::abs(c.g - 150) + std::abs(c.b - 78) < 60;
     };
     EXPECT_LT(count(250, 66, 306, 112, brass), 50) << "a brass medallion above the sheet";
+}
+
+// The title's choices are hot spots over its picture: each caption the picture carries lies
+// inside its own choice's zone, and the quit caption on a plate of its own below the great
+// seal, not over the seal's device.
+TEST(ScreenArt, TheTitlesCaptionsLieInTheirZonesAndQuitsOnItsOwnPlate) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/1500.txt"));
+    const std::vector<art::screens::Caption> captions = art::screens::CaptionsOf(4500, 640, 480);
+    ASSERT_FALSE(captions.empty());
+    // The zones in template order: load, new world, network, high scores, scenario, quit.
+    std::vector<PlacedView> zones;
+    for (const PlacedView& v : views)
+        if (v.kind == "TControl") zones.push_back(v);
+    ASSERT_EQ(zones.size(), captions.size());
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const art::screens::Caption& c = captions[i];
+        const PlacedView& z = zones[i];
+        EXPECT_TRUE(c.x >= z.x && c.y >= z.y && c.x + c.w <= z.x + z.w && c.y + c.h <= z.y + z.h)
+            << "\"" << c.words << "\" lies outside its zone";
+    }
+    const art::ArtFamily* family = art::FamilyFor(4500);
+    ASSERT_NE(family, nullptr);
+    Canvas picture(640, 480, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 4500, 640, 480, "opaque", "", ""}, picture));
+    const art::screens::Caption& quit = captions.back();
+    ASSERT_EQ(std::string(quit.words), "QUIT");
+    int light = 0, red = 0, all = 0;
+    for (int y = quit.y + 2; y < quit.y + quit.h - 2; ++y)
+        for (int x = quit.x + 2; x < quit.x + quit.w - 2; ++x) {
+            const auto& c = SourcePalette()[picture.get(x, y)];
+            ++all;
+            light += c.r + c.g + c.b > 540;
+            red += c.r > c.g + 60;
+        }
+    EXPECT_GT(light * 10, all * 6) << "the quit caption's plate";
+    EXPECT_EQ(red, 0) << "the seal shows under the quit caption";
 }
 
 } // namespace

@@ -167,11 +167,17 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TTerrainHelpPicture"}, {"titl", "item"}, 0, -1},
         // The end-of-battle window's heading, place and casualties.
         {{"TTacticalAdiosPicture"}, {"titl", "loca", "info"}, 4, -1},
+        // The credits: pale letters (code 1) over a dark copy one pixel down and right.
+        {{"TCreditsPicture"}, {"cred"}, 4, 1},
     };
     return styles;
 }
 
 double CodeLuminance(int code) { return IndexLuminance(gfx::palette_roles::kTextCodeIndex[static_cast<std::size_t>(code)]); }
+
+// Texts a template leaves empty that nothing ever writes: nothing to read there (the hall of
+// fame's caption).
+bool NeverWritten(int templateNumber, const std::string& tag) { return templateNumber == 1504 && tag == "labl"; }
 
 // Texts the program places itself inside a view of a template, in a colour code or, where
 // `colour` is given, in that colour value; `shadow` is the code of a copy drawn one pixel
@@ -367,6 +373,7 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
                                        (!p.templateNumber || p.templateNumber == t.number);
                             });
         if (!v.Has(kSettingText) && !filled) continue;
+        if (NeverWritten(t.number, TagText(v.tag))) continue;
         Text text{"\"" + TagText(v.tag) + "\" " + v.className, box, ColourValueLuminance(v.text.colour), std::nullopt, i};
         // The class's own shadow copy is black, and black on black leaves nothing at the edge.
         if (v.className.find("DropShadow") != std::string::npos) text.edge = text.luminance, text.luminance = 0;
@@ -1134,25 +1141,38 @@ TEST(BuildingWindows, TheGroundBetweenTheViewsIsPlainPaper) {
     }
 }
 
-// The armory writes a unit's statistics down the left of its plaque and the costs and stock
+// The armory writes a unit's statistics at the top of its plaque and the costs and stock
 // across its lower half; the unit's figure stands in the upper right corner, clear of them
-// (it stood in the middle, under the statistics). Every dark pixel inside the plaque's frame
-// lies in that corner.
+// (it stood in the middle, under the statistics), beside the names of the statistics (bare
+// figures read as nothing). Every dark pixel inside the plaque's frame lies in that corner or
+// among the cost columns' heads.
 TEST(BuildingWindows, TheArmorysFigureStandsClearOfItsStatistics) {
     gfx::Pack pack;
     ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
-    const Box corner{112, 0, 179, 95};
+    // The figure and the statistics' names keep to the upper right corner; the heads of the
+    // cost columns (a worker, the materials) to the band between the "Cost" caption and the
+    // costs, left of the money.
+    const Box corner{112, 0, 179, 95}, heads{0, 99, 127, 113};
+    const auto in = [](const Box& b, int x, int y) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; };
     for (int number = 7580; number <= 7599; ++number) {
         const std::optional<Picture> plaque = LoadPicture(pack, number);
         ASSERT_TRUE(plaque) << number;
-        int inCorner = 0, elsewhere = 0;
+        int inCorner = 0, inHeads = 0, elsewhere = 0;
         for (int y = 6; y < plaque->height - 6; ++y)
             for (int x = 6; x < plaque->width - 6; ++x) {
                 if (IndexLuminance(plaque->at(x, y)) >= 0.2) continue;
-                const bool inside = x >= corner.left && x < corner.right && y >= corner.top && y < corner.bottom;
-                ++(inside ? inCorner : elsewhere);
+                ++(in(corner, x, y) ? inCorner : in(heads, x, y) ? inHeads : elsewhere);
             }
         EXPECT_GE(inCorner, 100) << "plaque " << number << ": no figure in its corner";
+        EXPECT_GE(inHeads, 10) << "plaque " << number << ": no heads over its cost columns";
+        // A name right of each of the first three statistics (the window writes them at 75, 3,
+        // 19 and 34, 36 x 18 each; the fourth is a word of its own).
+        for (const int top : {3, 19, 34}) {
+            int name = 0;
+            for (int y = top + 4; y < top + 14; ++y)
+                for (int x = 113; x < 176; ++x) name += IndexLuminance(plaque->at(x, y)) < 0.2 ? 1 : 0;
+            EXPECT_GE(name, 15) << "plaque " << number << ": no name beside the statistic at " << top;
+        }
         EXPECT_EQ(elsewhere, 0) << "plaque " << number << ": something dark outside the figure's corner";
     }
 }

@@ -4,6 +4,7 @@
 // the released faces of the plain picture buttons that sit on it.
 
 #include "art/Heraldry.h"
+#include "art/Props.h"
 #include "art/ScreenParts.h"
 #include "art/TextGround.h"
 
@@ -188,35 +189,165 @@ void NewsPage(Image& img, int seed) {
     }
 }
 
-// The set-up screen: a study desk with six objects to click (load, new random world, games
-// with others, high scores, a scenario, and the great seal in the middle that quits).
-void SetupScreen(Image& img, int seed) {
+// A card framed in brass on the baize with its shadow under it: the paper where a choice's
+// object lies, the rule over its caption (see CaptionsOf).
+void Card(Image& img, double x, double y, double w, double h, int seed) {
+    img.rect(x + 7, y + 8, x + w - 1, y + h, kInk, 0.35);
+    panel::BrassFrame(img, x + 4, y + 4, x + w - 4, y + h - 4, 3);
+    panel::Paper(img, x + 7, y + 7, x + w - 7, y + h - 7, seed, panel::kPaperLight);
+    img.rect(x + 14, y + h - 23, x + w - 14, y + h - 22, kInkFaint);
+}
+
+// The set-up screen: a study desk with six objects to click: a journal (load a game), a globe
+// (a new random world), crossed flags (games with others), a laurel (the hall of fame), a
+// chart (a scenario), and in the middle the great seal that quits; the game's name on a
+// banner above and a few things of the study around.
+void SetupScreen(Image& img, const gfx::PaletteTable& palette, int seed) {
+    panel::Wood(img, 0, 0, 640, 480, seed);
+    panel::Cloth(img, 8, 8, 632, 472, seed + 1, kBaize);
+    // The lamplight falls on the middle of the cloth.
+    for (int y = 8; y < 472; ++y)
+        for (int x = 8; x < 632; ++x) {
+            const double d = std::hypot((x - 320) / 330.0, (y - 220) / 260.0);
+            img.paint(x, y, Rgb{8, 16, 10}, Smooth(0.55, 1.2, d) * 0.55);
+        }
+    panel::BrassFrame(img, 0, 0, 640, 480, 8);
+    // The name on a banner.
+    props::Banner(img, 214, 22, 426, 74, kLeather);
+    Image name(img.w(), img.h());
+    PaintInkedCapitals(name, "KALVENOR", 31, 34, kBrassLight);
+    name.outline(kInk);
+    img.over(name);
+    // The things of the study.
+    props::Candlestick(img, 36, 98, 80);
+    props::Spyglass(img, {196, 408}, {296, 372}, 6);
+    props::Dividers(img, 410, 330, 48, 0.5);
+    props::Coins(img, 586, 232, 7, seed);
+    props::InkwellAndQuill(img, 424, 246, 40);
+    // The choices.
+    Card(img, 61, 111, 137, 84, seed + 61);
+    props::BookStack(img, 84, 120, 176, 162, 2, seed + 2);
+    Card(img, 14, 209, 138, 171, seed + 14);
+    props::Globe(img, 83, 264, 36, seed + 3);
+    Card(img, 458, 258, 143, 140, seed + 458);
+    props::CrossedFlags(img, palette, 529, 318, 92, 0, 3);
+    Card(img, 448, 113, 164, 78, seed + 448);
+    props::LaurelMedal(img, 530, 147, 24, seed + 4);
+    Card(img, 1, 397, 156, 72, seed + 1);
+    props::Chart(img, 20, 405, 138, 443, seed + 5);
+    // The great seal, and its plate below it.
+    props::WaxSeal(img, 318.5, 186, 76, panel::kSeal, seed + 6);
+    panel::BrassFrame(img, 286, 277, 351, 297, 2);
+    panel::PaperPanel(img, 288, 279, 349, 295, seed + 8);
+    panel::PaperPanel(img, 180, 424, 454, 476, seed + 9);
+}
+
+// The credits and the hall of fame (4590): a dark cloth board in a gilt frame on panelled
+// wood, where the credits are written in pale letters from the top; below them the laurel
+// of the hall of fame over the shields of the seven great powers.
+void Frontispiece(Image& img, const gfx::PaletteTable& palette, int seed) {
+    panel::Wood(img, 0, 0, 640, 480, seed, kWoodDark);
+    // The panelling's mouldings either side of the board.
+    for (const double x : {4.0, 612.0}) {
+        panel::Bevel(img, x, 14, x + 24, 466, 2, true);
+        panel::Bevel(img, x + 5, 30, x + 19, 450, 1, false);
+    }
+    const Rgb board = Mix(kLeather, Rgb{20, 26, 30}, 0.55);
+    panel::Cloth(img, 36, 8, 604, 472, seed + 1, board);
+    panel::Bevel(img, 36, 8, 604, 472, 2, false);
+    panel::InkBox(img, 44, 16, 596, 464, kBrass);
+    panel::InkBox(img, 47, 19, 593, 461, Scale(kBrass, 0.7));
+    // Gilt fleurons in the corners of the rules.
+    for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+        const double cx = sx > 0 ? 56 : 584, cy = sy > 0 ? 28 : 452;
+        img.polygon({{cx, cy - 5}, {cx + 5, cy}, {cx, cy + 5}, {cx - 5, cy}}, kBrass);
+        img.curve({cx + sx * 7, cy}, {cx + sx * 16, cy - sy * 4}, {cx + sx * 22, cy + sy * 4}, {cx + sx * 30, cy}, 1, kBrass);
+        img.curve({cx, cy + sy * 7}, {cx - sx * 4, cy + sy * 16}, {cx + sx * 4, cy + sy * 22}, {cx, cy + sy * 30}, 1, kBrass);
+    }
+    // The laurel over the seven shields on a gilt rule.
+    props::LaurelMedal(img, 320, 352, 46, seed + 2);
+    img.rect(80, 446, 560, 447, kBrass);
+    for (int power = 0; power < 7; ++power) {
+        const double x = 104 + power * 68;
+        img.rect(x - 13, 406, x + 19, 446, kInk, 0.35);
+        heraldry::PaintShield(img, palette, power, x - 16, 404, 32, 38);
+    }
+}
+
+// The diplomacy desk (8400): beside the blotter where the proposals lie, the things of an
+// envoy's desk: a chart of the world, the day's letters under a seal, the ink well, a lamp,
+// a spyglass and a purse's coins.
+void EnvoysDesk(Image& img, int seed) {
+    Desk(img, seed, Box{55, 105, 268, 388}, 12);
+    props::Chart(img, 300, 70, 592, 226, seed + 1);
+    props::Letters(img, 452, 262, 596, 368, panel::kSeal, seed + 2);
+    props::InkwellAndQuill(img, 352, 352, 70);
+    props::Candlestick(img, 584, 452, 70);
+    props::Spyglass(img, {300, 438}, {452, 404}, 7);
+    props::Coins(img, 486, 430, 8, seed + 3);
+    props::Dividers(img, 34, 412, 46, 0.45);
+}
+
+// The scenario screen (4503): a chart table, the great chart of a campaign unrolled on it
+// under the dividers and a spyglass, the lamp beside it; the caption's plate at the top.
+void ChartTable(Image& img, int seed) {
     panel::Wood(img, 0, 0, 640, 480, seed);
     panel::Cloth(img, 8, 8, 632, 472, seed + 1, kBaize);
     panel::BrassFrame(img, 0, 0, 640, 480, 8);
-    struct Place {
-        double x, y, w, h;
-        Glyph g;
-    };
-    const Place places[5] = {{61, 111, 137, 84, Glyph::Book},
-                             {14, 209, 138, 171, Glyph::Globe},
-                             {458, 258, 143, 140, Glyph::Handshake},
-                             {448, 113, 164, 78, Glyph::Crown},
-                             {1, 397, 156, 72, Glyph::Map}};
-    for (const Place& p : places) {
-        panel::BrassFrame(img, p.x + 4, p.y + 4, p.x + p.w - 4, p.y + p.h - 4, 3);
-        panel::Paper(img, p.x + 7, p.y + 7, p.x + p.w - 7, p.y + p.h - 7, seed + static_cast<int>(p.x), panel::kPaperLight);
-        // The symbol above the caption line (see CaptionsOf).
-        panel::DrawGlyph(img, p.g, p.x + p.w / 2, p.y + (p.h - 14) / 2, std::min(p.w, p.h - 24) * 0.6, kInk);
-        img.rect(p.x + 14, p.y + p.h - 23, p.x + p.w - 14, p.y + p.h - 22, kInkFaint);
+    props::Chart(img, 36, 56, 604, 426, seed + 2);
+    props::Dividers(img, 420, 150, 90, 0.6);
+    props::Spyglass(img, {120, 452}, {300, 430}, 8);
+    props::Candlestick(img, 586, 466, 80);
+    props::Coins(img, 60, 470, 7, seed + 3);
+    props::WaxSeal(img, 560, 380, 26, panel::kSeal, seed + 4);
+}
+
+// The transport screen (1021): the railway ledger's framed paper, the goods waiting on the
+// quay down its right margin and a goods train running along its foot, below the rows.
+void TransportLedger(Image& img, int seed) {
+    FramedPaper(img, seed, false);
+    props::Cargo(img, 556, 250, 630, 428, seed + 1);
+    props::Train(img, 16, 624, 464, 34, seed + 2);
+}
+
+// The garrison's and the navy roster's book (3500): its right page, which a short list leaves
+// empty, carries the book's device faintly printed, as a regimental book's end page: crossed
+// sabres over an anchor in a laurel, so a page with lines written over it stays plain to read.
+void RosterBook(Image& img, int seed) {
+    OpenBook(img, seed, false, panel::kPaperLight);
+    const double cx = img.w() * 0.75 - 4, cy = img.h() * 0.47, r = img.h() * 0.26;
+    Image device(img.w(), img.h());
+    for (int side = -1; side <= 1; side += 2) {
+        // The laurel's two branches round from the foot.
+        device.curve({cx + side * r * 0.12, cy + r * 1.02}, {cx + side * r * 0.9, cy + r * 0.9}, {cx + side * r * 1.15, cy - r * 0.2},
+                     {cx + side * r * 0.62, cy - r * 0.82}, 1.5, kInk);
+        for (int i = 0; i < 15; ++i) {
+            const double a = kPi / 2 + side * (0.3 + i * 0.165);
+            const Pt at{cx + std::cos(a) * r, cy + std::sin(a) * r};
+            for (const double spread : {-0.6, 0.6}) {
+                const double dir = a + side * kPi / 2 + spread * side, len = r * 0.2;
+                device.polygon({at, {at.x + std::cos(dir + 0.25) * len * 0.55, at.y + std::sin(dir + 0.25) * len * 0.55},
+                                {at.x + std::cos(dir) * len, at.y + std::sin(dir) * len},
+                                {at.x + std::cos(dir - 0.25) * len * 0.55, at.y + std::sin(dir - 0.25) * len * 0.55}},
+                               kInk);
+            }
+        }
+        // A sabre from lower corner to upper: the curved blade, its guard and grip.
+        const Pt hilt{cx + side * r * 0.55, cy + r * 0.62}, tip{cx - side * r * 0.62, cy - r * 0.66};
+        device.curve(hilt, {cx + side * r * 0.2, cy + r * 0.3}, {cx - side * r * 0.05, cy - r * 0.45}, tip, 3, kInk);
+        device.line({hilt.x - r * 0.14, hilt.y - r * 0.1}, {hilt.x + r * 0.1, hilt.y + r * 0.14}, 3, kInk);
+        device.line(hilt, {hilt.x + side * r * 0.12, hilt.y + r * 0.14}, 4, kInk);
     }
-    // The great seal.
-    img.disc(321, 202, 92, kInk, 0.5);
-    img.shape(221, 102, 416, 297, [](double x, double y) { return std::hypot(x - 318.5, y - 199.5) < 90; },
-              [](double x, double y) { return Lit(panel::kSeal, Facing((x - 318.5) / 90, (y - 199.5) / 90) * 0.7); });
-    CompassRose(img, 318.5, 199.5, 70);
-    panel::PaperPanel(img, 292, 262, 345, 278, seed + 8);
-    panel::PaperPanel(img, 180, 424, 454, 476, seed + 9);
+    // The anchor: its ring, shank, stock and flukes.
+    panel::Ring(device, cx, cy - r * 0.55, r * 0.1, 3, kInk);
+    device.line({cx, cy - r * 0.45}, {cx, cy + r * 0.5}, 4, kInk);
+    device.line({cx - r * 0.28, cy - r * 0.32}, {cx + r * 0.28, cy - r * 0.32}, 4, kInk);
+    device.curve({cx - r * 0.4, cy + r * 0.2}, {cx - r * 0.35, cy + r * 0.55}, {cx + r * 0.35, cy + r * 0.55}, {cx + r * 0.4, cy + r * 0.2}, 4, kInk);
+    for (const int side : {-1, 1})
+        device.polygon({{cx + side * r * 0.4, cy + r * 0.08}, {cx + side * r * 0.48, cy + r * 0.26}, {cx + side * r * 0.3, cy + r * 0.24}}, kInk);
+    for (int y = 0; y < img.h(); ++y)
+        for (int x = 0; x < img.w(); ++x)
+            if (device.alpha(x, y) > 0) img.paint(x, y, Mix(kInkFaint, kPaperShade, 0.35), device.alpha(x, y) * 0.22);
 }
 
 // A choice framed in brass on the baize: paper, its symbol, the line over its caption (see
@@ -245,17 +376,27 @@ void NetworkSetup(Image& img, int seed) {
     panel::PaperPanel(img, 240, 378, 415, 403, seed + 9);
 }
 
-// The lobby: the way out and the small leave zone at the left, the message quill and the
-// hurry bell by the coat of arms' niche, the world's well and the game's name at the top
-// right, the seven players' rows on paper below (the zones of template 1508).
+// The lobby: the way out (a door ajar) and the small leave zone at the left, the message quill
+// and the hurry bell by the coat of arms' niche, the world's well and the game's name at the
+// top right, the seven players' rows on paper below (the zones of template 1508), and a lamp
+// and books on the cloth.
 void Lobby(Image& img, const gfx::PaletteTable& palette, int seed) {
     panel::Wood(img, 0, 0, 640, 480, seed);
     panel::Cloth(img, 8, 8, 632, 472, seed + 1, kBaize);
     panel::BrassFrame(img, 0, 0, 640, 480, 8);
     panel::PaperPanel(img, 33, 24, 267, 46, seed + 2);
-    Choice(img, 40, 55, 152, 225, Glyph::Cross, seed + 3);
+    Card(img, 40, 55, 152, 225, seed + 3);
+    props::DoorAjar(img, 66, 74, 166, 250, seed + 10);
+    // The coat of arms' niche, lined in velvet until the arms are shown in it.
+    panel::Cloth(img, 221, 67, 288, 165, seed + 11, Mix(kLeather, Rgb{30, 20, 40}, 0.4));
     panel::BrassFrame(img, 219, 65, 290, 167, 4);
-    Choice(img, 222, 200, 71, 68, Glyph::Quill, seed + 4);
+    Card(img, 222, 200, 71, 68, seed + 4);
+    props::InkwellAndQuill(img, 262, 232, 24);
+    // The world's well: a chart's sea until the world is drawn in it.
+    img.shape(302, 14, 626, 194, [](double, double) { return true; },
+              [&](double x, double y) { return Mix(Mix(kShallows, kPaper, 0.3), kSea, Fractal2(x / 70.0, y / 50.0, seed + 12)); });
+    Graticule(img, 302, 14, 626, 194, 36, 0.3);
+    CompassRose(img, 590, 160, 24, 0.8);
     panel::BrassFrame(img, 298, 10, 630, 198, 4);
     panel::PaperPanel(img, 300, 200, 626, 221, seed + 5);
     panel::PaperPanel(img, 96, 292, 322, 456, seed + 6);
@@ -270,6 +411,11 @@ void Lobby(Image& img, const gfx::PaletteTable& palette, int seed) {
         panel::InkBox(img, flags[power][0] - 1, flags[power][1] + 2, flags[power][0] + 31, flags[power][1] + 26);
         heraldry::PaintFlag(img, palette, power, flags[power][0], flags[power][1] + 3, 30, 22);
     }
+    // The lamp and the books on the cloth by the rows.
+    props::BookStack(img, 556, 398, 624, 440, 3, seed + 8);
+    props::Candlestick(img, 590, 380, 92);
+    props::Coins(img, 586, 250, 7, seed + 9);
+    props::Globe(img, 380, 250, 22, seed + 13);
 }
 
 // The message window: paper with the text's well and the row of recipients' boxes.
@@ -344,32 +490,36 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 2300) {
         OpenBook(img, n, false);
         TechnologyRows(img, n);
-    } else if (n == 3500 || n == 4071 || (n >= 8930 && n <= 8990) || n == 9720) {
+    } else if (n == 3500) {
+        RosterBook(img, n);
+    } else if (n == 4071 || (n >= 8930 && n <= 8990) || n == 9720) {
         // The ministers' small books (8930 to 8990, the treasuries' 9720) are written in
         // white, on slate-dark unruled pages.
-        const bool minister = n != 3500 && n != 4071;
+        const bool minister = n != 4071;
         OpenBook(img, n, n == 4071, minister ? Rgb{56, 58, 66} : panel::kPaperLight);
     }
     else if (n == 4300) {
         Ledger(img, n);
         PaintStatusTabs(img);
     }
-    else if (n == 1021) FramedPaper(img, n, false); // the transport screen
+    else if (n == 1021) TransportLedger(img, n);
     // The diplomacy desk: the proposal lies where the waiting sheet stands (55, 105; 213 x 283).
-    else if (n == 8400) Desk(img, n, Box{55, 105, 268, 388}, 12);
+    else if (n == 8400) EnvoysDesk(img, n);
     // The council: the political map lies on a sheet above the vote board.
     else if (n == 4139) Desk(img, n, Box{92, 44, 592, 360}, 8);
     else if (n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) DiplomacyAtlas(img, n);
-    else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);
+    else if (n == 4501) Atlas(img, n, 0.75);
+    else if (n == 4503) ChartTable(img, n);
     else if (n == 9421 || n == 9423 || n == 9425 || n == 9431) NoticeBoard(img, n, (n - 9421) / 2);
     else if (n >= 9514 && n <= 9516) NoticeBoard(img, n, n - 9514);
     else if (n == 8452) NewsPage(img, n);
     else if (n == 15104) Newsprint(img, n, 1);
-    else if (n == 4500) SetupScreen(img, n);
+    else if (n == 4500) SetupScreen(img, r.palette, n);
     else if (n == 4540) RandomMapSetup(img, n);
     else if (n == 4200) NetworkSetup(img, n);
     else if (n == 4600) Lobby(img, r.palette, n);
+    else if (n == 4590) Frontispiece(img, r.palette, n);
     else if (n == 4650) MessageWindow(img, n);
     else if (r.width >= 100 && r.height >= 80) {
         // Dialogs and notices: framed light paper, ruled where the screen lists things.
@@ -402,7 +552,7 @@ std::vector<Caption> CaptionsOf(int number, int width, int height) {
     case 4500:
         return {{68, 174, 123, 12, "LOAD A GAME"},   {21, 359, 124, 12, "NEW WORLD"},
                 {465, 377, 129, 12, "PLAY WITH OTHERS"}, {455, 170, 150, 12, "HALL OF FAME"},
-                {8, 448, 142, 12, "SCENARIO"},        {292, 262, 53, 16, "QUIT"}};
+                {8, 448, 142, 12, "SCENARIO"},        {288, 279, 61, 16, "QUIT"}};
     case 4200:
         return {{478, 145, 119, 12, "HOST A SAVED GAME"}, {456, 368, 110, 12, "HOST A NEW WORLD"},
                 {26, 244, 102, 12, "BACK"}, {310, 457, 128, 12, "HOST A SCENARIO"},

@@ -350,6 +350,73 @@ void DrawEquation(Image& img, int n) {
 // Which pair a button is in: numbers count in pairs (released, pressed) from the first.
 int PairIndex(int number, int first) { return (number - first) / 2; }
 
+// ---- The construction and expansion windows ----
+
+struct VignetteBox {
+    double x0, y0, x1, y1;
+};
+
+// The building (stage 0: as it will stand once built, else at that stage with the next
+// wing's scaffolding) on its ground under a pale sky, framed in brass, in the box.
+void BuildingVignette(Image& img, int building, int stage, VignetteBox box, int seed) {
+    img.shape(box.x0, box.y0, box.x1, box.y1, [](double, double) { return true; }, [&](double x, double y) {
+        const double horizon = box.y0 + (box.y1 - box.y0) * 0.5;
+        if (y < horizon) return Mix(Rgb{176, 198, 206}, Rgb{236, 226, 196}, (y - box.y0) / (horizon - box.y0));
+        return Scale(Mix(kGrass, Rgb{168, 160, 104}, Fractal2(x / 30, y / 12, seed)), 0.95 + 0.08 * Noise2(x / 2, y / 2, seed));
+    });
+    Image scene(img.w(), img.h());
+    city::DrawBuilding(scene, building, std::clamp(stage, 1, 3), stage > 0);
+    // The drawing's extent, to set it in the middle of the box on the ground.
+    int left = scene.w(), top = scene.h(), right = -1, bottom = -1;
+    for (int y = 0; y < scene.h(); ++y)
+        for (int x = 0; x < scene.w(); ++x)
+            if (scene.alpha(x, y) > 0.1) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    if (right >= left) {
+        const int dx = static_cast<int>((box.x0 + box.x1) / 2 - (left + right) / 2.0);
+        const int dy = static_cast<int>(box.y1 - 10 - bottom);
+        img.ellipse((box.x0 + box.x1) / 2 + 6, box.y1 - 12, (right - left) * 0.55, 6, kInk, 0.25);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (scene.alpha(x, y) > 0 && x + dx >= box.x0 && x + dx < box.x1 && y + dy >= box.y0 && y + dy < box.y1)
+                    img.paint(x + dx, y + dy, scene.at(x, y), scene.alpha(x, y));
+    }
+    panel::InkBox(img, box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1);
+    panel::BrassFrame(img, box.x0 - 4, box.y0 - 4, box.x1 + 4, box.y1 + 4, 3);
+}
+
+// ---- The armory's plaques ----
+
+// The middles of the plaque's three columns of costs and stock (the worker, the first and
+// the second material), where the heads over them stand.
+constexpr double kPlaqueColumns[3] = {28, 80, 119};
+
+// What recruiting a unit of each type takes besides a worker and money: its first and second
+// material (commodity numbers, -1 none), as the recruiting orders ask for them: arms for all
+// but the militia and the generals, horses for the mounted and the guns of the first two eras,
+// fuel for the motor troops of the third.
+struct RecruitInputs {
+    int first, second;
+};
+RecruitInputs RecruitInputsOf(int type) {
+    constexpr int kArms = 16, kHorses = 5, kFuel = 12;
+    if (type == 0 || type == 8 || type == 16 || type >= 27) return {-1, -1};
+    if ((type >= 4 && type <= 6) || (type >= 12 && type <= 15)) return {kArms, kHorses};
+    if (type >= 20 && type <= 22) return {kArms, kFuel};
+    return {kArms, -1};
+}
+
+// The names of the statistics the window writes down the plaque's top, engraved right of
+// their figures: the unit's value, its category and how many units an order makes (the
+// fourth, on foot or mounted, names itself).
+void PlaqueWords(const ArtRequest& r, Canvas& out) {
+    const std::uint8_t ink = Named(r.palette, "ink");
+    static constexpr struct {
+        int y;
+        const char* words;
+    } kWords[] = {{9, "VALUE"}, {25, "CATEGORY"}, {40, "UNITS"}};
+    for (const auto& w : kWords) out.text(115, w.y, w.words, ink);
+}
+
 bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     const bool keyed = r.kind == "keyed";
@@ -385,18 +452,34 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         if (n == 9213 || n == 9215) building = 13;
         if (n == 9209) building = 9;
         if (n >= 7580 && n <= 7599) {
-            // The unit plaques: the window writes the unit's statistics down the left and
-            // its costs and stock across the lower half, so the unit's figure stands in an
-            // oval vignette in the upper right corner, clear of them.
+            // The unit plaques: the window writes the unit's statistics at the top (their
+            // names engraved to their right, see PlaqueWords) and its costs and stock across
+            // the lower half, in three columns headed by what each counts (a worker, the
+            // materials the unit takes); the unit's figure stands in a small oval vignette in
+            // the upper right corner, clear of them.
             Paper(img, 0, 0, r.width, r.height, n);
-            const double cx = 145, cy = 49, rx = 27, ry = 42;
+            const double cx = 156, cy = 70, rx = 17, ry = 22;
             img.ellipse(cx, cy, rx, ry, kBrass);
-            img.ellipse(cx, cy, rx - 2.5, ry - 2.5, Lit(kPaper, 0.2));
-            Figure(img, cx, cy + ry * 0.8, ry * 1.4, n - 7580);
+            img.ellipse(cx, cy, rx - 2, ry - 2, Lit(kPaper, 0.2));
+            Figure(img, cx, cy + ry * 0.78, ry * 1.45, n - 7580);
+            Image heads(img.w(), img.h());
+            const RecruitInputs inputs = RecruitInputsOf(n - 7580);
+            DrawEquationPart(heads, {kWorker, kPlaqueColumns[0] - 6, 101, 11});
+            if (inputs.first >= 0) DrawEquationPart(heads, {inputs.first, kPlaqueColumns[1] - 6, 101, 11});
+            if (inputs.second >= 0) DrawEquationPart(heads, {inputs.second, kPlaqueColumns[2] - 6, 101, 11});
+            heads.outline(kInk);
+            img.over(heads);
             Frame(img, 2, false); // the stock's counts come down to the plaque's lower edge
         } else if (Equations().count(n)) {
             Panel(img, n, -1, true);
             DrawEquation(img, n);
+        } else if (n >= 9250 && n < 9285) {
+            // The construction and expansion windows: the building in full colour in a
+            // framed view of its lot, left of the cost and above the window's texts; an
+            // expansion shows the scaffolding of the wing it adds.
+            Panel(img, n);
+            const int stage = (n - 9250) % 5;
+            BuildingVignette(img, building, stage, {16, 42, 216, 184}, n);
         } else
             Panel(img, n, building);
         if (n == 9900) UniversityCountIcons(img);
@@ -441,6 +524,7 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         DrawCommodity(img, n % 23, r.width / 2.0 - 10, r.height / 2.0 - 10, 20.0 / 24);
     }
     Finish(r, img, out, keyed);
+    if (n >= 7580 && n <= 7599) PlaqueWords(r, out);
     return true;
 }
 

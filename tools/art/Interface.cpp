@@ -52,7 +52,10 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
         [notice](const ground::TextSpot& s) {
             const bool slot = s.holder == "TLoadSavePicture" && s.tag.rfind("slt", 0) == 0;
             const bool heading = (s.holder == "THelpPicture" && (s.tag == "titl" || s.tag == "subj")) ||
-                                 (s.holder == "TTerrainHelpPicture" && (s.tag == "titl" || s.tag == "item"));
+                                 (s.holder == "TTerrainHelpPicture" && (s.tag == "titl" || s.tag == "item")) ||
+                                 (s.holder == "TCreditsPicture" && s.tag == "cred");
+            // The hall of fame's caption is never written: nothing to set off.
+            if (s.holder == "THighScoresPicture" && s.tag == "labl") return ground::Ink::Own;
             return slot ? ground::Ink::Either : notice || heading ? ground::Ink::Light : ground::Ink::Dark;
         },
         r.number == 3000 || r.number == 3001 ? 3002 : 0);

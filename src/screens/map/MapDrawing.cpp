@@ -428,6 +428,12 @@ void TMapDialog::DrawSpecials(std::int16_t tile, int left, int top) {
         gMacViewMgr->DrawMapIcon(bits, rec->fClaim, left + 30, top + 20);
 }
 
+namespace {
+// The town names' letters (the usual back colour) and their outline (the shadow colour).
+constexpr std::uint32_t kTownNameInk = 19;
+constexpr std::uint32_t kTownNameOutline = 40;
+} // namespace
+
 void TMapDialog::DrawTownNames(std::int16_t tile, int left, int top) {
     const std::array<std::int16_t, 6> near = HexNeighbours(tile);
     struct Side {
@@ -448,10 +454,18 @@ void TMapDialog::DrawTownNames(std::int16_t tile, int left, int top) {
             const int width = StringWidth(name);
             int x = side.edge - width / 2;
             if ((town->fSite & kSiteNationalCapital) == 0) x -= 10;
-            RGBForeColor(0x01000000u | 0u);
-            MoveTo(static_cast<short>(x + 1), static_cast<short>(top + 10));
+            // A dark outline all round the pale letters, so the name reads on every kind of
+            // land, pale or dark, and over the sea.
+            RGBForeColor(0x01000000u | kTownNameOutline);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx == 0 && dy == 0) continue;
+                    MoveTo(static_cast<short>(x + dx), static_cast<short>(top + 9 + dy));
+                    DrawString(name);
+                }
+            MoveTo(static_cast<short>(x + 1), static_cast<short>(top + 11));
             DrawString(name);
-            RGBForeColor(0x01000000u | 19u);
+            RGBForeColor(0x01000000u | kTownNameInk);
             MoveTo(static_cast<short>(x), static_cast<short>(top + 9));
             DrawString(name);
             RGBForeColor(0x01000000u | 255u);

@@ -660,6 +660,32 @@ TEST_F(MapDrawingTest, ATownsNameLiesAcrossTheTwoTilesBelowIt) {
     }
 }
 
+// The name's pale letters never touch the ground: a dark outline lies all round them, so a
+// name reads over pale land, dark forest and the sea alike.
+TEST_F(MapDrawingTest, ATownsNameIsOutlinedAllRoundSoItReadsOnAnyGround) {
+    TileRec& town = At(13, 10);
+    town.fSite = kSiteNationalCapital;
+    town.fProvince = 5;
+    fMap.fProvinces[5].fName = "Wellingmoor Vale";
+    Compose();
+    int letters = 0;
+    for (const int column : {12, 13})
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 64; ++x) {
+                if (Painted(column, 11, x, y) != 19) continue;
+                ++letters;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (x + dx < 0 || x + dx >= 64 || y + dy < 0) continue;
+                        const int next = Painted(column, 11, x + dx, y + dy);
+                        EXPECT_TRUE(next == 19 || next == 40)
+                            << "a letter pixel at (" << x << ", " << y << ") of tile " << column << " touches the ground (" << next << ")";
+                    }
+            }
+    EXPECT_GT(letters, 20);
+    town.fSite = 0;
+}
+
 TEST_F(MapDrawingTest, UnprospectedMineralsAreUnseenAndTheMarkFollowsTheSelectedCivilian) {
     At(12, 12).fSpecials[0] = 3; // coal
     At(14, 12).fSpecials[0] = 3;
