@@ -31,9 +31,10 @@ int PlayChoices::Below(int count) {
 namespace {
 
 constexpr std::int16_t kNominationScreen = 2017;
-// Difficulties the round plays: the introductory level and "Easy". The higher ones first ask
-// for the capital's site on a map of its own, a route still to come.
+// Difficulties a seeded round plays: the introductory level and "Easy". The higher ones,
+// asked for by name, first ask for the capital's site on a map of its own.
 constexpr int kDifficultiesPlayed = 2;
+constexpr int kCapitalChosenFrom = 2;
 constexpr std::array<const char*, 8> kNationNames{"Vellmark", "Ostrand", "Carrowe", "Duneval",
                                                   "Haskeny", "Lorvath", "Pennmire", "Sarrowfield"};
 
@@ -165,7 +166,7 @@ void ClickCloseBox(ScreenPlayer& player, TWindow* window) {
     player.Click(Point{at.h + (box.left + box.right) / 2, at.v + (box.top + box.bottom) / 2});
 }
 
-void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
+void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log, int difficulty) {
     Await(player, "the title screen", [] { return Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });
     player.ClickView(MakeId("rand"));
     // The world is made while the globe turns; then the panel with the nation's name comes.
@@ -189,7 +190,8 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
     player.Click(tiles[static_cast<std::size_t>(choices.Below(static_cast<int>(tiles.size())))]);
     log.power = power;
     // The difficulty line.
-    log.difficulty = choices.Below(kDifficultiesPlayed);
+    const int seeded = choices.Below(kDifficultiesPlayed);
+    log.difficulty = difficulty >= 0 ? difficulty : seeded;
     player.ClickView(MakeId("dif0") + log.difficulty);
     // The nation's name: into the field, its text rubbed out, a name typed.
     log.nation = kNationNames[static_cast<std::size_t>(choices.Below(static_cast<int>(kNationNames.size())))];
@@ -200,6 +202,13 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
     for (int i = 0; i < 32; ++i) player.PressKey(plat::kVkBack);
     player.Type(log.nation);
     player.ClickView(MakeId("okay"));
+    if (log.difficulty >= kCapitalChosenFrom) {
+        CapitalRouteLog capital;
+        ChooseTheCapitalsSite(player, choices, capital);
+        log.routes.push_back("952 capital on tile " + std::to_string(capital.tile) + " after " +
+                             std::to_string(capital.siteAttempts) + " click(s); refused: " + capital.refusal);
+        return;
+    }
     Await(player, "the game to begin", [] { return Screen() != TViewMgr::kNewGameScreen && Screen() != kScreenTitle; });
 }
 
@@ -412,7 +421,7 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
     PlayChoices choices(options.seed);
     MenuRouteLog menus;
     VisitTitleScreens(player, menus);
-    StartNewGame(player, choices, log);
+    StartNewGame(player, choices, log, options.difficulty);
     const int saveTurn = options.saveTurn > 0 ? options.saveTurn
                          : options.turns > 0 ? std::max(1, (options.turns + 1) / 2)
                                              : 20;

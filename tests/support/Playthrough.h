@@ -45,6 +45,8 @@ struct PlaythroughOptions {
     // Every route on every turn; else the first turn takes every route and each later turn
     // one of them, in turn.
     bool everyRouteEveryTurn = true;
+    // The difficulty chosen (-1: seeded among the two lowest).
+    int difficulty = -1;
     // Holds a key down or lets it go (a Shift-click); the routes that need one are left out
     // without it.
     std::function<void(plat::VirtualKey key, bool down)> holdKey;
@@ -83,7 +85,10 @@ void Await(ScreenPlayer& player, const std::string& what, const std::function<bo
 void ClickCloseBox(ScreenPlayer& player, TWindow* window);
 
 // The routes.
-void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);
+// From the title: a new world, a seeded great power and nation name, and the difficulty
+// (-1: seeded among the introductory level and "Easy"; from 2 the capital's site is chosen
+// on its map first). Ends when the game has begun.
+void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log, int difficulty = -1);
 // Answers what the turn brings until the map waits for the person's orders (true) or the
 // game has ended (false).
 bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);

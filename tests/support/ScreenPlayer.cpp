@@ -248,6 +248,11 @@ void ScreenPlayer::WaitUntil(const std::string& what, const std::function<bool()
 
 void ScreenPlayer::Fail(const std::string& what) const { throw PlayFailure(what + "; " + Describe()); }
 
+void ScreenPlayer::MoveTo(Point canvas) {
+    if (!fHands.Move(canvas)) Fail("the pointer could not move to " + std::to_string(canvas.h) + "," + std::to_string(canvas.v));
+    Yield();
+}
+
 void ScreenPlayer::Click(Point canvas, plat::MouseButton button) {
     if (!fHands.Move(canvas)) Fail("the pointer could not move to " + std::to_string(canvas.h) + "," + std::to_string(canvas.v));
     Yield();

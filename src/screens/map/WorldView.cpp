@@ -172,6 +172,9 @@ void TWorldView::ShowStoredCursor() {
 }
 
 void TWorldView::HandleCursor(Point point, RgnHandle) {
+    // A map with help of its own (the capital's site map) says in the info bar what a click
+    // does there.
+    ShowHelpInInfoBar();
     std::int16_t column = 0;
     std::int16_t row = 0;
     std::int16_t quadrant = 0;
