@@ -7,6 +7,9 @@
 #include "framework/TextStyles.h"
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
+#include "gfx/Dib.h"
+#include "gfx/PortDC.h"
+#include "gfx/QuickDraw.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Town.h"
@@ -143,3 +146,22 @@ TDialogBehavior* TEngineerDialog::Setup(std::int16_t tile) {
 }
 
 void TEngineerDialog::SetUpWith(std::int32_t tile) { Setup(static_cast<std::int16_t>(tile)); }
+
+void TEngineerDialog::Draw(const Rect& area) {
+    CDC* dc = GetCurrentDC();
+    CDib* picture = GetPictureDib();
+    const std::int32_t full = picture ? picture->Height() : 0;
+    if (!dc || !picture || fSize.v >= full || fSize.v <= kFrameFoot || !GetCurrentGWorldDib() ||
+        picture->BitCount() != 8) {
+        TPicture::Draw(area);
+        return;
+    }
+    // Shrunk to its rows: the picture down to where its foot begins, then the picture's own
+    // foot (its lower frame) at the dialog's foot, so the frame closes around the rows.
+    Rect frame;
+    GetGlobalFrame(frame);
+    const std::int32_t body = fSize.v - kFrameFoot;
+    dc->Blit(frame.left, frame.top, picture->SourceSurface(), Rect::FromSize(0, 0, frame.width(), body));
+    dc->Blit(frame.left, frame.top + body, picture->SourceSurface(),
+             Rect::FromSize(0, full - kFrameFoot, frame.width(), kFrameFoot));
+}
