@@ -485,6 +485,33 @@ TEST(ScreenArt, TheNewWorldShowsNoLabelForTheDevelopersSwitch) {
     EXPECT_GT(meanLuminance(40, 28, 230, 14), 150.0);
 }
 
+// The dialogs' parchment (9420, 328 by 426) is borrowed as a backdrop by the developer's
+// larger windows, whose texts run past its right edge and over its foot. Their labels made
+// the frame of every player's dialog on it (the engineer's, the capital's place) a row of
+// boxes at the right and the foot: the frame is as plain at the right and the foot as at the
+// left and the top.
+TEST(ScreenArt, TheDialogsParchmentKeepsItsFrameWhereLargerWindowsBorrowIt) {
+    const art::ArtFamily* family = art::FamilyFor(9420);
+    ASSERT_NE(family, nullptr);
+    constexpr int kW = 328, kH = 426;
+    Canvas picture(kW, kH, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 9420, kW, kH, "opaque", "", Asset("")}, picture));
+    const auto light = [&](int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const auto& c = SourcePalette()[picture.get(x, y)];
+                n += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b > 190 ? 1 : 0;
+            }
+        return n;
+    };
+    // The outer frame, 8 pixels wide, from below the top corner to above the foot's corner.
+    const int left = light(0, 40, 8, kH - 80);
+    EXPECT_LE(light(kW - 8, 40, 8, kH - 80), left + 20) << "the right edge";
+    const int top = light(40, 0, kW - 80, 8);
+    EXPECT_LE(light(40, kH - 8, kW - 80, 8), top + 20) << "the foot";
+}
+
 // The technology page lists only the technologies released so far in its six rows of 63
 // pixels (from y 64, x 104 to 598): the ground under the rows is one sheet, so the rows
 // left empty show no plate of their own. Where two rows meet the ground is the row's.
