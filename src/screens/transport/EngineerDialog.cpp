@@ -151,8 +151,7 @@ void TEngineerDialog::Draw(const Rect& area) {
     CDC* dc = GetCurrentDC();
     CDib* picture = GetPictureDib();
     const std::int32_t full = picture ? picture->Height() : 0;
-    if (!dc || !picture || fSize.v >= full || fSize.v <= kFrameFoot || !GetCurrentGWorldDib() ||
-        picture->BitCount() != 8) {
+    if (!dc || !picture || fSize.v >= full || fSize.v <= kFrameFoot || picture->BitCount() != 8) {
         TPicture::Draw(area);
         return;
     }
@@ -161,7 +160,21 @@ void TEngineerDialog::Draw(const Rect& area) {
     Rect frame;
     GetGlobalFrame(frame);
     const std::int32_t body = fSize.v - kFrameFoot;
-    dc->Blit(frame.left, frame.top, picture->SourceSurface(), Rect::FromSize(0, 0, frame.width(), body));
-    dc->Blit(frame.left, frame.top + body, picture->SourceSurface(),
-             Rect::FromSize(0, full - kFrameFoot, frame.width(), kFrameFoot));
+    const std::int32_t width = std::min<std::int32_t>(frame.width(), picture->Width());
+    if (GetCurrentGWorldDib()) {
+        dc->Blit(frame.left, frame.top, picture->SourceSurface(), Rect::FromSize(0, 0, width, body));
+        dc->Blit(frame.left, frame.top + body, picture->SourceSurface(),
+                 Rect::FromSize(0, full - kFrameFoot, width, kFrameFoot));
+        return;
+    }
+    // On the screen: the same two parts, unscaled. The parts' rows are given as the picture
+    // counts them (from the bottom of a bottom-up picture).
+    const auto rowOf = [&](std::int32_t top, std::int32_t rows) { return picture->IsTopDown() ? top : full - top - rows; };
+    TGamePaletteScope palette(dc);
+    const pixel::Point origin = dc->GetOrigin();
+    const std::int32_t x = frame.left + origin.x;
+    const std::int32_t y = frame.top + origin.y;
+    picture->DrawPartStretched(dc->Target(), x, y, width, body, 0, rowOf(0, body), width, body);
+    picture->DrawPartStretched(dc->Target(), x, y + body, width, kFrameFoot, 0, rowOf(full - kFrameFoot, kFrameFoot), width,
+                               kFrameFoot);
 }
