@@ -328,6 +328,9 @@ void TSimMgr::CreateGreatPower(int16_t power, bool newGame) {
             if (suspend) {
                 multiplayer->SetSendingSuspended(false);
             }
+            // The player meets the starting units by name on the first turn already (the
+            // garrison, the casualty book), as a computer's are named.
+            country->NameNewUnits();
         }
         break;
     case kPlayerRemote:
@@ -343,6 +346,7 @@ void TSimMgr::CreateGreatPower(int16_t power, bool newGame) {
         if (setUp) {
             if (newGame && country != nullptr) {
                 country->SetUpStartingCity();
+                country->NameNewUnits();
             }
             if (IDiplomacyMgr* diplomacy = Services().diplomacyMgr) {
                 diplomacy->SetRelation(power, power, kSelfRelation);

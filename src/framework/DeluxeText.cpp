@@ -101,6 +101,7 @@ void TInfoBarText::Free() {
 void TInfoBarText::ShowText(const std::string& text) {
     fHoverRect = Rect{0, 0, 0, 0};
     SetTextQuiet(text);
+    FitText();
     CenterVertically(true);
 }
 
@@ -108,7 +109,23 @@ void TInfoBarText::ShowTextForRect(const std::string& text, const Rect& area) {
     if (IsShowing(text, area)) return;
     fHoverRect = area;
     SetTextQuiet(text);
+    FitText();
     CenterVertically(true);
+}
+
+void TInfoBarText::SetTextStyle(const TextStyle& style, bool redraw) {
+    fFullSize = style.size != 0 ? style.size : std::int16_t{12};
+    TDeluxeText::SetTextStyle(style, redraw);
+}
+
+void TInfoBarText::FitText() {
+    TextStyle style = GetTextStyle();
+    if (fFullSize == 0) fFullSize = style.size != 0 ? style.size : std::int16_t{12};
+    style.size = fFullSize;
+    const std::int32_t room = fSize.h - fTextInset.left - fTextInset.right;
+    while (style.size > kSmallestSize && GetStyleFont(&style).textWidth(fText) > room) --style.size;
+    // Only the size changes: the text keeps its own colour.
+    TTEView::SetTextStyle(style, false);
 }
 
 // Two views may lie in the same place (the buttons of tool bars that take turns in one
@@ -118,7 +135,7 @@ bool TInfoBarText::IsShowing(const std::string& text, const Rect& area) const {
 }
 
 void TInfoBarText::SetColors(std::int16_t textCode, std::int16_t shadowCode) {
-    TDeluxeText::SetTextStyle(MakeTextStyle(0, 12, shadowCode), false);
+    SetTextStyle(MakeTextStyle(0, 12, shadowCode), false);
     SetJustification(kJustRight, false);
     fHoverRect = Rect{0, 0, 0, 0};
     fTextColor = ColorCodeValue(textCode);
@@ -137,6 +154,7 @@ void TInfoBarPictureText::ShowOverPicture(const std::string& text) {
         fSuperView->InvalidateRect(&frame);
     }
     SetTextQuiet(text);
+    FitText();
     ForceRedraw();
 }
 

@@ -86,24 +86,34 @@ public:
     // Forgets gInfoBar when it points here, then as a view.
     void Free() override;
 
-    // No hover area; the text set quietly, then centred vertically and redrawn.
+    // No hover area; the text set quietly, fitted to one line, then centred vertically and
+    // redrawn.
     virtual void ShowText(const std::string& text);
     // Only for an area or a text other than the one shown: stores the area, sets the text
     // quietly, centres it vertically and redraws.
     void ShowTextForRect(const std::string& text, const Rect& area) override;
+    Rect ShownArea() const override { return fHoverRect; }
     // 12-point standard style in the shadow's code, right-aligned (no redraw), no hover
     // area; text and shadow colours from the two codes; the shadow on.
     virtual void SetColors(std::int16_t textCode, std::int16_t shadowCode);
     // SetColors(5, 0).
     virtual void SetDefaultColors();
+    // The style the bar's texts are shown in when they fit on one line.
+    void SetTextStyle(const TextStyle& style, bool redraw) override;
 
     const Rect& GetHoverRect() const { return fHoverRect; }
+    // The smallest size a long text is shown in.
+    static constexpr std::int16_t kSmallestSize = 9;
 
 protected:
     // The text is shown already for that area.
     bool IsShowing(const std::string& text, const Rect& area) const;
+    // The bar has room for one line: a text too long for it at the bar's size is shown a
+    // size smaller, down to kSmallestSize, rather than wrapped onto a line below it.
+    void FitText();
 
     Rect fHoverRect{0, 0, 0, 0};
+    std::int16_t fFullSize = 0; // the style's size; 0 until a style is set
 };
 
 class TInfoBarPictureText : public TInfoBarText {
@@ -118,6 +128,7 @@ public:
     void ShowText(const std::string& text) override;
     // The same, only for an area or a text other than the one shown; stores the area.
     void ShowTextForRect(const std::string& text, const Rect& area) override;
+    Rect ShownArea() const override { return fHoverRect; }
 
 private:
     void ShowOverPicture(const std::string& text);

@@ -276,12 +276,15 @@ void TView::HandleCursor(Point point, RgnHandle region) {
     if ((!region || EmptyRgn(region)) && Focus()) DoSetCursor(point, region);
 }
 
+void TView::ShowHelpInInfoBar() {
+    if (fHelpText.empty() || !gInfoBar) return;
+    Rect frame;
+    GetGlobalFrame(frame);
+    gInfoBar->ShowTextForRect(fHelpText, frame);
+}
+
 void TView::DoSetCursor(Point, RgnHandle) {
-    if (!fHelpText.empty() && gInfoBar) {
-        Rect frame;
-        GetGlobalFrame(frame);
-        gInfoBar->ShowTextForRect(fHelpText, frame);
-    }
+    ShowHelpInInfoBar();
     // The hosts pass no region of their own, and views name no cursors of their own here:
     // the pointer is the standard arrow.
     plat::Current().cursors().set(plat::kArrowCursor);

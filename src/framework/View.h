@@ -60,6 +60,8 @@ public:
     virtual ~TInfoBar() = default;
     // Shows the text for the area (global coordinates of the view it belongs to).
     virtual void ShowTextForRect(const std::string& text, const Rect& area) = 0;
+    // The area whose text is shown; empty when none is.
+    virtual Rect ShownArea() const { return Rect{0, 0, 0, 0}; }
 };
 extern TInfoBar* gInfoBar;
 
@@ -228,6 +230,9 @@ public:
     void SetHelpText(const std::string& text);
     const std::string& GetHelpText() const { return fHelpText; }
     bool HasHelp() const { return fHasHelp != 0; }
+    // The info bar (when one is registered) shows the help text for the view's global frame;
+    // nothing without a help text.
+    void ShowHelpInInfoBar();
     // Invalidates the rectangle (local coordinates; null: the whole view) on the host
     // while drawing is enabled. The value is not used.
     void InvalidateRect(const Rect* rect, std::int32_t ignored = 0);

@@ -72,11 +72,16 @@ void TWidgetPainter::Sunken(const Rect& r) const {
 }
 
 void TWidgetPainter::Text(std::string_view text, const Rect& local, unsigned flags, std::uint8_t index) const {
+    Text(Font(), text, local, flags, index);
+}
+
+void TWidgetPainter::Text(const pixel::Font& font, std::string_view text, const Rect& local, unsigned flags,
+                          std::uint8_t index) const {
     if (!fDC || local.isEmpty()) return;
     CDC dc = *fDC;
     const Rect box = ToContext(local);
     dc.IntersectClipRect(box);
-    dc.DrawTextBox(Font(), text, box, flags, index);
+    dc.DrawTextBox(font, text, box, flags, index);
 }
 
 void TWidgetPainter::CentredText(std::string_view text, const Rect& local, std::uint8_t index) const {

@@ -49,8 +49,11 @@ public:
     // pixels wide, the inner ones in the face colour where no shade falls.
     void Raised(const Rect& local) const;
     void Sunken(const Rect& local) const;
-    // Text laid out in the box by pixel::TextFlags, cut to the box.
+    // Text laid out in the box by pixel::TextFlags, cut to the box: in the widgets' font, or
+    // in the font given.
     void Text(std::string_view text, const Rect& local, unsigned flags, std::uint8_t index) const;
+    void Text(const pixel::Font& font, std::string_view text, const Rect& local, unsigned flags,
+              std::uint8_t index) const;
     // One line centred both ways in the box.
     void CentredText(std::string_view text, const Rect& local, std::uint8_t index) const;
     // A small filled triangle pointing up (or down) around the centre.

@@ -607,6 +607,16 @@ void TViewMgr::SetUpMapScreen() {
             help(Tag("agr2"), GetGameString(kMapHelpList, 11));
         }
     }
+    // The map opens on the next unit awaiting orders, with its tool bar. A selection the
+    // managers kept from the map shown before is replaced: without its tool bar it would
+    // leave a click on that unit's own tile with nothing to do.
+    if (auto* screen = dynamic_cast<TMapUberPicture*>(FindMainSubview(kMainViewId))) {
+        if (!screen->FindSubView(MakeId("DLOG"))) {
+            KV_NIL_POINTER();
+            return;
+        }
+        screen->SelectNextUnit();
+    }
 }
 
 void TViewMgr::SetUpTitleScreen() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "services/AssetService.h"
@@ -101,6 +102,10 @@ void WireProgramManager(ProgramManagerKind kind, TObject* previous, TObject* nex
         }
         if (auto* display = dynamic_cast<TDisplayMgr*>(next)) {
             gDisplayMgr = display;
+            // Its messages are notices of the view manager that serves at the time.
+            display->SetMessageHandler([](const std::string& text, std::int32_t) {
+                if (IViewMgr* views = Services().viewMgr) views->ShowMessage(text);
+            });
         }
         break;
     case ProgramManagerKind::kMultiplayer:

@@ -844,8 +844,8 @@ TEST_F(Running, ClickingThroughTheScreensWalksTheGameFromTheTitleToTheSecondTurn
 }
 
 // Turn 1's map, as the player meets it: the close-up map with the capital drawn, the
-// mini-map in the panel; a click on an own civilian selects it and brings up the civilian
-// tool bar; "DONE" ends the turn.
+// mini-map in the panel, the first civilian awaiting orders selected on its tool bar; a
+// click on another own civilian selects that one; "DONE" ends the turn.
 TEST_F(Running, TheFirstTurnsMapShowsTheCapitalSelectsACivilianAndEndsWithDone) {
     StartRunning({"/nologo"});
     BeginNewGame();
@@ -856,8 +856,13 @@ TEST_F(Running, TheFirstTurnsMapShowsTheCapitalSelectsACivilianAndEndsWithDone) 
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->fCloseUp, nullptr);
     EXPECT_NE(screen->fMiniMap, nullptr) << "the set-up shows the mini-map";
-    EXPECT_EQ(screen->fMode, kMapModeNone);
     EXPECT_EQ(&MapScreenService(), static_cast<IMapScreen*>(screen));
+    // The map opens on the next unit awaiting orders: a civilian, with its tool bar.
+    EXPECT_EQ(screen->fMode, kMapModeCivilian);
+    ASSERT_NE(CivMgr(), nullptr);
+    TCivUnit* first = CivMgr()->Selected();
+    ASSERT_NE(first, nullptr) << "the first civilian awaiting orders is selected";
+    EXPECT_EQ(screen->fToolbars[0]->GetLocation(), TMapUberPicture::kToolbarPlaces[0]);
 
     auto* power = dynamic_cast<TGreatPower*>(Country(gSimMgr->fLocalPower));
     ASSERT_NE(power, nullptr);
@@ -871,17 +876,18 @@ TEST_F(Running, TheFirstTurnsMapShowsTheCapitalSelectsACivilianAndEndsWithDone) 
     ASSERT_NE(capitalTile, nullptr);
     EXPECT_LT(capitalTile->fLabel, TMapDialog::kCacheSlots) << "the capital's tile holds a slot of the cache";
 
-    // An own civilian, brought into view and clicked.
+    // Another own civilian, on a tile of its own, brought into view and clicked.
     TCivUnit* civilian = nullptr;
-    for (std::int32_t i = 1; i <= power->Civilians().GetCount() && !civilian; ++i)
-        civilian = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+    for (std::int32_t i = 1; i <= power->Civilians().GetCount() && !civilian; ++i) {
+        auto* other = dynamic_cast<TCivUnit*>(power->Civilians().At(i));
+        if (other && other->Location() != first->Location() && other->IsSelectable()) civilian = other;
+    }
     ASSERT_NE(civilian, nullptr);
     screen->CenterMapOn(civilian->Location());
     headless.drain();
     const Rect at = CanvasSquare(map, civilian->Location());
     Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
     headless.drain();
-    ASSERT_NE(CivMgr(), nullptr);
     ASSERT_NE(CivMgr()->Selected(), nullptr) << "the click selects the civilian";
     EXPECT_EQ(CivMgr()->Selected()->Location(), civilian->Location());
     EXPECT_EQ(screen->fMode, kMapModeCivilian);

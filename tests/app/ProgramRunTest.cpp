@@ -144,10 +144,11 @@ TEST_F(ProgramRun, WithoutADisplayItSaysSoOnOneLineAndEndsWithANonZeroCode) {
         std::vector<std::string> unset;
         bool refusedForTheDisplay;
         bool saysNothingElse = false; // the refusal is all it writes (no library's complaint)
+        bool advises = false;         // it tells the player what to do
     };
     const std::vector<Case> cases{
-        {"no display named", {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, true, true},
-        {"a display that does not answer", {{"DISPLAY", ":54321"}}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, true},
+        {"no display named", {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, true, true, true},
+        {"a display that does not answer", {{"DISPLAY", ":54321"}}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, true, false, true},
         {"a driver that does not exist", {{"SDL_VIDEODRIVER", "no-such-driver"}}, {}, true},
         {"the dummy driver asked for", {{"SDL_VIDEODRIVER", "dummy"}}, {"DISPLAY", "WAYLAND_DISPLAY"}, false},
     };
@@ -159,6 +160,10 @@ TEST_F(ProgramRun, WithoutADisplayItSaysSoOnOneLineAndEndsWithANonZeroCode) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(LinesStartingWith(run.errors, noDisplay), c.refusedForTheDisplay ? 1 : 0) << run.errors;
         EXPECT_EQ(LinesStartingWith(run.errors, noPack), c.refusedForTheDisplay ? 0 : 1) << run.errors;
+        if (c.advises) {
+            EXPECT_NE(run.errors.find("Start Kalvenor from a desktop session, or set DISPLAY to "), std::string::npos)
+                << run.errors;
+        }
         if (c.saysNothingElse) {
             EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
         }

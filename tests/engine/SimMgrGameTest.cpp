@@ -202,7 +202,8 @@ CallLog SinglePlayCountries(bool newGame) {
     }
     log.insert(log.end(), {"create TGreatPower", "TGreatPower 0 1"});
     if (newGame) {
-        log.push_back("SetUpStartingCity 0");
+        // The player's starting units are named at once, as the computers' are.
+        log.insert(log.end(), {"SetUpStartingCity 0", "NameNewUnits 0"});
     }
     log.push_back("SetName 0 Ruritania");
     for (int i = 7; i < 23; ++i) {
@@ -263,6 +264,11 @@ TEST_F(SimGame, NetworkGamesTakeThePlayerTypesFromTheSlots) {
     ASSERT_NE(city, log.end());
     EXPECT_EQ(*(city - 1), "SetSendingSuspended 1");
     EXPECT_EQ(*(city + 1), "SetSendingSuspended 0");
+    // Every human player's starting units are named with the city, as the computers' are.
+    for (const std::string power : {"0", "2"}) {
+        ASSERT_NE(at("NameNewUnits " + power), log.end()) << power;
+        EXPECT_LT(at("SetUpStartingCity " + power), at("NameNewUnits " + power)) << power;
+    }
 
     // On a client (player 9) every other slot is a remote power, every minor remote.
     SetRole(kNetClient);

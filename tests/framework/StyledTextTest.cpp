@@ -198,6 +198,32 @@ TEST_F(StyledTextTest, AnInfoBarOfDefaultColoursDrawsRightAlignedWithItsShadowBe
     EXPECT_NEAR((text->top + text->bottom) / 2, 50 + 100 + 20, 5);
 }
 
+// A help text too long for the bar at 12 points is shown whole on its one line in a
+// smaller size: it was wrapped, and the bar showed its first line alone ("... and").
+TEST_F(StyledTextTest, AnInfoBarShowsALongTextWholeOnOneLineInASmallerSize) {
+    if (!HaveFonts()) GTEST_SKIP() << "no font file";
+    auto* bar = new TInfoBarText;
+    bar->IDeluxeText(fWindow, {10, 100}, {242, 21}, Rect{0, 0, 0, 0}, MakeTextStyle(0, 12, 0), kJustLeft);
+    bar->SetDefaultColors();
+    const std::string text = "Game menu: save, load, preferences and more";
+    const TextStyle full = MakeTextStyle(0, 12, 0);
+    ASSERT_GT(GetStyleFont(&full).textWidth(text), 242) << "too long for the bar at 12 points";
+    bar->ShowText(text);
+    Repaint();
+    const TextStyle shown = bar->GetTextStyle();
+    EXPECT_LT(shown.size, 12);
+    EXPECT_GE(shown.size, TInfoBarText::kSmallestSize);
+    const std::optional<Rect> ink = Ink(bar, 0x28);
+    ASSERT_TRUE(ink);
+    EXPECT_NEAR(ink->width(), GetStyleFont(&shown).textWidth(text), 3) << "the whole text";
+    EXPECT_GE(ink->left, 100 + 10) << "nothing cut at the left";
+    EXPECT_LE(ink->bottom, 50 + 100 + 21) << "one line, inside the bar";
+
+    // A short text takes the bar's own size again.
+    bar->ShowText("Treasury");
+    EXPECT_EQ(bar->GetTextStyle().size, 12);
+}
+
 TEST_F(StyledTextTest, ADropShadowTextDrawsItsShadowOnTopOnePixelUpAndLeft) {
     if (!HaveFonts()) GTEST_SKIP() << "no font file";
     auto* text = new TDropShadowText;

@@ -164,6 +164,41 @@ TEST_F(TaskForceTest, TheSelectionGathersAZonesLooseShipsAndAnOrderReleasesIt) {
     EXPECT_EQ(navy.InvasionStrength(kLocal, 5, Zone(1)), 0);
 }
 
+// The navy tool bar's "done" and "defend" mark the selected ships, which the selection then
+// leaves out; a marked ship that joins a task force is free for orders again, except in a
+// patrol for this turn.
+TEST_F(TaskForceTest, MarkedShipsStayOutOfTheSelectionUntilTheyJoinAnotherForce) {
+    TShip* a = Ship(kFrigate, 2, kLocal, "A");
+    TShip* b = Ship(kFrigate, 2, kLocal, "B");
+    TTaskForce* selected = world.fOcean->SelectZoneFleet(Zone(2));
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->ShipCount(), 2);
+    selected->SetShipSelected(*b, false);
+    selected->MarkSelectedShips(true);
+    EXPECT_EQ(a->fMark, kShipDone);
+    EXPECT_EQ(b->fMark, kShipFree);
+    ASSERT_EQ(selected->ShipCount(), 2);
+    for (const ShipListNode& node : selected->fShips)
+        EXPECT_EQ(node.selected != 0, node.ship == b) << node.ship->fName << ": only the unmarked ship stays selected";
+    struct Case {
+        const char* name;
+        std::int32_t order;
+        std::int32_t mark;
+    };
+    for (const Case& c : {Case{"a force with no order", kOrderNone, kShipFree},
+                          Case{"a patrol for this turn", kOrderPatrolThisTurn, kShipDefending}}) {
+        SCOPED_TRACE(c.name);
+        a->fMark = kShipDefending;
+        auto* other = new TTaskForce(Zone(2), kLocal);
+        other->fOrder = c.order;
+        other->AddShip(*a);
+        EXPECT_EQ(a->fMark, c.mark);
+        other->RemoveShip(*a);
+        a->AttachTaskForce(nullptr);
+        other->Free();
+    }
+}
+
 TEST_F(TaskForceTest, ClicksOnMarkersOpenReportsAndNeverGiveAnOrder) {
     RecordingServices services;
     auto* force = new TTaskForce(Zone(1), kLocal);

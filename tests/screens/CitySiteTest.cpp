@@ -14,7 +14,9 @@
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/Town.h"
+#include "screens/map/MapUberPicture.h"
 #include "screens/tech/CitySite.h"
+#include "framework/DeluxeText.h"
 #include "screens/toolbar/IconBar.h"
 #include "services/GameObjects.h"
 #include "services/Services.h"
@@ -26,7 +28,7 @@ constexpr int Tile(int column, int row) { return row * kCols + column; }
 
 TEST(CitySiteTemplates, TheSiteScreenItsDialogAndTheProvinceEditorBuildTheirViews) {
     BuiltTemplates templates;
-    for (const auto& [number, views] : {std::pair{952, 4}, {953, 8}, {965, 10}}) {
+    for (const auto& [number, views] : {std::pair{952, 5}, {953, 8}, {965, 10}}) {
         SCOPED_TRACE(number);
         Tree tree(templates.Build(static_cast<TemplateNumber>(number)));
         ASSERT_NE(tree.root, nullptr);
@@ -125,8 +127,65 @@ protected:
         {GameStringId(TCitySiteView::kRefusalList, 2), "foreign shore"},
         {GameStringId(TCitySiteView::kRefusalList, 3), "sea"},
         {GameStringId(TPlaceCityDialog::kSustenanceList, TPlaceCityDialog::kSustenanceEntry), "[1] of [2]"},
+        {GameStringId(TCitySiteView::kSiteHelpList, TCitySiteView::kSiteHelpEntry), "site help"},
     }};
 };
+
+// The screen tells the player what to do: the site map's help stands in the info bar while
+// the pointer is over the map, and the mini-map stands in the side bar.
+TEST_F(CitySiteTest, TheSiteScreenShowsItsHelpInTheInfoBarAndTheMiniMapInTheSideBar) {
+    fVm->ShowScreen(952, kPower);
+    TCitySiteView* site = Site();
+    ASSERT_NE(site, nullptr);
+    ASSERT_NE(Main()->FindSubView(MakeId("curs")), nullptr);
+    EXPECT_EQ(gInfoBar, dynamic_cast<TInfoBar*>(Main()->FindSubView(MakeId("curs"))));
+    site->HandleCursor(Point{100, 100}, nullptr);
+    auto* bar = dynamic_cast<TInfoBarText*>(Main()->FindSubView(MakeId("curs")));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Text(), "site help") << "the pointer over the map";
+    auto* screen = dynamic_cast<TMapUberPicture*>(Main()->FindSubView(kMainViewId));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->fMiniMap, nullptr);
+}
+
+// A country whose middle lies far inland: the map opens on the site nearest that middle,
+// not on provinces where no click can found the capital.
+TEST_F(CitySiteTest, TheSiteMapOfACountryWithAnInlandMiddleOpensOnItsNearestSite) {
+    for (int row = 10; row <= 40; ++row)
+        for (int column = 20; column <= 45; ++column) Land(Tile(column, row), kPower);
+    fVm->ShowScreen(952, kPower);
+    TCitySiteView* site = Site();
+    ASSERT_NE(site, nullptr);
+    const std::int16_t centre = static_cast<std::int16_t>(fMap.GetCountryCenterTile(kPower));
+    const std::int16_t nearest = site->NearestSite(centre);
+    ASSERT_GE(nearest, 0);
+    EXPECT_FALSE(fMap.HasOwnSeaAccess(centre)) << "the middle is inland";
+    EXPECT_TRUE(site->ShowsSite());
+    EXPECT_TRUE(site->IsTileVisible(nearest));
+    // The block's west coast is the nearest: a column 20 tile in the middle rows.
+    EXPECT_EQ(nearest % kCols, 20);
+
+    // A country with no site at all keeps the view on its middle.
+    for (TileRec& tile : fMap.fTiles)
+        if (tile.fOwner == kPower) tile.fTerrain = kTerrainHills;
+    EXPECT_EQ(site->NearestSite(centre), -1);
+}
+
+// The refusals reach the player through the program's own wiring: the display manager's
+// messages are the view manager's notices.
+TEST_F(CitySiteTest, ARefusalIsShownAsTheViewManagersNotice) {
+    fDisplay->SetMessageHandler(nullptr);
+    SetProgramManager(ProgramManagerKind::kDisplay, fDisplay);
+    fVm->ShowScreen(952, kPower);
+    TCitySiteView* site = Site();
+    ASSERT_NE(site, nullptr);
+    const std::size_t before = Boxes().size();
+    site->ClickTile(static_cast<std::int16_t>(Tile(10, 10)), 1);
+    ASSERT_EQ(Boxes().size(), before + 1) << "the notice (its window is missing: a box)";
+    EXPECT_EQ(Boxes().back().text, "sea");
+    SetProgramManager(ProgramManagerKind::kDisplay, nullptr);
+    gDisplayMgr = fDisplay;
+}
 
 TEST_F(CitySiteTest, TheSiteScreenScrollsOnlyOverTheCountryWithAMarginAndStopsAtItsEdges) {
     fVm->ShowScreen(952, kPower);

@@ -11,6 +11,9 @@
 #include "ViewMgrTestSupport.h"
 #include "economy/GreatPower.h"
 #include "economy/TechMgr.h"
+#include "gfx/QuickDraw.h"
+#include "port/pixel/Font.h"
+#include "framework/WidgetPainter.h"
 #include "framework/Book.h"
 #include "framework/ScrollView.h"
 #include "screens/tech/TechViews.h"
@@ -178,19 +181,60 @@ TEST_F(TechScreenTest, PurchaseBuysAndASecondClickTakesItBackWithARefund) {
     ASSERT_NE(item, nullptr);
     auto* purchase = dynamic_cast<TTechPurchaseButton*>(item->FindSubView(TTechItemView::kPurchaseId));
     ASSERT_NE(purchase, nullptr);
-    EXPECT_EQ(purchase->GetText(), "$1,500");
+    EXPECT_EQ(purchase->Label(), "$1,500");
 
     Press(purchase);
     EXPECT_EQ(fTechs->State(6, kPower), kTechBought);
     EXPECT_EQ(fPower->Cash(), 20000 - 1500);
     EXPECT_EQ(fTechs->Record().fAcquiredYear[kPower][6], 12);
-    EXPECT_EQ(purchase->GetText(), "Bought");
+    EXPECT_EQ(purchase->Label(), "Bought");
 
     Press(purchase);
     EXPECT_EQ(fTechs->State(6, kPower), kTechNotOwned);
     EXPECT_EQ(fPower->Cash(), 20000);
     EXPECT_EQ(fTechs->Record().fAcquiredYear[kPower][6], 0);
-    EXPECT_EQ(purchase->GetText(), "$1,500");
+    EXPECT_EQ(purchase->Label(), "$1,500");
+}
+
+// The purchase button's label stands whole on the button, in the 12-point text of its row:
+// the long "bought" label was cut at both ends in the widgets' small font.
+TEST_F(TechScreenTest, ThePurchaseLabelStandsWholeOnItsButtonInTheRowsText) {
+    const std::string bought = "Bought: takes effect next turn";
+    TestStrings strings{{{GameStringId(kTechScreenList, 3), bought}}};
+    Release({{6, 14}});
+    // The row in a window of its own on the canvas.
+    TWindow* window = MakeWindow(Point{10, 10}, TTechItemView::kSize);
+    window->Open();
+    auto* row = new TTechItemView();
+    row->ITechItemView(window, Point{0, 0}, kPower, 6);
+    auto* purchase = dynamic_cast<TTechPurchaseButton*>(row->FindSubView(TTechItemView::kPurchaseId));
+    ASSERT_NE(purchase, nullptr);
+    Press(purchase);
+    ASSERT_EQ(purchase->Label(), bought);
+    fHeadless.drain();
+    // The columns of the button's area that hold the label's ink.
+    Point origin{0, 0};
+    purchase->LocalToGlobal(origin);
+    origin = Point{origin.h + window->GetLocation().h, origin.v + window->GetLocation().v};
+    const Point size = purchase->GetSize();
+    const std::uint8_t ink = GetWidgetColours().dark;
+    int first = -1;
+    int last = -1;
+    for (int x = 3; x < size.h - 3; ++x)
+        for (int y = 4; y < size.v - 4; ++y)
+            if (Pixel(origin.h + x, origin.v + y) == ink) {
+                if (first < 0) first = x;
+                last = x;
+            }
+    ASSERT_GE(first, 0) << "the label is drawn";
+    const TextStyle style = TTechPurchaseButton::LabelStyle();
+    const int width = GetStyleFont(&style).textWidth(bought);
+    EXPECT_GT(first, 3) << "room before the label";
+    EXPECT_LT(last, size.h - 4) << "room after the label";
+    // The ink spans the label's width in the row's font (the widgets' font is far narrower).
+    EXPECT_GE(last - first + 1, width - 8) << "the whole label, in the row's 12-point text";
+    // The button stays within the row.
+    EXPECT_LE(purchase->GetLocation().h + size.h, TTechItemView::kSize.h);
 }
 
 TEST_F(TechScreenTest, ABoughtTechnologyReadsAsBoughtWhenTheScreenIsShownAgain) {
@@ -199,7 +243,7 @@ TEST_F(TechScreenTest, ABoughtTechnologyReadsAsBoughtWhenTheScreenIsShownAgain) 
     fVm->ShowScreen(kScreenTechnology, 0);
     auto* purchase = dynamic_cast<TTechPurchaseButton*>(Item(6)->FindSubView(TTechItemView::kPurchaseId));
     ASSERT_NE(purchase, nullptr);
-    EXPECT_EQ(purchase->GetText(), "Bought");
+    EXPECT_EQ(purchase->Label(), "Bought");
 }
 
 TEST_F(TechScreenTest, TheDescriptionButtonPosesTheHistoryAtH140CentredOnV240) {

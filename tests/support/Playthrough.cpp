@@ -32,9 +32,10 @@ int PlayChoices::Below(int count) {
 namespace {
 
 constexpr std::int16_t kNominationScreen = 2017;
-// Difficulties the round plays: the introductory level and "Easy". The higher ones first ask
-// for the capital's site on a map of its own, a route still to come.
+// Difficulties a seeded round plays: the introductory level and "Easy". The higher ones,
+// asked for by name, first ask for the capital's site on a map of its own.
 constexpr int kDifficultiesPlayed = 2;
+constexpr int kCapitalChosenFrom = 2;
 constexpr std::array<const char*, 8> kNationNames{"Vellmark", "Ostrand", "Carrowe", "Duneval",
                                                   "Haskeny", "Lorvath", "Pennmire", "Sarrowfield"};
 
@@ -225,6 +226,13 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
     for (int i = 0; i < 32; ++i) player.PressKey(plat::kVkBack);
     player.Type(log.nation);
     player.ClickView(MakeId("okay"));
+    if (log.difficulty >= kCapitalChosenFrom) {
+        CapitalRouteLog capital;
+        ChooseTheCapitalsSite(player, choices, capital);
+        log.routes.push_back("952 capital on tile " + std::to_string(capital.tile) + " after " +
+                             std::to_string(capital.siteAttempts) + " click(s); refused: " + capital.refusal);
+        return;
+    }
     Await(player, "the game to begin", [] { return Screen() != TViewMgr::kNewGameScreen && Screen() != kScreenTitle; });
 }
 

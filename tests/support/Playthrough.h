@@ -49,7 +49,7 @@ struct PlaythroughOptions {
     // without it.
     std::function<void(plat::VirtualKey key, bool down)> holdKey;
     // The difficulty line clicked on the new-world screen; -1 takes a seeded one of those
-    // the routes play through (0 and 1).
+    // the routes play through (0 and 1). From 2 the capital's site is chosen on its map first.
     int difficulty = -1;
     // The fixed political map in place of a generated world: the developer's switch on and
     // a Shift-click on the title's new world (needs holdKey). The game then starts without
@@ -90,6 +90,9 @@ void Await(ScreenPlayer& player, const std::string& what, const std::function<bo
 void ClickCloseBox(ScreenPlayer& player, TWindow* window);
 
 // The routes.
+// From the title: a new world (or the fixed map), a seeded great power and nation name, and
+// the difficulty of the options (from 2 the capital's site is chosen on its map first). Ends
+// when the game has begun.
 void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log,
                   const PlaythroughOptions& options = {});
 // Answers what the turn brings until the map waits for the person's orders (true) or the

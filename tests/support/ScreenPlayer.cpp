@@ -267,6 +267,11 @@ void ScreenPlayer::Fail(const std::string& what) const {
     throw PlayFailure(what + "; " + Describe() + (fLastAction.empty() ? "" : "; the person's last act: " + fLastAction));
 }
 
+void ScreenPlayer::MoveTo(Point canvas) {
+    if (!fHands.Move(canvas)) Fail("the pointer could not move to " + std::to_string(canvas.h) + "," + std::to_string(canvas.v));
+    Yield();
+}
+
 void ScreenPlayer::Click(Point canvas, plat::MouseButton button) {
     fLastAction = "a click at " + std::to_string(canvas.h) + "," + std::to_string(canvas.v) + " on screen " +
                   std::to_string(Screen());

@@ -134,6 +134,9 @@ public:
     std::string Play(const std::function<void(ScreenPlayer&)>& script);
 
     // --- acting (from the script) ------------------------------------------------------
+    // The pointer moved to a canvas point, where it rests (what lies under it shows its
+    // help); a loop pass after.
+    void MoveTo(Point canvas);
     // The pointer moved to a canvas point, a press and a release there, a loop pass after
     // each.
     void Click(Point canvas, plat::MouseButton button = plat::MouseButton::Left);

@@ -1,6 +1,6 @@
 // The nations' and the units' pictures where their users read them by position or colour:
 // every country's flag is its own and in its own colour, the ticked half of a list strip
-// differs from the plain half only by the tick, and the two sides of the battle strips are
+// differs from the plain half only by the tick, which stands beside the figure, and the two sides of the battle strips are
 // the same figures facing each other.
 
 #include "Gen.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -98,8 +99,8 @@ struct TickedStrip {
 
 TEST(FigureArt, TickedHalfDiffersFromThePlainHalfOnlyByTheTick) {
     const TickedStrip strips[] = {
-        {3512, 3840, 48, 30, "strip:128x48", 64 - 15, 3, 12}, // land units
-        {3514, 1280, 45, 8, "strip:160x45", 64, 2, 12},       // warships
+        {3512, 3840, 48, 30, "strip:128x48", 64 - 14, 3, 12}, // land units
+        {3514, 1280, 45, 8, "strip:160x45", 66, 2, 12},       // warships
     };
     for (const TickedStrip& s : strips) {
         const Canvas c = Draw(s.number, s.width, s.height, s.kind);
@@ -121,7 +122,32 @@ TEST(FigureArt, TickedHalfDiffersFromThePlainHalfOnlyByTheTick) {
                 for (int x = s.tickX; x < s.tickX + s.tickSize; ++x)
                     tickPixels += c.get(k * cell + x, y) != c.get(k * cell + half + x, y);
             EXPECT_GT(tickPixels, 10) << "the ticked half shows its tick";
+            // The tick stands on empty ground beside the figure, never over it.
+            int under = 0;
+            for (int y = std::max(0, s.tickY - 1); y < s.tickY + s.tickSize + 1; ++y)
+                for (int x = s.tickX - 1; x < std::min(half, s.tickX + s.tickSize + 1); ++x)
+                    under += c.get(k * cell + x, y) != art::kKeyIndex;
+            EXPECT_EQ(under, 0) << "the figure reaches under the tick";
         }
+    }
+}
+
+// The civilian tool bar writes the civilian's title over the lower edge of his portrait
+// (the card's title line, 10 to 12 pixels above the portrait's foot): that band is plain
+// paper, not the bust's coat.
+TEST(FigureArt, CivilianPortraitsLeaveABandForTheTitle) {
+    constexpr int kW = 54, kH = 68;
+    for (int number = 1080; number <= 1088; ++number) {
+        SCOPED_TRACE("picture " + std::to_string(number));
+        const Canvas c = Draw(number, kW, kH, "opaque");
+        std::set<std::uint8_t> band;
+        for (int y = kH - 11; y < kH - 1; ++y)
+            for (int x = 2; x < kW - 2; ++x) band.insert(c.get(x, y));
+        EXPECT_LE(band.size(), 3u) << "the title's band is plain";
+        std::set<std::uint8_t> bust;
+        for (int y = 10; y < kH - 20; ++y)
+            for (int x = 2; x < kW - 2; ++x) bust.insert(c.get(x, y));
+        EXPECT_GT(bust.size(), 6u) << "the bust above it";
     }
 }
 

@@ -468,6 +468,55 @@ TEST(ScreenArt, TheLoadScreensWayBackShowsWhereItsHotSpotIs) {
     EXPECT_GT(inZone, 4 * beside + 100) << "in the zone " << inZone << ", beside it " << beside;
 }
 
+// The new world's all-computer switch (at 217, 66, 65 by 41) shows only in the developer's
+// mode: the picture lays no paper label for it, and the baize stays dark there. A player saw
+// an empty white box beside the way back.
+TEST(ScreenArt, TheNewWorldShowsNoLabelForTheDevelopersSwitch) {
+    const art::ArtFamily* family = art::FamilyFor(4540);
+    ASSERT_NE(family, nullptr);
+    Canvas picture(640, 480, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 4540, 640, 480, "opaque", "", Asset("")}, picture));
+    const auto meanLuminance = [&](int x0, int y0, int w, int h) {
+        double sum = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const auto& c = SourcePalette()[picture.get(x, y)];
+                sum += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+            }
+        return sum / (w * h);
+    };
+    EXPECT_LT(meanLuminance(217, 66, 65, 41), 100.0) << "the baize, not a paper label";
+    // The screen's info bar ("hot!", 36, 25) keeps its paper.
+    EXPECT_GT(meanLuminance(40, 28, 230, 14), 150.0);
+}
+
+// The dialogs' parchment (9420, 328 by 426) is borrowed as a backdrop by the developer's
+// larger windows, whose texts run past its right edge and over its foot. Their labels made
+// the frame of every player's dialog on it (the engineer's, the capital's place) a row of
+// boxes at the right and the foot: the frame is as plain at the right and the foot as at the
+// left and the top.
+TEST(ScreenArt, TheDialogsParchmentKeepsItsFrameWhereLargerWindowsBorrowIt) {
+    const art::ArtFamily* family = art::FamilyFor(9420);
+    ASSERT_NE(family, nullptr);
+    constexpr int kW = 328, kH = 426;
+    Canvas picture(kW, kH, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 9420, kW, kH, "opaque", "", Asset("")}, picture));
+    const auto light = [&](int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const auto& c = SourcePalette()[picture.get(x, y)];
+                n += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b > 190 ? 1 : 0;
+            }
+        return n;
+    };
+    // The outer frame, 8 pixels wide, from below the top corner to above the foot's corner.
+    const int left = light(0, 40, 8, kH - 80);
+    EXPECT_LE(light(kW - 8, 40, 8, kH - 80), left + 20) << "the right edge";
+    const int top = light(40, 0, kW - 80, 8);
+    EXPECT_LE(light(40, kH - 8, kW - 80, 8), top + 20) << "the foot";
+}
+
 // The technology page lists only the technologies released so far in its six rows of 63
 // pixels (from y 64, x 104 to 598): the ground under the rows is one sheet, so the rows
 // left empty show no plate of their own. Where two rows meet the ground is the row's.

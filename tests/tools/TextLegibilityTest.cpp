@@ -134,8 +134,6 @@ const std::vector<ProgramStyle>& ProgramStyles() {
         {{"TFlagOptionsPicture"}, {"txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7"}, 3, 5},
         // The load and save screen's slots: dark, the chosen one pale.
         {{"TLoadSavePicture"}, {"slt0", "slt1", "slt2", "slt3", "slt4", "slt5", "slt6", "slt7"}, 5, -1, "", 1},
-        // The set-up screen's switch to a game of computer players.
-        {{"TSetupRandomMapPicture"}, {"auto"}, 4, -1},
         // The query window's heading and captions.
         {{"TQueryFloater"}, {"titl"}, 3, -1},
         {{"TQueryFloater"}, {"tex0", "tex1", "tex2", "tex3", "tex4", "tex5", "tex6"}, 5, -1},
@@ -374,6 +372,9 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
                             });
         if (!v.Has(kSettingText) && !filled) continue;
         if (NeverWritten(t.number, TagText(v.tag))) continue;
+        // The new world's switch to a game of computer players is hidden but in the
+        // developer's mode: a player never reads it, and the picture lays no label for it.
+        if (parent == "TSetupRandomMapPicture" && TagText(v.tag) == "auto") continue;
         Text text{"\"" + TagText(v.tag) + "\" " + v.className, box, ColourValueLuminance(v.text.colour), std::nullopt, i};
         // The class's own shadow copy is black, and black on black leaves nothing at the edge.
         if (v.className.find("DropShadow") != std::string::npos) text.edge = text.luminance, text.luminance = 0;

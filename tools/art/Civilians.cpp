@@ -1,6 +1,7 @@
 // The civilians' portraits for the map's civilian toolbar (1080 + kind): miner, surveyor,
 // farmer, forester, engineer, rancher, fisherman, developer and driller, each a head and
-// shoulders in an oval over a wash of the ground he works, with the hat and tool of his trade.
+// shoulders in an oval over a wash of the ground he works, with the hat and tool of his trade,
+// above a plain band where the tool bar writes his title.
 
 #include "art/Figures.h"
 #include "art/Registry.h"
@@ -167,9 +168,17 @@ void PaintCivilian(Image& img, int kind, int seed) {
 
 namespace {
 
+// The civilian tool bar writes the civilian's title across the portrait's lower edge (its
+// card's title line): the bust stands above a plain band that carries the title.
+constexpr int kTitleBand = 13;
+
 bool DrawCivilian(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
-    figures::PaintCivilian(img, r.number - 1080, r.number);
+    img.rect(0, 0, r.width, r.height, style::kPaper);
+    Image bust(r.width, r.height - kTitleBand);
+    figures::PaintCivilian(bust, r.number - 1080, r.number);
+    figures::LayAt(img, bust, 0, 0);
+    figures::Frame(img, 0, 0, img.w(), img.h(), style::kInkFaint);
     figures::Finish(r, img, out, false);
     return true;
 }

@@ -145,6 +145,7 @@ void LayShip(Image& img, const ShipLook& s, int cx0, int cy0, int cw, int ch, Rg
 }
 
 // 3514: per warship kind a 160 x 45 cell of two 80 x 45 halves, the second with the tick.
+// The ship keeps to the left 66 columns of both halves, clear of the tick's corner.
 // 3515: the five merchant ships in 80 x 45 cells.
 bool DrawShipStrip(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
@@ -152,8 +153,8 @@ bool DrawShipStrip(const ArtRequest& r, Canvas& out) {
     if (r.number == 3514) {
         for (int k = 0; k < 8; ++k)
             for (int half = 0; half < 2; ++half) {
-                LayShip(img, kWarships[k], k * 160 + half * 80, 0, 80, r.height, own, false);
-                if (half == 1) figures::PaintTick(img, k * 160 + 80 + 64, 2, 12);
+                LayShip(img, kWarships[k], k * 160 + half * 80, 0, 66, r.height, own, false);
+                if (half == 1) figures::PaintTick(img, k * 160 + 80 + 66, 2, 12);
             }
     } else {
         for (int k = 0; k < 5; ++k) LayShip(img, kMerchants[k], k * 80, 0, 80, r.height, own, false);

@@ -50,7 +50,12 @@ struct Frame {
     bool holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-void AddSpotsOf(const ViewTemplate& t, int picture, std::vector<TextSpot>& out, bool everyView = false) {
+// A view shows its picture's own top-left corner unscaled. A frame larger than the picture
+// borrows it as a backdrop (the developer's windows lay the dialogs' parchment over the whole
+// window): the picture is shaped for the windows that show it whole, and a borrower's texts
+// lay no labels on it.
+void AddSpotsOf(const ViewTemplate& t, int picture, int width, int height, std::vector<TextSpot>& out,
+                bool everyView = false) {
     std::vector<Frame> frames;
     std::vector<std::string> classes;
     std::vector<bool> shown;
@@ -83,6 +88,7 @@ void AddSpotsOf(const ViewTemplate& t, int picture, std::vector<TextSpot>& out, 
         for (const Placed& p : pictures)
             if (p.at.holds(mx, my)) under = &p;
         if (!under || under->number != picture) continue;
+        if (under->at.right - under->at.left > width || under->at.bottom - under->at.top > height) continue;
         out.push_back({TagText(v.tag), v.className, holder, static_cast<double>(at.left - under->at.left),
                        static_cast<double>(at.top - under->at.top), static_cast<double>(at.right - under->at.left),
                        static_cast<double>(at.bottom - under->at.top)});
@@ -105,14 +111,14 @@ double LuminanceAt(const Image& img, const TextSpot& s, double share) {
 std::vector<TextSpot> TextSpotsOn(const ArtRequest& r) {
     std::vector<TextSpot> spots;
     if (r.assets.empty()) return spots;
-    for (const ViewTemplate& t : Templates(r.assets)) AddSpotsOf(t, r.number, spots);
+    for (const ViewTemplate& t : Templates(r.assets)) AddSpotsOf(t, r.number, r.width, r.height, spots);
     return spots;
 }
 
 std::vector<TextSpot> ViewSpotsOn(const ArtRequest& r) {
     std::vector<TextSpot> spots;
     if (r.assets.empty()) return spots;
-    for (const ViewTemplate& t : Templates(r.assets)) AddSpotsOf(t, r.number, spots, true);
+    for (const ViewTemplate& t : Templates(r.assets)) AddSpotsOf(t, r.number, r.width, r.height, spots, true);
     return spots;
 }
 

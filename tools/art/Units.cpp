@@ -375,7 +375,9 @@ void LayUnit(Image& img, int type, int side, double x0, double y0, double w, dou
 // A soft shadow on the ground under a figure.
 void GroundShadow(Image& img, double cx, double y, double rx) { img.ellipse(cx, y, rx, std::max(1.0, rx * 0.18), Rgb{40, 34, 28}, 0.35); }
 
-// 3512: per type a 128 x 48 cell of two 64 x 48 halves, the second with the tick.
+// 3512: per type a 128 x 48 cell of two 64 x 48 halves, the second with the tick. The
+// figure keeps to the left of the tick's corner in both halves, so the tick never covers it
+// and the figure stands still when the box is ticked.
 bool DrawGarrisonStrip(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     const int cell = r.width / kUnitTypes, half = cell / 2;
@@ -383,8 +385,8 @@ bool DrawGarrisonStrip(const ArtRequest& r, Canvas& out) {
         for (int k = 0; k < 2; ++k) {
             // Each half is drawn on its own so that nothing strays into its neighbour.
             Image one(half, r.height);
-            LayUnit(one, t, 0, 8, 3, half - 14, r.height - 5, false);
-            if (k == 1) PaintTick(one, half - 15, 3, 12);
+            LayUnit(one, t, 0, 2, 3, half - 22, r.height - 5, false);
+            if (k == 1) PaintTick(one, half - 14, 3, 12);
             figures::LayAt(img, one, t * cell + k * half, 0);
         }
     Finish(r, img, out, true);

@@ -13,6 +13,7 @@
 #include "framework/StaticText.h"
 #include "framework/TextStyles.h"
 #include "framework/Window.h"
+#include "framework/WorldMaker.h"
 #include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
@@ -24,6 +25,7 @@
 #include "screens/city/CityLink.h"
 #include "screens/city/CityProductionView.h"
 #include "screens/city/CityScreenLink.h"
+#include "screens/toolbar/BarDrawing.h"
 
 KV_IMPLEMENT_CLASS(TBuildingView, TNoHilitePicture)
 KV_IMPLEMENT_CLASS(TIndustryView, TBuildingView)
@@ -340,6 +342,15 @@ void TWarehouseView::DoMouseCommand(Point point, InputEventRecord* event, std::i
 
 namespace {
 
+// The cost under the dialogs' "Cost" plate: indented into the plate's column, a little below
+// it, one row per material of an icon and its amount, in the dark ink of the paper.
+constexpr std::int16_t kCostGap = 6;
+constexpr std::int16_t kCostIndent = 6;
+constexpr Point kCostIcon{32, 24};
+constexpr std::int16_t kCostBaseline = 17;
+constexpr std::int16_t kCostTextCode = 4;
+constexpr std::int16_t kFirstCommodityIcon = 700;
+
 // The expansion order of a factory (kinds 53..59); null for another building.
 TProductionOrder* ExpansionOrder(TCity* city, std::int16_t building) {
     if (!city || building < 0 || building > kOilRefinery) return nullptr;
@@ -402,7 +413,52 @@ void FinishBuilding(TCity* city, std::int16_t building, TView* cityView, std::in
     }
 }
 
+// Under the "Cost" plate of the construction and expansion dialogs: what the building's next
+// capacity takes, each material of its expansion order as its icon and amount, or the power
+// plant's price. The picture's plate names the cost; the amounts depend on the level.
+void DrawCostUnderCaption(TView& dialog, TCity* city, std::int16_t building) {
+    TView* caption = dialog.FindSubView(MakeId("cost"));
+    if (!caption || !city) return;
+    const Point at = caption->GetLocation();
+    std::int16_t top = static_cast<std::int16_t>(at.v + caption->GetSize().v + kCostGap);
+    const auto h = static_cast<std::int16_t>(at.h + kCostIndent);
+    UseTextStyle(0, 12, kCostTextCode);
+    if (building == kPowerPlant) {
+        MoveTo(h, static_cast<std::int16_t>(top + kCostBaseline));
+        DrawString(FormatMoney(kPowerPlantPrice));
+        return;
+    }
+    TProductionOrder* order = ExpansionOrder(city, building);
+    if (!order) return;
+    TRequirements needs{};
+    order->GetRequirements(needs, ExpansionStep(city, building));
+    for (std::int16_t c = 0; c < kCommodityCount; ++c) {
+        const std::int16_t amount = needs[static_cast<std::size_t>(c)];
+        if (amount <= 0) continue;
+        if (GWorldPtr icon = NewGWorldFromPicture(static_cast<std::int16_t>(kFirstCommodityIcon + c))) {
+            CopyWorldPart(dialog, icon, Rect{0, 0, kCostIcon.h, kCostIcon.v},
+                          Rect{h, top, static_cast<std::int16_t>(h + kCostIcon.h), static_cast<std::int16_t>(top + kCostIcon.v)},
+                          true);
+            DisposeGWorld(icon);
+        }
+        UseTextStyle(0, 12, kCostTextCode);
+        MoveTo(static_cast<std::int16_t>(h + kCostIcon.h + 6), static_cast<std::int16_t>(top + kCostBaseline));
+        DrawString(std::to_string(amount));
+        top = static_cast<std::int16_t>(top + kCostIcon.v + 4);
+    }
+}
+
 } // namespace
+
+void TBuildingConstructionView::Draw(const Rect& area) {
+    TPicture::Draw(area);
+    DrawCostUnderCaption(*this, fCity, fBuilding);
+}
+
+void TBuildingExpansionView::Draw(const Rect& area) {
+    TPicture::Draw(area);
+    DrawCostUnderCaption(*this, fCity, fBuilding);
+}
 
 void TBuildingConstructionView::Setup(std::int16_t building, TCity* city, TView* cityView) {
     fBuilding = building;

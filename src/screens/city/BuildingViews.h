@@ -223,6 +223,9 @@ public:
     virtual void Setup(std::int16_t building, TCity* city, TView* cityView);
     // "okay" builds (or buys the power plant); anything else leaves nothing ordered.
     virtual void Finish(std::int32_t result);
+    // The picture, then under its "Cost" plate the materials (or the price) the building
+    // takes.
+    void Draw(const Rect& area) override;
 
     bool IsAffordable() const { return fAffordable; }
 
@@ -243,6 +246,8 @@ public:
 
     virtual void Setup(std::int16_t building, TCity* city, TView* cityView);
     virtual void Finish(std::int32_t result);
+    // The picture, then under its "Cost" plate the materials the next capacity takes.
+    void Draw(const Rect& area) override;
 
     bool IsAffordable() const { return fAffordable; }
 

@@ -370,28 +370,40 @@ void TCityProductionView::HandleCursor(Point point, RgnHandle region) {
         FrameBuilding(-1);
         return;
     }
-    std::string text = ListText(kBuildingNames, b);
-    if (expandable) {
-        const std::int16_t stage = fCity->BuildingPictureStage(b);
-        const bool ordered = b == kPowerPlant ? PowerPlantPending(*fCity) : ExpansionQuantity(*fCity, b) > 0;
-        const std::int16_t level = fCity->GetBuildingLevel(b);
-        if (stage == 0 || (b == kPowerPlant && level == 0)) {
-            text += ListText(kHoverList, ordered ? 21 : 22);
-        } else if (ordered && b != kPowerPlant) {
-            text += ListText(kHoverList, 23);
-        } else {
-            const int used = level - fCity->CapacityLeft(b);
-            text += ListText(kHoverList, 24) + std::to_string(used) + "  /  " + std::to_string(level) + " ";
-        }
-    }
-    if (gInfoBar) {
-        Rect anchor{kAnchors[b].h, kAnchors[b].v, static_cast<std::int16_t>(kAnchors[b].h + 10),
-                    static_cast<std::int16_t>(kAnchors[b].v + 10)};
-        Rect global;
-        RectToGlobal(anchor, global);
-        gInfoBar->ShowTextForRect(text, global);
-    }
+    fHoverBuilding = b;
+    if (gInfoBar) gInfoBar->ShowTextForRect(HoverText(b), HoverArea(b));
     FrameBuilding(expandable ? b : std::int16_t{-1});
+}
+
+std::string TCityProductionView::HoverText(std::int16_t b) const {
+    std::string text = ListText(kBuildingNames, b);
+    if (!fCity || !fCity->IsFactoryBuilding(b)) return text;
+    const std::int16_t stage = fCity->BuildingPictureStage(b);
+    const bool ordered = b == kPowerPlant ? PowerPlantPending(*fCity) : ExpansionQuantity(*fCity, b) > 0;
+    const std::int16_t level = fCity->GetBuildingLevel(b);
+    if (stage == 0 || (b == kPowerPlant && level == 0)) {
+        text += ListText(kHoverList, ordered ? 21 : 22);
+    } else if (ordered && b != kPowerPlant) {
+        text += ListText(kHoverList, 23);
+    } else {
+        const int used = level - fCity->CapacityLeft(b);
+        text += ListText(kHoverList, 24) + std::to_string(used) + "  /  " + std::to_string(level) + " ";
+    }
+    return text;
+}
+
+Rect TCityProductionView::HoverArea(std::int16_t b) {
+    const Rect anchor{kAnchors[b].h, kAnchors[b].v, static_cast<std::int16_t>(kAnchors[b].h + 10),
+                      static_cast<std::int16_t>(kAnchors[b].v + 10)};
+    Rect global;
+    RectToGlobal(anchor, global);
+    return global;
+}
+
+void TCityProductionView::RefreshHoverText() {
+    if (!gInfoBar || fHoverBuilding < 0 || !fCity) return;
+    const Rect area = HoverArea(fHoverBuilding);
+    if (gInfoBar->ShownArea() == area) gInfoBar->ShowTextForRect(HoverText(fHoverBuilding), area);
 }
 
 void TCityProductionView::DoMouseCommand(Point point, InputEventRecord*, std::int32_t, std::int32_t) {

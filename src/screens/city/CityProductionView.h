@@ -55,6 +55,9 @@ public:
     // placards' help.
     virtual void SetUp(TCity* city, TView* screen);
     virtual void UpdatePlacards();
+    // The info bar, while it shows the text of the building last under the pointer, shows it
+    // anew: an order changed in a building's window changes the capacity the text tells.
+    void RefreshHoverText();
     // Placards, open windows and smoke.
     virtual void Refresh();
     // Closes every open window; the city remembers which were open and where.
@@ -92,6 +95,10 @@ public:
 
 protected:
     bool CanBuildOn(std::int16_t building) const;
+    // The info bar's text for a building (its name, and for a factory its capacity or
+    // construction), and the area of the screen it stands for.
+    std::string HoverText(std::int16_t building) const;
+    Rect HoverArea(std::int16_t building);
     void FrameBuilding(std::int16_t building);
     void OpenBuildingPanel(std::int16_t building);
     void ComposeCity();
@@ -101,6 +108,8 @@ protected:
     TCity* fCity = nullptr;
     TView* fScreen = nullptr;
     std::int16_t fFramedBuilding = -1;
+    // The building whose text the info bar was given last; -1 none.
+    std::int16_t fHoverBuilding = -1;
     std::int32_t fNeedsFullRedraw = 1;
     std::int16_t fClockHour = -1;
     std::int16_t fClockMinute = -1;

@@ -14,6 +14,7 @@
 #include "screens/city/Arrows.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityLink.h"
+#include "screens/city/CityProductionView.h"
 
 KV_IMPLEMENT_CLASS(TIndustryAmtBar, TAmtBar)
 KV_IMPLEMENT_CLASS(TIndustryCluster, TAmtBarCluster)
@@ -88,7 +89,10 @@ void ShowOrderQuantity(TAmtBarCluster& row, TProductionOrder& order, std::int16_
     const Point barAt = bar->GetLocation();
     move->SetLocation(Point{Clamp16(barAt.h + end - 2), Clamp16(barAt.v + bar->GetSize().v + 2)}, true);
     InvalidateInWindow(row, *move);
-    if (auto* building = dynamic_cast<TBuildingView*>(row.GetSuperView())) building->Refresh();
+    if (auto* building = dynamic_cast<TBuildingView*>(row.GetSuperView())) {
+        building->Refresh();
+        if (auto* screen = dynamic_cast<TCityProductionView*>(building->GetParentView())) screen->RefreshHoverText();
+    }
 }
 
 void RefreshRowMark(TAmtBarCluster& row, TProductionOrder* order) {

@@ -238,7 +238,21 @@ void TMapDialog::CopyWorldToScreen(const Rect& viewArea, int shiftX, int shiftY)
     if (area.isEmpty()) return;
     const pixel::Rect from = pixel::Rect::FromSize(area.left + kMargin + shiftX, area.top + kMargin + shiftY,
                                                    area.width(), area.height());
-    pixel::Blit(screen, area.left + fGlobalOrigin.h, area.top + fGlobalOrigin.v, world, from);
+    BlitOnScreen(area.left + fGlobalOrigin.h, area.top + fGlobalOrigin.v, world, from, pixel::kNoKey);
+}
+
+void TMapDialog::BlitOnScreen(int dx, int dy, const pixel::Surface& from, const pixel::Rect& source, int key) const {
+    const pixel::Surface& screen = GetScreenSurface();
+    if (!screen.isValid() || !from.isValid()) return;
+    const pixel::Rect whole = pixel::Rect::FromSize(dx, dy, source.width(), source.height());
+    for (const pixel::Rect& part : ScreenClip().rects()) {
+        const pixel::Rect target = whole.intersect(part);
+        if (target.isEmpty()) continue;
+        pixel::Blit(screen, target.left, target.top, from,
+                    pixel::Rect::FromSize(source.left + (target.left - dx), source.top + (target.top - dy),
+                                          target.width(), target.height()),
+                    key);
+    }
 }
 
 void TMapDialog::LineOnScreen(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -247,7 +261,7 @@ void TMapDialog::LineOnScreen(int x1, int y1, int x2, int y2, std::uint8_t colou
     const int h = fGlobalOrigin.h;
     const int v = fGlobalOrigin.v;
     pixel::DrawContext context(screen);
-    context.setClip(pixel::Region(pixel::Rect{h, v, h + fSize.h, v + fSize.v}));
+    context.setClip(ScreenClip());
     DrawLineWithEnd(context, pixel::Point{x1 + h, y1 + v}, pixel::Point{x2 + h, y2 + v}, colour);
 }
 
@@ -262,7 +276,9 @@ void TMapDialog::TextOnScreen(const std::string& text, int x, int baseline) {
     const pixel::Surface& screen = GetScreenSurface();
     if (!screen.isValid()) return;
     const Rect frame{fGlobalOrigin.h, fGlobalOrigin.v, fGlobalOrigin.h + fSize.h, fGlobalOrigin.v + fSize.v};
-    const CDC host(screen);
+    CDC host(screen);
+    pixel::Region clip = ScreenClip();
+    host.SelectClipRgn(&clip);
     const CPortDC scope(host, frame);
     Focus();
     RGBForeColor(0x01000000u | 255u);

@@ -160,8 +160,9 @@ private:
     void PutPieceOnScreen(GWorldPtr sheet, int sx, int sy, int width, int height, int x, int y);
     // The tile's square copied from its strip slot to the screen (nothing without a slot).
     void RestoreTileOnScreen(std::int16_t tile);
-    // The view's rectangle on the screen surface.
-    pixel::Rect ViewOnScreen() const;
+    // The source rectangle of `from` to (dx, dy) of the screen, within ScreenClip; keyed
+    // pixels are left out when `key` is 0..255.
+    void BlitOnScreen(int dx, int dy, const pixel::Surface& from, const pixel::Rect& source, int key) const;
     void DrawSpecials(std::int16_t tile, int left, int top);
     void DrawTownNames(std::int16_t tile, int left, int top);
 

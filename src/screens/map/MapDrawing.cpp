@@ -166,15 +166,8 @@ void TMapDialog::DrawSprite(int index, int left) {
 }
 
 void TMapDialog::PutPieceOnScreen(GWorldPtr sheet, int sx, int sy, int width, int height, int x, int y) {
-    const pixel::Surface from = SurfaceOf(sheet);
-    const pixel::Surface& screen = GetScreenSurface();
-    if (!from.isValid() || !screen.isValid()) return;
-    BlitWithin(screen, x + fGlobalOrigin.h, y + fGlobalOrigin.v, from, pixel::Rect::FromSize(sx, sy, width, height),
-               ViewOnScreen(), kKey);
-}
-
-pixel::Rect TMapDialog::ViewOnScreen() const {
-    return pixel::Rect::FromSize(fGlobalOrigin.h, fGlobalOrigin.v, fSize.h, fSize.v);
+    BlitOnScreen(x + fGlobalOrigin.h, y + fGlobalOrigin.v, SurfaceOf(sheet), pixel::Rect::FromSize(sx, sy, width, height),
+                 kKey);
 }
 
 void TMapDialog::RestoreTileOnScreen(std::int16_t tile) {
@@ -182,11 +175,10 @@ void TMapDialog::RestoreTileOnScreen(std::int16_t tile) {
     if (fStripBorrowed != 0) return;
     const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
     const pixel::Surface strip = Strip();
-    const pixel::Surface& screen = GetScreenSurface();
-    if (rec == nullptr || rec->fLabel >= kCacheSlots || !strip.isValid() || !screen.isValid()) return;
+    if (rec == nullptr || rec->fLabel >= kCacheSlots || !strip.isValid()) return;
     const Rect square = TileSquare(tile);
-    BlitWithin(screen, square.left + fGlobalOrigin.h, square.top + fGlobalOrigin.v, strip,
-               pixel::Rect::FromSize(rec->fLabel * kTile, 0, kTile, kTile), ViewOnScreen(), pixel::kNoKey);
+    BlitOnScreen(square.left + fGlobalOrigin.h, square.top + fGlobalOrigin.v, strip,
+                 pixel::Rect::FromSize(rec->fLabel * kTile, 0, kTile, kTile), pixel::kNoKey);
 }
 
 // ---- markers ---------------------------------------------------------------------------------------

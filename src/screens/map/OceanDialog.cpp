@@ -298,14 +298,19 @@ void TOceanDialog::CopyToScreen(const Rect& area) {
     if (!screen.isValid() || !drawing.isValid()) return;
     const Rect part = area.intersect(Rect{0, 0, fSize.h, fSize.v}).intersect(Rect{0, 0, kWidth, kHeight});
     if (part.isEmpty()) return;
-    pixel::Blit(screen, part.left + fGlobalOrigin.h, part.top + fGlobalOrigin.v, drawing, part);
+    const pixel::Rect whole = part.offset(fGlobalOrigin.h, fGlobalOrigin.v);
+    for (const pixel::Rect& shown : ScreenClip().rects()) {
+        const pixel::Rect target = whole.intersect(shown);
+        if (target.isEmpty()) continue;
+        pixel::Blit(screen, target.left, target.top, drawing, target.offset(-fGlobalOrigin.h, -fGlobalOrigin.v));
+    }
 }
 
 void TOceanDialog::SpriteOnScreen(GWorldPtr strip, int sx, int x, int y) {
     const pixel::Surface& screen = GetScreenSurface();
     if (!screen.isValid()) return;
     pixel::DrawContext dc(screen);
-    dc.setClip(pixel::Region(pixel::Rect::FromSize(fGlobalOrigin.h, fGlobalOrigin.v, fSize.h, fSize.v)));
+    dc.setClip(ScreenClip());
     StripPiece(dc, strip, sx, kTile, x + fGlobalOrigin.h, y + fGlobalOrigin.v);
 }
 
@@ -314,7 +319,9 @@ void TOceanDialog::FillOnScreen(const Rect& square, std::uint8_t colour) {
     if (!screen.isValid()) return;
     const Rect part = square.intersect(Rect{0, 0, fSize.h, fSize.v});
     if (part.isEmpty()) return;
-    pixel::DrawContext(screen).fillRect(part.offset(fGlobalOrigin.h, fGlobalOrigin.v), colour);
+    pixel::DrawContext dc(screen);
+    dc.setClip(ScreenClip());
+    dc.fillRect(part.offset(fGlobalOrigin.h, fGlobalOrigin.v), colour);
 }
 
 // ---- markers -------------------------------------------------------------------------------------
@@ -367,7 +374,7 @@ void TOceanDialog::MarkTargets() {
     const pixel::Surface& screen = GetScreenSurface();
     if (!screen.isValid()) return;
     pixel::DrawContext dc(screen);
-    dc.setClip(pixel::Region(pixel::Rect::FromSize(fGlobalOrigin.h, fGlobalOrigin.v, fSize.h, fSize.v)));
+    dc.setClip(ScreenClip());
     const auto colour = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(kFrameColour));
     dc.frameRect(TileSquare(fHoverTile).offset(fGlobalOrigin.h, fGlobalOrigin.v), colour);
 }

@@ -6,6 +6,7 @@
 #include "ai/CityInteriorMinister.h"
 #include "engine/SimMgr.h"
 #include "framework/Command.h"
+#include "framework/HostWindow.h"
 #include "gfx/QuickDraw.h"
 #include "map/CivMgr.h"
 #include "map/HexGeometry.h"
@@ -15,6 +16,7 @@
 #include "military/ArmyMgr.h"
 #include "military/NavyMgr.h"
 #include "port/plat/DebugLog.h"
+#include "port/plat/Hosts.h"
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
 #include "screens/ViewMgr.h"
@@ -172,6 +174,9 @@ void TWorldView::ShowStoredCursor() {
 }
 
 void TWorldView::HandleCursor(Point point, RgnHandle) {
+    // A map with help of its own (the capital's site map) says in the info bar what a click
+    // does there.
+    ShowHelpInInfoBar();
     std::int16_t column = 0;
     std::int16_t row = 0;
     std::int16_t quadrant = 0;
@@ -275,6 +280,18 @@ Rect TWorldView::TileSquare(std::int16_t tile) {
     std::int16_t left = 0;
     TileToView(tile, fScroll, top, left, fZoomDivisor);
     return Rect{left, top, left + fTileSize, top + fTileSize};
+}
+
+pixel::Region TWorldView::ScreenClip() const {
+    pixel::Region clip(pixel::Rect::FromSize(fGlobalOrigin.h, fGlobalOrigin.v, fSize.h, fSize.v));
+    CHostWindow* host = GetHostWindow();
+    if (host && host->HasHandle()) {
+        pixel::Region visible = plat::Hosts().visibleRegion(host->GetHostId());
+        const Rect client = host->GetClientRect();
+        visible.offset(-client.left, -client.top);
+        clip.intersect(visible);
+    }
+    return clip;
 }
 
 void TWorldView::SetBlinkPhase(std::int32_t phase) {

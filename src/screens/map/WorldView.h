@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/View.h"
+#include "port/pixel/Region.h"
 #include "screens/map/MapScreenLink.h"
 
 class TCivUnit;
@@ -72,7 +73,8 @@ public:
     void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
     void DoKeyDown(InputEventRecord* event) override;
     void DoSetCursor(Point point, RgnHandle region) override;
-    // Cursor tracking; the point is local.
+    // Cursor tracking (the map's cursor for the tile, and the view's help in the info bar
+    // when it has one); the point is local.
     void HandleCursor(Point point, RgnHandle region) override;
     void FinishCreate(std::int32_t context) override;
     bool HandleMouseDown(Point point, InputEventRecord* event, std::int32_t a, std::int32_t b) override;
@@ -117,6 +119,11 @@ public:
 protected:
     // The square of a tile in the view (TileToView with the view's scroll and divisor).
     Rect TileSquare(std::int16_t tile);
+    // What of the view's rectangle on the screen no window in front of it covers. What a
+    // map draws straight to the screen, outside the update cycle (the blinking selection,
+    // the pointer's frame), keeps within it, so it never paints over a window standing over
+    // the map.
+    pixel::Region ScreenClip() const;
 
 private:
     std::int16_t CursorFor(std::int16_t tile, std::int16_t quadrant);

@@ -162,6 +162,16 @@ void TLoadSavePicture::Leave() {
     }
 }
 
+std::string TLoadSavePicture::GameSaveName() {
+    std::string nation;
+    if (gSimMgr)
+        if (auto* country = dynamic_cast<ICountry*>(CountryObject(gSimMgr->fLocalPower))) nation = country->GetName();
+    std::string season;
+    if (gSimMgr) gSimMgr->GetSeasonName(season);
+    const std::int32_t year = kFirstCalendarYear + (gSimMgr ? gSimMgr->fYear : 0);
+    return nation + ", " + season + " " + std::to_string(year);
+}
+
 void TLoadSavePicture::Accept() {
     if (fSlot == -1) return;
     // A network game's slots are the "mult" files the screen lists, whichever way it goes.
@@ -171,6 +181,10 @@ void TLoadSavePicture::Accept() {
     }
     std::string name;
     if (auto* field = dynamic_cast<TEditText*>(FindSubView(MakeId("slot")))) field->GetEditText(name);
+    // A slot saved without a name typed would read as an empty one: it is named after the
+    // game instead.
+    if (name.find_first_not_of(' ') == std::string::npos || name == GetGameString(kTextList, kEmptySlotEntry))
+        name = GameSaveName();
     if (name.size() > kMaxSaveName) name.resize(kMaxSaveName);
     gSaveGameName = name;
     if (!SaveGameToSlot(fSlot, SlotPrefix())) {

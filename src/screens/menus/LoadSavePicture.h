@@ -7,7 +7,8 @@
 // mult0.kvn .. in a network game, in the user data folder). Loading: lines of missing slots
 // are hidden; a click on a line previews that save (its world, nation, difficulty and
 // year) and "okay" loads it. Saving: the plate shows the running game at once; a click on a
-// line opens a name field over it (31 characters at most) and "okay" saves under that name.
+// line opens a name field over it (31 characters at most) and "okay" saves under that name
+// (a save left unnamed, or with the empty slot's word, is named after the game).
 // A network game whose id a slot already holds is saved there at once, without a choice.
 // "cncl" goes back: to the title when the screen came from it, else to the game.
 //
@@ -60,6 +61,9 @@ public:
     // The facts line: nation, a line break, the difficulty's word (none outside 0..4), ", "
     // and the year.
     static std::string FactsText(const std::string& nation, std::int16_t difficulty, std::int32_t year);
+    // The name of a save left unnamed: the nation, the season and the year of the running
+    // game ("Vellmark, Spring 1816").
+    static std::string GameSaveName();
 
 private:
     TStaticText* Line(std::int16_t slot);

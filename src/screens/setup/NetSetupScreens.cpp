@@ -34,6 +34,8 @@ constexpr std::int16_t kGameNamePromptEntry = 38;
 constexpr std::int16_t kEmptyGameNameEntry = 39;
 // Entry 40 is also the title screen's hover text; the failed connection has its own.
 constexpr std::int16_t kConnectionFailedEntry = 41;
+// What the info bar says before the pointer has rested on anything with help of its own.
+constexpr std::int16_t kHeadingEntry = 49;
 constexpr const char* kPlayerNamePrompt = "Enter Your Name";
 constexpr std::int16_t kProviderLineHeight = 15;
 constexpr std::int16_t kMessageWindow = 1510;
@@ -107,6 +109,7 @@ void TGameSetupMultiplayerPicture::FinishCreate(std::int32_t context) {
         bar->SetColors(4, 5);
         bar->SetStyleAndColor(MakeTextStyle(0, 14, 5), true);
         bar->SetJustification(kJustCenter, false);
+        bar->ShowText(GetGameString(kSetupTextList, kHeadingEntry));
     }
     SetViewHelpText("", this);
     const std::int32_t helpTags[] = {MakeId("rand"), MakeId("scen"), MakeId("load"), MakeId("mult"),

@@ -44,6 +44,13 @@ bool CapitalTerrain(std::uint8_t terrain) {
            terrain == kTerrainFarmland;
 }
 
+// A site the capital may take: the power's own tile of a capital's terrain, touching sea
+// that no other country's land borders.
+bool IsCapitalSite(std::int16_t tile, std::int16_t power) {
+    const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    return rec && power >= 0 && rec->fOwner == power && CapitalTerrain(rec->fTerrain) && gMapMgr->HasOwnSeaAccess(tile);
+}
+
 void Refuse(std::int16_t entry) {
     plat::Beep();
     if (gDisplayMgr) gDisplayMgr->ShowMessage(GetGameString(TCitySiteView::kRefusalList, entry), 0);
@@ -92,6 +99,32 @@ void TCitySiteView::ComputeScrollLimits() {
     fHighColumn = highColumn - 6;
     fLowRow = lowRow - 1;
     fHighRow = highRow - 5;
+}
+
+std::int16_t TCitySiteView::NearestSite(std::int16_t from) const {
+    const std::int16_t local = LocalPlayer();
+    std::int16_t nearest = -1;
+    int best = 0;
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        if (!IsCapitalSite(static_cast<std::int16_t>(tile), local)) continue;
+        const int distance = HexDistance(from, tile);
+        if (nearest < 0 || distance < best) {
+            nearest = static_cast<std::int16_t>(tile);
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+bool TCitySiteView::ShowsSite() {
+    const std::int16_t local = LocalPlayer();
+    const Rect view{0, 0, fSize.h, fSize.v};
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        if (!IsCapitalSite(static_cast<std::int16_t>(tile), local)) continue;
+        const Rect square = TileSquare(static_cast<std::int16_t>(tile));
+        if (square.intersect(view) == square) return true;
+    }
+    return false;
 }
 
 void TCitySiteView::DoScrollTo(std::int16_t column, std::int16_t row, std::int16_t flag) {
@@ -144,7 +177,7 @@ void TCitySiteView::ClickTile(std::int16_t tile, std::int16_t) {
         return;
     }
     const bool terrain = CapitalTerrain(rec->fTerrain);
-    if (terrain && gMapMgr->HasOwnSeaAccess(tile)) {
+    if (IsCapitalSite(tile, local)) {
         if (!fTown) return;
         fTown->SetTile(tile);
         std::string name;
@@ -255,6 +288,16 @@ void TViewMgr::SetUpCapitalSite(std::int16_t country) {
     const auto* power = dynamic_cast<const TGreatPower*>(Country(country));
     site->SetTown(power && power->City() ? power->City()->CapitalTown() : nullptr);
     site->ComputeScrollLimits();
-    if (gMapMgr) site->ScrollToTile(static_cast<std::int16_t>(gMapMgr->GetCountryCenterTile(country)));
+    if (gMapMgr) {
+        const auto centre = static_cast<std::int16_t>(gMapMgr->GetCountryCenterTile(country));
+        site->ScrollToTile(centre);
+        // A view of inland provinces alone would offer nothing to click: it opens on the
+        // site nearest the country's centre instead.
+        const std::int16_t nearest = site->NearestSite(centre);
+        if (nearest >= 0 && !site->ShowsSite()) site->CenterOnTile(nearest);
+    }
+    if (auto* screen = dynamic_cast<TMapUberPicture*>(FindMainSubview(kMainViewId))) screen->ShowMiniMap();
+    UseScreenInfoBar();
+    SetViewHelpText(GetGameString(TCitySiteView::kSiteHelpList, TCitySiteView::kSiteHelpEntry), site);
     site->ForceRedraw();
 }

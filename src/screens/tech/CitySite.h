@@ -8,7 +8,8 @@
 // own is a site: the town being placed takes the tile and its province's name, and the
 // view manager poses the place-city dialog; OK founds the capital there and goes on to the
 // next phase, cancel leaves the town without a tile. Other tiles are refused with a beep
-// and a message saying why.
+// and a message saying why. The screen opens on a part of the country where a site can be
+// taken; its info bar says what a click and a right-click do.
 //
 // TPlaceCityDialog is the dialog's content: a numbered icon per commodity the site would
 // gather at the power's limits, and how many workers its food feeds.
@@ -26,6 +27,9 @@ class TCitySiteView : public TMapDialog {
 public:
     // The texts of the refusals (list 10043): not own land, no site, a foreign shore, sea.
     static constexpr std::int16_t kRefusalList = 10043;
+    // The help of the site map, among the introduction's texts.
+    static constexpr std::int16_t kSiteHelpList = 10047;
+    static constexpr std::int16_t kSiteHelpEntry = 6;
 
     TCitySiteView() = default;
     TCitySiteView(const TCitySiteView& other) = default;
@@ -39,6 +43,10 @@ public:
 
     // The scroll limits over the local power's tiles.
     void ComputeScrollLimits();
+    // The local power's site nearest the tile, -1 when it has none.
+    std::int16_t NearestSite(std::int16_t from) const;
+    // A site of the local power stands whole in the view.
+    bool ShowsSite();
     void SetTown(TTown* town) { fTown = town; }
     TTown* GetTown() const { return fTown; }
 

@@ -12,7 +12,10 @@
 #include "framework/StyledText.h"
 #include "framework/TextStyles.h"
 #include "framework/UpDownPictureButton.h"
+#include "framework/WidgetPainter.h"
 #include "framework/Window.h"
+#include "gfx/QuickDraw.h"
+#include "port/pixel/Font.h"
 #include "port/plat/Failure.h"
 #include "screens/tech/PoseWindow.h"
 #include "services/Services.h"
@@ -41,6 +44,8 @@ constexpr Rect kNameFrame{70, 4, 196, 59};
 constexpr Rect kDescriptionFrame{202, 4, 348, 59};
 constexpr Rect kStatusFrame{354, 4, 556, 59};
 constexpr Point kPurchaseSize{120, 24};
+// The room the purchase button leaves on each side of its label.
+constexpr std::int32_t kLabelMargin = 6;
 
 TStaticText* AddText(TView* superview, const Rect& frame, const std::string& text, std::int16_t size) {
     auto* view = new TStaticText();
@@ -63,12 +68,33 @@ std::string TechName(std::int16_t tech) { return GetGameString(kTechNameList, te
 
 // --- TTechPurchaseButton --------------------------------------------------------------------
 
-TTechPurchaseButton::TTechPurchaseButton(std::string text) : TPushButton(std::move(text)) {
+TTechPurchaseButton::TTechPurchaseButton(std::string text) : TPushButton(std::string()), fLabel(std::move(text)) {
     // A click goes to the row, not to the window's dialog behaviour.
     SetEventNumber(kEventPicture);
 }
 
-void TTechPurchaseButton::SetLabel(std::string text) { SetText(std::move(text)); }
+TextStyle TTechPurchaseButton::LabelStyle() { return MakeTextStyle(0, 12, 0); }
+
+void TTechPurchaseButton::SetLabel(std::string text) {
+    fLabel = std::move(text);
+    const TextStyle style = LabelStyle();
+    const std::int32_t needed = GetStyleFont(&style).textWidth(fLabel) + 2 * kLabelMargin;
+    SetSize(Point{std::clamp<std::int32_t>(needed, kPurchaseSize.h, kStatusFrame.width()), fSize.v}, false);
+    ForceRedraw();
+}
+
+void TTechPurchaseButton::Draw(const Rect& area) {
+    TPushButton::Draw(area);
+    TWidgetPainter painter(this);
+    if (!painter.Ready()) return;
+    const TextStyle style = LabelStyle();
+    const pixel::Font& font = GetStyleFont(&style);
+    const WidgetColours colours = GetWidgetColours();
+    const std::int32_t shift = fValue != 0 ? 1 : 0;
+    const std::int32_t top = std::max(0, (fSize.v - font.height()) / 2) + shift;
+    painter.Text(font, fLabel, Rect{shift, top, fSize.h + shift, fSize.v}, pixel::kTextCenter | pixel::kTextSingleLine,
+                 IsEnabled() ? colours.dark : colours.shadow);
+}
 
 // --- TTechItemView --------------------------------------------------------------------------
 

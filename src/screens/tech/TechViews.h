@@ -33,11 +33,21 @@ inline constexpr std::int16_t kTechHistoryWindow = 2370;
 // Years are counted from this one.
 inline constexpr std::int32_t kFirstGameYear = 1814;
 
-// The purchase button: a framed text button that tells its row when it is clicked.
+// The purchase button: a framed text button that tells its row when it is clicked. Its
+// label is in the row's own text style, and the button grows to hold the label within the
+// row's status column.
 class TTechPurchaseButton : public TPushButton {
 public:
     explicit TTechPurchaseButton(std::string text);
     void SetLabel(std::string text);
+    const std::string& Label() const { return fLabel; }
+    // The button's face and edges, then the label centred on it.
+    void Draw(const Rect& area) override;
+    // The style of the label: the row's 12-point text.
+    static TextStyle LabelStyle();
+
+private:
+    std::string fLabel;
 };
 
 class TTechItemView : public TView {

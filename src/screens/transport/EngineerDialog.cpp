@@ -7,6 +7,9 @@
 #include "framework/TextStyles.h"
 #include "framework/UpDownPictureButton.h"
 #include "framework/Window.h"
+#include "gfx/Dib.h"
+#include "gfx/PortDC.h"
+#include "gfx/QuickDraw.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Town.h"
@@ -143,3 +146,35 @@ TDialogBehavior* TEngineerDialog::Setup(std::int16_t tile) {
 }
 
 void TEngineerDialog::SetUpWith(std::int32_t tile) { Setup(static_cast<std::int16_t>(tile)); }
+
+void TEngineerDialog::Draw(const Rect& area) {
+    CDC* dc = GetCurrentDC();
+    CDib* picture = GetPictureDib();
+    const std::int32_t full = picture ? picture->Height() : 0;
+    if (!dc || !picture || fSize.v >= full || fSize.v <= kFrameFoot || picture->BitCount() != 8) {
+        TPicture::Draw(area);
+        return;
+    }
+    // Shrunk to its rows: the picture down to where its foot begins, then the picture's own
+    // foot (its lower frame) at the dialog's foot, so the frame closes around the rows.
+    Rect frame;
+    GetGlobalFrame(frame);
+    const std::int32_t body = fSize.v - kFrameFoot;
+    const std::int32_t width = std::min<std::int32_t>(frame.width(), picture->Width());
+    if (GetCurrentGWorldDib()) {
+        dc->Blit(frame.left, frame.top, picture->SourceSurface(), Rect::FromSize(0, 0, width, body));
+        dc->Blit(frame.left, frame.top + body, picture->SourceSurface(),
+                 Rect::FromSize(0, full - kFrameFoot, width, kFrameFoot));
+        return;
+    }
+    // On the screen: the same two parts, unscaled. The parts' rows are given as the picture
+    // counts them (from the bottom of a bottom-up picture).
+    const auto rowOf = [&](std::int32_t top, std::int32_t rows) { return picture->IsTopDown() ? top : full - top - rows; };
+    TGamePaletteScope palette(dc);
+    const pixel::Point origin = dc->GetOrigin();
+    const std::int32_t x = frame.left + origin.x;
+    const std::int32_t y = frame.top + origin.y;
+    picture->DrawPartStretched(dc->Target(), x, y, width, body, 0, rowOf(0, body), width, body);
+    picture->DrawPartStretched(dc->Target(), x, y + body, width, kFrameFoot, 0, rowOf(full - kFrameFoot, kFrameFoot), width,
+                               kFrameFoot);
+}

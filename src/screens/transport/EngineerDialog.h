@@ -37,6 +37,11 @@ public:
     virtual TDialogBehavior* Setup(std::int16_t tile);
     // The view manager's set-up: Setup of the tile.
     void SetUpWith(std::int32_t tile) override;
+    // The frame picture; shrunk to its rows, the dialog keeps the picture's foot (its lower
+    // frame) at its own foot.
+    void Draw(const Rect& area) override;
+    // The rows of the picture's foot.
+    static constexpr std::int16_t kFrameFoot = 16;
 
     // What a depot on the tile would gather (or, with a depot there, what the town on it
     // gathers), and what a port would gather beyond that. Nothing in the game changes.

@@ -157,9 +157,10 @@ TEST_F(CityRoutes, WithOilAnEmptyLotIsBuiltThroughTheConstructionDialog) {
 }
 
 // A start at difficulty 2: the world named through the text query (954) asked for by a
-// Shift-click on the globe, then the capital-site screen (952), whose map takes a click on a
-// tile of the power's own coast and poses the place-city dialog (953); its okay founds the
-// capital there, and the game goes on to turn 1's map.
+// Shift-click on the globe, then the capital-site screen (952): its info bar says what a
+// click does, a tile that cannot carry the capital is refused with a notice saying why, and
+// a click on a tile of the power's own coast poses the place-city dialog (953); its okay
+// founds the capital there, and the game goes on to turn 1's map.
 TEST_F(CityRoutes, AStartAtDifficultyTwoNamesTheWorldAndChoosesTheCapitalsSite) {
     CapitalRouteLog log;
     PlaythroughLog game;
@@ -185,6 +186,8 @@ TEST_F(CityRoutes, AStartAtDifficultyTwoNamesTheWorldAndChoosesTheCapitalsSite) 
     EXPECT_TRUE(log.placed) << "the place-city dialog's okay ended the screen";
     EXPECT_EQ(difficulty, 2);
     EXPECT_EQ(log.siteAttempts, 1) << "an own coastal tile of a capital's terrain was taken at once";
+    EXPECT_FALSE(log.help.empty()) << "the info bar over the site map";
+    EXPECT_FALSE(log.refusal.empty()) << "the refusal of a tile that cannot carry the capital";
     EXPECT_EQ(capital, log.tile) << "the capital stands on the tile clicked";
     EXPECT_EQ(town, log.tile) << "the capital's town too";
     EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenMap));

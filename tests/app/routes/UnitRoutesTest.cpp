@@ -20,6 +20,7 @@ namespace {
 // The program on the headless backend, from the built game folder, with settings and saved
 // games in folders of the test's own.
 using UnitRoutes = RoutesProgramOf<::testing::TestWithParam<std::uint32_t>>;
+using UnitRoutesReturn = RoutesProgram;
 
 std::string Steps(const UnitRouteLog& log) {
     std::string text;
@@ -96,6 +97,26 @@ TEST_P(UnitRoutes, ThePersonGivesTheUnitsOrdersAndMeetsTheirWindowsOverTwoTurns)
         if (step.rfind("3508 ", 0) == 0) typed = step.substr(5);
     EXPECT_FALSE(typed.empty());
     EXPECT_TRUE(names.count(typed)) << typed;
+}
+
+// A civilian still selected when the person leaves the map is met again on the map's return:
+// a click on its tile selects it. The map had come back with no tool bar while the old
+// selection stood, and a click on that civilian's own tile did nothing.
+TEST_F(UnitRoutesReturn, ACivilianLeftSelectedIsSelectedAgainByAClickAfterAnotherScreen) {
+    UnitRouteLog routes;
+    PlaythroughLog log;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(1);
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        for (const int kind : {kEngineerKind, kProspectorKind}) {
+            TCivUnit* unit = SelectIdleCivilian(person, {kind});
+            if (!unit) person.Fail("no civilian of kind " + std::to_string(kind) + " awaits orders in view");
+            VisitTransportShare(person, choices, routes);
+            if (SelectIdleCivilian(person, {kind}) != unit) person.Fail("another civilian was selected");
+        }
+    });
+    ASSERT_EQ(failure, "") << Steps(routes);
 }
 
 // Seed 1: the engineer's options are left with "cncl", it lays a railway off the capital and

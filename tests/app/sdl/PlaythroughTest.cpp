@@ -5,6 +5,7 @@
 // KV_PLAYTHROUGH=full plays the whole game to its end instead (KV_PLAYTHROUGH=<n>: n turns);
 // KV_PLAYTHROUGH_SEED=<s> plays seed s as the sweep does (tests/sweep): the person's choices
 // seeded by s in the world of second 1000 + s - 1;
+// KV_PLAYTHROUGH_DIFFICULTY=<0..4> that difficulty;
 // KV_GALLERY=<folder> writes a PNG of each screen and window the run meets there;
 // KV_PLAYTHROUGH_WINDOW=1 opens a real window on $DISPLAY (scripts/playthrough).
 
@@ -61,6 +62,7 @@ PlaythroughOptions RunOptions() {
         }
     }
     if (const char* seed = std::getenv("KV_PLAYTHROUGH_SEED")) options.seed = static_cast<std::uint32_t>(std::atoi(seed));
+    if (const char* level = std::getenv("KV_PLAYTHROUGH_DIFFICULTY")) options.difficulty = std::atoi(level);
     return options;
 }
 

@@ -6,6 +6,10 @@
 
 #include "CityScreenFixture.h"
 #include "framework/StaticText.h"
+#include "framework/WorldMaker.h"
+#include "gfx/PaletteRoles.h"
+#include "gfx/QuickDraw.h"
+#include "screens/map/MapDialog.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
 #include "screens/city/CityScreenLink.h"
@@ -89,6 +93,52 @@ TEST_F(BuildingDialogs, OkayOrdersTheFactoryAndAnythingElseClearsTheOrder) {
     again->Setup(kTextileMill, city, nullptr);
     again->Finish(MakeId("cncl"));
     EXPECT_EQ(expansion.Quantity(), 0);
+}
+
+// Under the "Cost" plate the dialog shows what the next capacity takes: a textile mill at
+// level 4 grows to 8, four lumber and four steel, each as its icon and its amount. The
+// plate stood over bare paper.
+TEST_F(BuildingDialogs, TheExpansionShowsTheMaterialsItTakesUnderTheCostPlate) {
+    city->SetBuildingLevel(kTextileMill, 4);
+    ASSERT_EQ(city->NextExpansionLevel(kTextileMill), 8);
+    TWindow* window = Open(9221);
+    ASSERT_NE(window, nullptr);
+    auto* dialog = Find<TBuildingExpansionView>(window, "DLOG");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Setup(kTextileMill, city, nullptr);
+    dialog->ForceRedraw();
+    h.headless.drain();
+    const Point at = window->GetLocation();
+    TView* cost = window->FindSubView(MakeId("cost"));
+    ASSERT_NE(cost, nullptr);
+    const int left = at.h + cost->GetLocation().h + 6;
+    int top = at.v + cost->GetLocation().v + cost->GetSize().v + 6;
+    const std::uint8_t ink = gfx::palette_roles::kTextCodeIndex[4];
+    for (const std::int16_t commodity : {kLumber, kSteel}) {
+        SCOPED_TRACE(commodity);
+        // The icon's own pixels stand in its box.
+        GWorldPtr icon = NewGWorldFromPicture(static_cast<std::int16_t>(700 + commodity));
+        ASSERT_NE(icon, nullptr);
+        const pixel::Surface pixels = WorldPixels(icon);
+        int opaque = 0;
+        int matching = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const std::uint8_t p = pixels.imageRow(y)[x];
+                if (p == 16) continue;
+                ++opaque;
+                matching += Pixel(left + x, top + y) == p ? 1 : 0;
+            }
+        DisposeGWorld(icon);
+        EXPECT_GT(opaque, 50);
+        EXPECT_EQ(matching, opaque) << "the icon under the plate";
+        // Its amount beside it, in the paper's dark ink.
+        int inked = 0;
+        for (int y = top; y < top + 24; ++y)
+            for (int x = left + 34; x < left + 60; ++x) inked += Pixel(x, y) == ink ? 1 : 0;
+        EXPECT_GT(inked, 5) << "the amount beside the icon";
+        top += 28;
+    }
 }
 
 // A click on an empty lot poses the construction dialog; its "cncl" ends the pose.

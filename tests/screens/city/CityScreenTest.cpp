@@ -12,6 +12,7 @@
 #include "framework/Animator.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/city/CityProductionView.h"
+#include "screens/city/OrderRows.h"
 #include "screens/city/CityScreenLink.h"
 #include "screens/toolbar/UnitButtons.h"
 #include "gfx/ResourceMgr.h"
@@ -28,6 +29,7 @@ public:
         rect = area;
         ++shown;
     }
+    Rect ShownArea() const override { return rect; }
     std::string last = "unset";
     Rect rect{};
     int shown = 0;
@@ -154,6 +156,26 @@ TEST_F(CityScreen, TheHoverNamesTheBuildingAndItsStateButNotOilBuildingsBeforeOi
     city->SetPowerPlantPurchase(true);
     Hover(view, {500, 245});
     EXPECT_EQ(fInfo.last, Name(kPowerPlant) + Hint(21)) << "bought, not yet built";
+}
+
+// The info bar still showing the mill's capacity follows the fabric ordered in the mill's
+// window: it kept "0 / 4" after the bar was moved.
+TEST_F(CityScreen, TheHoverTextFollowsAnOrderChangedInTheBuildingsWindow) {
+    Stock({{kCotton, 10}, {kWool, 10}});
+    Workers(20, 0, 0);
+    TCityProductionView* view = nullptr;
+    TBuildingView* mill = ShowScreenWithMillWindow(view);
+    ASSERT_NE(mill, nullptr);
+    Hover(view, {270, 285});
+    EXPECT_EQ(fInfo.last, Name(kTextileMill) + Hint(24) + "0  /  4 ");
+    auto* row = Find<TIndustryCluster>(mill->GetWindow(), "fabr");
+    ASSERT_NE(row, nullptr);
+    row->SetAmount(2);
+    EXPECT_EQ(fInfo.last, Name(kTextileMill) + Hint(24) + "2  /  4 ");
+    // Once the info bar tells of another place, the mill's order leaves it alone.
+    Hover(view, {580, 470});
+    row->SetAmount(3);
+    EXPECT_EQ(fInfo.last, "");
 }
 
 TEST_F(CityScreen, ABuiltBuildingOpensItsWindowAndHousingKeepsOnlyOne) {

@@ -67,6 +67,17 @@ protected:
     void ClickStep(TView* panel, std::int32_t rowTag, const char (&button)[5]) {
         ClickOn(Sub(Sub(panel, rowTag), MakeId(button)));
     }
+    // The canvas pixels of a view's rectangle, row by row.
+    std::vector<std::uint8_t> PixelsOf(TView* view) {
+        std::vector<std::uint8_t> pixels;
+        if (!view) return pixels;
+        Point at{0, 0};
+        view->LocalToGlobal(at);
+        const Point window = view->GetWindow()->GetLocation();
+        for (int y = 0; y < view->GetSize().v; ++y)
+            for (int x = 0; x < view->GetSize().h; ++x) pixels.push_back(Pixel(window.h + at.h + x, window.v + at.v + y));
+        return pixels;
+    }
     // The notices the university asked the view manager to show.
     std::vector<std::string> Notices() {
         std::vector<std::string> notices;
@@ -80,6 +91,34 @@ protected:
 };
 
 // --- the shipyard ------------------------------------------------------------------------
+
+// Each window draws a row's count anew on the screen when a click steps it, and again when
+// a click steps it back: the count's number kept its old figure on the screen.
+TEST_F(RecruitWindows, EachWindowDrawsTheCountAnewWhenAClickStepsIt) {
+    Stock({{kFabric, 4}, {kLumber, 8}, {kArms, 5}, {kHorses, 5}, {kPaper, 5}});
+    power->SetCash(50000);
+    Workers(8, 8, 8);
+    // The first row of each window.
+    constexpr std::int32_t kRow = MakeId("clu0");
+    for (const std::int16_t building : {kShipyard, kArmory, kUniversity}) {
+        SCOPED_TRACE(building);
+        auto* panel = Panel<TBuildingView>(building);
+        ASSERT_NE(panel, nullptr);
+        TView* row = Sub(panel, kRow);
+        TView* count = Sub(row, MakeId("numb"));
+        ASSERT_NE(count, nullptr);
+        ASSERT_EQ(Count(row), 0);
+        const std::vector<std::uint8_t> zero = PixelsOf(count);
+        ClickStep(panel, kRow, "plus");
+        ASSERT_EQ(Count(row), 1) << "the order took the step";
+        EXPECT_NE(PixelsOf(count), zero) << "the new count is drawn";
+        ClickStep(panel, kRow, "minu");
+        ASSERT_EQ(Count(row), 0);
+        EXPECT_EQ(PixelsOf(count), zero) << "the count drawn back to 0";
+        panel->GetWindow()->CloseAndFree();
+        h.headless.drain();
+    }
+}
 
 // A slot whose order names no class stays hidden and off; the others show their class and
 // the quantity ordered. The window starts on row 0, its button selected.

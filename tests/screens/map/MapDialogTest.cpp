@@ -860,6 +860,31 @@ TEST_F(MapDrawingTest, TheSelectedCivilianBlinksOnTheScreen) {
     fManagers.fSelected = nullptr;
 }
 
+// A window standing over the map (the engineer's options over the capital where the engineer
+// stands) keeps its pixels while the selection under it blinks; the rest of the tile blinks.
+TEST_F(MapDrawingTest, TheBlinkLeavesAWindowStandingOverTheMapAlone) {
+    fWindow->Open();
+    At(12, 12).fOwner = 0;
+    TCivUnit unit;
+    unit.Init(1, static_cast<std::int16_t>(Tile(12, 12)), 0);
+    fManagers.fSelected = &unit;
+    fScreen->fMode = kMapModeCivilian;
+    fHeadless.drain();
+    Compose();
+    // Over the right half of tile (12, 12), whose square is at view (128, 128).
+    TWindow* cover = MakeWindow(Point{5 + 128 + 32, 27 + 128}, Point{64, 64});
+    cover->Open();
+    fHeadless.drain();
+    const int covered = OnScreen(128 + 40, 128 + 40);
+    for (const int phase : {1, 0, 1}) {
+        SCOPED_TRACE(phase);
+        fView->SetBlinkPhase(phase);
+        EXPECT_EQ(OnScreen(128 + 40, 128 + 40), covered) << "the window over the map keeps its pixels";
+        EXPECT_EQ(OnScreen(128 + 10, 128 + 40), phase == 1 ? 150 + 30 : 150 + 21) << "the uncovered half blinks";
+    }
+    fManagers.fSelected = nullptr;
+}
+
 // While a unit list has borrowed the strip its slots hold the list's pictures: the blink
 // that restores a tile from its slot leaves the screen alone.
 TEST_F(MapDrawingTest, TheBlinkTakesNothingFromABorrowedStrip) {

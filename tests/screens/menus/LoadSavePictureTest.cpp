@@ -204,6 +204,35 @@ TEST_F(LoadSaveScreen, SavingOpensANameFieldOnAnEmptySlotWithItsTextSelected) {
     EXPECT_EQ(TextOf("slt3"), name) << "shown whole";
 }
 
+// A save whose field was left as it came (the empty slot's word) or emptied is named after
+// the game, so its slot no longer reads as an empty one; a typed name stays.
+TEST_F(LoadSaveScreen, ASaveLeftUnnamedIsNamedAfterTheNationAndTheSeason) {
+    BuildGame();
+    std::string season;
+    h.Sim().GetSeasonName(season);
+    const std::string game = "Ruritania, " + season + " 1821";
+    const struct {
+        int slot;
+        const char* typed; // null: the field as it came
+        std::string saved;
+    } cases[] = {{0, nullptr, game}, {1, "", game}, {2, "   ", game}, {3, "Before the war", "Before the war"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        TLoadSavePicture* screen = Open(false);
+        ASSERT_NE(screen, nullptr);
+        Send(screen, 13, "slt" + std::to_string(c.slot));
+        auto* field = dynamic_cast<TEditText*>(fTree->Find("slot"));
+        ASSERT_NE(field, nullptr);
+        if (c.typed) field->SetEditText(c.typed, false);
+        EXPECT_EQ(Send(screen, 10, "okay").steps, 1);
+        const auto header = ReadSaveSlotHeader(SlotFileName(c.slot, "slot"));
+        ASSERT_TRUE(header.has_value());
+        EXPECT_EQ(header->name, c.saved);
+    }
+    Open(false);
+    EXPECT_EQ(TextOf("slt0"), game) << "listed under the game's name, not as an empty slot";
+}
+
 TEST_F(LoadSaveScreen, ASaveThatFailsKeepsTheScreenAndSaysSo) {
     BuildGame();
     // A file where the user data folder should be: nothing can be written there.

@@ -56,7 +56,8 @@ protected:
     BuiltTemplates fTemplates;
     TestStrings fStrings{{{1003939, "Name the network game:"},
                           {1003940, "The game needs a name."},
-                          {1003942, "The network connection failed."}}};
+                          {1003942, "The network connection failed."},
+                          {1003950, "Choose a connection"}}};
     std::shared_ptr<plat::MemoryNetwork> fNetwork = plat::MemoryNetwork::Create();
     TMultiplayerMgr* fManager = nullptr;
     // The text windows asked for, and the answer typed into each.
@@ -79,6 +80,9 @@ TEST_F(NetScreens, TheConnectionScreenListsTheProvidersAndShowsTheName) {
     EXPECT_EQ(TextOf(name), "Ada");
     EXPECT_TRUE(name->IsShown()) << "the name can be clicked to change it";
     EXPECT_TRUE(name->IsEnabled());
+    // The info bar says what the screen is for before the pointer rests on anything: it stood
+    // as an empty box.
+    EXPECT_EQ(TextOf(screen.Find("curs")), "Choose a connection");
 }
 
 TEST_F(NetScreens, EachChoiceOfTheConnectionScreen) {

@@ -9,6 +9,8 @@
 
 #include "TransportFixture.h"
 #include "framework/Lists.h"
+#include "framework/WorldMaker.h"
+#include "gfx/QuickDraw.h"
 #include "map/HexGeometry.h"
 #include "map/MapRecords.h"
 #include "map/Town.h"
@@ -16,6 +18,7 @@
 #include "framework/StaticText.h"
 #include "framework/UpDownPictureButton.h"
 #include "services/StringSource.h"
+#include "screens/map/MapDialog.h"
 #include "screens/toolbar/IconBar.h"
 #include "screens/transport/EngineerDialog.h"
 
@@ -183,6 +186,46 @@ TEST_F(EngineerDialog, TheFortRowNamesTheNextFortAndCancelIsTheWindowsCancel) {
     ASSERT_NE(behaviour, nullptr);
     EXPECT_EQ(behaviour->fCancelId, MakeId("cncl"));
     dialog->GetWindow()->Free();
+}
+
+// Shrunk to its rows, the window ends in its picture's own foot (the lower frame): it was
+// cut off under the last row, the frame left open.
+TEST_F(EngineerDialog, TheShrunkDialogEndsInItsPicturesFoot) {
+    TEngineerDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    TWindow* window = dialog->GetWindow();
+    const int height = dialog->GetSize().v;
+    ASSERT_LT(height, 426) << "shrunk to its rows";
+    window->Open();
+    h.headless.drain();
+    GWorldPtr picture = NewGWorldFromPicture(9420);
+    ASSERT_NE(picture, nullptr);
+    const pixel::Surface pixels = WorldPixels(picture);
+    Point at{0, 0};
+    dialog->LocalToGlobal(at);
+    at = Point{at.h + window->GetLocation().h, at.v + window->GetLocation().v};
+    // The foot's pixels that no row's view (the cancel button reaches into it) covers.
+    const auto covered = [dialog](int x, int y) {
+        for (TView* view : Subviews(dialog)) {
+            const Point p = view->GetLocation();
+            const Point size = view->GetSize();
+            if (x >= p.h && x < p.h + size.h && y >= p.v && y < p.v + size.v) return true;
+        }
+        return false;
+    };
+    int differing = 0;
+    int compared = 0;
+    for (int y = 0; y < TEngineerDialog::kFrameFoot; ++y)
+        for (int x = 0; x < dialog->GetSize().h; ++x) {
+            const int row = height - TEngineerDialog::kFrameFoot + y;
+            if (covered(x, row)) continue;
+            ++compared;
+            differing += Pixel(at.h + x, at.v + row) != pixels.imageRow(426 - TEngineerDialog::kFrameFoot + y)[x];
+        }
+    EXPECT_GT(compared, 3000);
+    DisposeGWorld(picture);
+    EXPECT_EQ(differing, 0) << "the picture's foot at the window's foot";
+    window->Free();
 }
 
 // The goods are worked out on towns of the question's own: the map, the power's towns and

@@ -262,21 +262,37 @@ Rect SquareOf(TCitySiteView& site, std::int16_t tile) {
     return Rect{left, top, static_cast<std::int16_t>(left + site.fTileSize), static_cast<std::int16_t>(top + site.fTileSize)};
 }
 
+// The middle of the tile's square on the canvas.
+Point CanvasPointOf(TCitySiteView& site, std::int16_t tile) {
+    const Rect square = SquareOf(site, tile);
+    const Rect area = ScreenPlayer::CanvasRect(&site);
+    return Point{area.left + (square.left + square.right) / 2, area.top + (square.top + square.bottom) / 2};
+}
+
+// The tiles the site map draws whole.
+std::vector<std::int16_t> WholeTilesInView(TCitySiteView& site) {
+    std::vector<std::int16_t> tiles;
+    const Point size = site.GetSize();
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        if (!site.IsTileVisible(static_cast<std::int16_t>(tile))) continue;
+        const Rect square = SquareOf(site, static_cast<std::int16_t>(tile));
+        if (square.left >= 0 && square.top >= 0 && square.right <= size.h && square.bottom <= size.v)
+            tiles.push_back(static_cast<std::int16_t>(tile));
+    }
+    return tiles;
+}
+
 // Tiles of the site map where the power's capital can stand, as the map draws them whole:
 // its own land of a capital's terrain with its own way to the sea.
 std::vector<std::int16_t> CapitalSitesInView(TCitySiteView& site) {
     std::vector<std::int16_t> tiles;
     const std::int16_t local = gSimMgr ? gSimMgr->fLocalPower : std::int16_t{-1};
-    const Point size = site.GetSize();
-    for (int tile = 0; gMapMgr && tile < HexGrid::kTiles; ++tile) {
-        const TileRec* rec = gMapMgr->GetTile(tile);
+    for (const std::int16_t tile : WholeTilesInView(site)) {
+        const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
         if (!rec || rec->fOwner != local || !gMapMgr->HasOwnSeaAccess(tile)) continue;
-        const bool terrain = rec->fTerrain == kTerrainOpen || rec->fTerrain == kTerrainForest ||
-                             rec->fTerrain == kTerrainDesert || rec->fTerrain == kTerrainFarmland;
-        if (!terrain || !site.IsTileVisible(static_cast<std::int16_t>(tile))) continue;
-        const Rect square = SquareOf(site, static_cast<std::int16_t>(tile));
-        if (square.left >= 0 && square.top >= 0 && square.right <= size.h && square.bottom <= size.v)
-            tiles.push_back(static_cast<std::int16_t>(tile));
+        if (rec->fTerrain == kTerrainOpen || rec->fTerrain == kTerrainForest || rec->fTerrain == kTerrainDesert ||
+            rec->fTerrain == kTerrainFarmland)
+            tiles.push_back(tile);
     }
     return tiles;
 }
@@ -315,9 +331,36 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
     log.difficulty = static_cast<std::int16_t>(difficulty);
     player.ClickView(MakeId("dif0") + difficulty);
     player.ClickView(MakeId("okay"));
-    // The capital-site screen, its notice answered; then a site clicked on its map until the
-    // place-city dialog comes.
+    ChooseTheCapitalsSite(player, choices, log);
+}
+
+void ChooseTheCapitalsSite(ScreenPlayer& player, PlayChoices& choices, CapitalRouteLog& log) {
+    // The capital-site screen, its notice answered.
     Await(player, "the capital-site screen", [] { return SiteMap() && !PosedWindow(); });
+    // The pointer resting on the map: the info bar says what a click does there.
+    const Rect map = ScreenPlayer::CanvasRect(SiteMap());
+    player.MoveTo(Point{(map.left + map.right) / 2, (map.top + map.bottom) / 2});
+    const auto help = [] {
+        auto* bar = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("curs")));
+        return bar ? bar->Text() : std::string();
+    };
+    player.WaitUntil("the info bar's help over the site map", [&help] { return !help().empty(); }, 400);
+    log.help = help();
+    // A whole tile in view that cannot carry the capital: refused with a notice saying why.
+    if (TCitySiteView* site = SiteMap()) {
+        const std::vector<std::int16_t> sites = CapitalSitesInView(*site);
+        std::vector<std::int16_t> others;
+        for (const std::int16_t tile : WholeTilesInView(*site))
+            if (std::find(sites.begin(), sites.end(), tile) == sites.end()) others.push_back(tile);
+        if (!others.empty()) {
+            const std::int16_t tile = others[static_cast<std::size_t>(choices.Below(static_cast<int>(others.size())))];
+            player.Click(CanvasPointOf(*site, tile));
+            player.WaitUntil("the refusal of a tile that cannot carry the capital", NoticeWaits, 400);
+            if (auto* text = dynamic_cast<TStaticText*>(PosedWindow()->FindSubView(MakeId("info")))) log.refusal = text->Text();
+            AnswerNotices(player);
+        }
+    }
+    // A site clicked on the map until the place-city dialog comes.
     for (;;) {
         TCitySiteView* site = SiteMap();
         if (!site) player.Fail("the capital-site screen went before a site was chosen");
@@ -325,9 +368,7 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
         if (tiles.empty()) player.Fail("the site map shows no whole tile that can carry the capital");
         if (++log.siteAttempts > 5) player.Fail("five sites clicked without the place-city dialog");
         const std::int16_t tile = tiles[static_cast<std::size_t>(choices.Below(static_cast<int>(tiles.size())))];
-        const Rect square = SquareOf(*site, tile);
-        const Rect area = ScreenPlayer::CanvasRect(site);
-        log.site = Point{area.left + (square.left + square.right) / 2, area.top + (square.top + square.bottom) / 2};
+        log.site = CanvasPointOf(*site, tile);
         log.tile = tile;
         player.Click(log.site);
         const auto dialog = [] { return PosedContent<TPlaceCityDialog>() != nullptr; };

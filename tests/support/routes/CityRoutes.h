@@ -66,15 +66,20 @@ struct CapitalRouteLog {
     Point site{-1, -1};        // the canvas point clicked on the site map
     std::int16_t tile = -1;    // the tile drawn there
     int siteAttempts = 0;      // clicks on the site map until the dialog came
+    std::string help;          // the info bar with the pointer over the site map
+    std::string refusal;       // the notice a tile that cannot carry the capital brought
     bool placed = false;       // the place-city dialog's okay ended the screen
 };
 
 // From the title: a new world, its name asked for by the "plan" button (the text query
 // window) and typed, the difficulty `difficulty` (2 or above: the capital is chosen), the
-// power the screen offers; then on the capital-site screen a click on one of the power's
-// own tiles (read off the site map where it draws them) until the place-city dialog comes,
-// answered with its "okay". Ends when the game has begun (any screen but the new world and
-// the site map).
+// power the screen offers; then ChooseTheCapitalsSite.
 // `hands` holds Shift down through the globe's click.
 void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, PlayChoices& choices, int difficulty,
                                     CapitalRouteLog& log);
+// The capital-site screen of difficulty 2 and above, from its notice: the info bar read with
+// the pointer over the map, a tile in view that cannot carry the capital clicked and its
+// refusal read and answered, and a click on one of the power's own coastal tiles (read off
+// the site map where it draws them) until the place-city dialog comes, answered with its
+// "okay". Ends when the game has begun (any screen but the new world and the site map).
+void ChooseTheCapitalsSite(ScreenPlayer& player, PlayChoices& choices, CapitalRouteLog& log);

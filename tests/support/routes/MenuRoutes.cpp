@@ -99,13 +99,13 @@ void VisitTechnology(ScreenPlayer& player, PlayChoices& choices, MenuRouteLog& l
     // next turn.
     for (int page = 0; page < 20 && log.techBought.empty(); ++page) {
         for (TTechItemView* offered : RowsOnShow()) {
-            auto* purchase = dynamic_cast<TPushButton*>(offered->FindSubView(TTechItemView::kPurchaseId));
+            auto* purchase = dynamic_cast<TTechPurchaseButton*>(offered->FindSubView(TTechItemView::kPurchaseId));
             if (!purchase || !purchase->IsShown() || !purchase->IsEnabled()) continue;
             log.techBought = TextOf(offered->FindSubView(TTechItemView::kNameId));
             ClickMiddle(player, purchase);
             player.Pass(3);
             Await(player, "the technology screen", ScreenReady(kScreenTechnology));
-            log.techBoughtLabel = purchase->GetText();
+            log.techBoughtLabel = purchase->Label();
             break;
         }
         TView* next = ScreenPlayer::Find(MakeId("rcor"), true);

@@ -169,14 +169,19 @@ TCivUnit* IdleCivilianInView(TMapDialog* map, std::initializer_list<int> kinds) 
     return nullptr;
 }
 
-// Clicks the civilian's tile until the tool bar shows a civilian of its kind (a click on a
-// stack of civilians selects the next of them).
+// The tool bar shows this civilian: its portrait, and its button of the tile's stack chosen.
+bool ShowsCivilian(const TCivUnit& unit) {
+    return ShownCivilianKind() == unit.Kind() && TheGameUnitManagers().SelectedCivilian() == &unit;
+}
+
+// Clicks the civilian's tile until the tool bar shows it (a click on a stack of civilians
+// selects the next of them).
 void SelectCivilian(ScreenPlayer& player, TMapDialog* map, const TCivUnit& unit) {
-    for (int click = 0; click < 4 && ShownCivilianKind() != unit.Kind(); ++click) {
+    for (int click = 0; click < 4 && !ShowsCivilian(unit); ++click) {
         ClickTile(player, map, unit.Location());
         player.Pass(3);
     }
-    if (ShownCivilianKind() != unit.Kind())
+    if (!ShowsCivilian(unit))
         player.Fail("a click on tile " + std::to_string(unit.Location()) + " did not select its civilian");
 }
 
@@ -215,7 +220,7 @@ void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog&
             BackToTheMap(player);
             if (LocalPower()->Civilians().GetCount() != count) player.Fail("\"cncl\" dismissed the civilian");
             log.Note("2020 cncl");
-            if (ShownCivilianKind() != worker->Kind()) SelectCivilian(player, map, *worker);
+            if (!ShowsCivilian(*worker)) SelectCivilian(player, map, *worker);
         }
         // The tiles the map marks open to it, nearest first; the map is scrolled to one.
         std::vector<std::int16_t> open;
@@ -285,6 +290,13 @@ void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog&
             }
         }
     }
+}
+
+TCivUnit* SelectIdleCivilian(ScreenPlayer& player, std::initializer_list<int> kinds) {
+    TMapDialog* map = CloseUp(player);
+    TCivUnit* unit = IdleCivilianInView(map, kinds);
+    if (unit) SelectCivilian(player, map, *unit);
+    return unit;
 }
 
 void VisitTerrainHelp(ScreenPlayer& player, const HoldKey& hold, UnitRouteLog& log) {

@@ -11,12 +11,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/Playthrough.h"
 #include "support/ScreenPlayer.h"
+
+class TCivUnit;
 
 // A key held down (true) or let go (false) while the person clicks: the shift-click of the
 // terrain help. The headless backend learns the keyboard's state from the test, not from
@@ -37,6 +40,10 @@ struct UnitRouteLog {
 // engineer clicked on its own tile, its construction options (7200) answered with a seeded
 // choice.
 void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log);
+// Civilian mode: the power's first civilian of one of these kinds (map/Unit.h) standing in
+// view of the close-up map and awaiting orders, clicked until the tool bar shows it; null
+// when none stands in view.
+TCivUnit* SelectIdleCivilian(ScreenPlayer& player, std::initializer_list<int> kinds);
 // A shift-click on a tile of the close-up map: the terrain help (3005) of that tile.
 void VisitTerrainHelp(ScreenPlayer& player, const HoldKey& hold, UnitRouteLog& log);
 // Army mode on a province of the power with its units: the garrison (3500) from the tool

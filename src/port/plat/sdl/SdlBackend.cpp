@@ -179,7 +179,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     // that shows nothing, after its drivers had written their own complaints.
     if (!DisplayNamed() && !VideoDriverAskedFor()) {
         error = "Unable to open the display: no display is named (DISPLAY and WAYLAND_DISPLAY are "
-                "not set). SDL_VIDEODRIVER chooses a video driver.";
+                "not set). Start Kalvenor from a desktop session, or set DISPLAY to the display to "
+                "play on (for example DISPLAY=:0).";
         return nullptr;
     }
     // The canvas is 640 x 480 at 8 bits, converted once a frame in software: SDL's software
@@ -195,7 +196,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     }
     if (ShowsNothing(SDL_GetCurrentVideoDriver()) && !VideoDriverAskedFor()) {
         error = "Unable to open the display: there is no display to show the window on (DISPLAY and "
-                "WAYLAND_DISPLAY name none that answers). SDL_VIDEODRIVER chooses a video driver.";
+                "WAYLAND_DISPLAY name none that answers). Start Kalvenor from a desktop session, or "
+                "set DISPLAY to a display that is running.";
         SDL_Quit();
         return nullptr;
     }
