@@ -72,6 +72,15 @@ bool CNorlaDocument::SaveAs() {
     return fApp.ChooseSavedGameFile(true, path) && OnSaveDocument(path);
 }
 
+namespace {
+
+// The title and new-world screens come before the game: there is nothing to save yet.
+bool GameBegun() {
+    return gSimMgr && gSimMgr->fPhaseRunning != kPhInitializeGame && gSimMgr->fPhaseRunning != kPhCreateWorld;
+}
+
+} // namespace
+
 bool CNorlaDocument::OnCommand(std::uintptr_t command) {
     switch (command) {
     case kCommandNextPhase: fApp.RunPhaseStep(); return true;
@@ -82,13 +91,16 @@ bool CNorlaDocument::OnCommand(std::uintptr_t command) {
         return true;
     }
     case kIdFileSave:
+        if (!GameBegun()) return true;
         if (const std::string path = GetPathName(); path.empty()) {
             SaveAs();
         } else {
             OnSaveDocument(path);
         }
         return true;
-    case kIdFileSaveAs: SaveAs(); return true;
+    case kIdFileSaveAs:
+        if (GameBegun()) SaveAs();
+        return true;
     default: return false;
     }
 }

@@ -6,7 +6,8 @@
 // Commands: 32771 (Ctrl+P) one phase step; new (Ctrl+N) clears the restoring flag; open
 // (Ctrl+O) asks for a saved game (the file dialog) and loads it through the saved-game file,
 // as the load screen does: a file refused leaves the running game as it was; save (Ctrl+S)
-// asks for a file name the first time, then saves to it; save as always asks. The document
+// asks for a file name the first time, then saves to it; save as always asks. Before a game
+// has begun (the title and new-world screens) the save commands do nothing. The document
 // keeps its file name only for the game it opened or saved: once another game runs (a new
 // one, or one loaded on the load screen), save asks again rather than write over the file
 // of another game. A save that fails (written to a temporary file, renamed over the file

@@ -812,7 +812,24 @@ private:
 };
 
 TEST_F(FileCommandWalk, CtrlSAsksANameOnceAndCtrlOOpensTheGameChosenOrLeavesTheGameForAFileRefused) {
-    ReachTheMap();
+    StartRunning({"/nologo"});
+    // The title: no game to save yet (a dialog would be shown the door).
+    int titleDialogs = 0;
+    headless.backend().setPlayer([&] {
+        for (TWindow* window : gWindowList)
+            if (dynamic_cast<CFileDialog*>(window) && window->IsPosed()) {
+                ++titleDialogs;
+                Press(plat::kVkEscape);
+            }
+    });
+    Command('S');
+    headless.backend().setPlayer({});
+    EXPECT_EQ(titleDialogs, 0);
+    EXPECT_EQ(Screen(), kScreenTitle);
+    BeginNewGame();
+    Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenMap);
     const std::string folder = plat::UserDataFolder();
     const std::string mine = folder + "/my game.kvn";
     std::vector<std::string> listed;

@@ -125,7 +125,11 @@ std::string ParentFolder(const std::string& folder) {
 }
 
 TypedName ResolveTypedName(const std::string& folder, std::string_view typed, bool forSaving) {
-    const std::string_view name = Trimmed(typed);
+    // Control characters are left out, as the name field leaves them out of what is typed.
+    std::string printable;
+    for (const char c : typed)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) printable.push_back(c);
+    const std::string_view name = Trimmed(printable);
     if (name.empty() || name == ".") return {};
     if (name == "..") return {TypedName::Kind::kUp, ParentFolder(folder)};
     if (name.find_first_of("/\\") != std::string_view::npos) return {TypedName::Kind::kSlash, {}};
@@ -147,9 +151,6 @@ CFileDialog::CFileDialog(bool forSaving, const std::string& folder, const std::s
     // No frame of the window system's: the picture is the frame.
     SetTemplateWindow(2, 0, 0);
     SetClientSize(Point{kWidth, kHeight});
-    auto* picture = new TPicture();
-    picture->IPicture(this, Point{0, 0}, Point{kWidth, kHeight}, 0, 0, kFileDialogPicture);
-    picture->SetEnabled(false);
 
     TextStyle title;
     title.font = kBelweFont;
@@ -173,6 +174,10 @@ CFileDialog::CFileDialog(bool forSaving, const std::string& folder, const std::s
     fName->SetEditText(Latin1FromUtf8(name), false);
     Place(this, new TPushButton(Text(kCancelButtonEntry)), kCancelRect, kDialogCancel);
     Place(this, new TPushButton(Text(forSaving ? kSaveButtonEntry : kOpenButtonEntry)), kOkRect, kDialogOk);
+    // The texts and the field went to the back as they were made: the picture goes behind them.
+    auto* picture = new TPicture();
+    picture->IPicture(this, Point{0, 0}, Point{kWidth, kHeight}, 0, 0, kFileDialogPicture);
+    picture->SetEnabled(false);
     ShowFolder(folder);
 }
 

@@ -73,9 +73,10 @@ std::string AbsoluteFolder(const std::string& folder);
 std::string ParentFolder(const std::string& folder);
 
 // What the name the player typed stands for in the folder shown. The name is in the game's
-// code page (Latin-1) and is taken with its spaces at either end trimmed; a file or folder
-// it names is looked for under its UTF-8 form. It is only ever a name in the folder: it
-// never leads elsewhere and nothing is run.
+// code page (Latin-1) and is taken without control characters and with its spaces at either
+// end trimmed; a file or folder it names is looked for under its UTF-8 form. It is only
+// ever a name in the folder (or ".." for the folder above): it never leads elsewhere and
+// nothing is run.
 struct TypedName {
     enum class Kind {
         kNothing, // empty, or "."
