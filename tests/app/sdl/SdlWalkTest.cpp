@@ -106,6 +106,12 @@ TMapUberPicture* MapScreen() {
 
 class SdlWalk : public SdlProgramTest {
 protected:
+    // Shuts the program down however a walk ends: its game factory must not outlive it into
+    // the next case of the same process.
+    struct ProgramExit {
+        CNorlaApp& app;
+        ~ProgramExit() { app.ExitInstance(); }
+    };
     static std::int16_t Screen() { return Services().viewMgr ? Services().viewMgr->CurrentScreen() : 0; }
     template <class Done> bool PumpUntil(const Done& done) {
         for (int n = 0; n < 20000 && !done(); ++n) platform->loop().pumpOne();
@@ -531,10 +537,7 @@ TEST_F(SdlWalk, CtrlSSavesUnderATypedNameAndCtrlOOpensTheGameByClicks) {
     plat::ScopedHosts hosts(platform->loop());
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
-    struct Exit {
-        CNorlaApp& app;
-        ~Exit() { app.ExitInstance(); }
-    } exit{app};
+    const ProgramExit exit{app};
     ReachTurnOnesMap();
     if (HasFatalFailure()) return;
     const std::string home = plat::UserDataFolder();
@@ -1355,12 +1358,7 @@ TEST_F(SdlWalk, TheHostWalksFromTheTitleThroughTheLobbyWithItsMessageWindow) {
         plat::ScopedHosts hosts(platform->loop());
         CNorlaApp app;
         ASSERT_TRUE(app.InitInstance({"/nologo"}));
-        // The program shuts down however the walk ends: the game factory must not outlive it
-        // into the next case of the same process.
-        struct Exit {
-            CNorlaApp& app;
-            ~Exit() { app.ExitInstance(); }
-        } exit{app};
+        const ProgramExit exit{app};
         ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
         ASSERT_TRUE(ClickCanvas(530, 330));
         ASSERT_TRUE(PumpUntil([&] { return Screen() == 1509; })) << "the connection screen";
