@@ -82,6 +82,25 @@ template <class V> V* Place(TView* superview, V* view, const Rect& r, std::int32
     return view;
 }
 
+// The dialog's list: a click on a row tells the dialog also when the row was chosen already
+// (by keys, say), so that a click on a folder always opens it.
+class TFolderList : public TListBox {
+public:
+    TFolderList() : TListBox(false) {}
+    void TrackMouse(std::int32_t phase, TMouseTracker* tracker, Point previous, Point current, bool down) override {
+        if (phase == 0) fChoiceAtPress = GetCurSel();
+        TListBox::TrackMouse(phase, tracker, previous, current, down);
+        const std::int32_t choice = GetCurSel();
+        // A changed choice was told by the list itself, last.
+        if (phase == 2 && choice >= 0 && choice == fChoiceAtPress &&
+            RowRect(choice).contains(pixel::Point{current.h, current.v}))
+            HandleEvent(GetEventNumber(), this, nullptr);
+    }
+
+private:
+    std::int32_t fChoiceAtPress = -1;
+};
+
 TStaticText* AddText(TView* superview, const Rect& r, const std::string& text, const TextStyle& style,
                      std::int16_t justification) {
     auto* label = new TStaticText();
@@ -161,7 +180,7 @@ CFileDialog::CFileDialog(bool forSaving, const std::string& folder, const std::s
     plain.colour = kDarkWood;
     fFolderLine = AddText(this, kFolderRect, "", plain, kJustLeft);
     fFolderLine->SetId(kFolderLine);
-    fList = Place(this, new TListBox(false), kListRect, kFolderList);
+    fList = Place(this, new TFolderList(), kListRect, kFolderList);
     AddText(this, kFilterRect, Text(kFilterEntry), plain, kJustLeft);
     AddText(this, kNameLabelRect, Text(kNameLabelEntry), plain, kJustLeft);
     fName = new TEditText();
@@ -271,20 +290,18 @@ void CFileDialog::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEven
     TDialogWindow::DoEvent(eventNumber, source, data);
 }
 
+std::string CFileDialog::PathOf(const Entry& entry) const {
+    return entry.kind == Entry::Kind::kUp ? ParentFolder(fFolder) : plat::PathInFolder(fFolder, entry.name);
+}
+
 void CFileDialog::ListChanged(bool clicked) {
     const Entry* entry = EntryAt(fList->GetCurSel());
     if (!entry) return;
-    switch (entry->kind) {
-    case Entry::Kind::kUp:
-    case Entry::Kind::kFolder:
-        if (clicked) {
-            GoTo(entry->kind == Entry::Kind::kUp ? ParentFolder(fFolder) : plat::PathInFolder(fFolder, entry->name),
-                 fForSaving);
-            return;
-        }
-        break;
-    case Entry::Kind::kGame: SetName(Latin1FromUtf8(entry->name)); break;
+    if (entry->kind != Entry::Kind::kGame && clicked) {
+        GoTo(PathOf(*entry), fForSaving);
+        return;
     }
+    if (entry->kind == Entry::Kind::kGame) SetName(Latin1FromUtf8(entry->name));
     fNameAtChoice = TypedText();
     FocusName();
 }
@@ -297,18 +314,19 @@ void CFileDialog::GoTo(const std::string& folder, bool keepName) {
 
 bool CFileDialog::OnOk() {
     const std::string typed = TypedText();
-    // A folder chosen in the list, and nothing typed since: the list goes there.
-    if (const Entry* entry = EntryAt(fList->GetCurSel()); entry && entry->kind != Entry::Kind::kGame &&
-                                                          typed == fNameAtChoice) {
-        GoTo(entry->kind == Entry::Kind::kUp ? ParentFolder(fFolder) : plat::PathInFolder(fFolder, entry->name),
-             fForSaving);
-        return false;
-    }
-    const TypedName name = ResolveTypedName(fFolder, typed, fForSaving);
+    // What the list chose, with nothing typed since, is taken by its own name in the file
+    // system (which the name shown may lack characters of); a folder keeps a name typed for
+    // saving.
+    const Entry* entry = EntryAt(fList->GetCurSel());
+    const bool chosen = entry && typed == fNameAtChoice;
+    const TypedName name = !chosen ? ResolveTypedName(fFolder, typed, fForSaving)
+                           : entry->kind == Entry::Kind::kGame
+                               ? TypedName{TypedName::Kind::kFile, PathOf(*entry)}
+                               : TypedName{TypedName::Kind::kFolder, PathOf(*entry)};
     switch (name.kind) {
     case TypedName::Kind::kNothing: break;
     case TypedName::Kind::kUp:
-    case TypedName::Kind::kFolder: GoTo(name.path, false); break;
+    case TypedName::Kind::kFolder: GoTo(name.path, chosen && fForSaving); break;
     case TypedName::Kind::kSlash: ShowFileMessage(Text(kSlashEntry)); break;
     case TypedName::Kind::kMissing: ShowFileMessage(ExpandTextTemplate(Text(kNoSuchGameEntry), {name.path})); break;
     case TypedName::Kind::kFile: {

@@ -12,17 +12,17 @@
 // characters it lacks are left out of what is shown, never out of the file used.
 //
 // The player:
-//  - clicks a folder or the way up: the list shows that folder;
+//  - clicks a folder or the way up (chosen before or not): the list shows that folder;
 //  - clicks a saved game: its name goes into the name field, selected;
 //  - types: the name field has the keyboard for the whole pose (Left, Right, Home, End,
 //    Backspace and Delete edit it); Up, Down, PageUp and PageDown move through the list
 //    (a saved game reached so goes into the field, as a click puts it there);
-//  - presses Return or the default button: with a folder or the way up chosen in the list
-//    and the name not typed since, the list shows that folder; otherwise the typed name is
-//    taken (ResolveTypedName): the way up or a folder is shown, a saved game ends the pose
-//    with its path (saving over a file that is there only once the player said yes), and
-//    a name with a slash, or one naming no saved game when opening, is refused with a
-//    message while the dialog stays;
+//  - presses Return or the default button: with an entry chosen in the list and the name
+//    not typed since, that entry is taken (a folder is shown; a saved game is taken by its
+//    own file name); otherwise the typed name is (ResolveTypedName): the way up or a folder
+//    is shown, a saved game ends the pose with its path (saving over a file that is there
+//    only once the player said yes), and a name with a slash, or one naming no saved game
+//    when opening, is refused with a message while the dialog stays;
 //  - presses Escape or "Cancel": the pose ends with nothing chosen.
 // The questions and messages are the game's notices when the view manager is there, else
 // message boxes.
@@ -138,6 +138,8 @@ private:
         std::string name; // file system form
     };
     const Entry* EntryAt(std::int32_t index) const;
+    // The folder or file the entry stands for.
+    std::string PathOf(const Entry& entry) const;
     // The list's choice changed: by a click (`clicked`) or by a key.
     void ListChanged(bool clicked);
     // Goes to the folder: shown, the field emptied unless a name typed for saving stays.

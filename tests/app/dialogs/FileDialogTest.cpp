@@ -95,7 +95,8 @@ TEST_F(FileDialogTest, ClicksGoIntoAFolderAndUpAndChooseTheSavedGameToOpen) {
     DialogHandle<CFileDialog> dialog(false, Saves(), "");
     ClickRow(dialog.Get(), 1); // [campaigns]
     ClickRow(dialog.Get(), 0); // up again
-    ClickRow(dialog.Get(), 1); // [campaigns]
+    Keys({plat::kVkDown, plat::kVkDown});
+    ClickRow(dialog.Get(), 1); // [campaigns], which the keys chose already
     ClickRow(dialog.Get(), 1); // old.kvn
     ClickAt(ControlPoint(dialog.Get(), kDialogOk));
     EXPECT_EQ(dialog.Run(), kDialogOk);
@@ -138,6 +139,18 @@ TEST_F(FileDialogTest, KeysMoveThroughTheListReturnActsAndEscapeChoosesNothing) 
             EXPECT_EQ(Name(dialog.Get()), "A game.KVN") << "a game reached goes in";
         }
     }
+}
+
+// A name with characters the game's code page lacks shows without them, and the file
+// chosen is still the file listed.
+TEST_F(FileDialogTest, AGameChosenInTheListIsTakenByItsOwnName) {
+    const std::string far = "far/\xE6\x97\xA5\xE6\x9C\xAC.kvn"; // two ideographs
+    Make(far);
+    DialogHandle<CFileDialog> dialog(false, Saves() + "/far", "");
+    EXPECT_EQ(dialog->ListedTexts(), (std::vector<std::string>{kUp, ".kvn"}));
+    Keys({plat::kVkDown, plat::kVkDown, plat::kVkReturn});
+    EXPECT_EQ(dialog.Run(), kDialogOk);
+    EXPECT_EQ(dialog->ChosenPath(), Saves() + "/" + far);
 }
 
 TEST_F(FileDialogTest, TypedNamesAreNamesInTheFolderOnly) {
