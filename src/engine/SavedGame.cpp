@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "economy/TradeMgr.h"
 #include "services/GameObjects.h"
 #include "engine/GameSet.h"
 #include "engine/NorlaApplication.h"
@@ -167,6 +168,11 @@ bool ReadRecordsAside(TStream& stream) {
                 object->ReadFrom(stream);
             }
         });
+        // The market's export figures are not among its records: they come back from the
+        // trade notices the great powers keep.
+        if (TTradeMgr* market = TradeMgr()) {
+            market->RebuildExportFigures();
+        }
         read = true;
     } catch (const TFailure&) {
     } catch (const std::exception&) {

@@ -16,6 +16,8 @@
 class ITacticalView;
 class IMapDrawing;
 class TCivUnit;
+class TGreatPower;
+class TObject;
 class TStream;
 class TTown;
 
@@ -359,6 +361,14 @@ public:
     // The same for the ships in the sea zone of id `zone`.
     virtual float EnemyNavyStrengthInZone(int16_t /*zone*/, int16_t /*country*/) const { return 0.0f; }
     virtual float NavyStrengthInZone(int16_t /*zone*/, int16_t /*country*/) const { return 0.0f; }
+    // A person's power keeps the three kinds of minister (0 foreign, 1 interior, 2 defense)
+    // as advisers: the kind's plain minister, made for `power`, or the adviser saved in a
+    // record, read from the stream (a bad record is refused, a stream failure). Null when
+    // the computer players are not part of the program.
+    virtual TObject* NewAdviser(int16_t /*kind*/, TGreatPower& /*power*/) const { return nullptr; }
+    virtual TObject* ReadAdviser(TStream& /*stream*/, int16_t /*kind*/, TGreatPower& /*power*/) const {
+        return nullptr;
+    }
 };
 
 class IHelpMgr {

@@ -10,6 +10,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
+#include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "framework/Cluster.h"
 #include "framework/TextStyles.h"
@@ -126,7 +127,13 @@ void TInfoPanelView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TE
 
 void TInfoPanelView::SetCountry(std::int16_t country) {
     fIcons.fill(-1);
-    if (country >= kGreatPowerCount) {
+    if (country >= 0 && country < kGreatPowerCount) {
+        // The finished goods the power exported in the last trade.
+        const TTradeMgr* market = TradeMgr();
+        std::size_t next = 0;
+        for (std::int16_t good = kClothing; good <= kArms && market; ++good)
+            if (market->ExportFigure(good, country) != 0) fIcons[next++] = good;
+    } else if (country >= kGreatPowerCount) {
         auto* minor = dynamic_cast<TMinor*>(CountryAt(country));
         if (!minor) return;
         const bool oil = Services().techMgr && Services().techMgr->IsTechAvailable(kOilTechnology);

@@ -54,7 +54,9 @@ public:
     void Draw(const Rect& area) override;
     void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
     void Activate() override;
-    // The trade key's icons of the country.
+    // The trade key's icons of the country: the finished goods a great power sold in the
+    // last trade (the market's export figures), or the raw materials a minor has most
+    // undeveloped deposits of; -1 in the entries left over.
     virtual void SetCountry(std::int16_t country);
 
     std::int32_t GetOverlay() const { return fOverlay; }

@@ -16,6 +16,7 @@
 #include "../BuiltTemplates.h"
 #include "framework/ViewFactory.h"
 #include "economy/TechMgr.h"
+#include "economy/TradeMgr.h"
 #include "gfx/ResourceMgr.h"
 #include "services/GameObjects.h"
 #include "port/plat/Hosts.h"
@@ -63,6 +64,23 @@ public:
     ScopedTechs& operator=(const ScopedTechs&) = delete;
 
     Techs techs;
+
+private:
+    TObject* fPrevious;
+};
+
+// A market at the base prices, the running game's while the object lives.
+class ScopedMarket {
+public:
+    ScopedMarket() : fPrevious(GameManager(GameManagerKind::kTrade)) {
+        market.InitCommodities();
+        SetGameManager(GameManagerKind::kTrade, &market);
+    }
+    ~ScopedMarket() { SetGameManager(GameManagerKind::kTrade, fPrevious); }
+    ScopedMarket(const ScopedMarket&) = delete;
+    ScopedMarket& operator=(const ScopedMarket&) = delete;
+
+    TTradeMgr market;
 
 private:
     TObject* fPrevious;
