@@ -210,8 +210,10 @@ NoticeReader::NoticeReader(TestProgram& program, std::function<bool()> also) : f
             std::string text;
             if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("info")))) info->GetText(text);
             texts.push_back(text);
-            Point middle{static_cast<std::int16_t>(okay->GetSize().h / 2), static_cast<std::int16_t>(okay->GetSize().v / 2)};
-            okay->LocalToGlobal(middle);
+            TView* cancel = window->FindSubView(MakeId("cncl"));
+            TView* answer = decline && cancel && cancel->IsShown() ? cancel : okay;
+            Point middle{static_cast<std::int16_t>(answer->GetSize().h / 2), static_cast<std::int16_t>(answer->GetSize().v / 2)};
+            answer->LocalToGlobal(middle);
             const Point at = window->GetLocation();
             for (const plat::InputKind kind : {plat::InputKind::MouseDown, plat::InputKind::MouseUp})
                 fProgram.headless.backend().pushInput(plat::InputEvent::Mouse(kind, at.h + middle.h, at.v + middle.v));

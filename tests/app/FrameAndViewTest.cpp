@@ -53,6 +53,7 @@
 #include "support/TradeWalkSupport.h"
 #include "support/WorldQueries.h"
 #include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/DeluxeText.h"
 #include "screens/battle/BattleDetailBook.h"
 #include "screens/battle/BattleReport.h"
@@ -777,20 +778,27 @@ TEST_F(MenuWalk, TheSaveNameTypedTakesNoThirtySecondCharacter) {
 // keys as each one opens.
 class FileCommandWalk : public MenuWalk {
 protected:
-    // Each showing of the file dialog takes the next action (which pushes the player's
-    // input); notices are answered with "okay".
+    // Each time the file dialog waits for the player (when it is shown, and again when it
+    // stayed after the last input) the next action is taken, which pushes the player's
+    // input; past the actions the dialog is closed with Escape. Notices are answered by the
+    // reader.
     void AnswerFileDialogs(std::vector<std::function<void(CFileDialog&)>> actions) {
         fActions = std::move(actions);
         fReader = std::make_unique<NoticeReader>(*this, [this] {
+            CFileDialog* waiting = nullptr;
             for (TWindow* window : gWindowList) {
-                auto* dialog = dynamic_cast<CFileDialog*>(window);
-                if (!dialog || !dialog->IsPosed() || dialog == fAnswered) continue;
-                fAnswered = dialog;
-                if (fShowings < fActions.size()) fActions[fShowings](*dialog);
-                ++fShowings;
-                return true;
+                if (!window->IsPosed()) continue;
+                if (TView* okay = window->FindSubView(MakeId("okay")); okay && okay->IsShown()) return false;
+                if (auto* dialog = dynamic_cast<CFileDialog*>(window)) waiting = dialog;
             }
-            return false;
+            if (!waiting) return false;
+            if (fShowings < fActions.size()) {
+                fActions[fShowings](*waiting);
+            } else {
+                Press(plat::kVkEscape);
+            }
+            ++fShowings;
+            return true;
         });
     }
     void Type(const std::string& text) {
@@ -798,7 +806,6 @@ protected:
         Press(plat::kVkReturn);
     }
     void Command(char key) {
-        fAnswered = nullptr;
         Press(static_cast<plat::VirtualKey>(key), plat::kModControl);
         headless.drain();
     }
@@ -808,7 +815,6 @@ protected:
 
 private:
     std::vector<std::function<void(CFileDialog&)>> fActions;
-    CFileDialog* fAnswered = nullptr;
 };
 
 TEST_F(FileCommandWalk, CtrlSAsksANameOnceAndCtrlOOpensTheGameChosenOrLeavesTheGameForAFileRefused) {
@@ -893,6 +899,49 @@ TEST_F(FileCommandWalk, CtrlSAsksAgainOnceAnotherGameRuns) {
     EXPECT_EQ(fShowings, 2u);
     EXPECT_EQ(proposed, "") << "the first game's file is not proposed";
     EXPECT_EQ(app.GetDocument()->GetPathName(), "");
+}
+
+// The save-as command (the game menu's "Save...") asks every time, proposing the game's own
+// file; taking it asks before the file is replaced, and the game is written only on yes.
+TEST_F(FileCommandWalk, SaveAsAlwaysAsksAndReplacesTheFileOnlyOnceThePlayerSaidYes) {
+    ReachTheMap();
+    const std::string mine = plat::UserDataFolder() + "/mine.kvn";
+    std::string proposed;
+    AnswerFileDialogs({[&](CFileDialog&) { Type("mine"); },
+                       [&](CFileDialog& again) {
+                           again.Control<TEditText>(CFileDialog::kNameField)->GetEditText(proposed);
+                           Press(plat::kVkReturn);
+                       },
+                       [&](CFileDialog&) { Press(plat::kVkEscape); }, // it stayed, after the "no"
+                       [&](CFileDialog&) { Press(plat::kVkReturn); }});
+    Command('S');
+    ASSERT_EQ(fShowings, 1u);
+    ASSERT_TRUE(plat::FileExists(mine));
+    const auto saveAs = [&] {
+        plat::Loop().post(gMainFrame, kWmCommand, kIdFileSaveAs);
+        headless.drain();
+    };
+    const std::string question =
+        ExpandTextTemplate(GetGameString(kFileDialogTextList, kReplaceEntry), {"mine.kvn"});
+
+    // "No" to replacing: the file stays as it was, here no saved game at all.
+    { std::ofstream(mine) << "kept"; }
+    fReader->decline = true;
+    saveAs();
+    fReader->decline = false;
+    EXPECT_EQ(fShowings, 3u);
+    EXPECT_EQ(proposed, "mine.kvn");
+    EXPECT_EQ(fReader->texts, (std::vector<std::string>{question}));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(mine, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "kept");
+
+    // "Yes" ("okay"): the game is written over it.
+    saveAs();
+    EXPECT_EQ(fShowings, 4u);
+    EXPECT_EQ(fReader->texts, (std::vector<std::string>{question, question}));
+    ASSERT_TRUE(plat::ReadWholeFile(mine, bytes));
+    EXPECT_GT(bytes.size(), std::size_t{kSaveHeaderSize});
 }
 
 // The saved game named on the command line is opened once the game exists: the program

@@ -519,9 +519,6 @@ TEST_F(SdlWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusRepo
     app.ExitInstance();
 }
 
-// Turn 1's map, its "city" button, the textile mill clicked on the city screen, its right
-// arrow pressed twice in the mill's window: the order holds 2; the turn ended from the city
-// screen, the fabric is in the warehouse.
 // The file dialog while it is posed; null otherwise.
 CFileDialog* PosedFileDialog() {
     for (TWindow* window : gWindowList)
@@ -617,6 +614,9 @@ TEST_F(SdlWalk, CtrlSSavesUnderATypedNameAndCtrlOOpensTheGameByClicks) {
     platform->loop().killTimersOf(&player);
 }
 
+// Turn 1's map, its "city" button, the textile mill clicked on the city screen, its right
+// arrow pressed twice in the mill's window: the order holds 2; the turn ended from the city
+// screen, the fabric is in the warehouse.
 TEST_F(SdlWalk, TheCityScreensMillWindowTakesClicksInTheWindow) {
     plat::ScopedHosts hosts(platform->loop());
     CNorlaApp app;
