@@ -281,14 +281,30 @@ GWorldPtr TDiplomacyMapView::World() {
 }
 
 namespace {
-std::uint8_t* WorldPixel(GWorldPtr world, std::int32_t x, std::int32_t y) {
-    // (x, y) in map coordinates of the view.
-    x -= kDiplomacyMapRect.left;
+
+// The world's pixels of map row y (view coordinates), from the map's left edge; null
+// outside the map.
+std::uint8_t* WorldRow(GWorldPtr world, std::int32_t y) {
     y -= kDiplomacyMapRect.top;
-    if (x < 0 || y < 0 || x >= kDiplomacyMapWidth || y >= kDiplomacyMapHeight) return nullptr;
-    const Rect rows = WorldRowsRect(Rect{x, y, x + 1, y + 1}, world);
-    return world->portBits.baseAddr + rows.top * world->portBits.rowBytes + x;
+    if (y < 0 || y >= kDiplomacyMapHeight) return nullptr;
+    const Rect rows = WorldRowsRect(Rect{0, y, 1, y + 1}, world);
+    return world->portBits.baseAddr + rows.top * world->portBits.rowBytes;
 }
+
+constexpr std::int32_t kMapLeft = kDiplomacyMapRect.left;
+
+// The columns of the mask's row that lie on the map (view coordinates, right excluded).
+std::int32_t FirstMapColumn(const CountryMask& mask) { return std::max(mask.bounds.left, kDiplomacyMapRect.left); }
+std::int32_t EndMapColumn(const CountryMask& mask) { return std::min(mask.bounds.right, kDiplomacyMapRect.right); }
+
+// The mask's bits of row y (view coordinates), or null outside the mask.
+const std::uint8_t* MaskRow(const CountryMask& mask, std::int32_t y) {
+    if (y < mask.bounds.top || y >= mask.bounds.bottom) return nullptr;
+    return mask.bits.data() + static_cast<std::size_t>((y - mask.bounds.top) * mask.RowBytes());
+}
+
+bool MaskBit(const std::uint8_t* row, std::int32_t column) { return (row[column / 8] >> (column % 8)) & 1; }
+
 } // namespace
 
 void TDiplomacyMapView::OutlineCountry(std::int16_t country) {
@@ -296,22 +312,36 @@ void TDiplomacyMapView::OutlineCountry(std::int16_t country) {
     const CountryMask& mask = Mask(country);
     if (!world || mask.Empty()) return;
     const std::uint8_t outline = PaletteIndexOfCode(kOutlineCode);
-    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y)
-        for (std::int32_t x = mask.bounds.left; x < mask.bounds.right; ++x) {
-            if (!mask.Test(x, y)) continue;
-            if (mask.Test(x - 1, y) && mask.Test(x + 1, y) && mask.Test(x, y - 1) && mask.Test(x, y + 1)) continue;
-            if (std::uint8_t* pixel = WorldPixel(world, x, y)) *pixel = outline;
+    const std::int32_t width = mask.bounds.right - mask.bounds.left;
+    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y) {
+        std::uint8_t* pixels = WorldRow(world, y);
+        if (!pixels) continue;
+        const std::uint8_t* above = MaskRow(mask, y - 1);
+        const std::uint8_t* here = MaskRow(mask, y);
+        const std::uint8_t* below = MaskRow(mask, y + 1);
+        for (std::int32_t x = FirstMapColumn(mask); x < EndMapColumn(mask); ++x) {
+            const std::int32_t column = x - mask.bounds.left;
+            if (!MaskBit(here, column)) continue;
+            // A pixel inside, with all four neighbours inside too, is not on the outline.
+            if (column > 0 && MaskBit(here, column - 1) && column + 1 < width && MaskBit(here, column + 1) && above &&
+                MaskBit(above, column) && below && MaskBit(below, column))
+                continue;
+            pixels[x - kMapLeft] = outline;
         }
+    }
 }
 
 void TDiplomacyMapView::FillMaskColour(std::int16_t country, std::uint8_t index) {
     GWorldPtr world = World();
     const CountryMask& mask = Mask(country);
     if (!world || mask.Empty()) return;
-    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y)
-        for (std::int32_t x = mask.bounds.left; x < mask.bounds.right; ++x)
-            if (mask.Test(x, y))
-                if (std::uint8_t* pixel = WorldPixel(world, x, y)) *pixel = index;
+    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y) {
+        std::uint8_t* pixels = WorldRow(world, y);
+        if (!pixels) continue;
+        const std::uint8_t* bits = MaskRow(mask, y);
+        for (std::int32_t x = FirstMapColumn(mask); x < EndMapColumn(mask); ++x)
+            if (MaskBit(bits, x - mask.bounds.left)) pixels[x - kMapLeft] = index;
+    }
     OutlineCountry(country);
 }
 
@@ -320,15 +350,23 @@ void TDiplomacyMapView::FillCountry(std::int16_t country, std::int16_t picture) 
     const CountryMask& mask = Mask(country);
     if (!world || mask.Empty()) return;
     PicHandle handle = GetPicture(picture);
-    CDib* dib = handle && *handle ? (*handle)->dib : nullptr;
-    if (dib) {
-        for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y)
-            for (std::int32_t x = mask.bounds.left; x < mask.bounds.right; ++x) {
-                if (!mask.Test(x, y)) continue;
-                const std::uint8_t* source = dib->PixelAddress(x - mask.bounds.left, y - mask.bounds.top);
-                std::uint8_t* pixel = WorldPixel(world, x, y);
-                if (source && pixel) *pixel = *source;
+    const CDib* dib = handle && *handle ? (*handle)->dib : nullptr;
+    // The pattern's pixel (x - left, y - top) of its image fills each pixel of the mask.
+    const pixel::Surface pattern = dib ? dib->SourceSurface() : pixel::Surface{};
+    if (pattern.isValid()) {
+        const std::int32_t end = std::min(EndMapColumn(mask), mask.bounds.left + pattern.width());
+        for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y) {
+            std::uint8_t* pixels = WorldRow(world, y);
+            const std::int32_t row = y - mask.bounds.top;
+            if (!pixels || row >= pattern.height()) continue;
+            const std::uint8_t* bits = MaskRow(mask, y);
+            const std::uint8_t* source = pattern.imageRow(row);
+            const bool bytes = pattern.depth() == 8; // else a byte of eight pixels, as it lies
+            for (std::int32_t x = FirstMapColumn(mask); x < end; ++x) {
+                const std::int32_t column = x - mask.bounds.left;
+                if (MaskBit(bits, column)) pixels[x - kMapLeft] = source[bytes ? column : column / 8];
             }
+        }
     }
     if (handle) DisposePicture(handle);
     OutlineCountry(country);
@@ -368,14 +406,27 @@ void TDiplomacyMapView::CopyWorld(const Rect& area) {
 
 namespace {
 // The view's picture under the map, as the base of every colouring.
-void CopyBackground(GWorldPtr world, CDib* picture) {
-    for (std::int32_t y = 0; y < kDiplomacyMapHeight; ++y)
-        for (std::int32_t x = 0; x < kDiplomacyMapWidth; ++x) {
-            std::uint8_t* pixel = WorldPixel(world, x + kDiplomacyMapRect.left, y + kDiplomacyMapRect.top);
-            const std::uint8_t* source =
-                picture ? picture->PixelAddress(x + kDiplomacyMapRect.left, y + kDiplomacyMapRect.top) : nullptr;
-            if (pixel) *pixel = source ? *source : PaletteIndexOfCode(19);
+void CopyBackground(GWorldPtr world, const CDib* picture) {
+    const pixel::Surface source = picture ? picture->SourceSurface() : pixel::Surface{};
+    const std::uint8_t back = PaletteIndexOfCode(19);
+    const std::int32_t left = kDiplomacyMapRect.left;
+    // The picture's columns over the map; the rest, and rows past its foot, take the back colour.
+    const std::int32_t covered =
+        source.isValid() ? std::clamp<std::int32_t>(source.width() - left, 0, kDiplomacyMapWidth) : 0;
+    for (std::int32_t y = kDiplomacyMapRect.top; y < kDiplomacyMapRect.bottom; ++y) {
+        std::uint8_t* pixels = WorldRow(world, y);
+        std::int32_t done = 0;
+        if (covered > 0 && y < source.height()) {
+            const std::uint8_t* row = source.imageRow(y);
+            if (source.depth() == 8) {
+                std::copy(row + left, row + left + covered, pixels);
+            } else {
+                for (std::int32_t x = 0; x < covered; ++x) pixels[x] = row[(x + left) / 8];
+            }
+            done = covered;
         }
+        std::fill(pixels + done, pixels + kDiplomacyMapWidth, back);
+    }
 }
 } // namespace
 
