@@ -60,6 +60,9 @@ DECISIONS = {
     15102: (160, 28, 'button', 'GREAT POWER'),
     15103: (160, 28, 'pressed', 'GREAT POWER'),
     15104: (640, 480, 'opaque', 'HISTORY PAGE 3901'),
+    # The file dialog of the open and save commands: framed paper behind its list, name field
+    # and buttons.
+    4526: (420, 330, 'opaque', 'FILE DIALOG'),
 }
 # Wind pictures the code inventory lists at 3842-3845: the wind is drawn at 3990-3995.
 DROPPED_NUMBERS = set(range(3842, 3846))

@@ -10,7 +10,9 @@ std::string UpperCase(std::string_view text) {
 
 void CNorlaCommandLineInfo::Parse(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
-        const bool isFlag = !arg.empty() && (arg[0] == '-' || arg[0] == '/');
+        // A '/' that begins a path of folders ("/home/me/game.kvn") is the root folder.
+        const bool absolutePath = arg.size() > 1 && arg[0] == '/' && arg.find('/', 1) != std::string::npos;
+        const bool isFlag = !arg.empty() && (arg[0] == '-' || arg[0] == '/') && !absolutePath;
         ParseParam(isFlag ? std::string_view(arg).substr(1) : std::string_view(arg), isFlag);
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The program's command line.
 //
-// A parameter that begins with '-' or '/' is a flag; the rest of it (the flag text) is
-// matched without regard to case, and the first rule that applies is used:
+// A parameter that begins with '-' or '/' is a flag, unless it begins with '/' and holds
+// another '/' (an absolute path, "/home/me/game.kvn": a document name; a flag whose text
+// holds a '/' is given with '-'). The rest of a flag (the flag text) is matched without
+// regard to case, and the first rule that applies is used:
 //   "L!"              choose the language and end (the dialog is shown)
 //   "L"               show the language dialog even when a language is stored
 //   L<name>           the language <name>, in the case it was typed

@@ -103,6 +103,7 @@ void CMainFrame::onMessage(std::uint32_t message, std::uintptr_t wParam, std::in
         switch (message) {
         case kWmCommand: OnCommand(wParam); break;
         case kPhaseStepMessage: fApp.RunPhaseStep(); break;
+        case kOpenNamedDocumentMessage: fApp.OpenNamedDocument(); break;
         case kShowScreenRequest:
             if (IViewMgr* view = Services().viewMgr)
                 view->ShowScreen(static_cast<std::int16_t>(static_cast<std::intptr_t>(wParam)), LocalPower());

@@ -7,6 +7,8 @@
 //                                     document's and the application's (CNorlaApp::OnCommand)
 //   kShowScreenRequest 0x2420         the view manager shows screen wParam (sign-extended)
 //                                     for the local power
+//   kOpenNamedDocumentMessage 0x465   the saved game named on the command line is opened
+//                                     (CNorlaApp::OpenNamedDocument)
 //   kWmClose                          the program ends
 // A failure (TFailure) raised while the frame handles a message and caught by no step on
 // the way ends the program: after the failure's box its text goes to standard error and
@@ -29,6 +31,7 @@ class CNorlaApp;
 class CNorlaDocument;
 
 inline constexpr std::uint32_t kPhaseStepMessage = 0x464;
+inline constexpr std::uint32_t kOpenNamedDocumentMessage = 0x465;
 // The exit code of a program ended by a failure.
 inline constexpr int kFailureExitCode = 3;
 

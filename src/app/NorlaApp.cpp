@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <strings.h>
+#include <utility>
 
 #include "ai/AutoGreatPower.h"
 #include "app/Accelerators.h"
@@ -225,15 +226,17 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     UseResourceStrings();
     plat::DebugLogStage("string and picture packs open");
 
-    // The command line once more, for the splash and the title; the language and the
-    // display flags were taken already. A document named on it is not opened: the game's
-    // managers do not exist yet.
+    // The command line once more, for the splash, the title and the saved game named on it;
+    // the language and the display flags were taken already. The game is a new document
+    // for now: the managers that could hold a saved game do not exist yet, so the named one
+    // is opened once they do.
     std::string scratch;
     CNorlaCommandLineInfo info;
     info.fLanguageOut = &scratch;
     info.Parse(args);
     CSplashWnd::EnableSplashScreen(info.fShowSplash);
     fWindowTitle = info.fWindowTitle;
+    fNamedDocument = info.fFileName;
     fDocument = std::make_unique<CNorlaDocument>(*this);
     fDocument->OnNewDocument();
     fMainFrame = std::make_unique<CMainFrame>(*this, *fDocument);
@@ -259,7 +262,11 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
     if (!OpenDataLibrary()) return false;
     LookAtSoundPack();
     if (!fWindowTitle.empty()) plat::Current().display().setTitle(fWindowTitle);
-    PostPhaseStep();
+    if (fNamedDocument.empty()) {
+        PostPhaseStep();
+    } else {
+        plat::Loop().post(fMainFrame.get(), kOpenNamedDocumentMessage);
+    }
     plat::DebugLogStage("managers started, first phase step posted");
     return true;
 }
@@ -449,6 +456,14 @@ void CNorlaApp::RunPhaseStep() {
 }
 
 void CNorlaApp::PostPhaseStep() { ::PostPhaseStep(); }
+
+void CNorlaApp::OpenNamedDocument() {
+    const std::string path = std::exchange(fNamedDocument, std::string());
+    if (path.empty()) return;
+    // A game loaded goes on by the step it posted; a refused file leaves the new game, whose
+    // first step shows the title screen.
+    if (!fDocument || !fDocument->OnOpenDocument(path)) PostPhaseStep();
+}
 
 void CNorlaApp::RestoreWaitCursorInPhase() {
     if (fInPhaseStep) RestoreWaitCursor();

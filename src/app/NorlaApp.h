@@ -18,12 +18,14 @@
 //  7. the fonts (the drawing layer finds the program's own in the game data folder);
 //  8. the splash window is enabled unless "nologo" was given;
 //  9. the document (with the view factory), the main frame (with the splash window and the
-//     palette) and the game view; a document named on the command line is not opened;
+//     palette) and the game view; a saved game named on the command line waits until the
+//     game's managers exist (step 12);
 // 10. the game application object and its managers, with the placeholder view manager
 //     while the real one is missing; the asset service; the name generator's seed;
 // 11. the sound player; the display manager's main window becomes the game view's root;
 //     the data library is opened and the sound pack looked at;
-// 12. the title given with /T; the first phase step is posted.
+// 12. the title given with /T; the first phase step is posted, or, when a saved game was
+//     named on the command line, its opening (OpenNamedDocument).
 //
 // Every pack is read from the game data folder (plat::GameDataFolder). The program cannot
 // run without its own pack, a language library, or the string, picture and data packs the
@@ -129,6 +131,11 @@ public:
     void RunPhaseStep();
     // Posts command 100 to the main window.
     void PostPhaseStep();
+    // Opens the saved game named on the command line (once), as the document's open does:
+    // the loaded game goes on. A file that is not a saved game the program can load is
+    // refused with the load screen's message, and the first phase step (the title screen)
+    // follows.
+    void OpenNamedDocument();
     bool IsInPhaseStep() const { return fInPhaseStep; }
     // While a phase step runs, shows the wait cursor again.
     void RestoreWaitCursorInPhase();
@@ -210,6 +217,8 @@ private:
     std::string fStringLibraryName;
     std::string fSoundLibraryName;
     std::string fWindowTitle;
+    // The saved game named on the command line, until it is opened.
+    std::string fNamedDocument;
     std::unique_ptr<plat::Settings> fSettings;
     std::unique_ptr<CProgramResources> fResources;
     std::unique_ptr<CNorlaDocument> fDocument;

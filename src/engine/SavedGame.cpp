@@ -391,7 +391,9 @@ bool SaveGameFile(const std::string& path) {
 
 bool LoadGameFile(const std::string& path) {
     plat::File file;
-    if (path.empty() || !file.open(path, plat::File::Mode::Read)) {
+    // A file too short for the header is no saved game: refused before a read runs off its
+    // end.
+    if (path.empty() || !file.open(path, plat::File::Mode::Read) || file.length() < kSaveHeaderSize) {
         gRestoringGame = false;
         ShowLoadMessage(kNotThisKindMessage);
         return false;

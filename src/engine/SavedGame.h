@@ -92,7 +92,8 @@ std::string SlotFileName(int slot, std::string_view prefix);
 // not be written.
 bool SaveGameFile(const std::string& path);
 // Loads the saved game at `path` (as a document open does); true when it replaced the
-// running game.
+// running game. A file that cannot be opened, or is shorter than the header, is refused
+// as not a saved game of this kind (message 7).
 bool LoadGameFile(const std::string& path);
 // The same with the slot's file; saving makes the user data folder first when it is missing.
 bool SaveGameToSlot(int slot, std::string_view prefix = kSlotPrefix);

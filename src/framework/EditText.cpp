@@ -101,14 +101,14 @@ std::string TEditText::CurrentText() {
 void TEditText::Draw(const Rect& area) {
     EnsureEditControl();
     if (fOpaque) {
-        const WidgetColours c = GetWidgetColours();
-        TWidgetPainter(this).Fill(Rect{0, 0, fSize.h, fSize.v}, IsEnabled() ? c.light : c.face);
+        const TWidgetPainter painter(this);
+        painter.Fill(Rect{0, 0, fSize.h, fSize.v}, IsEnabled() ? painter.Colours().light : painter.Colours().face);
     }
     if (!fWidget) {
         TStaticText::Draw(area);
         return;
     }
-    if (const CDC* dc = GetCurrentDC()) fWidget->Paint(*dc);
+    if (const CDC* dc = GetCurrentDC()) fWidget->Paint(*dc, WidgetColoursOf(this));
 }
 
 void TEditText::SetEnabled(bool enabled) {

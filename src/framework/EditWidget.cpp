@@ -17,10 +17,6 @@ constexpr std::int32_t kBorder = 1;
 constexpr std::int32_t kMargin = 1;
 
 // Colours (palette indexes, or RGB values drawn in the nearest index).
-constexpr std::uint8_t kBlack = pixel::kBlackIndex;
-constexpr std::uint8_t kWhite = pixel::kWhiteIndex;
-constexpr std::uint32_t kGreyText = 0x00808080;
-constexpr std::uint32_t kHighlight = 0x00800000; // dark blue
 
 std::size_t Clamp(std::int32_t offset, std::size_t size) {
     if (offset < 0) return 0;
@@ -69,6 +65,21 @@ std::string Latin1FromUtf8(std::string_view utf8) {
         i += length;
         const bool printable = (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF);
         if (printable) out.push_back(static_cast<char>(code));
+    }
+    return out;
+}
+
+std::string Utf8FromLatin1(std::string_view latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (const char c : latin1) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x80) {
+            out.push_back(c);
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
     }
     return out;
 }
@@ -331,6 +342,7 @@ bool CEditWidget::HandleKeyDown(plat::VirtualKey key, std::uint16_t mods) {
         break;
     case plat::kVkUp:
     case plat::kVkDown: {
+        if (!fOptions.multiLine) return false; // no other line: the window's
         const std::vector<pixel::TextLine> lines = Lines();
         const std::size_t line = LineOf(lines, fCaret);
         const bool up = key == plat::kVkUp;
@@ -389,11 +401,11 @@ void CEditWidget::MouseDrag(Point point) {
 
 // --- drawing -----------------------------------------------------------------------------
 
-void CEditWidget::Paint(const CDC& dc) const {
+void CEditWidget::Paint(const CDC& dc, const WidgetColours& colours) const {
     if (!fShown) return;
     CDC context(dc);
     context.IntersectClipRect(fFrame);
-    context.FrameRect(fFrame, kBlack);
+    context.FrameRect(fFrame, colours.dark);
 
     CDC inside(context);
     inside.IntersectClipRect(Rect{fFrame.left + kBorder, fFrame.top + kBorder, fFrame.right - kBorder,
@@ -401,7 +413,7 @@ void CEditWidget::Paint(const CDC& dc) const {
     const pixel::Font& font = Font();
     const std::vector<pixel::TextLine> lines = Lines();
     const Rect box = TextBox();
-    const std::uint8_t ink = fEnabled ? kBlack : ColorIndex(kGreyText);
+    const std::uint8_t ink = fEnabled ? colours.dark : colours.shadow;
     const bool focused = HasFocus();
     const std::size_t selStart = SelectionStart();
     const std::size_t selEnd = SelectionEnd();
@@ -418,8 +430,8 @@ void CEditWidget::Paint(const CDC& dc) const {
         if (a >= b) continue;
         const std::int32_t x0 = left + font.textWidth(text.substr(l.start, a - l.start));
         const std::int32_t x1 = x0 + font.textWidth(text.substr(a, b - a));
-        inside.FillRect(Rect{x0, y, x1, y + font.height()}, ColorIndex(kHighlight));
-        inside.DrawRun(font, x0, y + font.ascent(), text.substr(a, b - a), kWhite);
+        inside.FillRect(Rect{x0, y, x1, y + font.height()}, colours.highlight);
+        inside.DrawRun(font, x0, y + font.ascent(), text.substr(a, b - a), colours.highlightText);
     }
-    if (focused && fEnabled) inside.FillRect(CaretRect(), kBlack);
+    if (focused && fEnabled) inside.FillRect(CaretRect(), colours.dark);
 }

@@ -14,7 +14,9 @@
 // Drawing. The field calls Paint while its tree is drawn: the widget draws no background
 // (the views behind the field show through), then its border, its text in the font of its
 // text style, the selection (only while it has the focus) and the caret (a one-pixel bar,
-// while it has the focus). A disabled widget shows its text in grey.
+// while it has the focus), in the widget colours the field gives (framework/WidgetPainter.h:
+// border, text and caret dark, the selection highlighted). A disabled widget shows its
+// text in the shadow colour.
 //
 // Text. The text is 8-bit, in the code page of the game's strings (Latin-1). Typed text
 // arrives as UTF-8 (plat::InputKind::Text); characters outside Latin-1 and control
@@ -22,10 +24,12 @@
 // than the limit (what does not fit is left out); SetText sets the whole text whatever
 // its length.
 //
-// Keys (while it has the focus, is shown and enabled): Left, Right, Up, Down, Home and End
-// move the caret (with Shift they extend the selection; Ctrl+Home and Ctrl+End go to the
-// start and end of the text); Backspace and Delete remove the selection or one character;
-// Return starts a new line in a multi-line widget. Other keys are left to the host.
+// Keys (while it has the focus, is shown and enabled): Left, Right, Home and End move the
+// caret, and so do Up and Down in a multi-line widget (with Shift they extend the
+// selection; Ctrl+Home and Ctrl+End go to the start and end of the text); Backspace and
+// Delete remove the selection or one character; Return starts a new line in a multi-line
+// widget. Other keys (Up, Down and Return of a single-line widget among them) are left to
+// the host.
 //
 // Focus. At most one widget has the keyboard focus. The hosts give key and text events to
 // RouteInputToEditWidget first; it hands them to the focused widget when it lives in that
@@ -37,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/WidgetPainter.h"
 #include "gfx/QDTypes.h"
 #include "port/pixel/Font.h"
 #include "port/plat/Input.h"
@@ -130,7 +135,7 @@ public:
 
     // --- drawing and geometry (host client coordinates) --------------------------------
     // Draws the widget into the context (see the top of this file); nothing while hidden.
-    void Paint(const CDC& dc) const;
+    void Paint(const CDC& dc, const WidgetColours& colours) const;
     // The rectangle the text is laid out in: the frame less the border and a margin.
     Rect TextBox() const;
     // Where the caret stands: one pixel wide, a line high (whether or not it is in view).
@@ -180,3 +185,5 @@ bool RouteInputToEditWidget(const CHostWindow* host, const plat::InputEvent& eve
 // The text in the 8-bit code page: characters outside Latin-1 and control characters are
 // left out, as are bytes that do not form UTF-8.
 std::string Latin1FromUtf8(std::string_view utf8);
+// The 8-bit text (Latin-1) as UTF-8.
+std::string Utf8FromLatin1(std::string_view latin1);

@@ -8,7 +8,7 @@
 void TGroupBox::Draw(const Rect&) {
     TWidgetPainter p(this);
     if (!p.Ready()) return;
-    const WidgetColours c = GetWidgetColours();
+    const WidgetColours& c = p.Colours();
     const std::int32_t top = p.Font().height() / 2;
     p.Frame(Rect{0, top, fSize.h - 1, fSize.v - 1}, c.shadow);
     p.Frame(Rect{1, top + 1, fSize.h, fSize.v}, c.light);

@@ -164,7 +164,7 @@ void TListBox::ScrollIntoView(std::int32_t index) {
 void TListBox::Draw(const Rect&) {
     TWidgetPainter p(this);
     if (!p.Ready()) return;
-    const WidgetColours c = GetWidgetColours();
+    const WidgetColours& c = p.Colours();
     const Rect all{0, 0, fSize.h, fSize.v};
     p.Fill(all, c.light);
     p.Frame(all, c.shadow);

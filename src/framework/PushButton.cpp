@@ -18,7 +18,7 @@ bool TPushButton::IsDefault() {
 void TPushButton::Draw(const Rect&) {
     TWidgetPainter p(this);
     if (!p.Ready()) return;
-    const WidgetColours c = GetWidgetColours();
+    const WidgetColours& c = p.Colours();
     const Rect all{0, 0, fSize.h, fSize.v};
     p.Fill(all, c.face);
     Rect edge = all;

@@ -44,7 +44,7 @@ std::int32_t TSlider::PositionAt(std::int32_t h) const {
 void TSlider::Draw(const Rect&) {
     TWidgetPainter p(this);
     if (!p.Ready()) return;
-    const WidgetColours c = GetWidgetColours();
+    const WidgetColours& c = p.Colours();
     const std::int32_t thumbHeight = std::max(8, fSize.v - 8);
     const std::int32_t centreV = 2 + thumbHeight / 2;
     p.Sunken(Rect{kSliderMargin - 2, centreV - 2, fSize.h - kSliderMargin + 2, centreV + 2});

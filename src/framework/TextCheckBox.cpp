@@ -17,7 +17,7 @@ TTextCheckBox::TTextCheckBox(std::string text) : fText(std::move(text)) {
 void TTextCheckBox::Draw(const Rect&) {
     TWidgetPainter p(this);
     if (!p.Ready()) return;
-    const WidgetColours c = GetWidgetColours();
+    const WidgetColours& c = p.Colours();
     const std::int32_t textLeft = kBoxSize + 4;
     const std::int32_t lines =
         static_cast<std::int32_t>(pixel::LayoutText(p.Font(), fText, fSize.h - textLeft, pixel::kTextWordBreak).size());

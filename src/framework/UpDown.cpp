@@ -26,7 +26,7 @@ void TUpDown::Step(std::int32_t delta) {
 void TUpDown::Draw(const Rect&) {
     TWidgetPainter p(this);
     if (!p.Ready()) return;
-    const WidgetColours c = GetWidgetColours();
+    const WidgetColours& c = p.Colours();
     const std::int32_t middle = fSize.v / 2;
     auto half = [&](const Rect& rect, bool pressed, bool up) {
         p.Fill(rect, c.face);

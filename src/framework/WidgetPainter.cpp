@@ -30,7 +30,13 @@ WidgetColours GetWidgetColours() {
     return c;
 }
 
-TWidgetPainter::TWidgetPainter(TView* view) : fDC(GetCurrentDC()) {
+WidgetColours WidgetColoursOf(const TView* view) {
+    for (const TView* v = view; v; v = v->GetSuperView())
+        if (const auto* source = dynamic_cast<const TWidgetLookSource*>(v)) return source->WidgetLook();
+    return GetWidgetColours();
+}
+
+TWidgetPainter::TWidgetPainter(TView* view) : fDC(GetCurrentDC()), fColours(WidgetColoursOf(view)) {
     if (view) view->GetGlobalOrigin(fOrigin);
 }
 
@@ -60,13 +66,13 @@ void TWidgetPainter::Edges(const Rect& r, std::uint8_t topLeft, std::uint8_t bot
 }
 
 void TWidgetPainter::Raised(const Rect& r) const {
-    const WidgetColours c = GetWidgetColours();
+    const WidgetColours& c = fColours;
     Edges(r, c.light, c.dark);
     Edges(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, c.face, c.shadow);
 }
 
 void TWidgetPainter::Sunken(const Rect& r) const {
-    const WidgetColours c = GetWidgetColours();
+    const WidgetColours& c = fColours;
     Edges(r, c.shadow, c.light);
     Edges(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, c.dark, c.face);
 }

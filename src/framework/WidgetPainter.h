@@ -3,6 +3,10 @@
 // sliders, list boxes, up-down arrows, opaque edit fields): their text style, their
 // colours, and a painter that draws in a view's own coordinates into the context of the
 // drawing in progress.
+//
+// The colours are the standard ones (GetWidgetColours) unless a view that holds the widget
+// (its window, say) is a TWidgetLookSource: then the nearest such view gives them, so a
+// window of the game's own look shows the same widgets in its colours.
 
 #include <cstdint>
 #include <string_view>
@@ -29,7 +33,18 @@ struct WidgetColours {
     std::uint8_t highlightText;
     std::uint8_t red;
 };
+// The standard colours: light grey faces, white fields, dark blue selections.
 WidgetColours GetWidgetColours();
+
+// A view whose widgets (the views inside it) take its colours.
+class TWidgetLookSource {
+public:
+    virtual ~TWidgetLookSource() = default;
+    virtual WidgetColours WidgetLook() const = 0;
+};
+// The colours of the widget: those of the nearest look source among the view and the views
+// that hold it, else the standard ones (also for null).
+WidgetColours WidgetColoursOf(const TView* view);
 
 // Drawing of a view in its own coordinates into the context of the drawing in progress.
 class TWidgetPainter {
@@ -37,6 +52,8 @@ public:
     explicit TWidgetPainter(TView* view);
     // False when there is no context (nothing is drawn then).
     bool Ready() const { return fDC != nullptr; }
+    // The view's colours (WidgetColoursOf).
+    const WidgetColours& Colours() const { return fColours; }
     // The font of WidgetTextStyle.
     const pixel::Font& Font() const;
     void Fill(const Rect& local, std::uint8_t index) const;
@@ -45,7 +62,7 @@ public:
     // The top and left edges of the rectangle in one colour, the bottom and right ones in
     // another, one pixel wide.
     void Edges(const Rect& local, std::uint8_t topLeft, std::uint8_t bottomRight) const;
-    // A raised edge (white top-left, grey and black bottom-right), or a sunken one; two
+    // A raised edge (light top-left, shadow and dark bottom-right), or a sunken one; two
     // pixels wide, the inner ones in the face colour where no shade falls.
     void Raised(const Rect& local) const;
     void Sunken(const Rect& local) const;
@@ -67,4 +84,5 @@ private:
 
     const CDC* fDC;
     Point fOrigin;
+    WidgetColours fColours;
 };

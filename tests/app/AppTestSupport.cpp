@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/GameView.h"
+#include "framework/StaticText.h"
+#include "framework/Window.h"
 #include "services/Services.h"
 #include "gfx/Pack.h"
 #include "pack/PackWriter.h"
@@ -198,3 +200,26 @@ TView* TestProgram::Root() const {
     CIncludeView* view = GetGameView();
     return view ? view->GetRootView() : nullptr;
 }
+
+NoticeReader::NoticeReader(TestProgram& program, std::function<bool()> also) : fProgram(program) {
+    program.headless.backend().setPlayer([this, also] {
+        if (also && also()) return;
+        for (TWindow* window : gWindowList) {
+            TView* okay = window->IsPosed() ? window->FindSubView(MakeId("okay")) : nullptr;
+            if (!okay || !okay->IsShown()) continue;
+            std::string text;
+            if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("info")))) info->GetText(text);
+            texts.push_back(text);
+            TView* cancel = window->FindSubView(MakeId("cncl"));
+            TView* answer = decline && cancel && cancel->IsShown() ? cancel : okay;
+            Point middle{static_cast<std::int16_t>(answer->GetSize().h / 2), static_cast<std::int16_t>(answer->GetSize().v / 2)};
+            answer->LocalToGlobal(middle);
+            const Point at = window->GetLocation();
+            for (const plat::InputKind kind : {plat::InputKind::MouseDown, plat::InputKind::MouseUp})
+                fProgram.headless.backend().pushInput(plat::InputEvent::Mouse(kind, at.h + middle.h, at.v + middle.v));
+            return;
+        }
+    });
+}
+
+NoticeReader::~NoticeReader() { fProgram.headless.backend().setPlayer({}); }

@@ -159,3 +159,21 @@ private:
 };
 
 class AppTest : public ::testing::Test, public TestProgram {};
+
+// While it lasts, the program's player answers every notice posed (a window with a shown
+// "okay") with its "okay" (a question, whose "cncl" is shown, with that while `decline` is
+// set), and keeps the notice's text ("info"); `also` is asked first each time the program
+// waits, and stops the answer when it answers true.
+class NoticeReader {
+public:
+    explicit NoticeReader(TestProgram& program, std::function<bool()> also = {});
+    ~NoticeReader();
+    NoticeReader(const NoticeReader&) = delete;
+    NoticeReader& operator=(const NoticeReader&) = delete;
+
+    std::vector<std::string> texts;
+    bool decline = false;
+
+private:
+    TestProgram& fProgram;
+};

@@ -27,6 +27,8 @@ TEST(CommandLine, FlagsAreMatchedInOrderWithTheFirstRuleThatApplies) {
         {{"/Tmy game"}, false, false, false, false, "stored", "MY GAME"},
         {{"/T"}, false, false, false, false, "stored", ""},
         {{"L", "R", "slot0.kvn"}, false, false, false, false, "stored", ""}, // not flags
+        {{"/Rome/game.kvn"}, false, false, false, false, "stored", ""},      // a path, not /R
+        {{"-Tthis/that"}, false, false, false, false, "stored", "THIS/THAT"},
     };
     for (const Case& c : cases) {
         std::string language = "stored";
@@ -53,6 +55,12 @@ TEST(CommandLine, TheStandardParserTakesNologoAndADocumentName) {
     plain.Parse({"/T", "/S"});
     EXPECT_TRUE(plain.fShowSplash);
     EXPECT_EQ(plain.fFileName, "");
+
+    // An absolute path begins with the root folder's '/', which is no flag.
+    CNorlaCommandLineInfo absolute;
+    absolute.Parse({"/home/me/my game.kvn", "/S"});
+    EXPECT_EQ(absolute.fFileName, "/home/me/my game.kvn");
+    EXPECT_TRUE(absolute.fNoResolutionSwitch);
 }
 
 TEST(Accelerators, KeysWithTheirModifiersBecomeCommandsAndTheFirstEntryOfAKeyWins) {

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,6 +19,8 @@
 #include "support/OceanWalkSupport.h"
 #include "support/paths/TestPaths.h"
 #include "app/Accelerators.h"
+#include "app/NorlaDocument.h"
+#include "app/dialogs/FileDialog.h"
 #include "app/Screenshot.h"
 #include "app/GameView.h"
 #include "app/MainFrame.h"
@@ -48,6 +53,7 @@
 #include "support/TradeWalkSupport.h"
 #include "support/WorldQueries.h"
 #include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/DeluxeText.h"
 #include "screens/battle/BattleDetailBook.h"
 #include "screens/battle/BattleReport.h"
@@ -766,6 +772,202 @@ TEST_F(MenuWalk, TheSaveNameTypedTakesNoThirtySecondCharacter) {
     const auto header = ReadSaveSlotHeader(SlotFileName(0, kSlotPrefix));
     ASSERT_TRUE(header.has_value());
     EXPECT_EQ(header->name, name);
+}
+
+// Ctrl+S and Ctrl+O as a player uses them from turn 1's map, the file dialog answered by
+// keys as each one opens.
+class FileCommandWalk : public MenuWalk {
+protected:
+    // Each time the file dialog waits for the player (when it is shown, and again when it
+    // stayed after the last input) the next action is taken, which pushes the player's
+    // input; past the actions the dialog is closed with Escape. Notices are answered by the
+    // reader.
+    void AnswerFileDialogs(std::vector<std::function<void(CFileDialog&)>> actions) {
+        fActions = std::move(actions);
+        fReader = std::make_unique<NoticeReader>(*this, [this] {
+            CFileDialog* waiting = nullptr;
+            for (TWindow* window : gWindowList) {
+                if (!window->IsPosed()) continue;
+                if (TView* okay = window->FindSubView(MakeId("okay")); okay && okay->IsShown()) return false;
+                if (auto* dialog = dynamic_cast<CFileDialog*>(window)) waiting = dialog;
+            }
+            if (!waiting) return false;
+            if (fShowings < fActions.size()) {
+                fActions[fShowings](*waiting);
+            } else {
+                Press(plat::kVkEscape);
+            }
+            ++fShowings;
+            return true;
+        });
+    }
+    void Type(const std::string& text) {
+        Push(InputEvent::TextTyped(text));
+        Press(plat::kVkReturn);
+    }
+    void Command(char key) {
+        Press(static_cast<plat::VirtualKey>(key), plat::kModControl);
+        headless.drain();
+    }
+
+    std::size_t fShowings = 0;
+    std::unique_ptr<NoticeReader> fReader;
+
+private:
+    std::vector<std::function<void(CFileDialog&)>> fActions;
+};
+
+TEST_F(FileCommandWalk, CtrlSAsksANameOnceAndCtrlOOpensTheGameChosenOrLeavesTheGameForAFileRefused) {
+    StartRunning({"/nologo"});
+    // The title: no game to save yet (a dialog would be shown the door).
+    int titleDialogs = 0;
+    headless.backend().setPlayer([&] {
+        for (TWindow* window : gWindowList)
+            if (dynamic_cast<CFileDialog*>(window) && window->IsPosed()) {
+                ++titleDialogs;
+                Press(plat::kVkEscape);
+            }
+    });
+    Command('S');
+    headless.backend().setPlayer({});
+    EXPECT_EQ(titleDialogs, 0);
+    EXPECT_EQ(Screen(), kScreenTitle);
+    BeginNewGame();
+    Click(kNewspaperEndButton.h, kNewspaperEndButton.v);
+    headless.drain();
+    ASSERT_EQ(Screen(), kScreenMap);
+    const std::string folder = plat::UserDataFolder();
+    const std::string mine = folder + "/my game.kvn";
+    std::vector<std::string> listed;
+    AnswerFileDialogs({
+        [&](CFileDialog& save) {
+            EXPECT_TRUE(save.IsForSaving());
+            EXPECT_EQ(save.Folder(), folder) << "the load and save screen's folder";
+            Type("my game");
+        },
+        [&](CFileDialog& open) {
+            EXPECT_FALSE(open.IsForSaving());
+            listed = open.ListedTexts();
+            Type("junk");
+        },
+        [&](CFileDialog&) { Type("my game"); },
+    });
+    // The first Ctrl+S asks for the name; the next saves there at once.
+    Command('S');
+    EXPECT_EQ(fShowings, 1u);
+    ASSERT_TRUE(plat::FileExists(mine));
+    EXPECT_EQ(app.GetDocument()->GetPathName(), mine);
+    ASSERT_TRUE(plat::RemoveFile(mine));
+    Command('S');
+    EXPECT_EQ(fShowings, 1u) << "no dialog the second time";
+    EXPECT_TRUE(plat::FileExists(mine));
+    EXPECT_FALSE(plat::FileExists(mine + ".tmp"));
+
+    // A file the load refuses: the message, and the game goes on as it was.
+    { std::ofstream(folder + "/junk.kvn") << "no saved game"; }
+    const std::uint32_t serial = gSimMgr->GameSerial();
+    Command('O');
+    EXPECT_EQ(fShowings, 2u);
+    EXPECT_EQ(listed, (std::vector<std::string>{GetGameString(kFileDialogTextList, kUpEntry), "junk.kvn", "my game.kvn"}));
+    EXPECT_EQ(fReader->texts, (std::vector<std::string>{GetGameString(kLoadMessageList, kNotThisKindMessage)}));
+    EXPECT_EQ(gSimMgr->GameSerial(), serial);
+    EXPECT_EQ(Screen(), kScreenMap);
+
+    // The saved game chosen replaces the running one, on its map.
+    Command('O');
+    EXPECT_EQ(fShowings, 3u);
+    EXPECT_NE(gSimMgr->GameSerial(), serial);
+    EXPECT_EQ(Screen(), kScreenMap);
+    EXPECT_EQ(app.GetDocument()->GetPathName(), mine);
+}
+
+// A game other than the one the file holds (one loaded from a slot, here) is not saved over
+// that file without asking.
+TEST_F(FileCommandWalk, CtrlSAsksAgainOnceAnotherGameRuns) {
+    ReachTheMap();
+    std::string proposed = "not asked";
+    AnswerFileDialogs({[&](CFileDialog&) { Type("first"); },
+                       [&](CFileDialog& again) {
+                           again.Control<TEditText>(CFileDialog::kNameField)->GetEditText(proposed);
+                           Press(plat::kVkEscape);
+                       }});
+    Command('S');
+    ASSERT_TRUE(SaveGameToSlot(0));
+    ASSERT_TRUE(LoadGameFromSlot(0));
+    headless.drain();
+    Command('S');
+    EXPECT_EQ(fShowings, 2u);
+    EXPECT_EQ(proposed, "") << "the first game's file is not proposed";
+    EXPECT_EQ(app.GetDocument()->GetPathName(), "");
+}
+
+// The save-as command (the game menu's "Save...") asks every time, proposing the game's own
+// file; taking it asks before the file is replaced, and the game is written only on yes.
+TEST_F(FileCommandWalk, SaveAsAlwaysAsksAndReplacesTheFileOnlyOnceThePlayerSaidYes) {
+    ReachTheMap();
+    const std::string mine = plat::UserDataFolder() + "/mine.kvn";
+    std::string proposed;
+    AnswerFileDialogs({[&](CFileDialog&) { Type("mine"); },
+                       [&](CFileDialog& again) {
+                           again.Control<TEditText>(CFileDialog::kNameField)->GetEditText(proposed);
+                           Press(plat::kVkReturn);
+                       },
+                       [&](CFileDialog&) { Press(plat::kVkEscape); }, // it stayed, after the "no"
+                       [&](CFileDialog&) { Press(plat::kVkReturn); }});
+    Command('S');
+    ASSERT_EQ(fShowings, 1u);
+    ASSERT_TRUE(plat::FileExists(mine));
+    const auto saveAs = [&] {
+        plat::Loop().post(gMainFrame, kWmCommand, kIdFileSaveAs);
+        headless.drain();
+    };
+    const std::string question =
+        ExpandTextTemplate(GetGameString(kFileDialogTextList, kReplaceEntry), {"mine.kvn"});
+
+    // "No" to replacing: the file stays as it was, here no saved game at all.
+    { std::ofstream(mine) << "kept"; }
+    fReader->decline = true;
+    saveAs();
+    fReader->decline = false;
+    EXPECT_EQ(fShowings, 3u);
+    EXPECT_EQ(proposed, "mine.kvn");
+    EXPECT_EQ(fReader->texts, (std::vector<std::string>{question}));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(mine, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "kept");
+
+    // "Yes" ("okay"): the game is written over it.
+    saveAs();
+    EXPECT_EQ(fShowings, 4u);
+    EXPECT_EQ(fReader->texts, (std::vector<std::string>{question, question}));
+    ASSERT_TRUE(plat::ReadWholeFile(mine, bytes));
+    EXPECT_GT(bytes.size(), std::size_t{kSaveHeaderSize});
+}
+
+// The saved game named on the command line is opened once the game exists: the program
+// starts on its map, and Ctrl+S saves it back there.
+TEST_F(MenuWalk, ASavedGameNamedOnTheCommandLineOpensOnItsMap) {
+    ReachTheMap();
+    const std::string saved = saves.File("from the shell.kvn");
+    gSaveGameName = "Shell";
+    ASSERT_TRUE(SaveGameFile(saved));
+    Stop();
+    gSaveGameName.clear();
+
+    TestProgram again;
+    again.AddLanguage({});
+    again.Store("ENGLISH", 0);
+    NoticeReader notices(again);
+    ASSERT_TRUE(again.Start({"/nologo", saved}));
+    again.headless.drain();
+    EXPECT_TRUE(notices.texts.empty());
+    EXPECT_EQ(gSaveGameName, "Shell");
+    ASSERT_NE(Services().viewMgr, nullptr);
+    EXPECT_EQ(Services().viewMgr->CurrentScreen(), kScreenMap);
+    const std::vector<std::int16_t> shown = again.ScreensShown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::int16_t{kScreenTitle}), 0) << "no title screen first";
+    EXPECT_EQ(again.app.GetDocument()->GetPathName(), saved);
+    again.Stop();
 }
 
 TEST_F(MenuWalk, EveryStatusTabAnswersAClickAndTheToolBarGoesBackToTheMap) {

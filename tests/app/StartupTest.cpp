@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <optional>
 #include <string>
@@ -15,10 +16,12 @@
 #include "app/MainFrame.h"
 #include "app/ProgramResources.h"
 #include "gfx/QuickDraw.h"
+#include "app/NorlaDocument.h"
 #include "app/Splash.h"
 #include "services/Preferences.h"
 #include "engine/SavedGame.h"
 #include "engine/SimMgr.h"
+#include "services/StringSource.h"
 #include "gfx/ResourceMgr.h"
 #include "host/DisplayMgr.h"
 #include "port/plat/File.h"
@@ -436,31 +439,26 @@ TEST_F(StartUp, TheTitleGivenWithSlashTIsShownInCapitals) {
     EXPECT_EQ(headless.display().title(), "THE GREAT GAME");
 }
 
-TEST_F(StartUp, ADocumentNamedOnTheCommandLineIsNotOpened) {
-    // A real saved game, taken from a program at its title screen that was then told to
-    // go on to the map.
-    const std::string saved = saves.File("slot0.kvn");
-    {
-        TestProgram before;
-        before.AddLanguage({});
-        before.Store("ENGLISH", 0);
-        ASSERT_TRUE(before.Start());
-        before.headless.drain();
-        gSimMgr->fPhase = kPhMap;
-        gSaveGameName = "Saved Game";
-        ASSERT_TRUE(SaveGameFile(saved));
+// A file named on the command line that is no saved game the program loads (or no file at
+// all) is refused with the load screen's message; the new game goes on to its title screen.
+TEST_F(StartUp, AFileNamedOnTheCommandLineThatIsNoSavedGameIsRefusedThenTheTitleComes) {
+    const std::string notGame = saves.File("notes.kvn");
+    std::filesystem::create_directories(saves.Path());
+    { std::ofstream(notGame) << "not a saved game at all"; }
+    for (const std::string& path : {notGame, saves.File("missing.kvn")}) {
+        TestProgram program;
+        program.AddLanguage({});
+        program.Store("ENGLISH", 0);
+        NoticeReader notices(program);
+        ASSERT_TRUE(program.Start({"/nologo", path}));
+        program.headless.drain();
+        std::vector<std::string> said = notices.texts;
+        for (const plat::MessageBoxRequest& box : program.Boxes()) said.push_back(box.text);
+        EXPECT_EQ(said, (std::vector<std::string>{GetGameString(kLoadMessageList, kNotThisKindMessage)})) << path;
+        EXPECT_EQ(program.ScreensShown(), (std::vector<std::int16_t>{1500})) << path;
+        EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld) << path;
+        EXPECT_EQ(program.app.GetDocument()->GetPathName(), "") << path;
     }
-    gSaveGameName.clear();
-    AddLanguage({});
-    Store("ENGLISH", 0);
-    ASSERT_TRUE(Start({saved}));
-    headless.drain();
-    // A new game: the title screen, not the loaded game's map.
-    EXPECT_FALSE(gRestoringGame);
-    EXPECT_EQ(gSaveGameName, "");
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(ScreensShown(), (std::vector<std::int16_t>{1500}));
-    EXPECT_EQ(gSimMgr->fPhase, kPhCreateWorld);
 }
 
 TEST_F(StartUp, TheFirstPhaseStepIsPostedOnceAndShowsTheTitleScreen) {

@@ -365,6 +365,13 @@ TEST_F(SavedGameFile, SlotsAreNamedFilesOfTheUserDataFolderWhichTheFirstSaveMake
     EXPECT_FALSE(LoadGameFromSlot(5)); // no such file
     EXPECT_EQ(s.TakeLog(), (CallLog{"ShowMessage \"Not a saved game of this kind.\""}));
     EXPECT_FALSE(gRestoringGame);
+    // A file too short for the header: the same message, and no read runs off its end (which
+    // would report a failure first).
+    ASSERT_TRUE(plat::WriteFileAtomically(SlotFileName(6, kSlotPrefix), "LRON", 4));
+    EXPECT_FALSE(LoadGameFromSlot(6));
+    EXPECT_EQ(s.TakeLog(), (CallLog{"ShowMessage \"Not a saved game of this kind.\""}));
+    EXPECT_TRUE(h.headless.boxes().shown().empty());
+    EXPECT_FALSE(gRestoringGame);
 }
 
 } // namespace

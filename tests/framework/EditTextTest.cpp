@@ -448,10 +448,11 @@ TEST_F(NumberTextTest, TheWholeNumberIsTheWholeTextOrNone) {
 
 // --- single-line and opaque fields ---------------------------------------------------------
 
-TEST_F(EditTextTest, ASingleLineFieldLeavesReturnToTheWindowAndSwitchesInPlace) {
+TEST_F(EditTextTest, ASingleLineFieldLeavesReturnUpAndDownToTheWindowAndSwitchesInPlace) {
     fField->BecomeTarget();
     CEditWidget* widget = fField->GetEditWidget();
     ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->HandleKeyDown(plat::kVkUp, plat::kModNone)) << "many lines: the caret's";
     fField->SetSingleLine(true);
     EXPECT_EQ(fField->GetEditWidget(), widget) << "the same widget, now on one line";
     EXPECT_TRUE(widget->HasFocus());
@@ -460,6 +461,13 @@ TEST_F(EditTextTest, ASingleLineFieldLeavesReturnToTheWindowAndSwitchesInPlace) 
     Type("two");
     EXPECT_EQ(TextOf(fField), "onetwo");
     EXPECT_EQ(fLog, (Log{"window:22"})) << "Return went to the window's default button";
+    // One line has no other line to go to: the window (a list in it) takes Up and Down.
+    for (const plat::VirtualKey key : {plat::kVkUp, plat::kVkDown}) {
+        EXPECT_FALSE(widget->HandleKeyDown(key, plat::kModNone)) << key;
+        EXPECT_FALSE(widget->HandleKeyDown(key, plat::kModShift)) << key;
+    }
+    EXPECT_TRUE(widget->HandleKeyDown(plat::kVkLeft, plat::kModNone));
+    EXPECT_EQ(widget->Caret(), 5u);
 
     // A field set to one line before it has a widget makes a single-line one.
     TEditText* other = MakeField({10, 60}, {100, 20}, 10);

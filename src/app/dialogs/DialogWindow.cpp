@@ -166,7 +166,7 @@ bool TDialogWindow::OfferKey(plat::VirtualKey key) {
 
 void TDialogWindow::Draw(const Rect&) {
     TWidgetPainter painter(this);
-    painter.Fill(Rect{0, 0, fSize.h, fSize.v}, GetWidgetColours().face);
+    painter.Fill(Rect{0, 0, fSize.h, fSize.v}, painter.Colours().face);
 }
 
 void TDialogWindow::Open() {

@@ -103,8 +103,10 @@ public:
     TView* GetKeyControl() const { return fKeyControl; }
     // Gives the field the keyboard focus with its whole text selected.
     void FocusField(TEditText* field);
-    // The arrow key for the key control: true when it took it.
-    bool OfferKey(plat::VirtualKey key);
+    // A key the focused edit field left (or any key while no field has the focus), before
+    // the window's dialog behaviour sees it: true when taken. Here the arrow and paging keys
+    // go to the key control while no edit field of the window has the focus.
+    virtual bool OfferKey(plat::VirtualKey key);
 
     // --- TWindow -------------------------------------------------------------------------
     // The window's face.

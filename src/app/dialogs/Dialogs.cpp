@@ -2,6 +2,7 @@
 
 #include "app/SplitModalDialog.h"
 #include "app/dialogs/DeveloperDialogs.h"
+#include "app/dialogs/FileDialog.h"
 #include "app/dialogs/SetupDialogs.h"
 #include "framework/ListBox.h"
 #include "framework/NumberText.h"
@@ -134,9 +135,7 @@ void ShowDibPeekDialog(CDib* dib, const std::string& caption, bool outline, bool
 
 void ShowDibDialog(CDib* dib, const std::string& caption) { ShowDibPeekDialog(dib, caption, false, false, false); }
 
-// There is no file dialog: games are opened and saved from the game's own load and save
-// screen.
-bool ChooseSavedGameFile(bool, std::string&) { return false; }
+bool ChooseSavedGameFile(bool forSaving, std::string& path) { return RunFileDialog(forSaving, path); }
 
 bool ShowPeekGWorldDialog(const DialogListEntries& entries, std::int32_t& selected) {
     DialogHandle<CPeekGWorldDialog> dialog;

@@ -139,6 +139,8 @@ bool ShowPeekGWorldDialog(const DialogListEntries& entries, std::int32_t& select
 
 // --- files -------------------------------------------------------------------------------
 
-// The saved game to open, or the file to save the game as (with the filter "Kalvenor
-// Saved Games (*.kvn)"); false when none was chosen. There is no file dialog: always false.
+// The saved game to open, or the file to save the game as, chosen in the file dialog
+// (app/dialogs/FileDialog.h: the saved games "*.kvn" of a folder). It starts in the folder
+// of `path` with its name when one is given, else in the program's user data folder. True
+// with the chosen file in `path`; false (and `path` unchanged) when none was chosen.
 bool ChooseSavedGameFile(bool forSaving, std::string& path);

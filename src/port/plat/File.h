@@ -67,6 +67,11 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
 // The files in a folder whose names end with `suffix` (compared without case), sorted.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& suffix);
+// The folders in a folder (what a link inside leads to counts), sorted; "." and ".." and
+// names that begin with a dot (hidden ones) are left out.
+std::vector<std::string> ListFolders(const std::string& folder);
+// True when the path names a folder (or a link to one).
+bool FolderExists(const std::string& path);
 // Creates a folder and its parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);
 // `name` in `folder` ("" or "." is the current folder).

@@ -35,7 +35,7 @@ constexpr std::int16_t kEmptyGameNameEntry = 39;
 // Entry 40 is also the title screen's hover text; the failed connection has its own.
 constexpr std::int16_t kConnectionFailedEntry = 41;
 // What the info bar says before the pointer has rested on anything with help of its own.
-constexpr std::int16_t kHeadingEntry = 49;
+constexpr std::int16_t kHeadingEntry = 63;
 constexpr const char* kPlayerNamePrompt = "Enter Your Name";
 constexpr std::int16_t kProviderLineHeight = 15;
 constexpr std::int16_t kMessageWindow = 1510;

@@ -20,6 +20,11 @@
 #include "support/DiplomacyWalkSupport.h"
 #include "SdlProgramSupport.h"
 #include "app/NorlaApp.h"
+#include "app/NorlaDocument.h"
+#include "app/dialogs/FileDialog.h"
+#include "framework/EditText.h"
+#include "framework/ListBox.h"
+#include "port/plat/File.h"
 #include "app/Screenshot.h"
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
@@ -101,6 +106,12 @@ TMapUberPicture* MapScreen() {
 
 class SdlWalk : public SdlProgramTest {
 protected:
+    // Shuts the program down however a walk ends: its game factory must not outlive it into
+    // the next case of the same process.
+    struct ProgramExit {
+        CNorlaApp& app;
+        ~ProgramExit() { app.ExitInstance(); }
+    };
     static std::int16_t Screen() { return Services().viewMgr ? Services().viewMgr->CurrentScreen() : 0; }
     template <class Done> bool PumpUntil(const Done& done) {
         for (int n = 0; n < 20000 && !done(); ++n) platform->loop().pumpOne();
@@ -506,6 +517,101 @@ TEST_F(SdlWalk, TheGameMenuSavesAndLoadsASlotAndTheQueryWindowOpensTheStatusRepo
     ASSERT_TRUE(ClickCanvas(23, 63));
     EXPECT_TRUE(PumpUntil(onMap));
     app.ExitInstance();
+}
+
+// The file dialog while it is posed; null otherwise.
+CFileDialog* PosedFileDialog() {
+    for (TWindow* window : gWindowList)
+        if (auto* dialog = dynamic_cast<CFileDialog*>(window); dialog && dialog->IsPosed()) return dialog;
+    return nullptr;
+}
+
+// From turn 1's map on the dummy driver: Ctrl+S opens the file dialog in the folder the load
+// and save screen uses, a click goes into a folder there, the name typed and Return save the
+// game in it; Ctrl+O opens the dialog again, where the folder and the saved game are
+// clicked and "Open" loads it.
+TEST_F(SdlWalk, CtrlSSavesUnderATypedNameAndCtrlOOpensTheGameByClicks) {
+    plat::ScopedHosts hosts(platform->loop());
+    CNorlaApp app;
+    ASSERT_TRUE(app.InitInstance({"/nologo"}));
+    const ProgramExit exit{app};
+    ReachTurnOnesMap();
+    if (HasFatalFailure()) return;
+    const std::string home = plat::UserDataFolder();
+    const std::string folder = home + "/campaigns";
+    const std::string saved = folder + "/walk game.kvn";
+    ASSERT_TRUE(plat::MakeFolders(folder));
+    const auto onMap = [] { return Services().viewMgr->CurrentScreen() == kScreenMap && MapScreen(); };
+    auto& sdl = Sdl();
+    const auto command = [&](plat::VirtualKey key) {
+        return plat::PushWindowScancode(sdl, 224, true) && plat::PushWindowKey(sdl, key, true) &&
+               plat::PushWindowKey(sdl, key, false) && plat::PushWindowScancode(sdl, 224, false);
+    };
+    const auto clickEntry = [&](CFileDialog* dialog, const std::string& text) {
+        const std::vector<std::string> listed = dialog->ListedTexts();
+        const auto at = std::find(listed.begin(), listed.end(), text);
+        if (at == listed.end()) return false;
+        auto* list = dialog->Control<TListBox>(CFileDialog::kFolderList);
+        const Rect row = list->RowRect(static_cast<std::int32_t>(at - listed.begin()));
+        return ClickView(list, Point{static_cast<std::int16_t>(row.left + 5), static_cast<std::int16_t>((row.top + row.bottom) / 2)});
+    };
+
+    // The player of the posed dialog: each step, on a timer of the loop, once the one
+    // before it was taken.
+    struct Player : plat::TimerTarget {
+        std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps; // when, then
+        std::size_t next = 0;
+        void onTimer(std::uint32_t) override {
+            if (next < steps.size() && steps[next].first()) steps[next++].second();
+        }
+    } player;
+    const auto posed = [](bool saving, const std::string& in) {
+        return [saving, in] {
+            CFileDialog* dialog = PosedFileDialog();
+            return dialog && dialog->IsForSaving() == saving && dialog->Folder() == in;
+        };
+    };
+    std::string shown;
+    player.steps = {
+        {posed(true, home), [&] { EXPECT_TRUE(clickEntry(PosedFileDialog(), "[campaigns]")); }},
+        {posed(true, folder),
+         [&] {
+             if (const char* screenshots = std::getenv("KV_SCREENSHOT_DIR"))
+                 WritePng(std::string(screenshots) + "/file-dialog.png", platform->display().canvas(),
+                          platform->display().colourTable());
+             EXPECT_TRUE(plat::PushWindowText(sdl, "walk game"));
+             EXPECT_TRUE(plat::PushWindowKey(sdl, plat::kVkReturn, true) && plat::PushWindowKey(sdl, plat::kVkReturn, false));
+         }},
+        {posed(false, home), [&] { EXPECT_TRUE(clickEntry(PosedFileDialog(), "[campaigns]")); }},
+        {posed(false, folder), [&] { EXPECT_TRUE(clickEntry(PosedFileDialog(), "walk game.kvn")); }},
+        {[&] {
+             CFileDialog* dialog = PosedFileDialog();
+             if (!dialog) return false;
+             dialog->Control<TEditText>(CFileDialog::kNameField)->GetEditText(shown);
+             return shown == "walk game.kvn";
+         },
+         [&] {
+             CFileDialog* dialog = PosedFileDialog();
+             if (const char* screenshots = std::getenv("KV_SCREENSHOT_DIR"))
+                 WritePng(std::string(screenshots) + "/file-dialog-open.png", platform->display().canvas(),
+                          platform->display().colourTable());
+             TView* open = dialog->FindSubView(kDialogOk);
+             EXPECT_TRUE(ClickView(open, Point{static_cast<std::int16_t>(open->GetSize().h / 2),
+                                               static_cast<std::int16_t>(open->GetSize().v / 2)}));
+         }},
+    };
+    platform->loop().setTimer(&player, 1, 50);
+
+    ASSERT_TRUE(command('S'));
+    ASSERT_TRUE(PumpUntil([&] { return player.next == 2 && !PosedFileDialog() && plat::FileExists(saved); }))
+        << "saved by the dialog, step " << player.next;
+    EXPECT_TRUE(onMap());
+    const std::uint32_t serial = gSimMgr->GameSerial();
+    ASSERT_TRUE(command('O'));
+    ASSERT_TRUE(PumpUntil([&] { return player.next == player.steps.size() && gSimMgr->GameSerial() != serial && onMap(); }))
+        << "loaded by the dialog, step " << player.next;
+    EXPECT_EQ(app.GetDocument()->GetPathName(), saved);
+    platform->loop().killTimersOf(&player);
 }
 
 // Turn 1's map, its "city" button, the textile mill clicked on the city screen, its right
@@ -1252,12 +1358,7 @@ TEST_F(SdlWalk, TheHostWalksFromTheTitleThroughTheLobbyWithItsMessageWindow) {
         plat::ScopedHosts hosts(platform->loop());
         CNorlaApp app;
         ASSERT_TRUE(app.InitInstance({"/nologo"}));
-        // The program shuts down however the walk ends: the game factory must not outlive it
-        // into the next case of the same process.
-        struct Exit {
-            CNorlaApp& app;
-            ~Exit() { app.ExitInstance(); }
-        } exit{app};
+        const ProgramExit exit{app};
         ASSERT_TRUE(PumpUntil([&] { return Screen() == kScreenTitle && gMainFrame && gMainFrame->IsOnScreen(); }));
         ASSERT_TRUE(ClickCanvas(530, 330));
         ASSERT_TRUE(PumpUntil([&] { return Screen() == 1509; })) << "the connection screen";

@@ -116,6 +116,20 @@ TEST_F(FileTest, ListFilesMatchesTheSuffixWithoutCaseAndSorts) {
     EXPECT_TRUE(ListFiles(dir.file("absent"), ".klb").empty());
 }
 
+TEST_F(FileTest, ListFoldersGivesTheVisibleFoldersSortedWithLinksFollowed) {
+    for (const char* name : {"b", "A", ".hidden", "c/inner"}) ASSERT_TRUE(MakeFolders(dir.file(name)));
+    make("file", "x");
+    std::filesystem::create_directory_symlink(dir.file("b"), dir.file("to b"));
+    std::filesystem::create_symlink(dir.file("file"), dir.file("to file"));
+    EXPECT_EQ(ListFolders(dir.path()), (std::vector<std::string>{"A", "b", "c", "to b"}));
+    EXPECT_TRUE(ListFolders(dir.file("absent")).empty());
+    EXPECT_TRUE(ListFolders(dir.file("file")).empty());
+    EXPECT_TRUE(FolderExists(dir.file("to b")));
+    EXPECT_FALSE(FolderExists(dir.file("to file")));
+    EXPECT_FALSE(FolderExists(dir.file("absent")));
+    EXPECT_FALSE(FolderExists(""));
+}
+
 TEST_F(FileTest, MakeFoldersCreatesParentsAndRenameMoves) {
     ASSERT_TRUE(MakeFolders(dir.file("x/y/z")));
     EXPECT_TRUE(MakeFolders(dir.file("x/y/z"))); // already there

@@ -57,7 +57,7 @@ protected:
     TestStrings fStrings{{{1003939, "Name the network game:"},
                           {1003940, "The game needs a name."},
                           {1003942, "The network connection failed."},
-                          {1003950, "Choose a connection"}}};
+                          {1003964, "Choose a connection"}}};
     std::shared_ptr<plat::MemoryNetwork> fNetwork = plat::MemoryNetwork::Create();
     TMultiplayerMgr* fManager = nullptr;
     // The text windows asked for, and the answer typed into each.
