@@ -228,11 +228,9 @@ void TSimMgr::CreateWorld(bool newGame, const std::string& worldName) {
 
 void TSimMgr::TakePlayerTypesFromSlots() {
     const IMultiplayerMgr* multiplayer = Services().multiplayerMgr;
-    // A game the host loads keeps the player types it was saved with: the player ids in its
-    // record are those of the session it was saved in, not this one's, and its players take
-    // their powers back as they rejoin. A client restoring the host's world always takes
-    // them from the slots: only there does it learn which power is its own.
-    if (multiplayer == nullptr || (gRestoringGame && !IsClient())) {
+    // A loaded game keeps the player types it was saved with: the player ids in its record
+    // are those of the session it was saved in, not this one's.
+    if (multiplayer == nullptr || gRestoringGame) {
         return;
     }
     const int32_t local = multiplayer->LocalPlayerId();
