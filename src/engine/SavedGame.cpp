@@ -4,12 +4,14 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "services/GameObjects.h"
 #include "engine/GameSet.h"
 #include "engine/NorlaApplication.h"
+#include "engine/SavedGameSupplement.h"
 #include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "services/StringSource.h"
@@ -50,21 +52,12 @@ void ShowLoadMessage(int16_t entry) {
     }
 }
 
-// The records in file order, the application's first. Absent objects contribute nothing.
+// The records in file order, after the application's: the record slots in order. Absent
+// objects contribute nothing.
 template <typename Visit> void ForEachRecord(Visit&& visit) {
-    using K = GameManagerKind;
-    visit(static_cast<TObject*>(gSimMgr));
-    for (K kind : {K::kAnimator, K::kTrade, K::kDiplomacy, K::kTech, K::kMap, K::kOcean, K::kNavy,
-                   K::kArmy}) {
-        visit(GameManager(kind));
+    for (int32_t slot = 0; slot < kRecordSlots; ++slot) {
+        visit(RecordInSlot(slot));
     }
-    for (int id = 0; id < kCountryCount; ++id) {
-        visit(CountryObject(id));
-    }
-    visit(GameManager(K::kView));
-    visit(ProgramManager(ProgramManagerKind::kMacView));
-    visit(GameManager(K::kNews));
-    visit(GameManager(K::kHelp));
 }
 
 void WriteApplicationRecord(TStream& stream) {
@@ -158,6 +151,7 @@ bool ReadRecordsAside(TStream& stream) {
     InstallGame(std::move(loading));
 
     bool read = false;
+    std::optional<SupplementRandom> random;
     try {
         ReadApplicationRecord(stream);
         // The simulation manager's record creates the managers and countries that the
@@ -167,6 +161,7 @@ bool ReadRecordsAside(TStream& stream) {
                 object->ReadFrom(stream);
             }
         });
+        random = ReadSupplement(stream);
         read = true;
     } catch (const TFailure&) {
     } catch (const std::exception&) {
@@ -186,6 +181,7 @@ bool ReadRecordsAside(TStream& stream) {
         return false;
     }
     FreeGame(std::move(running));
+    if (random) TakeSupplementRandom(*random);
     gSimMgr->ReleasePosts(); // resume on the map
     return true;
 }
@@ -229,6 +225,7 @@ void WriteSavedGame(TStream& stream) {
             object->WriteTo(stream);
         }
     });
+    WriteSupplement(stream);
 }
 
 void TNorlaFileBasedDocument::WriteToFile(TArchiveHolder* holder, int32_t /*reserved*/) {
