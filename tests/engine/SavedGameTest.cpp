@@ -321,7 +321,7 @@ TEST_F(SavedGameFile, TheSupplementCarriesTheGeneratorsAndIsOptionalAndMayGrow) 
     PutLittleLong(later, start + kSupplementCount, 3);
     PutLittleLong(later, start + kRandomLength, 12);
     later.insert(later.begin() + static_cast<long>(start + kRecordSection), {1, 2, 3, 4});
-    for (const uint8_t b : {'W', 'E', 'N', '!', 4, 0, 0, 0, 5, 6, 7, 8}) later.push_back(b);
+    later.insert(later.end(), {'W', 'E', 'N', '!', 4, 0, 0, 0, 5, 6, 7, 8});
     scramble();
     ASSERT_TRUE(Load(later));
     EXPECT_EQ(GameRandomGenerator().State(), 0x12345678u);
