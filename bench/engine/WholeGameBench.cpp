@@ -74,6 +74,8 @@ void BM_WholeGame(benchmark::State& state) {
     }
     running.reset();
     if (turnMs.empty() || games == 0) return;
+    // The timed games' peak, before the chronicle's game adds its record of every turn.
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
     // After the loop: not timed.
     ChronicleCounters(state, world);
     std::sort(turnMs.begin(), turnMs.end());
@@ -81,7 +83,6 @@ void BM_WholeGame(benchmark::State& state) {
     state.counters["max_turn_ms"] = turnMs.back();
     state.counters["game_ms"] = gameMs / static_cast<double>(games);
     state.counters["turns"] = static_cast<double>(turnMs.size()) / static_cast<double>(games);
-    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }
 // Seed, fixed map (0: the generated world named after the seed).
 BENCHMARK(BM_WholeGame)->Args({1234, 0})->Args({1234, 1})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,8 +1,10 @@
 // Speed of the city screen's picture: a full compose of the sixteen buildings into the
 // screen's own world (what a change of the city costs), and a warm redraw, which only
-// copies the composed picture to the screen.
+// copies the composed picture to the screen. The view draws into a window's context on the
+// canvas, as a window's paint sets it, so that the copy to the screen is made.
 
 #include "economy/City.h"
+#include "gfx/PortDC.h"
 #include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
 #include "port/pixel/Surface.h"
@@ -30,8 +32,9 @@ public:
 
 class CityBench {
 public:
-    CityBench() : fCanvas(640, 480, 8, true) {
+    CityBench() : fCanvas(640, 480, 8, true), fWindow(fCanvas.surface()) {
         SetScreenSurface(fCanvas.surface());
+        SetPortDC(&fWindow);
         fPrevious = gResourceMgr;
 #ifdef KV_CITY_BENCH_PICTURES
         fPictures.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk");
@@ -47,12 +50,14 @@ public:
     ~CityBench() {
         fView->Free();
         gResourceMgr = fPrevious;
+        ReleasePortDC();
         SetScreenSurface(pixel::Surface{});
     }
     TBenchCityView& View() { return *fView; }
 
 private:
     pixel::SurfaceBuffer fCanvas;
+    CDC fWindow;
     TResourceMgr fPictures;
     TResourceMgr* fPrevious = nullptr;
     TCity fCity;

@@ -24,15 +24,12 @@
 #include "framework/Failure.h"
 #include "support/plat/ScopedHeadless.h"
 #include "port/plat/ByteBuffer.h"
+#include "FuzzGame.h"
 #include "FuzzSupport.h"
 
 namespace {
 
-// Takes the phase steps a load posts and runs none of them.
-class HeldSteps : public plat::MessageTarget {
-public:
-    void onMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override {}
-};
+using kvfuzz::HeldSteps;
 
 std::vector<std::uint8_t> SaveRunningGame() {
     plat::ByteBuffer block;
@@ -49,20 +46,8 @@ bool Load(const std::vector<std::uint8_t>& bytes) {
 
 struct Game {
     Game() {
-        kvfuzz::Headless();
-        SetSecondsSource([] { return 1'000'000u; });
-        // What the game writes (preferences, slots) goes to the scratch folder.
-        setenv("XDG_DATA_HOME", kvfuzz::ScratchFolder().c_str(), 1);
-        SetPhaseStepTarget(&steps);
-        RegisterComputerPlayerClasses();
-        gSimMgr = new TSimMgr();
-        gSimMgr->Reset();
         gPlayerNationName = "Ruritania";
-        gSimMgr->CreateManagers(true);
-        gSimMgr->CreateWorld(true, "Terra");
-        gSimMgr->CreateCountries(true);
-        gSimMgr->CreateViewMgr();
-        gSimMgr->fPhase = kPhMap;
+        kvfuzz::MakeGame(steps);
         gSaveGameName = "Fuzz";
         saved = SaveRunningGame();
         running = saved;

@@ -1,7 +1,9 @@
 // A message arriving at a host's lobby: the first byte picks the sender (the host itself
 // through the loop-back, or one of two joined players), the rest is the message. It is
 // checked as the network manager checks it and, when good, handed to the dispatcher of a
-// host whose lobby is open; the lobby's slots must stay held by known players only.
+// host whose lobby is open, and the announcements it makes the host send come back
+// through the loop-back. The host's own word may give a slot to any id; a player's may
+// only take a free slot for itself or give up one of its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,13 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     NetMessage message = NetMessage::FromBytes(bytes);
     message.setSender(sender);
+    int32_t before[kGreatPowerCount];
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) before[slot] = host.manager->SlotHolder(slot);
     host.manager->HandleMessage(message);
-    // Whatever came, every slot is held by nobody or by a player who asked for it.
-    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
-        const int32_t holder = host.manager->SlotHolder(slot);
-        if (holder < 0 || holder > 3) std::abort();
-    }
     // The announcements the host sent itself come back through the loop-back.
     host.manager->PumpMessages();
+    if (sender == 1) {
+        return 0; // the host's own announcements may name anyone
+    }
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        const int32_t was = before[slot];
+        const int32_t now = host.manager->SlotHolder(slot);
+        const bool taken = was == 0 && now == sender;
+        const bool givenUp = was == sender && now == 0;
+        if (now != was && !taken && !givenUp) std::abort();
+    }
     return 0;
 }

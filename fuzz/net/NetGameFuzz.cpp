@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "NetFuzzGame.h"
 #include "ai/AutoGreatPower.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
@@ -38,46 +39,20 @@
 
 namespace {
 
-class HeldSteps : public plat::MessageTarget {
-public:
-    void onMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override {}
-};
+using kvfuzz::HeldSteps;
+using netfuzz::Put;
 
 constexpr int16_t kClientSlot = 1;
 
-void Put(std::vector<uint8_t>& out, int64_t value) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // An object's saved form.
 void PutRecord(std::vector<uint8_t>& out, TObject* object) {
-    if (object == nullptr) return;
-    plat::ByteBuffer block;
-    THandleStream stream;
-    stream.SetHandle(&block, 1 << 12);
-    object->WriteTo(stream);
-    out.insert(out.end(), block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
+    if (object != nullptr) netfuzz::PutWritten(out, [object](TStream& stream) { object->WriteTo(stream); });
 }
 
 // What the client's power may not change.
 std::vector<uint8_t> Foreign(bool withDiplomacy) {
     std::vector<uint8_t> out;
-    for (const TileRec& tile : gMapMgr->fTiles) {
-        out.push_back(tile.fOwner);
-        if (tile.fOwner != kClientSlot) {
-            out.insert(out.end(), {tile.fServiceArea, tile.fRailLinks, tile.fDevelopment, tile.fProspectedBy,
-                                   tile.fClaim});
-            Put(out, tile.fSite);
-            Put(out, tile.fReserved32);
-        }
-    }
-    for (const ProvinceRec& province : gMapMgr->fProvinces) {
-        out.push_back(province.fOwner);
-        if (province.fOwner != kClientSlot) {
-            out.insert(out.end(), {province.fTownLevel, province.fForts, province.fMarks, province.fSpecialKinds});
-            for (const int16_t counter : province.fDevelopCounters) Put(out, counter);
-        }
-    }
+    netfuzz::PutLandBesides(out, kClientSlot);
     for (int id = 0; id < kCountryCount; ++id) {
         if (id == kClientSlot) continue;
         auto* country = dynamic_cast<TCountry*>(CountryObject(id));
@@ -98,18 +73,7 @@ std::vector<uint8_t> Foreign(bool withDiplomacy) {
 
 struct Game {
     Game() {
-        kvfuzz::Headless();
-        SetSecondsSource([] { return 1'000'000u; });
-        setenv("XDG_DATA_HOME", kvfuzz::ScratchFolder().c_str(), 1);
-        SetPhaseStepTarget(&steps);
-        RegisterComputerPlayerClasses();
-        gSimMgr = new TSimMgr();
-        gSimMgr->Reset();
-        gSimMgr->CreateManagers(true);
-        gSimMgr->CreateWorld(true, "Terra");
-        gSimMgr->CreateCountries(true);
-        gSimMgr->CreateViewMgr();
-        gSimMgr->fPhase = kPhMap;
+        kvfuzz::MakeGame(steps);
 
         network = plat::MemoryNetwork::Create();
         plat::SetNetLinkFactory([net = network] { return net->makeLink(); });

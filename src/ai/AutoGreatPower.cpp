@@ -110,6 +110,10 @@ TDefenseMinister* TAutoGreatPower::DefenseMinister() const {
     return dynamic_cast<TDefenseMinister*>(fMinisters[kDefenseMinisterKind]);
 }
 
+TObject* TAutoGreatPower::MinisterObject(int16_t kind) const {
+    return kind >= 0 && kind < kMinisterKinds ? fMinisters[static_cast<size_t>(kind)] : nullptr;
+}
+
 // A shell has no ministers: its thresholds use personality 0.
 int16_t TAutoGreatPower::InteriorPersonality() const {
     return fMinisters[kInteriorMinisterKind] != nullptr ? fMinisters[kInteriorMinisterKind]->Personality() : int16_t{0};
@@ -621,7 +625,8 @@ TAutoGreatPower* TakeOverHumanPower(int16_t id) {
 namespace {
 
 // What the rest of the game asks of the computer players: the strength of forces near a
-// province or in a sea zone (the province's or zone's owner is the country asked about).
+// province or in a sea zone (the province's or zone's owner is the country asked about),
+// and the advisers of a person's power.
 class TComputerPlayerAnswers final : public IComputerPlayers {
 public:
     void RateMilitaryStrength() override { ::RateMilitaryStrength(); }
@@ -636,6 +641,10 @@ public:
     }
     float NavyStrengthInZone(int16_t zone, int16_t country) const override {
         return ::NavyStrengthInZone(country, FindZone(zone));
+    }
+    TObject* NewAdviser(int16_t kind, TGreatPower& power) const override { return ::NewAdviser(kind, &power); }
+    TObject* ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const override {
+        return ::ReadAdviser(stream, kind, &power);
     }
 };
 

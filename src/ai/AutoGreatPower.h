@@ -117,6 +117,7 @@ public:
     TForeignMinister* ForeignMinister() const;
     TCityInteriorMinister* InteriorMinister() const;
     TDefenseMinister* DefenseMinister() const;
+    TObject* MinisterObject(int16_t kind) const override;
     int16_t InteriorPersonality() const;
     int16_t ForeignPersonality() const override;
     int16_t DefensePersonality() const override;

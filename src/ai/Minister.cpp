@@ -159,13 +159,60 @@ TMinister* NewMinister(int16_t kind, int16_t personality, TGreatPower* owner) {
     return minister;
 }
 
-TMinister* ReadMinister(TStream& stream, int16_t kind, TGreatPower* owner) {
+TMinister* NewAdviser(int16_t kind, TGreatPower* owner) {
+    TMinister* adviser = nullptr;
+    switch (kind) {
+    case kForeignMinisterKind: {
+        auto* foreign = new TForeignMinister();
+        foreign->Init(owner);
+        adviser = foreign;
+        break;
+    }
+    case kInteriorMinisterKind: {
+        auto* interior = new TCityInteriorMinister();
+        interior->Init(owner);
+        adviser = interior;
+        break;
+    }
+    case kDefenseMinisterKind:
+        adviser = new TDefenseMinister();
+        adviser->Init(owner);
+        break;
+    default: break;
+    }
+    return adviser;
+}
+
+TMinister* MinisterOf(const TGreatPower* power, int16_t kind) {
+    return power != nullptr ? dynamic_cast<TMinister*>(power->MinisterObject(kind)) : nullptr;
+}
+
+namespace {
+
+// A minister's record read into the one `make` gives for the personality read first,
+// which `fits` must accept; refused (and nothing kept) otherwise.
+template <class Fits, class Make> TMinister* ReadMinisterRecord(TStream& stream, Fits fits, Make make) {
     const int16_t personality = stream.ReadShort();
-    CheckRecord(IsPersonality(kind, personality));
+    CheckRecord(fits(personality));
     struct Deleter {
         void operator()(TMinister* minister) const { FreeObject(minister); }
     };
-    std::unique_ptr<TMinister, Deleter> minister(NewMinister(kind, personality, owner));
+    std::unique_ptr<TMinister, Deleter> minister(make(personality));
+    CheckRecord(minister != nullptr);
     minister->ReadFields(stream);
     return minister.release();
+}
+
+} // namespace
+
+TMinister* ReadMinister(TStream& stream, int16_t kind, TGreatPower* owner) {
+    return ReadMinisterRecord(
+        stream, [kind](int16_t personality) { return IsPersonality(kind, personality); },
+        [kind, owner](int16_t personality) { return NewMinister(kind, personality, owner); });
+}
+
+TMinister* ReadAdviser(TStream& stream, int16_t kind, TGreatPower* owner) {
+    return ReadMinisterRecord(
+        stream, [](int16_t personality) { return personality == 0; },
+        [kind, owner](int16_t) { return NewAdviser(kind, owner); });
 }

@@ -131,3 +131,16 @@ TMinister* NewMinister(int16_t kind, int16_t personality, TGreatPower* owner);
 // picks, then the class's own fields. A bad record is refused (a stream failure) and
 // nothing is kept.
 TMinister* ReadMinister(TStream& stream, int16_t kind, TGreatPower* owner);
+
+// An adviser of a person's power: the kind's plain minister (personality 0, the class the
+// personalities derive from), initialised for `owner`; null for a kind that is none of the
+// three. Its scores and rankings are the kind's; nothing of the turn asks it.
+TMinister* NewAdviser(int16_t kind, TGreatPower* owner);
+
+// Reads an adviser saved for `owner` as ReadMinister reads a minister; its personality
+// must be 0.
+TMinister* ReadAdviser(TStream& stream, int16_t kind, TGreatPower* owner);
+
+// The power's minister of the kind, whose scores and rankings the reports show (a person's
+// power's adviser); null for no power or none of the kind.
+TMinister* MinisterOf(const TGreatPower* power, int16_t kind);

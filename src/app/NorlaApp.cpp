@@ -1,10 +1,12 @@
 #include "app/NorlaApp.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <strings.h>
 
 #include "ai/AutoGreatPower.h"
@@ -56,13 +58,41 @@ std::int32_t gAutoRes = kAutoResNeverAsked;
 
 namespace {
 
-// [Network] Port and Password. The password is kept for the transport only and is never
-// written to a log; without a setting every machine uses the same default word.
-void ReadNetworkSettings(const plat::Settings& settings) {
+// The player key as the settings keep it: 32 hexadecimal digits; nothing for another text.
+std::optional<plat::NetPlayerKey> ParsePlayerKey(const std::string& text) {
+    plat::NetPlayerKey key{};
+    if (text.size() != 2 * key.size()) return std::nullopt;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        unsigned value = 0;
+        const char* begin = text.data() + 2 * i;
+        if (std::from_chars(begin, begin + 2, value, 16).ptr != begin + 2) return std::nullopt;
+        key[i] = static_cast<std::uint8_t>(value);
+    }
+    return key;
+}
+
+// [Network] Port, Password, SyncWaitSeconds and PlayerKey. The password is kept for the
+// transport only and is never written to a log; without a setting every machine uses the
+// same default word. The player key is drawn once and kept, so that a saved network game
+// knows this player again when it is loaded (a key that cannot be kept is drawn again
+// each time, and such a player cannot come back to a loaded game).
+void ReadNetworkSettings(plat::Settings& settings) {
     NetworkSettings& network = NetSettings();
     const int32_t port = settings.getInt("Network", "Port", network.port);
     if (port > 0 && port < 65535) network.port = static_cast<uint16_t>(port);
     network.password = settings.getString("Network", "Password", kDefaultSessionPassword);
+    const int32_t wait = settings.getInt("Network", "SyncWaitSeconds", static_cast<int32_t>(kDefaultSyncWaitSeconds));
+    network.syncWaitSeconds = wait >= 0 ? static_cast<uint32_t>(wait) : kDefaultSyncWaitSeconds;
+    if (const auto key = ParsePlayerKey(settings.getString("Network", "PlayerKey", ""))) {
+        network.playerKey = *key;
+        return;
+    }
+    network.playerKey = plat::MakeNonce();
+    char text[2 * plat::kNetPlayerKeySize + 1];
+    for (std::size_t i = 0; i < network.playerKey.size(); ++i) {
+        std::snprintf(text + 2 * i, 3, "%02x", network.playerKey[i]);
+    }
+    settings.setString("Network", "PlayerKey", text);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "economy/Country.h"
 
+#include <algorithm>
+
 #include <cstdarg>
 #include <cstdio>
 #include <utility>
@@ -350,8 +352,12 @@ int16_t TCountry::TradePolicyTo(int16_t c) const {
 
 // --- virtual operations ------------------------------------------------------------------------
 
+void TCountry::AddToCash(int64_t amount) {
+    fCash = static_cast<int32_t>(std::clamp<int64_t>(int64_t{fCash} + amount, -kCashLimit, kCashLimit));
+}
+
 int32_t TCountry::AddCash(int32_t amount) {
-    fCash += amount;
+    AddToCash(amount);
     return amount;
 }
 

@@ -49,6 +49,11 @@ inline constexpr int16_t kColonyBase = 100;
 inline constexpr int16_t kEmpireBase = 200;
 
 // Trade policies: 100 normal, lower values favour the partner, kBoycott no trade.
+// The most money a country holds or owes: a thousand million, far past what any game
+// reaches, so that every sum of money the turn works out stays inside 32 bits. Cash and
+// the other money fields of a great power's accounts are held within ±kCashLimit.
+inline constexpr int32_t kCashLimit = 1'000'000'000;
+
 inline constexpr int16_t kNormalTrade = 100;
 inline constexpr int16_t kBoycott = 300;
 
@@ -155,6 +160,8 @@ public:
     int16_t Master() const { return MasterOf(fOverlord, fId); }
     int32_t Cash() const { return fCash; }
     void SetCash(int32_t cash) { fCash = cash; }
+    // fCash + amount, held within ±kCashLimit (a sum past it stops there).
+    void AddToCash(int64_t amount);
     // The policy toward country c (0..22); 100 for an id outside the table.
     int16_t TradePolicyTo(int16_t c) const;
     int32_t CapitalTile() const { return fCapitalTile; }
@@ -174,7 +181,7 @@ public:
     virtual void ReadTurnState(TStream& stream);
     // One land unit of type 0 in the province with the order to defend.
     virtual void RaiseGarrisonUnit(int16_t province);
-    // cash += amount (negative to pay); returns amount.
+    // cash += amount (negative to pay), held within ±kCashLimit; returns amount.
     virtual int32_t AddCash(int32_t amount);
     // The province of the capital tile; -1 without one.
     virtual int16_t GetCapitalProvince() const;

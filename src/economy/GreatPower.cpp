@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "economy/City.h"
@@ -61,7 +62,10 @@ TGreatPower::TGreatPower() {
     fRewardValue.fill(-1);
 }
 
-TGreatPower::~TGreatPower() { FreeOwned(); }
+TGreatPower::~TGreatPower() {
+    DropAdvisersRead();
+    FreeOwned();
+}
 
 void TGreatPower::FreeOwned() {
     if (fCity != nullptr) {
@@ -74,6 +78,30 @@ void TGreatPower::FreeOwned() {
     }
     fCivilians.FreeAll();
     fTurnStartEvents.FreeAll();
+    for (TObject*& adviser : fAdvisers) {
+        FreeObject(adviser);
+        adviser = nullptr;
+    }
+}
+
+void TGreatPower::AddMissingAdvisers() {
+    const IComputerPlayers* players = Services().computerPlayers;
+    if (players == nullptr) return;
+    for (int kind = 0; kind < kAdviserKinds; ++kind) {
+        TObject*& adviser = fAdvisers[static_cast<size_t>(kind)];
+        if (adviser == nullptr) adviser = players->NewAdviser(static_cast<int16_t>(kind), *this);
+    }
+}
+
+void TGreatPower::DropAdvisersRead() {
+    for (TObject*& adviser : fAdvisersRead) {
+        FreeObject(adviser);
+        adviser = nullptr;
+    }
+}
+
+TObject* TGreatPower::MinisterObject(int16_t kind) const {
+    return kind >= 0 && kind < kAdviserKinds ? fAdvisers[static_cast<size_t>(kind)] : nullptr;
 }
 
 void TGreatPower::Init(int16_t id, int16_t kind) {
@@ -88,6 +116,7 @@ void TGreatPower::Init(int16_t id, int16_t kind) {
     fMilitaryTransport = 15;
     fReceivedOffers.DeleteAll();
     fNotices.DeleteAll();
+    if (fHuman != 0) AddMissingAdvisers();
     for (TPtrList& notices : fTradeNotices) notices.DeleteAll();
     fDiplomacyPolicy.fill(kNoPolicy);
     fActionFeesPaid.fill(0);
@@ -172,8 +201,12 @@ bool TGreatPower::SetSharedPolicies(const std::array<int16_t, kCountryCount>& po
 bool AccountsGood(const TGreatPowerAccounts& a) {
     const auto step = static_cast<int8_t>(a.interestStep);
     const auto debt = static_cast<int8_t>(a.debtTurns);
+    const auto money = [](int32_t value) { return value >= -kCashLimit && value <= kCashLimit; };
+    const bool ledger = std::ranges::all_of(a.ledger, [&money](const auto& row) { return std::ranges::all_of(row, money); });
     return a.creditLimit >= 0 && step >= kLowestInterestStep && step <= kHighestInterestStep && debt >= 0 &&
-           debt <= kMostDebtTurns && std::ranges::all_of(a.tradeOrder, [](int16_t order) { return order >= kBuyBid; });
+           debt <= kMostDebtTurns && std::ranges::all_of(a.tradeOrder, [](int16_t order) { return order >= kBuyBid; }) &&
+           money(a.cash) && money(a.committedGrants) && money(a.salesTotal) && money(a.purchasesTotal) &&
+           a.incomeDeduction >= 0 && a.incomeDeduction <= kCashLimit && ledger;
 }
 
 TGreatPowerAccounts TGreatPower::Accounts() const {
@@ -430,9 +463,33 @@ void TGreatPower::ReadSupplement(TStream& stream) {
         }
         SwapRecords(fHistory, history);
     });
+
+uint8_t TGreatPower::MinisterBits() const {
+    uint8_t bits = 0;
+    for (size_t kind = 0; kind < fAdvisers.size(); ++kind) {
+        if (fAdvisers[kind] != nullptr) bits = static_cast<uint8_t>(bits | (1u << kind));
+    }
+    return bits;
+}
+
+void TGreatPower::WriteMinisters(TStream& stream) {
+    for (TObject* adviser : fAdvisers) {
+        if (adviser != nullptr) adviser->WriteTo(stream);
+    }
+}
+
+void TGreatPower::ReadMinistersAside(TStream& stream, uint8_t bits) {
+    const IComputerPlayers* players = Services().computerPlayers;
+    for (size_t kind = 0; kind < fAdvisersRead.size(); ++kind) {
+        if ((bits & (1u << kind)) == 0) continue;
+        TObject* adviser = players != nullptr ? players->ReadAdviser(stream, static_cast<int16_t>(kind), *this) : nullptr;
+        CheckRecord(adviser != nullptr);
+        fAdvisersRead[kind] = adviser;
+    }
 }
 
 void TGreatPower::ReadFrom(TStream& stream) {
+    DropAdvisersRead();
     Record country;
     ReadRecord(stream, country, fId >= 0 ? fId : int16_t{-1});
 
@@ -589,6 +646,13 @@ void TGreatPower::ReadFrom(TStream& stream) {
     fFinishedGoodsSold = finishedGoodsSold;
     fLedgerIncome = ledgerIncome;
     fHistory.DeleteAll();
+    // The advisers read aside replace the power's; a person's power whose record held none
+    // (a game saved before they were kept) gets new ones.
+    for (size_t kind = 0; kind < fAdvisers.size(); ++kind) {
+        FreeObject(fAdvisers[kind]);
+        fAdvisers[kind] = std::exchange(fAdvisersRead[kind], nullptr);
+    }
+    if (fHuman != 0) AddMissingAdvisers();
     TakeReadAside();
 }
 

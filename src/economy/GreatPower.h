@@ -156,7 +156,9 @@ struct TGreatPowerAccounts {
     uint8_t debtTurns = 0;
 };
 // Accounts a power can hold (the saved record's limits): credit not negative, the interest
-// step and the debt counter within their bounds, orders a bid (-1), nothing or units.
+// step and the debt counter within their bounds, orders a bid (-1), nothing or units, and
+// every sum of money (cash, committed grants, each ledger entry, sales and purchases, the
+// interest paid, which is never negative) within ±kCashLimit.
 bool AccountsGood(const TGreatPowerAccounts& accounts);
 
 // The kinds of history event the city records: warships and merchant ships (value 1 the
@@ -173,12 +175,12 @@ class TGreatPower : public TCountry, public IGreatPower, public ISupplementedRec
 
 public:
     TGreatPower();
-    // Frees the city, the towns, the civilian units and the turn-start events.
+    // Frees the city, the towns, the civilian units, the turn-start events and the advisers.
     ~TGreatPower() override;
 
     // The country's Init, the human flag (kind 1), a new city and an empty town list, rail
     // capacity and military transport 15, every action and grant -1, no offers, notices
-    // or history, turn done.
+    // or history, turn done; a person's power (kind 1) gets its three advisers.
     void Init(int16_t id, int16_t kind);
 
     // The saved record: the country record, then the great power's (see GreatPower.cpp).
@@ -736,6 +738,14 @@ public:
     TGreatPowerAccounts Accounts() const;
     bool SetAccounts(const TGreatPowerAccounts& accounts);
 
+    // The minister of the kind (0 foreign, 1 interior, 2 defense: the order of the saved
+    // record's presence bits) whose scores and rankings the reports show. A person's power
+    // keeps the kinds' plain ministers as advisers, made at Init and saved with it (a saved
+    // record without them, from an older game, gets new ones); nothing of the turn asks
+    // them. The computer's power answers with the ministers that run it. Null for a kind
+    // the power has none of (or when the computer players are not part of the program).
+    virtual TObject* MinisterObject(int16_t kind) const;
+
     // Moves this human power's state into `computer` (the same power, now run by the
     // computer): the country and great-power fields, the city, towns, civilians, army,
     // provinces, lists and events; this object is left empty, to be freed. The human flag
@@ -744,16 +754,19 @@ public:
 
 protected:
     void FreeOwned();
+    // The advisers a person's power lacks are made; the advisers read aside are freed.
+    void AddMissingAdvisers();
+    void DropAdvisersRead();
     // The fee paid for the action standing toward the country, now refunded: it leaves the
     // books (0 when the action was set without its fee or costs none).
     int32_t TakeBackActionFee(int16_t country);
 
     // The ministers' part of the saved record: presence bits 0..2 (foreign, interior,
-    // defense) and their records, read aside. A power without ministers writes none and
-    // refuses a record that holds one.
-    virtual uint8_t MinisterBits() const { return 0; }
-    virtual void WriteMinisters(TStream& /*stream*/) {}
-    virtual void ReadMinistersAside(TStream& /*stream*/, uint8_t bits) { CheckRecord(bits == 0); }
+    // defense) and their records, read aside. Here the advisers (none on a power without
+    // them, which refuses a record that holds one when the computer players are absent).
+    virtual uint8_t MinisterBits() const;
+    virtual void WriteMinisters(TStream& stream);
+    virtual void ReadMinistersAside(TStream& stream, uint8_t bits);
     // A subclass's record after the great power's, read aside with it (power `id`) and
     // taken only when the whole record was good.
     virtual void ReadExtraAside(TStream& /*stream*/, int16_t /*id*/) {}
@@ -765,6 +778,11 @@ protected:
     using TCommodityShorts = std::array<int16_t, kCommodityCount>;
 
     int32_t fArmyCountBeingRead = 0;
+    // A person's power's advisers by kind (TMinister objects of the computer players' layer,
+    // made through its services), owned; and those read aside with a record.
+    static constexpr int kAdviserKinds = 3;
+    std::array<TObject*, kAdviserKinds> fAdvisers{};
+    std::array<TObject*, kAdviserKinds> fAdvisersRead{};
     int32_t fLostPower = 0;
     int32_t fHuman = 0;
     bool fLacksCapitalSite = false; // set-up only, not saved

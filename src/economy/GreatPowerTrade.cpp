@@ -200,14 +200,14 @@ int16_t TGreatPower::ConsiderDeal(int16_t seller, int16_t units, int32_t price, 
 
 void TGreatPower::PurchaseItem(int16_t commodity, int16_t units, int32_t price) {
     if (!IsCommodity(commodity)) return;
-    const int32_t cost = units * price;
+    const auto cost = static_cast<int32_t>(std::clamp<int64_t>(int64_t{units} * price, -kCashLimit, kCashLimit));
     fTraded[Index(commodity)] = ClampShort(fTraded[Index(commodity)] + units);
     AddCash(-cost);
     if (units > 0) {
         UseCargoForPurchase(units);
-        fPurchases -= cost;
+        fPurchases = ClampLong(int64_t{fPurchases} - cost);
     } else {
-        fSales -= cost;
+        fSales = ClampLong(int64_t{fSales} - cost);
         if (commodity >= kFirstFinishedGood && commodity <= kLastFinishedGood) fFinishedGoodsSold -= units;
     }
 }
@@ -269,24 +269,27 @@ bool TGreatPower::HasRefusedOffer(int16_t commodity) const {
 void TGreatPower::AddToLedger(int32_t amount, int16_t commodity, int16_t minor) {
     AddCash(amount);
     if (IsMinorId(minor) && IsCommodity(commodity)) {
-        fLedger[static_cast<std::size_t>(minor - kFirstMinorId)][Index(commodity)] += amount;
+        int32_t& entry = fLedger[static_cast<std::size_t>(minor - kFirstMinorId)][Index(commodity)];
+        entry = std::clamp<int32_t>(ClampLong(int64_t{entry} + amount), -kCashLimit, kCashLimit);
     }
-    fLedgerIncome += amount;
+    fLedgerIncome = ClampLong(int64_t{fLedgerIncome} + amount);
 }
 
 int32_t TGreatPower::LedgerCommodityTotal(int16_t commodity) const {
     if (!IsCommodity(commodity)) return 0;
-    int32_t total = 0;
+    int64_t total = 0;
     for (const auto& row : fLedger) total += row[Index(commodity)];
-    return total;
+    return ClampLong(total);
 }
 
 int32_t TGreatPower::LedgerTotal() const {
-    int32_t total = 0;
+    int64_t total = 0;
     for (const auto& row : fLedger) {
         for (const int32_t amount : row) total += amount;
     }
-    return total;
+    return ClampLong(total);
 }
 
-int32_t TGreatPower::NetIncome() const { return LedgerTotal() + fSales + fPurchases - fInterestPaid; }
+int32_t TGreatPower::NetIncome() const {
+    return ClampLong(int64_t{LedgerTotal()} + fSales + fPurchases - fInterestPaid);
+}

@@ -326,9 +326,9 @@ void TGreatPower::DevelopProvinces() {
 
 void TGreatPower::DeliverTransport() {
     if (fCity == nullptr) return;
-    fCash += kGemsPrice * GetTransport(kGems);
+    AddToCash(int64_t{kGemsPrice} * GetTransport(kGems));
     SetStock(kGems, 0);
-    fCash += kGoldPrice * GetTransport(kGold);
+    AddToCash(int64_t{kGoldPrice} * GetTransport(kGold));
     SetStock(kGold, 0);
     // Gems and gold in stock were just replaced, so their whole allotment comes; of the
     // other goods what the city moved in earlier this turn is there already.
@@ -524,7 +524,7 @@ void TGreatPower::EstablishCapital(int16_t tile, const std::string& name) {
     ships = Short(ships + kStartingShips);
     if (GameDifficulty() == kIntroductory) {
         ships = Short(ships + kIntroductoryShips);
-        fCash += kIntroductoryCash;
+        AddToCash(kIntroductoryCash);
     }
     if (TDiplomacyMgr* diplomacy = DiplomacyMgr()) diplomacy->SetRelation(fId, fId, kSelfRelation);
     CreateInitialForces();

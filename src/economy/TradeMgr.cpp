@@ -217,7 +217,43 @@ int16_t TTradeMgr::Amount(int16_t commodity, int16_t country) const {
     return fCommodities[static_cast<size_t>(commodity)].fAmounts[static_cast<size_t>(country)];
 }
 
+int16_t TTradeMgr::ExportFigure(int16_t commodity, int16_t country) const {
+    if (!IsTradedCommodity(commodity) || !IsCountryId(country)) return 0;
+    return fExports[static_cast<size_t>(commodity)][static_cast<size_t>(country)];
+}
+
+void TTradeMgr::AddExport(int16_t commodity, int16_t country, int16_t units) {
+    if (!IsTradedCommodity(commodity) || !IsCountryId(country) || units <= 0) return;
+    int16_t& figure = fExports[static_cast<size_t>(commodity)][static_cast<size_t>(country)];
+    figure = ClampShort(figure + units);
+}
+
+void TTradeMgr::ClearExportFigures() {
+    for (auto& row : fExports) row.fill(0);
+}
+
+void TTradeMgr::RebuildExportFigures() {
+    ClearExportFigures();
+    for (int16_t g = 0; g < kFirstMinorId; ++g) {
+        const TGreatPower* power = GreatPowerAt(g);
+        if (power == nullptr) continue;
+        for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
+            const int16_t count = power->TradeNoticeCount(c);
+            for (int32_t i = 1; i <= count; ++i) {
+                int16_t kind = 0, units = 0, partner = 0, price = 0;
+                if (!power->GetTradeNotice(c, i, kind, units, partner, price)) continue;
+                if (kind == kTradeNoticeSold) {
+                    AddExport(c, g, units);
+                } else if (IsMinorId(partner)) {
+                    AddExport(c, partner, units);
+                }
+            }
+        }
+    }
+}
+
 void TTradeMgr::ResetRound() {
+    ClearExportFigures();
     for (int c = 0; c < kTradedCommodityCount; ++c) {
         TradeCommodityRec& record = fCommodities[static_cast<size_t>(c)];
         record.fBidCount = 0;
@@ -565,6 +601,7 @@ bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_
             diplomacy->SetRelation(buyer, seller, ClampShort(diplomacy->Relation(buyer, seller) + 1));
         }
         if (sellingPower != nullptr) sellingPower->AddTradeNotice(kTradeNoticeSold, buyer, units, commodity, notedPrice);
+        AddExport(commodity, seller, units);
     }
     if (buyingPower != nullptr) buyingPower->AddTradeNotice(kTradeNoticeBought, seller, units, commodity, notedPrice);
     if (plat::ShiftTraceOn()) {
@@ -615,6 +652,9 @@ void TTradeMgr::ReadFrom(TStream& stream) {
     }
     fCommodities = records;
     fDeals = std::move(deals);
+    // A market read is a round whose deals are still to come (from the host), or a saved
+    // game's, whose figures are rebuilt once its countries are read.
+    ClearExportFigures();
 }
 
 // --- the running game's market and its command ------------------------------------------

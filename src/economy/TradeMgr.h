@@ -19,7 +19,13 @@
 // is checked (counts 0..23, totals and offered amounts not negative, a positive base price,
 // a finite weighted supply not negative, deal records whose ids and commodity fit their
 // list, at most 23 x 23 deals a list) and taken only when the whole record is good.
-// The resolution position is not saved.
+// The resolution position is not saved, nor are the export figures: a loaded game rebuilds
+// them from the great powers' trade notices (RebuildExportFigures).
+//
+// Export figures: the units each country sold in the last trade phase, per commodity,
+// counted as the deals are carried out and cleared when the next round starts (or a
+// market comes from the host). The exports book, the world exports window and the
+// diplomacy screen's trade key show them.
 
 #include <array>
 #include <cstdint>
@@ -199,6 +205,14 @@ public:
     const TradeCommodityRec& CommodityRecord(int16_t commodity) const;
     const TDealList& Deals(int16_t commodity) const;
     int16_t Amount(int16_t commodity, int16_t country) const;
+    // The units the country sold of the commodity in the last trade phase; 0 outside the
+    // tables.
+    int16_t ExportFigure(int16_t commodity, int16_t country) const;
+
+    // The export figures again from what a saved game keeps of the last trade phase: every
+    // sale a great power made is among its trade notices, and every sale of a minor (which
+    // sells to great powers only) among its buyer's.
+    void RebuildExportFigures();
 
 private:
     // Offers one deal to its buyer: the buyer's answer (0 when nothing was offered).
@@ -209,11 +223,14 @@ private:
     void CountOffer(TradeCommodityRec& record, int16_t country, int16_t units);
     void RaiseMostOffered();
     void ClearGreatPowerOrders();
+    void AddExport(int16_t commodity, int16_t country, int16_t units);
+    void ClearExportFigures();
 
     int16_t fResolutionStep = kResolutionDone;
     int16_t fDealIndex = 1;
     std::array<TradeCommodityRec, kTradedCommodityCount> fCommodities{};
     std::array<std::unique_ptr<TDealList>, kTradedCommodityCount> fDeals;
+    std::array<std::array<int16_t, kCountryCount>, kTradedCommodityCount> fExports{};
 };
 
 // The market of the running game; null when there is none.

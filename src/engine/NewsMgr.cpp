@@ -94,8 +94,8 @@ void TNewsMgr::RecordTreatyEvent(int16_t kind, int16_t a, int16_t b, bool fromNe
         RecordTwoCountryEvent(kind, a, b);
         return;
     }
-    if (IsGreatPowerId(a)) fEvents.push_back({kind, a, Bit(b), 0});
-    if (IsGreatPowerId(b) && kind >= 2) fEvents.push_back({kind, b, Bit(a), 0});
+    if (IsGreatPowerId(a)) AddEvent({kind, a, Bit(b), 0});
+    if (IsGreatPowerId(b) && kind >= 2) AddEvent({kind, b, Bit(a), 0});
 }
 
 void TNewsMgr::RecordTwoCountryEvent(int32_t kind, int16_t a, int16_t b) {
@@ -113,7 +113,7 @@ void TNewsMgr::MergeEvent(int32_t kind, int16_t country, int16_t other) {
             return;
         }
     }
-    fEvents.push_back({kind, country, Bit(other), 0});
+    AddEvent({kind, country, Bit(other), 0});
 }
 
 void TNewsMgr::RecordShortageEvent(int16_t power, int16_t country, int16_t commodity, bool fromNetwork) {
@@ -129,7 +129,7 @@ void TNewsMgr::RecordShortageEvent(int16_t power, int16_t country, int16_t commo
             return;
         }
     }
-    fEvents.push_back({kNewsShortageKind, power, Bit(country), commodity});
+    AddEvent({kNewsShortageKind, power, Bit(country), commodity});
 }
 
 void TNewsMgr::RecordMiscEvent(int16_t country, int32_t subKind, bool fromNetwork) {
@@ -137,7 +137,7 @@ void TNewsMgr::RecordMiscEvent(int16_t country, int32_t subKind, bool fromNetwor
         if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) multiplayer->SendNewsMiscEvent(country, subKind);
         return;
     }
-    fEvents.push_back({kNewsMiscKind, country, subKind, 0});
+    AddEvent({kNewsMiscKind, country, subKind, 0});
 }
 
 void TNewsMgr::RecordNewsEvent(int16_t power, const TDiplomacyNewsEvent& event, bool fromNetwork) {
@@ -146,7 +146,12 @@ void TNewsMgr::RecordNewsEvent(int16_t power, const TDiplomacyNewsEvent& event, 
         if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) multiplayer->SendNewsEvent(power, event);
         return;
     }
-    fDiplomacyEvents[static_cast<std::size_t>(power)].push_back(event);
+    std::vector<TDiplomacyNewsEvent>& events = fDiplomacyEvents[static_cast<std::size_t>(power)];
+    if (events.size() < kNewsMostDiplomacyEvents) events.push_back(event);
+}
+
+void TNewsMgr::AddEvent(const NewsEvent& event) {
+    if (fEvents.size() < kNewsMostEvents) fEvents.push_back(event);
 }
 
 // --- the papers ---------------------------------------------------------------------

@@ -14,6 +14,7 @@
 // The saved record is empty: no event, list or story survives a save.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,6 +30,10 @@ inline constexpr int kNewsColumns = 3;
 inline constexpr int kNewsRows = 3;
 inline constexpr int kNewsSlotCount = kNewsPowers * kNewsStoriesPerPaper; // 63
 inline constexpr int kNewsArguments = 4;
+// The most events a turn keeps, and diplomacy events per great power: far more than a turn
+// makes (its papers print nine stories each); what comes past them is dropped.
+inline constexpr std::size_t kNewsMostEvents = 4096;
+inline constexpr std::size_t kNewsMostDiplomacyEvents = 256;
 
 // The country of a miscellaneous event that every paper prints, and of one naming nobody.
 inline constexpr int16_t kNewsEveryPaper = 999;
@@ -131,6 +136,8 @@ private:
     void RecordTwoCountryEvent(int32_t kind, int16_t a, int16_t b);
     // Sets the bit of `other` in the power's event of that kind, or adds the event.
     void MergeEvent(int32_t kind, int16_t country, int16_t other);
+    // Keeps one more event of the turn, unless kNewsMostEvents are kept already.
+    void AddEvent(const NewsEvent& event);
     void BuildPaper(int16_t power, int16_t turn, int16_t year);
     void AddGeneralStories(int16_t power, int16_t turn, int16_t year, int& placed);
     // The first record with the key; null when there is none.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "economy/TradeMgr.h"
 #include "services/GameObjects.h"
 #include "engine/GameSet.h"
 #include "engine/NorlaApplication.h"
@@ -128,11 +129,44 @@ private:
     plat::ByteBuffer fBytes;
 };
 
+// After the records of a network game: the key digest of each slot's player, by which a
+// load of the game knows its players again. A tag, then seven digests of 32 bytes; a game
+// saved without it (by an older program) ends with its records.
+constexpr int32_t kNetworkKeysTag = 0x6E6B6579; // 'nkey'
+
+void WriteNetworkKeysBlock(TStream& stream) {
+    const IMultiplayerMgr* multiplayer = Services().multiplayerMgr;
+    if (gSimMgr == nullptr || !gSimMgr->IsNetworkGame() || multiplayer == nullptr) {
+        return;
+    }
+    stream.WriteLong(kNetworkKeysTag);
+    for (const auto& key : multiplayer->SavedSlotKeys()) {
+        stream.WriteBytes(key.data(), static_cast<int32_t>(key.size()));
+    }
+}
+
+std::optional<IMultiplayerMgr::SlotKeys> ReadNetworkKeysBlock(TStream& stream, bool networkGame) {
+    if (!networkGame || stream.AtEnd()) {
+        return std::nullopt;
+    }
+    // What follows may be the supplement in place of the keys: it is left to its reader.
+    const int32_t start = stream.GetPosition();
+    if (stream.ReadLong() != kNetworkKeysTag) {
+        stream.SetPosition(start);
+        return std::nullopt;
+    }
+    IMultiplayerMgr::SlotKeys keys{};
+    for (auto& key : keys) {
+        stream.ReadBytes(key.data(), static_cast<int32_t>(key.size()));
+    }
+    return keys;
+}
+
 // Reads the records after the header into a new game beside the running one. The view
 // manager and the objects that outlive a game (the application, the sprite-strip manager
 // and, in a network game, the multiplayer manager) are read in place; their records are
 // kept first so that a failure can put them back.
-bool ReadRecordsAside(TStream& stream) {
+bool ReadRecordsAside(TStream& stream, std::optional<IMultiplayerMgr::SlotKeys>& networkKeys) {
     const bool networkGame = gSimMgr != nullptr && gSimMgr->IsNetworkGame();
     RecordSnapshot application(gNorlaApplication);
     RecordSnapshot view(GameManager(GameManagerKind::kView));
@@ -161,6 +195,12 @@ bool ReadRecordsAside(TStream& stream) {
                 object->ReadFrom(stream);
             }
         });
+        networkKeys = ReadNetworkKeysBlock(stream, networkGame);
+        // The market's export figures are not among its records: they come back from the
+        // trade notices the great powers keep.
+        if (TTradeMgr* market = TradeMgr()) {
+            market->RebuildExportFigures();
+        }
         random = ReadSupplement(stream);
         read = true;
     } catch (const TFailure&) {
@@ -225,6 +265,8 @@ void WriteSavedGame(TStream& stream) {
             object->WriteTo(stream);
         }
     });
+    // A network game's player keys, then the supplement (SavedGameSupplement.h).
+    WriteNetworkKeysBlock(stream);
     WriteSupplement(stream);
 }
 
@@ -290,10 +332,16 @@ bool ReadSavedGame(TStream& stream) {
         return false;
     }
 
-    if (!ReadRecordsAside(stream)) {
+    std::optional<IMultiplayerMgr::SlotKeys> networkKeys;
+    if (!ReadRecordsAside(stream, networkKeys)) {
         return false;
     }
     gSaveGameName = name;
+    if (gSimMgr != nullptr && gSimMgr->IsNetworkGame()) {
+        if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) {
+            multiplayer->GameRestored(networkKeys ? &*networkKeys : nullptr);
+        }
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The saved game's supplement: the block after the last record (the help manager's) that
+// The saved game's supplement: the block after the last record (the help manager's) and,
+// in a network game, after the players' keys (the tag 'nkey' and seven 32-byte digests), that
 // holds the state a loaded game needs to play on exactly as the game that was saved and
 // that the records have no room for: the program-wide random generators' states, and each
 // record's own extra fields (services/SupplementedRecord.h).

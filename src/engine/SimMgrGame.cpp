@@ -228,7 +228,9 @@ void TSimMgr::CreateWorld(bool newGame, const std::string& worldName) {
 
 void TSimMgr::TakePlayerTypesFromSlots() {
     const IMultiplayerMgr* multiplayer = Services().multiplayerMgr;
-    if (multiplayer == nullptr) {
+    // A loaded game keeps the player types it was saved with: the player ids in its record
+    // are those of the session it was saved in, not this one's.
+    if (multiplayer == nullptr || gRestoringGame) {
         return;
     }
     const int32_t local = multiplayer->LocalPlayerId();

@@ -1,17 +1,16 @@
 #include "gfx/Pack.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <cerrno>
 
 namespace gfx {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // The header's total-size field is 32 bits, so no pack is larger than 4 GiB - 1 bytes;
 // a larger file is refused before anything of it is read.
@@ -38,54 +37,86 @@ std::string CheckPackHeader(const std::uint8_t* p, std::uint64_t have, std::uint
     return {};
 }
 
-// Reads the file whole, but only after its header has been checked against its length,
-// so a file that is no pack costs a header's read whatever its size.
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& why) {
-    // Only a regular file is opened: a named pipe in the pack's place would hold the open
-    // up until something wrote to it, and a device or folder is no pack either.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+// Closes a file descriptor when it goes.
+struct Descriptor {
+    int fd;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// Reads `size` bytes at `offset` whole; false on an error or an early end of file.
+bool ReadAt(int fd, std::uint8_t* out, std::size_t size, std::uint64_t offset) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+// Opens the file as a pack's bytes, but only after its header has been checked against
+// its length, so a file that is no pack costs a header's read whatever its size. The file
+// is mapped (`mapped`), or read whole into `bytes` where it cannot be.
+bool OpenFile(const std::string& path, Pack::Mapping& mapped, std::vector<std::uint8_t>& bytes, std::string& why) {
+    // Only a regular file is opened: a named pipe in the pack's place would hold the open up
+    // until something wrote to it, and a device or folder is no pack either. (The open does
+    // not wait, should a pipe take the file's place in between.)
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         why = "is not a regular file";
         return false;
     }
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) {
         why = "cannot be opened";
         return false;
     }
-    if (std::fseek(f.get(), 0, SEEK_END) != 0) {
+    if (::fstat(file.fd, &status) != 0) {
         why = "cannot be read";
         return false;
     }
-    const long length = std::ftell(f.get());
-    if (length < 0) {
-        why = "cannot be read";
+    if (!S_ISREG(status.st_mode)) {
+        why = "is not a regular file";
         return false;
     }
-    const auto size = static_cast<std::uint64_t>(length);
+    const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size > kMaxPackSize) {
         why = "is too large to be a pack (" + std::to_string(size) + " bytes; a pack has at most " +
               std::to_string(kMaxPackSize) + ")";
         return false;
     }
-    std::rewind(f.get());
     std::uint8_t header[kPackHeaderSize];
-    const std::size_t have = std::fread(header, 1, static_cast<std::size_t>(std::min<std::uint64_t>(size, kPackHeaderSize)), f.get());
-    if (have != std::min<std::uint64_t>(size, kPackHeaderSize)) {
+    const std::size_t have = static_cast<std::size_t>(std::min<std::uint64_t>(size, kPackHeaderSize));
+    if (!ReadAt(file.fd, header, have, 0)) {
         why = "cannot be read";
         return false;
     }
     why = CheckPackHeader(header, have, size);
     if (!why.empty()) return false;
-    out.resize(static_cast<std::size_t>(size));
-    std::copy(header, header + have, out.begin());
-    const std::size_t rest = out.size() - have;
-    if (rest > 0 && std::fread(out.data() + have, 1, rest, f.get()) != rest) {
+    void* const map = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, file.fd, 0);
+    if (map != MAP_FAILED) {
+        mapped = Pack::Mapping(static_cast<const std::uint8_t*>(map), static_cast<std::size_t>(size));
+        return true;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    if (!ReadAt(file.fd, bytes.data(), bytes.size(), 0)) {
         why = "cannot be read";
         return false;
     }
     return true;
+}
+
+// The whole memory pages inside [begin, end).
+std::pair<std::uintptr_t, std::uintptr_t> WholePages(std::uintptr_t begin, std::uintptr_t end) {
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    return {(begin + page - 1) / page * page, end / page * page};
 }
 
 } // namespace
@@ -100,15 +131,43 @@ std::string Pack::NameKey(std::uint32_t type, std::string_view name) {
     return key;
 }
 
+Pack::Mapping::~Mapping() {
+    if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+}
+
 bool Pack::open(const std::string& path) {
     close();
+    Mapping mapped;
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!ReadFile(path, bytes, why)) {
+    if (!OpenFile(path, mapped, bytes, why)) {
         path_ = path;
         return fail(why);
     }
-    return openBytes(std::move(bytes), path);
+    if (!mapped.data()) return openBytes(std::move(bytes), path);
+    path_ = path;
+    mapping_ = std::move(mapped);
+    if (!check()) {
+        const std::string message = error_;
+        close();
+        error_ = message;
+        path_ = path;
+        return false;
+    }
+    // The check read every blob's header: those pages go back until a blob is used.
+    ::madvise(const_cast<std::uint8_t*>(mapping_.data()), mapping_.size(), MADV_DONTNEED);
+    open_ = true;
+    return true;
+}
+
+void Pack::releasePages(std::span<const std::uint8_t> bytes) const {
+    if (!isMapped() || bytes.empty()) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const auto end = begin + bytes.size();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapping_.data());
+    if (begin < start || end > start + mapping_.size()) return;
+    const auto [from, to] = WholePages(begin, end);
+    if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 bool Pack::openBytes(std::vector<std::uint8_t> bytes, const std::string& label) {
@@ -132,6 +191,7 @@ void Pack::close() {
     error_.clear();
     bytes_.clear();
     bytes_.shrink_to_fit();
+    mapping_ = Mapping();
     entries_.clear();
     byNumber_.clear();
     byName_.clear();
@@ -143,8 +203,8 @@ bool Pack::fail(const std::string& message) {
 }
 
 bool Pack::check() {
-    const std::uint64_t fileSize = bytes_.size();
-    const std::uint8_t* p = bytes_.data();
+    const std::uint64_t fileSize = size();
+    const std::uint8_t* p = data();
     if (const std::string bad = CheckPackHeader(p, std::min<std::uint64_t>(fileSize, kPackHeaderSize), fileSize);
         !bad.empty())
         return fail(bad);
@@ -164,6 +224,7 @@ bool Pack::check() {
     if (namesSize > 0 && p[namesOffset + namesSize - 1] != 0) return fail("the name area is not terminated");
 
     entries_.reserve(static_cast<std::size_t>(count));
+    byNumber_.reserve(static_cast<std::size_t>(count));
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint8_t* e = p + dirOffset + i * kPackEntrySize;
         PackEntry entry;
@@ -172,32 +233,33 @@ bool Pack::check() {
         const std::uint32_t key = byteorder::LoadLE32(e + 8);
         entry.offset = byteorder::LoadLE32(e + 12);
         entry.size = byteorder::LoadLE32(e + 16);
-        const std::string where = "entry " + std::to_string(i);
-        if (!IsKnownPackType(entry.type)) return fail(where + " has an unknown type " + PackTypeName(entry.type));
-        if ((flags & ~kPackNamedKey) != 0) return fail(where + " has unknown flags");
+        // The entry's name in messages, made only for one.
+        const auto where = [i] { return "entry " + std::to_string(i); };
+        if (!IsKnownPackType(entry.type)) return fail(where() + " has an unknown type " + PackTypeName(entry.type));
+        if ((flags & ~kPackNamedKey) != 0) return fail(where() + " has unknown flags");
         entry.named = (flags & kPackNamedKey) != 0;
         if (entry.named) {
-            if (key >= namesSize) return fail(where + " names a key outside the name area");
+            if (key >= namesSize) return fail(where() + " names a key outside the name area");
             const char* name = reinterpret_cast<const char*>(p + namesOffset + key);
             // The area ends with a NUL (checked above), so the name is terminated.
             entry.name.assign(name);
             if (entry.name.empty() || entry.name.size() > kPackMaxNameLength)
-                return fail(where + " has an empty or over-long name");
+                return fail(where() + " has an empty or over-long name");
         } else {
             entry.number = key;
         }
-        const std::string what = where + " (" + DescribePackEntry(entry) + ")";
+        const auto what = [&] { return where() + " (" + DescribePackEntry(entry) + ")"; };
         const std::uint64_t begin = entry.offset, end = begin + entry.size;
         if (begin < dataOffset || end > fileSize)
-            return fail(what + " lies outside the data area (offset " + std::to_string(begin) + ", size " +
+            return fail(what() + " lies outside the data area (offset " + std::to_string(begin) + ", size " +
                         std::to_string(entry.size) + ")");
-        if (begin % kPackAlignment != 0) return fail(what + " is not aligned to 4 bytes");
+        if (begin % kPackAlignment != 0) return fail(what() + " is not aligned to 4 bytes");
         const std::string bad = CheckPackBlob(static_cast<PackType>(entry.type), p + begin, entry.size);
-        if (!bad.empty()) return fail(what + ": " + bad);
+        if (!bad.empty()) return fail(what() + ": " + bad);
         const bool fresh = entry.named
                                ? byName_.emplace(NameKey(entry.type, entry.name), entries_.size()).second
                                : byNumber_.emplace(NumberKey(entry.type, entry.number), entries_.size()).second;
-        if (!fresh) return fail(what + " appears twice");
+        if (!fresh) return fail(what() + " appears twice");
         entries_.push_back(std::move(entry));
     }
 
@@ -223,7 +285,7 @@ bool Pack::check() {
 }
 
 std::span<const std::uint8_t> Pack::blob(const PackEntry& entry) const {
-    return {bytes_.data() + entry.offset, entry.size};
+    return {data() + entry.offset, entry.size};
 }
 
 std::span<const std::uint8_t> Pack::find(PackType type, std::uint32_t number) const {

@@ -2,10 +2,15 @@
 // Reading a resource pack (layout in PackFormat.h). Opening a file reads its header first:
 // a file larger than a pack can be (4 GiB - 1 bytes, the most the header's 32-bit size
 // field can state), or whose header is not a pack's or states another size, is refused
-// without reading the rest. Then the whole file is read and checked: every offset, size
-// and name, no two blobs overlapping, no duplicate keys, and each typed blob's own layout.
-// A pack that fails any check is refused and error() says why; an open pack hands out its
-// blobs in place.
+// without reading the rest. Then the whole file is checked: every offset, size and name, no
+// two blobs overlapping, no duplicate keys, and each typed blob's own layout. A pack that
+// fails any check is refused and error() says why; an open pack hands out its blobs in
+// place.
+//
+// A pack file is mapped into memory read-only rather than copied (it is read whole only
+// where it cannot be mapped): the pages of a blob are read from the file when it is first
+// used, and a blob no longer used can give its pages back (releasePages). Packs are
+// replaced by renaming a new file over the old one, which leaves a mapped file as it was.
 
 #include "gfx/PackFormat.h"
 
@@ -14,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -57,9 +63,44 @@ public:
     const std::vector<PackEntry>& entries() const { return entries_; }
     std::span<const std::uint8_t> blob(const PackEntry& entry) const;
 
+    // Bytes of this pack that are not in use for now (a picture no longer shown): where the
+    // pack is mapped, the memory pages that lie wholly inside them go back to the system,
+    // to be read from the file again when next touched. Their contents never change. Bytes
+    // outside the pack, and a pack read into memory, are left as they are.
+    void releasePages(std::span<const std::uint8_t> bytes) const;
+    // Whether the pack's bytes are mapped from its file.
+    bool isMapped() const { return mapping_.data() != nullptr; }
+
+    // A read-only mapping of a whole file, unmapped when it goes.
+    class Mapping {
+    public:
+        Mapping() = default;
+        Mapping(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+        Mapping(Mapping&& other) noexcept { swap(other); }
+        Mapping& operator=(Mapping&& other) noexcept {
+            Mapping(std::move(other)).swap(*this);
+            return *this;
+        }
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        ~Mapping();
+        const std::uint8_t* data() const { return data_; }
+        std::size_t size() const { return size_; }
+
+    private:
+        void swap(Mapping& other) noexcept {
+            std::swap(data_, other.data_);
+            std::swap(size_, other.size_);
+        }
+        const std::uint8_t* data_ = nullptr;
+        std::size_t size_ = 0;
+    };
+
 private:
     bool fail(const std::string& message);
     bool check();
+    const std::uint8_t* data() const { return isMapped() ? mapping_.data() : bytes_.data(); }
+    std::size_t size() const { return isMapped() ? mapping_.size() : bytes_.size(); }
     static std::uint64_t NumberKey(std::uint32_t type, std::uint32_t number) {
         return std::uint64_t{type} << 32 | number;
     }
@@ -68,7 +109,8 @@ private:
     bool open_ = false;
     std::string path_;
     std::string error_;
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t> bytes_; // the pack read into memory, when it is not mapped
+    Mapping mapping_;
     std::vector<PackEntry> entries_;
     std::unordered_map<std::uint64_t, std::size_t> byNumber_;
     std::unordered_map<std::string, std::size_t> byName_;

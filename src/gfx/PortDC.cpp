@@ -2,6 +2,29 @@
 
 #include "gfx/QDState.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace {
+
+TextDrawnReader& Reader() {
+    static TextDrawnReader reader;
+    return reader;
+}
+
+// The text's box in surface coordinates, cut to what the context may draw on.
+void Report(const pixel::DrawContext& target, std::string_view text, const Rect& box) {
+    if (!Reader() || box.isEmpty()) return;
+    Rect visible = box.intersect(target.surface().bounds());
+    if (const pixel::Region* clip = target.clip()) visible = visible.intersect(clip->bounds());
+    if (!visible.isEmpty()) Reader()(target.surface(), text, visible);
+}
+
+} // namespace
+
+TextDrawnReader SetTextDrawnReader(TextDrawnReader reader) { return std::exchange(Reader(), std::move(reader)); }
+
 CDC::CDC(const pixel::Surface& surface, pixel::Point origin) : fTarget(surface), fOrigin(origin) {}
 
 void CDC::SelectClipRgn(const pixel::Region* region) {
@@ -49,11 +72,34 @@ void CDC::Line(Point from, Point to, int width, std::uint8_t index) const {
 
 void CDC::DrawRun(const pixel::Font& font, int x, int baseline, std::string_view text, std::uint8_t index) const {
     font.drawRun(fTarget, x + fOrigin.x, baseline + fOrigin.y, text, index);
+    if (Reader()) {
+        const int left = x + fOrigin.x, top = baseline + fOrigin.y - font.ascent();
+        Report(fTarget, text, Rect{left, top, left + font.textWidth(text), top + font.height()});
+    }
 }
 
 int CDC::DrawTextBox(const pixel::Font& font, std::string_view text, const Rect& box, unsigned flags,
                      std::uint8_t index) const {
-    return pixel::DrawTextInBox(fTarget, font, text, ToSurface(box), flags, index);
+    const Rect onSurface = ToSurface(box);
+    const int height = pixel::DrawTextInBox(fTarget, font, text, onSurface, flags, index);
+    if (Reader()) {
+        // The lines as they were laid out: the union of their runs, their texts joined.
+        Rect covered{0, 0, 0, 0};
+        std::string joined;
+        int top = onSurface.top;
+        for (const pixel::TextLine& line : pixel::LayoutText(font, text, onSurface.width(), flags)) {
+            const int left = pixel::LineLeft(line, onSurface, flags);
+            const Rect run{left, top, left + line.width, top + font.height()};
+            if (line.width > 0)
+                covered = covered.isEmpty() ? run
+                                            : Rect{std::min(covered.left, run.left), covered.top,
+                                                   std::max(covered.right, run.right), run.bottom};
+            joined += (joined.empty() ? "" : " ") + std::string(text.substr(line.start, line.length));
+            top += font.height();
+        }
+        Report(fTarget, joined, covered);
+    }
+    return height;
 }
 
 void CDC::Blit(int x, int y, const pixel::Surface& src, const Rect& srcRect, int key) const {

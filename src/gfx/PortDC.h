@@ -12,6 +12,7 @@
 #include "port/pixel/Font.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -59,6 +60,14 @@ private:
     pixel::Point fOrigin;
     std::optional<pixel::Region> fClip;
 };
+
+// Who reads what the contexts write: every run or box of text drawn, with the surface it
+// lands on, its text and the part of that surface it covers (surface coordinates, cut to
+// the context's clip; nothing is reported when that part is empty). A box of several lines
+// is reported once, its lines joined by spaces. One reader at a time; tests install one to
+// learn what a screen writes where. Answers the reader it replaces.
+using TextDrawnReader = std::function<void(const pixel::Surface&, std::string_view, const Rect&)>;
+TextDrawnReader SetTextDrawnReader(TextDrawnReader reader);
 
 // A scope in which a view draws at once into its host window, outside the update cycle.
 // The caller focuses the view first (so that the port origin is the view's global

@@ -128,6 +128,10 @@ void TResourceMgr::ReleasePictureByDib(CDib* dib) {
 
 void TResourceMgr::Release(TPictureEntry* entry) {
     if (--entry->refCount >= 1) return;
+    // Pixels used in place give the pack's memory back until the picture is asked for again.
+    const CDib& dib = *entry->dib;
+    const std::span<const std::uint8_t> pixels(dib.Bits(), dib.Bits() ? dib.ImageSize() : 0);
+    for (const auto& library : fLibraries) library->releasePages(pixels);
     fPicturesByDib.erase(entry->dib.get());
     fPicturesById.erase(entry->id); // deletes the entry and its bitmap
 }

@@ -245,10 +245,13 @@ void TMapMgr::RequestMapTileArt() { WorldHooks().RequestMapTileArt(); }
 void TMapMgr::Free() { delete this; }
 
 void TMapMgr::ClearWorld() {
+    // Records made here are fresh already; only records of an earlier world are reset.
+    const bool tilesMade = fTiles.empty();
+    const bool provincesMade = fProvinces.empty();
     try {
-        if (fTiles.empty())
+        if (tilesMade)
             fTiles.resize(HexGrid::kTiles);
-        if (fProvinces.empty())
+        if (provincesMade)
             fProvinces.resize(kProvinceCount);
     } catch (const std::bad_alloc&) {
         fTiles.clear();
@@ -256,10 +259,12 @@ void TMapMgr::ClearWorld() {
         KV_NIL_POINTER();
         return;
     }
-    for (TileRec& t : fTiles)
-        ResetTile(t);
-    for (ProvinceRec& p : fProvinces)
-        ResetProvince(p);
+    if (!tilesMade)
+        for (TileRec& t : fTiles)
+            ResetTile(t);
+    if (!provincesMade)
+        for (ProvinceRec& p : fProvinces)
+            ResetProvince(p);
 }
 
 // ---- Access --------------------------------------------------------------------------------

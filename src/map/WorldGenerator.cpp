@@ -906,11 +906,9 @@ void TMapMaker::RotateSeam() {
     const int shift = (end - 1 + kColumns) % kColumns; // this column becomes column 0
     if (shift == 0)
         return;
-    std::vector<TileRec> rotated(fMap.fTiles.size());
-    for (int tile = 0; tile < kTiles; ++tile) {
-        const int row = tile / kColumns;
-        const int column = (tile % kColumns - shift + kColumns) % kColumns;
-        rotated[static_cast<std::size_t>(TileIndex(column, row))] = fMap.fTiles[static_cast<std::size_t>(tile)];
+    // Each row turns in place: its column `shift` comes first.
+    for (int row = 0; row < HexGrid::kRows; ++row) {
+        const auto first = fMap.fTiles.begin() + TileIndex(0, row);
+        std::rotate(first, first + shift, first + kColumns);
     }
-    fMap.fTiles.swap(rotated);
 }

@@ -172,6 +172,8 @@ void TMultiplayerMgr::ForgetLounge(const ILobbyView& lobby) {
 void TMultiplayerMgr::StartGame() {
     fSetupScreen = nullptr;
     fLounge = nullptr;
+    // No new player comes in once the game has begun.
+    fJoinsClosed = true;
     SendGoAhead();
 }
 
@@ -203,8 +205,9 @@ int32_t TMultiplayerMgr::HandleSlotRequest(const NetMessage& message) {
     }
     const int16_t slot = message.I8(24);
     const int32_t requester = message.sender();
-    if (fState == kNetStateRunning) {
-        // Once the game runs, a computer's power is not there for the taking.
+    if (GameUnderWay()) {
+        // Once the game runs (begun, or loaded), a computer's power is not there for the
+        // taking.
         MessageRefused(requester, NetRefusal::kWrongSender);
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "net/MultiplayerMgr.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "economy/GreatPower.h"
@@ -111,13 +113,13 @@ void TMultiplayerMgr::Initialize(int32_t idleFrequency) {
     fPumpEnabled = true;
     fNetMgr = std::make_unique<TNetMgr>();
     fNetMgr->SetListener(this);
-    // A client's broadcast goes on to the other clients only when the host would take it
-    // itself.
-    fNetMgr->SetRelayCheck([this](int32_t from, const NetMessage& message) {
-        NetMessage stamped = message;
-        stamped.setSender(from);
-        return AdmitMessage(stamped, AdmitContext(stamped), Rules()) == NetRefusal::kNone;
-    });
+    fNetMgr->SetArrivalCheck([this](int32_t from, const NetMessage& message) { return Judge(from, message); });
+    fNetMgr->SetJoinCheck([this](const plat::Digest256& keyDigest) { return MayJoin(keyDigest); });
+    // The player's own key, or one of this manager's own when the settings give none.
+    fPlayerKey = NetSettings().playerKey;
+    if (std::ranges::all_of(fPlayerKey, [](uint8_t b) { return b == 0; })) {
+        fPlayerKey = plat::MakeNonce();
+    }
     for (int i = 0; i < kGreatPowerCount; ++i) {
         fPlayerIds[i] = 0;
         fStatus[i] = kSlotUnassigned;
@@ -157,9 +159,10 @@ bool TMultiplayerMgr::HostGame(const std::string& gameName, uint32_t clockSecond
         fGameId = NameRandom() + 1;
     }
     fGameName = gameName;
+    ForgetSessionState();
     const NetworkSettings& settings = NetSettings();
     if (!fNetMgr->ConnectProvider(0, gameName) ||
-        !fNetMgr->HostGame(fLocalName, settings.password, settings.port)) {
+        !fNetMgr->HostGame(fLocalName, settings.password, settings.port, fPlayerKey)) {
         return false;
     }
     fState = kNetStateSetup;
@@ -176,9 +179,10 @@ bool TMultiplayerMgr::JoinGame(const std::string& address) {
         fLocalName = RandomName(static_cast<int16_t>(NameRandom() % 7));
         fConfirmedName = fLocalName;
     }
+    ForgetSessionState();
     const NetworkSettings& settings = NetSettings();
     if (!fNetMgr->ConnectProvider(0, "") ||
-        !fNetMgr->JoinGame(address, settings.port, fLocalName, settings.password)) {
+        !fNetMgr->JoinGame(address, settings.port, fLocalName, settings.password, fPlayerKey)) {
         fLocalName = fConfirmedName;
         return false;
     }
@@ -204,6 +208,11 @@ void TMultiplayerMgr::SetSlotHolder(int16_t slot, int32_t id) {
         if (id != 0) {
             fClaimedSlots |= 1 << slot;
         }
+        // The host knows every player's key: the slot's saved identity.
+        if (IsHost()) {
+            const std::optional<plat::Digest256> key = id != 0 ? fNetMgr->KeyDigest(id) : std::nullopt;
+            fSlotKeys[slot] = key.value_or(plat::Digest256{});
+        }
     }
 }
 
@@ -226,6 +235,7 @@ int32_t TMultiplayerMgr::DoIdle(int32_t phase) {
         fNetMgr->Service();
     }
     PumpMessages();
+    WatchTheWait();
     ShowTypedMessages();
     if (fIdleView != nullptr) {
         fIdleView->DoIdle(phase);
@@ -241,22 +251,34 @@ void TMultiplayerMgr::SetIdleView(TEventHandler* view, bool set) {
 bool TMultiplayerMgr::IsDeferrable(const NetMessage& message) { return KindInfo(message.kind()).deferrable; }
 
 void TMultiplayerMgr::DeferMessage(NetMessage message) {
-    if (fDeferred.size() >= kNetMaxDeferred) {
-        LetGo(message.sender());
+    const int32_t sender = message.sender();
+    const bool playersAtHost = IsHost() && sender != LocalPlayerId();
+    if (playersAtHost && !fNetMgr->IsPlayer(sender)) {
+        return; // a player let go: its report comes to nothing
+    }
+    const auto waiting = static_cast<std::size_t>(
+        std::ranges::count_if(fDeferred, [sender](const NetMessage& m) { return m.sender() == sender; }));
+    if (fDeferred.size() >= kNetMaxDeferred || (playersAtHost && waiting >= kNetMostDeferredPerPlayer)) {
+        plat::DebugLog("network: player %d sent more than the deferred queue holds\n", sender);
+        LetGo(sender);
         return;
     }
     fDeferred.push_back(std::move(message));
 }
 
 void TMultiplayerMgr::LetGo(int32_t id) {
-    plat::DebugLog("network: player %d sent more than the deferred queue holds\n", id);
     if (fNetMgr == nullptr) {
         return;
     }
     if (fNetMgr->IsHost()) {
+        if (id == LocalPlayerId()) {
+            return; // the host's own messages are not a flood it can end
+        }
+        // What it has waiting for a synchronisation goes with it; leaving, it is reported
+        // gone.
         fNetMgr->DropPlayer(id);
-        // Its messages still waiting go too.
         std::erase_if(fDeferred, [id](const NetMessage& waiting) { return waiting.sender() == id; });
+        fTallies.erase(id);
     } else {
         fNetMgr->Close();
         SessionEnded(false);
@@ -267,6 +289,11 @@ void TMultiplayerMgr::PumpMessages() {
     if (!fPumpEnabled || fNetMgr == nullptr) {
         return;
     }
+    // Players found flooding while the network was serviced go; what they sent within
+    // their limits (and so passed on) is still taken.
+    for (const int32_t flooder : std::exchange(fFlooders, {})) {
+        LetGo(flooder);
+    }
     if (fCurrentPhase != -1) {
         while (!fDeferred.empty() && fPumpEnabled && fCurrentPhase != -1) {
             NetMessage message = std::move(fDeferred.front());
@@ -275,16 +302,79 @@ void TMultiplayerMgr::PumpMessages() {
         }
     }
     while (fPumpEnabled) {
+        // A player found flooding meanwhile goes at once.
+        for (const int32_t flooder : std::exchange(fFlooders, {})) {
+            LetGo(flooder);
+        }
         std::optional<NetMessage> message = fNetMgr->Receive();
         if (!message) {
             break;
         }
+        const int32_t sender = message->sender();
         if (fCurrentPhase == -1 && IsDeferrable(*message)) {
+            // A client holds back only the host's results: no other player sends it any.
+            if (IsClient() && sender != fNetMgr->HostId()) {
+                MessageRefused(sender, NetRefusal::kWrongSender);
+                continue;
+            }
             DeferMessage(std::move(*message));
         } else {
             Dispatch(*message);
         }
     }
+}
+
+// --- what each player sends ----------------------------------------------------------------
+
+bool TMultiplayerMgr::Tally(int32_t id, int32_t kind, bool passedOn) {
+    Tallies& tally = fTallies[id];
+    bool within = ++tally.taken <= kNetMostPerTurn;
+    if (passedOn) {
+        within = within && ++tally.passedOn <= kNetMostPassedOnPerTurn;
+    }
+    if (NewsKind(kind)) {
+        within = within && ++tally.news <= kNetMostNewsPerTurn;
+    } else if (kind == kNetMsgRequestNationality || kind == kMsgRequestGameOptions) {
+        within = within && ++tally.requests <= kNetMostRequestsPerTurn;
+    }
+    if (!within) {
+        plat::DebugLog("network: player %d floods the game\n", id);
+        MessageRefused(id, NetRefusal::kFlood);
+        fFlooders.insert(id);
+    }
+    return within;
+}
+
+void TMultiplayerMgr::ClearTallies() { fTallies.clear(); }
+
+TNetMgr::Verdict TMultiplayerMgr::Judge(int32_t from, const NetMessage& message) {
+    using Verdict = TNetMgr::Verdict;
+    if (fFlooders.contains(from)) {
+        return Verdict::kDrop; // it goes at the next pump
+    }
+    // Passed on: only a kind other players receive from a client, addressed to someone
+    // besides the host, that the host would take itself.
+    const bool passOn = message.destination() != fNetMgr->HostId() && PassedOnKind(message.kind()) &&
+                        AdmitMessage(message, AdmitContext(message), Rules()) == NetRefusal::kNone;
+    if (!Tally(from, message.kind(), passOn)) {
+        return Verdict::kDrop;
+    }
+    return passOn ? Verdict::kPassOn : Verdict::kKeep;
+}
+
+bool TMultiplayerMgr::MayJoin(const plat::Digest256& keyDigest) const {
+    if (!GameUnderWay()) {
+        return true;
+    }
+    if (std::ranges::all_of(keyDigest, [](uint8_t b) { return b == 0; })) {
+        return false;
+    }
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        if ((fRejoinSlots & (1 << slot)) != 0 && plat::DigestsEqual(fSlotKeys[slot], keyDigest)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TMultiplayerMgr::Dispatch(const NetMessage& message) {
@@ -313,8 +403,19 @@ NetAdmitContext TMultiplayerMgr::AdmitContext(const NetMessage& message) const {
     // The host, or this machine itself through the loop-back queue.
     context.fromHost = sender != 0 && ((fNetMgr != nullptr && sender == fNetMgr->HostId()) || sender == LocalPlayerId());
     context.senderSlot = SlotOfPlayer(sender);
-    context.claimedSlots = fClaimedSlots;
+    context.currentPhase = fCurrentPhase;
+    context.statementOpen = ValidSlot(context.senderSlot) && (fStatementsOpen & (1 << context.senderSlot)) != 0;
     context.offered = fOffered;
+    // The slots of a loaded game still to be taken back by players of the sender's key.
+    if (fRejoinSlots != 0 && fNetMgr != nullptr) {
+        if (const std::optional<plat::Digest256> key = fNetMgr->KeyDigest(sender)) {
+            for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+                if ((fRejoinSlots & (1 << slot)) != 0 && plat::DigestsEqual(fSlotKeys[slot], *key)) {
+                    context.rejoinable |= 1 << slot;
+                }
+            }
+        }
+    }
     return context;
 }
 
@@ -332,6 +433,8 @@ int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
         fResumePhase = -1;
         fCurrentPhase = -1;
         fState = kNetStateRunning;
+        fWaitingSince.reset();
+        ClearTallies();
         Game().PostNextPhase();
         return 1;
     case kNetMsgSingleCitySite: {
@@ -383,6 +486,10 @@ int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
 
 void TMultiplayerMgr::MessageRefused(int32_t from, NetRefusal why) {
     plat::DebugLog("network: refused a message of player %d (%s)\n", from, RefusalName(why));
+    if (IsHost() && from != 0 && from != LocalPlayerId() && why != NetRefusal::kFlood && fNetMgr->IsPlayer(from) &&
+        ++fTallies[from].refused > kNetMostRefusedPerTurn && fFlooders.insert(from).second) {
+        plat::DebugLog("network: player %d sends only what is refused\n", from);
+    }
 }
 
 // --- synchronisation ---------------------------------------------------------------------
@@ -390,6 +497,8 @@ void TMultiplayerMgr::MessageRefused(int32_t from, NetRefusal why) {
 void TMultiplayerMgr::BeginPhase(int32_t phase, int32_t resumePhase) {
     fCurrentPhase = phase;
     fResumePhase = resumePhase;
+    fWaitingSince.reset();
+    ClearTallies();
     fSlowpokes = 0;
     for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
         if (Game().HasCountry(slot)) {
@@ -513,6 +622,7 @@ void TMultiplayerMgr::AllReported() {
         SendCapitalSites();
         SendCapitalNews();
         SendRosters(-2, -1);
+        OpenStatements();
         SendGoAhead();
         return;
     case kPhEndMilitarySync:
@@ -525,11 +635,64 @@ void TMultiplayerMgr::AllReported() {
                 SendBankStatement(false, slot);
             }
         }
+        OpenStatements();
         SendGoAhead();
         return;
     default:
         SendGoAhead();
         return;
+    }
+}
+
+void TMultiplayerMgr::OpenStatements() {
+    fStatementsOpen = 0;
+    const int32_t local = LocalPlayerId();
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        const bool elsewhere = Game().IsPlayedRemotely(slot) || (fPlayerIds[slot] != 0 && fPlayerIds[slot] != local);
+        if (Game().HasCountry(slot) && elsewhere) {
+            fStatementsOpen |= 1 << slot;
+        }
+    }
+}
+
+void TMultiplayerMgr::WatchTheWait() {
+    const uint32_t limit = NetSettings().syncWaitSeconds;
+    const int16_t own = Game().LocalSlot();
+    // Waiting starts once every slot still to report is played at another machine.
+    int32_t elsewhere = 0;
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        if ((fSlowpokes & (1 << slot)) != 0 && slot != own && Game().HasCountry(slot) && Game().IsPlayedRemotely(slot)) {
+            elsewhere |= 1 << slot;
+        }
+    }
+    if (!IsHost() || fCurrentPhase == -1 || limit == 0 || elsewhere == 0 || elsewhere != fSlowpokes) {
+        fWaitingSince.reset();
+        return;
+    }
+    const uint64_t now = fNetMgr->NowMs();
+    if (!fWaitingSince) {
+        fWaitingSince = now;
+        return;
+    }
+    if (now - *fWaitingSince < uint64_t{limit} * 1000) {
+        return;
+    }
+    fWaitingSince.reset();
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        if ((elsewhere & (1 << slot)) == 0) {
+            continue;
+        }
+        char text[kTypedMessageLimit + 1];
+        std::snprintf(text, sizeof text, kNetNoAnswerText, CountryDisplayName(slot).c_str());
+        plat::DebugLog("network: %s\n", text);
+        SendTypedMessage(text, (1 << kGreatPowerCount) - 1);
+        Game().TellPlayer(text);
+        // As when the player leaves: its machine goes, and the computer plays on.
+        const int32_t id = fPlayerIds[slot];
+        PlayerGone(slot, id);
+        if (id != 0) {
+            fNetMgr->DropPlayer(id);
+        }
     }
 }
 
@@ -555,6 +718,16 @@ void TMultiplayerMgr::PlayerLeft(int32_t id) {
     PlayerGone(slot, id);
 }
 
+void TMultiplayerMgr::ForgetSessionState() {
+    fRejoinSlots = 0;
+    fLoadedGame = false;
+    fJoinsClosed = false;
+    fStatementsOpen = 0;
+    fTallies.clear();
+    fFlooders.clear();
+    fWaitingSince.reset();
+}
+
 void TMultiplayerMgr::SessionEnded(bool hostLeft) {
     const bool inGame = fState != kNetStateNone;
     fDeferred.clear();
@@ -562,6 +735,7 @@ void TMultiplayerMgr::SessionEnded(bool hostLeft) {
     fResumePhase = -1;
     fState = kNetStateNone;
     fClaimedSlots = 0;
+    ForgetSessionState();
     for (NetOfferedDeal& offered : fOffered) {
         offered = {};
     }
@@ -690,4 +864,27 @@ void TMultiplayerMgr::ReadRecord(TStream& stream) {
     fLocalName = std::move(localName);
     fGameId = gameId;
     fReserved = reserved;
+}
+
+IMultiplayerMgr::SlotKeys TMultiplayerMgr::SavedSlotKeys() const { return fSlotKeys; }
+
+void TMultiplayerMgr::GameRestored(const SlotKeys* keys) {
+    const int16_t own = Game().LocalSlot();
+    fRejoinSlots = 0;
+    fClaimedSlots = 0;
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        // Slots a person held at another machine wait for a player of the same key.
+        if (fPlayerIds[slot] != 0 && slot != own && keys != nullptr && IsHost()) {
+            fRejoinSlots |= 1 << slot;
+        }
+        fPlayerIds[slot] = 0;
+        fStatus[slot] = kSlotUnassigned;
+    }
+    fSlotKeys = keys != nullptr ? *keys : SlotKeys{};
+    fLoadedGame = true;
+    fStatementsOpen = 0;
+    OpenStatements();
+    if (ValidSlot(own)) {
+        SendGameControl(kCtlReport, own, -1);
+    }
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,21 @@ inline constexpr int32_t kNetStateRunning = NetFourCC("goin");
 // The most received messages that may wait for a synchronisation; a peer that sends more
 // is let go (on a client, the session ends).
 inline constexpr std::size_t kNetMaxDeferred = 1024;
+// The most messages of one player that may wait at the host for a synchronisation (a turn's
+// report is a handful); a player that sends more is let go.
+inline constexpr std::size_t kNetMostDeferredPerPlayer = 64;
+// What the host takes from one player between two synchronisations (from one phase's start
+// or go-ahead to the next): messages in all, messages it passes on to other players, news,
+// and requests that the host answers to everyone or with several messages (a slot, the game
+// options). A player past one of them floods and is let go before more of it reaches
+// anyone; a real turn stays far below them.
+inline constexpr int32_t kNetMostPerTurn = 4096;
+inline constexpr int32_t kNetMostPassedOnPerTurn = 512;
+inline constexpr int32_t kNetMostNewsPerTurn = 256;
+inline constexpr int32_t kNetMostRequestsPerTurn = 128;
+// A player whose messages are refused this often between two synchronisations sends
+// nothing the game can use, and is let go as well.
+inline constexpr int32_t kNetMostRefusedPerTurn = 128;
 // The most typed messages that wait while one is shown; more are dropped.
 inline constexpr std::size_t kNetMostTypedWaiting = 4;
 // A peer whose stream messages could not be read this many times is let go.
@@ -80,7 +96,14 @@ public:
     // A typed message from the player of `slot` (-1: a player who holds no slot, shown
     // without arms) named `sender`. The default shows it as a notice.
     virtual void ShowTypedMessage(int16_t slot, const std::string& sender, const std::string& text);
+    // Tells this machine's player something about the session (the view manager's
+    // message).
+    virtual void TellPlayer(const std::string& text);
 };
+
+// What the host tells every player when the computer takes over a power whose player did
+// not report in time (the power's name in place of %s).
+inline constexpr const char* kNetNoAnswerText = "%s did not answer in time: the computer plays it from now on.";
 
 // Kind 39 (NetCouncil.cpp): the council vote's tables as a message, and read back.
 NetMessage MakeCouncilMessage(const TCouncilTables& tables);
@@ -197,6 +220,14 @@ public:
     const NetOfferedDeal& OfferedDeal(int16_t slot) const { return fOffered[ValidSlot(slot) ? slot : 0]; }
     // The slots claimed in this session (bit per slot).
     int32_t ClaimedSlots() const { return fClaimedSlots; }
+    // The slots of a loaded game whose players have not come back yet (bit per slot).
+    int32_t SlotsAwaitingRejoin() const { return fRejoinSlots; }
+    // Whether the host lets in a machine whose player key has this digest: while the lobby
+    // is open, anyone; once the game runs (begun, or loaded), only a player of the loaded
+    // game coming back to a slot of its own.
+    bool MayJoin(const plat::Digest256& keyDigest) const;
+    // This machine's player key (NetFrames.h).
+    const plat::NetPlayerKey& PlayerKey() const { return fPlayerKey; }
 
     // --- synchronisation ---------------------------------------------------------------
     void BeginPhase(int32_t phase, int32_t resumePhase) override;
@@ -283,6 +314,11 @@ public:
 
     void WriteRecord(TStream& stream) override;
     void ReadRecord(TStream& stream) override;
+    SlotKeys SavedSlotKeys() const override;
+    // After a load the ids of the saved session mean nothing: every slot is free until its
+    // player comes back ('repo', which this machine sends for its own slot); on the host
+    // the slots people held wait for players of the same keys.
+    void GameRestored(const SlotKeys* keys) override;
 
     // --- the network manager's listener ------------------------------------------------
     // A client let in while its lobby stands asks for the game's options then.
@@ -309,6 +345,26 @@ private:
     // A message that speaks for `slot` must come from that slot's player (or this machine).
     bool SpeaksFor(const NetMessage& message, int16_t slot) const;
     void LetGo(int32_t id);
+    // Counts a message of player `id` arriving at the host (passedOn: one to pass on to
+    // other players); past a limit the player is marked to be let go and false is answered.
+    bool Tally(int32_t id, int32_t kind, bool passedOn);
+    // The host's judgement of a client's message as it arrives: passed on to the other
+    // players (only what they may receive from a client, and what the host would take
+    // itself), kept by the host, or dropped (a flooder's: the player is let go at the next
+    // pump, before more of it reaches anyone).
+    TNetMgr::Verdict Judge(int32_t from, const NetMessage& message);
+    // Starts the next count of what each player sends.
+    void ClearTallies();
+    // The host's wait for players who have not reported: past the setting's limit, the
+    // computer takes their powers over (as when their players leave) and everyone is told.
+    void WatchTheWait();
+    // The slots played at other machines may send their accounts (until the statement
+    // comes): at the go-ahead before a turn's map, and after a load.
+    void OpenStatements();
+    // Whether the game has begun here (started, or loaded): no new player comes in.
+    bool GameUnderWay() const { return fState == kNetStateRunning || fLoadedGame || fJoinsClosed; }
+    // A new session starts: nothing of the last one's loaded game, counts or waits stays.
+    void ForgetSessionState();
     // Idles with the application (installed once) or not.
     void IdleWithApplication(bool on);
     // Player `id` of `slot` left: in the lobby the slot is free again, in a running game
@@ -377,4 +433,24 @@ private:
     ILobbyView* fLounge = nullptr;
     int32_t fProvider = 0;
     bool fOptionsRequested = false;
+    plat::NetPlayerKey fPlayerKey{};
+    // Each slot's player key digest (zero: none); on the host, that of the player given the
+    // slot. Saved after the records, so that a loaded game knows its players again.
+    SlotKeys fSlotKeys{};
+    int32_t fRejoinSlots = 0;
+    bool fLoadedGame = false;
+    bool fJoinsClosed = false; // the host has begun the game
+    // Slots whose accounts (kind 21) the host takes now: from the go-ahead before the
+    // turn's map until the statement came (bit per slot).
+    int32_t fStatementsOpen = 0;
+    struct Tallies {
+        int32_t taken = 0;
+        int32_t passedOn = 0;
+        int32_t news = 0;
+        int32_t requests = 0;
+        int32_t refused = 0;
+    };
+    std::map<int32_t, Tallies> fTallies; // by player id
+    std::set<int32_t> fFlooders;         // players to let go at the next pump
+    std::optional<uint64_t> fWaitingSince;
 };

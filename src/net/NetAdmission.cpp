@@ -68,14 +68,46 @@ NetRefusal AdmitControl(const NetMessage& message, const NetAdmitContext& contex
         return context.hereIsHost && rules.PowerBeaten(slot) ? NetRefusal::kNone : NetRefusal::kWrongSender;
     }
     if (code == kCtlReport) {
-        // After a load: a player who holds nothing yet takes back a slot nobody has claimed
-        // in this session.
-        const bool claimed = ValidSlot(slot) && (context.claimedSlots & (1 << slot)) != 0;
-        return context.hereIsHost && context.senderSlot == -1 && ValidSlot(slot) && !claimed
+        // After a load: a player who holds nothing yet takes back the slot it held in the
+        // saved game, once.
+        return context.hereIsHost && context.senderSlot == -1 && ValidSlot(slot) &&
+                       (context.rejoinable & (1 << slot)) != 0
                    ? NetRefusal::kNone
                    : NetRefusal::kWrongSender;
     }
     return NetRefusal::kNone;
+}
+
+// A report comes in the synchronisation it ends: the capital site in the kick-off's, the
+// state of the nation in the turn's, the diplomacy answers' end in diplomacy and the end
+// of the military work in its own; the accounts while the turn's report is still to come.
+bool InItsPhase(const NetMessage& message, const NetAdmitContext& context) {
+    switch (message.kind()) {
+    case kNetMsgSingleCitySite: return context.currentPhase == kPhKickOff;
+    case kMsgLetsPretendWereMarried:
+        return context.currentPhase == kPhEverybodyDoDiplomacy || context.currentPhase == kPhAfterMilitary;
+    case kMsgStateOfTheNation:
+    case kMsgNavyRoster:
+    case kMsgArmyRoster:
+    case kMsgCivyRoster: return context.currentPhase == kPhWaitingToEndTurn;
+    case kMsgBankStatement: return context.statementOpen;
+    default: return true;
+    }
+}
+
+// News speaks for the power whose paper it fills: the slot it names (a treaty's either
+// party) must be the sender's own.
+bool NewsOfItsOwn(const NetMessage& message, int16_t own) {
+    if (!ValidSlot(own)) {
+        return false;
+    }
+    switch (message.kind()) {
+    case kMsgNewsEvent: return message.I16(24) == own;
+    case kMsgNewsTreatyEvent: return message.I8(26) == own || message.I8(27) == own;
+    case kMsgNewsShortageEvent:
+    case kMsgNewsMiscEvent: return message.I8(24) == own;
+    default: return false;
+    }
 }
 
 } // namespace
@@ -126,6 +158,26 @@ bool HostOnlyKind(int32_t kind) {
     }
 }
 
+bool PassedOnKind(int32_t kind) {
+    switch (kind) {
+    case kMsgVerbose:
+    case kMsgNewsEvent:
+    case kMsgNewsTreatyEvent:
+    case kMsgNewsShortageEvent:
+    case kMsgNewsMiscEvent:
+    case kMsgTileNews:
+    case kMsgProvinceNews:
+    case kMsgPlayerStatus:
+    case kMsgStreamObject: return true;
+    default: return false;
+    }
+}
+
+bool NewsKind(int32_t kind) {
+    return kind == kMsgNewsEvent || kind == kMsgNewsTreatyEvent || kind == kMsgNewsShortageEvent ||
+           kind == kMsgNewsMiscEvent;
+}
+
 bool HostOnlyControl(int32_t code) {
     return code == kCtlDehumanize || code == kCtlNewGame || code == kCtlQuit || code == kCtlSave ||
            code == kCtlRegions || code == kCtlRailTowns;
@@ -154,13 +206,17 @@ NetRefusal AdmitMessage(const NetMessage& message, const NetAdmitContext& contex
         return NetRefusal::kWrongSender;
     }
     if (int16_t slot = -1; SpeaksForSlot(message, slot)) {
-        if (!ValidSlot(slot) || slot != context.senderSlot) {
+        // Reports, accounts and answers are the host's to take.
+        if (!context.hereIsHost || !ValidSlot(slot) || slot != context.senderSlot) {
             return NetRefusal::kWrongSender;
         }
         if (kind == kMsgDiplomacyResponse && !rules.OfferPending(slot, message.I16(32))) {
             return NetRefusal::kBadIndex;
         }
-        return NetRefusal::kNone;
+        return InItsPhase(message, context) ? NetRefusal::kNone : NetRefusal::kWrongPhase;
+    }
+    if (NewsKind(kind)) {
+        return NewsOfItsOwn(message, context.senderSlot) ? NetRefusal::kNone : NetRefusal::kWrongSender;
     }
     switch (kind) {
     case kMsgGameControl: return AdmitControl(message, context, rules);
@@ -169,15 +225,18 @@ NetRefusal AdmitMessage(const NetMessage& message, const NetAdmitContext& contex
     case kMsgProvinceNews:
         return LandNewsFits(message, context, rules) ? NetRefusal::kNone : NetRefusal::kWrongSender;
     case kMsgPlayerStatus:
-    case kMsgNavyRoster:
-    case kMsgCivyRoster:
     case kMsgStreamObject:
         // Each speaks only for the sender's own power (the readers take nothing else).
         return ValidSlot(context.senderSlot) ? NetRefusal::kNone : NetRefusal::kWrongSender;
+    case kMsgNavyRoster:
     case kMsgArmyRoster:
-        return ValidSlot(context.senderSlot) && message.U8(kNetStreamHeadSize) == 'a' + context.senderSlot
-                   ? NetRefusal::kNone
-                   : NetRefusal::kWrongSender;
+    case kMsgCivyRoster:
+        // A client's own units, to the host with its turn's report.
+        if (!context.hereIsHost || !ValidSlot(context.senderSlot) ||
+            (kind == kMsgArmyRoster && message.U8(kNetStreamHeadSize) != 'a' + context.senderSlot)) {
+            return NetRefusal::kWrongSender;
+        }
+        return InItsPhase(message, context) ? NetRefusal::kNone : NetRefusal::kWrongPhase;
     default: return NetRefusal::kNone;
     }
 }

@@ -41,7 +41,11 @@ struct NetAdmitContext {
     bool hereIsHost = false;  // this machine hosts
     bool fromHost = false;    // the sender is the host (or, on the host, this machine itself)
     int16_t senderSlot = -1;  // the slot the sender plays by this machine's table, -1 none
-    int32_t claimedSlots = 0; // slots already claimed in this session (bit per slot)
+    // Slots of a loaded game the sender may take back ('repo'): held in the saved game by
+    // a player of the sender's key, and not taken back yet (bit per slot).
+    int32_t rejoinable = 0;
+    int32_t currentPhase = -1;  // the phase this machine is synchronising, -1 none
+    bool statementOpen = false; // the sender's power may send its accounts now
     const NetOfferedDeal* offered = nullptr; // the host's open offers, per slot (7)
 };
 
@@ -57,6 +61,11 @@ inline constexpr int32_t kCtlRailTowns = NetFourCC("tras");
 
 // The kinds only the host may send.
 bool HostOnlyKind(int32_t kind);
+// The kinds a client's message may have for the host to pass it on to other players (all
+// else a client sends is for the host alone).
+bool PassedOnKind(int32_t kind);
+// The newspaper's kinds (19, 31, 32, 33).
+bool NewsKind(int32_t kind);
 // The control codes only the host may send.
 bool HostOnlyControl(int32_t code);
 // The name of a client's own copy of a saved game: "cli_" and the game id in decimal; empty

@@ -262,6 +262,11 @@ void TMultiplayerMgr::HandleBankStatement(const NetMessage& message) {
     TGreatPower* power = PowerOf(statement.slot);
     if (power != nullptr && !power->SetAccounts(statement)) {
         MessageRefused(message.sender(), NetRefusal::kBadIndex);
+        return;
+    }
+    // A turn's accounts come once.
+    if (IsHost()) {
+        fStatementsOpen &= ~(1 << statement.slot);
     }
 }
 
@@ -285,6 +290,7 @@ void TMultiplayerMgr::HandleStateOfTheNation(const NetMessage& message) {
         }
         power->SaveTradeOrders();
         power->SetSharedPolicies(state.policy, state.grants, state.tradePolicy);
+        fStatementsOpen &= ~(1 << state.slot);
     }
     PlayerReported(state.slot);
 }
@@ -353,8 +359,10 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& message) {
             steps->StartNewGame();
         }
     } else if (code == kCtlReport && IsHost()) {
-        // A loaded game's player takes back its slot; the slot is claimed for the session.
+        // A loaded game's player takes back its slot, once; the slot is claimed for the
+        // session.
         fClaimedSlots |= 1 << slot;
+        fRejoinSlots &= ~(1 << slot);
         NetMessage inform = MakeInformNationality(static_cast<uint8_t>(slot), message.sender(), fPlayerNames[slot],
                                                   fSecondNames[slot]);
         inform.setSlot(static_cast<uint8_t>(Game().LocalSlot()));

@@ -291,6 +291,8 @@ const char* RefusalName(NetRefusal refusal) {
     case NetRefusal::kWrongSender: return "wrong sender";
     case NetRefusal::kBadIndex: return "index out of range";
     case NetRefusal::kUnterminated: return "unterminated string";
+    case NetRefusal::kWrongPhase: return "out of its phase";
+    case NetRefusal::kFlood: return "flood";
     }
     return "?";
 }

@@ -155,6 +155,8 @@ enum class NetRefusal {
     kWrongSender,   // a kind this sender may not send
     kBadIndex,      // a slot, country, province, tile, commodity or code out of range
     kUnterminated,  // a string without its NUL inside its field
+    kWrongPhase,    // a report or statement outside the phase it belongs to
+    kFlood,         // more than its sender may send before the next synchronisation
 };
 const char* RefusalName(NetRefusal refusal);
 

@@ -1,5 +1,6 @@
 #include "net/NetMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "net/Lobby.h"
@@ -32,12 +33,19 @@ bool TNetMgr::Open() {
     if (link == nullptr) {
         return false;
     }
-    fTransport = std::make_unique<plat::NetTransport>(std::move(link));
-    fTransport->setRelayCheck([this](uint32_t from, uint32_t /*to*/, std::span<const uint8_t> bytes) {
+    fTransport = std::make_unique<plat::NetTransport>(std::move(link), fClock);
+    fTransport->setJoinCheck([this](const plat::Digest256& keyDigest) { return !fJoinCheck || fJoinCheck(keyDigest); });
+    fTransport->setArrivalCheck([this](uint32_t from, uint32_t to, std::span<const uint8_t> bytes) {
         if (CheckMessage(bytes, false) != NetRefusal::kNone) {
-            return false;
+            return Verdict::kKeep;
         }
-        return !fRelayCheck || fRelayCheck(static_cast<int32_t>(from), NetMessage::FromBytes(bytes));
+        if (!fArrivalCheck) {
+            return Verdict::kPassOn;
+        }
+        NetMessage message = NetMessage::FromBytes(bytes);
+        message.setSender(static_cast<int32_t>(from));
+        message.setDestination(static_cast<int32_t>(to));
+        return fArrivalCheck(static_cast<int32_t>(from), message);
     });
     return true;
 }
@@ -55,13 +63,14 @@ bool TNetMgr::ConnectProvider(int32_t index, const std::string& sessionName) {
     return true;
 }
 
-bool TNetMgr::HostGame(const std::string& /*playerName*/, const std::string& password, uint16_t port) {
+bool TNetMgr::HostGame(const std::string& /*playerName*/, const std::string& password, uint16_t port,
+                       const plat::NetPlayerKey& playerKey) {
     if (!Open()) {
         ReportError("no network");
         return false;
     }
     Close();
-    if (!fTransport->host(fSessionName, password, port)) {
+    if (!fTransport->host(fSessionName, password, port, playerKey)) {
         ReportError(fTransport->lastError());
         return false;
     }
@@ -70,13 +79,13 @@ bool TNetMgr::HostGame(const std::string& /*playerName*/, const std::string& pas
 }
 
 bool TNetMgr::JoinGame(const std::string& address, uint16_t port, const std::string& /*playerName*/,
-                       const std::string& password) {
+                       const std::string& password, const plat::NetPlayerKey& playerKey) {
     if (!Open()) {
         return false;
     }
     Close();
     if (!address.empty()) {
-        return fTransport->join(address, port, password);
+        return fTransport->join(address, port, password, playerKey);
     }
     const std::vector<plat::NetSessionInfo> sessions = fTransport->findSessions(port, kNetListingMs);
     IViewMgr* view = Services().viewMgr;
@@ -96,17 +105,20 @@ bool TNetMgr::JoinGame(const std::string& address, uint16_t port, const std::str
         if (!fTextPrompt || !fTextPrompt(kAddressPrompt, typed) || typed.empty()) {
             return false;
         }
-        return fTransport->join(typed, port, password);
+        return fTransport->join(typed, port, password, playerKey);
     }
     if (chosen < 0 || chosen >= static_cast<int32_t>(sessions.size())) {
         return false;
     }
     const plat::NetSessionInfo& session = sessions[static_cast<std::size_t>(chosen)];
-    return fTransport->join(session.address, session.port, password);
+    return fTransport->join(session.address, session.port, password, playerKey);
 }
 
-void TNetMgr::ShowTitle() const {
+void TNetMgr::ShowTitle() {
     if (plat::Platform* platform = plat::Installed()) {
+        if (!fTitleBefore) {
+            fTitleBefore = platform->display().title();
+        }
         platform->display().setTitle(Title());
     }
 }
@@ -124,10 +136,41 @@ void TNetMgr::Close() {
     }
     fLoopBack.clear();
     fReceived.clear();
+    fWaiting.clear();
+    RestoreTitle();
+}
+
+void TNetMgr::RestoreTitle() {
+    if (fTitleBefore) {
+        if (plat::Platform* platform = plat::Installed()) {
+            platform->display().setTitle(*fTitleBefore);
+        }
+        fTitleBefore.reset();
+    }
+}
+
+const std::string& TNetMgr::SessionName() const {
+    return fTransport != nullptr && fTransport->inSession() && !fTransport->isHost() ? fTransport->sessionName()
+                                                                                      : fSessionName;
+}
+
+std::optional<plat::Digest256> TNetMgr::KeyDigest(int32_t id) const {
+    if (fTransport == nullptr || id <= 0) {
+        return std::nullopt;
+    }
+    return fTransport->keyDigest(static_cast<uint32_t>(id));
 }
 
 int32_t TNetMgr::LocalPlayerId() const {
     return fTransport != nullptr ? static_cast<int32_t>(fTransport->localId()) : 0;
+}
+
+bool TNetMgr::IsPlayer(int32_t id) const {
+    if (fTransport == nullptr || id <= 0) {
+        return false;
+    }
+    const std::vector<uint32_t> players = fTransport->players();
+    return std::find(players.begin(), players.end(), static_cast<uint32_t>(id)) != players.end();
 }
 
 int32_t TNetMgr::HostId() const { return fTransport != nullptr ? static_cast<int32_t>(fTransport->hostId()) : 0; }
@@ -186,12 +229,14 @@ void TNetMgr::Service() {
                 }
                 break;
             }
-            if (fReceived.size() >= kNetMaxWaiting) {
-                // A peer that sends faster than the game takes messages is let go.
+            if (fWaiting[from] >= kNetMaxWaiting) {
+                // A peer that sends faster than the game takes messages pays for it alone:
+                // the host lets it go; a client whose host floods it leaves the session,
+                // and drops what another client's flood brings.
                 plat::DebugLog("network: player %d floods the queue\n", from);
                 if (IsHost()) {
                     DropPlayer(from);
-                } else {
+                } else if (fromHost) {
                     Close();
                     if (fListener != nullptr) {
                         fListener->SessionEnded(false);
@@ -204,6 +249,7 @@ void TNetMgr::Service() {
             message.setSender(from);
             message.setDestination(static_cast<int32_t>(event.to));
             fReceived.push_back(std::move(message));
+            ++fWaiting[from];
             break;
         }
         case plat::NetEvent::Type::kJoined:
@@ -222,6 +268,7 @@ void TNetMgr::Service() {
         case plat::NetEvent::Type::kSessionLost:
         case plat::NetEvent::Type::kHostLeft: {
             const bool hostLeft = event.type == plat::NetEvent::Type::kHostLeft;
+            RestoreTitle();
             if (IViewMgr* view = Services().viewMgr) {
                 view->ShowMessage(hostLeft ? kNetHostLeftText : kNetSessionLostText);
             }
@@ -243,6 +290,9 @@ std::optional<NetMessage> TNetMgr::Receive() {
     if (!fReceived.empty()) {
         NetMessage message = std::move(fReceived.front());
         fReceived.pop_front();
+        if (const auto waiting = fWaiting.find(message.sender()); waiting != fWaiting.end() && --waiting->second == 0) {
+            fWaiting.erase(waiting);
+        }
         return message;
     }
     return std::nullopt;

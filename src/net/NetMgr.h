@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@
 #include "framework/Object.h"
 #include "net/NetMessage.h"
 #include "port/plat/NetTransport.h"
+
+// Half an hour: a person's turn on the map may take long, but not that long.
+inline constexpr uint32_t kDefaultSyncWaitSeconds = 30 * 60;
 
 // The session password every machine uses unless its settings name another: a fixed
 // four-letter word, so that any two copies of the game can meet. It is proved by challenge
@@ -27,6 +31,13 @@ inline constexpr const char* kDefaultSessionPassword = "kalv";
 struct NetworkSettings {
     uint16_t port = 29170;
     std::string password = kDefaultSessionPassword;
+    // This player's key (NetFrames.h), kept from game to game so that a loaded game knows
+    // its players again; all zero: each manager draws one of its own.
+    plat::NetPlayerKey playerKey{};
+    // How long the host waits at a synchronisation for players who have not reported once
+    // every other machine has, before the computer takes their powers over; 0 waits for
+    // ever.
+    uint32_t syncWaitSeconds = kDefaultSyncWaitSeconds;
 };
 NetworkSettings& NetSettings();
 
@@ -39,7 +50,9 @@ inline constexpr const char* kNetChooserCaption = "Kalvenor - Pick a Game to Joi
 // How long a join looks for sessions on the local network before the player chooses.
 inline constexpr uint32_t kNetListingMs = 1000;
 
-// The most messages that may wait to be received; a peer that floods past it is dropped.
+// The most messages of one sender that may wait to be received. On the host a player that
+// floods past it is dropped; on a client the host's flood ends the session, while another
+// client's (passed on by the host) only loses its messages.
 inline constexpr std::size_t kNetMaxWaiting = 4096;
 
 class INetListener {
@@ -67,16 +80,18 @@ public:
     bool ConnectProvider(int32_t index, const std::string& sessionName);
 
     // Hosts the session named at ConnectProvider; this machine becomes player 1.
-    bool HostGame(const std::string& playerName, const std::string& password, uint16_t port);
+    bool HostGame(const std::string& playerName, const std::string& password, uint16_t port,
+                  const plat::NetPlayerKey& playerKey = {});
     // Starts joining the session at `address`; Service reports the outcome (IsJoined, or
     // SessionEnded). With no address the sessions on the local network are looked for
     // during kNetListingMs and the player picks one in the session chooser; "No games found
     // to join." when there are none. False when nothing was found or chosen, or the join
     // could not start.
     bool JoinGame(const std::string& address, uint16_t port, const std::string& playerName,
-                  const std::string& password);
+                  const std::string& password, const plat::NetPlayerKey& playerKey = {});
     // The sessions on the local network (looked for during `waitMs`).
     std::vector<plat::NetSessionInfo> FindSessions(uint16_t port, uint32_t waitMs);
+    // Ends the session; the main window's title goes back to what it was before.
     void Close();
 
     // Sends to the message's destination (0 every other player, -1 the host, an id), with
@@ -98,10 +113,24 @@ public:
     // when nothing was typed. A join asks this way for a host's address.
     using TextPrompt = std::function<bool(const std::string& prompt, std::string& text)>;
     void SetTextPrompt(TextPrompt prompt) { fTextPrompt = std::move(prompt); }
-    // A further check the host makes before it passes a client's message on to the other
-    // clients (the message is already checked for size, kind and sender).
-    using RelayCheck = std::function<bool(int32_t from, const NetMessage& message)>;
-    void SetRelayCheck(RelayCheck check) { fRelayCheck = std::move(check); }
+    // The host's judgement of a client's message as it arrives (NetTransport's arrival
+    // check), once it is checked for size, kind and sender; a message that fails those is
+    // kept, so that it is refused and logged when received.
+    using Verdict = plat::NetTransport::Verdict;
+    using ArrivalCheck = std::function<Verdict(int32_t from, const NetMessage& message)>;
+    void SetArrivalCheck(ArrivalCheck check) { fArrivalCheck = std::move(check); }
+    // The messages received and not yet taken.
+    std::size_t Waiting() const { return fLoopBack.size() + fReceived.size(); }
+    // Whether the host lets in a machine with that player key's digest (every machine when
+    // unset).
+    using JoinCheck = plat::NetTransport::JoinCheck;
+    void SetJoinCheck(JoinCheck check) { fJoinCheck = std::move(check); }
+    // The clock the transport and the waits of the game are timed by (not owned; null: the
+    // machine's steady clock). Taken when the transport is made.
+    void SetClock(const plat::Clock* clock) { fClock = clock; }
+    uint64_t NowMs() const { return fClock != nullptr ? fClock->nowMs() : fOwnClock.nowMs(); }
+    // The digest of player `id`'s key (see NetTransport::keyDigest).
+    std::optional<plat::Digest256> KeyDigest(int32_t id) const;
     // The host lets a player go (flooding, or a message it may not send).
     void DropPlayer(int32_t id);
     // The main window's title: "Host 1", "Client 3". It is set on the window when this
@@ -111,20 +140,31 @@ public:
     bool IsHost() const { return fTransport != nullptr && fTransport->isHost(); }
     bool IsJoined() const { return fTransport != nullptr && fTransport->inSession(); }
     int32_t LocalPlayerId() const;
+    // Whether player `id` is in the session (this machine's included).
+    bool IsPlayer(int32_t id) const;
     int32_t HostId() const;
-    const std::string& SessionName() const { return fSessionName; }
+    // The session's name: on a client that has joined, the name the host gave it.
+    const std::string& SessionName() const;
     plat::NetTransport* Transport() { return fTransport.get(); }
 
 private:
     bool Open();
-    void ShowTitle() const;
+    // Shows this machine's role in the main window's title, and the title before again.
+    void ShowTitle();
+    void RestoreTitle();
 
     std::unique_ptr<plat::NetTransport> fTransport;
     std::deque<NetMessage> fLoopBack;
     std::deque<NetMessage> fReceived;
+    std::map<int32_t, std::size_t> fWaiting; // fReceived's messages by sender
     std::string fSessionName;
+    // The window's title before this machine's role was shown in it; empty: not shown.
+    std::optional<std::string> fTitleBefore;
+    plat::SystemClock fOwnClock;
+    const plat::Clock* fClock = nullptr;
+    JoinCheck fJoinCheck;
     int32_t fProvider = -1;
     INetListener* fListener = nullptr;
-    RelayCheck fRelayCheck;
+    ArrivalCheck fArrivalCheck;
     TextPrompt fTextPrompt;
 };

@@ -52,7 +52,11 @@ void INetGame::ShowTypedMessage(int16_t /*slot*/, const std::string& sender, con
     }
 }
 
-// --- slots ---------------------------------------------------------------------------------
+void INetGame::TellPlayer(const std::string& text) {
+    if (IViewMgr* views = Services().viewMgr) {
+        views->ShowMessage(text);
+    }
+}
 
 // --- game options --------------------------------------------------------------------------
 

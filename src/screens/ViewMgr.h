@@ -303,6 +303,12 @@ public:
     // The capital-site dialog (953) set up with the town, centred and posed: true unless
     // it was dismissed with 'cncl' (false too when it cannot be built).
     bool PoseCityWindow(TTown* town);
+    // The picture behind a notice of the kind: 9421 + 2 x kind, the notice boards of the
+    // phases (0 trade, diplomacy and news, 1 battle news, 2 general news, 5 a refused
+    // landing). Kind 3, a refused proposal, would fall on the warning window's pushed button
+    // (9427) and takes the diplomacy board; kind 4, a battle about to be fought, would fall
+    // on no picture (9429) and takes the battle board.
+    static std::int16_t NoticePictureOfKind(std::int16_t kind);
 
     // --- colours ----------------------------------------------------------------------------
     // The game-palette index of a colour identifier (country ids 0..22 and the other

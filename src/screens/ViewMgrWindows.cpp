@@ -209,6 +209,14 @@ std::int16_t TViewMgr::NoticeKindForPhase() const {
     }
 }
 
+std::int16_t TViewMgr::NoticePictureOfKind(std::int16_t kind) {
+    switch (kind) {
+    case 3: return kNoticePicture;
+    case 4: return kNoticePicture + 2;
+    default: return static_cast<std::int16_t>(kNoticePicture + 2 * kind);
+    }
+}
+
 bool TViewMgr::ShowNoticeText(std::int16_t heading, std::string_view title, std::string_view text,
                               std::int16_t kind, bool withCancel) {
     if (ShouldAutoAdvance()) return true;
@@ -224,7 +232,7 @@ bool TViewMgr::ShowNoticeText(std::int16_t heading, std::string_view title, std:
     window->SetModal(1);
     window->SetDefaultAndCancel(kOkay, window->GetDialogBehavior()->fCancelId);
     Centre(window);
-    ShowPicture(window, kContent, static_cast<std::int16_t>(kNoticePicture + 2 * kind));
+    ShowPicture(window, kContent, NoticePictureOfKind(kind));
     ShowCoatOfArms(window);
     const TextStyle style = MakeTextStyle(0, 12, 0);
     if (auto* titleView = dynamic_cast<TStaticText*>(ContentView(window, Tag("titl")))) {

@@ -16,6 +16,8 @@
 class ITacticalView;
 class IMapDrawing;
 class TCivUnit;
+class TGreatPower;
+class TObject;
 class TStream;
 class TTown;
 
@@ -359,6 +361,14 @@ public:
     // The same for the ships in the sea zone of id `zone`.
     virtual float EnemyNavyStrengthInZone(int16_t /*zone*/, int16_t /*country*/) const { return 0.0f; }
     virtual float NavyStrengthInZone(int16_t /*zone*/, int16_t /*country*/) const { return 0.0f; }
+    // A person's power keeps the three kinds of minister (0 foreign, 1 interior, 2 defense)
+    // as advisers: the kind's plain minister, made for `power`, or the adviser saved in a
+    // record, read from the stream (a bad record is refused, a stream failure). Null when
+    // the computer players are not part of the program.
+    virtual TObject* NewAdviser(int16_t /*kind*/, TGreatPower& /*power*/) const { return nullptr; }
+    virtual TObject* ReadAdviser(TStream& /*stream*/, int16_t /*kind*/, TGreatPower& /*power*/) const {
+        return nullptr;
+    }
 };
 
 class IHelpMgr {
@@ -397,6 +407,9 @@ public:
 
 class IMultiplayerMgr {
 public:
+    // A player key's digest per great-power slot (all zero: none).
+    using SlotKeys = std::array<std::array<uint8_t, 32>, 7>;
+
     virtual ~IMultiplayerMgr() = default;
     // Records the synchronising phase and the phase that follows it.
     virtual void BeginPhase(int32_t phase, int32_t nextPhase) = 0;
@@ -455,6 +468,12 @@ public:
     // The manager's record inside the simulation manager's saved record.
     virtual void WriteRecord(TStream& stream) = 0;
     virtual void ReadRecord(TStream& stream) = 0;
+    // The key digest of each slot's player, which a network game's saved game keeps after
+    // its records.
+    virtual SlotKeys SavedSlotKeys() const { return {}; }
+    // A saved network game has been read (keys: its players' key digests; null for a game
+    // saved without them).
+    virtual void GameRestored(const SlotKeys* /*keys*/) {}
 };
 
 // The simulation manager's own work that lives beside the phase machine: the country

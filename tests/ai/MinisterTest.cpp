@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -10,9 +11,12 @@
 #include "../economy/NationsGame.h"
 #include "../framework/FrameworkTestSupport.h"
 #include "../framework/MemoryStreamSupport.h"
+#include "ai/CityInteriorMinister.h"
 #include "ai/DefenseMinister.h"
+#include "ai/ForeignMinister.h"
 #include "ai/InteriorMinister.h"
 #include "ai/Minister.h"
+#include "framework/Failure.h"
 #include "economy/City.h"
 #include "map/Unit.h"
 
@@ -32,6 +36,41 @@ public:
 };
 
 class Ministers : public NationsGame {};
+
+StreamBytes Record(TObject& object) {
+    MemoryBlockStream block;
+    block.Open();
+    object.WriteTo(block.Stream());
+    return block.Written();
+}
+
+// Reads the bytes into the object; false when it refused them.
+bool ReadInto(TObject& object, const StreamBytes& bytes) {
+    MemoryBlockStream block;
+    block.Open(bytes);
+    try {
+        object.ReadFrom(block.Stream());
+    } catch (const TFailure&) {
+        return false;
+    }
+    return true;
+}
+
+// The plain class of each kind, the one a person's power keeps as its adviser.
+const TClassRecord* const kAdviserClasses[kMinisterKinds] = {
+    &TForeignMinister::kClassRecord, &TCityInteriorMinister::kClassRecord, &TDefenseMinister::kClassRecord};
+
+// The power's advisers: one of each kind, of the kind's plain class, serving the power.
+void ExpectAdvisers(const TGreatPower& power) {
+    for (int16_t kind = 0; kind < kMinisterKinds; ++kind) {
+        const TMinister* adviser = MinisterOf(&power, kind);
+        ASSERT_NE(adviser, nullptr) << kind;
+        EXPECT_EQ(adviser->GetRuntimeClass(), kAdviserClasses[kind]) << kind;
+        EXPECT_EQ(adviser->Kind(), kind);
+        EXPECT_EQ(adviser->Personality(), 0) << kind;
+        EXPECT_EQ(adviser->Owner(), &power) << kind;
+    }
+}
 
 TEST_F(Ministers, RanksAreDenseSharedByEqualScoresAndLeaveOutAMissingPower) {
     BuildGame();
@@ -171,6 +210,72 @@ TEST_F(Ministers, FactoryTakesEachKindsPersonalitiesAndRecordsKeepThem) {
         }
     }
     EXPECT_EQ(NewMinister(3, 0, &power), nullptr);
+}
+
+// A person's power keeps the plain minister of each kind as its adviser from Init on; the
+// computer's power answers with the ministers that run it, and a power made for the
+// computer has none of its own.
+TEST_F(Ministers, APersonsPowerHasAnAdviserOfEachKindFromInit) {
+    h.services.advisers = true;
+    BuildGame();
+    const TGreatPower& person = *GreatPowerCountry(0);
+    ASSERT_TRUE(person.IsHuman());
+    ExpectAdvisers(person);
+
+    auto& computer = dynamic_cast<TAutoGreatPower&>(*GreatPowerCountry(3));
+    EXPECT_EQ(MinisterOf(&computer, kForeignMinisterKind), computer.ForeignMinister());
+    EXPECT_EQ(MinisterOf(&computer, kInteriorMinisterKind), computer.InteriorMinister());
+    EXPECT_EQ(MinisterOf(&computer, kDefenseMinisterKind), computer.DefenseMinister());
+    EXPECT_EQ(MinisterOf(&computer, 3), nullptr);
+    EXPECT_EQ(MinisterOf(nullptr, kForeignMinisterKind), nullptr);
+
+    TGreatPower forComputer;
+    forComputer.Init(5, 0);
+    for (int16_t kind = 0; kind < kMinisterKinds; ++kind) EXPECT_EQ(forComputer.MinisterObject(kind), nullptr) << kind;
+    // Made again for a person, the same object gets its advisers.
+    forComputer.Init(5, 1);
+    ExpectAdvisers(forComputer);
+}
+
+// The advisers are saved in the power's record and read back for the power that reads it;
+// a record from before they were kept holds none, and the person's power gets new ones. An
+// adviser's record of another personality is refused and the power keeps its own.
+TEST_F(Ministers, APersonsAdvisersAreSavedAndAnOlderRecordGetsNewOnes) {
+    h.services.advisers = true;
+    BuildGame();
+    TGreatPower person;
+    person.Init(1, 1);
+    const StreamBytes saved = Record(person);
+
+    TGreatPower copy;
+    ASSERT_TRUE(ReadInto(copy, saved));
+    ExpectAdvisers(copy);
+    EXPECT_EQ(Record(copy), saved);
+    for (int16_t kind = 0; kind < kMinisterKinds; ++kind)
+        EXPECT_NE(copy.MinisterObject(kind), person.MinisterObject(kind)) << "the copy's own";
+
+    h.services.advisers = false; // as the game saved them before
+    TGreatPower older;
+    older.Init(1, 1);
+    const StreamBytes before = Record(older);
+    h.services.advisers = true;
+    ASSERT_LT(before.size(), saved.size());
+    TGreatPower loaded;
+    ASSERT_TRUE(ReadInto(loaded, before));
+    ExpectAdvisers(loaded);
+    EXPECT_EQ(Record(loaded), saved) << "saved again with its advisers";
+
+    // The presence byte is where the two records part: the advisers' records follow it,
+    // each beginning with its personality.
+    const auto presence = static_cast<std::size_t>(
+        std::mismatch(before.begin(), before.end(), saved.begin()).first - before.begin());
+    ASSERT_EQ(saved[presence], 0x0F);
+    StreamBytes bad = saved;
+    bad[presence + 1] = 1;
+    const TObject* foreign = copy.MinisterObject(kForeignMinisterKind);
+    EXPECT_FALSE(ReadInto(copy, bad));
+    EXPECT_EQ(copy.MinisterObject(kForeignMinisterKind), foreign);
+    EXPECT_EQ(Record(copy), saved);
 }
 
 } // namespace

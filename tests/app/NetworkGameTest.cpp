@@ -4,7 +4,10 @@
 // host's address and each picks a great power in the lobby, the host begins the game. Every
 // person's power is then played by automated turns and every other power by the computer.
 // After every go-ahead each machine writes what it holds of the shared state to its own
-// file; the test compares the files. A second case kills a client in turn 2.
+// file; the test compares the files. A second case kills a client in turn 2. In the first,
+// a fourth, hostile process joins the lobby without taking a great power and, once the
+// game runs, claims the computer's powers and sets their money, writes news for others and
+// floods the players with reports: it must change nothing of the honest players' game.
 
 #include <gtest/gtest.h>
 
@@ -58,11 +61,23 @@ constexpr auto kRunLimit = std::chrono::seconds(90);
 
 // The slots the clients pick in the lobby.
 constexpr std::int16_t kClientSlots[2] = {3, 5};
+// The cash the hostile process asks for every power.
+constexpr std::int32_t kStolenCash = 1'999'999'999;
 
 enum class Role { kHost, kFirstClient, kSecondClient };
 
 // Exit codes of a machine's process.
 enum MachineExit : int { kDone = 0, kNoStart = 2, kNoSession = 3, kNoLobby = 4, kOutOfTime = 5 };
+
+// This process's network games go over ENet on 127.0.0.1.
+void UseEnetOnLoopback() {
+    plat::SetNetLinkFactory([] {
+        plat::EnetLinkOptions options;
+        options.bindAddress = "127.0.0.1";
+        options.timeoutMs = 5000;
+        return plat::MakeEnetLink(options);
+    });
+}
 
 // The running game as the multiplayer manager sees it, with one addition: on every go-ahead
 // (past the one that starts the game) the shared state's hash goes to the machine's file
@@ -83,15 +98,11 @@ private:
 // One copy of the program, run inside a child process.
 class Machine : public TestProgram {
 public:
-    Machine(Role role, std::uint16_t port, std::string out) : fRole(role), fPort(port), fOut(std::move(out)) {}
+    Machine(Role role, std::uint16_t port, std::string out, bool hostile = false)
+        : fRole(role), fPort(port), fOut(std::move(out)), fHostileJoins(hostile) {}
 
     int Run(int killInTurn) {
-        plat::SetNetLinkFactory([] {
-            plat::EnetLinkOptions options;
-            options.bindAddress = "127.0.0.1";
-            options.timeoutMs = 5000;
-            return plat::MakeEnetLink(options);
-        });
+        UseEnetOnLoopback();
         AddLanguage({}, true);
         Store("ENGLISH", 0);
         if (!Start({"/nologo"})) return kNoStart;
@@ -183,8 +194,11 @@ private:
         TMultiplayerMgr* manager = Manager();
         manager->SetGame(&fGame);
         if (fRole == Role::kHost) {
-            const bool ready = StepUntil([manager] {
-                return manager->SlotHolder(kClientSlots[0]) != 0 && manager->SlotHolder(kClientSlots[1]) != 0;
+            // The hostile process, when there is one, is in the session too before the start.
+            const std::size_t players = fHostileJoins ? 4 : 3;
+            const bool ready = StepUntil([manager, players] {
+                return manager->SlotHolder(kClientSlots[0]) != 0 && manager->SlotHolder(kClientSlots[1]) != 0 &&
+                       manager->NetMgr()->Transport()->players().size() >= players;
             });
             if (!ready) return false;
             manager->StartGame();
@@ -377,23 +391,126 @@ private:
     Role fRole;
     std::uint16_t fPort;
     std::string fOut;
+    bool fHostileJoins = false;
     std::chrono::steady_clock::time_point fEnd;
     int fRecorded = 0;
     HashingGame fGame{[this] { RecordHash(); }};
 };
 
-pid_t StartMachine(Role role, std::uint16_t port, const std::string& out, int killInTurn = 0) {
+pid_t StartMachine(Role role, std::uint16_t port, const std::string& out, int killInTurn = 0, bool hostile = false) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::alarm(kProcessSeconds);
         int code = kNoStart;
         {
-            Machine machine(role, port, out);
+            Machine machine(role, port, out, hostile);
             code = machine.Run(killInTurn);
         }
         ::_exit(code);
     }
     return pid;
+}
+
+// The hostile process: only the multiplayer manager over the network, with a game of its
+// own that holds nothing. It joins the lobby, takes no great power and waits for the start;
+// then, once the honest machines have had their kick-off, it claims every great power as a
+// loaded game's player would ('repo') and sends each power's accounts with the stolen cash
+// and news for each power's paper; then it floods every player with reports (which a
+// client holds back for its synchronisation) until the host lets it go, and last it tries
+// to join the running game again. Its file says what happened, a line each.
+struct HostileGame : INetGame {
+    bool HasCountry(int16_t) const override { return true; }
+    bool IsPlayedRemotely(int16_t) const override { return false; }
+    int16_t LocalSlot() const override { return -1; }
+    void PostNextPhase() override { ++goAheads; }
+    void ReturnToTitle() override {}
+    void GenerateWorld(const std::string&) override {}
+    void SlotsChanged() override {}
+    int goAheads = 0;
+};
+
+int RunHostile(std::uint16_t port, const std::string& out) {
+    UseEnetOnLoopback();
+    NetSettings().port = port;
+    const auto end = std::chrono::steady_clock::now() + kRunLimit;
+    const auto idleUntil = [end](TMultiplayerMgr& manager, const std::function<bool()>& done) {
+        while (std::chrono::steady_clock::now() < end) {
+            manager.DoIdle(1);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    std::ofstream file(out);
+    HostileGame game;
+    auto* manager = new TMultiplayerMgr();
+    manager->Initialize(0);
+    manager->SetGame(&game);
+    manager->SetLocalName("Hostile");
+    const auto join = [&] {
+        while (std::chrono::steady_clock::now() < end) {
+            if (!manager->JoinGame("127.0.0.1")) return false;
+            if (idleUntil(*manager, [manager] { return manager->IsClient() || manager->State() == kNetStateNone; }) &&
+                manager->IsClient())
+                return true;
+            if (manager->NetMgr()->Transport()->lastError() == "the game has begun") return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    };
+    if (!join()) {
+        file << "could not join the lobby\n";
+        manager->Free();
+        return kNoSession;
+    }
+    file << "joined the lobby\n";
+    // The start, then the kick-off's go-ahead: the honest machines are in their first turn.
+    if (!idleUntil(*manager, [&game] { return game.goAheads >= 2; })) {
+        file << "the game never began\n";
+        manager->Free();
+        return kNoLobby;
+    }
+    const auto toHost = [manager](NetMessage message) {
+        message.setDestination(kNetToHost);
+        manager->NetMgr()->Send(message, false);
+    };
+    const auto toEveryone = [manager](NetMessage message) {
+        message.setDestination(kNetToEveryone);
+        manager->NetMgr()->Send(message, false);
+    };
+    for (std::int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        NetMessage repo(kMsgGameControl, KindInfo(kMsgGameControl).size);
+        repo.Put32(24, NetFourCC("repo"));
+        repo.Put32(28, slot);
+        toHost(repo);
+        NetMessage statement(kMsgBankStatement, KindInfo(kMsgBankStatement).size);
+        statement.Put16(24, slot);
+        statement.Put32(28, kStolenCash);
+        statement.Put32(1748, 20000); // credit
+        statement.Put8(1752, 12);     // interest step
+        toHost(statement);
+        NetMessage news(kMsgNewsMiscEvent, KindInfo(kMsgNewsMiscEvent).size);
+        news.Put8(24, static_cast<std::uint8_t>(slot));
+        toEveryone(news);
+        NetMessage treaty(kMsgNewsTreatyEvent, KindInfo(kMsgNewsTreatyEvent).size);
+        treaty.Put16(24, 2);
+        treaty.Put8(26, static_cast<std::uint8_t>(slot));
+        treaty.Put8(27, 9);
+        toEveryone(treaty);
+    }
+    file << "claimed every power\n";
+    // Reports broadcast between synchronisations: every client would hold them back.
+    for (int i = 0; i < static_cast<int>(kNetMaxDeferred) + 100; ++i) {
+        NetMessage report(kMsgLetsPretendWereMarried, KindInfo(kMsgLetsPretendWereMarried).size);
+        report.Put16(28, static_cast<std::int16_t>(i % kGreatPowerCount));
+        toEveryone(report);
+    }
+    if (idleUntil(*manager, [manager] { return manager->State() == kNetStateNone; })) file << "let go\n";
+    // The running game takes no new player.
+    if (!join()) file << "not let in again: " << manager->NetMgr()->Transport()->lastError() << '\n';
+    file.close();
+    manager->Free();
+    return kDone;
 }
 
 int ExitCode(pid_t pid) {
@@ -414,11 +531,13 @@ struct Game {
     std::string logs[3];   // what every machine agrees on, a line per go-ahead
     std::string cash[3];   // each great power's cash as the machine holds it, a line per go-ahead
     std::string hostEnd;   // who plays the first client's power when the host is done
+    int hostileExit = -1;
+    std::string hostile;   // what the hostile process saw, a line each
 };
 
 // The host and the two clients play; `killInTurn` > 0 ends the first client's process once
-// that turn has begun.
-Game PlayThreeMachines(int killInTurn = 0) {
+// that turn has begun; with `hostile` the hostile process joins them.
+Game PlayThreeMachines(int killInTurn = 0, bool hostile = false) {
     TempFolder temp;
     // KV_DEBUG_NETGAME names a folder that keeps the machines' files (a second run there appends).
     const char* keep = std::getenv("KV_DEBUG_NETGAME");
@@ -427,9 +546,17 @@ Game PlayThreeMachines(int killInTurn = 0) {
     Game game;
     const std::uint16_t port = FreePortPair();
     if (port == 0) return game;
-    const pid_t host = StartMachine(Role::kHost, port, names[0]);
+    const pid_t host = StartMachine(Role::kHost, port, names[0], 0, hostile);
     const pid_t first = StartMachine(Role::kFirstClient, port, names[1], killInTurn);
     const pid_t second = StartMachine(Role::kSecondClient, port, names[2]);
+    pid_t fourth = -1;
+    if (hostile) {
+        fourth = ::fork();
+        if (fourth == 0) {
+            ::alarm(kProcessSeconds);
+            ::_exit(RunHostile(port, folder + "/hostile"));
+        }
+    }
     const pid_t pids[3] = {host, first, second};
     for (int m = 0; m < 3; ++m) {
         game.exits[m] = ExitCode(pids[m]);
@@ -437,11 +564,18 @@ Game PlayThreeMachines(int killInTurn = 0) {
         game.cash[m] = Contents(names[m] + ".cash");
     }
     game.hostEnd = Contents(names[0] + ".end");
+    if (hostile) {
+        game.hostileExit = ExitCode(fourth);
+        game.hostile = Contents(folder + "/hostile");
+    }
     return game;
 }
 
-TEST(NetworkGame, ThreeMachinesAgreeAfterEveryGoAhead) {
-    const Game game = PlayThreeMachines();
+// With the hostile process among them: it is refused everything and let go, and the game
+// of the three honest machines goes on as ever: every turn played, the same state
+// everywhere, no power's money touched.
+TEST(NetworkGame, ThreeMachinesAgreeAfterEveryGoAheadWhateverAHostileFourthSends) {
+    const Game game = PlayThreeMachines(0, true);
     for (int m = 0; m < 3; ++m) EXPECT_EQ(game.exits[m], kDone) << "machine " << m << "\n" << game.logs[m];
     // The kick-off's go-ahead, then four a turn (the players' turn, diplomacy, trade, the
     // end of the military work).
@@ -449,6 +583,11 @@ TEST(NetworkGame, ThreeMachinesAgreeAfterEveryGoAhead) {
     EXPECT_EQ(game.logs[1], game.logs[0]);
     EXPECT_EQ(game.logs[2], game.logs[0]);
     EXPECT_EQ(game.hostEnd, "slot 3 held by a player, played remotely\n");
+    EXPECT_EQ(game.hostileExit, kDone) << game.hostile;
+    EXPECT_EQ(game.hostile, "joined the lobby\nclaimed every power\nlet go\nnot let in again: the game has begun\n");
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(game.cash[m].find(' ' + std::to_string(kStolenCash) + '/'), std::string::npos) << game.cash[m];
+    }
 }
 
 // Column `slot` of a machine's accounts lines ("turn t go-ahead n a0 .. a6"): one a line.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "host/DisplayMgr.h"
 #include "port/plat/File.h"
 #include "port/plat/Platform.h"
+#include "port/plat/Settings.h"
+#include "net/NetMgr.h"
 
 namespace {
 
@@ -458,6 +461,48 @@ TEST_F(StartUp, AFailedAllocationIsFatalWithItsMessage) {
     EXPECT_DEATH(std::get_new_handler()(), "Out of Memory!!!");
     Stop();
     EXPECT_EQ(std::get_new_handler(), nullptr);
+}
+
+// [Network]: without a player key the first start draws one and keeps it in the settings;
+// a kept key is taken as it stands (a text that is no key is replaced); the wait for
+// players who do not report is read, half an hour without a setting.
+TEST_F(StartUp, ThePlayerKeyIsDrawnOnceAndKeptAndTheWaitForSilentPlayersIsRead) {
+    const auto hex = [](const plat::NetPlayerKey& key) {
+        std::string text;
+        char digits[3];
+        for (const std::uint8_t byte : key) {
+            std::snprintf(digits, sizeof digits, "%02x", byte);
+            text += digits;
+        }
+        return text;
+    };
+    {
+        TestProgram test;
+        test.AddLanguage({});
+        test.Store("ENGLISH", 0);
+        ASSERT_TRUE(test.Start());
+        const std::string kept = plat::Settings(plat::Settings::DefaultPath()).getString("Network", "PlayerKey", "");
+        EXPECT_EQ(kept.size(), 32u);
+        EXPECT_EQ(kept, hex(NetSettings().playerKey));
+        EXPECT_EQ(NetSettings().syncWaitSeconds, kDefaultSyncWaitSeconds);
+        test.Stop();
+    }
+    for (const std::string stored : {"00112233445566778899aabbccddeeff", "not a key"}) {
+        SCOPED_TRACE(stored);
+        TestProgram test;
+        test.AddLanguage({});
+        test.Store("ENGLISH", 0);
+        plat::Settings settings(plat::Settings::DefaultPath());
+        ASSERT_TRUE(settings.setString("Network", "PlayerKey", stored));
+        ASSERT_TRUE(settings.setInt("Network", "SyncWaitSeconds", 90));
+        ASSERT_TRUE(test.Start());
+        const std::string kept = plat::Settings(plat::Settings::DefaultPath()).getString("Network", "PlayerKey", "");
+        EXPECT_EQ(kept, hex(NetSettings().playerKey));
+        EXPECT_EQ(kept == stored, stored.size() == 32);
+        EXPECT_EQ(NetSettings().syncWaitSeconds, 90u);
+        test.Stop();
+    }
+    NetSettings() = NetworkSettings{};
 }
 
 } // namespace

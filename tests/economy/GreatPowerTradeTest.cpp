@@ -233,6 +233,35 @@ TEST_F(GreatPowerTrade, PurchasesAndSalesKeepTheBooks) {
     }
 }
 
+// Money stops at ±kCashLimit instead of running past what 32 bits hold: cash by payments
+// and income, a ledger entry, the sums of sales and purchases, and the totals taken of
+// them.
+TEST_F(GreatPowerTrade, MoneyHoldsAtItsLimitInsteadOfOverflowing) {
+    power.SetCash(kCashLimit - 10);
+    EXPECT_EQ(power.AddCash(1'500'000'000), 1'500'000'000);
+    EXPECT_EQ(power.Cash(), kCashLimit);
+    power.AddCash(INT32_MAX);
+    EXPECT_EQ(power.Cash(), kCashLimit);
+    power.SetCash(-kCashLimit + 10);
+    power.AddCash(INT32_MIN);
+    EXPECT_EQ(power.Cash(), -kCashLimit);
+
+    power.SetCash(0);
+    for (int minor = 7; minor < kCountryCount; ++minor) {
+        for (int16_t c = 0; c < kCommodityCount; ++c) power.AddToLedger(1'200'000'000, c, static_cast<int16_t>(minor));
+    }
+    EXPECT_EQ(power.Cash(), kCashLimit);
+    EXPECT_EQ(power.LedgerCommodityTotal(kCoal), INT32_MAX) << "sixteen entries at the limit";
+    EXPECT_EQ(power.LedgerTotal(), INT32_MAX);
+    power.SetSums(kCashLimit, 0);
+    EXPECT_EQ(power.NetIncome(), INT32_MAX);
+
+    power.SetCargo(30000, 30000);
+    power.PurchaseItem(kCoal, 30000, 900'000);
+    EXPECT_EQ(power.Cash(), 0) << "paid no more than the limit";
+    EXPECT_EQ(power.Purchases(), -kCashLimit);
+}
+
 TEST_F(GreatPowerTrade, UnsoldUnitsAndFinishedGoodsSoldOut) {
     power.SetCargo(10, 10);
     power.SetOrder(kClothing, 5);

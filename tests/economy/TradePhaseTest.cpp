@@ -8,15 +8,39 @@
 #include <cstdint>
 #include <string>
 
+#include "DiplomacyFixture.h"
 #include "NationsGame.h"
 #include "economy/City.h"
 #include "economy/Minor.h"
 
 namespace {
 
+using diplomacy_test::Bytes;
+using diplomacy_test::ReadRecord;
+using diplomacy_test::SavedRecord;
+
 class TradePhase : public NationsGame {
 protected:
     ~TradePhase() override { gAutoTurnCount = 0; }
+
+    // A new game whose player (power 0) offers finished goods cheap enough for the minors,
+    // bids on raw materials and food, and says yes to every deal it is asked about.
+    TGreatPower& BuildGameWithATradingPlayer() {
+        BuildGame();
+        TGreatPower& player = *GreatPowerCountry(0);
+        player.City()->fShipCounts[2] = 20; // cargo 80
+        player.PrepareTradeOrders();          // the cargo the orders are held to
+        for (const int16_t good : {kClothing, kFurniture, kHardware, kArms}) {
+            player.City()->SetStock(good, 60);
+            player.SetBuyBid(good, 6);
+        }
+        for (const int16_t c : {kCotton, kWool, kTimber, kCoal, kIron, kCannedFood}) player.SetBuyBid(c, kBuyBid);
+        player.SaveTradeOrders();
+        player.SetCash(500000);
+        for (const int16_t good : {kClothing, kFurniture, kHardware, kArms}) TradeMgr()->SetPrice(good, 200);
+        h.services.tradeDealAnswer = true;
+        return player;
+    }
 };
 
 TEST_F(TradePhase, AnAutomatedTradePhaseOfRealNationsResolvesItsDealsAndMovesOn) {
@@ -53,22 +77,9 @@ TEST_F(TradePhase, AnAutomatedTradePhaseOfRealNationsResolvesItsDealsAndMovesOn)
 // spent: minors keep no money) and the claimants' ledger; deals between great powers only
 // move money.
 TEST_F(TradePhase, MarketRoundsKeepGoodsAndMoneyButForWhatTradeWithMinorsMakesAndSpends) {
-    BuildGame();
+    BuildGameWithATradingPlayer();
     TTradeMgr* market = TradeMgr();
     ASSERT_NE(market, nullptr);
-    TGreatPower& player = *GreatPowerCountry(0);
-    player.City()->fShipCounts[2] = 20; // cargo 80
-    player.PrepareTradeOrders();          // the cargo the orders are held to
-    for (const int16_t good : {kClothing, kFurniture, kHardware, kArms}) {
-        player.City()->SetStock(good, 60);
-        player.SetBuyBid(good, 6);
-    }
-    for (const int16_t c : {kCotton, kWool, kTimber, kCoal, kIron, kCannedFood}) player.SetBuyBid(c, kBuyBid);
-    player.SaveTradeOrders();
-    player.SetCash(500000);
-    // Finished goods cheap enough for the minors to want them.
-    for (const int16_t good : {kClothing, kFurniture, kHardware, kArms}) market->SetPrice(good, 200);
-    h.services.tradeDealAnswer = true;
 
     const auto minors = [] {
         std::vector<TMinor*> list;
@@ -135,6 +146,50 @@ TEST_F(TradePhase, MarketRoundsKeepGoodsAndMoneyButForWhatTradeWithMinorsMakesAn
     // The rounds did trade both ways.
     EXPECT_GT(madeAny, 0);
     EXPECT_GT(spentAny, 0);
+}
+
+// After a market round every country's export figure of a commodity is the units it sold:
+// what a great power booked as sold, what a minor sold. The next round starts from none; a
+// market read back (a saved game's or the host's) holds none until the great powers' trade
+// notices give them back.
+TEST_F(TradePhase, ARoundLeavesTheUnitsEachCountrySoldAsItsExports) {
+    BuildGameWithATradingPlayer();
+    TTradeMgr* market = TradeMgr();
+    ASSERT_NE(market, nullptr);
+    ASSERT_TRUE(RunTradePhaseTakingEveryDeal());
+    using Figures = std::array<std::array<int16_t, kCountryCount>, kTradedCommodityCount>;
+    const auto figures = [market] {
+        Figures all{};
+        for (int16_t c = 0; c < kTradedCommodityCount; ++c)
+            for (int16_t id = 0; id < kCountryCount; ++id)
+                all[static_cast<size_t>(c)][static_cast<size_t>(id)] = market->ExportFigure(c, id);
+        return all;
+    };
+    const Figures after = figures();
+    int32_t byPowers = 0;
+    int32_t byMinors = 0;
+    for (int16_t c = 0; c < kTradedCommodityCount; ++c) {
+        for (int16_t id = 0; id < kCountryCount; ++id) {
+            int32_t sold = 0;
+            if (const TGreatPower* power = GreatPowerCountry(id)) sold = std::max(0, -int32_t{power->Traded(c)});
+            if (const TMinor* minor = MinorCountry(id)) sold = std::max(0, -int32_t{minor->Sold(c)});
+            EXPECT_EQ(after[static_cast<size_t>(c)][static_cast<size_t>(id)], sold) << "country " << id << " commodity " << c;
+            (id < kFirstMinorId ? byPowers : byMinors) += sold;
+        }
+    }
+    EXPECT_GT(byPowers, 0) << "the player sold to the minors";
+    EXPECT_GT(byMinors, 0);
+    EXPECT_EQ(market->ExportFigure(kGems, 0), 0);
+    EXPECT_EQ(market->ExportFigure(kCoal, kCountryCount), 0);
+
+    const Bytes saved = SavedRecord(*market);
+    ASSERT_TRUE(ReadRecord(*market, saved));
+    EXPECT_EQ(figures(), Figures{}) << "nothing of them is in the record";
+    market->RebuildExportFigures();
+    EXPECT_EQ(figures(), after);
+
+    market->ResetRound();
+    EXPECT_EQ(figures(), Figures{});
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "../support/HeadlessGame.h"
+#include "ai/Minister.h"
+#include "economy/GreatPower.h"
+#include "economy/TradeMgr.h"
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
 #include "engine/SimMgr.h"
@@ -99,6 +102,51 @@ TEST_P(HeadlessRun, TheFirstTurnsWalkWithTheGamesOwnViewManager) {
     EXPECT_EQ(view->CurrentScreen(), kScreenMap);
     EXPECT_NE(std::find(screens.begin(), screens.end(), kScreenNewspaper), screens.end());
     EXPECT_EQ(HeadlessGame::UnitOwnershipProblems(), std::vector<std::string>{});
+}
+
+// A game with a person's power, saved on the map and loaded: the person's advisers come back
+// from its record, the market's export figures from the great powers' trade notices, and
+// the game plays on as the one never saved.
+TEST(HeadlessPersonRun, ALoadedGameKeepsTheAdvisersAndExportsAndPlaysOnAsTheUnbrokenOne) {
+    constexpr int16_t kPerson = 2;
+    constexpr int kSavedAt = 3;
+    constexpr int kPlayedOn = 2;
+    const auto start = [](HeadlessGame& game) {
+        game.PlayedByPerson(kPerson, 1);
+        return game.Start();
+    };
+    std::vector<uint8_t> unbroken;
+    {
+        HeadlessGame game(1234u, "Terra");
+        ASSERT_TRUE(start(game));
+        for (int t = 1; t < kSavedAt + kPlayedOn; ++t) ASSERT_TRUE(game.PlayTurn());
+        unbroken = game.Save("unbroken.kvn");
+    }
+    HeadlessGame game(1234u, "Terra");
+    ASSERT_TRUE(start(game));
+    for (int t = 1; t < kSavedAt; ++t) ASSERT_TRUE(game.PlayTurn());
+    const auto exports = [] {
+        std::vector<int16_t> figures;
+        for (int16_t c = 0; c < kTradedCommodityCount; ++c)
+            for (int16_t id = 0; id < kCountryCount; ++id) figures.push_back(TradeMgr()->ExportFigure(c, id));
+        return figures;
+    };
+    ASSERT_NE(TradeMgr(), nullptr);
+    const std::vector<int16_t> sold = exports();
+    EXPECT_GT(std::count_if(sold.begin(), sold.end(), [](int16_t units) { return units > 0; }), 0);
+
+    ASSERT_TRUE(game.Load(game.Save("saved.kvn")));
+    EXPECT_EQ(exports(), sold);
+    const TGreatPower* person = GreatPowerCountry(kPerson);
+    ASSERT_NE(person, nullptr);
+    ASSERT_TRUE(person->IsHuman());
+    for (int16_t kind = 0; kind < kMinisterKinds; ++kind) {
+        const TMinister* adviser = MinisterOf(person, kind);
+        ASSERT_NE(adviser, nullptr) << kind;
+        EXPECT_EQ(adviser->Owner(), person);
+    }
+    for (int t = 0; t < kPlayedOn; ++t) ASSERT_TRUE(game.PlayTurn()) << "stopped in phase " << game.lastStuck;
+    EXPECT_EQ(FirstDifference(unbroken, game.Save("resumed.kvn")), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessRun,

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -92,6 +94,46 @@ TEST(PackTest, OpensFromFileAndReportsMissingFile) {
     EXPECT_FALSE(missing.open(dir.file("nothing.kpk")));
     EXPECT_NE(missing.error().find("nothing.kpk"), std::string::npos);
     EXPECT_FALSE(missing.contains(PackType::Bitmap, 950));
+}
+
+// A pack opened from its file is mapped: its blobs read as the file's bytes, also after a
+// blob has given its pages back and after a new pack was renamed over the file.
+TEST(PackTest, AFilePacksBlobsKeepTheirBytesAfterTheirPagesGoBack) {
+    PackWriter w;
+    const std::vector<std::uint8_t> large = packtest::MakeBitmap(300, 200, 42); // many pages
+    ASSERT_TRUE(w.add(PackType::Bitmap, 1, packtest::MakeBitmap(5, 3, 7)));
+    ASSERT_TRUE(w.add(PackType::Bitmap, 2, large));
+    ASSERT_TRUE(w.addString(3, "after the picture"));
+    const std::vector<std::uint8_t> bytes = w.finish();
+    packtest::Scratch dir;
+    const std::string path = dir.write("mapped.kpk", bytes);
+    Pack fromFile;
+    ASSERT_TRUE(fromFile.open(path)) << fromFile.error();
+    EXPECT_TRUE(fromFile.isMapped());
+    Pack inMemory;
+    ASSERT_TRUE(inMemory.openBytes(bytes, "mapped.kpk")) << inMemory.error();
+    EXPECT_FALSE(inMemory.isMapped());
+
+    const auto same = [&] {
+        for (const PackEntry& entry : inMemory.entries()) {
+            const auto want = inMemory.blob(entry);
+            const auto got = fromFile.find(static_cast<PackType>(entry.type), entry.number);
+            if (!std::equal(want.begin(), want.end(), got.begin(), got.end())) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(same());
+    const auto picture = fromFile.find(PackType::Bitmap, 2);
+    ASSERT_EQ(picture.size(), large.size());
+    for (const auto& pack : {&fromFile, &inMemory}) pack->releasePages(picture);
+    fromFile.releasePages(inMemory.find(PackType::Bitmap, 2)); // not its bytes: left alone
+    EXPECT_TRUE(same());
+
+    // The game's packs are replaced by renaming: the open pack keeps the bytes it had.
+    const std::string other = dir.write("other.kpk", SamplePack());
+    ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+    fromFile.releasePages(picture);
+    EXPECT_TRUE(same());
 }
 
 // A named pipe in a pack's place would hold start-up up until something wrote to it.

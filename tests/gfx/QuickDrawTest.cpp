@@ -1,4 +1,5 @@
 #include "gfx/QuickDraw.h"
+#include "gfx/PortDC.h"
 
 #include "QDTestSupport.h"
 #include "port/pixel/Font.h"
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using qdtest::DrawingTest;
 
@@ -336,6 +340,49 @@ TEST_F(DrawingTest, TETextBoxAlignsOneLineAtTheTopOfTheBox) {
         EXPECT_LT(ink.bottom, box.top + 16) << "one line at the top";
         ReleasePortDC();
     }
+}
+
+// What is written is told to the reader installed, with the surface and the box it covers
+// there (where the text is drawn: a run at its pen, a box's lines as they are laid out, the
+// part the context may draw on); nothing is told of a text drawn outside the clip.
+TEST_F(DrawingTest, TheTextReaderHearsEveryTextWithTheBoxItCovers) {
+    pixel::SurfaceBuffer wide(160, 40, 8);
+    Fill(wide.surface(), kBackground);
+    CDC window(wide.surface(), pixel::Point{4, 2});
+    struct Heard {
+        const std::uint8_t* surface;
+        std::string text;
+        Rect box;
+    };
+    std::vector<Heard> heard;
+    const TextDrawnReader previous = SetTextDrawnReader([&](const pixel::Surface& surface, std::string_view text, const Rect& box) {
+        heard.push_back(Heard{surface.bits(), std::string(text), box});
+    });
+    SetPortDC(&window);
+    TextFont(kSystemFont);
+    TextSize(12);
+    const pixel::Font& font = GetFontLibrary().font("System", 15);
+    MoveTo(10, 20);
+    DrawString("Hd");
+    const Rect box{20, 5, 140, 35};
+    TETextBox("Mill Town", &box, 1);
+    window.IntersectClipRect(Rect{0, 0, 5, 5});
+    SetPortDC(&window);
+    MoveTo(100, 30);
+    DrawString("clipped away");
+    ReleasePortDC();
+    SetTextDrawnReader(previous);
+
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].surface, wide.surface().bits());
+    EXPECT_EQ(heard[0].text, "Hd");
+    // The context's (0, 0) lies at (4, 2) of the surface.
+    EXPECT_EQ(heard[0].box, (Rect{14, 22 - font.ascent(), 14 + font.textWidth("Hd"), 22 - font.ascent() + font.height()}));
+    EXPECT_EQ(heard[1].text, "Mill Town");
+    const int width = font.textWidth("Mill Town");
+    EXPECT_EQ(heard[1].box.right - heard[1].box.left, width);
+    EXPECT_NEAR(heard[1].box.left - (box.left + 4), (box.right + 4) - heard[1].box.right, 1) << "centred in the box";
+    EXPECT_EQ(heard[1].box.top, box.top + 2);
 }
 
 // ---- Rectangles, points and helpers -------------------------------------------------------

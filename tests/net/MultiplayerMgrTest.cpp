@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/Failure.h"
 #include "framework/Stream.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetRecords.h"
+#include "port/plat/Clock.h"
 #include "port/plat/MemoryNet.h"
 #include "port/plat/ByteBuffer.h"
 #include "support/RecordingServices.h"
@@ -37,6 +39,10 @@ struct FakeGame : INetGame {
         tile = 100;
         name = "Capital";
     }
+    void ShowTypedMessage(int16_t, const std::string&, const std::string& text) override { shown.push_back(text); }
+    void TellPlayer(const std::string& text) override { told.push_back(text); }
+    std::vector<std::string> shown; // typed messages
+    std::vector<std::string> told;  // what the session tells this machine's player
 };
 
 struct Machine {
@@ -53,7 +59,10 @@ protected:
         NetSettings() = NetworkSettings{};
         NetSettings().password = "tern";
     }
-    void TearDown() override { plat::SetNetLinkFactory(nullptr); }
+    void TearDown() override {
+        plat::SetNetLinkFactory(nullptr);
+        NetSettings() = NetworkSettings{};
+    }
 
     // A host playing slot 0 and clients playing slots 1 and 2 (when `clients` is 2).
     void Start(int clients) {
@@ -292,6 +301,48 @@ TEST_F(MultiplayerSync, AFloodOfWaitingMessagesDropsTheSender) {
     EXPECT_EQ(Host().manager->SlotHolder(1), 0);
     EXPECT_EQ(Host().manager->SlotHolder(2), 3);
     EXPECT_EQ(Host().manager->DeferredCount(), 0u);
+}
+
+// A player that stays connected but never reports: once every other slot has reported,
+// the host waits as long as the setting says (timed by the network's clock), then the
+// computer takes the power over as when its player leaves (the player's machine let go,
+// the slot free everywhere, the phase complete), and every player is told.
+TEST_F(MultiplayerSync, ASilentPlayerIsTakenOverByTheComputerOnceTheWaitIsOver) {
+    plat::VirtualClock clock(1000);
+    NetSettings().syncWaitSeconds = 60;
+    Start(2);
+    Host().manager->NetMgr()->SetClock(&clock);
+    BeginEverywhere(21, 13);
+    Host().manager->FinishPhase();
+    Client(1).manager->FinishPhase(); // slot 2 stays silent
+    Settle();
+    ASSERT_EQ(Host().manager->SlowpokeMask(), 1 << 2);
+    clock.advance(59'000);
+    Settle();
+    EXPECT_EQ(Host().manager->SlowpokeMask(), 1 << 2) << "still within the wait";
+    EXPECT_EQ(Client(1).game.nextPhases, 0);
+    clock.advance(2'000);
+    Settle();
+    EXPECT_EQ(Host().manager->SlowpokeMask(), 0);
+    EXPECT_EQ(Host().manager->SlotHolder(2), 0);
+    EXPECT_EQ(Client(1).manager->SlotHolder(2), 0) << "handed to the computer everywhere";
+    EXPECT_EQ(Client(1).game.nextPhases, 1) << "the phase goes on";
+    EXPECT_FALSE(Client(2).manager->IsClient()) << "the silent machine is let go";
+    ASSERT_EQ(Host().game.told.size(), 1u);
+    EXPECT_NE(Host().game.told[0].find("did not answer in time"), std::string::npos);
+    ASSERT_EQ(Client(1).game.shown.size(), 1u);
+    EXPECT_EQ(Client(1).game.shown[0], Host().game.told[0]);
+
+    // A wait of 0 is for ever.
+    NetSettings().syncWaitSeconds = 0;
+    Host().game.remote &= ~(1 << 2); // the computer plays it here now
+    BeginEverywhere(5, 6);
+    Host().manager->FinishPhase();
+    Settle();
+    ASSERT_EQ(Host().manager->SlowpokeMask(), 1 << 1);
+    clock.advance(1'000'000'000);
+    Settle();
+    EXPECT_EQ(Host().manager->SlowpokeMask(), 1 << 1);
 }
 
 TEST(MultiplayerRecord, RoundTripsAndRefusesLongNames) {

@@ -73,6 +73,7 @@ TEST_F(NetAccounts, ABankStatementIsStoredIntoTheSlotsPower) {
         if (fromHost) {
             AtClient(MakeBankStatement(sent));
         } else {
+            EndTheMilitaryWork();
             FromClient(MakeBankStatement(sent));
         }
         const TGreatPowerAccounts held = power.Accounts();
@@ -108,7 +109,15 @@ TEST_F(NetAccounts, ABankStatementAPowerCannotHoldChangesNothing) {
         {"debt counter past ruin", [](NetBankStatement& s) { s.debtTurns = kMostDebtTurns + 1; }},
         {"debt counter negative", [](NetBankStatement& s) { s.debtTurns = 0xFF; }},
         {"an order below a bid", [](NetBankStatement& s) { s.tradeOrder[4] = -2; }},
+        {"cash past the limit", [](NetBankStatement& s) { s.cash = 1'999'999'999; }},
+        {"a debt past the limit", [](NetBankStatement& s) { s.cash = -kCashLimit - 1; }},
+        {"committed grants past the limit", [](NetBankStatement& s) { s.committedGrants = kCashLimit + 1; }},
+        {"a ledger entry past the limit", [](NetBankStatement& s) { s.ledger[15][22] = INT32_MIN; }},
+        {"sales past the limit", [](NetBankStatement& s) { s.salesTotal = INT32_MAX; }},
+        {"purchases past the limit", [](NetBankStatement& s) { s.purchasesTotal = -kCashLimit - 1; }},
+        {"interest paid below 0", [](NetBankStatement& s) { s.incomeDeduction = -1; }},
     };
+    EndTheMilitaryWork(); // the accounts are awaited
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NetBankStatement s = Statement(Power(kClientSlot));
@@ -117,6 +126,10 @@ TEST_F(NetAccounts, ABankStatementAPowerCannotHoldChangesNothing) {
         FromClient(MakeBankStatement(s));
         EXPECT_EQ(Hash(), before);
     }
+    // The statement that holds nothing wrong is still taken.
+    const uint64_t before = Hash();
+    FromClient(MakeBankStatement(Statement(Power(kClientSlot))));
+    EXPECT_NE(Hash(), before);
 }
 
 // The state of the nation: the merchant fleet, the warehouse, this turn's orders (kept as

@@ -79,16 +79,42 @@ struct AdmitCase {
     const char* what;
     NetMessage message;
     bool admitted;
+    int32_t phase = -1;         // the phase the host synchronises
+    bool statementOpen = true;  // the sender's accounts are awaited
 };
+
+NetMessage News(int32_t kind, std::size_t at, int8_t slot) {
+    NetMessage m(kind, KindInfo(kind).size);
+    if (kind == kMsgNewsEvent) {
+        m.Put16(at, slot);
+    } else {
+        m.Put8(at, static_cast<uint8_t>(slot));
+    }
+    return m;
+}
 
 // From a client that plays slot 1, to the host. Slot 0 is the host's, claimed.
 std::vector<AdmitCase> ClientCases() {
     std::vector<AdmitCase> cases = {
-        {"its own report", Slot16(kMsgLetsPretendWereMarried, 28, 1), true},
-        {"another slot's report", Slot16(kMsgLetsPretendWereMarried, 28, 2), false},
-        {"another slot's state of the nation", Slot16(kMsgStateOfTheNation, 28, 3), false},
+        {"its own report of the military work", Slot16(kMsgLetsPretendWereMarried, 28, 1), true, 21},
+        {"its own report of its diplomacy", Slot16(kMsgLetsPretendWereMarried, 28, 1), true, 6},
+        {"its own report in the turn's synchronisation", Slot16(kMsgLetsPretendWereMarried, 28, 1), false, 5},
+        {"its own report outside a synchronisation", Slot16(kMsgLetsPretendWereMarried, 28, 1), false},
+        {"another slot's report", Slot16(kMsgLetsPretendWereMarried, 28, 2), false, 21},
+        {"its own state of the nation", Slot16(kMsgStateOfTheNation, 28, 1), true, 5},
+        {"its own state of the nation at the end of the military work", Slot16(kMsgStateOfTheNation, 28, 1), false, 21},
+        {"another slot's state of the nation", Slot16(kMsgStateOfTheNation, 28, 3), false, 5},
         {"its own bank statement", Slot16(kMsgBankStatement, 24, 1), true},
+        {"its own bank statement once it came", Slot16(kMsgBankStatement, 24, 1), false, -1, false},
         {"another slot's bank statement", Slot16(kMsgBankStatement, 24, 3), false},
+        {"news for its own paper", News(kMsgNewsEvent, 24, 1), true},
+        {"news for another power's paper", News(kMsgNewsEvent, 24, 3), false},
+        {"a treaty of its own", News(kMsgNewsTreatyEvent, 27, 1), true},
+        {"a treaty of others", News(kMsgNewsTreatyEvent, 27, 4), false},
+        {"a shortage of its own", News(kMsgNewsShortageEvent, 24, 1), true},
+        {"another power's shortage", News(kMsgNewsShortageEvent, 24, 2), false},
+        {"news of its own", News(kMsgNewsMiscEvent, 24, 1), true},
+        {"news of another country", News(kMsgNewsMiscEvent, 24, 9), false},
         {"its own answer to a waiting offer", Response(1, 2), true},
         {"an answer to an offer that is not waiting", Response(1, 3), false},
         {"an answer for another slot", Response(2, 1), false},
@@ -96,7 +122,12 @@ std::vector<AdmitCase> ClientCases() {
              NetMessage m(kNetMsgSingleCitySite, 68);
              m.Put8(28, 1);
              return m;
-         }(), true},
+         }(), true, 2},
+        {"its own capital site in the turn's synchronisation", [] {
+             NetMessage m(kNetMsgSingleCitySite, 68);
+             m.Put8(28, 1);
+             return m;
+         }(), false, 5},
         {"another slot's capital site", [] {
              NetMessage m(kNetMsgSingleCitySite, 68);
              m.Put8(28, 5);
@@ -109,8 +140,9 @@ std::vector<AdmitCase> ClientCases() {
         {"news of its own province", ProvinceNews(4, 1), true},
         {"news of its own province taking another owner", ProvinceNews(4, kOwnerNone), false},
         {"news of another power's province", ProvinceNews(5, 3), false},
-        {"its own army roster", ArmyRoster('b'), true},
-        {"another country's army roster", ArmyRoster('d'), false},
+        {"its own army roster", ArmyRoster('b'), true, 5},
+        {"its own army roster after the turn", ArmyRoster('b'), false, 21},
+        {"another country's army roster", ArmyRoster('d'), false, 5},
         {"the trade manager", NetMessage(kMsgStreamTradeManager, kNetStreamHeadSize + 4), false},
         {"its own loss", Control(kCtlLose, 1), true},
         {"the loss of a power the host finds beaten", Control(kCtlLose, 4), true},
@@ -128,16 +160,18 @@ std::vector<AdmitCase> ClientCases() {
     return cases;
 }
 
-TEST(NetAdmission, AClientIsJudgedByTheSlotItHolds) {
+TEST(NetAdmission, AClientIsJudgedByTheSlotItHoldsAndThePhase) {
     const FakeRules rules;
     NetAdmitContext client;
     client.hereIsHost = true;
     client.senderSlot = 1;
-    client.claimedSlots = 0b11;
     for (const AdmitCase& c : ClientCases()) {
+        client.currentPhase = c.phase;
+        client.statementOpen = c.statementOpen;
         const NetRefusal why = AdmitMessage(c.message, client, rules);
         EXPECT_EQ(why == NetRefusal::kNone, c.admitted) << c.what << " (kind " << c.message.kind() << ")";
     }
+    client.currentPhase = 21;
     // The slot byte a client writes in the header counts for nothing.
     NetMessage report = Slot16(kMsgLetsPretendWereMarried, 28, 2);
     report.setSlot(2);
@@ -183,13 +217,16 @@ TEST(NetAdmission, ADealAnswerMustNameTheOfferMadeToTheSendersPower) {
     EXPECT_NE(AdmitMessage(Deal(1, 8, 5, 2), client, rules), NetRefusal::kNone);
 }
 
-TEST(NetAdmission, ALoadedGamesSlotIsTakenBackOnlyOnceAndOnlyByAPlayerWithoutOne) {
+// 'repo' is taken from a player that holds nothing, only for a slot of a loaded game that
+// waits for the sender's key (not taken back yet), and only by the host.
+TEST(NetAdmission, ALoadedGamesSlotIsTakenBackOnlyByItsPlayerWithoutOne) {
     const FakeRules rules;
     NetAdmitContext context;
     context.hereIsHost = true;
-    context.claimedSlots = 1 << 0;
+    EXPECT_NE(AdmitMessage(Control(kCtlReport, 2), context, rules), NetRefusal::kNone); // waits for nobody
+    context.rejoinable = 1 << 2;
     EXPECT_EQ(AdmitMessage(Control(kCtlReport, 2), context, rules), NetRefusal::kNone);
-    EXPECT_NE(AdmitMessage(Control(kCtlReport, 0), context, rules), NetRefusal::kNone); // claimed
+    EXPECT_NE(AdmitMessage(Control(kCtlReport, 0), context, rules), NetRefusal::kNone); // another slot
     context.senderSlot = 3;
     EXPECT_NE(AdmitMessage(Control(kCtlReport, 2), context, rules), NetRefusal::kNone); // holds one
     context.senderSlot = -1;
@@ -260,6 +297,46 @@ TEST_F(NetRefusalOnAGame, EveryRefusalLeavesTheSharedStateAsItWas) {
     hostGram.setSender(host_->LocalPlayerId());
     EXPECT_EQ(host_->HandleMessage(hostGram), 1);
     EXPECT_NE(Hash(), before);
+}
+
+// A report in another synchronisation than the one it ends, and accounts sent again once
+// they came, change nothing and report nothing.
+TEST_F(NetRefusalOnAGame, AReportOutsideItsPhaseChangesNothing) {
+    const int16_t ownTile = TileOf(1);
+    ASSERT_GE(ownTile, 0);
+    NetMessage site(kNetMsgSingleCitySite, 68);
+    site.Put8(28, 1);
+    site.Put16(30, ownTile);
+    NetStateOfTheNation state;
+    state.slot = 1;
+    NetBankStatement statement;
+    static_cast<TGreatPowerAccounts&>(statement) =
+        dynamic_cast<TGreatPower*>(GreatPowerObject(1))->Accounts();
+    statement.slot = 1;
+    statement.cash += 5000;
+
+    EndTheMilitaryWork();
+    FromClient(MakeBankStatement(statement)); // the turn's accounts: taken
+    statement.cash += 5000;
+    host_->BeginPhase(5, 6);
+    const uint64_t before = Hash();
+    const struct {
+        const char* what;
+        int32_t phase;
+        NetMessage message;
+    } outOfPhase[] = {
+        {"the end of the military work's report in the turn's", 5, Slot16(kMsgLetsPretendWereMarried, 28, 1)},
+        {"the capital site in the turn's", 5, site},
+        {"the state of the nation at the end of the military work", 21, MakeStateOfTheNation(state)},
+        {"the accounts a second time", 5, MakeBankStatement(statement)},
+    };
+    for (const auto& c : outOfPhase) {
+        SCOPED_TRACE(c.what);
+        host_->BeginPhase(c.phase, c.phase + 1);
+        FromClient(c.message);
+        EXPECT_NE(host_->SlowpokeMask() & (1 << 1), 0) << "no report";
+        EXPECT_EQ(Hash(), before);
+    }
 }
 
 TEST_F(NetRefusalOnAGame, AClientsNewsOfItsOwnTileIsTakenButNotItsOwner) {

@@ -55,22 +55,10 @@ protected:
     }
     void TearDown() override {
         Services().mapDrawing = keptDrawing_;
-        gSimMgr->fNetMode = keptMode_;
         gSimMgr->fLocalPower = keptLocal_;
         NetGameFixture::TearDown();
     }
 
-    // The power of `slot` becomes one of class T, with everything it held.
-    template <class T>
-    static void Become(int16_t slot, int16_t kind) {
-        auto* old = dynamic_cast<TGreatPower*>(GreatPowerObject(slot));
-        ASSERT_NE(old, nullptr);
-        auto* made = new T();
-        made->InitGreatPower(slot, kind);
-        old->MoveStateInto(*made);
-        SetCountryObject(slot, made);
-        old->Free();
-    }
     static TGreatPower* Power(int16_t slot) { return dynamic_cast<TGreatPower*>(GreatPowerObject(slot)); }
 
     // The message as the host sent it, handled at the client.
@@ -108,7 +96,6 @@ protected:
     }
 
     IMapDrawing* keptDrawing_ = nullptr;
-    int32_t keptMode_ = 0;
     int16_t keptLocal_ = -1;
 };
 

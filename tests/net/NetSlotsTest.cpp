@@ -167,27 +167,36 @@ TEST_F(NetSlots, ALoadedGamesCopyIsNamedByItsIdOnly) {
     }
 }
 
-// The host passes a client's broadcast on only when it would take it itself.
+// The host passes a client's broadcast on only when other players receive that kind from
+// a client and the host would take it itself; what is for the host alone (a power's own
+// loss) goes no further.
 TEST_F(NetSlots, AClientsBroadcastIsRelayedOnlyWhenTheHostWouldTakeIt) {
     Request(1, 1);
+    const auto news = [](int8_t country) {
+        NetMessage misc(kMsgNewsMiscEvent, KindInfo(kMsgNewsMiscEvent).size);
+        misc.Put8(24, static_cast<uint8_t>(country));
+        return misc;
+    };
+    NetMessage lose(kMsgGameControl, 32);
+    lose.Put32(24, NetFourCC("lose"));
+    lose.Put32(28, 1);
     const struct {
-        int32_t slot;
+        const char* what;
+        NetMessage message;
         bool relayed;
-    } rows[] = {{1, true}, {3, false}};
+    } rows[] = {{"news of its own", news(1), true}, {"news of another", news(3), false}, {"its own loss", lose, false}};
     for (const auto& row : rows) {
-        NetMessage lose(kMsgGameControl, 32);
-        lose.setDestination(kNetToEveryone);
-        lose.Put32(24, NetFourCC("lose"));
-        lose.Put32(28, row.slot);
-        M(1).NetMgr()->Send(lose, false);
+        NetMessage message = row.message;
+        message.setDestination(kNetToEveryone);
+        M(1).NetMgr()->Send(message, false);
         int arrived = 0;
         for (int round = 0; round < 5; ++round) {
             M(0).DoIdle(1);
             M(1).NetMgr()->Service();
             M(2).NetMgr()->Service();
-            while (auto message = M(2).NetMgr()->Receive()) arrived += message->kind() == kMsgGameControl ? 1 : 0;
+            while (auto received = M(2).NetMgr()->Receive()) arrived += received->kind() == message.kind() ? 1 : 0;
         }
-        EXPECT_EQ(arrived, row.relayed ? 1 : 0) << row.slot;
+        EXPECT_EQ(arrived, row.relayed ? 1 : 0) << row.what;
     }
 }
 

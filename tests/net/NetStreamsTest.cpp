@@ -74,6 +74,7 @@ TEST_F(NetStreams, AnArmyRosterIsTakenWholeOrNotAtAll) {
 }
 
 TEST_F(NetStreams, AClientsRostersChangeOnlyItsOwnPower) {
+    host_->BeginPhase(5, 6); // the rosters go with the turn's report
     const uint64_t before = Hash();
     FromClient(MakeStreamMessage(kMsgArmyRoster, 0, 1, 5, {3})); // another power's army
     EXPECT_EQ(Hash(), before);
@@ -140,6 +141,7 @@ TEST_F(NetStreams, TheHostsTurnStartEventGoesToThePowerPlayedHere) {
 }
 
 TEST_F(NetStreams, APeerWhoseStreamsKeepBreakingIsLetGo) {
+    host_->BeginPhase(5, 6);
     const NetMessage broken = Cut(MakeStreamMessage(kMsgArmyRoster, 0, 1, 5, {1}), 5);
     for (int i = 1; i < kNetMostBrokenStreams; ++i) {
         FromClient(broken);
@@ -156,6 +158,7 @@ TEST_F(NetStreams, APeersBrokenStreamShowsNoFailureBox) {
     plat::RecordingMessageBoxes boxes;
     plat::MessageBoxService* kept = plat::SetMessageBoxService(&boxes);
     const NetMessage broken = Cut(MakeStreamMessage(kMsgArmyRoster, 0, 1, 5, {1}), 5);
+    host_->BeginPhase(5, 6);
     const uint64_t before = Hash();
     FromClient(broken);
     plat::SetMessageBoxService(kept);

@@ -193,4 +193,41 @@ TEST_F(SessionChooserTest, TheLastLineJoinsTheTypedAddress) {
     }
 }
 
+// The window's title shows a machine's part in a session only while the session lasts,
+// whether the machine leaves it or the host goes away; a client's session name is the name
+// of the session it joined, whatever it was asked to connect with.
+TEST_F(SessionChooserTest, TheTitleGoesBackAfterTheSessionAndAClientNamesTheSessionItJoined) {
+    fHeadless.display().setTitle("Kalvenor");
+    {
+        auto host = Host("Autumn game", 24);
+        TNetMgr client;
+        ASSERT_TRUE(client.ConnectProvider(0, "typed at connect"));
+        ASSERT_TRUE(client.JoinGame("memory", 24, "Client", "tern"));
+        Settle({host.get(), &client});
+        ASSERT_TRUE(client.IsJoined());
+        EXPECT_EQ(fHeadless.display().title(), "Client 2");
+        EXPECT_EQ(client.SessionName(), "Autumn game");
+        client.Close();
+        EXPECT_EQ(fHeadless.display().title(), "Host 1");
+        host->Close();
+        EXPECT_EQ(fHeadless.display().title(), "Kalvenor");
+    }
+    {
+        // (Both machines show their titles in the one window here: each puts back the
+        // title it found.)
+        fHeadless.display().setTitle("The host's machine");
+        auto host = Host("Spring game", 25);
+        fHeadless.display().setTitle("Kalvenor");
+        TNetMgr client;
+        ASSERT_TRUE(client.ConnectProvider(0, ""));
+        ASSERT_TRUE(client.JoinGame("memory", 25, "Client", "tern"));
+        Settle({host.get(), &client});
+        ASSERT_EQ(fHeadless.display().title(), "Client 2");
+        host.reset(); // the host goes away
+        Settle({&client});
+        EXPECT_FALSE(client.IsJoined());
+        EXPECT_EQ(fHeadless.display().title(), "Kalvenor");
+    }
+}
+
 } // namespace

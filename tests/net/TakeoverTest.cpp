@@ -162,7 +162,7 @@ TEST_F(Takeover, TheHostsOwnBeatenPowerIsPlayedOnByTheComputerWhileTheHostWatche
 TEST_F(Takeover, TheHostsOwnPowerRuinedByItsDebtsIsPlayedOnByTheComputer) {
     ExpectTheHostWatchesAfter([](THostGreatPower& own) {
         TGreatPowerAccounts accounts = own.Accounts();
-        accounts.cash = -2000000000;
+        accounts.cash = -kCashLimit;
         accounts.debtTurns = 5; // the next turn over the credit line is the last
         ASSERT_TRUE(own.SetAccounts(accounts));
         own.DoMoneyLenders();

@@ -24,6 +24,8 @@
 #include "map/MapRecords.h"
 #include "military/ArmyMgr.h"
 #include "map/Unit.h"
+#include "net/MultiplayerMgr.h"
+#include "engine/SimMgr.h"
 #include "screens/map/WorldView.h"
 #include "screens/ViewMgr.h"
 #include "military/TaskForce.h"
@@ -203,11 +205,27 @@ TEST_F(MapScreen, ControlOnTheZoomButtonOnlyShowsTheWorldMessage) {
     TMapMgr* previous = gMapMgr;
     gMapMgr = &world;
     ClickZoom(true);
-    gMapMgr = previous;
     EXPECT_EQ(fHarness.services.log, (CallLog{"ShowMessage \"The world of Orbis\""}));
     EXPECT_EQ(fScreen->fZoomedIn, 1);
     EXPECT_EQ(Place("DLOG"), kShown);
     EXPECT_NE(Find("ZmOt"), nullptr);
+
+    // In a network game the message names the network game too.
+    auto* network = new TMultiplayerMgr();
+    network->SetGameName("Sunday League");
+    SetProgramManager(ProgramManagerKind::kMultiplayer, network);
+    for (const std::int32_t mode : {kNetHost, kNetClient}) {
+        SCOPED_TRACE(mode);
+        fHarness.Sim().fNetMode = mode;
+        fHarness.services.log.clear();
+        ClickZoom(true);
+        EXPECT_EQ(fHarness.services.log,
+                  (CallLog{"ShowMessage \"The world of Orbis\n\nNetwork game name is \"Sunday League\"\""}));
+    }
+    fHarness.Sim().fNetMode = kNetSingle;
+    SetProgramManager(ProgramManagerKind::kMultiplayer, nullptr);
+    network->Free();
+    gMapMgr = previous;
 
     fHarness.services.log.clear();
     ClickZoom(false);

@@ -23,8 +23,10 @@
 #include "gfx/Pack.h"
 #include "host/DisplayMgr.h"
 #include "map/MapMgr.h"
+#include "net/MultiplayerMgr.h"
 #include "screens/setup/MapPreviewView.h"
 #include "screens/setup/RadioText.h"
+#include "services/GameObjects.h"
 #include "support/paths/TestPaths.h"
 #include "templates/TemplateLibrary.h"
 
@@ -182,6 +184,33 @@ TEST_F(NewWorldScreen, ItsSetUpFillsTheListsAndNamesTheNation) {
     EXPECT_EQ(name, gPlayerNationName);
     EXPECT_EQ(nation->GetMaxLength(), 31) << "the name travels in 32-byte fields";
     EXPECT_FALSE(fTree.Find("auto")->IsShown()) << "outside developer mode";
+}
+
+// In a network game the nation is offered the name the player gave on the connection
+// screen; in single play a name of its own.
+TEST_F(NewWorldScreen, ANetworkGameOffersThePlayersNameAsTheNation) {
+    auto* network = new TMultiplayerMgr();
+    network->SetLocalName("Ada Lovelace of the Analytical Engine Society"); // past 31 characters
+    TObject* previous = ProgramManager(ProgramManagerKind::kMultiplayer);
+    SetProgramManager(ProgramManagerKind::kMultiplayer, network);
+    for (const std::int32_t mode : {kNetHost, kNetClient, kNetSingle}) {
+        SCOPED_TRACE(mode);
+        fGame.h.Sim().fNetMode = mode;
+        Tree screen(fTemplates.Build(1501));
+        auto* nation = dynamic_cast<TEditText*>(screen.Find("coun"));
+        ASSERT_NE(nation, nullptr);
+        std::string name;
+        nation->GetEditText(name);
+        EXPECT_EQ(name, gPlayerNationName);
+        if (mode == kNetSingle) {
+            EXPECT_EQ(name.find("Ada"), std::string::npos);
+            EXPECT_FALSE(name.empty());
+        } else {
+            EXPECT_EQ(name, network->ConfirmedName().substr(0, 31));
+        }
+    }
+    SetProgramManager(ProgramManagerKind::kMultiplayer, previous);
+    network->Free();
 }
 
 TEST_F(NewWorldScreen, TheSameNameMakesTheSameWorld) {

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "ViewMgrTestSupport.h"
+#include "gfx/Pack.h"
+#include "gfx/PackFormat.h"
+#include "support/paths/TestPaths.h"
 #include "economy/GreatPower.h"
 #include "economy/TechMgr.h"
 #include "services/GameObjects.h"
@@ -311,6 +314,23 @@ TEST(ViewMgrTables, NoticeKindsOfThePhases) {
     }
     FreeObject(gSimMgr);
     gSimMgr = previous;
+}
+
+// Every kind of notice shows a notice board: a picture of the notice window's size in the
+// built picture pack (kind 3, a refused proposal, does not take the warning window's pushed
+// button, nor kind 4 a number without a picture).
+TEST(ViewMgrTables, EveryNoticeKindShowsANoticeBoard) {
+    gfx::Pack pictures;
+    ASSERT_TRUE(pictures.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pictures.error();
+    for (std::int16_t kind = 0; kind <= 5; ++kind) {
+        const std::int16_t number = TViewMgr::NoticePictureOfKind(kind);
+        const auto blob = pictures.find(gfx::PackType::Bitmap, static_cast<std::uint32_t>(number));
+        ASSERT_GE(blob.size(), gfx::kBitmapInfoHeaderSize) << "kind " << kind << ": picture " << number;
+        const gfx::BitmapInfoHeader info = gfx::ReadBitmapInfoHeader(blob.data());
+        EXPECT_EQ(info.width, 390) << "kind " << kind << ": picture " << number;
+        EXPECT_EQ(info.height < 0 ? -info.height : info.height, 282) << "kind " << kind << ": picture " << number;
+    }
+    EXPECT_EQ(TViewMgr::NoticePictureOfKind(1), 9423) << "the phases' kinds keep their boards";
 }
 
 TEST(ViewMgrTables, NationColours) {

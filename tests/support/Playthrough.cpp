@@ -15,6 +15,7 @@
 #include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
 #include "services/ScreenNumbers.h"
+#include "services/TurnEngine.h"
 #include "support/routes/BattleRoutes.h"
 #include "support/routes/CityRoutes.h"
 #include "support/routes/DiplomacyRoutes.h"
@@ -165,8 +166,31 @@ void ClickCloseBox(ScreenPlayer& player, TWindow* window) {
     player.Click(Point{at.h + (box.left + box.right) / 2, at.v + (box.top + box.bottom) / 2});
 }
 
-void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
+namespace {
+
+// The fixed political map: the developer's switch, then a Shift-click on the title's new
+// world; the game begins at once, as the seeded power at the difficulty asked for.
+void StartOnTheFixedMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log,
+                        const PlaythroughOptions& options) {
+    if (!options.holdKey) player.Fail("the fixed map needs a Shift-click, and no key can be held");
+    gDeveloperMode = true;
+    log.power = static_cast<std::int16_t>(choices.Below(kGreatPowerCount));
+    log.difficulty = options.difficulty >= 0 ? options.difficulty : choices.Below(kDifficultiesPlayed);
+    gSimMgr->fLocalPower = log.power;
+    gSimMgr->fDifficulty = log.difficulty;
+    options.holdKey(plat::kVkShift, true);
+    player.ClickView(MakeId("rand"));
+    options.holdKey(plat::kVkShift, false);
+    Await(player, "the game to begin", [] { return Screen() != kScreenTitle; });
+    gDeveloperMode = false;
+    log.nation = gPlayerNationName;
+}
+
+} // namespace
+
+void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log, const PlaythroughOptions& options) {
     Await(player, "the title screen", [] { return Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });
+    if (options.fixedMap) return StartOnTheFixedMap(player, choices, log, options);
     player.ClickView(MakeId("rand"));
     // The world is made while the globe turns; then the panel with the nation's name comes.
     Await(player, "the new world", [] {
@@ -190,6 +214,7 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
     log.power = power;
     // The difficulty line.
     log.difficulty = choices.Below(kDifficultiesPlayed);
+    if (options.difficulty >= 0) log.difficulty = options.difficulty;
     player.ClickView(MakeId("dif0") + log.difficulty);
     // The nation's name: into the field, its text rubbed out, a name typed.
     log.nation = kNationNames[static_cast<std::size_t>(choices.Below(static_cast<int>(kNationNames.size())))];
@@ -274,7 +299,7 @@ void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
         player.Pass(5);
         noteMode();
     }
-    Await(player, "the map", MapWaits, 2000);
+    Await(player, "the map", MapWaits);
 }
 
 void VisitCity(ScreenPlayer& player) {
@@ -412,7 +437,7 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
     PlayChoices choices(options.seed);
     MenuRouteLog menus;
     VisitTitleScreens(player, menus);
-    StartNewGame(player, choices, log);
+    StartNewGame(player, choices, log, options);
     const int saveTurn = options.saveTurn > 0 ? options.saveTurn
                          : options.turns > 0 ? std::max(1, (options.turns + 1) / 2)
                                              : 20;

@@ -48,6 +48,13 @@ struct PlaythroughOptions {
     // Holds a key down or lets it go (a Shift-click); the routes that need one are left out
     // without it.
     std::function<void(plat::VirtualKey key, bool down)> holdKey;
+    // The difficulty line clicked on the new-world screen; -1 takes a seeded one of those
+    // the routes play through (0 and 1).
+    int difficulty = -1;
+    // The fixed political map in place of a generated world: the developer's switch on and
+    // a Shift-click on the title's new world (needs holdKey). The game then starts without
+    // the new-world screen, with the seeded power and the difficulty asked for.
+    bool fixedMap = false;
 };
 
 // What the run did, for its report.
@@ -83,7 +90,8 @@ void Await(ScreenPlayer& player, const std::string& what, const std::function<bo
 void ClickCloseBox(ScreenPlayer& player, TWindow* window);
 
 // The routes.
-void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);
+void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log,
+                  const PlaythroughOptions& options = {});
 // Answers what the turn brings until the map waits for the person's orders (true) or the
 // game has ended (false).
 bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);

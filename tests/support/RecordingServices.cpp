@@ -1,5 +1,6 @@
 #include "RecordingServices.h"
 
+#include "ai/AutoGreatPower.h"
 #include "engine/SimMgr.h"
 #include "framework/Stream.h"
 #include "map/Town.h"
@@ -218,4 +219,12 @@ void RecordingServices::StartNewGame() {
     if (onStartNewGame) {
         onStartNewGame();
     }
+}
+
+TObject* RecordingServices::NewAdviser(int16_t kind, TGreatPower& power) const {
+    return advisers ? ComputerPlayerAnswers().NewAdviser(kind, power) : nullptr;
+}
+
+TObject* RecordingServices::ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const {
+    return advisers ? ComputerPlayerAnswers().ReadAdviser(stream, kind, power) : nullptr;
 }

@@ -355,7 +355,12 @@ public:
     void UpdatePrices() override { Record("UpdatePrices"); }
     void CalculateDealOrder() override { Record("CalculateDealOrder"); }
     void BeginDealResolution() override;
-    // IComputerPlayers: RateMilitaryStrength (shared with ISimSteps)
+    // IComputerPlayers: RateMilitaryStrength (shared with ISimSteps). With `advisers` set a
+    // person's power gets the computer players' advisers; without, none (as in a program
+    // without the computer players), so its saved record holds no minister.
+    TObject* NewAdviser(int16_t kind, TGreatPower& power) const override;
+    TObject* ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const override;
+    bool advisers = false;
 
 private:
     void ContinueChain();

@@ -181,6 +181,7 @@ std::string ScreenPlayer::Play(const std::function<void(ScreenPlayer&)>& script)
         fScriptsTurn = false;
         fTurn.notify_all();
     });
+    fWaitsSeen = fLoop.waits();
     fLoop.setTimer(this, 1, fOptions.periodMs);
     bool finished = false;
     fLoop.runUntil([&] {
@@ -203,6 +204,14 @@ std::string ScreenPlayer::Play(const std::function<void(ScreenPlayer&)>& script)
 }
 
 void ScreenPlayer::onTimer(std::uint32_t) {
+    // The person takes a turn only once the program has had nothing left to do since the
+    // last one: on a busy or slow machine the heartbeat comes due while the program still
+    // works (and would starve its idle work), so a turn there would see a screen half built
+    // and count a pass the program never had. On the headless backend the virtual clock
+    // moves only when the loop waits, so every heartbeat is such a turn.
+    const std::uint64_t waits = fLoop.waits();
+    if (waits == fWaitsSeen) return;
+    fWaitsSeen = waits;
     ++fPassCount;
     Look();
     std::unique_lock lock(fMutex);
@@ -238,6 +247,14 @@ void ScreenPlayer::Pass(int count) {
     for (int i = 0; i < count; ++i) Yield();
 }
 
+void ScreenPlayer::Rest(std::uint32_t ms) {
+    // The loop waits in this timer's handler for the script's turn to end, so its timers
+    // can be set from here: one turn after `ms`, then the usual turns again.
+    fLoop.setTimer(this, 1, ms);
+    Yield();
+    fLoop.setTimer(this, 1, fOptions.periodMs);
+}
+
 void ScreenPlayer::WaitUntil(const std::string& what, const std::function<bool()>& done, int passes) {
     const int bound = passes < 0 ? fOptions.passes : passes;
     for (int pass = 0; !done(); ++pass) {
@@ -246,9 +263,13 @@ void ScreenPlayer::WaitUntil(const std::string& what, const std::function<bool()
     }
 }
 
-void ScreenPlayer::Fail(const std::string& what) const { throw PlayFailure(what + "; " + Describe()); }
+void ScreenPlayer::Fail(const std::string& what) const {
+    throw PlayFailure(what + "; " + Describe() + (fLastAction.empty() ? "" : "; the person's last act: " + fLastAction));
+}
 
 void ScreenPlayer::Click(Point canvas, plat::MouseButton button) {
+    fLastAction = "a click at " + std::to_string(canvas.h) + "," + std::to_string(canvas.v) + " on screen " +
+                  std::to_string(Screen());
     if (!fHands.Move(canvas)) Fail("the pointer could not move to " + std::to_string(canvas.h) + "," + std::to_string(canvas.v));
     Yield();
     if (!fHands.Press(canvas, button)) Fail("the press at " + std::to_string(canvas.h) + "," + std::to_string(canvas.v) + " was refused");
@@ -262,6 +283,8 @@ void ScreenPlayer::ClickView(std::int32_t id) {
     if (!view) Fail("no window shows the view \"" + TagText(id) + "\"");
     const Rect rect = CanvasRect(view);
     Click(Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    fLastAction = "a click on \"" + TagText(id) + "\" at " + std::to_string((rect.left + rect.right) / 2) + "," +
+                  std::to_string((rect.top + rect.bottom) / 2);
 }
 
 void ScreenPlayer::ClickAt(TView* view, Point local, plat::MouseButton button) {
@@ -270,6 +293,7 @@ void ScreenPlayer::ClickAt(TView* view, Point local, plat::MouseButton button) {
 }
 
 void ScreenPlayer::PressKey(plat::VirtualKey key) {
+    fLastAction = "the key " + std::to_string(key);
     if (!fHands.Key(key, true) || !fHands.Key(key, false)) Fail("the key " + std::to_string(key) + " was refused");
     Yield();
 }

@@ -10,11 +10,16 @@
 // never runs while the script does, and a script never needs a loop to return. When the
 // script ends or fails, the loop is asked to quit, which unwinds every nested loop.
 //
+// A loop pass of the person is a quiet moment of the program: the timer hands over control
+// only when the loop has waited (had nothing left to do) since the person's last turn. So a
+// pass means the same on the headless backend's virtual clock and in a real window on a
+// loaded machine, where the program may take many heartbeats to draw a screen.
+//
 //     player.ClickView(MakeId("trad"));
 //     player.WaitUntil("the Board of Trade", [] { return ScreenPlayer::Screen() == kScreenTrade; });
 //
-// Every wait has a bound on loop passes; a wait that never comes true fails with a message
-// naming the screen and the windows open, instead of hanging.
+// Every wait has a generous bound on loop passes, only a guard; a wait that never comes true
+// fails with a message naming the screen and the windows open, instead of hanging.
 
 #include <condition_variable>
 #include <cstdint>
@@ -143,14 +148,19 @@ public:
     void Type(const std::string& text);
     // Gives the loop `count` passes.
     void Pass(int count = 1);
+    // Leaves the program alone for `ms` milliseconds of its clock, as a person watching a
+    // still screen does: the loop runs without the person's turns, then the script goes on.
+    void Rest(std::uint32_t ms);
     // Gives the loop passes until `done` is true; fails after `passes` (-1: the options'
     // bound) naming `what`, the screen and the windows.
     void WaitUntil(const std::string& what, const std::function<bool()>& done, int passes = -1);
     // Clicks the "okay" of the front-most modal window where a person sees it (a plain picture
     // button shows itself only while pressed). False when none waits.
     bool AnswerNotice();
-    // Fails the script with the screen and windows described.
+    // Fails the script with the screen and windows described, and the person's last click
+    // or key.
     [[noreturn]] void Fail(const std::string& what) const;
+    const std::string& LastAction() const { return fLastAction; }
 
     // --- seeing ------------------------------------------------------------------------
     static std::int16_t Screen();
@@ -189,6 +199,8 @@ private:
     bool fAbort = false;
     bool fFinished = false;
     int fPassCount = 0;
+    std::uint64_t fWaitsSeen = 0; // the loop's waits at the person's last turn
+    std::string fLastAction;      // the last click or key, for a failure's message
     std::map<std::int16_t, int> fScreens;
     std::map<std::int16_t, int> fWindows;
 };

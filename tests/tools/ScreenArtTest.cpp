@@ -491,3 +491,34 @@ TEST(ScreenArt, TheTechnologyPageShowsNoPlateForARowItDoesNotList) {
 
 } // namespace
 } // namespace kvtools
+
+namespace kvtools {
+namespace {
+
+// The offer desk's cargo figure (its "mCap", under the merchant marine's hover spot "mPic")
+// stands in a box that names it, with an anchor over it; and the desk carries no brass
+// medallion that reads as a mark left empty.
+TEST(ScreenArt, TheOfferDeskNamesItsCargoFigureAndShowsNoEmptyMedallion) {
+    const art::ArtFamily* family = art::FamilyFor(8530);
+    ASSERT_NE(family, nullptr);
+    Canvas picture(640, 480, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 8530, 640, 480, "opaque", "", ""}, picture));
+    const auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(SourcePalette()[picture.get(x, y)]) ? 1 : 0;
+        return n;
+    };
+    const auto dark = [](const auto& c) { return c.r + c.g + c.b < 150; };
+    // The words over the box (CARGO SPACE: 11 letters of the built-in font) and the anchor
+    // where "mPic" stands (442, 326, 59 x 30).
+    EXPECT_GT(count(436, 312, 508, 321, dark), 60) << "the caption";
+    EXPECT_GT(count(450, 328, 494, 354, dark), 30) << "the anchor";
+    const auto brass = [](const auto& c) {
+        return std::abs(c.r - 186) + std::abs(c.g - 150) + std::abs(c.b - 78) < 60;
+    };
+    EXPECT_LT(count(250, 66, 306, 112, brass), 50) << "a brass medallion above the sheet";
+}
+
+} // namespace
+} // namespace kvtools

@@ -146,15 +146,20 @@ void Desk(Image& img, int seed, std::optional<Box> sheet = std::nullopt, double 
 }
 
 // An atlas page: the diplomacy map's ground under the political map, and new-world charts.
-void Atlas(Image& img, int seed, double sea) {
+void Atlas(Image& img, int seed, double sea, Pt compass = {-1, -1}, double compassSize = 36) {
     const double w = img.w(), h = img.h();
     panel::Paper(img, 0, 0, w, h, seed, kPaper);
     img.shape(10, 10, w - 10, h - 10, [](double, double) { return true; },
               [&](double x, double y) { return Mix(Mix(kShallows, kPaper, 0.3), kSea, Fractal2(x / 90.0, y / 90.0, seed)); }, sea);
     Graticule(img, 10, 10, w - 10, h - 10, 64, 0.35);
-    CompassRose(img, w - 60, h - 60, 36, 0.85);
+    if (compass.x < 0) compass = {w - 60, h - 60};
+    CompassRose(img, compass.x, compass.y, compassSize, 0.85);
     panel::BrassFrame(img, 0, 0, w, h, 10);
 }
+
+// The diplomacy map's ground: the atlas page with its compass right of the map, clear of the
+// lower corners, where the panel tabs are laid in (Interface.cpp).
+void DiplomacyAtlas(Image& img, int seed) { Atlas(img, seed, 0.22, Pt{611, 300}, 17); }
 
 // A newspaper or history page: newsprint with the masthead's double rules and columns.
 void Newsprint(Image& img, int seed, int columns) {
@@ -355,7 +360,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     // The council: the political map lies on a sheet above the vote board.
     else if (n == 4139) Desk(img, n, Box{92, 44, 592, 360}, 8);
     else if (n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
-    else if (n == 5000) Atlas(img, n, 0.22);
+    else if (n == 5000) DiplomacyAtlas(img, n);
     else if (n == 4501 || n == 4503) Atlas(img, n, 0.75);
     else if (n == 9421 || n == 9423 || n == 9425 || n == 9431) NoticeBoard(img, n, (n - 9421) / 2);
     else if (n >= 9514 && n <= 9516) NoticeBoard(img, n, n - 9514);

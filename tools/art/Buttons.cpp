@@ -88,33 +88,38 @@ const std::map<int, ButtonLook>& Looks() {
         {4513, {Glyph::Tick}}, // the new world's "okay"
         {4522, {Glyph::Tick}}, // the load and save screen's "okay"
         {4524, {Glyph::Book}},
-        // The diplomacy map: its modes, the offers, the arrows.
-        {5016, {Glyph::Globe}},
+        // The diplomacy map's treaties, by tag 'scr0'..'scr6': invite into the empire, alliance,
+        // non-aggression, peace, war, consulate, embassy.
+        {5016, {Glyph::Crown}},
         {5018, {Glyph::Handshake}},
-        {5020, {Glyph::Scales}},
-        {5022, {Glyph::Coin}},
+        {5020, {Glyph::Shield}},
+        {5022, {Glyph::Flag}},
         {5024, {Glyph::Sword}},
-        {5026, {Glyph::Eye}},
-        {5028, {Glyph::Crown}},
-        {5031, {Glyph::Handshake}},
-        {5033, {Glyph::Sword}},
-        {5035, {Glyph::Quill}},
-        {5037, {Glyph::Shield}},
+        {5026, {Glyph::Quill}},
+        {5028, {Glyph::Eye}},
+        // Its grants: given once (the even buttons), given every turn (the odd ones).
+        {5031, {Glyph::Coin}},
+        {5033, {Glyph::Renew}},
+        // Its trade terms: six levels of better terms, the boycott, the last terms again.
+        {5035, {Glyph::Scales}},
+        {5037, {Glyph::Scales}},
         {5039, {Glyph::Scales}},
-        {5041, {Glyph::Coin}},
-        {5043, {Glyph::Flag}},
-        {5045, {Glyph::Crown}},
-        {5047, {Glyph::Eye}},
-        {5049, {Glyph::Book}},
+        {5041, {Glyph::Scales}},
+        {5043, {Glyph::Scales}},
+        {5045, {Glyph::Scales}},
+        {5047, {Glyph::Cross}},
+        {5049, {Glyph::Next}},
         // The city's query and end buttons (their pushed-in faces drawn with the city).
         {6020, {Glyph::Question}},
         {6021, {Glyph::Next, 2}},
         {5051, {Glyph::Tick}},
         {5052, {Glyph::Question}},
-        {5100, {Glyph::Up}},
-        {5102, {Glyph::Down}},
-        {5104, {Glyph::Left}},
-        {5106, {Glyph::Right}},
+        // The information panel's colourings: political ('ovr0'), treaties ('ovr4'),
+        // relations ('ovr1'), trade ('ovr2').
+        {5100, {Glyph::Map}},
+        {5102, {Glyph::Quill}},
+        {5104, {Glyph::Handshake}},
+        {5106, {Glyph::Scales}},
         // The engineer's choices.
         {7210, {Glyph::Fort}},
         {7212, {Glyph::Rail}},
@@ -137,7 +142,8 @@ const std::map<int, ButtonLook>& Looks() {
         {9410, {Glyph::Tick}},
         {9411, {Glyph::Tick}},
         {9412, {Glyph::Cross}},
-        {9426, {Glyph::Cross}},
+        // The end-of-turn warning's "End Turn Now".
+        {9426, {Glyph::Next}},
         // The map's screen switches after their screen was visited this turn (also the
         // end-of-turn warning's four open matters), then before: diplomacy, trade, city,
         // transport.

@@ -677,12 +677,15 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
             OpenBook(img, 64, 50, 551, 466, n);
         } else {
             // The offer sheet lies under the whole of the screen's sheet (45, 128, 545, 441):
-            // the offer, its answer buttons and the cargo space; the inkwell stands clear
-            // above it, right of the tool bar.
+            // the offer, its answer buttons and the cargo space. The merchant marine's box
+            // holds an anchor where the screen's hover spot "mPic" stands (442, 326, 59 x 30),
+            // its caption above and, below, the line on which the screen writes the cargo
+            // space left ("mCap", 455, 357, 37 x 15).
             Desk(img, kLeather, n);
             Paper(img, 40, 122, 550, 446, n + 3);
-            img.rect(250, 66, 306, 112, kBrass);
-            img.ellipse(278, 89, 20, 20, Lit(kBrass, 0.4));
+            panel::InkBox(img, 434, 308, 510, 378, kInkFaint);
+            panel::DrawGlyph(img, panel::Glyph::Anchor, 471.5, 340, 22, kInk);
+            img.line({452, 373}, {494, 373}, 1, kInkFaint, 0.7, true);
             // The empty box of the stop-buying toggle, which shows itself only when ticked.
             img.rect(84, 353, 102, 364, Lit(kPaper, 0.3));
             panel::InkBox(img, 84, 353, 102, 364, kInk);
@@ -749,6 +752,7 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
     }
     Finish(r, img, out, keyed);
     if (n == 2101 || n == 2102) TradeRowNames(r, out);
+    if (n == 8530) out.centredText({436, 312, 72, 9}, "CARGO SPACE", Named(r.palette, "ink"), 1);
     // The order cards say what they stand for: a bid buys, an offer sells; the small buttons
     // that open them carry the initial.
     if ((n >= 2111 && n <= 2114) || (n >= 2125 && n <= 2128)) {

@@ -17,6 +17,22 @@ void Letter(Canvas& out, const gfx::PaletteTable& palette, Box b, const char* wo
     out.text(b.x + (b.w - Canvas::TextWidth(words)) / 2, b.y + (b.h - Canvas::TextHeight()) / 2, words, ink);
 }
 
+// The diplomacy map's two columns of panel tabs (none chosen) laid into its ground pixel for
+// pixel as their own pictures (5001..5005) draw them, so that a tab looks the same on the
+// ground and in the column of another chosen tab.
+void LayDiplomacyTabs(const ArtRequest& r, Canvas& out) {
+    for (const bool right : {false, true}) {
+        Image column(40, 120);
+        PaintDiplomacyTabs(column, right, -1, 0, 0);
+        const ArtRequest own{r.palette, r.number, 40, 120, "opaque", r.label, r.assets};
+        Canvas mapped(40, 120, 0);
+        panel::Finish(column, own, mapped);
+        const int left = right ? 578 : 17, top = 355;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 40; ++x) out.set(left + x, top + y, mapped.get(x, y));
+    }
+}
+
 bool DrawInterface(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     if (!DrawStrip(r, img) && !DrawButton(r, img) && !DrawPiece(r, img) && !DrawBackground(r, img)) return false;
@@ -41,6 +57,7 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
         },
         r.number == 3000 || r.number == 3001 ? 3002 : 0);
     panel::Finish(img, r, out);
+    if (r.number == 5000) LayDiplomacyTabs(r, out);
     for (const Caption& c : CaptionsOf(r.number, r.width, r.height)) Letter(out, r.palette, {c.x, c.y, c.w, c.h}, c.words);
     return true;
 }

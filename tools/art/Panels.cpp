@@ -283,6 +283,21 @@ void DrawGlyph(Image& img, Glyph g, double cx, double cy, double size, Rgb ink) 
         ring(-2.5, 0, 4.5, 1.8);
         ring(2.5, 0, 4.5, 1.8);
         break;
+    case Glyph::Ballot:
+        // A voting box with a folded paper going into its slot.
+        poly({{-7, -1}, {7, -1}, {7, 8}, {-7, 8}});
+        line(-4, 1.5, 4, 1.5, 1.4);
+        poly({{-3, -9}, {4, -7}, {2, 0}, {-5, -2}});
+        break;
+    case Glyph::Renew:
+        // A coin inside an arrow that runs nearly round it: given again and again.
+        for (int i = 0; i < 10; ++i) {
+            const double a0 = kPi * (0.15 + 0.17 * i), a1 = kPi * (0.15 + 0.17 * (i + 1));
+            line(std::cos(a0) * 7, std::sin(a0) * 7, std::cos(a1) * 7, std::sin(a1) * 7, 1.6);
+        }
+        poly({{4.2, -4.8}, {8.8, -1.4}, {7.2, 2.6}});
+        disc(0, 0, 3.2);
+        break;
     }
 }
 

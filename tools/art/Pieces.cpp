@@ -123,17 +123,6 @@ void Vignette(Image& img, Glyph subject, int count, bool sea, int seed) {
     panel::BrassFrame(img, 0, 0, w, h, 4);
 }
 
-// A tab of the diplomacy map's side panels: a leather tab with a symbol.
-void Tab(Image& img, Glyph g, bool right, int seed) {
-    const double w = img.w(), h = img.h();
-    panel::Wood(img, 0, 0, w, h, seed, kWoodDark);
-    img.polygon(right ? std::vector<Pt>{{0, 4}, {w - 6, 10}, {w - 6, h - 10}, {0, h - 4}}
-                      : std::vector<Pt>{{w, 4}, {6, 10}, {6, h - 10}, {w, h - 4}},
-                [&](double, double y) { return Lit(kLeather, 0.3 - y / h * 0.6); });
-    panel::DrawGlyph(img, g, w / 2, h / 2, 20, kBrassLight);
-    panel::InkBox(img, 0, 0, w, h);
-}
-
 // The political map's key (5011): a swatch of each great power's fill left of the line where
 // the key writes its name, in the key's order (powers 0 to 3 down the left column, 4 to 6 down
 // the right), and the minor nations' fill beside the last line of the right column. The
@@ -337,8 +326,10 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
         img.disc(r.width / 2.0 - 2, r.height / 2.0 - 2, 2.5, Lit(lamp[n - 4606], 0.8));
         panel::InkBox(img, 0, 0, r.width, r.height);
     } else if (n >= 5001 && n <= 5005) {
-        const Glyph g[5] = {Glyph::Globe, Glyph::Crown, Glyph::Eye, Glyph::Coin, Glyph::Scales};
-        Tab(img, g[n - 5001], n >= 5004, n);
+        // The left column with the information (5001) or the council (5002) chosen; the
+        // right column with the treaties, the grants or the trade (5003..5005) chosen.
+        if (n <= 5002) PaintDiplomacyTabs(img, false, n - 5001, 0, 0);
+        else PaintDiplomacyTabs(img, true, n - 5003, 0, 0);
     } else if (n == 5011) PoliticalKey(img, r.palette);
     else if (n >= 5012 && n <= 5015) MapKey(img, r.palette, n);
     else if (n == 5030) {
@@ -352,6 +343,50 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
     else if (n == 9498) Vignette(img, Glyph::Factory, 2, false, n);
     else return false;
     return true;
+}
+
+void PaintDiplomacyTabs(Image& img, bool right, int chosen, double x, double y) {
+    // The panels' tabs in the column's own pixels (40 x 120): the information and the
+    // council on the left, the treaties, the grants and the trade on the right, where the
+    // diplomacy screen's click zones lie. Each is a leather tongue standing out from the
+    // panel's edge with its symbol in brass; the chosen one is lit and joins the panel.
+    struct TabSpot {
+        double top, bottom;
+        Glyph glyph;
+    };
+    static const TabSpot kLeft[2] = {{17, 59, Glyph::Globe}, {61, 103, Glyph::Ballot}};
+    static const TabSpot kRight[3] = {{4, 41, Glyph::Quill}, {41, 78, Glyph::Coin}, {78, 115, Glyph::Scales}};
+    const double w = 40, h = 120;
+    panel::Wood(img, x, y, x + w, y + h, right ? 5003 : 5001, kWoodDark);
+    panel::Bevel(img, x, y, x + w, y + h, 1, true);
+    const int count = right ? 3 : 2;
+    for (int k = 0; k < count; ++k) {
+        const TabSpot& t = right ? kRight[k] : kLeft[k];
+        const bool lit = k == chosen;
+        // The tongue's root lies at the panel's side: the column's right edge on the left,
+        // its left edge on the right; its free end is rounded off.
+        const double root = right ? x + (lit ? 0 : 8) : x + w - (lit ? 0 : 8);
+        const double tip = right ? x + w - 2 : x + 1;
+        const double y0 = y + t.top + 1, y1 = y + t.bottom - 1, r = 6;
+        const double x0 = std::min(root, tip), x1 = std::max(root, tip);
+        const Rgb leather = lit ? Lit(kLeather, 0.55) : Lit(kLeather, -0.05);
+        img.shape(x0, y0, x1, y1,
+                  [=](double px, double py) {
+                      const double cx = right ? x1 - r : x0 + r;
+                      const bool beyond = right ? px > cx : px < cx;
+                      if (!beyond) return true;
+                      const double cy = std::clamp(py, y0 + r, y1 - r);
+                      return std::hypot(px - cx, py - cy) <= r;
+                  },
+                  [=](double, double py) { return Lit(leather, 0.25 - (py - y0) / (y1 - y0) * 0.5); });
+        if (lit) {
+            img.line({x0, y0}, {x1 - (right ? r : 0), y0}, 1.5, kBrassLight, 0.9);
+            img.line({x0, y1}, {x1 - (right ? r : 0), y1}, 1.5, kBrass, 0.9);
+        }
+        const double cx = (root + tip) / 2 + (right ? 1 : -1), cy = (y0 + y1) / 2;
+        panel::DrawGlyph(img, t.glyph, cx, cy, lit ? 20 : 18, lit ? kBrassLight : Mix(kBrass, kWoodDark, 0.15));
+    }
+    panel::InkBox(img, x, y, x + w, y + h);
 }
 
 void PaintStatusTabs(Image& img) {

@@ -32,6 +32,9 @@ void PaintFaces(Image& img, int background);
 // The status report's ten tabs, dimmed, where the report's template puts them (only the
 // chosen tab's own picture is shown over them).
 void PaintStatusTabs(Image& img);
+// The diplomacy map's panel tabs: the left column (information, council) or the right one
+// (treaties, grants, trade), 40 x 120 with its top-left at (x, y), tab `chosen` lit (-1 none).
+void PaintDiplomacyTabs(Image& img, bool right, int chosen, double x, double y);
 
 // The diplomacy map's markers (strip 804, 16 x 16 cells): cell `cell` painted with its
 // top-left corner at (left, top), without the ink outline the strip adds round them.

@@ -115,9 +115,13 @@ void StretchBlit(const Surface& dst, const Rect& dstRect, const Surface& src, co
     if (d.isEmpty()) return;
     const std::int64_t dw = dstRect.width(), dh = dstRect.height();
     const std::int64_t sw = srcRect.width(), sh = srcRect.height();
-    // Source column of every destination column of d; -1 where it falls outside src.
-    std::vector<int> columns(static_cast<std::size_t>(d.width()));
-    for (int x = d.left; x < d.right; ++x) {
+    // At the same width, destination column x reads source column x + shift: the columns
+    // that fall inside the source are one run, copied as such.
+    const bool sameWidth = sw == dw;
+    const std::int64_t shift = static_cast<std::int64_t>(srcRect.left) - dstRect.left;
+    // Else the source column of every destination column of d; -1 where it falls outside src.
+    std::vector<int> columns(sameWidth ? 0 : static_cast<std::size_t>(d.width()));
+    for (int x = d.left; x < d.left + static_cast<int>(columns.size()); ++x) {
         const std::int64_t i = x - static_cast<std::int64_t>(dstRect.left);
         const std::int64_t sx = srcRect.left + (2 * i + 1) * sw / (2 * dw);
         columns[static_cast<std::size_t>(x - d.left)] = (sx >= 0 && sx < src.width()) ? static_cast<int>(sx) : -1;
@@ -126,12 +130,25 @@ void StretchBlit(const Surface& dst, const Rect& dstRect, const Surface& src, co
     const Surface from = SeparateSource(dst, src, holder);
     const bool keyed = key >= 0 && key <= 255;
     ForEachDrawable(dst, clip, d, [&](const Rect& part) {
+        const int runLeft = static_cast<int>(std::max<std::int64_t>(part.left, -shift));
+        const int runRight = static_cast<int>(std::min<std::int64_t>(part.right, src.width() - shift));
         for (int y = part.top; y < part.bottom; ++y) {
             const std::int64_t j = y - static_cast<std::int64_t>(dstRect.top);
             const std::int64_t sy = srcRect.top + (2 * j + 1) * sh / (2 * dh);
             if (sy < 0 || sy >= src.height()) continue;
             const std::uint8_t* srow = from.imageRow(static_cast<int>(sy));
             std::uint8_t* drow = dst.imageRow(y);
+            if (sameWidth) {
+                if (runLeft >= runRight) continue;
+                const std::uint8_t* run = srow + (runLeft + shift);
+                if (!keyed) {
+                    std::copy(run, run + (runRight - runLeft), drow + runLeft);
+                    continue;
+                }
+                for (int x = runLeft; x < runRight; ++x, ++run)
+                    if (*run != key) drow[x] = *run;
+                continue;
+            }
             for (int x = part.left; x < part.right; ++x) {
                 const int sx = columns[static_cast<std::size_t>(x - d.left)];
                 if (sx < 0) continue;

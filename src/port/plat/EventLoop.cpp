@@ -117,6 +117,7 @@ EventLoop::Step EventLoop::step() {
         if (!idle_(idleCount_++)) idleWanted_ = false;
         return Step::Idled;
     }
+    ++waits_;
     if (backend_.waitInput(nextTimerDue()) == WaitResult::Starved) return Step::Starved;
     return Step::Waited;
 }

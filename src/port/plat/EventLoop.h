@@ -113,6 +113,10 @@ public:
     // that order) without idling, waiting or moving the clock. False when none was waiting.
     bool handleWaiting();
 
+    // How many times the loop has had nothing to do and waited for input or a timer: a
+    // watcher that sees it unchanged knows the program has been busy all along.
+    std::uint64_t waits() const { return waits_; }
+
     Backend& backend() { return backend_; }
 
 private:
@@ -147,6 +151,7 @@ private:
     std::vector<PaintTarget*> paint_;
     std::vector<Timer> timers_;
     std::uint64_t timerOrder_ = 0;
+    std::uint64_t waits_ = 0;
     long idleCount_ = 0;
     bool idleWanted_ = true;
     bool quit_ = false;

@@ -39,7 +39,7 @@ std::vector<std::uint8_t> Start(NetFrameType type, std::size_t reserve) {
 }
 
 constexpr std::size_t kChallengeSize = 1 + 4 + 2 + kNetNonceSize;
-constexpr std::size_t kHelloSize = 1 + 4 + 2 + 32;
+constexpr std::size_t kHelloSize = 1 + 4 + 2 + 32 + kNetPlayerKeySize;
 
 } // namespace
 
@@ -63,6 +63,7 @@ std::vector<std::uint8_t> EncodeHello(const NetHello& hello) {
     Put32(out, hello.magic);
     Put16(out, hello.version);
     out.insert(out.end(), hello.proof.begin(), hello.proof.end());
+    out.insert(out.end(), hello.playerKey.begin(), hello.playerKey.end());
     return out;
 }
 
@@ -116,6 +117,7 @@ std::optional<NetHello> DecodeHello(std::span<const std::uint8_t> frame) {
     hello.magic = Get32(frame, 1);
     hello.version = Get16(frame, 5);
     std::memcpy(hello.proof.data(), frame.data() + 7, hello.proof.size());
+    std::memcpy(hello.playerKey.data(), frame.data() + 7 + hello.proof.size(), kNetPlayerKeySize);
     return hello;
 }
 
@@ -138,7 +140,7 @@ std::optional<NetWelcome> DecodeWelcome(std::span<const std::uint8_t> frame) {
 }
 
 std::optional<NetRefusal> DecodeRefused(std::span<const std::uint8_t> frame) {
-    if (!IsFrame(frame, NetFrameType::kRefused) || frame.size() != 2 || frame[1] < 1 || frame[1] > 3) {
+    if (!IsFrame(frame, NetFrameType::kRefused) || frame.size() != 2 || frame[1] < 1 || frame[1] > 4) {
         return std::nullopt;
     }
     return static_cast<NetRefusal>(frame[1]);

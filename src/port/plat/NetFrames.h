@@ -4,7 +4,8 @@
 // frame's type.
 //
 //   challenge (host to a new connection):  type 1, u32 magic, u16 version, u8[16] nonce
-//   hello (its answer):                    type 2, u32 magic, u16 version, u8[32] proof
+//   hello (its answer):                    type 2, u32 magic, u16 version, u8[32] proof,
+//                                          u8[16] the joining player's key
 //   welcome (host: the player is in):      type 3, u32 player id, u32 host id,
 //                                          u8 name length (at most 32), the session name
 //   refused (host: the player is not):     type 4, u8 reason
@@ -12,7 +13,9 @@
 //   from the host:                         type 6, u32 sender, u32 addressee, the message
 //
 // The proof is HMAC-SHA-256 of the nonce keyed with the session password, so the password
-// never crosses the wire. A decoder refuses a frame that is short, too long, of another
+// never crosses the wire. The player key is a random number a player keeps from game to
+// game: the host remembers only its SHA-256 (NetTransport::keyDigest), by which a player
+// who held a great power in a saved game is known again when that game is loaded. A decoder refuses a frame that is short, too long, of another
 // type, or whose magic, version or lengths do not fit.
 
 #include <array>
@@ -29,11 +32,12 @@
 namespace plat {
 
 inline constexpr std::uint32_t kNetMagic = 0x544E564B; // "KVNT" on the wire
-inline constexpr std::uint16_t kNetProtocolVersion = 1;
+inline constexpr std::uint16_t kNetProtocolVersion = 2;
 // The largest game message a frame carries (the game's own limit).
 inline constexpr std::size_t kNetMaxMessage = std::size_t{1} << 20;
 inline constexpr std::size_t kNetMaxSessionName = 32;
 inline constexpr std::size_t kNetNonceSize = 16;
+inline constexpr std::size_t kNetPlayerKeySize = 16;
 
 enum class NetFrameType : std::uint8_t {
     kChallenge = 1,
@@ -48,9 +52,11 @@ enum class NetRefusal : std::uint8_t {
     kProtocol = 1, // another program or another version
     kPassword = 2,
     kFull = 3,
+    kClosed = 4, // the game has begun and takes no new player
 };
 
 using NetNonce = std::array<std::uint8_t, kNetNonceSize>;
+using NetPlayerKey = std::array<std::uint8_t, kNetPlayerKeySize>;
 
 struct NetChallenge {
     std::uint32_t magic = kNetMagic;
@@ -61,6 +67,7 @@ struct NetHello {
     std::uint32_t magic = kNetMagic;
     std::uint16_t version = kNetProtocolVersion;
     Digest256 proof{};
+    NetPlayerKey playerKey{};
 };
 struct NetWelcome {
     std::uint32_t playerId = 0;

@@ -19,8 +19,10 @@ NetTransport::NetTransport(std::unique_ptr<NetLink> link, const Clock* clock)
 
 NetTransport::~NetTransport() { close(); }
 
-bool NetTransport::host(const std::string& sessionName, const std::string& password, std::uint16_t port) {
+bool NetTransport::host(const std::string& sessionName, const std::string& password, std::uint16_t port,
+                        const NetPlayerKey& playerKey) {
     close();
+    playerKey_ = playerKey;
     error_.clear();
     sessionName_ = sessionName.substr(0, kNetMaxSessionName);
     if (!link_->listen(port, kNetMaxPlayers - 1, sessionName_)) {
@@ -33,8 +35,10 @@ bool NetTransport::host(const std::string& sessionName, const std::string& passw
     return true;
 }
 
-bool NetTransport::join(const std::string& address, std::uint16_t port, const std::string& password) {
+bool NetTransport::join(const std::string& address, std::uint16_t port, const std::string& password,
+                        const NetPlayerKey& playerKey) {
     close();
+    playerKey_ = playerKey;
     error_.clear();
     if (!link_->connect(address, port)) {
         return false;
@@ -60,6 +64,7 @@ void NetTransport::close() {
     events_.clear();
     std::fill(passwordBytes_.begin(), passwordBytes_.end(), std::uint8_t{0});
     passwordBytes_.clear();
+    playerKey_.fill(0);
 }
 
 bool NetTransport::dropPlayer(std::uint32_t id) {
@@ -90,6 +95,21 @@ std::vector<std::uint32_t> NetTransport::players() const {
     }
     std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+std::optional<Digest256> NetTransport::keyDigest(std::uint32_t id) const {
+    if (!inSession() || id == 0) {
+        return std::nullopt;
+    }
+    if (id == localId_) {
+        return Sha256(playerKey_);
+    }
+    for (const auto& [connection, peer] : peers_) {
+        if (peer.id == id) {
+            return peer.keyDigest;
+        }
+    }
+    return std::nullopt;
 }
 
 std::uint32_t NetTransport::connectionOf(std::uint32_t id) const {
@@ -246,6 +266,12 @@ void NetTransport::handleHostFrame(std::uint32_t connection, std::span<const std
             dropConnection(connection, true);
             return;
         }
+        peer.keyDigest = Sha256(hello->playerKey);
+        if (joinCheck_ && !joinCheck_(peer.keyDigest)) {
+            link_->send(connection, EncodeRefused(NetRefusal::kClosed));
+            dropConnection(connection, true);
+            return;
+        }
         peer.id = nextId_++;
         link_->send(connection, EncodeWelcome({peer.id, kNetHostId, sessionName_}));
         NetEvent joined;
@@ -263,8 +289,11 @@ void NetTransport::handleHostFrame(std::uint32_t connection, std::span<const std
     if (to != 0 && to != kNetHostId && connectionOf(to) == 0) {
         return; // nobody of that id
     }
-    const bool relay = to != kNetHostId && (!relayCheck_ || relayCheck_(from, to, envelope->message));
-    if (relay) {
+    const Verdict verdict = arrivalCheck_ ? arrivalCheck_(from, to, envelope->message) : Verdict::kPassOn;
+    if (verdict == Verdict::kDrop) {
+        return;
+    }
+    if (to != kNetHostId && verdict == Verdict::kPassOn) {
         const auto out = EncodeFromHost(from, to, envelope->message);
         for (const auto& [other, known] : peers_) {
             if (known.id != 0 && known.id != from && (to == 0 || known.id == to)) {
@@ -292,6 +321,7 @@ void NetTransport::handleClientFrame(std::span<const std::uint8_t> frame) {
             std::string password(passwordBytes_.begin(), passwordBytes_.end());
             NetHello hello;
             hello.proof = PasswordProof(challenge->nonce, password);
+            hello.playerKey = playerKey_;
             std::fill(password.begin(), password.end(), '\0');
             link_->send(hostConnection_, EncodeHello(hello));
         } else if (const auto welcome = DecodeWelcome(frame)) {
@@ -309,6 +339,7 @@ void NetTransport::handleClientFrame(std::span<const std::uint8_t> frame) {
         } else if (const auto refused = DecodeRefused(frame)) {
             lose(*refused == NetRefusal::kPassword ? "wrong password"
                  : *refused == NetRefusal::kFull   ? "the session is full"
+                 : *refused == NetRefusal::kClosed ? "the game has begun"
                                                    : "the host runs another version");
         } else {
             lose("the host answered out of turn");

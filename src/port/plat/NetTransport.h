@@ -5,13 +5,16 @@
 // only). The host gives every player an id: its own is 1, each joining player the next
 // number, never one used before in the session. A message goes reliably and in order to
 // one player or to every other player; a client's message to every other player goes to
-// the host, which delivers it to itself and passes it on to the other clients stamped with
-// the client's true id, when its relay check lets it through. Ids in received messages are
-// always the transport's, never what a sender wrote.
+// the host, which judges it as it arrives (its arrival check): the host delivers it to
+// itself and passes it on to the other clients stamped with the client's true id, keeps
+// it to itself, or drops it. Ids in received messages are always the transport's, never
+// what a sender wrote.
 //
 // A joining machine answers the host's challenge with a proof keyed with the session
 // password (NetFrames.h); the password never crosses the wire and the transport never
-// writes it anywhere.
+// writes it anywhere. With the proof it gives its player key, of which the host keeps only
+// the digest; the host's join check may then still turn the machine away (a game that
+// has begun takes back only its own players).
 //
 // The transport runs over a link (a backend: ENet over UDP, or the in-memory network of
 // the tests) that moves whole frames between connections. service() must be called
@@ -23,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -93,8 +97,14 @@ struct NetEvent {
 
 class NetTransport {
 public:
-    // Decides whether the host passes a client's message on to the other players.
-    using RelayCheck = std::function<bool(std::uint32_t from, std::uint32_t to, std::span<const std::uint8_t>)>;
+    // What the host does with a client's message as it arrives: passes it on to the other
+    // players it is addressed to (and takes it itself when it is addressed to the host or
+    // to everyone), takes it itself only, or drops it.
+    enum class Verdict { kPassOn, kKeep, kDrop };
+    using ArrivalCheck = std::function<Verdict(std::uint32_t from, std::uint32_t to, std::span<const std::uint8_t>)>;
+    // Decides whether the host lets in a machine that proved the password, by the digest
+    // of its player key.
+    using JoinCheck = std::function<bool(const Digest256& keyDigest)>;
 
     // `clock` times the handshake (not owned; null: the machine's steady clock). Real
     // sockets want real time, so the program leaves it null even when its loop runs on a
@@ -103,9 +113,11 @@ public:
     ~NetTransport();
 
     // Hosts a session (name cut to 32 bytes). This machine becomes player 1.
-    bool host(const std::string& sessionName, const std::string& password, std::uint16_t port);
+    bool host(const std::string& sessionName, const std::string& password, std::uint16_t port,
+              const NetPlayerKey& playerKey = {});
     // Starts joining; kJoined (with this machine's id) or kSessionLost follows.
-    bool join(const std::string& address, std::uint16_t port, const std::string& password);
+    bool join(const std::string& address, std::uint16_t port, const std::string& password,
+              const NetPlayerKey& playerKey = {});
     std::vector<NetSessionInfo> findSessions(std::uint16_t port, std::uint32_t waitMs);
     void close();
     // The host lets a player go (it is then reported left). False on a client or for an
@@ -120,13 +132,17 @@ public:
     // The next event, or false when there is none.
     bool poll(NetEvent& event);
 
-    void setRelayCheck(RelayCheck check) { relayCheck_ = std::move(check); }
+    void setArrivalCheck(ArrivalCheck check) { arrivalCheck_ = std::move(check); }
+    void setJoinCheck(JoinCheck check) { joinCheck_ = std::move(check); }
     void setHandshakeLimitMs(std::uint64_t ms) { handshakeLimitMs_ = ms; }
 
     bool isHost() const { return role_ == Role::kHost; }
     bool inSession() const { return role_ == Role::kHost || role_ == Role::kClient; }
     std::uint32_t localId() const { return localId_; }
     std::uint32_t hostId() const { return inSession() ? kNetHostId : 0; }
+    // The SHA-256 of the player key of player `id` (the host knows every player's, a
+    // client its own); nothing for an unknown id.
+    std::optional<Digest256> keyDigest(std::uint32_t id) const;
     const std::string& sessionName() const { return sessionName_; }
     // The players in the session, this machine's included (host only; a client knows the
     // host and itself).
@@ -138,6 +154,7 @@ private:
     struct Peer {
         std::uint32_t id = 0; // 0 until the handshake is done
         NetNonce nonce{};
+        Digest256 keyDigest{};
         std::uint64_t connectedMs = 0;
     };
 
@@ -163,7 +180,9 @@ private:
     std::vector<std::uint8_t> passwordBytes_;
     std::map<std::uint32_t, Peer> peers_; // by connection
     std::deque<NetEvent> events_;
-    RelayCheck relayCheck_;
+    ArrivalCheck arrivalCheck_;
+    JoinCheck joinCheck_;
+    NetPlayerKey playerKey_{};
     std::string error_;
 };
 

@@ -64,9 +64,7 @@ void TCouncilView::ShowNumber(std::int32_t tag, std::int32_t value, bool redraw)
 
 void TCouncilView::StartVoteCount() {
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
-    fLastOrder = 0;
-    if (diplomacy)
-        for (std::int16_t p = 0; p < kProvinces; ++p) fLastOrder = std::max(fLastOrder, diplomacy->ProvinceMargin(p));
+    fLastOrder = LastVoteOrder();
     // A new count starts from nothing: the board and the counters are cleared.
     fCounters.fill(0);
     fTotals.fill(0);

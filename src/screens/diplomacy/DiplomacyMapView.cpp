@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
@@ -14,6 +16,8 @@
 #include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
 #include "map/MapMgr.h"
+#include "port/pixel/Draw.h"
+#include "port/pixel/Surface.h"
 #include "port/plat/Keys.h"
 #include "screens/MacViewMgr.h"
 #include "screens/ViewHelpers.h"
@@ -172,7 +176,7 @@ TDiplomacyMapView::TDiplomacyMapView(const TDiplomacyMapView& other)
     : TPicture(other), fActingCountry(other.fActingCountry), fMode(other.fMode),
       fSelectedCountry(other.fSelectedCountry), fShownPanel(other.fShownPanel), fClickAction(other.fClickAction),
       fActionParameter(other.fActionParameter), fClickedCountry(other.fClickedCountry), fFlagRects(other.fFlagRects),
-      fLabelRects(other.fLabelRects), fCapitalRects(other.fCapitalRects), fVoteTick(other.fVoteTick),
+      fLabelRects(other.fLabelRects), fLabelSizes(other.fLabelSizes), fCapitalRects(other.fCapitalRects), fVoteTick(other.fVoteTick),
       fVoteFlags(other.fVoteFlags), fVoteRects(other.fVoteRects), fMasks(other.fMasks) {}
 
 TDiplomacyMapView::~TDiplomacyMapView() {
@@ -206,6 +210,14 @@ std::string TDiplomacyMapView::LabelName(std::int16_t country) {
     return c->GetName();
 }
 
+std::int16_t TDiplomacyMapView::LastVoteOrder() {
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    std::int16_t last = 0;
+    if (diplomacy)
+        for (std::int16_t p = 0; p < kProvinces; ++p) last = std::max(last, diplomacy->ProvinceMargin(p));
+    return last;
+}
+
 void TDiplomacyMapView::InitMap() {
     fAllCountries = DisposeRgn(fAllCountries);
     fAllCountries = NewRgn();
@@ -213,18 +225,16 @@ void TDiplomacyMapView::InitMap() {
         RgnHandle region = gMacViewMgr ? gMacViewMgr->GetCountryRegion(c) : nullptr;
         if (region && CountryExists(c)) UnionRgn(fAllCountries, region, fAllCountries);
     }
-    UseTextStyleFull(0, 10, 1, kBelweFont);
     for (std::int16_t c = 0; c < kCountries; ++c) {
         const auto slot = static_cast<std::size_t>(c);
         RgnHandle region = gMacViewMgr ? gMacViewMgr->GetCountryRegion(c) : nullptr;
         fMasks[slot] = BuildCountryMask(region);
         fLabelRects[slot] = fFlagRects[slot] = fCapitalRects[slot] = Rect{0, 0, 0, 0};
+        fLabelSizes[slot] = kLabelSizes[0];
         TCountry* country = CountryAt(c);
         if (!country || fMasks[slot].Empty()) continue;
         const Point centre = DiplomacyTilePoint(country->GetCenterTile());
-        // Measured on the name DrawLabels writes (a colony's founding name), so it stays centred.
-        const std::int32_t half = StringWidth(LabelName(c)) / 2;
-        fLabelRects[slot] = Rect{centre.h - half, centre.v - 6, centre.h + half, centre.v + 6};
+        PlaceLabel(c, centre);
         const Point below{centre.h, centre.v + 8};
         fFlagRects[slot] = PtInRgn(&below, region) ? Rect{centre.h - 8, centre.v + 8, centre.h + 8, centre.v + 24}
                                                    : Rect{centre.h - 8, centre.v - 24, centre.h + 8, centre.v - 8};
@@ -247,6 +257,33 @@ void TDiplomacyMapView::InitMap() {
     fActingCountry = fSelectedCountry = fClickedCountry = LocalPlayer();
     fClickAction = kActionSelect;
     fColouringState = kColouringStale;
+}
+
+void TDiplomacyMapView::PlaceLabel(std::int16_t country, Point centre) {
+    const auto slot = static_cast<std::size_t>(country);
+    const CountryMask& mask = fMasks[slot];
+    // The room the country gives its name: the run of its pixels along the middle of the
+    // label through its centre tile, else the width of its whole shape.
+    const std::int32_t row = centre.v + kDiplomacyTilePixels / 2, column = centre.h + kDiplomacyTilePixels / 2;
+    std::int32_t left = mask.bounds.left, right = mask.bounds.right;
+    if (mask.Test(column, row)) {
+        left = right = column;
+        while (mask.Test(left - 1, row)) --left;
+        while (mask.Test(right, row)) ++right;
+    }
+    // The largest size at which the name fits that room (the smallest when none does).
+    const std::string name = LabelName(country);
+    std::int32_t width = 0;
+    for (const std::int16_t size : kLabelSizes) {
+        UseTextStyleFull(0, size, 1, kBelweFont);
+        width = StringWidth(name);
+        fLabelSizes[slot] = size;
+        if (width <= right - left) break;
+    }
+    // Centred on the centre tile; moved along the row, where it fits, so as to stay in it.
+    std::int32_t labelLeft = centre.h - width / 2;
+    if (width <= right - left) labelLeft = std::clamp(labelLeft, left, right - width);
+    fLabelRects[slot] = Rect{labelLeft, centre.v - 6, labelLeft + width, centre.v + 6};
 }
 
 void TDiplomacyMapView::SetUpPanels() {
@@ -281,14 +318,30 @@ GWorldPtr TDiplomacyMapView::World() {
 }
 
 namespace {
-std::uint8_t* WorldPixel(GWorldPtr world, std::int32_t x, std::int32_t y) {
-    // (x, y) in map coordinates of the view.
-    x -= kDiplomacyMapRect.left;
+
+// The world's pixels of map row y (view coordinates), from the map's left edge; null
+// outside the map.
+std::uint8_t* WorldRow(GWorldPtr world, std::int32_t y) {
     y -= kDiplomacyMapRect.top;
-    if (x < 0 || y < 0 || x >= kDiplomacyMapWidth || y >= kDiplomacyMapHeight) return nullptr;
-    const Rect rows = WorldRowsRect(Rect{x, y, x + 1, y + 1}, world);
-    return world->portBits.baseAddr + rows.top * world->portBits.rowBytes + x;
+    if (y < 0 || y >= kDiplomacyMapHeight) return nullptr;
+    const Rect rows = WorldRowsRect(Rect{0, y, 1, y + 1}, world);
+    return world->portBits.baseAddr + rows.top * world->portBits.rowBytes;
 }
+
+constexpr std::int32_t kMapLeft = kDiplomacyMapRect.left;
+
+// The columns of the mask's row that lie on the map (view coordinates, right excluded).
+std::int32_t FirstMapColumn(const CountryMask& mask) { return std::max(mask.bounds.left, kDiplomacyMapRect.left); }
+std::int32_t EndMapColumn(const CountryMask& mask) { return std::min(mask.bounds.right, kDiplomacyMapRect.right); }
+
+// The mask's bits of row y (view coordinates), or null outside the mask.
+const std::uint8_t* MaskRow(const CountryMask& mask, std::int32_t y) {
+    if (y < mask.bounds.top || y >= mask.bounds.bottom) return nullptr;
+    return mask.bits.data() + static_cast<std::size_t>((y - mask.bounds.top) * mask.RowBytes());
+}
+
+bool MaskBit(const std::uint8_t* row, std::int32_t column) { return (row[column / 8] >> (column % 8)) & 1; }
+
 } // namespace
 
 void TDiplomacyMapView::OutlineCountry(std::int16_t country) {
@@ -296,22 +349,36 @@ void TDiplomacyMapView::OutlineCountry(std::int16_t country) {
     const CountryMask& mask = Mask(country);
     if (!world || mask.Empty()) return;
     const std::uint8_t outline = PaletteIndexOfCode(kOutlineCode);
-    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y)
-        for (std::int32_t x = mask.bounds.left; x < mask.bounds.right; ++x) {
-            if (!mask.Test(x, y)) continue;
-            if (mask.Test(x - 1, y) && mask.Test(x + 1, y) && mask.Test(x, y - 1) && mask.Test(x, y + 1)) continue;
-            if (std::uint8_t* pixel = WorldPixel(world, x, y)) *pixel = outline;
+    const std::int32_t width = mask.bounds.right - mask.bounds.left;
+    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y) {
+        std::uint8_t* pixels = WorldRow(world, y);
+        if (!pixels) continue;
+        const std::uint8_t* above = MaskRow(mask, y - 1);
+        const std::uint8_t* here = MaskRow(mask, y);
+        const std::uint8_t* below = MaskRow(mask, y + 1);
+        for (std::int32_t x = FirstMapColumn(mask); x < EndMapColumn(mask); ++x) {
+            const std::int32_t column = x - mask.bounds.left;
+            if (!MaskBit(here, column)) continue;
+            // A pixel inside, with all four neighbours inside too, is not on the outline.
+            if (column > 0 && MaskBit(here, column - 1) && column + 1 < width && MaskBit(here, column + 1) && above &&
+                MaskBit(above, column) && below && MaskBit(below, column))
+                continue;
+            pixels[x - kMapLeft] = outline;
         }
+    }
 }
 
 void TDiplomacyMapView::FillMaskColour(std::int16_t country, std::uint8_t index) {
     GWorldPtr world = World();
     const CountryMask& mask = Mask(country);
     if (!world || mask.Empty()) return;
-    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y)
-        for (std::int32_t x = mask.bounds.left; x < mask.bounds.right; ++x)
-            if (mask.Test(x, y))
-                if (std::uint8_t* pixel = WorldPixel(world, x, y)) *pixel = index;
+    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y) {
+        std::uint8_t* pixels = WorldRow(world, y);
+        if (!pixels) continue;
+        const std::uint8_t* bits = MaskRow(mask, y);
+        for (std::int32_t x = FirstMapColumn(mask); x < EndMapColumn(mask); ++x)
+            if (MaskBit(bits, x - mask.bounds.left)) pixels[x - kMapLeft] = index;
+    }
     OutlineCountry(country);
 }
 
@@ -320,15 +387,23 @@ void TDiplomacyMapView::FillCountry(std::int16_t country, std::int16_t picture) 
     const CountryMask& mask = Mask(country);
     if (!world || mask.Empty()) return;
     PicHandle handle = GetPicture(picture);
-    CDib* dib = handle && *handle ? (*handle)->dib : nullptr;
-    if (dib) {
-        for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y)
-            for (std::int32_t x = mask.bounds.left; x < mask.bounds.right; ++x) {
-                if (!mask.Test(x, y)) continue;
-                const std::uint8_t* source = dib->PixelAddress(x - mask.bounds.left, y - mask.bounds.top);
-                std::uint8_t* pixel = WorldPixel(world, x, y);
-                if (source && pixel) *pixel = *source;
+    const CDib* dib = handle && *handle ? (*handle)->dib : nullptr;
+    // The pattern's pixel (x - left, y - top) of its image fills each pixel of the mask.
+    const pixel::Surface pattern = dib ? dib->SourceSurface() : pixel::Surface{};
+    if (pattern.isValid()) {
+        const std::int32_t end = std::min(EndMapColumn(mask), mask.bounds.left + pattern.width());
+        for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y) {
+            std::uint8_t* pixels = WorldRow(world, y);
+            const std::int32_t row = y - mask.bounds.top;
+            if (!pixels || row >= pattern.height()) continue;
+            const std::uint8_t* bits = MaskRow(mask, y);
+            const std::uint8_t* source = pattern.imageRow(row);
+            const bool bytes = pattern.depth() == 8; // else a byte of eight pixels, as it lies
+            for (std::int32_t x = FirstMapColumn(mask); x < end; ++x) {
+                const std::int32_t column = x - mask.bounds.left;
+                if (MaskBit(bits, column)) pixels[x - kMapLeft] = source[bytes ? column : column / 8];
             }
+        }
     }
     if (handle) DisposePicture(handle);
     OutlineCountry(country);
@@ -337,22 +412,66 @@ void TDiplomacyMapView::FillCountry(std::int16_t country, std::int16_t picture) 
 void TDiplomacyMapView::DrawLabels() {
     GWorldPtr world = World();
     if (!world) return;
-    DrawInWorld(world, [&] {
-        for (std::int16_t c = 0; c < kCountries; ++c) {
-            const Rect& label = LabelRect(c);
-            if (!CountryExists(c) || IsEmptyRect(label)) continue;
-            const bool power = c < kGreatPowerCount;
-            const std::string name = LabelName(c);
-            const short h = static_cast<short>(label.left - kDiplomacyMapRect.left);
-            const short v = static_cast<short>(label.bottom - kDiplomacyMapRect.top);
-            UseTextStyleFull(0, 10, power ? 4 : 1, kBelweFont);
-            MoveTo(static_cast<short>(h + 1), static_cast<short>(v + 1));
-            DrawString(name);
-            UseTextStyleFull(0, 10, power ? 1 : 4, kBelweFont);
-            MoveTo(h, v);
-            DrawString(name);
+    for (std::int16_t c = 0; c < kCountries; ++c) {
+        const Rect& label = LabelRect(c);
+        if (!CountryExists(c) || IsEmptyRect(label)) continue;
+        const bool power = c < kGreatPowerCount;
+        // A great power's name is light on dark, a minor's dark on light.
+        const std::uint8_t text = PaletteIndexOfCode(power ? 1 : 4), rim = PaletteIndexOfCode(power ? 4 : 1);
+        DrawRimmedName(LabelName(c), fLabelSizes[static_cast<std::size_t>(c)], Point{label.left, label.bottom}, text, rim);
+    }
+}
+
+void TDiplomacyMapView::DrawRimmedName(const std::string& name, std::int16_t size, Point at, std::uint8_t text,
+                                       std::uint8_t rim) {
+    GWorldPtr world = World();
+    if (!world || name.empty()) return;
+    TextStyle style;
+    SetTextStyleFull(style, 0, size, 1, kBelweFont);
+    const pixel::Font& font = GetStyleFont(&style);
+    // The letters are set in a scratch field with a margin of two pixels: 1 marks a letter's
+    // pixel, 0 the rest.
+    constexpr int kMargin = 2;
+    const int width = font.textWidth(name) + 2 * kMargin, height = font.height() + 2 * kMargin;
+    if (width <= 2 * kMargin || height <= 2 * kMargin) return;
+    const int stride = (width + 3) & ~3;
+    std::vector<std::uint8_t> field(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+    const pixel::Surface surface(field.data(), width, height, 8, true, stride);
+    font.drawRun(pixel::DrawContext(surface), kMargin, kMargin + font.ascent(), name, 1);
+    // The ground outside the letters (2) is what the field's edge reaches through the pixels
+    // that are not letters; the counters of e, a and o are left out of it.
+    constexpr std::uint8_t kLetter = 1, kOutside = 2;
+    std::vector<std::pair<int, int>> open;
+    const auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height || surface.pixel(x, y) != 0) return;
+        surface.setPixel(x, y, kOutside);
+        open.emplace_back(x, y);
+    };
+    for (int x = 0; x < width; ++x) reach(x, 0), reach(x, height - 1);
+    for (int y = 0; y < height; ++y) reach(0, y), reach(width - 1, y);
+    while (!open.empty()) {
+        const auto [x, y] = open.back();
+        open.pop_back();
+        reach(x - 1, y), reach(x + 1, y), reach(x, y - 1), reach(x, y + 1);
+    }
+    // The rim: the outside pixels beside a letter's pixel (left, right, above, below) or
+    // under and right of one (its shadow). The counters keep the map's ground, so that the
+    // smaller names keep their shapes.
+    const int left = at.h - kMargin, top = at.v - font.ascent() - kMargin;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t here = surface.pixel(x, y);
+            std::uint8_t index = 0;
+            if (here == kLetter)
+                index = text;
+            else if (here == kOutside &&
+                     (surface.pixel(x - 1, y) == kLetter || surface.pixel(x + 1, y) == kLetter || surface.pixel(x, y - 1) == kLetter ||
+                      surface.pixel(x, y + 1) == kLetter || surface.pixel(x - 1, y - 1) == kLetter))
+                index = rim;
+            else
+                continue;
+            if (std::uint8_t* pixel = WorldPixel(world, left + x, top + y)) *pixel = index;
         }
-    });
 }
 
 void TDiplomacyMapView::CopyWorld(const Rect& area) {
@@ -368,14 +487,27 @@ void TDiplomacyMapView::CopyWorld(const Rect& area) {
 
 namespace {
 // The view's picture under the map, as the base of every colouring.
-void CopyBackground(GWorldPtr world, CDib* picture) {
-    for (std::int32_t y = 0; y < kDiplomacyMapHeight; ++y)
-        for (std::int32_t x = 0; x < kDiplomacyMapWidth; ++x) {
-            std::uint8_t* pixel = WorldPixel(world, x + kDiplomacyMapRect.left, y + kDiplomacyMapRect.top);
-            const std::uint8_t* source =
-                picture ? picture->PixelAddress(x + kDiplomacyMapRect.left, y + kDiplomacyMapRect.top) : nullptr;
-            if (pixel) *pixel = source ? *source : PaletteIndexOfCode(19);
+void CopyBackground(GWorldPtr world, const CDib* picture) {
+    const pixel::Surface source = picture ? picture->SourceSurface() : pixel::Surface{};
+    const std::uint8_t back = PaletteIndexOfCode(19);
+    const std::int32_t left = kDiplomacyMapRect.left;
+    // The picture's columns over the map; the rest, and rows past its foot, take the back colour.
+    const std::int32_t covered =
+        source.isValid() ? std::clamp<std::int32_t>(source.width() - left, 0, kDiplomacyMapWidth) : 0;
+    for (std::int32_t y = kDiplomacyMapRect.top; y < kDiplomacyMapRect.bottom; ++y) {
+        std::uint8_t* pixels = WorldRow(world, y);
+        std::int32_t done = 0;
+        if (covered > 0 && y < source.height()) {
+            const std::uint8_t* row = source.imageRow(y);
+            if (source.depth() == 8) {
+                std::copy(row + left, row + left + covered, pixels);
+            } else {
+                for (std::int32_t x = 0; x < covered; ++x) pixels[x] = row[(x + left) / 8];
+            }
+            done = covered;
         }
+        std::fill(pixels + done, pixels + kDiplomacyMapWidth, back);
+    }
 }
 } // namespace
 
@@ -464,10 +596,14 @@ void TDiplomacyMapView::DrawMarkers(const Rect& area) {
     TCountry* selected = CountryAt(fSelectedCountry);
     TGreatPower* power = fSelectedCountry < kGreatPowerCount ? PowerAt(fSelectedCountry) : nullptr;
     for (std::int16_t a = 0; a < kCountries; ++a) {
-        if (!CountryExists(a) || !Meets(FlagRect(a), area)) continue;
+        if (!CountryExists(a)) continue;
+        // The contact marker stands at the capital, which may lie in another country's flag
+        // rect: it is drawn again wherever the area meets it, so that a flag rect drawn
+        // again (a proposal made or taken back) keeps the part of it that lies there.
         const std::int16_t contact = diplomacy ? diplomacy->GetContact(fSelectedCountry, a) : 0;
-        if (contact == kContactConsulate || contact == kContactEmbassy)
+        if ((contact == kContactConsulate || contact == kContactEmbassy) && Meets(CapitalRect(a), area))
             DrawMarkerCell(static_cast<std::int16_t>(22 + contact), CapitalRect(a));
+        if (!Meets(FlagRect(a), area)) continue;
         std::int16_t cell = -1;
         if (fMode == kModeRelations && power) cell = GrantMarkerCell(power->GrantTo(a));
         if (fMode == kModeTrade && selected) {
@@ -645,18 +781,21 @@ void TDiplomacyMapView::SelectPanel(std::int32_t index) {
         KV_NIL_POINTER();
         return;
     }
+    // A column already shown changes its picture in place: it is drawn again with it.
     if (index >= 1 && index <= 3) {
         left->SetShown(false, true);
-        right->SetPicture(static_cast<std::int16_t>(5002 + index), false);
+        right->SetPicture(static_cast<std::int16_t>(5002 + index), right->IsShown());
         right->SetShown(true, true);
     } else {
-        left->SetPicture(index == 0 ? 5001 : 5002, false);
+        left->SetPicture(index == 0 ? 5001 : 5002, left->IsShown());
         left->SetShown(true, true);
         right->SetShown(false, true);
     }
     fShownPanel = index;
     next->Activate();
     fMode = kModeOfPanel[index];
+    // The council panel shows every vote of the last council, none of them as just counted.
+    if (fMode == kModeCouncil) fVoteTick = static_cast<std::int16_t>(LastVoteOrder() + 1);
     if (fSelectedCountry != fActingCountry) {
         fSelectedCountry = fActingCountry;
         fColouringState = kColouringStale;

@@ -91,6 +91,8 @@ public:
     static constexpr std::int16_t kMinorPattern = 699;
     // The rect the grants panel's committed figure is drawn in.
     static constexpr Rect kGrantFigureRect{460, 380, 500, 400};
+    // The text sizes of the countries' names, largest first.
+    static constexpr std::array<std::int16_t, 2> kLabelSizes{10, 9};
 
     TDiplomacyMapView();
     TDiplomacyMapView(const TDiplomacyMapView& other);
@@ -142,6 +144,7 @@ public:
     const CountryMask& Mask(std::int16_t country) const { return fMasks[static_cast<std::size_t>(country)]; }
     const Rect& FlagRect(std::int16_t country) const { return fFlagRects[static_cast<std::size_t>(country)]; }
     const Rect& LabelRect(std::int16_t country) const { return fLabelRects[static_cast<std::size_t>(country)]; }
+    std::int16_t LabelSize(std::int16_t country) const { return fLabelSizes[static_cast<std::size_t>(country)]; }
     const Rect& CapitalRect(std::int16_t country) const { return fCapitalRects[static_cast<std::size_t>(country)]; }
     const Rect& VoteRect(std::int16_t province) const { return fVoteRects[static_cast<std::size_t>(province)]; }
     bool HasVote(std::int16_t province) const { return fVoteFlags[static_cast<std::size_t>(province)] != 0; }
@@ -150,6 +153,8 @@ public:
     GWorldPtr ColouringWorld() const { return fWorld; }
     // The name a label shows: a colony's founding name, else the display name.
     static std::string LabelName(std::int16_t country);
+    // The largest vote order of the provinces in the last council (0 when none is above 0).
+    static std::int16_t LastVoteOrder();
 
 protected:
     // The colouring world (made on first use); null when it cannot be made.
@@ -159,6 +164,13 @@ protected:
     // Fills the country's mask in one palette index, then its outline in code 63.
     void FillMaskColour(std::int16_t country, std::uint8_t index);
     void OutlineCountry(std::int16_t country);
+    // The label's size and rectangle: the name (LabelName) in the largest of kLabelSizes that
+    // fits the country across its centre tile, centred there and kept inside where it fits.
+    void PlaceLabel(std::int16_t country, Point centre);
+    // Writes the name in the labels' face at `size`, its baseline's left end at `at` (view
+    // coordinates), in palette index `text`, standing in a one-pixel rim of index `rim` round
+    // the outside of its letters, into the colouring world.
+    void DrawRimmedName(const std::string& name, std::int16_t size, Point at, std::uint8_t text, std::uint8_t rim);
     void FrameSelected();
     // Draws marker cell `cell` of the strip into `where` (global coordinates of the port).
     void DrawMarkerCell(std::int16_t cell, const Rect& where);
@@ -177,6 +189,7 @@ protected:
     std::int16_t fClickedCountry = -1;
     std::array<Rect, kCountries> fFlagRects{};
     std::array<Rect, kCountries> fLabelRects{};
+    std::array<std::int16_t, kCountries> fLabelSizes{};
     std::array<Rect, kCountries> fCapitalRects{};
     std::int32_t fColouringState = kColouringStale;
     std::int16_t fVoteTick = 0;

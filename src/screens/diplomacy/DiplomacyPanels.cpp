@@ -10,6 +10,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
+#include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "framework/Cluster.h"
 #include "framework/TextStyles.h"
@@ -82,10 +83,19 @@ void TPanelView::SelectMember(std::int32_t cluster, std::int32_t member) {
     if (auto* group = dynamic_cast<TCluster*>(FindSubView(cluster))) group->SelectById(member);
 }
 
+TView* TPanelView::FindButton(std::int32_t tag) {
+    // Searched among the subviews only: a button may share its tag with the panel (the
+    // trade panel's fourth level, 'trad').
+    TSubViewIterator each(this);
+    for (TView* sub = each.First(); each.More(); sub = each.Next())
+        if (TView* found = sub->FindSubView(tag)) return found;
+    return nullptr;
+}
+
 void TPanelView::HelpTexts(std::initializer_list<std::int32_t> tags, std::int16_t first) {
     std::int16_t entry = first;
     for (const std::int32_t tag : tags) {
-        if (TView* button = FindSubView(tag)) button->SetHelpText(Entry(entry));
+        if (TView* button = FindButton(tag)) button->SetHelpText(Entry(entry));
         ++entry;
     }
 }
@@ -126,7 +136,13 @@ void TInfoPanelView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TE
 
 void TInfoPanelView::SetCountry(std::int16_t country) {
     fIcons.fill(-1);
-    if (country >= kGreatPowerCount) {
+    if (country >= 0 && country < kGreatPowerCount) {
+        // The finished goods the power exported in the last trade.
+        const TTradeMgr* market = TradeMgr();
+        std::size_t next = 0;
+        for (std::int16_t good = kClothing; good <= kArms && market; ++good)
+            if (market->ExportFigure(good, country) != 0) fIcons[next++] = good;
+    } else if (country >= kGreatPowerCount) {
         auto* minor = dynamic_cast<TMinor*>(CountryAt(country));
         if (!minor) return;
         const bool oil = Services().techMgr && Services().techMgr->IsTechAvailable(kOilTechnology);

@@ -37,6 +37,8 @@ protected:
                  std::int32_t justification = 0);
     // Selects the member `member` of the cluster `cluster` of this panel.
     void SelectMember(std::int32_t cluster, std::int32_t member);
+    // The view with the tag inside the panel (never the panel itself), or null.
+    TView* FindButton(std::int32_t tag);
     // Gives the buttons their help texts from list 10035, `first` onwards.
     void HelpTexts(std::initializer_list<std::int32_t> tags, std::int16_t first);
 
@@ -54,7 +56,9 @@ public:
     void Draw(const Rect& area) override;
     void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
     void Activate() override;
-    // The trade key's icons of the country.
+    // The trade key's icons of the country: the finished goods a great power sold in the
+    // last trade (the market's export figures), or the raw materials a minor has most
+    // undeveloped deposits of; -1 in the entries left over.
     virtual void SetCountry(std::int16_t country);
 
     std::int32_t GetOverlay() const { return fOverlay; }

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ai/CityInteriorMinister.h"
-#include "ai/DefenseMinister.h"
-#include "ai/ForeignMinister.h"
+#include "ai/Minister.h"
 #include "economy/City.h"
 #include "economy/Country.h"
 #include "economy/GreatPower.h"
@@ -299,9 +297,15 @@ std::vector<std::int16_t> TExportsView::SpreadStarts(const std::array<bool, 23>&
 }
 
 void TExportsView::FinishCreate(std::int32_t context) {
-    // The trade manager keeps no export figures by country: the rows stay empty and the
-    // book lists the countries alone.
-    for (std::int16_t c = 0; c < kAllCountries; ++c) fAlive[static_cast<std::size_t>(c)] = Alive(c);
+    const TTradeMgr* market = TradeMgr();
+    for (std::int16_t c = 0; c < kAllCountries; ++c) {
+        const auto row = static_cast<std::size_t>(c);
+        fAlive[row] = Alive(c);
+        fExports[row].fill(0);
+        if (!fAlive[row] || !market) continue;
+        for (std::int16_t j = 0; j < kTradedCommodityCount; ++j)
+            fExports[row][static_cast<std::size_t>(j)] = market->ExportFigure(j, c);
+    }
     fStarts = SpreadStarts(fAlive);
     fPageCount = static_cast<std::int16_t>(2 * (fStarts.size() - 1));
     fCurrentPage = 0;
@@ -519,23 +523,23 @@ std::array<std::int16_t, 7> TNotesBookView::Scores() const {
 
 namespace {
 
-// The scores of a kind of minister, as the minister of the player's power would give them
-// (the scores do not depend on the minister's own state).
-template <class Minister>
-std::array<std::int16_t, 7> MinisterScores() {
+// The scores the local power's minister of the kind gives the great powers; -1 for a
+// power that does not exist (and for all when the local power has no such minister).
+std::array<std::int16_t, 7> MinisterScores(std::int16_t kind) {
     std::array<std::int16_t, 7> scores{};
-    Minister minister;
-    minister.Init(GreatPowerCountry(LocalPower()));
+    scores.fill(-1);
+    TMinister* minister = MinisterOf(GreatPowerCountry(LocalPower()), kind);
+    if (!minister) return scores;
     for (std::int16_t g = 0; g < kPowers; ++g)
-        scores[static_cast<std::size_t>(g)] = CountryObject(g) ? minister.Score(g) : std::int16_t{-1};
+        if (CountryObject(g)) scores[static_cast<std::size_t>(g)] = minister->Score(g);
     return scores;
 }
 
 } // namespace
 
-std::array<std::int16_t, 7> TForeignNotesView::Scores() const { return MinisterScores<TForeignMinister>(); }
-std::array<std::int16_t, 7> TDefenseNotesView::Scores() const { return MinisterScores<TDefenseMinister>(); }
-std::array<std::int16_t, 7> TInteriorNotesView::Scores() const { return MinisterScores<TCityInteriorMinister>(); }
+std::array<std::int16_t, 7> TForeignNotesView::Scores() const { return MinisterScores(kForeignMinisterKind); }
+std::array<std::int16_t, 7> TDefenseNotesView::Scores() const { return MinisterScores(kDefenseMinisterKind); }
+std::array<std::int16_t, 7> TInteriorNotesView::Scores() const { return MinisterScores(kInteriorMinisterKind); }
 
 void TNotesBookView::ShowPage(std::int16_t page) {
     TBookView::ShowPage(page);

@@ -135,13 +135,12 @@ void CopyPiece(PieceRegion region, const pixel::Surface& source, int sx, int sy,
         const int fromY = sy + y;
         const int toY = dy + y;
         if (fromY < 0 || fromY >= source.height() || toY < 0 || toY >= dest.height()) continue;
+        // The row's columns that lie inside both surfaces, copied from left to right.
+        const int begin = std::max({first, 0, -sx, -dx});
+        const int end = std::min({last + 1, kTile, source.width() - sx, dest.width() - dx});
         const std::uint8_t* from = source.imageRow(fromY);
         std::uint8_t* to = dest.imageRow(toY);
-        for (int x = std::max(first, 0); x <= std::min(last, kTile - 1); ++x) {
-            const int fx = sx + x;
-            const int tx = dx + x;
-            if (fx >= 0 && fx < source.width() && tx >= 0 && tx < dest.width()) to[tx] = from[fx];
-        }
+        for (int x = begin; x < end; ++x) to[dx + x] = from[sx + x];
     }
 }
 

@@ -15,6 +15,7 @@
 #include "map/Unit.h"
 #include "military/ArmyMgr.h"
 #include "military/TaskForce.h"
+#include "net/MultiplayerMgr.h"
 #include "port/plat/Keys.h"
 #include "port/plat/Platform.h"
 #include "screens/army/PlaceUnits.h"
@@ -23,6 +24,7 @@
 #include "screens/map/OceanDialog.h"
 #include "screens/map/WorldView.h"
 #include "screens/toolbar/UnitToolbars.h"
+#include "services/GameObjects.h"
 #include "services/Services.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
@@ -441,8 +443,12 @@ void TMapUberPicture::ShowPanelTexts(bool show) {
 
 std::string TMapUberPicture::WorldMessage() const {
     const std::string world = gMapMgr ? gMapMgr->fWorldName : std::string();
-    // A network game's name would follow here; the session does not carry one yet.
-    return ExpandTextTemplate(GetGameString(kMapTextList, kWorldMessageEntry), {world});
+    std::string message = ExpandTextTemplate(GetGameString(kMapTextList, kWorldMessageEntry), {world});
+    const ITurnEngine* engine = TurnEngine();
+    const auto* network = dynamic_cast<const TMultiplayerMgr*>(ProgramManager(ProgramManagerKind::kMultiplayer));
+    if (engine && engine->IsNetworkGame() && network)
+        message += "\n\nNetwork game name is \"" + network->GameName() + "\"";
+    return message;
 }
 
 void TMapUberPicture::ShowWorldMessage() {

@@ -136,7 +136,9 @@ private:
     void CreateProspectorAt(std::int16_t tile);
     void AddToOffLimits(const Rect& rect);
     // The first time a game's close-up map opens (its view never scrolled), it is centred on
-    // the local power's capital (its country's centre without one).
+    // the local power's capital (its country's centre without one). The view's remembered
+    // place starts at the world's top-left corner, the polar sea, where nothing of the
+    // player's is to be seen.
     void ShowCapitalOnFirstOpening();
     // The panel "tool"; a missing one is reported ("Nil Pointer").
     TView* Panel();

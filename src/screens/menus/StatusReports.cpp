@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ai/AutoGreatPower.h"
-#include "ai/CityInteriorMinister.h"
-#include "ai/DefenseMinister.h"
-#include "ai/ForeignMinister.h"
 #include "ai/Minister.h"
 #include "economy/City.h"
 #include "economy/DiplomacyMgr.h"
@@ -232,17 +228,6 @@ TStatusButton::PanelText Line(std::string text, std::int16_t h, std::int16_t v, 
     return {std::move(text), Point{h, v}, Point{width, height}};
 }
 
-// The minister of `kind` of a computer power; null for a power without one.
-TMinister* OwnMinister(TGreatPower& power, std::int16_t kind) {
-    auto* computer = dynamic_cast<TAutoGreatPower*>(&power);
-    if (!computer) return nullptr;
-    switch (kind) {
-    case kForeignMinisterKind: return computer->ForeignMinister();
-    case kInteriorMinisterKind: return computer->InteriorMinister();
-    default: return computer->DefenseMinister();
-    }
-}
-
 } // namespace
 
 std::vector<TStatusButton::PanelText> TStatusButton::CompetenceTexts(std::int16_t ministerKind) {
@@ -250,11 +235,7 @@ std::vector<TStatusButton::PanelText> TStatusButton::CompetenceTexts(std::int16_
     const std::int16_t local = LocalGreatPower();
     TGreatPower* power = local >= 0 ? Power(local) : nullptr;
     if (!power) return texts;
-    // A person's power keeps no ministers: an adviser of the kind, made for the question,
-    // ranks as the minister would (a minister's scores depend on its kind alone).
-    TMinister* minister = OwnMinister(*power, ministerKind);
-    TMinister* adviser = minister ? nullptr : NewMinister(ministerKind, 0, power);
-    TMinister* ranker = minister ? minister : adviser;
+    TMinister* ranker = MinisterOf(power, ministerKind);
     if (!ranker) return texts;
     ranker->RankCountries();
     texts.push_back(Line(ranker->RankOf(local) == 1
@@ -268,7 +249,6 @@ std::vector<TStatusButton::PanelText> TStatusButton::CompetenceTexts(std::int16_
         texts.push_back(Line(std::to_string(ranker->RankAt(i)) + "          " + (country >= 0 ? NameOf(country) : ""),
                              32, static_cast<std::int16_t>(130 + 25 * (i - 1))));
     }
-    FreeObject(adviser);
     return texts;
 }
 

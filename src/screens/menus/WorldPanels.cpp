@@ -38,7 +38,7 @@ std::vector<std::int16_t> TWorldExportsPicture::ExportsOf(std::int16_t country) 
     const TTradeMgr* market = TradeMgr();
     if (!market) return exports;
     for (std::int16_t commodity = 0; commodity < kTradedCommodityCount; ++commodity)
-        if (market->IsOffer(commodity, country)) exports.push_back(commodity);
+        if (market->ExportFigure(commodity, country) != 0) exports.push_back(commodity);
     return exports;
 }
 

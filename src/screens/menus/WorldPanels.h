@@ -2,8 +2,8 @@
 // Two floating report windows of the world reports.
 //
 // TWorldExportsPicture is the content of window 7013: the title "World Exports", then a
-// line per great power in the game: its name and the icon of every commodity it put up
-// for sale in this turn's market (the market's offers), in commodity order.
+// line per great power in the game: its name and the icon of every commodity it sold in
+// the last trade (the market's export figures), in commodity order.
 //
 // TCountryPanelPicture is the content of window 7014: one great power's name, its coat of
 // arms and four figures (treasury, rolling stock, armaments stockpiled, merchant marine
@@ -27,7 +27,7 @@ public:
     // Fills the window (once: a second call changes nothing).
     void Activate() override;
 
-    // The commodities 0..16 that the country offered for sale in this turn's market.
+    // The commodities 0..16 that the country sold in the last trade.
     static std::vector<std::int16_t> ExportsOf(std::int16_t country);
 
 private:

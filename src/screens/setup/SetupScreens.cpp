@@ -182,6 +182,9 @@ void TSetupRandomMapPicture::FinishCreate(std::int32_t context) {
     SetCountry(fCountry);
 
     gPlayerNationName = Limited(RandomName(static_cast<std::int16_t>(GameRandom() % 7)));
+    // In a network game the player's name from the connection screen is offered instead.
+    if (gSimMgr && gSimMgr->IsNetworkGame())
+        if (const TMultiplayerMgr* manager = RunningMultiplayerMgr()) gPlayerNationName = Limited(manager->ConfirmedName());
     SetStaticText(nation, 0, 12, 4, kJustCenter, gPlayerNationName.c_str());
 
     if (auto* difficulty = dynamic_cast<TRadioTextCluster*>(Part("diff"))) {

@@ -3,11 +3,14 @@
 // headless backend, a shortened game of a few turns with a save and a load halfway.
 //
 // KV_PLAYTHROUGH=full plays the whole game to its end instead (KV_PLAYTHROUGH=<n>: n turns);
+// KV_PLAYTHROUGH_SEED=<s> plays seed s as the sweep does (tests/sweep): the person's choices
+// seeded by s in the world of second 1000 + s - 1;
 // KV_GALLERY=<folder> writes a PNG of each screen and window the run meets there;
 // KV_PLAYTHROUGH_WINDOW=1 opens a real window on $DISPLAY (scripts/playthrough).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,7 @@
 #include "screens/map/MapDialog.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
+#include "support/ProcessFigures.h"
 #include "support/ScreenPlayer.h"
 #include "support/paths/TestPaths.h"
 #include "support/plat/ScopedFolders.h"
@@ -36,31 +40,9 @@
 #include "support/plat/ScopedHeadless.h"
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowInput.h"
+#include "sweep/SweepGame.h"
 
 namespace {
-
-// The window's input queue: canvas points become window points as the window shows the
-// canvas scaled.
-class SdlHands : public PlayerHands {
-public:
-    explicit SdlHands(plat::SdlBackend& backend) : fBackend(backend) {}
-    bool Move(Point canvas) override { return plat::MoveWindowPointer(fBackend, InWindow(canvas)); }
-    bool Press(Point canvas, plat::MouseButton button) override {
-        return plat::PushWindowMousePress(fBackend, InWindow(canvas), button);
-    }
-    bool Release(Point canvas, plat::MouseButton button) override {
-        return plat::PushWindowMouseRelease(fBackend, InWindow(canvas), button);
-    }
-    bool Key(plat::VirtualKey key, bool down) override { return plat::PushWindowKey(fBackend, key, down); }
-    bool Text(const std::string& utf8) override { return plat::PushWindowText(fBackend, utf8); }
-
-private:
-    pixel::Point InWindow(Point canvas) {
-        const plat::DisplayLayout layout = fBackend.display().layout();
-        return pixel::Point{layout.canvas.left + canvas.h * layout.scale, layout.canvas.top + canvas.v * layout.scale};
-    }
-    plat::SdlBackend& fBackend;
-};
 
 // The options of the run the environment asks for: a few turns, or the whole game.
 PlaythroughOptions RunOptions() {
@@ -80,6 +62,12 @@ PlaythroughOptions RunOptions() {
     }
     if (const char* seed = std::getenv("KV_PLAYTHROUGH_SEED")) options.seed = static_cast<std::uint32_t>(std::atoi(seed));
     return options;
+}
+
+// The clock's second that makes the world: 1000, or the sweep's world of the seed asked for.
+std::uint32_t WorldClock() {
+    const char* seed = std::getenv("KV_PLAYTHROUGH_SEED");
+    return seed ? static_cast<std::uint32_t>(1000 + std::atoi(seed) - 1) : 1000u;
 }
 
 std::string NumberList(const std::map<std::int16_t, int>& seen, const std::set<std::int16_t>* among = nullptr) {
@@ -137,6 +125,8 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     std::printf("\n[playthrough %s] missing pictures %u, missing strings %u, placeholder panels %u, failures shown %u\n%s",
                 backend, tallies.missingPictures, tallies.missingStrings, tallies.placeholderPanels,
                 tallies.failuresShown, tallies.Report().c_str());
+    std::printf("[playthrough %s] resident memory at the end %.1f MB, at most %.1f MB\n", backend,
+                StatusMegabytes("VmRSS:"), std::max(StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:")));
     std::fflush(stdout);
 
     ASSERT_EQ(failure, "") << "the run stopped";
@@ -187,7 +177,7 @@ protected:
 
 TEST_F(PlaythroughWindow, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHalfway) {
     plat::ScopedHosts hosts(platform->loop());
-    SetSecondsSource([] { return std::uint32_t{1000}; }); // the clock that seeds the world and game
+    SetSecondsSource([] { return WorldClock(); }); // the clock that seeds the world and game
     plat::ResetTallies();
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
@@ -203,7 +193,7 @@ TEST_F(PlaythroughWindow, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHa
 using PlaythroughHeadless = HeadlessProgram;
 
 TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoadHalfway) {
-    FixTheClock(1000);
+    FixTheClock(WorldClock());
     plat::ResetTallies();
     CNorlaApp app;
     ASSERT_TRUE(app.InitInstance({"/nologo"}));
@@ -212,6 +202,33 @@ TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoad
                  [this](plat::VirtualKey key, bool down) { headless.backend().setKeyDown(key, down); }, true);
     app.ExitInstance();
 }
+
+// Short games of seeds of the sweep (tests/sweep), chosen for what the short game of the test
+// above does not meet: a power that starts on an island, whose war finds no enemy within
+// reach and plays on with the other routes. Each ends as the game allows, tallies clean.
+struct SweepSeed {
+    std::uint32_t seed;
+    bool islandStart; // no enemy within reach of the power's armies
+};
+
+class PlaythroughSeeds : public ::testing::TestWithParam<SweepSeed> {};
+
+TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
+    SweepGameOptions options;
+    options.seed = GetParam().seed;
+    options.turns = 3;
+    const SweepGameResult result = PlaySweepGame(options);
+    std::printf("[playthrough seed %u] %s\n", options.seed, result.Line().c_str());
+    EXPECT_EQ(result.failure, "");
+    EXPECT_TRUE(result.passed) << result.Line();
+    EXPECT_EQ(result.log.turnsPlayed, options.turns);
+    if (GetParam().islandStart) {
+        EXPECT_LT(result.log.enemy, 0) << "the power was to start on an island";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds, ::testing::Values(SweepSeed{4, true}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
 // The player itself: a wait that never comes true ends the script with a failure that names
 // the wait and the screen, and a program whose loop ends first ends the script too; neither
@@ -232,6 +249,32 @@ TEST_F(ScreenPlayerTest, AWaitThatNeverComesTrueFailsNamingTheWaitAndTheScreen) 
     EXPECT_NE(failure.find("screen 1500"), std::string::npos) << failure;
     EXPECT_EQ(passes, 51) << "the wait looked once more after each of its passes";
     app.ExitInstance();
+}
+
+// The person's turn comes only once the program has had nothing left to do: work that runs
+// past the heartbeat (a slow machine's, here a step that moves the clock on) is followed by
+// the loop's idle work before the person looks again, never interrupted by the person.
+TEST(ScreenPlayerTurns, ThePersonLooksOnlyWhenTheProgramHasHadNothingLeftToDo) {
+    plat::ScopedHeadless headless;
+    HeadlessHands hands(headless.backend());
+    ScreenPlayer player(headless.loop(), hands, {});
+    bool built = false;
+    headless.loop().setIdle([&built](long) {
+        built = true;
+        return false;
+    });
+    std::vector<bool> seen;
+    const std::string failure = player.Play([&](ScreenPlayer& person) {
+        for (int slowSteps = 1; slowSteps <= 3; ++slowSteps) {
+            built = false;
+            for (int step = 0; step < slowSteps; ++step)
+                headless.loop().post([&headless] { headless.clock().advance(40); });
+            person.Pass();
+            seen.push_back(built);
+        }
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(seen, std::vector<bool>(3, true)) << "the person looked before the program's idle work ran";
 }
 
 TEST_F(ScreenPlayerTest, AProgramThatQuitsEndsTheScriptWaitingOnIt) {

@@ -13,8 +13,11 @@
 #include "port/plat/Platform.h"
 #include "port/plat/Settings.h"
 #include "port/plat/sdl/SdlPlatform.h"
+#include "support/GameSpies.h"
+#include "support/ScreenPlayer.h"
 #include "support/paths/TestPaths.h"
 #include "support/plat/ScopedFolders.h"
+#include "support/sdl/WindowInput.h"
 
 class SdlProgramTest : public ::testing::Test {
 protected:
@@ -49,4 +52,27 @@ private:
     TempFolder fSaves;
     std::unique_ptr<plat::ScopedUserData> fUserData;
     std::unique_ptr<plat::ScopedGameData> fGameData;
+};
+
+// The window's input queue: canvas points become window points as the window shows the
+// canvas scaled.
+class SdlHands : public PlayerHands {
+public:
+    explicit SdlHands(plat::SdlBackend& backend) : fBackend(backend) {}
+    bool Move(Point canvas) override { return plat::MoveWindowPointer(fBackend, InWindow(canvas)); }
+    bool Press(Point canvas, plat::MouseButton button) override {
+        return plat::PushWindowMousePress(fBackend, InWindow(canvas), button);
+    }
+    bool Release(Point canvas, plat::MouseButton button) override {
+        return plat::PushWindowMouseRelease(fBackend, InWindow(canvas), button);
+    }
+    bool Key(plat::VirtualKey key, bool down) override { return plat::PushWindowKey(fBackend, key, down); }
+    bool Text(const std::string& utf8) override { return plat::PushWindowText(fBackend, utf8); }
+
+private:
+    pixel::Point InWindow(Point canvas) {
+        const plat::DisplayLayout layout = fBackend.display().layout();
+        return pixel::Point{layout.canvas.left + canvas.h * layout.scale, layout.canvas.top + canvas.v * layout.scale};
+    }
+    plat::SdlBackend& fBackend;
 };

@@ -305,6 +305,23 @@ TEST_F(LoopTest, QuitUnwindsEveryNestedLoopAndTheOutermostReturnsTheCode) {
     EXPECT_EQ(loop.exitCode(), 3);
 }
 
+// A wait is counted only when nothing was left to do: posted work, paint, a due timer and
+// idle wanting more all come first, each without a wait.
+TEST_F(LoopTest, CountsAWaitOnlyWhenNothingIsLeftToDo) {
+    setIdle([](long count) { return count < 2; });
+    loop.setTimer(&a, 1, 10);
+    const std::uint64_t before = loop.waits();
+    loop.post(&a, 1);
+    loop.post(&a, 2);
+    loop.invalidate(&a);
+    for (int item = 0; item < 3; ++item) ASSERT_EQ(loop.pumpOne(), LoopStatus::Pumped);
+    EXPECT_EQ(loop.waits(), before) << "the two messages and the paint";
+    // Then idle until content, a wait to the timer, and the timer.
+    ASSERT_EQ(loop.pumpOne(), LoopStatus::Pumped);
+    EXPECT_EQ(loop.waits(), before + 1);
+    EXPECT_EQ(log, (Log{"msg:a:1:0:0", "msg:a:2:0:0", "paint:a", "idle:0", "idle:1", "idle:2", "timer:a:1@10"}));
+}
+
 TEST_F(LoopTest, StarvedHeadlessLoopReturnsInsteadOfHanging) {
     bool never = false;
     EXPECT_EQ(loop.runLoop(never), LoopStatus::Starved);

@@ -150,17 +150,23 @@ TEST(NetTransport, BroadcastRelayAndAddressedMessages) {
     EXPECT_EQ(atB[1].data, Bytes("from a"));
 }
 
-TEST(NetTransport, HostRelaysOnlyWhatItsCheckLetsThrough) {
+TEST(NetTransport, HostPassesOnKeepsOrDropsWhatArrivesAsItsCheckSays) {
     Session session;
     NetTransport& host = session.start(2);
-    host.setRelayCheck([](std::uint32_t, std::uint32_t, std::span<const std::uint8_t> message) {
-        return message.size() != 3;
+    host.setArrivalCheck([](std::uint32_t, std::uint32_t, std::span<const std::uint8_t> message) {
+        return message.size() == 3   ? NetTransport::Verdict::kKeep
+               : message.size() == 5 ? NetTransport::Verdict::kDrop
+                                     : NetTransport::Verdict::kPassOn;
     });
     ASSERT_TRUE(session.machines[1]->send(0, Bytes("bad")));
+    ASSERT_TRUE(session.machines[1]->send(0, Bytes("flood")));
     ASSERT_TRUE(session.machines[1]->send(0, Bytes("good")));
     session.settle();
-    // The host still sees both (its own reader checks them); the other client only one.
-    EXPECT_EQ(Messages(Session::drain(host)).size(), 2u);
+    // The host takes what it keeps and what it passes on; the other client only the latter.
+    const auto atHost = Messages(Session::drain(host));
+    ASSERT_EQ(atHost.size(), 2u);
+    EXPECT_EQ(atHost[0].data, Bytes("bad"));
+    EXPECT_EQ(atHost[1].data, Bytes("good"));
     const auto atB = Messages(Session::drain(*session.machines[2]));
     ASSERT_EQ(atB.size(), 1u);
     EXPECT_EQ(atB[0].data, Bytes("good"));
@@ -206,6 +212,39 @@ TEST(NetTransport, WrongPasswordIsRefusedAndThePasswordNeverCrossesTheWire) {
         for (const std::string word : {"secret-word", "guess-word"}) {
             EXPECT_EQ(std::search(frame.begin(), frame.end(), word.begin(), word.end()), frame.end());
         }
+    }
+}
+
+// A joining machine gives its player key with the password's proof; the host keeps the
+// key's digest only, and its join check may still turn the machine away.
+TEST(NetTransport, TheHostKnowsEachPlayersKeyAndItsJoinCheckTurnsMachinesAway) {
+    Session session;
+    NetTransport& host = session.add();
+    ASSERT_TRUE(host.host("Spring game", "tern", kPort));
+    const plat::NetPlayerKey known{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const plat::NetPlayerKey other{16, 15, 14};
+    host.setJoinCheck([&known](const plat::Digest256& key) { return plat::DigestsEqual(key, plat::Sha256(known)); });
+    NetTransport& welcome = session.add();
+    NetTransport& turnedAway = session.add();
+    ASSERT_TRUE(welcome.join("memory", kPort, "tern", known));
+    ASSERT_TRUE(turnedAway.join("memory", kPort, "tern", other));
+    std::vector<std::vector<std::uint8_t>> wire;
+    session.network->setTap([&wire](std::span<const std::uint8_t> frame) { wire.emplace_back(frame.begin(), frame.end()); });
+    session.settle();
+
+    EXPECT_TRUE(welcome.inSession());
+    EXPECT_FALSE(turnedAway.inSession());
+    EXPECT_EQ(turnedAway.lastError(), "the game has begun");
+    EXPECT_EQ(host.players(), (std::vector<std::uint32_t>{1, 2}));
+    ASSERT_TRUE(host.keyDigest(2).has_value());
+    EXPECT_EQ(Hex(*host.keyDigest(2)), Hex(plat::Sha256(known)));
+    EXPECT_EQ(Hex(*welcome.keyDigest(2)), Hex(plat::Sha256(known))) << "a client knows its own";
+    EXPECT_FALSE(host.keyDigest(3).has_value());
+    EXPECT_FALSE(welcome.keyDigest(1).has_value()) << "nor anyone else's";
+    const plat::Digest256 digest = plat::Sha256(known);
+    for (const auto& frame : wire) {
+        EXPECT_EQ(std::search(frame.begin(), frame.end(), digest.begin(), digest.end()), frame.end())
+            << "the digest the host keeps is never sent";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "../BuiltTemplates.h"
 #include "framework/ViewFactory.h"
 #include "economy/TechMgr.h"
+#include "economy/TradeMgr.h"
 #include "gfx/ResourceMgr.h"
 #include "services/GameObjects.h"
 #include "port/plat/Hosts.h"
@@ -68,6 +69,23 @@ private:
     TObject* fPrevious;
 };
 
+// A market at the base prices, the running game's while the object lives.
+class ScopedMarket {
+public:
+    ScopedMarket() : fPrevious(GameManager(GameManagerKind::kTrade)) {
+        market.InitCommodities();
+        SetGameManager(GameManagerKind::kTrade, &market);
+    }
+    ~ScopedMarket() { SetGameManager(GameManagerKind::kTrade, fPrevious); }
+    ScopedMarket(const ScopedMarket&) = delete;
+    ScopedMarket& operator=(const ScopedMarket&) = delete;
+
+    TTradeMgr market;
+
+private:
+    TObject* fPrevious;
+};
+
 class CityScreenFixture : public order_test::OrderTest {
 protected:
     CityScreenFixture() : fCanvas(plat::kCanvasWidth, plat::kCanvasHeight, 8, true) {
@@ -107,6 +125,17 @@ protected:
         auto* window = dynamic_cast<TWindow*>(fTemplates.Build(number));
         if (window) window->Open();
         h.headless.drain();
+        return window;
+    }
+
+    // A screen's template in a window of the whole canvas, as the main frame holds a screen,
+    // opened (its views finished for the game as it stands).
+    TWindow* OpenScreen(TemplateNumber number) {
+        auto* window = new TWindow();
+        window->IView(0, nullptr, {0, 0}, {640, 480}, 0, 0, 1);
+        window->SetTemplateWindow(2, 0, 0);
+        fTemplates.Factory().CreateViewIn(0, window, number, {0, 0});
+        window->Open();
         return window;
     }
 

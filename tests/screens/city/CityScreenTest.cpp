@@ -57,11 +57,7 @@ protected:
 
     // Screen 2011 in a window of the whole canvas, set up for the city.
     TCityProductionView* ShowScreen() {
-        fScreenWindow = new TWindow();
-        fScreenWindow->IView(0, nullptr, {0, 0}, {640, 480}, 0, 0, 1);
-        fScreenWindow->SetTemplateWindow(2, 0, 0);
-        fTemplates.Factory().CreateViewIn(0, fScreenWindow, 2011, {0, 0});
-        fScreenWindow->Open();
+        fScreenWindow = OpenScreen(2011);
         auto* view = Find<TCityProductionView>(fScreenWindow, "main");
         if (view) view->SetUp(city, view->GetSuperView());
         h.headless.drain();

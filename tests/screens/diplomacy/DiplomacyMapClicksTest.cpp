@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../city/CityScreenFixture.h"
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "framework/TextStyles.h"
+#include "framework/WorldRows.h"
 #include "gfx/QuickDraw.h"
 #include "screens/MacViewMgr.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
@@ -159,8 +163,9 @@ TEST_F(DiplomacyMapClicks, ALabelNamesAColonyByItsFoundingName) {
     EXPECT_EQ(TDiplomacyMapView::LabelName(kMinor + 1), "") << "no country";
 }
 
-// The label's rectangle is as wide as the name written in it and centred on the country's
-// centre tile, whether the country is labelled by its present name or its founding name.
+// The label's rectangle is as wide as the name written in it, at the size it is written in,
+// and centred on the country's centre tile, whether the country is labelled by its present
+// name or its founding name.
 TEST_F(DiplomacyMapClicks, TheLabelIsMeasuredOnTheNameItShows) {
     fMinor->SetName("The Crown Colony of Farther Names");
     fMinor->SetProperName("Ilm");
@@ -172,7 +177,7 @@ TEST_F(DiplomacyMapClicks, TheLabelIsMeasuredOnTheNameItShows) {
         fMinor->SetOverlord(overlord);
         fView->InitMap();
         const std::string shown = TDiplomacyMapView::LabelName(kMinor);
-        UseTextStyleFull(0, 10, 1, kBelweFont);
+        UseTextStyleFull(0, fView->LabelSize(kMinor), 1, kBelweFont);
         const std::int32_t half = StringWidth(shown) / 2;
         ASSERT_GT(half, 0);
         const Rect& label = fView->LabelRect(kMinor);
@@ -180,6 +185,100 @@ TEST_F(DiplomacyMapClicks, TheLabelIsMeasuredOnTheNameItShows) {
         EXPECT_EQ(label.right, centre.h + half) << shown;
         EXPECT_EQ(label.top, centre.v - 6);
         EXPECT_EQ(label.bottom, centre.v + 6);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A country's name on the map fits the country and reads on every colouring.
+TEST_F(DiplomacyMapClicks, ANameTooWideForItsCountryIsWrittenSmallerInsideIt) {
+    // The minor's square is 50 pixels wide: a name wider than that at the largest size but
+    // not at the smallest is written at a smaller size, within the square.
+    constexpr std::int32_t kCentreTile = 15 * 108 + 33; // inside the minor's square
+    fMinor->SetCenterTile(kCentreTile);
+    const std::int16_t largest = TDiplomacyMapView::kLabelSizes.front(), smallest = TDiplomacyMapView::kLabelSizes.back();
+    const auto width = [](const std::string& name, std::int16_t size) {
+        UseTextStyleFull(0, size, 1, kBelweFont);
+        return StringWidth(name);
+    };
+    std::string name = "Westmarch";
+    while (width(name, smallest) <= 50 && width(name + "e", smallest) <= 50 && width(name, largest) <= 50) name += "e";
+    ASSERT_GT(width(name, largest), 50) << name;
+    ASSERT_LE(width(name, smallest), 50) << name;
+    fMinor->SetName(name);
+    fView->InitMap();
+    EXPECT_LT(fView->LabelSize(kMinor), largest);
+    const Rect& label = fView->LabelRect(kMinor);
+    EXPECT_EQ(label.right - label.left, width(name, fView->LabelSize(kMinor)));
+    EXPECT_GE(label.left, 200);
+    EXPECT_LE(label.right, 250);
+    // A short name keeps the largest size, centred on the centre tile.
+    fMinor->SetName("Ilm");
+    fView->InitMap();
+    EXPECT_EQ(fView->LabelSize(kMinor), largest);
+    const Point centre = DiplomacyTilePoint(kCentreTile);
+    EXPECT_EQ(fView->LabelRect(kMinor).left, centre.h - width("Ilm", largest) / 2);
+}
+
+// The name reads on the map's colouring: its letters stand in a rim of the shadow's colour
+// round their outside, while their counters (the inside of the O, the a, the d) keep the
+// map's ground, so that a small name keeps its shapes.
+TEST_F(DiplomacyMapClicks, ANameStandsInARimOfItsShadowsColourWithItsCountersOpen) {
+    fMinor->SetCenterTile(15 * 108 + 33);
+    fMinor->SetName("Orm");
+    power->SetCenterTile(15 * 108 + 13);
+    power->SetName("Oda");
+    fView->InitMap();
+    // The relations colouring fills every country in one colour; the names are drawn over it.
+    fView->DrawRelationsMap(0, kDiplomacyMapRect);
+    GWorldPtr world = fView->ColouringWorld();
+    ASSERT_NE(world, nullptr);
+    const auto pixel = [&](std::int32_t x, std::int32_t y) {
+        const std::int32_t h = x - kDiplomacyMapRect.left, v = y - kDiplomacyMapRect.top;
+        const Rect rows = WorldRowsRect(Rect{h, v, h + 1, v + 1}, world);
+        return world->portBits.baseAddr[rows.top * world->portBits.rowBytes + h];
+    };
+    const auto index = [](std::int16_t code) { return ColorIndex(ColorCodeValue(code)); };
+    for (const std::int16_t country : {std::int16_t{0}, kMinor}) {
+        SCOPED_TRACE(country);
+        // A great power's name is light (code 1) in dark (code 4), a minor's the other way.
+        const std::uint8_t text = index(country == 0 ? 1 : 4);
+        const std::uint8_t fill = pixel(country == 0 ? 102 : 202, 102);
+        const Rect& label = fView->LabelRect(country);
+        const Rect box{label.left - 3, label.top - 3, label.right + 3, label.bottom + 5};
+        // The outside of the letters: what the box's edge reaches through pixels not of them.
+        std::set<std::pair<std::int32_t, std::int32_t>> outside;
+        std::vector<std::pair<std::int32_t, std::int32_t>> open;
+        const auto reach = [&](std::int32_t x, std::int32_t y) {
+            if (x < box.left || y < box.top || x >= box.right || y >= box.bottom || pixel(x, y) == text) return;
+            if (outside.emplace(x, y).second) open.emplace_back(x, y);
+        };
+        for (std::int32_t x = box.left; x < box.right; ++x) reach(x, box.top), reach(x, box.bottom - 1);
+        for (std::int32_t y = box.top; y < box.bottom; ++y) reach(box.left, y), reach(box.right - 1, y);
+        while (!open.empty()) {
+            const auto [x, y] = open.back();
+            open.pop_back();
+            reach(x - 1, y), reach(x + 1, y), reach(x, y - 1), reach(x, y + 1);
+        }
+        int letters = 0, counters = 0;
+        for (std::int32_t y = box.top; y < box.bottom; ++y)
+            for (std::int32_t x = box.left; x < box.right; ++x) {
+                if (pixel(x, y) != text) {
+                    if (outside.count({x, y})) continue;
+                    ++counters;
+                    EXPECT_EQ(pixel(x, y), fill) << "the counter's pixel " << x << "," << y << " shows the ground";
+                    continue;
+                }
+                ++letters;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                    if (outside.count({x + dx, y + dy})) {
+                        EXPECT_NE(pixel(x + dx, y + dy), fill) << "the letter's pixel " << x << "," << y << " touches the ground";
+                    }
+            }
+        EXPECT_GT(letters, 10) << "the name is written";
+        EXPECT_GT(counters, 0) << "the O has its counter";
     }
 }
 

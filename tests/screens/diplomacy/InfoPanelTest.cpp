@@ -1,6 +1,6 @@
-// The information panel's trade key: a minor's undeveloped deposits of the seven raw
-// materials, largest first, at most four, none for a deposit-less minor; oil only once the
-// oil technology is known.
+// The information panel's trade key: a great power's finished goods sold in the last trade;
+// a minor's undeveloped deposits of the seven raw materials, largest first, at most four,
+// none for a deposit-less minor; oil only once the oil technology is known.
 
 #include <gtest/gtest.h>
 
@@ -86,13 +86,27 @@ TEST_F(InfoPanelTradeKey, AMinorsDepositsLargestFirstAtMostFour) {
         // The next case starts from a minor without tiles.
         Restore();
     }
-    // A great power: the trade manager keeps no export figures, so it has no icons; the
-    // list left by a minor is cleared.
+    // A great power without exports has no icons: the list left by a minor is cleared.
     Deposits({{kCotton, 2}});
     fPanel->SetCountry(kMinor);
     ASSERT_EQ(fPanel->Icons()[0], kCotton);
     fPanel->SetCountry(0);
     EXPECT_EQ(fPanel->Icons(), (std::array<std::int16_t, 4>{-1, -1, -1, -1}));
+}
+
+// A great power's key shows the finished goods it sold in the last trade, in commodity
+// order; other goods it sold, and goods it bought, are not shown.
+TEST_F(InfoPanelTradeKey, AGreatPowersFinishedGoodsSoldInTheLastTrade) {
+    city_screen_test::ScopedMarket trading;
+    fPanel->SetCountry(0);
+    EXPECT_EQ(fPanel->Icons(), (std::array<std::int16_t, 4>{-1, -1, -1, -1})) << "no trade yet";
+    power->AddTradeNotice(kTradeNoticeSold, kMinor, 3, kArms, 900);
+    power->AddTradeNotice(kTradeNoticeSold, 2, 1, kClothing, 900);
+    power->AddTradeNotice(kTradeNoticeSold, 2, 8, kSteel, 300);
+    power->AddTradeNotice(kTradeNoticeBought, 2, 4, kFurniture, 900);
+    trading.market.RebuildExportFigures();
+    fPanel->SetCountry(0);
+    EXPECT_EQ(fPanel->Icons(), (std::array<std::int16_t, 4>{kClothing, kArms, -1, -1}));
 }
 
 } // namespace

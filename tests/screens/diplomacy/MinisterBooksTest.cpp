@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "../../engine/EngineTestSupport.h"
 #include "../city/CityScreenFixture.h"
+#include "ai/Minister.h"
+#include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "framework/StaticText.h"
 #include "host/DisplayMgr.h"
 #include "screens/MacViewMgr.h"
 #include "screens/diplomacy/MinisterViews.h"
+#include "screens/toolbar/IconBar.h"
 #include "services/GameObjects.h"
 #include "services/Services.h"
 #include "services/StringSource.h"
@@ -237,6 +241,85 @@ TEST_F(MinisterWindows, TheDealBookWritesItsHeadersSalesAndOffers) {
               texts.end());
     EXPECT_FALSE(window->FindSubView(MakeId("lcor"))->IsShown());
     EXPECT_FALSE(window->FindSubView(MakeId("rcor"))->IsShown()) << "one spread: no corner turns";
+}
+
+// The exports book lists every country that is alive and, after a trade, an icon for
+// each commodity it sold, numbered with the units; one that sold nothing has its name alone.
+TEST_F(MinisterWindows, TheExportsBookShowsWhatEachCountrySoldInTheLastTrade) {
+    city_screen_test::ScopedMarket trading;
+    TTradeMgr& market = trading.market;
+    power->SetName("Ruritania");
+    auto* idle = new TGreatPower(); // alive, sold nothing
+    idle->Init(5, 0);
+    idle->SetName("Borduria");
+    SetCountryObject(5, idle);
+    struct Free5 {
+        ~Free5() { FreeCountryObject(5); }
+    } free5;
+    power->AddTradeNotice(kTradeNoticeSold, 8, 5, kArms, 900);
+    power->AddTradeNotice(kTradeNoticeSold, 3, 2, kArms, 900);
+    power->AddTradeNotice(kTradeNoticeSold, 9, 7, kCoal, 60);
+    power->AddTradeNotice(kTradeNoticeBought, 12, 4, kWool, 80); // the minor's sale
+    power->AddTradeNotice(kTradeNoticeBought, 13, 0, kCotton, 0); // refused: no sale
+    market.RebuildExportFigures();
+
+    TWindow* window = Open(8960);
+    ASSERT_NE(window, nullptr);
+    TView* book = window->FindSubView(MakeId("DLOG"));
+    ASSERT_NE(book, nullptr);
+    // Each row's icons, by the top of the row's name.
+    std::map<std::int16_t, std::string> names;
+    std::map<std::int16_t, std::vector<std::pair<std::int16_t, std::int16_t>>> icons;
+    for (TView* sub : Subviews(book)) {
+        if (auto* text = dynamic_cast<TStaticText*>(sub)) names[sub->GetLocation().v] = text->Text();
+        if (auto* item = dynamic_cast<TNumberedItem*>(sub))
+            icons[sub->GetLocation().v].emplace_back(item->GetIcon(), item->GetNumber());
+    }
+    std::map<std::string, std::vector<std::pair<std::int16_t, std::int16_t>>> rows;
+    for (const auto& [v, name] : names) rows[name] = icons[v];
+    ASSERT_EQ(rows.count("Ruritania"), 1u);
+    EXPECT_EQ(rows["Ruritania"], (std::vector<std::pair<std::int16_t, std::int16_t>>{{kCoal, 7}, {kArms, 7}}));
+    ASSERT_EQ(rows.count("Borduria"), 1u) << "a country that sold nothing has its name alone";
+    EXPECT_TRUE(rows["Borduria"].empty());
+    EXPECT_EQ(market.ExportFigure(kWool, 12), 4) << "a minor's sale, from its buyer's notice";
+    EXPECT_EQ(market.ExportFigure(kCotton, 13), 0) << "a refused offer sold nothing";
+    window->Free();
+}
+
+// The three notes books rank the great powers by the player's advisers.
+TEST_F(MinisterWindows, TheNotesBooksRankThePowersByThePlayersAdvisers) {
+    h.services.advisers = true;
+    MakePower(1);
+    auto* rival = new TGreatPower();
+    rival->Init(4, 0);
+    rival->SetTransportCapacity(400);
+    rival->SetStock(kArms, 50);
+    SetCountryObject(4, rival);
+    struct Free4 {
+        ~Free4() { FreeCountryObject(4); }
+    } free4;
+    ASSERT_NE(MinisterOf(power, kInteriorMinisterKind), nullptr);
+    for (const TemplateNumber notes : {TemplateNumber{9710}, TemplateNumber{8930}}) {
+        SCOPED_TRACE(notes);
+        TWindow* window = Open(notes);
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string> lines;
+        for (TView* sub : Subviews(window->FindSubView(MakeId("DLOG"))))
+            if (auto* text = dynamic_cast<TStaticText*>(sub)) lines.push_back(text->Text());
+        std::sort(lines.begin(), lines.end());
+        // The industrialists: the rival's rail capacity comes first; the diplomats: no
+        // relations at all, both share the first place.
+        const std::vector<std::string> expected =
+            notes == 9710 ? std::vector<std::string>{"1. " + CountryDisplayName(4), "2. " + CountryDisplayName(0)}
+                          : std::vector<std::string>{"1. " + CountryDisplayName(0), "1. " + CountryDisplayName(4)};
+        std::vector<std::string> ranked;
+        for (const std::string& line : lines)
+            if (line.size() > 2 && line[1] == '.') ranked.push_back(line);
+        std::vector<std::string> sortedExpected = expected;
+        std::sort(sortedExpected.begin(), sortedExpected.end());
+        EXPECT_EQ(ranked, sortedExpected);
+        window->Free();
+    }
 }
 
 // --- layouts and rankings ----------------------------------------------------------------------

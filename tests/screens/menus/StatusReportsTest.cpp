@@ -13,6 +13,7 @@
 #include "../../support/PhaseHarness.h"
 #include "../BuiltTemplates.h"
 #include "ReportButtons.h"
+#include "ai/Minister.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
@@ -202,8 +203,10 @@ TEST_F(StatusButtons, APanelReportTogglesAndAMissingPowerLeavesNoGap) {
 }
 
 TEST_F(StatusButtons, TheCompetenceRankingSharesRanksAndCongratulatesAnyFirstPlace) {
-    // Powers with their cities (power 2 missing), ranked by the interior minister on rail
-    // capacity and factory levels: P1 and P3 share the first place.
+    // Powers played here with their cities and advisers (power 2 missing), ranked by the
+    // player's interior adviser on rail capacity and factory levels: P1 and P3 share the
+    // first place.
+    h.services.advisers = true;
     const std::array<std::int16_t, 7> capacity{40, 70, 0, 70, 10, 55, 20};
     for (int p = 0; p < 7; ++p) {
         FreeCountryObject(p);
@@ -236,6 +239,10 @@ TEST_F(StatusButtons, TheCompetenceRankingSharesRanksAndCongratulatesAnyFirstPla
         expected.insert(expected.end(), ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(c.lines));
         EXPECT_EQ(Panel(), expected);
         EXPECT_EQ(gStatusReportKind, 14);
+        // The ranking is kept by the player's own adviser (the six powers that exist).
+        const TMinister* adviser = MinisterOf(GreatPowerCountry(c.local), kInteriorMinisterKind);
+        ASSERT_NE(adviser, nullptr);
+        EXPECT_EQ(adviser->RankedCount(), 6);
     }
     Press("WinD"); // the same kind: the panel goes, as a second press of its own tab
     EXPECT_TRUE(Panel().empty());

@@ -102,11 +102,17 @@ protected:
     TMacViewMgr* fPreviousMac = nullptr;
 };
 
-TEST_F(WorldPanels, TheExportsShowWhatEachPowerOffersInTheMarketLineByLine) {
-    fPowers[0]->orders = {{kArms, 2}, {kCotton, 5}, {kCoal, 1}};
-    fPowers[2]->orders = {{kIron, kBuyBid}}; // a bid is no export
-    fPowers[6]->orders = {{kClothing, 4}};
+TEST_F(WorldPanels, TheExportsShowWhatEachPowerSoldInTheLastTradeLineByLine) {
+    // This turn's offers are no exports: only what was sold.
+    fPowers[1]->orders = {{kArms, 2}};
     fMarket->TallyGreatPowerOffers();
+    fPowers[0]->AddTradeNotice(kTradeNoticeSold, 8, 2, kArms, 900);
+    fPowers[0]->AddTradeNotice(kTradeNoticeSold, 2, 5, kCotton, 100);
+    fPowers[2]->AddTradeNotice(kTradeNoticeBought, 0, 5, kCotton, 100); // a purchase is no export
+    fPowers[0]->AddTradeNotice(kTradeNoticeSold, 3, 1, kCoal, 100);
+    fPowers[6]->AddTradeNotice(kTradeNoticeSold, 10, 4, kClothing, 900);
+    fPowers[3]->AddTradeNotice(kTradeNoticeBought, 9, 3, kWool, 100); // minor 9's sale
+    fMarket->RebuildExportFigures();
 
     TWindow* window = fMac.OpenExportsPanel(Point{30, 40});
     ASSERT_NE(window, nullptr);
@@ -123,7 +129,8 @@ TEST_F(WorldPanels, TheExportsShowWhatEachPowerOffersInTheMarketLineByLine) {
         "20,270 P6: ", "80,270 #713",
     };
     EXPECT_EQ(Contents(window), expected);
-    EXPECT_EQ(TWorldExportsPicture::ExportsOf(7), std::vector<std::int16_t>{}) << "a minor with no offers";
+    EXPECT_EQ(TWorldExportsPicture::ExportsOf(7), std::vector<std::int16_t>{}) << "a minor that sold nothing";
+    EXPECT_EQ(TWorldExportsPicture::ExportsOf(9), std::vector<std::int16_t>{kWool});
 }
 
 TEST_F(WorldPanels, TheCountryPanelShowsOnePowersFiguresOrNothingForNoPower) {

@@ -8,12 +8,15 @@
 
 #include "../city/CityScreenFixture.h"
 #include "ToolBarTexts.h"
+#include "economy/Country.h"
 #include "engine/SimMgr.h"
+#include "services/GameObjects.h"
 #include "framework/StaticText.h"
 #include "framework/TextStyles.h"
 #include "framework/WorldMaker.h"
 #include "gfx/Dib.h"
 #include "screens/trade/DealBook.h"
+#include "services/ResourceStringSource.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
 
@@ -26,11 +29,7 @@ protected:
         while (!gWindowList.empty()) gWindowList.front()->Free();
     }
     TDealBookPicture* Open() {
-        fWindow = new TWindow();
-        fWindow->IView(0, nullptr, {0, 0}, {640, 480}, 0, 0, 1);
-        fWindow->SetTemplateWindow(2, 0, 0);
-        fTemplates.Factory().CreateViewIn(0, fWindow, 8800, {0, 0});
-        fWindow->Open();
+        fWindow = OpenScreen(8800);
         auto* book = Find<TDealBookPicture>(fWindow, "main");
         if (book) book->Open(0);
         h.headless.drain();
@@ -117,6 +116,27 @@ TEST_F(DealBook, ThePagesIconsAndTextsReadOnThePaper) {
         EXPECT_GT(texts, 0);
         while (!gWindowList.empty()) gWindowList.front()->Free();
     }
+}
+
+// A deal line names who did what: the power bought from or sold to its partner, and an offer
+// it refused (a notice of no units, which only the buyer keeps) is its own refusal of what
+// the partner offered, not the partner's.
+TEST_F(DealBook, ADealLineNamesWhoDidWhat) {
+    TResourceStringSource strings(&fResources);
+    IStringSource* const previous = GetStringSource();
+    SetStringSource(&strings);
+    auto* partner = new TCountry();
+    partner->Init(9);
+    partner->SetName("Calderra");
+    SetCountryObject(9, partner);
+    power->AddTradeNotice(kTradeNoticeBought, 9, 0, kCannedFood, 0);
+    const std::string food = GetCommodityName(kCannedFood);
+    EXPECT_EQ(TDealLine::Text(*power, kCannedFood, 1), "Refused " + food + " from Calderra");
+    power->AddTradeNotice(kTradeNoticeSold, 9, 4, kCoal, 7);
+    EXPECT_EQ(TDealLine::Text(*power, kCoal, 1).rfind("Sold 4 " + GetCommodityName(kCoal) + " to Calderra", 0), 0u);
+    SetCountryObject(9, nullptr);
+    FreeObject(partner);
+    SetStringSource(previous);
 }
 
 TEST_F(DealBook, WithoutOilFifteenTabsAndAReleaseBelowThemDoesNothing) {

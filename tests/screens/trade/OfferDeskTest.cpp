@@ -69,11 +69,7 @@ protected:
         FreeObject(fMessages);
     }
     TOfferDeskPicture* Open() {
-        fWindow = new TWindow();
-        fWindow->IView(0, nullptr, {0, 0}, {640, 480}, 0, 0, 1);
-        fWindow->SetTemplateWindow(2, 0, 0);
-        fTemplates.Factory().CreateViewIn(0, fWindow, 8500, {0, 0});
-        fWindow->Open();
+        fWindow = OpenScreen(8500);
         h.headless.drain();
         return Find<TOfferDeskPicture>(fWindow, "main");
     }

@@ -267,7 +267,7 @@ void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDia
             TView* cancel = PosedWindow()->FindSubView(MakeId("canc"));
             if (!cancel) player.Fail("the civilian report has no \"canc\"");
             player.ClickAt(cancel, Point{static_cast<std::int16_t>(cancel->GetSize().h / 2), static_cast<std::int16_t>(cancel->GetSize().v / 2)});
-            player.WaitUntil("the civilian report to close", [] { return !PosedWindow(); }, 500);
+            player.WaitUntil("the civilian report to close", [] { return !PosedWindow(); });
         }
         ClickTile(player, map, beside[static_cast<std::size_t>(choices.Below(static_cast<int>(beside.size())))]);
         Await(player, "the map after the civilian's order", MapWaits);
@@ -296,7 +296,7 @@ void AnswerChoice(ScreenPlayer& player, PlayChoices& choices) {
 // The army tool bar's placards: the upper arrow of each class shown releases one held unit
 // of it, clicked until its number of units ready to march stops growing.
 void ReleaseHeldUnits(ScreenPlayer& player) {
-    player.WaitUntil("the army tool bar", [] { return ScreenPlayer::Find(MakeId("uarm")) != nullptr; }, 500);
+    player.WaitUntil("the army tool bar", [] { return ScreenPlayer::Find(MakeId("uarm")) != nullptr; });
     for (int k = 0; k < TArmyToolbar::kClassCount; ++k) {
         auto* arrow = dynamic_cast<TNumberedArrowButton*>(ScreenPlayer::Find(MakeId("arr0") + k, true));
         for (int clicks = 0; arrow && clicks < 8; ++clicks) {
@@ -350,7 +350,7 @@ bool ChooseLandBattlesOnScreen(ScreenPlayer& player) {
     const bool checked = box && !box->IsChecked();
     if (checked) {
         player.ClickView(MakeId("opte"));
-        player.WaitUntil("the battles' box checked", [box] { return box->IsChecked(); }, 200);
+        player.WaitUntil("the battles' box checked", [box] { return box->IsChecked(); });
     }
     player.ClickView(MakeId("okay"));
     Await(player, "the map after the preferences", MapWaits);
@@ -413,7 +413,7 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
     if (!markerTile || markerTile->fMarker < 0) player.Fail("no attack marker stands on the border after the order");
     // The marker opens the army report: its composition read, "okay" lets the army march.
     ClickTile(player, map, marker);
-    player.WaitUntil("the army report", [&] { return Posed(player, TViewMgr::kArmyReportWindow); }, 500);
+    player.WaitUntil("the army report", [&] { return Posed(player, TViewMgr::kArmyReportWindow); });
     if (auto* whom = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("whom")))) whom->GetText(log.armyReport);
     player.ClickView(MakeId("okay"));
     Await(player, "the map after the army report", MapWaits);
@@ -458,14 +458,14 @@ void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& l
             ClickCell(player, field, cells[static_cast<std::size_t>(choices.Below(static_cast<int>(cells.size())))]);
             ++log.deployed;
             if (log.deployed > 40) player.Fail("40 deployments and the field still offers more");
-            player.WaitUntil("the field after the deployment", [&] { return PersonToMove() || PosedWindow() || Field() == nullptr; }, 2000);
+            player.WaitUntil("the field after the deployment", [&] { return PersonToMove() || PosedWindow() || Field() == nullptr; });
         }
         // Unit turns by hand until a shot has been fired and a few turns ended: a shot (or a
         // charge) where the cursor offers one, else one move toward the nearest enemy; then the
         // unit's turn ended with "done".
         const TTacticalUnit* movedLast = nullptr;
         for (int steps = 0; (log.fired == 0 || log.ended < kHandPlayedTurns) && steps < kHandPlayedSteps; ++steps) {
-            player.WaitUntil("the person's unit to move", [] { return PersonToMove() || PosedWindow() || !Field(); }, 5000);
+            player.WaitUntil("the person's unit to move", [] { return PersonToMove() || PosedWindow() || !Field(); });
             if (!PersonToMove()) break;
             field = Field();
             const TTacticalUnit* unit = field->Battle()->CurrentUnit();
@@ -488,7 +488,7 @@ void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& l
         // The rest fought out.
         player.WaitUntil("the auto button", [&] {
             return Posed(player, TViewMgr::kBattleEndWindow) || (PersonToMove() && ScreenPlayer::Find(MakeId("auto"), true));
-        }, 5000);
+        });
         if (!Posed(player, TViewMgr::kBattleEndWindow)) player.ClickView(MakeId("auto"));
         player.WaitUntil("the battle's end window", [&] { return Posed(player, TViewMgr::kBattleEndWindow); });
         if (auto* title = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("titl")))) title->GetText(log.endTitle);
@@ -503,10 +503,10 @@ void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& l
             if (const BattleReportRec* shown = reports->Report(reports->ShownReport())) log.reportPlace = shown->fLocation;
         }
         player.ClickView(MakeId("info"));
-        player.WaitUntil("the casualty book", [&] { return Posed(player, TBattleReportView::kDetailWindow); }, 2000);
+        player.WaitUntil("the casualty book", [&] { return Posed(player, TBattleReportView::kDetailWindow); });
         log.bookOpened = true;
         player.ClickView(MakeId("okay"));
-        player.WaitUntil("the battle report again", [] { return !PosedWindow(); }, 2000);
+        player.WaitUntil("the battle report again", [] { return !PosedWindow(); });
         player.ClickView(MakeId("okay"));
     }
     // On to the next turn's map, what comes on the way answered.

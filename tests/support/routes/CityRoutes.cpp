@@ -75,7 +75,7 @@ TView* ShownIn(TView* within, std::int32_t id) {
 // A click on the window's close box; the window goes.
 void CloseByItsBox(ScreenPlayer& player, TWindow* window) {
     ClickCloseBox(player, window);
-    player.WaitUntil("the building's window to close", [window] { return !Exists(window); }, 200);
+    player.WaitUntil("the building's window to close", [window] { return !Exists(window); });
 }
 
 TCityProductionView* CityPicture(ScreenPlayer& player) {
@@ -111,7 +111,7 @@ bool AnswerCityDialog(ScreenPlayer& player, bool take, std::int16_t building, Ci
     if (!okay && warning && warning->IsVisible()) log.unaffordable.push_back(building);
     const bool yes = take && okay;
     ClickMiddleOf(player, yes ? okay : cancel);
-    player.WaitUntil("the city's dialog to close", [dialog] { return !Exists(dialog); }, 400);
+    player.WaitUntil("the city's dialog to close", [dialog] { return !Exists(dialog); });
     AnswerNotices(player);
     return yes;
 }
@@ -230,7 +230,7 @@ void ExpandAFactory(ScreenPlayer& player, PlayChoices& choices, CityRouteLog& lo
         TView* expand = ShownIn(panel, MakeId("expa"));
         if (expand) {
             ClickMiddleOf(player, expand);
-            player.WaitUntil("the expansion dialog", [] { return PosedContent<TBuildingExpansionView>() != nullptr; }, 400);
+            player.WaitUntil("the expansion dialog", [] { return PosedContent<TBuildingExpansionView>() != nullptr; });
             if (AnswerCityDialog(player, true, building, log)) log.expanded = building;
         }
         if (TBuildingView* still = WindowOf(building)) CloseByItsBox(player, still->GetWindow());
@@ -298,7 +298,7 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
     if (!hands.Key(plat::kVkShift, true)) player.Fail("Shift could not be held");
     player.Pass();
     player.ClickView(MakeId("glob"));
-    player.WaitUntil("the text query", [] { return QueryField() != nullptr; }, 400);
+    player.WaitUntil("the text query", [] { return QueryField() != nullptr; });
     if (!hands.Key(plat::kVkShift, false)) player.Fail("Shift could not be let go");
     player.Pass();
     // The offered name stands selected in the field: what is typed replaces it.
@@ -309,7 +309,7 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
     if (shown != log.world) player.Fail("the text query shows \"" + shown + "\" after \"" + log.world + "\" was typed");
     TWindow* query = PosedWindow();
     ClickMiddleOf(player, ShownIn(query, MakeId("okay")));
-    player.WaitUntil("the text query to close", [query] { return !Exists(query); }, 400);
+    player.WaitUntil("the text query to close", [query] { return !Exists(query); });
     // The world made again under its name; the difficulty; the power the screen offers.
     Await(player, "the new world under its name", NewWorldReady);
     log.difficulty = static_cast<std::int16_t>(difficulty);
@@ -331,14 +331,14 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
         log.tile = tile;
         player.Click(log.site);
         const auto dialog = [] { return PosedContent<TPlaceCityDialog>() != nullptr; };
-        player.WaitUntil("the place-city dialog or a refusal", [&] { return dialog() || NoticeWaits(); }, 400);
+        player.WaitUntil("the place-city dialog or a refusal", [&] { return dialog() || NoticeWaits(); });
         if (!dialog()) {
             AnswerNotices(player);
             continue;
         }
         TWindow* window = PosedWindow();
         ClickMiddleOf(player, ShownIn(window, MakeId("okay")));
-        player.WaitUntil("the place-city dialog to close", [window] { return !Exists(window); }, 400);
+        player.WaitUntil("the place-city dialog to close", [window] { return !Exists(window); });
         break;
     }
     Await(player, "the game to begin", [] {

@@ -62,7 +62,7 @@ int TurnPages(ScreenPlayer& player, const char (&corner)[5]) {
 // The query window over the map, one of its entries clicked, the window gone.
 void QueryEntry(ScreenPlayer& player, const char (&entry)[5]) {
     player.ClickView(MakeId("quer"));
-    player.WaitUntil("the query window", [&] { return ScreenPlayer::Find(MakeId(entry), true) != nullptr; }, 500);
+    player.WaitUntil("the query window", [&] { return ScreenPlayer::Find(MakeId(entry), true) != nullptr; });
     player.ClickView(MakeId(entry));
     player.Pass(5);
 }
@@ -90,7 +90,7 @@ void VisitTechnology(ScreenPlayer& player, PlayChoices& choices, MenuRouteLog& l
         player.WaitUntil("the technology's history", [] {
             TWindow* posed = PosedWindow();
             return posed && posed->FindSubView(MakeId("scvw")) && ScreenPlayer::Find(MakeId("okay"), true);
-        }, 500);
+        });
         log.historyTitle = TextOf(PosedWindow()->FindSubView(MakeId("titl")));
         player.ClickView(MakeId("okay"));
         Await(player, "the technology screen", ScreenReady(kScreenTechnology));
@@ -141,7 +141,7 @@ void VisitQueryEntries(ScreenPlayer& player, MenuRouteLog& log) {
     player.WaitUntil("the battle report or a notice", [] {
         TWindow* posed = PosedWindow();
         return Screen() == kScreenBattleReport || (posed && posed->FindSubView(MakeId("okay")));
-    }, 500);
+    });
     if (Screen() == kScreenBattleReport) {
         log.queryAnswers.push_back("batt screen " + std::to_string(kScreenBattleReport));
         Await(player, "the battle report's okay", [] { return ScreenPlayer::Find(MakeId("okay"), true) != nullptr; });
@@ -150,13 +150,13 @@ void VisitQueryEntries(ScreenPlayer& player, MenuRouteLog& log) {
         log.queryAnswers.push_back("batt notice " + std::to_string(PosedNumber(player)));
         // The notice stands over the query window; its "okay", then the query window's cancel.
         player.AnswerNotice();
-        player.WaitUntil("the query window again", [] { return ScreenPlayer::Find(MakeId("cncl"), true) != nullptr; }, 500);
+        player.WaitUntil("the query window again", [] { return ScreenPlayer::Find(MakeId("cncl"), true) != nullptr; });
         player.ClickView(MakeId("cncl"));
     }
     Await(player, "the map", MapWaits);
     // The query window opened and cancelled: the map waits as before.
     QueryEntry(player, "cncl");
-    player.WaitUntil("the query window to go", [] { return ScreenPlayer::Find(MakeId("batt")) == nullptr; }, 500);
+    player.WaitUntil("the query window to go", [] { return ScreenPlayer::Find(MakeId("batt")) == nullptr; });
     log.queryCancelled = true;
     Await(player, "the map", MapWaits);
 }

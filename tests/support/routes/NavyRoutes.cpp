@@ -44,7 +44,7 @@ TWindow* PosedAs(const ScreenPlayer& player, std::int16_t number) {
 }
 
 TWindow* AwaitPosedAs(ScreenPlayer& player, std::int16_t number, const std::string& what, NavyRouteLog& log) {
-    player.WaitUntil(what, [&] { return PosedAs(player, number) != nullptr; }, 2000);
+    player.WaitUntil(what, [&] { return PosedAs(player, number) != nullptr; });
     log.windows.insert(number);
     return PosedAs(player, number);
 }
@@ -72,7 +72,7 @@ void Dismiss(ScreenPlayer& player, TWindow* window, std::int32_t id) {
 TMapDialog* TheCloseUp(ScreenPlayer& player) {
     if (ScreenPlayer::Find(MakeId("ZmIn"), true)) {
         player.ClickView(MakeId("ZmIn"));
-        player.WaitUntil("the close-up map", [] { return CloseUpMap() != nullptr; }, 500);
+        player.WaitUntil("the close-up map", [] { return CloseUpMap() != nullptr; });
     }
     TMapDialog* map = CloseUpMap();
     if (!map) player.Fail("the map shows no close-up");
@@ -217,7 +217,7 @@ TTaskForce* SelectTheFleetAt(ScreenPlayer& player, std::int16_t label) {
     ClickMapTile(player, TheCloseUp(player), label);
     player.WaitUntil("the navy tool bar with the fleet", [] {
         return ScreenPlayer::Find(MakeId("unav")) && gOcean->fSelectedTaskForce && FleetShipsOnTheToolBar() > 0;
-    }, 500);
+    });
     return gOcean->fSelectedTaskForce;
 }
 
@@ -251,7 +251,7 @@ std::string MapShows() {
 std::string Press(ScreenPlayer& player, const char (&button)[5]) {
     player.ClickView(MakeId(button));
     player.Pass(5);
-    Await(player, std::string("the map after \"") + button + "\"", MapWaits, 2000);
+    Await(player, std::string("the map after \"") + button + "\"", MapWaits);
     return MapShows();
 }
 
@@ -285,7 +285,7 @@ bool UseTheFleetsToolBar(ScreenPlayer& player, PlayChoices& choices, FleetComman
             if (!arrows) continue;
             const int before = PickedOnTheToolBar();
             player.ClickAt(arrows, Point{5, static_cast<std::int16_t>(arrows->GetSize().v - 5)});
-            player.WaitUntil("one ship fewer picked", [before] { return PickedOnTheToolBar() < before; }, 200);
+            player.WaitUntil("one ship fewer picked", [before] { return PickedOnTheToolBar() < before; });
             break;
         }
     }
@@ -294,7 +294,7 @@ bool UseTheFleetsToolBar(ScreenPlayer& player, PlayChoices& choices, FleetComman
     log.pickedAfterDefend = PickedOnTheToolBar();
     log.afterDone = Press(player, "done");
     if (again()) log.pickedAfterDone = PickedOnTheToolBar();
-    Await(player, "the map", MapWaits, 2000);
+    Await(player, "the map", MapWaits);
     return true;
 }
 
@@ -307,12 +307,12 @@ bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& l
 
     // The roster from the tool bar.
     player.ClickView(MakeId("bomb"));
-    player.WaitUntil("the navy roster", [] { return PosedRoster() != nullptr; }, 2000);
+    player.WaitUntil("the navy roster", [] { return PosedRoster() != nullptr; });
     TWindow* roster = PosedRoster();
     log.windows.insert(TViewMgr::kNavyRosterWindow);
     log.rosterLines = RosterLines(roster);
     ClickIn(player, roster, MakeId("okay"));
-    player.WaitUntil("the roster to close", [] { return PosedRoster() == nullptr; }, 500);
+    player.WaitUntil("the roster to close", [] { return PosedRoster() == nullptr; });
 
     // How readily it fights.
     log.aggression = choices.Below(3);
@@ -325,7 +325,7 @@ bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& l
     const std::int16_t target = Pick(choices, targets);
     log.target = static_cast<std::int16_t>(GetZoneId(gOcean->TileToSeaZone(target)));
     ClickMapTile(player, TheCloseUp(player), target);
-    Await(player, "the map after the fleet's order", MapWaits, 2000);
+    Await(player, "the map after the fleet's order", MapWaits);
     TTaskForce* ordered = OrderedForceOf(Local());
     if (!ordered) player.Fail("no order marker of the fleet stands on the map after the click on tile " + std::to_string(target));
     log.order = ordered->fOrder;

@@ -37,7 +37,7 @@ TWindow* PosedWith(std::int32_t id) {
 
 // Waits until a posed window shows the view `id`; fails naming `what`.
 TWindow* AwaitPosed(ScreenPlayer& player, std::int32_t id, const std::string& what) {
-    player.WaitUntil(what, [id] { return PosedWith(id) != nullptr; }, 3000);
+    player.WaitUntil(what, [id] { return PosedWith(id) != nullptr; });
     return PosedWith(id);
 }
 
@@ -240,7 +240,7 @@ void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog&
         }
         const std::int16_t target = open[static_cast<std::size_t>(choices.Below(static_cast<int>(open.size())))];
         ClickTile(player, map, target);
-        player.WaitUntil("the civilian to go to work", [worker] { return worker->Order() != kCivAwaitingOrders; }, 200);
+        player.WaitUntil("the civilian to go to work", [worker] { return worker->Order() != kCivAwaitingOrders; });
         log.Note("job " + std::to_string(worker->Kind()) + " " + std::to_string(from) + " -> " + std::to_string(target));
         BackToTheMap(player);
         // The civilian at work, clicked: its report, left with "okay" (the work goes on).
@@ -295,12 +295,12 @@ void VisitTerrainHelp(ScreenPlayer& player, const HoldKey& hold, UnitRouteLog& l
     hold(plat::kVkShift, true);
     ClickTile(player, map, tile);
     hold(plat::kVkShift, false);
-    player.WaitUntil("the terrain help", [] { return ScreenPlayer::Find(MakeId("i00a")) != nullptr; }, 500);
+    player.WaitUntil("the terrain help", [] { return ScreenPlayer::Find(MakeId("i00a")) != nullptr; });
     log.windows.insert(kTerrainHelp);
     log.Note("3005 tile " + std::to_string(tile));
     // It stays open beside the map until its close box is clicked.
     ClickCloseBox(player, OpenWith(MakeId("i00a")));
-    player.WaitUntil("the terrain help to close", [] { return ScreenPlayer::Find(MakeId("i00a")) == nullptr; }, 200);
+    player.WaitUntil("the terrain help to close", [] { return ScreenPlayer::Find(MakeId("i00a")) == nullptr; });
     BackToTheMap(player);
 }
 
@@ -334,14 +334,14 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     const auto armyBar = [] { return ScreenPlayer::Find(MakeId("garr"), true) && ScreenPlayer::Find(MakeId("uarm")); };
     for (int attempt = 0; attempt < 3; ++attempt) {
         ClickTile(player, map, town);
-        player.WaitUntil("a tool bar for the town", [&] { return armyBar() || ScreenPlayer::Find(MakeId("bomb"), true); }, 200);
+        player.WaitUntil("a tool bar for the town", [&] { return armyBar() || ScreenPlayer::Find(MakeId("bomb"), true); });
         if (armyBar()) break;
         // The town's port holds the power's ships and the click took their fleet: done with
         // it, and the town once more.
         player.ClickView(MakeId("done"));
         BackToTheMap(player);
     }
-    player.WaitUntil("the army tool bar", armyBar, 200);
+    player.WaitUntil("the army tool bar", armyBar);
     log.Note("army of province " + std::to_string(home));
 
     // The garrison, and a unit renamed from its line.
@@ -359,7 +359,7 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     const std::string name = kUnitNames[static_cast<std::size_t>(choices.Below(static_cast<int>(kUnitNames.size())))];
     TView* nameZone = line->FindSubView(MakeId("name"));
     player.ClickAt(nameZone, Point{20, 10});
-    player.WaitUntil("the rename window", [garrison] { return PosedWindow() && PosedWindow() != garrison && PosedWindow()->FindSubView(MakeId("name")); }, 500);
+    player.WaitUntil("the rename window", [garrison] { return PosedWindow() && PosedWindow() != garrison && PosedWindow()->FindSubView(MakeId("name")); });
     TWindow* rename = PosedWindow();
     log.windows.insert(TViewMgr::kRenameUnitWindow);
     const std::string before = unit->Name();
@@ -370,7 +370,7 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     for (std::size_t i = 0; i < before.size(); ++i) player.PressKey(plat::kVkBack);
     player.Type(name);
     ClickIn(player, rename, MakeId("okay"));
-    player.WaitUntil("the garrison again", [garrison] { return PosedWindow() == garrison; }, 500);
+    player.WaitUntil("the garrison again", [garrison] { return PosedWindow() == garrison; });
     if (unit->Name() != name) player.Fail("the unit renamed \"" + name + "\" is called \"" + unit->Name() + "\"");
     log.Note("3508 " + name);
     ClickIn(player, garrison, MakeId("okay"));
@@ -470,13 +470,13 @@ void VisitTransportShare(ScreenPlayer& player, PlayChoices& choices, UnitRouteLo
 
 void VisitBriefing(ScreenPlayer& player, UnitRouteLog& log) {
     player.ClickView(MakeId("quer"));
-    player.WaitUntil("the query window", [] { return ScreenPlayer::Find(MakeId("advi"), true) != nullptr; }, 500);
+    player.WaitUntil("the query window", [] { return ScreenPlayer::Find(MakeId("advi"), true) != nullptr; });
     player.ClickView(MakeId("advi"));
-    player.WaitUntil("the briefing", [] { return ScreenPlayer::Find(MakeId("subj")) != nullptr; }, 500);
+    player.WaitUntil("the briefing", [] { return ScreenPlayer::Find(MakeId("subj")) != nullptr; });
     log.windows.insert(kBriefing);
     log.Note("3000");
     ClickCloseBox(player, OpenWith(MakeId("subj")));
-    player.WaitUntil("the briefing to close", [] { return ScreenPlayer::Find(MakeId("subj")) == nullptr; }, 200);
+    player.WaitUntil("the briefing to close", [] { return ScreenPlayer::Find(MakeId("subj")) == nullptr; });
     BackToTheMap(player);
 }
 
@@ -498,7 +498,7 @@ bool EndTurnAnsweringNotices(ScreenPlayer& player, UnitRouteLog& log) {
         cancelled = cancelled || answer == cancel;
         log.Note(std::string("2020 ") + (answer == cancel ? "cncl" : two ? "okay (of two)" : "okay"));
         player.ClickAt(answer, Point{answer->GetSize().h / 2, answer->GetSize().v / 2});
-        player.WaitUntil("the notice answered", [&] { return PosedWindow() != notice; }, 500);
+        player.WaitUntil("the notice answered", [&] { return PosedWindow() != notice; });
         // Held by the answer, the map waits on the same turn: "DONE" once more.
         player.WaitUntil("the map or the turn going on", [&] { return MapWaits() || PosedOkay() || goneOn(); });
         if (MapWaits()) {

@@ -45,8 +45,15 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool SdlAudio::available() const {
+    // Opening the device is what answering the question takes; it changes nothing played.
+    if (!tried_) const_cast<SdlAudio*>(this)->open();
+    return open_;
+}
+
 bool SdlAudio::open() {
-    if (open_) return true;
+    if (open_ || tried_) return open_;
+    tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SoundOff(SDL_GetError());
         return false;
@@ -128,7 +135,7 @@ void SdlAudio::applyAttenuation(std::int32_t hundredthsOfDb) {
 }
 
 void SdlAudio::beep() {
-    if (!open_) return;
+    if (!available()) return;
     WaveFormat format;
     format.formatTag = kWaveFormatPcm;
     format.channels = 1;

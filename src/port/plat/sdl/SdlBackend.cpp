@@ -52,6 +52,12 @@ bool ShowsNothing(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// SDL's drivers of the window systems, whose wait for an event sleeps until one comes. On
+// the others SDL's wait looks at the queue every millisecond.
+bool WaitsWithoutPolling(const char* driver) {
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
 bool VideoDriverAskedFor() {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     return asked && *asked;
@@ -87,6 +93,15 @@ struct SdlBackend::Impl {
     // key went down reads Shift held. Cleared when the window loses the keyboard's focus
     // (the key-ups may then go elsewhere).
     std::bitset<SDL_NUM_SCANCODES> keysTaken;
+
+    // Whether SDL's own wait sleeps until an event comes (see WaitsWithoutPolling). Where it
+    // would look every millisecond, the backend sleeps in slices of kWaitSliceMs instead
+    // (a little longer than the game view's heartbeat, so that a still screen wakes once a
+    // heartbeat): the program wakes for its timers and once a slice, not a thousand times a
+    // second, and input waits a slice at most.
+    bool sleepsInWait = true;
+    static constexpr std::uint64_t kWaitSliceMs = 20;
+    WaitResult waitInSlices(std::optional<std::uint64_t> deadlineMs);
 
     // Turns one SDL event into an input event; false for events the game does not take.
     bool translate(const SDL_Event& e, InputEvent& out);
@@ -167,6 +182,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
                 "not set). SDL_VIDEODRIVER chooses a video driver.";
         return nullptr;
     }
+    // The canvas is 640 x 480 at 8 bits, converted once a frame in software: SDL's software
+    // renderer shows it through the window's own surface (shared memory under X), and no
+    // GL driver is loaded to present it. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION
+    // in the environment still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("Unable to open the display: ") + SDL_GetError();
         SDL_Quit();
@@ -179,6 +200,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    impl->sleepsInWait = WaitsWithoutPolling(SDL_GetCurrentVideoDriver());
     const int w = std::max(1, options.windowWidth);
     const int h = std::max(1, options.windowHeight);
     impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -198,7 +220,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     impl->display->setTitle(options.title);
     impl->cursors = std::make_unique<SdlCursors>(impl->window.get(), *impl->display);
     impl->boxes.setParent(impl->window.get());
-    impl->audio.open(); // without a sound device the channels stay silent
     SDL_StartTextInput();
     if (options.fullScreen) impl->display->setFullScreen(true);
     impl->display->redraw();
@@ -216,6 +237,7 @@ bool SdlBackend::pollInput(InputEvent& out) {
 }
 
 WaitResult SdlBackend::waitInput(std::optional<std::uint64_t> deadlineMs) {
+    if (!impl_->sleepsInWait) return impl_->waitInSlices(deadlineMs);
     if (!deadlineMs) {
         SDL_WaitEvent(nullptr);
         return WaitResult::Ready;
@@ -224,6 +246,16 @@ WaitResult SdlBackend::waitInput(std::optional<std::uint64_t> deadlineMs) {
     if (*deadlineMs <= now) return SDL_PollEvent(nullptr) ? WaitResult::Ready : WaitResult::Timeout;
     const int timeout = static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, INT_MAX));
     return SDL_WaitEventTimeout(nullptr, timeout) ? WaitResult::Ready : WaitResult::Timeout;
+}
+
+WaitResult SdlBackend::Impl::waitInSlices(std::optional<std::uint64_t> deadlineMs) {
+    for (;;) {
+        if (SDL_PollEvent(nullptr)) return WaitResult::Ready;
+        const std::uint64_t now = clock.nowMs();
+        if (deadlineMs && *deadlineMs <= now) return WaitResult::Timeout;
+        const std::uint64_t left = deadlineMs ? *deadlineMs - now : kWaitSliceMs;
+        SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(left, kWaitSliceMs)));
+    }
 }
 
 bool SdlBackend::isKeyDown(VirtualKey key) const {

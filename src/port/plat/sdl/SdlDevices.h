@@ -90,8 +90,11 @@ public:
 
     // Opens the sound device; false (the channels stay silent) when there is none. A
     // machine without one gets no message, but one line in the debug log (DebugLog.h).
+    // Tried once.
     bool open();
-    bool available() const override { return open_; }
+    // The device is opened when sound is first asked for, not with the window: start-up
+    // does not wait for the sound system before its first picture.
+    bool available() const override;
     // A short tone on the alert channel.
     void beep();
 
@@ -111,6 +114,7 @@ private:
     void release(int slot);
 
     bool open_ = false;
+    bool tried_ = false;
     int mixVolume_ = MIX_MAX_VOLUME;
     std::array<Slot, kChannels + 1> slots_;
 };

@@ -40,9 +40,16 @@ pixel::Point SdlDisplay::windowToOutput(pixel::Point window) const {
 }
 
 void SdlDisplay::render() {
+    const pixel::Point size = windowSize();
+    const pixel::Rect c = layout().canvas;
+    const SDL_Rect to{c.left, c.top, c.width(), c.height()};
+    // The background shows only where the canvas leaves room.
+    if (c.left <= 0 && c.top <= 0 && c.right >= size.x && c.bottom >= size.y) {
+        SDL_RenderCopy(renderer_, canvasTexture_, nullptr, &to);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const pixel::Point size = windowSize();
     if (tileTexture_) {
         for (int y = 0; y < size.y; y += tileHeight())
             for (int x = 0; x < size.x; x += tileWidth()) {
@@ -50,8 +57,6 @@ void SdlDisplay::render() {
                 SDL_RenderCopy(renderer_, tileTexture_, nullptr, &to);
             }
     }
-    const pixel::Rect c = layout().canvas;
-    const SDL_Rect to{c.left, c.top, c.width(), c.height()};
     SDL_RenderCopy(renderer_, canvasTexture_, nullptr, &to);
 }
 

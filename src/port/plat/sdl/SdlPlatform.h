@@ -30,9 +30,10 @@ struct SdlOptions {
 
 class SdlBackend : public Backend {
 public:
-    // Opens SDL, the window and (when there is one) the sound device. Null, with the
-    // reason in `error`, when there is no display to open or SDL is already in use; a
-    // machine without sound still gets a backend, with silent channels. SDL's drivers that
+    // Opens SDL and the window. Null, with the reason in `error`, when there is no display
+    // to open or SDL is already in use. The sound device (when there is one) opens when
+    // sound is first asked for; a machine without sound still gets a backend, with silent
+    // channels. SDL's drivers that
     // show nothing (offscreen, dummy) count as no display unless SDL_VIDEODRIVER names one.
     static std::unique_ptr<SdlBackend> Create(const SdlOptions& options, std::string& error);
     ~SdlBackend() override;

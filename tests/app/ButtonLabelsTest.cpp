@@ -1,0 +1,310 @@
+// Every button of every screen and window says what it does: the program is started headless,
+// a new game begun, and then every template of assets/templates/ is built as the game would
+// build it, shown on the canvas and drawn, while every text written there is read with the
+// place it was written. A text on a button, just under it or just right of it is its label;
+// the table of support/ButtonLabels.h gives, for each labelled button, what its tag does and
+// the words its label must read. A label shuffled onto another button, a button given another
+// action, a new label the table does not know or a label gone all fail, naming the template;
+// so does a label beside its button that is written over part of it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <typeinfo>
+#include <vector>
+
+#include "framework/Book.h"
+#include "framework/Control.h"
+#include "framework/DeluxeText.h"
+#include "framework/EditText.h"
+#include "framework/PictureButton.h"
+#include "framework/PushButton.h"
+#include "framework/ToggleButton.h"
+#include "framework/UpDownPictureButton.h"
+#include "screens/setup/RadioText.h"
+#include "framework/ViewFactory.h"
+#include "framework/Window.h"
+#include "gfx/PortDC.h"
+#include "port/plat/Platform.h"
+#include "screens/diplomacy/DiplomacyMapView.h"
+#include "screens/diplomacy/DiplomacyPanels.h"
+#include "screens/army/UnitReports.h"
+#include "screens/trade/OfferDesk.h"
+#include "economy/Tables.h"
+#include "map/Unit.h"
+#include "engine/SimMgr.h"
+#include "screens/menus/OptionsScreens.h"
+#include "screens/toolbar/UnitToolbars.h"
+#include "support/ButtonLabels.h"
+#include "support/Playthrough.h"
+#include "routes/RoutesProgram.h"
+
+namespace {
+
+using button_labels::Box;
+
+Box BoxOf(const Rect& r) { return Box{r.left, r.top, r.right, r.bottom}; }
+
+// A text written on the canvas.
+struct Written {
+    std::string text;
+    Box box;
+};
+
+bool IsButton(TView* view) {
+    // A plain control is a click zone (the title's and the set-up screens' choices).
+    if (typeid(*view) == typeid(TControl)) return true;
+    return dynamic_cast<TPictureButton*>(view) || dynamic_cast<TUpDownPictureButton*>(view) || dynamic_cast<TClickZone*>(view) ||
+           dynamic_cast<TToggleButton*>(view) || dynamic_cast<TButton*>(view) || dynamic_cast<TPushButton*>(view) ||
+           dynamic_cast<TPageCorner*>(view) || dynamic_cast<TTwoPicSlider*>(view) || dynamic_cast<TNumberedArrowButton*>(view);
+}
+
+// Views whose texts are values, passing help or their own choices, not labels: numbers and
+// fields, info bars, lines of text chosen by a click.
+bool WritesValues(TView* view) {
+    return dynamic_cast<TEditText*>(view) || dynamic_cast<TInfoBarText*>(view) || dynamic_cast<TRadioText*>(view);
+}
+
+void Walk(TView* view, const std::function<void(TView*)>& visit) {
+    visit(view);
+    TSubViewIterator each(view);
+    for (TView* sub = each.First(); each.More(); sub = each.Next()) Walk(sub, visit);
+}
+
+std::string TagText(std::int32_t id) {
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((id >> shift) & 0xFF);
+    return s;
+}
+
+// A labelled button as found: its template, state, tag and label.
+struct Found {
+    int templateNumber;
+    int state;
+    std::string tag;
+    std::string label;
+    TView* view;
+    // Label texts that stand beside the button yet cover part of it.
+    std::vector<std::string> overlapping;
+};
+
+bool Inside(const Box& outer, const Box& b) {
+    return b.CentreH() >= outer.left && b.CentreH() < outer.right && b.CentreV() >= outer.top && b.CentreV() < outer.bottom;
+}
+
+// The labels of the buttons of the window, drawn afresh while its texts are read.
+std::vector<Found> ReadLabels(TWindow* window, int number, int state) {
+    std::vector<Written> written;
+    const pixel::Surface& canvas = plat::Current().display().canvas();
+    const TextDrawnReader previous = SetTextDrawnReader([&](const pixel::Surface& surface, std::string_view text, const Rect& box) {
+        if (surface.bits() != canvas.bits() || text.empty()) return;
+        // A text written again a pixel or two away is its shadow or its drop-shadow copy.
+        const Box at = BoxOf(box);
+        const bool copy = std::any_of(written.begin(), written.end(), [&](const Written& w) {
+            return w.text == text && std::abs(w.box.left - at.left) <= 2 && std::abs(w.box.top - at.top) <= 2;
+        });
+        if (!copy) written.push_back(Written{std::string(text), at});
+    });
+    window->ForceRedraw();
+    window->Update();
+    SetTextDrawnReader(previous);
+
+    std::vector<std::pair<TView*, Box>> buttons;
+    std::vector<Box> values;
+    const Box screen{0, 0, 640, 480};
+    Walk(window, [&](TView* view) {
+        const Box at = BoxOf(ScreenPlayer::CanvasRect(view));
+        if (at.right <= screen.left || at.left >= screen.right || at.bottom <= screen.top || at.top >= screen.bottom) return;
+        if (IsButton(view)) buttons.emplace_back(view, at);
+        if (WritesValues(view)) values.push_back(at);
+    });
+    // A text labels the nearest button it labels; failing any, both buttons of a pair it is
+    // centred on.
+    std::map<TView*, std::vector<const Written*>> labels;
+    for (const Written& w : written) {
+        if (std::any_of(values.begin(), values.end(), [&](const Box& v) { return Inside(v, w.box); })) continue;
+        TView* best = nullptr;
+        int bestDistance = 0;
+        for (const auto& [button, b] : buttons) {
+            if (!button_labels::Labels(w.box, b)) continue;
+            const int distance = Inside(b, w.box) ? -1 : std::abs(w.box.CentreH() - b.CentreH()) + std::abs(w.box.CentreV() - b.CentreV());
+            if (!best || distance < bestDistance) best = button, bestDistance = distance;
+        }
+        if (best) {
+            labels[best].push_back(&w);
+            continue;
+        }
+        for (const auto& [a, boxA] : buttons)
+            for (const auto& [b, boxB] : buttons) {
+                Box both;
+                if (a != b && button_labels::Pair(boxA, boxB, both) && button_labels::CentredUnder(w.box, both)) {
+                    labels[a].push_back(&w);
+                    labels[b].push_back(&w);
+                }
+            }
+    }
+    std::vector<Found> found;
+    for (auto& [button, texts] : labels) {
+        std::sort(texts.begin(), texts.end(), [](const Written* a, const Written* b) {
+            return std::tie(a->box.top, a->box.left) < std::tie(b->box.top, b->box.left);
+        });
+        std::string label;
+        std::vector<std::string> overlapping;
+        const Box at = BoxOf(ScreenPlayer::CanvasRect(button));
+        for (const Written* w : texts) {
+            label += (label.empty() ? "" : " / ") + w->text;
+            const bool on = Inside(at, w->box);
+            const bool meets = w->box.left < at.right && at.left < w->box.right && w->box.top < at.bottom && at.top < w->box.bottom;
+            if (!on && meets) overlapping.push_back(w->text);
+        }
+        found.push_back(Found{number, state, TagText(button->GetId()), label, button, overlapping});
+    }
+    return found;
+}
+
+// What the game is given while a template is built, so that the template shows its labels as
+// a player meets them: the end-of-turn warning with all four of its requests.
+class Preparation {
+public:
+    explicit Preparation(int number) {
+        if (number == 2021 && gSimMgr) {
+            fFlags = gSimMgr->fFlags;
+            gSimMgr->fFlags |= 0x1111;
+            fRestore = true;
+        }
+    }
+    ~Preparation() {
+        if (fRestore) gSimMgr->fFlags = fFlags;
+    }
+    Preparation(const Preparation&) = delete;
+    Preparation& operator=(const Preparation&) = delete;
+
+private:
+    std::int32_t fFlags = 0;
+    bool fRestore = false;
+};
+
+// The states a built template is read in, each a step on its window: the diplomacy screen
+// with each of its five panels, the offer desk with an offer, the civilian's report with a
+// civilian.
+std::vector<std::function<void(TWindow*)>> States(int number) {
+    if (number == 2008) {
+        std::vector<std::function<void(TWindow*)>> states;
+        for (std::int32_t panel = 0; panel < TDiplomacyMapView::kPanelCount; ++panel)
+            states.push_back([panel](TWindow* window) {
+                if (auto* map = dynamic_cast<TDiplomacyMapView*>(window->FindSubView(MakeId("main")))) map->SelectPanel(panel);
+            });
+        return states;
+    }
+    if (number == 8500)
+        return {[](TWindow* window) {
+            if (auto* desk = dynamic_cast<TOfferDeskPicture*>(window->FindSubView(MakeId("main"))))
+                desk->ShowOffer(gSimMgr->fLocalPower, kFirstMinorId, 12, 30, kCannedFood);
+        }};
+    if (number == 3012)
+        return {[](TWindow* window) {
+            if (auto* report = dynamic_cast<TCivReport*>(window->FindSubView(MakeId("DLOG")))) {
+                auto* civilian = new TCivUnit();
+                civilian->Init(0, -1, gSimMgr->fLocalPower);
+                report->SetUnit(*civilian);
+                FreeObject(civilian);
+            }
+        }};
+    return {[](TWindow*) {}};
+}
+
+// The diplomacy map's click action and parameter once the button is chosen on its panel
+// (kActionKept, -1 when it keeps the action chosen before).
+std::pair<int, int> PanelAction(TView* button) {
+    TView* panel = button->GetSuperView() ? button->GetSuperView()->GetSuperView() : nullptr;
+    auto* map = panel ? dynamic_cast<TDiplomacyMapView*>(panel->GetSuperView()) : nullptr;
+    if (!map) return {-1, -1};
+    // A choice no button makes, so that a button that keeps the action is seen to.
+    map->SetClickAction(TDiplomacyMapView::kActionNone);
+    panel->DoEvent(kEventRadio, button, nullptr);
+    const int action = map->GetClickAction();
+    if (action == TDiplomacyMapView::kActionNone) return {button_labels::kActionKept, -1};
+    return {action, action >= 7 && action <= 11 ? map->GetActionParameter() : -1};
+}
+
+class ButtonLabels : public RoutesProgram {};
+
+TEST_F(ButtonLabels, EveryLabelledButtonOfEveryTemplateReadsWhatItsTagDoes) {
+    using button_labels::Row;
+    std::vector<std::string> faults;
+    std::set<const Row*> met;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(1);
+        PlaythroughLog log;
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        for (const std::int16_t number : fCatalogue.Numbers()) {
+            TWindow* window = nullptr;
+            {
+                const Preparation prepared(number);
+                TView* built = gViewFactory->CreateView(number, 0);
+                if (!built) {
+                    faults.push_back("template " + std::to_string(number) + " is not built");
+                    continue;
+                }
+                window = dynamic_cast<TWindow*>(built);
+                if (!window) {
+                    // A screen stands in a window of the whole canvas, as the main frame holds it.
+                    built->Free();
+                    window = new TWindow();
+                    window->IView(0, nullptr, Point{0, 0}, Point{640, 480}, 0, 0, 1);
+                    window->SetTemplateWindow(2, 0, 0);
+                    gViewFactory->CreateViewIn(0, window, number, Point{0, 0});
+                }
+            }
+            window->Open();
+            int state = 0;
+            for (const auto& set : States(number)) {
+                set(window);
+                for (const Found& f : ReadLabels(window, number, state)) {
+                    const std::string where = "template " + std::to_string(number) + (state ? " (state " + std::to_string(state) + ")" : "") +
+                                              ", button '" + f.tag + "'";
+                    const Row* row = nullptr;
+                    for (const Row& r : button_labels::Table())
+                        if (r.templateNumber == number && r.state == state && f.tag == r.tag && r.source == button_labels::Source::kDrawn &&
+                            !met.count(&r) && (!row || f.label == r.label))
+                            row = &r;
+                    if (!row) {
+                        faults.push_back(where + " is labelled \"" + f.label + "\", which the table does not know");
+                        continue;
+                    }
+                    met.insert(row);
+                    for (const std::string& text : f.overlapping)
+                        faults.push_back(where + " (" + row->does + ") is partly covered by its label \"" + text + "\"");
+                    if (f.label != row->label)
+                        faults.push_back(where + " (" + row->does + ") is labelled \"" + f.label + "\", not \"" + row->label + "\"");
+                    if (row->help && f.view->GetHelpText() != row->help)
+                        faults.push_back(where + " (" + row->does + ") has the hover help \"" + f.view->GetHelpText() + "\"");
+                    if (row->action != -1) {
+                        const auto [action, parameter] = PanelAction(f.view);
+                        if (action != row->action || parameter != row->parameter)
+                            faults.push_back(where + " (" + row->does + ") sets action " + std::to_string(action) + " parameter " +
+                                             std::to_string(parameter));
+                    }
+                }
+                ++state;
+            }
+            window->CloseAndFree();
+        }
+    });
+    ASSERT_EQ(failure, "");
+    for (const Row& r : button_labels::Table())
+        if (r.source == button_labels::Source::kDrawn && !met.count(&r))
+            faults.push_back("template " + std::to_string(r.templateNumber) + ", button '" + r.tag + "' (" + r.does +
+                             ") shows no label; the table says \"" + r.label + "\"");
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+} // namespace

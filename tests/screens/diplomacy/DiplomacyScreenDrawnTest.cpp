@@ -1,0 +1,180 @@
+// The diplomacy screen (template 2008) drawn on the canvas with three countries on its map:
+// the player's great power and two minors, each a square. What the screen draws: the panels'
+// tabs, the council panel's votes, and a flag's place drawn again after a proposal.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "../city/CityScreenFixture.h"
+#include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
+#include "framework/TextStyles.h"
+#include "framework/Window.h"
+#include "gfx/QuickDraw.h"
+#include "map/MapMgr.h"
+#include "screens/MacViewMgr.h"
+#include "screens/diplomacy/DiplomacyMapView.h"
+#include "services/GameObjects.h"
+
+namespace {
+
+constexpr std::int16_t kMinor = 8;
+constexpr std::int16_t kOtherMinor = 9;
+
+class DiplomacyScreenDrawn : public city_screen_test::CityScreenFixture {
+protected:
+    DiplomacyScreenDrawn() {
+        fPreviousMac = gMacViewMgr;
+        gMacViewMgr = &fMac;
+        fMac.Init();
+        for (const auto& [country, rect] : {std::pair{std::int16_t{0}, Rect{100, 100, 150, 150}},
+                                            std::pair{kMinor, Rect{200, 100, 250, 150}},
+                                            std::pair{kOtherMinor, Rect{300, 100, 350, 150}}}) {
+            RgnHandle region = NewRgn();
+            SetRectRgn(region, rect.left, rect.top, rect.right, rect.bottom);
+            fMac.StoreCountryRegion(region, country);
+            DisposeRgn(region);
+        }
+        for (const std::int16_t id : {kMinor, kOtherMinor}) {
+            auto* minor = new TCountry();
+            minor->Init(id);
+            SetCountryObject(id, minor);
+            fMinors.push_back(minor);
+        }
+        fDiplomacy.Init();
+        fPreviousDiplomacy = GameManager(GameManagerKind::kDiplomacy);
+        SetGameManager(GameManagerKind::kDiplomacy, &fDiplomacy);
+    }
+    ~DiplomacyScreenDrawn() override {
+        if (fWindow) fWindow->CloseAndFree();
+        SetGameManager(GameManagerKind::kDiplomacy, fPreviousDiplomacy);
+        for (TCountry* minor : fMinors) {
+            SetCountryObject(minor->Id(), nullptr);
+            FreeObject(minor);
+        }
+        gMacViewMgr = fPreviousMac;
+    }
+
+    // The screen in a window of the whole canvas, drawn.
+    TDiplomacyMapView* Show() {
+        fWindow = OpenScreen(2008);
+        fMap = Find<TDiplomacyMapView>(fWindow, "main");
+        Draw();
+        return fMap;
+    }
+    // What is waiting to be drawn, drawn now.
+    void Draw() { fWindow->Update(); }
+    std::vector<std::uint8_t> Under(const Rect& r) const {
+        std::vector<std::uint8_t> pixels;
+        for (std::int32_t y = r.top; y < r.bottom; ++y)
+            for (std::int32_t x = r.left; x < r.right; ++x) pixels.push_back(Pixel(x, y));
+        return pixels;
+    }
+    Rect CanvasRectOf(const char (&tag)[5]) const {
+        TView* view = fWindow->FindSubView(MakeId(tag));
+        Rect r{0, 0, 0, 0};
+        if (view) view->GetGlobalRect(Rect{0, 0, view->GetSize().h, view->GetSize().v}, r);
+        return r;
+    }
+
+    TMacViewMgr fMac;
+    TMacViewMgr* fPreviousMac = nullptr;
+    TDiplomacyMgr fDiplomacy;
+    TObject* fPreviousDiplomacy = nullptr;
+    std::vector<TCountry*> fMinors;
+    TWindow* fWindow = nullptr;
+    TDiplomacyMapView* fMap = nullptr;
+};
+
+// Every panel's tab shows where its click zone lies, whichever panel is open: the open one's
+// lit, each other tab the same whatever was open before.
+TEST_F(DiplomacyScreenDrawn, EveryPanelsTabShowsTheOpenOneLit) {
+    ASSERT_NE(Show(), nullptr);
+    // The tabs by panel: information, treaties, grants, trade, council.
+    const std::array<Rect, 5> zones = {CanvasRectOf("inft"), CanvasRectOf("trtt"), CanvasRectOf("grat"),
+                                       CanvasRectOf("trat"), CanvasRectOf("cout")};
+    std::map<std::pair<int, bool>, std::vector<std::uint8_t>> looks; // (tab, open) -> pixels
+    // Every panel opened after every other (the information panel is open at first).
+    const int order[] = {1, 2, 3, 1, 3, 2, 0, 4, 0, 2, 4, 1, 4, 3, 0, 3, 4, 2, 1, 0};
+    for (const int panel : order) {
+        fMap->SelectPanel(panel);
+        Draw();
+        for (int tab = 0; tab < 5; ++tab) {
+            const std::vector<std::uint8_t> now = Under(zones[static_cast<std::size_t>(tab)]);
+            const auto key = std::pair{tab, tab == panel};
+            const auto [seen, first] = looks.emplace(key, now);
+            if (!first) {
+                EXPECT_EQ(seen->second, now) << "tab " << tab << (tab == panel ? " open" : " closed") << " after panel " << panel;
+            }
+        }
+    }
+    for (int tab = 0; tab < 5; ++tab) EXPECT_NE(looks.at({tab, true}), looks.at({tab, false})) << "tab " << tab << " shows when it is open";
+}
+
+// Once a council has voted, the council panel shows every province's vote, none of them as
+// just counted (white frames, not the count's highlight).
+TEST_F(DiplomacyScreenDrawn, TheCouncilPanelShowsEveryVoteOfTheLastCouncil) {
+    // Two provinces voted, at the first and second step of the count, for the two candidates.
+    const std::int32_t tiles[2] = {40 * 108 + 20, 40 * 108 + 60};
+    TCouncilTables council;
+    fDiplomacy.CopyCouncil(council);
+    council.candidate1 = 0;
+    council.candidate2 = 1;
+    council.votes1 = council.votes2 = 1;
+    for (std::int16_t p = 0; p < 2; ++p) {
+        gMapMgr->GetProvince(p)->fCapitalTile = static_cast<std::int16_t>(tiles[p]);
+        council.vote[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(p);
+        council.margin[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(p + 1);
+    }
+    ASSERT_TRUE(fDiplomacy.SetCouncil(council));
+    ASSERT_NE(Show(), nullptr);
+    fMap->SelectPanel(4);
+    Draw();
+    const std::uint8_t white = ColorIndex(ColorCodeValue(0));
+    for (std::int16_t p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        ASSERT_TRUE(fMap->HasVote(p));
+        const Rect& vote = fMap->VoteRect(p);
+        // The frame one pixel round the marker: its top and left edges are white.
+        EXPECT_EQ(Pixel(vote.left - 1, vote.top - 1), white);
+        EXPECT_EQ(Pixel(vote.left + 2, vote.top - 1), white);
+        EXPECT_EQ(Pixel(vote.left - 1, vote.top + 2), white);
+    }
+}
+
+// A proposal made to a country and taken back leaves its flag's place as it was, the part of
+// another country's consulate marker that lies there included.
+TEST_F(DiplomacyScreenDrawn, AProposalTakenBackLeavesTheFlagsPlaceAsItWas) {
+    // The minor's flag stands under its centre; the other minor's capital (with the player's
+    // consulate, marked there) lies so that its marker reaches into that flag's place.
+    const std::int32_t centre = 15 * 108 + 33; // (214, 120) in the minor's square
+    fMinors[0]->SetCenterTile(centre);
+    fMinors[1]->SetCenterTile(15 * 108 + 53);
+    fMinors[1]->SetCapitalTile(17 * 108 + 34); // (219, 130): its marker covers 211..227, 122..138
+    fDiplomacy.SetContact(kContactConsulate, 0, kOtherMinor);
+    power->SetCash(1000000);
+    ASSERT_NE(Show(), nullptr);
+    fMap->SelectPanel(1);
+    Draw();
+    const Rect flag = fMap->FlagRect(kMinor);
+    const Rect capital = fMap->CapitalRect(kOtherMinor);
+    ASSERT_TRUE(flag.left < capital.right && capital.left < flag.right && flag.top < capital.bottom && capital.top < flag.bottom)
+        << "the marker reaches into the flag's place";
+    const std::vector<std::uint8_t> before = Under(flag);
+
+    // The proposal, marked on the flag, then taken back, as a click and a second click do.
+    ASSERT_TRUE(power->SetDiplomacyPolicy(kMinor, kProposeConsulate));
+    fMap->InvalidateRect(&flag);
+    Draw();
+    ASSERT_NE(Under(flag), before) << "the proposal is marked";
+    ASSERT_TRUE(power->SetDiplomacyPolicy(kMinor, kNoPolicy));
+    fMap->InvalidateRect(&flag);
+    Draw();
+    EXPECT_EQ(Under(flag), before);
+}
+
+} // namespace
