@@ -463,6 +463,7 @@ void TGreatPower::ReadSupplement(TStream& stream) {
         }
         SwapRecords(fHistory, history);
     });
+}
 
 uint8_t TGreatPower::MinisterBits() const {
     uint8_t bits = 0;
