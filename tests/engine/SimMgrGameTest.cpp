@@ -267,7 +267,6 @@ TEST_F(SimGame, NetworkGamesTakeThePlayerTypesFromTheSlots) {
     // On a client (player 9) every other slot is a remote power, every minor remote.
     SetRole(kNetClient);
     s.localPlayerId = 9;
-    gRestoringGame = true;
     Sim().CreateCountries(false);
     EXPECT_EQ(std::vector<int16_t>(Sim().fPlayerType, Sim().fPlayerType + 7),
               (std::vector<int16_t>{4, 4, 1, 4, 4, 4, 4}));
@@ -275,6 +274,14 @@ TEST_F(SimGame, NetworkGamesTakeThePlayerTypesFromTheSlots) {
     EXPECT_EQ(Country(0)->ClassName(), kRemoteGreatPowerClass);
     EXPECT_EQ(Country(0)->name, "Hostland");
     EXPECT_EQ(Country(15)->ClassName(), kRemoteMinorClass);
+    EXPECT_EQ(Sim().fLocalPower, 2);
+
+    // A loaded game keeps the types it was saved with, whoever holds the slots now.
+    s.slotHolders = {0, 0, 0, 0, 0, 0, 9};
+    gRestoringGame = true;
+    Sim().CreateCountries(false);
+    EXPECT_EQ(std::vector<int16_t>(Sim().fPlayerType, Sim().fPlayerType + 7),
+              (std::vector<int16_t>{4, 4, 1, 4, 4, 4, 4}));
     EXPECT_EQ(Sim().fLocalPower, 2);
 }
 
