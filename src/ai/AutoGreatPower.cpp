@@ -1,6 +1,9 @@
 #include "ai/AutoGreatPower.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <memory>
 
 #include "ai/ArmyMission.h"
@@ -154,6 +157,29 @@ void TAutoGreatPower::WriteTo(TStream& stream) {
     stream.WriteBytes(fZoneInterest.data(), kInterestZones);
     stream.WriteLong(fMissions.GetCount());
     for (int32_t i = 1; i <= fMissions.GetCount(); ++i) stream.WriteObject(fMissions.At(i));
+}
+
+void TAutoGreatPower::WriteSupplement(TStream& stream) {
+    TGreatPower::WriteSupplement(stream);
+    WriteSupplementPart(stream, [this](TStream& part) {
+        for (const float figure : {fGarrisonPerProvince, fExtraDefensePerProvince, fSeaNeedPerMission}) {
+            part.WriteLong(std::bit_cast<int32_t>(figure));
+        }
+    });
+}
+
+void TAutoGreatPower::ReadSupplement(TStream& stream) {
+    TGreatPower::ReadSupplement(stream);
+    ReadSupplementPart(stream, [this](TStream& part) {
+        std::array<float, 3> figures{};
+        for (float& figure : figures) {
+            figure = std::bit_cast<float>(part.ReadLong());
+            CheckRecord(std::isfinite(figure));
+        }
+        fGarrisonPerProvince = figures[0];
+        fExtraDefensePerProvince = figures[1];
+        fSeaNeedPerMission = figures[2];
+    });
 }
 
 void TAutoGreatPower::ReadExtraAside(TStream& stream, int16_t id) {

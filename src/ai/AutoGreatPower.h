@@ -56,6 +56,12 @@ public:
 
     void WriteTo(TStream& stream) override;
     void ReadFrom(TStream& stream) override;
+    // The great power's part of the supplement, then this power's: the planning figures
+    // (three floats, as the 4 bytes of each one's bits: garrison per province, extra defence
+    // per province, sea need per mission), which the missions made before the next turn's
+    // ratings are sized by. A figure that is not a finite number refuses the load.
+    void WriteSupplement(TStream& stream) override;
+    void ReadSupplement(TStream& stream) override;
 
     // --- missions ------------------------------------------------------------------------------
     // A mission of the kind when the target still interests the power (see AutoGreatPower.cpp);
@@ -184,9 +190,9 @@ public:
     // The three force estimates from the turn's military ratings (MilitaryRating.h).
     void AssessMilitaryStanding() override;
 
-    // The planning figures, recomputed each turn from the military ratings (not saved):
-    // the garrison strength each province gets, the extra defence of a vulnerable one, and
-    // the strength each sea-control mission should have.
+    // The planning figures, recomputed each turn from the military ratings (kept in the
+    // saved game's supplement): the garrison strength each province gets, the extra defence
+    // of a vulnerable one, and the strength each sea-control mission should have.
     float fGarrisonPerProvince = 0.0f;
     float fExtraDefensePerProvince = 0.0f;
     float fSeaNeedPerMission = 0.0f;

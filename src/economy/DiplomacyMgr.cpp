@@ -275,6 +275,34 @@ void TDiplomacyMgr::ReadFrom(TStream& stream) {
     fTradePartner = r.partner;
 }
 
+void TDiplomacyMgr::WriteSupplement(TStream& stream) {
+    WriteSupplementPart(stream, [this](TStream& part) {
+        part.WriteLong(fPendingWars.GetCount());
+        for (int32_t i = 1; i <= fPendingWars.GetCount(); ++i) {
+            const auto* war = static_cast<const PendingWar*>(fPendingWars.At(i));
+            part.WriteShort(war->aggressor);
+            part.WriteShort(war->victim);
+        }
+    });
+}
+
+void TDiplomacyMgr::ReadSupplement(TStream& stream) {
+    ReadSupplementPart(stream, [this](TStream& part) {
+        const int32_t count = part.ReadLong();
+        CheckRecord(count >= 0 && count <= kMaxPtrListCount);
+        std::vector<PendingWar> wars;
+        for (int32_t i = 0; i < count; ++i) {
+            PendingWar war{};
+            war.aggressor = part.ReadShort();
+            war.victim = part.ReadShort();
+            CheckRecord(IsCountryId(war.aggressor) && IsCountryId(war.victim) && war.aggressor != war.victim);
+            wars.push_back(war);
+        }
+        fPendingWars.DeleteAll();
+        for (const PendingWar& war : wars) fPendingWars.AppendCopy(&war);
+    });
+}
+
 // --- the turn -----------------------------------------------------------------------------------
 
 void TDiplomacyMgr::ResolveTurn() {

@@ -30,6 +30,7 @@
 #include "economy/ScoreList.h"
 #include "services/Countries.h"
 #include "services/Services.h"
+#include "services/SupplementedRecord.h"
 #include "framework/Command.h"
 #include "framework/Ids.h"
 #include "framework/Lists.h"
@@ -138,7 +139,7 @@ public:
     int16_t RelationAt(int32_t i) const { return ScoreAt(i); }
 };
 
-class TDiplomacyMgr : public TObject, public IDiplomacyMgr {
+class TDiplomacyMgr : public TObject, public IDiplomacyMgr, public ISupplementedRecord {
     KV_DECLARE_CLASS(TDiplomacyMgr)
 
 public:
@@ -157,6 +158,13 @@ public:
 
     void WriteTo(TStream& stream) override;
     void ReadFrom(TStream& stream) override;
+    // What the record has no room for, in the saved game's supplement: one part, the
+    // declarations of war still to be carried out (a computer power declares its wars in
+    // the military phase; the next diplomacy phase carries them out): a 4-byte count, then
+    // each as aggressor and victim (2 x 2 bytes), newest first. A country id out of range
+    // refuses the load.
+    void WriteSupplement(TStream& stream) override;
+    void ReadSupplement(TStream& stream) override;
 
     // --- IDiplomacyMgr ----------------------------------------------------------------------
     void ResolveTurn() override;

@@ -438,6 +438,33 @@ void TGreatPower::WriteTo(TStream& stream) {
     stream.WriteLong(fLedgerIncome);
 }
 
+void TGreatPower::WriteSupplement(TStream& stream) {
+    WriteSupplementPart(stream, [this](TStream& part) {
+        part.WriteLong(fHistory.GetCount());
+        for (int32_t i = 1; i <= fHistory.GetCount(); ++i) {
+            THistoryEvent event;
+            std::memcpy(&event, fHistory.At(i), sizeof event);
+            for (const int16_t value : {event.turn, event.kind, event.value1, event.value2}) part.WriteShort(value);
+        }
+    });
+}
+
+void TGreatPower::ReadSupplement(TStream& stream) {
+    ReadSupplementPart(stream, [this](TStream& part) {
+        const int32_t count = part.ReadLong();
+        CheckRecord(count >= 0 && count <= kMaxPtrListCount);
+        TRecordList history;
+        history.SetRecordSize(sizeof(THistoryEvent));
+        for (int32_t i = 0; i < count; ++i) {
+            THistoryEvent event;
+            for (int16_t* value : {&event.turn, &event.kind, &event.value1, &event.value2}) *value = part.ReadShort();
+            CheckRecord(event.turn >= 0 && event.kind >= kHistoryWarships && event.kind <= kHistoryLandUnits);
+            history.AppendCopy(&event);
+        }
+        SwapRecords(fHistory, history);
+    });
+}
+
 uint8_t TGreatPower::MinisterBits() const {
     uint8_t bits = 0;
     for (size_t kind = 0; kind < fAdvisers.size(); ++kind) {

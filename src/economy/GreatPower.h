@@ -22,6 +22,7 @@
 #include "economy/RecordIo.h"
 #include "economy/Tables.h"
 #include "services/Services.h"
+#include "services/SupplementedRecord.h"
 
 class TCity;
 class TTurnStartEvent;
@@ -169,7 +170,7 @@ enum THistoryKind : int16_t {
     kHistoryLandUnits = 3,
 };
 
-class TGreatPower : public TCountry, public IGreatPower {
+class TGreatPower : public TCountry, public IGreatPower, public ISupplementedRecord {
     KV_DECLARE_CLASS(TGreatPower)
 
 public:
@@ -187,6 +188,11 @@ public:
     // power keeps what it had.
     void WriteTo(TStream& stream) override;
     void ReadFrom(TStream& stream) override;
+    // What the record has no room for, in the saved game's supplement: one part, the
+    // history (a 4-byte count, then each event newest first: turn, kind and the two values,
+    // 4 x 2 bytes). Events of a kind the city does not record refuse the load.
+    void WriteSupplement(TStream& stream) override;
+    void ReadSupplement(TStream& stream) override;
     // The network turn state: overlord, cash, capital and centre tiles, then the civilian
     // units (a 16-bit count and each unit's record).
     void WriteTurnState(TStream& stream) override;
@@ -820,7 +826,7 @@ protected:
     int8_t fDebtTurns = 0;
     int32_t fMilitaryTransport = 0;
     int32_t fTurnDone = 1;
-    TRecordList fHistory;       // THistoryEvent records, newest first; not saved
+    TRecordList fHistory;       // THistoryEvent records, newest first; in the supplement
     TList fTurnStartEvents;  // owned
     int32_t fFinishedGoodsSold = 0;
     int32_t fLedgerIncome = 0;

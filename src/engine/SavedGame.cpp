@@ -12,6 +12,7 @@
 #include "services/GameObjects.h"
 #include "engine/GameSet.h"
 #include "engine/NorlaApplication.h"
+#include "engine/SavedGameSupplement.h"
 #include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "services/StringSource.h"
@@ -52,21 +53,12 @@ void ShowLoadMessage(int16_t entry) {
     }
 }
 
-// The records in file order, the application's first. Absent objects contribute nothing.
+// The records in file order, after the application's: the record slots in order. Absent
+// objects contribute nothing.
 template <typename Visit> void ForEachRecord(Visit&& visit) {
-    using K = GameManagerKind;
-    visit(static_cast<TObject*>(gSimMgr));
-    for (K kind : {K::kAnimator, K::kTrade, K::kDiplomacy, K::kTech, K::kMap, K::kOcean, K::kNavy,
-                   K::kArmy}) {
-        visit(GameManager(kind));
+    for (int32_t slot = 0; slot < kRecordSlots; ++slot) {
+        visit(RecordInSlot(slot));
     }
-    for (int id = 0; id < kCountryCount; ++id) {
-        visit(CountryObject(id));
-    }
-    visit(GameManager(K::kView));
-    visit(ProgramManager(ProgramManagerKind::kMacView));
-    visit(GameManager(K::kNews));
-    visit(GameManager(K::kHelp));
 }
 
 void WriteApplicationRecord(TStream& stream) {
@@ -154,7 +146,13 @@ void WriteNetworkKeysBlock(TStream& stream) {
 }
 
 std::optional<IMultiplayerMgr::SlotKeys> ReadNetworkKeysBlock(TStream& stream, bool networkGame) {
-    if (!networkGame || stream.AtEnd() || stream.ReadLong() != kNetworkKeysTag) {
+    if (!networkGame || stream.AtEnd()) {
+        return std::nullopt;
+    }
+    // What follows may be the supplement in place of the keys: it is left to its reader.
+    const int32_t start = stream.GetPosition();
+    if (stream.ReadLong() != kNetworkKeysTag) {
+        stream.SetPosition(start);
         return std::nullopt;
     }
     IMultiplayerMgr::SlotKeys keys{};
@@ -187,6 +185,7 @@ bool ReadRecordsAside(TStream& stream, std::optional<IMultiplayerMgr::SlotKeys>&
     InstallGame(std::move(loading));
 
     bool read = false;
+    std::optional<SupplementRandom> random;
     try {
         ReadApplicationRecord(stream);
         // The simulation manager's record creates the managers and countries that the
@@ -202,6 +201,7 @@ bool ReadRecordsAside(TStream& stream, std::optional<IMultiplayerMgr::SlotKeys>&
         if (TTradeMgr* market = TradeMgr()) {
             market->RebuildExportFigures();
         }
+        random = ReadSupplement(stream);
         read = true;
     } catch (const TFailure&) {
     } catch (const std::exception&) {
@@ -221,6 +221,7 @@ bool ReadRecordsAside(TStream& stream, std::optional<IMultiplayerMgr::SlotKeys>&
         return false;
     }
     FreeGame(std::move(running));
+    if (random) TakeSupplementRandom(*random);
     gSimMgr->ReleasePosts(); // resume on the map
     return true;
 }
@@ -264,7 +265,9 @@ void WriteSavedGame(TStream& stream) {
             object->WriteTo(stream);
         }
     });
+    // A network game's player keys, then the supplement (SavedGameSupplement.h).
     WriteNetworkKeysBlock(stream);
+    WriteSupplement(stream);
 }
 
 void TNorlaFileBasedDocument::WriteToFile(TArchiveHolder* holder, int32_t /*reserved*/) {

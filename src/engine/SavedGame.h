@@ -15,7 +15,10 @@
 //   6560  ...   the records: the application, the simulation manager, the animator, the
 //               trade, diplomacy and technology managers, the map, the ocean, the navy and
 //               army managers, each existing country 0..22, the view manager, the
-//               sprite-strip manager, the newspaper and the help manager.
+//               sprite-strip manager, the newspaper and the help manager;
+//         then the supplement: what a loaded game needs to play on exactly as the game
+//               that was saved and the records have no room for (SavedGameSupplement.h),
+//               absent from the files of older programs.
 // A record has no length or tag: each reader takes exactly what its writer wrote.
 //
 // Loading refuses a file that is not a saved game of this kind (message 7 of list 10039),

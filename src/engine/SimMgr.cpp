@@ -460,6 +460,12 @@ void TSimMgr::DoStartMap() {
 
 void TSimMgr::DoMap() {
     fPhase = kPhWaitingToEndTurn;
+    if (fResumed) {
+        fPhaseRunning = fResumed->running;
+        fPrevPhase = fResumed->prev;
+        fPrevPhaseRunning = fResumed->prevRunning;
+        fResumed.reset();
+    }
     ShowScreen(kScreenMap);
     if (plat::IsKeyDown(plat::kVkControl)) {
         gAutoTurnCount = 0;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -309,6 +310,16 @@ private:
 
     // Rebuilds the game's objects after the record was read.
     void Restore();
+
+    // The phase bookkeeping of a game read from its record, which the step that resumes it
+    // on the map gives back (the step itself runs phase 4): the machine then stands as it
+    // stood on the map when the game was saved, so that saving it again writes the same.
+    struct ResumedPhases {
+        int32_t running;      // the phase whose step last ran on the map
+        int32_t prev;
+        int32_t prevRunning;
+    };
+    std::optional<ResumedPhases> fResumed;
     // The name a power run by a person takes: the one entered for a new game in single
     // play, the one its player chose in a network game.
     std::string ChosenName(int16_t power) const;

@@ -623,7 +623,15 @@ void TSimMgr::ReadFrom(TStream& stream) {
         ClampPreferences(read.fPrefs);
     }
     static_cast<TSimMgrState&>(*this) = read;
+    // A game saved on its map waits for the end of the turn; one saved from a screen opened
+    // from the map (the save screen) stood on the map in the phase remembered before it.
+    fResumed = ResumedPhases{read.fPhase == kPhWaitingToEndTurn ? read.fPhaseRunning : read.fPrevPhaseRunning,
+                             read.fPrevPhase, read.fPrevPhaseRunning};
     Restore();
+    // The rebuilding counts the countries that take part; the record's counts stand, since
+    // a great power that came under another no longer counts as one.
+    fNumPowers = read.fNumPowers;
+    fNumMinors = read.fNumMinors;
 }
 
 void TSimMgr::Restore() {

@@ -7,6 +7,7 @@
 
 #include "services/GameObjects.h"
 #include "services/Services.h"
+#include "services/SupplementedRecord.h"
 #include "framework/Object.h"
 #include "map/HexGeometry.h"
 #include "map/MapRecords.h"
@@ -23,7 +24,7 @@ class TUnit;
 class TMapMgr;
 extern TMapMgr* gMapMgr;
 
-class TMapMgr : public TObject, public IMapMgr, public IManagerSlot {
+class TMapMgr : public TObject, public IMapMgr, public IManagerSlot, public ISupplementedRecord {
     KV_DECLARE_CLASS(TMapMgr)
 
 public:
@@ -69,6 +70,16 @@ public:
     // record was read and found good.
     void ReadFrom(TStream& stream) override;
     void Free() override;
+    // What the record has no room for, in the saved game's supplement (MapUnits.cpp): the
+    // order of the units in each location's list, which decides who fights first in a
+    // province and whose bid for a tile comes first. One part: the provinces whose lists
+    // hold two units or more (a 4-byte count; each province and its count, 2 + 2 bytes,
+    // then each unit as its owner and its 1-based place in the owner's army, 2 + 2 bytes),
+    // then the tiles whose civilians are two or more (the same, with the place in the
+    // owner's civilians). A list that does not name every unit of its location once, and
+    // nothing else, refuses the load.
+    void WriteSupplement(TStream& stream) override;
+    void ReadSupplement(TStream& stream) override;
 
     // Allocates the tiles and provinces when needed and gives every record its reset
     // values.

@@ -1,8 +1,13 @@
-// The map manager's questions about the civilians on the tiles.
+// The map manager's questions about the civilians on the tiles, and the order of the
+// units in each location's list that the saved game's supplement keeps.
 
 #include <utility>
 #include <vector>
 
+#include "economy/Country.h"
+#include "economy/GreatPower.h"
+#include "economy/RecordIo.h"
+#include "framework/Lists.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
@@ -81,4 +86,91 @@ void TMapMgr::ComputeCivilianPresence() {
             }
         }
     }
+}
+
+// --- the order of the units in their locations' lists -------------------------------------
+
+namespace {
+
+// The list of the owner's units of this kind: the army for land units, the civilians.
+const TList* OwnerList(const TMilitaryUnit*, int16_t owner) {
+    const TCountry* country = Country(owner);
+    return country != nullptr ? &country->Army() : nullptr;
+}
+const TList* OwnerList(const TCivUnit*, int16_t owner) {
+    const TGreatPower* power = GreatPowerCountry(owner);
+    return power != nullptr ? &power->Civilians() : nullptr;
+}
+
+// 1-based; 0 when the unit is not in the list.
+int32_t PlaceIn(const TList& list, const TUnit* unit) {
+    for (int32_t i = 1; i <= list.GetCount(); ++i) {
+        if (list.At(i) == unit) return i;
+    }
+    return 0;
+}
+
+// The locations whose lists hold two units or more, each with its units.
+template <class U, class Head> void WriteLists(TStream& stream, int32_t locations, Head&& head) {
+    std::vector<std::pair<int16_t, std::vector<const U*>>> lists;
+    for (int32_t location = 0; location < locations; ++location) {
+        std::vector<const U*> units;
+        for (const U* unit = head(location); unit != nullptr; unit = static_cast<const U*>(unit->fNextUnit)) {
+            units.push_back(unit);
+        }
+        if (units.size() >= 2) lists.emplace_back(static_cast<int16_t>(location), std::move(units));
+    }
+    stream.WriteLong(static_cast<int32_t>(lists.size()));
+    for (const auto& [location, units] : lists) {
+        stream.WriteShort(location);
+        stream.WriteShort(static_cast<int16_t>(units.size()));
+        for (const U* unit : units) {
+            const TList* list = OwnerList(unit, unit->Owner());
+            stream.WriteShort(unit->Owner());
+            stream.WriteShort(static_cast<int16_t>(list != nullptr ? PlaceIn(*list, unit) : 0));
+        }
+    }
+}
+
+template <class U> std::vector<std::pair<int16_t, std::vector<U*>>> ReadLists(TStream& stream, int32_t locations) {
+    const int32_t count = stream.ReadLong();
+    CheckRecord(count >= 0 && count <= locations);
+    std::vector<std::pair<int16_t, std::vector<U*>>> lists;
+    for (int32_t n = 0; n < count; ++n) {
+        const int16_t location = stream.ReadShort();
+        const int16_t size = stream.ReadShort();
+        CheckRecord(location >= 0 && location < locations && size >= 0);
+        std::vector<U*> units;
+        for (int16_t i = 0; i < size; ++i) {
+            const int16_t owner = stream.ReadShort();
+            const int16_t place = stream.ReadShort();
+            const TList* list = OwnerList(static_cast<const U*>(nullptr), owner);
+            CheckRecord(list != nullptr && place >= 1 && place <= list->GetCount());
+            auto* unit = dynamic_cast<U*>(static_cast<TObject*>(list->At(place)));
+            CheckRecord(unit != nullptr && unit->Location() == location);
+            units.push_back(unit);
+        }
+        lists.emplace_back(location, std::move(units));
+    }
+    return lists;
+}
+
+} // namespace
+
+void TMapMgr::WriteSupplement(TStream& stream) {
+    WriteSupplementPart(stream, [this](TStream& part) {
+        WriteLists<TMilitaryUnit>(part, static_cast<int32_t>(fProvinces.size()),
+                                  [this](int32_t p) { return fProvinces[static_cast<size_t>(p)].fUnits; });
+        WriteLists<TCivUnit>(part, static_cast<int32_t>(fTiles.size()),
+                             [this](int32_t t) { return fTiles[static_cast<size_t>(t)].fCivilians; });
+    });
+}
+
+void TMapMgr::ReadSupplement(TStream& stream) {
+    ReadSupplementPart(stream, [this](TStream& part) {
+        const auto provinces = ReadLists<TMilitaryUnit>(part, static_cast<int32_t>(fProvinces.size()));
+        const auto tiles = ReadLists<TCivUnit>(part, static_cast<int32_t>(fTiles.size()));
+        for (const auto& [province, units] : provinces) CheckRecord(RelinkProvinceUnits(province, units));
+        for (const auto& [tile, units] : tiles) CheckRecord(RelinkTileCivilians(tile, units));
+    });
 }

@@ -59,7 +59,32 @@ template <class U> void UnlinkUnit(U& unit, U** head) {
     unit.fNextUnit = nullptr;
 }
 
+// Links `units` as the list headed by `*head` when they are exactly the units in it.
+template <class U> bool RelinkUnits(U** head, const std::vector<U*>& units) {
+    if (head == nullptr) return false;
+    std::vector<U*> linked;
+    for (U* unit = *head; unit != nullptr && linked.size() <= units.size(); unit = static_cast<U*>(unit->fNextUnit)) {
+        linked.push_back(unit);
+    }
+    std::vector<U*> wanted = units;
+    std::sort(linked.begin(), linked.end());
+    std::sort(wanted.begin(), wanted.end());
+    if (linked != wanted || std::adjacent_find(wanted.begin(), wanted.end()) != wanted.end()) return false;
+    *head = units.empty() ? nullptr : units.front();
+    for (size_t i = 0; i < units.size(); ++i) {
+        units[i]->fPrevUnit = i > 0 ? units[i - 1] : nullptr;
+        units[i]->fNextUnit = i + 1 < units.size() ? units[i + 1] : nullptr;
+    }
+    return true;
+}
+
 } // namespace
+
+bool RelinkProvinceUnits(int16_t province, const std::vector<TMilitaryUnit*>& units) {
+    return RelinkUnits(ProvinceHead(province), units);
+}
+
+bool RelinkTileCivilians(int16_t tile, const std::vector<TCivUnit*>& units) { return RelinkUnits(TileHead(tile), units); }
 
 // ---------------------------------------------------------------------------------------
 // TUnit

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/Object.h"
 
@@ -285,6 +286,13 @@ protected:
     int16_t fGeneration = 0;
     int16_t fExperience = 0;
 };
+
+// Links `units` as the list of their location, in that order: the order in which a game
+// had linked them, which a saved game puts back (placing units one by one links them by
+// class, and within a class the last placed first). False, and nothing changed, unless
+// `units` holds every unit of the location's list once and nothing else.
+bool RelinkProvinceUnits(int16_t province, const std::vector<TMilitaryUnit*>& units);
+bool RelinkTileCivilians(int16_t tile, const std::vector<TCivUnit*>& units);
 
 // The arms (amount 1 of the cost row when its input 1 is arms, else 0) of raising a unit of
 // `type`, and of a unit.

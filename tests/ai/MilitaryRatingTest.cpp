@@ -209,9 +209,11 @@ TEST_F(MilitaryRatingGame, TheRatingsBelongToTheGameTheyWereMadeIn) {
     ASSERT_GT(made.defWholeArmy[kPower], 0.0f);
     EXPECT_EQ(power->fGarrisonPerProvince, EstimateMilitaryStanding(*power, made).garrisonPerProvince);
     EXPECT_GT(power->fGarrisonPerProvince, 0.0f);
+    const float garrison = power->fGarrisonPerProvince;
 
     // The same game loaded is another game: nothing is rated in it until it rates itself,
-    // and then it finds the same figures.
+    // and then it finds the same figures. The power's planning figures come back with the
+    // saved game.
     ASSERT_TRUE(h.LoadBytes(h.SaveBytes("slot0.kvn")));
     const MilitaryRatings loaded = CurrentMilitaryRatings();
     EXPECT_EQ(loaded.defWholeArmy, All(0.0f));
@@ -219,7 +221,7 @@ TEST_F(MilitaryRatingGame, TheRatingsBelongToTheGameTheyWereMadeIn) {
     power = nullptr; // replaced with its game
     const auto* restored = dynamic_cast<const TAutoGreatPower*>(GreatPowerCountry(kPower));
     ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(restored->fGarrisonPerProvince, 0.0f);
+    EXPECT_EQ(restored->fGarrisonPerProvince, garrison);
     const MilitaryRatings again = Rate();
     EXPECT_EQ(again.defWholeArmy, made.defWholeArmy);
     EXPECT_EQ(again.defMobileArmy, made.defMobileArmy);

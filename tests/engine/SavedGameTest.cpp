@@ -13,10 +13,14 @@
 #include "EngineTestSupport.h"
 #include "services/GameObjects.h"
 #include "engine/NorlaApplication.h"
+#include "engine/SavedGameSupplement.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
+#include "framework/Random.h"
+#include "port/plat/ByteBuffer.h"
 #include "port/plat/File.h"
+#include "services/Names.h"
 
 namespace {
 
@@ -253,6 +257,105 @@ TEST_F(SavedGameFile, BadFilesAreRefusedWithTheirMessagesAndTheRunningGameGoesOn
     EXPECT_EQ(h.Step(), 1);
     const CallLog played = s.TakeLog();
     EXPECT_NE(std::find(played.begin(), played.end(), "DoCivilians 0"), played.end());
+}
+
+// The supplement the running game writes after its records.
+Bytes RunningSupplement() {
+    plat::ByteBuffer block;
+    THandleStream stream;
+    stream.SetHandle(&block, 256);
+    WriteSupplement(stream);
+    return Bytes(block.bytes().begin(), block.bytes().begin() + stream.GetPosition());
+}
+
+// Supplement offsets: its tag, version and section count, then the generators' section
+// (tag, length, the game's and the names' states), then the map's record section (tag,
+// length, slot, ...).
+constexpr size_t kSupplementCount = 8;
+constexpr size_t kRandomLength = 16;
+constexpr size_t kRandomGame = 20;
+constexpr size_t kRecordSection = 28;
+constexpr size_t kRecordSlot = 36;
+
+TEST_F(SavedGameFile, TheSupplementCarriesTheGeneratorsAndIsOptionalAndMayGrow) {
+    BuildGame();
+    GameRandomGenerator().Seed(0x12345678u);
+    gNameRandomSeed = 0x0BADCAFEu;
+    const Bytes good = Save("slot0.kvn");
+    const Bytes supplement = RunningSupplement();
+    ASSERT_GT(good.size(), supplement.size());
+    const size_t start = good.size() - supplement.size();
+    ASSERT_EQ(Bytes(good.begin() + static_cast<long>(start), good.end()), supplement);
+    EXPECT_EQ(Field(good, start, 4), "LPUS");
+    EXPECT_EQ(LittleLong(good, start + 4), kSupplementVersion);
+    EXPECT_EQ(LittleLong(good, start + kSupplementCount), 2); // the generators and the map
+    EXPECT_EQ(Field(good, start + 12, 4), "DNAR");
+    EXPECT_EQ(LittleLong(good, start + kRandomLength), 8);
+    EXPECT_EQ(static_cast<uint32_t>(LittleLong(good, start + kRandomGame)), 0x12345678u);
+    EXPECT_EQ(static_cast<uint32_t>(LittleLong(good, start + kRandomGame + 4)), 0x0BADCAFEu);
+    EXPECT_EQ(Field(good, start + kRecordSection, 4), "DRCR");
+    EXPECT_EQ(LittleLong(good, start + kRecordSlot), 5); // the map's slot
+
+    // A load takes the generators' states; a game saved before there was a supplement leaves
+    // them as they were.
+    const auto scramble = [] {
+        GameRandomGenerator().Seed(7);
+        gNameRandomSeed = 9;
+    };
+    scramble();
+    ASSERT_TRUE(Load(good));
+    EXPECT_EQ(GameRandomGenerator().State(), 0x12345678u);
+    EXPECT_EQ(gNameRandomSeed, 0x0BADCAFEu);
+    EXPECT_EQ(Save("slot1.kvn"), good);
+    h.headless.drain();
+    scramble();
+    ASSERT_TRUE(Load(Bytes(good.begin(), good.begin() + static_cast<long>(start))));
+    EXPECT_EQ(GameRandomGenerator().State(), 7u);
+    EXPECT_EQ(gNameRandomSeed, 9u);
+    EXPECT_EQ(Sim().fYear, 7);
+    h.headless.drain();
+
+    // A later program's supplement: a field more in the generators' section, and a section
+    // of a kind this program does not know. What it knows is taken, the rest passed over.
+    Bytes later = good;
+    PutLittleLong(later, start + kSupplementCount, 3);
+    PutLittleLong(later, start + kRandomLength, 12);
+    later.insert(later.begin() + static_cast<long>(start + kRecordSection), {1, 2, 3, 4});
+    later.insert(later.end(), {'W', 'E', 'N', '!', 4, 0, 0, 0, 5, 6, 7, 8});
+    scramble();
+    ASSERT_TRUE(Load(later));
+    EXPECT_EQ(GameRandomGenerator().State(), 0x12345678u);
+    EXPECT_EQ(gNameRandomSeed, 0x0BADCAFEu);
+    h.headless.drain();
+    s.TakeLog();
+
+    // A supplement that does not fit is refused, and the running game keeps its generators.
+    const auto with = [&good, start](size_t at, int32_t value) {
+        Bytes b = good;
+        PutLittleLong(b, start + at, value);
+        return b;
+    };
+    const std::pair<const char*, Bytes> refusals[] = {
+        {"another tag", with(0, 0x4C505553)},
+        {"no version", with(4, 0)},
+        {"too many sections", with(kSupplementCount, 5000)},
+        {"more sections than it holds", with(kSupplementCount, 3)},
+        {"a section longer than the file", with(kRandomLength, 1 << 20)},
+        {"a section of negative length", with(kRandomLength, -4)},
+        {"a slot past the last", with(kRecordSlot, kRecordSlots)},
+        {"a slot before the first", with(kRecordSlot, -1)},
+        {"cut in a section", Bytes(good.begin(), good.end() - 3)},
+        {"cut after the tag", Bytes(good.begin(), good.begin() + static_cast<long>(start + 4))},
+    };
+    for (const auto& [what, file] : refusals) {
+        scramble();
+        EXPECT_FALSE(Load(file)) << what;
+        const CallLog log = s.TakeLog();
+        EXPECT_NE(std::find(log.begin(), log.end(), "ShowMessage \"Not a saved game of this kind.\""), log.end()) << what;
+        EXPECT_EQ(GameRandomGenerator().State(), 7u) << what;
+        EXPECT_EQ(gNameRandomSeed, 9u) << what;
+        EXPECT_EQ(h.headless.drain(), 0u) << what;
+    }
 }
 
 TEST_F(SavedGameFile, VersionsThirtyFiveToFortyFiveLoad) {

@@ -557,7 +557,7 @@ TEST_F(SimGame, ReadingTheRecordRebuildsTheGameAndResumesOnTheMap) {
     Sim().fYear = 8;
     Sim().fPhase = kPhDealBook;
     Sim().fDifficulty = 2;
-    Sim().fNumPowers = 3;       // recounted from the countries alive
+    Sim().fNumPowers = 3;       // as the game counted them: a colony no longer counts
     Sim().fCountryAlive[5] = 0; // removed: it does not come back
     Sim().fPlayerType[0] = kPlayerComputer;
     Sim().fPlayerType[1] = kPlayerHuman;
@@ -575,7 +575,7 @@ TEST_F(SimGame, ReadingTheRecordRebuildsTheGameAndResumesOnTheMap) {
     EXPECT_EQ(log.back(), "RecordMiscEvent 999 2 1");
     EXPECT_EQ(CountryObject(5), nullptr);
     EXPECT_NE(CountryObject(6), nullptr);
-    EXPECT_EQ(Sim().fNumPowers, 6);
+    EXPECT_EQ(Sim().fNumPowers, 3);
     EXPECT_EQ(Sim().fYear, 8);
     EXPECT_EQ(Sim().fDifficulty, 2);
     EXPECT_EQ(Sim().fPrefs[kPrefBriefings], 1);

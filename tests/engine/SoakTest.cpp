@@ -4,8 +4,10 @@
 // from seed s (with KV_SOAK_SEEDS=1, one game is replayed). Every seed is played whatever
 // the others did, and each game that broke is named on a line of its own. One seed gives
 // the same saved game at turns 10, 20 and the last in two runs, in a fresh process and
-// after a save at turn 20 and a load (the random generator carried over). A fault planted
-// of each kind is found by the checks.
+// after a save at turn 20 and a load into a fresh game object. Every few turns a soak game
+// is saved and loaded in its own place, and must save again to the same bytes
+// (KV_SOAK_ROUND_TRIP=n: every n turns, 0 never). A fault planted of each kind is found by
+// the checks.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "../support/HeadlessGame.h"
+#include "../support/HeadlessReplay.h"
 #include "../support/HeadlessSoak.h"
 #include "ai/AutoGreatPower.h"
 #include "ai/ArmyMission.h"
@@ -35,7 +38,6 @@
 #include "economy/Tables.h"
 #include "services/GameObjects.h"
 #include "engine/SimMgr.h"
-#include "framework/Random.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
@@ -52,6 +54,8 @@ namespace {
 // for others.
 constexpr uint32_t kFirstSeed = 101;
 constexpr int kDefaultSeeds = 2;
+// The turns between a soak game's save-load round trips.
+constexpr int kRoundTripTurns = 5;
 
 // "seed 7 (Avalon)", as the game's checks name a game.
 std::string Describe(const HeadlessWorld& world) {
@@ -63,7 +67,7 @@ std::string Describe(const HeadlessWorld& world) {
 // turn and phase).
 std::string Soak(const HeadlessWorld& world) {
     HeadlessGame game(world);
-    const std::string problem = PlaySoakGame(game);
+    const std::string problem = PlaySoakGame(game, SoakRoundTripTurns(kRoundTripTurns));
     if (problem.empty() || !game.Broken().empty()) return problem;
     return Describe(world) + ": " + problem;
 }
@@ -260,22 +264,27 @@ TEST(SoakDeterminism, AFreshProcessGivesTheSameGame) {
         << "this process: " << Text(here) << "\nthe fresh one:\n" << output;
 }
 
-// The game's random generator is program-wide and not part of a saved game (a game
-// loaded in another process draws other numbers): the load here carries it over, so the
-// rest of what decides the game must come back from the file alone.
+// The saved game carries the game's random generator: a game saved at turn 20 and loaded
+// into a fresh game object, with the program's generators left elsewhere (as a fresh
+// process has them), saves again to the same bytes and ends as the unbroken game.
 TEST(SoakDeterminism, AGameSavedAtTurnTwentyAndLoadedEndsAsTheUnbrokenOne) {
     const std::vector<uint64_t> unbroken = HashesOfOneGame();
     ASSERT_EQ(unbroken.size(), 3U);
+    std::vector<uint8_t> saved;
+    {
+        HeadlessGame game(kHashedWorld);
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.PlayToEnd(10));
+        EXPECT_EQ(game.SaveHash("turn.kvn"), unbroken[0]);
+        ASSERT_TRUE(game.PlayToEnd(20));
+        saved = game.Save("turn.kvn");
+    }
     HeadlessGame game(kHashedWorld);
-    ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.PlayToEnd(10));
-    EXPECT_EQ(game.SaveHash("turn.kvn"), unbroken[0]);
-    ASSERT_TRUE(game.PlayToEnd(20));
-    const std::vector<uint8_t> saved = game.Save("turn.kvn");
-    const uint32_t generator = GameRandomGenerator().State();
-    ASSERT_TRUE(game.Load(saved));
-    GameRandomGenerator().Seed(generator);
+    ScrambleProgramRandom();
+    ASSERT_TRUE(game.StartFromSave(saved));
     ASSERT_EQ(game.Turn(), 20);
+    EXPECT_EQ(game.Save("again.kvn"), saved);
+    EXPECT_EQ(game.SaveHash("turn.kvn"), unbroken[1]);
     ASSERT_TRUE(game.PlayToEnd()) << "stopped in phase " << game.lastStuck;
     ASSERT_TRUE(game.Ended());
     EXPECT_EQ(game.SaveHash("end.kvn"), unbroken[2]);

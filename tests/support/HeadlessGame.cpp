@@ -193,6 +193,23 @@ bool HeadlessGame::Start() {
     return BeginChronicle(reached);
 }
 
+bool HeadlessGame::StartFromSave(const std::vector<uint8_t>& bytes) {
+    TSimMgr& sim = h.Sim();
+    sim.Reset();
+    sim.fPrefs[kPrefTacticalLandBattles] = 0;
+    sim.fPrefs[kPrefTacticalNavalBattles] = 0;
+    gAILogEnabled = false;
+    return BeginChronicle(LoadAndResume(bytes));
+}
+
+bool HeadlessGame::LoadAndResume(const std::vector<uint8_t>& bytes) {
+    if (!h.LoadBytes(bytes)) return false;
+    if (fWatchLedger) fLedger = TakeLedger();
+    gAutoTurnCount = kAutomatedTurns;
+    // The load posted the step that resumes the game on its map.
+    return RunToMap(Turn());
+}
+
 bool HeadlessGame::BeginChronicle(bool reached) {
     if (reached && fKeepChronicle) fChronicle.Begin(fSeed, fFixedMap, fWorldName);
     return reached;

@@ -80,9 +80,20 @@ public:
     // the first turn, where a player would end the turn (or save the game). False when
     // the engine stopped on the way.
     bool Start();
+    // A game loaded from a saved game's bytes in place of a new one, with the settings Start
+    // gives a game (automatic battles, automated turns), played until its map waits for the
+    // end of the turn, as a player who loaded it would find it. The chronicle is kept from
+    // there. False when the load was refused or the engine stopped on the way.
+    bool StartFromSave(const std::vector<uint8_t>& bytes);
+    // Loads the saved game's bytes in place of the running game and plays until its map
+    // waits for the end of the turn. False when the load was refused or the engine stopped.
+    bool LoadAndResume(const std::vector<uint8_t>& bytes);
     // Ends the turn and plays to the next turn's map. False when it did not get there (the
     // game ended or the engine stopped). A game just loaded resumes from its map.
     bool PlayTurn();
+    // Handles one item of the loop (a phase step, or another item posted), with the checks
+    // as PlayTurn makes them; false when nothing waited.
+    bool PlayStep() { return PumpChecked() != 0; }
     int16_t Turn() const;
     // The game has ended (the turn limit, an election or a game over).
     bool Ended() const;

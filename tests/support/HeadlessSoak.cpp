@@ -6,6 +6,7 @@
 
 #include "HeadlessChronicle.h"
 #include "HeadlessGame.h"
+#include "HeadlessReplay.h"
 #include "services/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 
@@ -35,10 +36,27 @@ uint32_t SoakFirstSeed(uint32_t normal) {
     return end != asked && *end == '\0' && seed <= UINT32_MAX ? static_cast<uint32_t>(seed) : normal;
 }
 
-std::string PlaySoakGame(HeadlessGame& game) {
+int SoakRoundTripTurns(int normal) {
+    const char* asked = std::getenv("KV_SOAK_ROUND_TRIP");
+    if (asked == nullptr) return normal;
+    char* end = nullptr;
+    const long turns = std::strtol(asked, &end, 10);
+    return end != asked && *end == '\0' && turns >= 0 && turns <= kLastTurn ? static_cast<int>(turns) : normal;
+}
+
+std::string PlaySoakGame(HeadlessGame& game, int roundTripTurns) {
     game.CheckEveryPhase(true);
     if (!game.Start()) return "stopped in phase " + std::to_string(game.lastStuck) + " before the first turn " + game.Broken();
-    if (!game.PlayToEnd()) return game.Broken() + " (stopped in phase " + std::to_string(game.lastStuck) + ")";
+    while (!game.Ended()) {
+        if (roundTripTurns > 0 && game.Turn() % roundTripTurns == 0) {
+            const std::string problem = SaveLoadRoundTrip(game);
+            if (!problem.empty()) return "turn " + std::to_string(game.Turn()) + ": save and load: " + problem;
+        }
+        if (!game.PlayTurn() && !game.Ended()) break;
+    }
+    if (!game.Broken().empty() || !game.Ended()) {
+        return game.Broken() + " (stopped in phase " + std::to_string(game.lastStuck) + ")";
+    }
     return SoakEnding(game);
 }
 

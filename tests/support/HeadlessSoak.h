@@ -13,11 +13,18 @@ int SoakSeedCount(int normal);
 // replayed), else `normal`.
 uint32_t SoakFirstSeed(uint32_t normal);
 
-// Starts `game` and plays it to its end with every invariant checked after every step. Empty
+// The turns between the save-load round trips of a soak game (SaveLoadRoundTrip in
+// HeadlessReplay.h): KV_SOAK_ROUND_TRIP=n asks for one every n turns (0 for none), else
+// `normal`.
+int SoakRoundTripTurns(int normal);
+
+// Starts `game` and plays it to its end with every invariant checked after every step, and
+// every `roundTripTurns` turns (when more than 0) saves it, loads the save in its place and
+// checks that it saves again to the same bytes. Empty
 // when the game ended soundly (at the turn limit, by the council, or with the person's ruler
 // out of power), else what went wrong: the first broken invariant, or where the game stopped
 // or ended.
-std::string PlaySoakGame(HeadlessGame& game);
+std::string PlaySoakGame(HeadlessGame& game, int roundTripTurns = 0);
 
 // "" when a played game ended soundly (the turn limit, a council vote, or a person's ruler
 // ousted in the city phase), else how it ended.

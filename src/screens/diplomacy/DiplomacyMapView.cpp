@@ -477,7 +477,9 @@ void TDiplomacyMapView::DrawRimmedName(const std::string& name, std::int16_t siz
                 index = rim;
             else
                 continue;
-            if (std::uint8_t* pixel = WorldPixel(world, left + x, top + y)) *pixel = index;
+            const int column = left + x - kMapLeft;
+            if (column < 0 || column >= kDiplomacyMapWidth) continue;
+            if (std::uint8_t* row = WorldRow(world, top + y)) row[column] = index;
         }
 }
 

@@ -1,0 +1,267 @@
+// Games saved and loaded into a fresh game object play on as the unbroken games did
+// (HeadlessReplay.h).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../support/HeadlessReplay.h"
+#include "../support/HeadlessSoak.h"
+#include "economy/Country.h"
+#include "engine/SavedGameSupplement.h"
+#include "map/Unit.h"
+#include "engine/SimMgr.h"
+#include "framework/Archive.h"
+#include "framework/FileStream.h"
+#include "framework/Random.h"
+#include "port/plat/File.h"
+#include "services/Names.h"
+
+namespace {
+
+// Games chosen for what their wars do, each saved a few turns before its first war event
+// and loaded into a fresh game object: every turn's saved game must then be the unbroken
+// game's to the end.
+struct WarGame {
+    HeadlessWorld world;
+    int16_t saveTurn;
+    const char* what; // what the game shows after the save
+};
+
+const WarGame kWarGames[] = {
+    {{1234, true}, 30, "a war whose land battles take a minor's provinces"},
+    {{195, false}, 34, "a war begun late in the game"},
+};
+
+class GamesWithWars : public ::testing::TestWithParam<WarGame> {};
+
+TEST_P(GamesWithWars, SavedAndLoadedIntoAFreshGamePlayOnAsTheUnbrokenGame) {
+    const WarGame& war = GetParam();
+    const UnbrokenGame unbroken = PlayUnbroken(war.world, {war.saveTurn});
+    ASSERT_EQ(unbroken.problem, "") << DescribeWorld(war.world);
+    ASSERT_TRUE(unbroken.saves.contains(war.saveTurn));
+    // The game still has what it was chosen for.
+    const GameChronicle& c = unbroken.chronicle;
+    ASSERT_FALSE(c.wars.empty()) << DescribeWorld(war.world) << " no longer has " << war.what;
+    EXPECT_EQ(ReplayFromSave(unbroken, war.saveTurn), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, GamesWithWars, ::testing::ValuesIn(kWarGames),
+                         [](const ::testing::TestParamInfo<WarGame>& info) {
+                             return std::string(info.param.world.fixedMap ? "FixedMap" : "Generated") +
+                                    std::to_string(info.param.world.seed);
+                         });
+
+// A tool, not a check: the sweep over many seeds. KV_SOAK_SEEDS=n games on each map from
+// KV_SOAK_FIRST_SEED (default 1); KV_REPLAY_MAP=fixed or generated plays one map only;
+// KV_REPLAY_TURNS lists the turns saved at (default "10 20 30"). One line per game, then
+// the totals.
+TEST(SaveReplay, DISABLED_Sweep) {
+    const int count = SoakSeedCount(10);
+    const uint32_t first = SoakFirstSeed(1);
+    const char* mapText = std::getenv("KV_REPLAY_MAP");
+    const std::string map = mapText != nullptr ? mapText : "";
+    std::vector<int16_t> turns{10, 20, 30};
+    if (const char* turnsText = std::getenv("KV_REPLAY_TURNS")) {
+        turns.clear();
+        for (char* at = const_cast<char*>(turnsText); *at != '\0';) {
+            char* end = nullptr;
+            const long turn = std::strtol(at, &end, 10);
+            if (end == at) break;
+            turns.push_back(static_cast<int16_t>(turn));
+            at = end;
+        }
+    }
+    int games = 0, withWars = 0, withLandBattles = 0, withNavalBattles = 0, broken = 0;
+    for (const bool fixedMap : {false, true}) {
+        if ((map == "fixed" && !fixedMap) || (map == "generated" && fixedMap)) continue;
+        for (int i = 0; i < count; ++i) {
+            const HeadlessWorld world{first + static_cast<uint32_t>(i), fixedMap};
+            const UnbrokenGame unbroken = PlayUnbroken(world, turns);
+            ++games;
+            const GameChronicle& c = unbroken.chronicle;
+            withWars += c.wars.empty() ? 0 : 1;
+            withLandBattles += c.landBattles > 0 ? 1 : 0;
+            withNavalBattles += c.navalBattles > 0 ? 1 : 0;
+            std::string line = DescribeWorld(world) + ": wars " + std::to_string(c.wars.size()) + ", land battles " +
+                               std::to_string(c.landBattles) + ", naval battles " + std::to_string(c.navalBattles) +
+                               ", provinces taken " + std::to_string(c.provinces.size()) + ", ended turn " +
+                               std::to_string(unbroken.endTurn);
+            bool good = unbroken.problem.empty();
+            if (!good) line += "; unbroken game: " + unbroken.problem;
+            for (const auto& [turn, bytes] : unbroken.saves) {
+                const std::string problem = ReplayFromSave(unbroken, turn);
+                if (!problem.empty()) {
+                    good = false;
+                    line += "; " + problem;
+                }
+            }
+            broken += good ? 0 : 1;
+            std::printf("%s %s\n", good ? "same" : "DIFFERS", line.c_str());
+            std::fflush(stdout);
+        }
+    }
+    std::printf("games %d, with wars %d, with land battles %d, with naval battles %d, differing %d\n", games, withWars,
+                withLandBattles, withNavalBattles, broken);
+    EXPECT_EQ(broken, 0);
+}
+
+// --- finding where a loaded game drifts -------------------------------------------------------
+
+// The running game's records (after the application's), each as its bytes in the saved game
+// (one file, so the classes the archive names once are named as in a saved game).
+std::vector<std::vector<uint8_t>> RecordsOfRunningGame(const std::string& path) {
+    std::vector<int32_t> ends;
+    {
+        plat::File file;
+        if (!file.open(path, plat::File::Mode::Write)) return {};
+        TArchive archive(file, TArchive::kStore);
+        TArchiveHolder holder(&archive);
+        TFileStream stream;
+        stream.SetArchiveHolder(&holder);
+        for (int32_t slot = 0; slot < kRecordSlots; ++slot) {
+            if (TObject* object = RecordInSlot(slot)) object->WriteTo(stream);
+            ends.push_back(stream.GetPosition());
+        }
+        WriteSupplement(stream);
+        ends.push_back(stream.GetPosition());
+        file.flush();
+    }
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(path, bytes)) return {};
+    std::vector<std::vector<uint8_t>> records;
+    int32_t start = 0;
+    for (const int32_t end : ends) {
+        records.emplace_back(bytes.begin() + start, bytes.begin() + end);
+        start = end;
+    }
+    return records;
+}
+
+struct StepMark {
+    int16_t turn;
+    int32_t phase;
+    uint32_t random;
+    uint32_t names;
+    bool operator==(const StepMark&) const = default;
+};
+
+std::string Text(const StepMark& m) {
+    return "turn " + std::to_string(m.turn) + " phase " + std::to_string(m.phase) + " random " + std::to_string(m.random) +
+           " names " + std::to_string(m.names);
+}
+
+// The slots whose records differ, each with the first byte that differs.
+std::string RecordDifferences(const std::vector<std::vector<uint8_t>>& a, const std::vector<std::vector<uint8_t>>& b) {
+    std::string text;
+    for (size_t slot = 0; slot < a.size() && slot < b.size(); ++slot) {
+        if (a[slot] == b[slot]) continue;
+        size_t at = 0;
+        while (at < a[slot].size() && at < b[slot].size() && a[slot][at] == b[slot][at]) ++at;
+        text += "  slot " + std::to_string(slot) + " differs from byte " + std::to_string(at) + " (sizes " +
+                std::to_string(a[slot].size()) + " and " + std::to_string(b[slot].size()) + ")\n";
+        for (const auto* bytes : {&a[slot], &b[slot]}) {
+            text += "   ";
+            for (size_t i = at >= 8 ? at - 8 : 0; i < at + 24 && i < bytes->size(); ++i) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, " %02x", (*bytes)[i]);
+                text += hex;
+            }
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+// A tool, not a check: where a game loaded from its save of turn KV_REPLAY_TURN (default 20)
+// first differs from the unbroken game: the first step after which the phase or the
+// generators' states differ, and the first turn whose records differ on its map (the slots
+// of SavedGameSupplement.h; the last is the supplement). KV_SOAK_FIRST_SEED names the seed,
+// KV_REPLAY_MAP=fixed the fixed map.
+TEST(SaveReplay, DISABLED_FindDrift) {
+    const HeadlessWorld world{SoakFirstSeed(101), std::getenv("KV_REPLAY_MAP") != nullptr &&
+                                                      std::string(std::getenv("KV_REPLAY_MAP")) == "fixed"};
+    const char* turnText = std::getenv("KV_REPLAY_TURN");
+    const auto turn = static_cast<int16_t>(turnText != nullptr ? std::atoi(turnText) : 20);
+    struct Run {
+        std::vector<StepMark> steps;
+        std::vector<std::vector<std::vector<uint8_t>>> turns; // the records on each turn's map
+        std::vector<std::string> units;                       // every army unit on each turn's map
+    };
+    const auto units = [] {
+        std::string text;
+        for (int c = 0; c < kCountryCount; ++c) {
+            const TCountry* country = Country(c);
+            for (int32_t i = 1; country != nullptr && i <= country->Army().GetCount(); ++i) {
+                const auto* unit = dynamic_cast<const TMilitaryUnit*>(country->Army().At(i));
+                if (unit == nullptr) continue;
+                text += "    country " + std::to_string(c) + " unit " + std::to_string(i) + " type " +
+                        std::to_string(unit->Type()) + " value " + std::to_string(unit->Value()) + " at " +
+                        std::to_string(unit->Location()) + " " + unit->Name() + "\n";
+            }
+        }
+        return text;
+    };
+    // Plays a game on from its map, marking each step and taking the records on each map.
+    const auto play = [&units](HeadlessGame& game, Run& run) {
+        run.turns.push_back(RecordsOfRunningGame(game.h.folder.File("records.bin")));
+        run.units.push_back(units());
+        game.afterStep = [&] {
+            run.steps.push_back({game.Turn(), gSimMgr->fPhaseRunning, GameRandomGenerator().State(), gNameRandomSeed});
+        };
+        while (!game.Ended()) {
+            if (!game.PlayTurn() && !game.Ended()) break;
+            run.turns.push_back(RecordsOfRunningGame(game.h.folder.File("records.bin")));
+            run.units.push_back(units());
+        }
+        game.afterStep = nullptr;
+    };
+    std::vector<uint8_t> saved;
+    Run unbroken, loaded;
+    {
+        HeadlessGame game(world);
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.PlayToEnd(turn));
+        saved = game.Save("saved.kvn");
+        play(game, unbroken);
+    }
+    {
+        HeadlessGame game(world);
+        ScrambleProgramRandom();
+        ASSERT_TRUE(game.StartFromSave(saved));
+        play(game, loaded);
+    }
+    std::printf("%s saved at turn %d: %zu steps after the save, %zu after the load\n", DescribeWorld(world).c_str(),
+                turn, unbroken.steps.size(), loaded.steps.size());
+    size_t first = 0;
+    while (first < unbroken.steps.size() && first < loaded.steps.size() && unbroken.steps[first] == loaded.steps[first]) {
+        ++first;
+    }
+    if (first == unbroken.steps.size() && first == loaded.steps.size()) {
+        std::printf("every step's phase and generators agree\n");
+    } else {
+        std::printf("first step that differs, %zu:\n  unbroken %s\n  loaded   %s\n", first,
+                    first < unbroken.steps.size() ? Text(unbroken.steps[first]).c_str() : "(ended)",
+                    first < loaded.steps.size() ? Text(loaded.steps[first]).c_str() : "(ended)");
+        for (size_t back = first >= 3 ? first - 3 : 0; back < first; ++back) {
+            std::printf("  before: step %zu %s\n", back, Text(unbroken.steps[back]).c_str());
+        }
+    }
+    for (size_t t = 0; t < unbroken.turns.size() && t < loaded.turns.size(); ++t) {
+        const std::string differences = RecordDifferences(unbroken.turns[t], loaded.turns[t]);
+        if (differences.empty()) continue;
+        std::printf("the records on the map of turn %zu differ:\n%s", turn + t, differences.c_str());
+        if (std::getenv("KV_REPLAY_UNITS") != nullptr) {
+            for (size_t u = t > 0 ? t - 1 : 0; u <= t; ++u) {
+                std::printf("  units on the map of turn %zu, unbroken:\n%s  loaded:\n%s", turn + u,
+                            unbroken.units[u].c_str(), loaded.units[u].c_str());
+            }
+        }
+        break;
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "HeadlessReplay.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/SavedGame.h"
+#include "framework/Random.h"
+#include "services/Names.h"
+
+std::string DescribeWorld(const HeadlessWorld& world) {
+    return "seed " + std::to_string(world.seed) + " (" + (world.fixedMap ? "the fixed map" : WorldNameOf(world.seed)) + ")";
+}
+
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a == b) return {};
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    return "from byte " + std::to_string(at) + " (sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ")";
+}
+
+std::string SaveLoadRoundTrip(HeadlessGame& game) {
+    const int16_t turn = game.Turn();
+    const std::vector<uint8_t> saved = game.Save("round-trip.kvn");
+    ScrambleProgramRandom();
+    if (!game.LoadAndResume(saved)) return "the load failed (phase " + std::to_string(game.lastStuck) + ")";
+    if (game.Turn() != turn) return "loaded in turn " + std::to_string(game.Turn());
+    const std::string difference = FirstDifference(saved, game.Save("round-trip.kvn"));
+    return difference.empty() ? difference : "the save after the load differs " + difference;
+}
+
+void ScrambleProgramRandom() {
+    GameRandomGenerator().Seed(GameRandomGenerator().State() ^ 0x9E3779B9u);
+    gNameRandomSeed ^= 0x7F4A7C15u;
+}
+
+UnbrokenGame PlayUnbroken(const HeadlessWorld& world, const std::vector<int16_t>& saveTurns) {
+    UnbrokenGame unbroken;
+    unbroken.world = world;
+    HeadlessGame game(world);
+    if (!game.Start()) {
+        unbroken.problem = "did not start (phase " + std::to_string(game.lastStuck) + ")";
+        return unbroken;
+    }
+    while (true) {
+        const int16_t turn = game.Turn();
+        if (std::find(saveTurns.begin(), saveTurns.end(), turn) != saveTurns.end()) {
+            std::vector<uint8_t> bytes = game.Save("unbroken.kvn");
+            std::vector<uint8_t> records(bytes.begin() + std::min<std::ptrdiff_t>(kSaveHeaderSize, std::ssize(bytes)), bytes.end());
+            unbroken.fingerprints[turn] = Fingerprint(records);
+            unbroken.saves[turn] = std::move(bytes);
+        } else {
+            unbroken.fingerprints[turn] = game.SaveHash("unbroken.kvn");
+        }
+        if (!game.PlayTurn() && !game.Ended()) {
+            unbroken.problem = "stopped in turn " + std::to_string(game.Turn()) + " phase " + std::to_string(game.lastStuck);
+            return unbroken;
+        }
+        if (game.Ended()) break;
+    }
+    unbroken.endTurn = game.EndTurn();
+    unbroken.endPhase = game.EndPhase();
+    unbroken.endFingerprint = game.SaveHash("unbroken.kvn");
+    unbroken.chronicle = game.Chronicle();
+    return unbroken;
+}
+
+std::string ReplayFromSave(const UnbrokenGame& unbroken, int16_t turn) {
+    const std::string where = DescribeWorld(unbroken.world) + " saved at turn " + std::to_string(turn) + ": ";
+    const auto saved = unbroken.saves.find(turn);
+    if (saved == unbroken.saves.end()) return where + "no save";
+    HeadlessGame game(unbroken.world);
+    ScrambleProgramRandom();
+    if (!game.StartFromSave(saved->second)) return where + "the load failed (phase " + std::to_string(game.lastStuck) + ")";
+    if (game.Turn() != turn) return where + "loaded in turn " + std::to_string(game.Turn());
+    const std::string difference = FirstDifference(saved->second, game.Save("again.kvn"));
+    if (!difference.empty()) return where + "the save after the load differs " + difference;
+    while (true) {
+        if (!game.PlayTurn() && !game.Ended()) {
+            return where + "stopped in turn " + std::to_string(game.Turn()) + " phase " + std::to_string(game.lastStuck);
+        }
+        if (game.Ended()) break;
+        const auto expected = unbroken.fingerprints.find(game.Turn());
+        if (expected == unbroken.fingerprints.end()) return where + "played on to turn " + std::to_string(game.Turn());
+        if (game.SaveHash("replay.kvn") != expected->second) return where + "turn " + std::to_string(game.Turn()) + " differs";
+    }
+    if (game.EndTurn() != unbroken.endTurn || game.EndPhase() != unbroken.endPhase) {
+        return where + "ended in turn " + std::to_string(game.EndTurn()) + " phase " + std::to_string(game.EndPhase()) +
+               ", the unbroken game in turn " + std::to_string(unbroken.endTurn) + " phase " + std::to_string(unbroken.endPhase);
+    }
+    if (game.SaveHash("replay.kvn") != unbroken.endFingerprint) return where + "the end differs";
+    return {};
+}
