@@ -330,13 +330,6 @@ std::uint8_t* WorldRow(GWorldPtr world, std::int32_t y) {
 
 constexpr std::int32_t kMapLeft = kDiplomacyMapRect.left;
 
-// The world's pixel at (x, y) in view coordinates; null outside the map.
-std::uint8_t* WorldPixel(GWorldPtr world, std::int32_t x, std::int32_t y) {
-    if (x < kDiplomacyMapRect.left || x >= kDiplomacyMapRect.left + kDiplomacyMapWidth) return nullptr;
-    std::uint8_t* row = WorldRow(world, y);
-    return row ? row + (x - kDiplomacyMapRect.left) : nullptr;
-}
-
 // The columns of the mask's row that lie on the map (view coordinates, right excluded).
 std::int32_t FirstMapColumn(const CountryMask& mask) { return std::max(mask.bounds.left, kDiplomacyMapRect.left); }
 std::int32_t EndMapColumn(const CountryMask& mask) { return std::min(mask.bounds.right, kDiplomacyMapRect.right); }
