@@ -23,15 +23,12 @@
 #include "port/plat/ByteBuffer.h"
 #include "services/Preferences.h"
 #include "support/plat/ScopedHeadless.h"
+#include "FuzzGame.h"
 #include "FuzzSupport.h"
 
 namespace {
 
-// Takes the phase steps a load posts and runs none of them.
-class HeldSteps : public plat::MessageTarget {
-public:
-    void onMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override {}
-};
+using kvfuzz::HeldSteps;
 
 template <typename Write> std::vector<std::uint8_t> Written(Write&& write) {
     plat::ByteBuffer block;
@@ -50,20 +47,8 @@ bool Load(const std::vector<std::uint8_t>& bytes) {
 
 struct Game {
     Game() {
-        kvfuzz::Headless();
-        SetSecondsSource([] { return 1'000'000u; });
-        // What the game writes (preferences, slots) goes to the scratch folder.
-        setenv("XDG_DATA_HOME", kvfuzz::ScratchFolder().c_str(), 1);
-        SetPhaseStepTarget(&steps);
-        RegisterComputerPlayerClasses();
-        gSimMgr = new TSimMgr();
-        gSimMgr->Reset();
         gPlayerNationName = "Ruritania";
-        gSimMgr->CreateManagers(true);
-        gSimMgr->CreateWorld(true, "Terra");
-        gSimMgr->CreateCountries(true);
-        gSimMgr->CreateViewMgr();
-        gSimMgr->fPhase = kPhMap;
+        kvfuzz::MakeGame(steps);
         gSaveGameName = "Fuzz";
         saved = SaveRunningGame();
         supplement = Written([](TStream& stream) { WriteSupplement(stream); });
