@@ -507,8 +507,15 @@ void TTaskForce::ReadFrom(TStream& stream) {
     // AddShip puts a ship in front of those of its line, so the saved list is added from its
     // end: ships of one line keep their saved order, and a game saved and loaded again writes
     // the same list.
+    // Joining a force gives a ship the force's aggression and clears its mark; a loaded ship
+    // keeps the ones it was saved with.
     for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-        AddShip(*(*it)->ship);
-        SetShipSelected(*(*it)->ship, (*it)->selected != 0);
+        TShip& ship = *(*it)->ship;
+        const int32_t aggression = ship.fAggression;
+        const int32_t mark = ship.fMark;
+        AddShip(ship);
+        ship.fAggression = aggression;
+        ship.fMark = mark;
+        SetShipSelected(ship, (*it)->selected != 0);
     }
 }
