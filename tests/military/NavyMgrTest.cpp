@@ -64,6 +64,24 @@ TEST_F(NavyMgrTest, TheWholeRosterRoundTrips) {
     EXPECT_EQ(gNavyMgr, &navy);
 }
 
+// A ship's aggression and mark can differ from its force's (an order given to the force,
+// a ship that defended); reading the ship back into its force must not take the force's.
+TEST_F(NavyMgrTest, AShipReadIntoItsForceKeepsItsOwnAggressionAndMark) {
+    BuildNavy();
+    TShip* l1 = nullptr;
+    for (TShip* s = gShipList; s != nullptr; s = s->fNext)
+        if (s->fName == "L1") l1 = s;
+    ASSERT_NE(l1, nullptr);
+    ASSERT_NE(l1->fTaskForce, nullptr);
+    l1->fAggression = l1->fTaskForce->fAggression == 2 ? 0 : 2;
+    l1->fMark = kShipDefending;
+    const std::vector<uint8_t> saved = Roster(navy, -1);
+
+    TNavyMgr other;
+    ASSERT_TRUE(ReadRoster(other, saved, -1));
+    EXPECT_EQ(Roster(other, -1), saved);
+}
+
 TEST_F(NavyMgrTest, AOneCountryRosterReplacesOnlyThatCountrysNavy) {
     BuildNavy();
     const std::vector<uint8_t> sent = Roster(navy, kLocal);
