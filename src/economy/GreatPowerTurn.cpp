@@ -83,7 +83,6 @@ constexpr int16_t kStartingShipClass = 1;
 constexpr int16_t kStartingShips = 2;
 constexpr int16_t kIntroductoryShips = 6;
 constexpr int32_t kIntroductoryCash = 15000;
-constexpr int16_t kSelfRelation = 256;
 
 // The order of the civilians' turns by kind 0..8: the kind of rank 0 first.
 constexpr std::array<int, kCivilianKindCount> kCivilianRank = {2, 0, 4, 3, 1, 5, 0, 0, 0};
@@ -526,7 +525,7 @@ void TGreatPower::EstablishCapital(int16_t tile, const std::string& name) {
         ships = Short(ships + kIntroductoryShips);
         AddToCash(kIntroductoryCash);
     }
-    if (TDiplomacyMgr* diplomacy = DiplomacyMgr()) diplomacy->SetRelation(fId, fId, kSelfRelation);
+    if (TDiplomacyMgr* diplomacy = DiplomacyMgr()) diplomacy->SetRelation(fId, fId, kRelationOwn);
     CreateInitialForces();
 }
 

@@ -138,10 +138,12 @@ bool GoodCommodity(const TradeCommodityRec& record) {
            std::ranges::all_of(record.fOffered, notNegative) && std::ranges::all_of(record.fMostOffered, notNegative);
 }
 
+// A deal's relation is the buyer's toward the seller when the deal was listed (never at war):
+// a minor of a power's empire, or its colony, holds the power's own relation toward it.
 bool GoodDeal(const TradeDealRec& deal, int16_t commodity) {
     return IsCountryId(deal.buyer) && IsCountryId(deal.seller) && deal.buyer != deal.seller &&
            deal.commodity == commodity && deal.amount > 0 && deal.relation >= 0 &&
-           deal.relation <= kHighestRelation && deal.price >= 0;
+           deal.relation <= kRelationOwn && deal.price >= 0;
 }
 
 } // namespace

@@ -318,6 +318,13 @@ class Resolution : public TradeTest {
 protected:
     // Power 0 sells 5 arms and 4 coal; power 1 bids on both; minor 8 bids on arms.
     void Market() {
+        Orders();
+        NewGame();
+        CollectAndOrder();
+        s.TakeLog();
+    }
+    // The orders of that market alone.
+    void Orders() {
         seller.orders[kArms] = 5;
         seller.unsold[kArms] = 5;
         seller.orders[kCoal] = 4;
@@ -326,9 +333,6 @@ protected:
         buyer.orders[kArms] = kBuyBid;
         buyer.orders[kCoal] = kBuyBid;
         minor.orders[kArms] = kBuyBid;
-        NewGame();
-        CollectAndOrder();
-        s.TakeLog();
     }
     // The offer line a buyer logs for a deal from power 0 at the market's price.
     std::string Offer(int16_t buyer, int16_t units, int16_t commodity) const {
@@ -602,6 +606,25 @@ TEST_F(TradeRecord, OldFilesHoldOneBlockOfMachineOrderImages) {
     EXPECT_TRUE(SameMarket(*market, copy));
 }
 
+// A minor of a power's empire shares the power's own relation toward it, one above the
+// highest between two others: its deal with the power carries it and the record reads it back.
+TEST_F(TradeRecord, ADealOfAPowersDependentWithThePowerReadsBack) {
+    Orders();
+    NewGame();
+    minor.SetOverlord(kEmpireBase + 0);
+    diplomacy->SetRelation(0, 0, kRelationOwn); // as power 0's turn starts
+    CollectAndOrder();
+    s.TakeLog();
+    const auto deals = DealValues(market->Deals(kArms));
+    ASSERT_TRUE(std::any_of(deals.begin(), deals.end(), [](const auto& deal) {
+        return deal[0] == 8 && deal[1] == 0 && deal[3] == kRelationOwn;
+    }));
+    const Bytes bytes = SavedRecord(*market);
+    TTradeMgr copy;
+    EXPECT_EQ(ReadRecord(copy, bytes), static_cast<int32_t>(bytes.size()));
+    EXPECT_TRUE(SameMarket(*market, copy));
+}
+
 TEST_F(TradeRecord, BadRecordsAreRefusedAndChangeNothing) {
     Market();
     const Bytes good = SavedRecord(*market);
@@ -630,7 +653,7 @@ TEST_F(TradeRecord, BadRecordsAreRefusedAndChangeNothing) {
         {"deal buyer beyond the countries", firstArmsDeal, {23, 0}},
         {"deal seller negative", firstArmsDeal + 2, {0xFF, 0xFF}},
         {"deal of another commodity", firstArmsDeal + 10, {3, 0}},
-        {"deal relation above 255", firstArmsDeal + 6, {0, 1 + 0}},
+        {"deal relation above a power's own", firstArmsDeal + 6, {1, 1}},
         {"deal with nothing offered", firstArmsDeal + 4, {0, 0}},
     };
     ASSERT_GT(market->Deals(kArms).GetCount(), 0);

@@ -203,7 +203,8 @@ bool HeadlessGame::StartFromSave(const std::vector<uint8_t>& bytes) {
 }
 
 bool HeadlessGame::LoadAndResume(const std::vector<uint8_t>& bytes) {
-    if (!h.LoadBytes(bytes)) return false;
+    loadRefused = !h.LoadBytes(bytes);
+    if (loadRefused) return false;
     if (fWatchLedger) fLedger = TakeLedger();
     gAutoTurnCount = kAutomatedTurns;
     // The load posted the step that resumes the game on its map.

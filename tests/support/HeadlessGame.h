@@ -203,6 +203,8 @@ public:
     PhaseHarness h;
     // The phase a turn stopped in when nothing was posted any more (0: none).
     int32_t lastStuck = 0;
+    // The last load (StartFromSave, LoadAndResume) was refused: the game did not read its save.
+    bool loadRefused = false;
 
 private:
     // Runs the game until turn `turn` waits on the map for the end of the turn.

@@ -18,11 +18,22 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
     return "from byte " + std::to_string(at) + " (sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ")";
 }
 
+namespace {
+
+// Why a load did not bring the game back to its map.
+std::string LoadFailure(const HeadlessGame& game) {
+    if (game.loadRefused) return "the game refused its own save";
+    const std::string stopped = "the loaded game stopped in phase " + std::to_string(game.lastStuck);
+    return game.Broken().empty() ? stopped : stopped + ": " + game.Broken();
+}
+
+} // namespace
+
 std::string SaveLoadRoundTrip(HeadlessGame& game) {
     const int16_t turn = game.Turn();
     const std::vector<uint8_t> saved = game.Save("round-trip.kvn");
     ScrambleProgramRandom();
-    if (!game.LoadAndResume(saved)) return "the load failed (phase " + std::to_string(game.lastStuck) + ")";
+    if (!game.LoadAndResume(saved)) return LoadFailure(game);
     if (game.Turn() != turn) return "loaded in turn " + std::to_string(game.Turn());
     const std::string difference = FirstDifference(saved, game.Save("round-trip.kvn"));
     return difference.empty() ? difference : "the save after the load differs " + difference;
@@ -70,7 +81,7 @@ std::string ReplayFromSave(const UnbrokenGame& unbroken, int16_t turn) {
     if (saved == unbroken.saves.end()) return where + "no save";
     HeadlessGame game(unbroken.world);
     ScrambleProgramRandom();
-    if (!game.StartFromSave(saved->second)) return where + "the load failed (phase " + std::to_string(game.lastStuck) + ")";
+    if (!game.StartFromSave(saved->second)) return where + LoadFailure(game);
     if (game.Turn() != turn) return where + "loaded in turn " + std::to_string(game.Turn());
     const std::string difference = FirstDifference(saved->second, game.Save("again.kvn"));
     if (!difference.empty()) return where + "the save after the load differs " + difference;
