@@ -159,11 +159,28 @@ void TAutoGreatPower::WriteTo(TStream& stream) {
     for (int32_t i = 1; i <= fMissions.GetCount(); ++i) stream.WriteObject(fMissions.At(i));
 }
 
+namespace {
+
+// The navy mission of a mission: itself, or an invasion's fleet; null for the others.
+TNavyMission* NavyPartOf(TObject* mission) {
+    auto* held = dynamic_cast<TMission*>(mission);
+    return held != nullptr ? dynamic_cast<TNavyMission*>(held->AsNavyMission()) : nullptr;
+}
+
+} // namespace
+
 void TAutoGreatPower::WriteSupplement(TStream& stream) {
     TGreatPower::WriteSupplement(stream);
     WriteSupplementPart(stream, [this](TStream& part) {
         for (const float figure : {fGarrisonPerProvince, fExtraDefensePerProvince, fSeaNeedPerMission}) {
             part.WriteLong(std::bit_cast<int32_t>(figure));
+        }
+        part.WriteLong(fMissions.GetCount());
+        for (int32_t i = 1; i <= fMissions.GetCount(); ++i) {
+            const TNavyMission* navy = NavyPartOf(fMissions.At(i));
+            const TNavyMission::Links links = navy != nullptr ? navy->SavedLinks() : TNavyMission::Links{};
+            part.WriteLong(links.taskForce);
+            part.WriteLong(links.recon);
         }
     });
 }
@@ -176,9 +193,38 @@ void TAutoGreatPower::ReadSupplement(TStream& stream) {
             figure = std::bit_cast<float>(part.ReadLong());
             CheckRecord(std::isfinite(figure));
         }
+        // The navy missions' links, one pair a mission: every one is found before any is
+        // taken. A supplement written before they were carried ends here.
+        struct Found {
+            TNavyMission* navy;
+            TTaskForce* force;
+            TShip* recon;
+        };
+        std::vector<Found> found;
+        if (SupplementHasMore(part)) {
+            CheckRecord(part.ReadLong() == fMissions.GetCount());
+            for (int32_t i = 1; i <= fMissions.GetCount(); ++i) {
+                TNavyMission::Links links;
+                links.taskForce = part.ReadLong();
+                links.recon = part.ReadLong();
+                TNavyMission* navy = NavyPartOf(fMissions.At(i));
+                Found entry{navy, nullptr, nullptr};
+                if (navy == nullptr) {
+                    CheckRecord(links.taskForce == -1 && links.recon == -1);
+                    continue;
+                }
+                CheckRecord(navy->FindLinks(links, entry.force, entry.recon));
+                // A task force is formed by one mission.
+                CheckRecord(entry.force == nullptr || std::none_of(found.begin(), found.end(), [&](const Found& f) {
+                                return f.force == entry.force;
+                            }));
+                found.push_back(entry);
+            }
+        }
         fGarrisonPerProvince = figures[0];
         fExtraDefensePerProvince = figures[1];
         fSeaNeedPerMission = figures[2];
+        for (const Found& entry : found) entry.navy->TakeLinks(entry.force, entry.recon);
     });
 }
 

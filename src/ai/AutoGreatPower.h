@@ -59,7 +59,12 @@ public:
     // The great power's part of the supplement, then this power's: the planning figures
     // (three floats, as the 4 bytes of each one's bits: garrison per province, extra defence
     // per province, sea need per mission), which the missions made before the next turn's
-    // ratings are sized by. A figure that is not a finite number refuses the load.
+    // ratings are sized by; then the number of missions (4) and for each mission, in order,
+    // its navy part's links (TNavyMission::Links: the task force's place, the recon ship's,
+    // 4 each, -1 for none; both -1 for a mission with no navy part). A figure that is not a
+    // finite number, a count other than the missions', or links that do not fit their
+    // mission (or name a task force another mission formed) refuse the load; a part that
+    // ends after the figures leaves the links unset.
     void WriteSupplement(TStream& stream) override;
     void ReadSupplement(TStream& stream) override;
 

@@ -14,6 +14,7 @@
 #include "framework/Stream.h"
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
+#include "military/NavyMgr.h"
 #include "military/Ship.h"
 #include "military/TaskForce.h"
 
@@ -484,6 +485,27 @@ void TNavyMission::ReadFrom(TStream& stream) {
     TakeExtra();
     for (TShip* ship : ships) AssignShip(ship, 0);
     fReconShip = nullptr;
+}
+
+TNavyMission::Links TNavyMission::SavedLinks() const {
+    Links links;
+    if (gNavyMgr != nullptr) links.taskForce = gNavyMgr->TaskForceIndex(fTaskForce);
+    if (fReconShip != nullptr) links.recon = ShipIndex(fReconShip);
+    return links;
+}
+
+bool TNavyMission::FindLinks(const Links& links, TTaskForce*& force, TShip*& recon) const {
+    force = nullptr;
+    recon = nullptr;
+    if (links.taskForce != -1) {
+        force = gNavyMgr != nullptr ? gNavyMgr->TaskForceAt(links.taskForce) : nullptr;
+        if (force == nullptr || force->fOwner != fOwner) return false;
+    }
+    if (links.recon != -1) {
+        recon = links.recon >= 0 ? ShipAtIndex(links.recon) : nullptr;
+        if (recon == nullptr || !HoldsShip(recon)) return false;
+    }
+    return true;
 }
 
 // --- control of a sea zone ------------------------------------------------------------------------------

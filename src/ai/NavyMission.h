@@ -118,6 +118,23 @@ public:
     int32_t ShipCount() const { return static_cast<int32_t>(fShips.size()); }
     TShip* ShipAt(int32_t i) const { return fShips[static_cast<size_t>(i)].ship; }
     bool HoldsShip(const TShip* ship) const;
+    // What the mission keeps from turn to turn beside its record (the saved game's
+    // supplement carries it): the task force it formed, by its place on the navy's list of
+    // task forces, and its recon ship, by its place in the ship list; -1 for none (a task
+    // force off the list is none).
+    struct Links {
+        int32_t taskForce = -1;
+        int32_t recon = -1;
+    };
+    Links SavedLinks() const;
+    // The task force and ship the links name in the running navy. False when they do not
+    // fit the mission: a place beyond its list, a task force of another owner, a recon ship
+    // the mission does not hold.
+    bool FindLinks(const Links& links, TTaskForce*& force, TShip*& recon) const;
+    void TakeLinks(TTaskForce* force, TShip* recon) {
+        fTaskForce = force;
+        fReconShip = recon;
+    }
     // Strength of the assigned ships weighted by their distance from the reference zone.
     TNavyVector WeightedStrength() const;
     // Satisfaction of the ships at most `turns` from the zone, without distance weights.

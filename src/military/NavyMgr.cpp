@@ -153,6 +153,20 @@ int32_t TNavyMgr::TaskForceCount() const {
     return count;
 }
 
+int32_t TNavyMgr::TaskForceIndex(const TTaskForce* force) const {
+    int32_t index = 0;
+    for (const TTaskForce* f = fTaskForces; f != nullptr; f = f->fNext, ++index) {
+        if (f == force) return index;
+    }
+    return -1;
+}
+
+TTaskForce* TNavyMgr::TaskForceAt(int32_t index) const {
+    TTaskForce* f = fTaskForces;
+    for (int32_t i = 0; f != nullptr && i < index; ++i) f = f->fNext;
+    return index >= 0 ? f : nullptr;
+}
+
 void TNavyMgr::DeleteAllTaskForces() {
     TNavyScope scope(*this);
     for (TShip* s = gShipList; s != nullptr; s = s->fNext) s->fTaskForce = nullptr;

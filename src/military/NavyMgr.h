@@ -100,6 +100,10 @@ public:
     // in `zone` when one is given).
     int32_t InvasionStrength(int16_t country, int16_t province, const TZone* zone) const;
     int32_t TaskForceCount() const;
+    // The task force's place on the list (0 the head); -1 for one that is not on it.
+    int32_t TaskForceIndex(const TTaskForce* force) const;
+    // The task force at that place on the list; null outside it.
+    TTaskForce* TaskForceAt(int32_t index) const;
 
     // --- the tactical naval battle ---
     // The battle of the two task forces on the tactical field (the first is side 0): a side

@@ -475,6 +475,49 @@ TEST_F(NavyMissions, EveryKindRoundTrips) {
     }
 }
 
+// The task force a mission formed and its recon ship, by their places on the navy's lists,
+// are found again in the navy; links that do not fit the mission find nothing.
+TEST_F(NavyMissions, LinksNameTheTaskForceAndReconShipAndOnlyThoseThatFit) {
+    Owned owned = Make(kMissionAttack, Zone(0));
+    TNavyMission* mission = Navy(owned.get());
+    for (TShip* ship : Squadron(Zone(2))) mission->AssignShip(ship, 0);
+    mission->Execute(); // amassing: the recon ship sails ahead
+    for (int32_t i = 0; i < mission->ShipCount(); ++i) Teleport(mission->ShipAt(i), Zone(1));
+    mission->Execute(); // in the amassing zone: the task force patrols it
+    ASSERT_NE(mission->TaskForce(), nullptr);
+    ASSERT_NE(mission->ReconShip(), nullptr);
+    const TNavyMission::Links links = mission->SavedLinks();
+    EXPECT_EQ(navy.TaskForceAt(links.taskForce), mission->TaskForce());
+    EXPECT_EQ(ShipAtIndex(links.recon), mission->ReconShip());
+    TTaskForce* force = nullptr;
+    TShip* recon = nullptr;
+    ASSERT_TRUE(mission->FindLinks(links, force, recon));
+    EXPECT_EQ(force, mission->TaskForce());
+    EXPECT_EQ(recon, mission->ReconShip());
+    EXPECT_TRUE(mission->FindLinks({}, force, recon));
+    EXPECT_EQ(force, nullptr);
+    EXPECT_EQ(recon, nullptr);
+
+    auto* foreign = new TTaskForce(Zone(2), kEnemy);
+    foreign->AddShip(*Ship(kFrigate, Zone(2), kEnemy));
+    foreign->OrderPatrol(false);
+    ASSERT_GE(navy.TaskForceIndex(foreign), 0);
+    TShip* loose = Ship(kFrigate, Zone(1), kPower);
+    struct Case {
+        const char* what;
+        TNavyMission::Links links;
+    };
+    const Case cases[] = {
+        {"a task force past the list", {navy.TaskForceCount(), -1}},
+        {"a negative place", {-2, -1}},
+        {"another power's task force", {navy.TaskForceIndex(foreign), -1}},
+        {"a recon ship past the list", {-1, ShipListLength()}},
+        {"a negative recon place", {-1, -2}},
+        {"a recon ship the mission does not hold", {-1, ShipIndex(loose)}},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(mission->FindLinks(c.links, force, recon)) << c.what;
+}
+
 TEST_F(NavyMissions, ABadRecordIsRefusedAndChangesNothing) {
     Owned owned = Make(kMissionBlockade, enemyPort);
     TNavyMission* mission = Navy(owned.get());

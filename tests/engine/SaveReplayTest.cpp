@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,15 @@
 #include "../support/HeadlessSoak.h"
 #include "economy/Country.h"
 #include "engine/SavedGameSupplement.h"
+#include "ai/AutoGreatPower.h"
+#include "ai/NavyMission.h"
+#include "economy/GreatPower.h"
+#include "map/Ocean.h"
 #include "map/Unit.h"
+#include "military/Admiral.h"
+#include "military/NavyMgr.h"
+#include "military/Ship.h"
+#include "military/TaskForce.h"
 #include "engine/SimMgr.h"
 #include "framework/Archive.h"
 #include "framework/FileStream.h"
@@ -54,6 +64,50 @@ INSTANTIATE_TEST_SUITE_P(Worlds, GamesWithWars, ::testing::ValuesIn(kWarGames),
                              return std::string(info.param.world.fixedMap ? "FixedMap" : "Generated") +
                                     std::to_string(info.param.world.seed);
                          });
+
+// Each navy mission of every computer power with the task force it formed and its recon
+// ship, by their places on the navy's lists, one line a mission; empty when no mission holds
+// either.
+std::string NavyMissionLinks() {
+    std::string text;
+    bool any = false;
+    for (int16_t g = 0; g < kGreatPowerCount; ++g) {
+        const auto* power = dynamic_cast<const TAutoGreatPower*>(GreatPowerCountry(g));
+        for (int32_t i = 1; power != nullptr && i <= power->Missions().GetCount(); ++i) {
+            auto* mission = static_cast<TMission*>(power->Missions().At(i));
+            const auto* navy = dynamic_cast<const TNavyMission*>(mission->AsNavyMission());
+            if (navy == nullptr) continue;
+            const int32_t force = gNavyMgr->TaskForceIndex(navy->TaskForce());
+            const int32_t recon = navy->ReconShip() != nullptr ? ShipIndex(navy->ReconShip()) : -1;
+            any = any || force != -1 || recon != -1;
+            text += "power " + std::to_string(g) + " mission " + std::to_string(i) + " task force " +
+                    std::to_string(force) + " recon " + std::to_string(recon) + "\n";
+        }
+    }
+    return any ? text : std::string();
+}
+
+// A computer power's navy mission keeps, from turn to turn, the task force it formed (it
+// frees it when its ships move on) and the ship it sent ahead: a game loaded into a fresh
+// game object finds them as the saved game left them. Seed 1 first has one in turn 30.
+TEST(SavedNavyMissions, KeepTheirTaskForcesAndReconShips) {
+    const HeadlessWorld world{1, false};
+    std::vector<uint8_t> saved;
+    std::string links;
+    {
+        HeadlessGame game(world);
+        ASSERT_TRUE(game.Start());
+        while (links.empty()) {
+            ASSERT_TRUE(game.PlayTurn()) << "no navy mission formed a task force or sent a ship ahead";
+            links = NavyMissionLinks();
+        }
+        saved = game.Save("links.kvn");
+    }
+    HeadlessGame game(world);
+    ASSERT_TRUE(game.StartFromSave(saved));
+    EXPECT_EQ(NavyMissionLinks(), links);
+    EXPECT_EQ(game.Save("again.kvn"), saved);
+}
 
 // A tool, not a check: the sweep over many seeds. KV_SOAK_SEEDS=n games on each map from
 // KV_SOAK_FIRST_SEED (default 1); KV_REPLAY_MAP=fixed or generated plays one map only;
@@ -176,6 +230,86 @@ std::string RecordDifferences(const std::vector<std::vector<uint8_t>>& a, const 
     return text;
 }
 
+// The place of an object in a list (1 on), 0 when it is not there.
+int32_t PlaceIn(const TList& list, const TObject* object) {
+    for (int32_t i = 1; object != nullptr && i <= list.GetCount(); ++i) {
+        if (list.At(i) == object) return i;
+    }
+    return 0;
+}
+
+// Every task force and ship as the running game holds them, one line each, with what the
+// saved records do not show: the links between ships, forces, admirals and missions, the
+// forces' line counts and flagships.
+std::string NavyText() {
+    std::string text;
+    std::vector<const TTaskForce*> forces;
+    for (const TTaskForce* f = gNavyMgr != nullptr ? gNavyMgr->fTaskForces : nullptr; f != nullptr; f = f->fNext) {
+        forces.push_back(f);
+    }
+    const auto forceIndex = [&forces](const TTaskForce* force) {
+        const auto at = std::find(forces.begin(), forces.end(), force);
+        return force == nullptr ? -1 : at == forces.end() ? -2 : static_cast<int>(at - forces.begin());
+    };
+    for (size_t i = 0; i < forces.size(); ++i) {
+        const TTaskForce& f = *forces[i];
+        text += "    force " + std::to_string(i) + " owner " + std::to_string(f.fOwner) + " order " +
+                std::to_string(f.fOrder) + " zone " + std::to_string(GetZoneId(f.fZone)) + " target " +
+                std::to_string(GetZoneId(f.fTargetZone)) + "/" + std::to_string(f.fTargetProvince) + " aggression " +
+                std::to_string(f.fAggression) + " handled " + std::to_string(f.fHandled) + " marker " +
+                std::to_string(f.fMarkerTile) + " flagship " + (f.fFlagship != nullptr ? f.fFlagship->fName : "-") +
+                " lines";
+        for (const int16_t n : f.fLineCounts) text += " " + std::to_string(n);
+        text += " ships";
+        for (const ShipListNode& node : f.fShips) text += " " + node.ship->fName + "/" + std::to_string(node.selected);
+        text += "\n";
+    }
+    for (int16_t g = 0; g < kGreatPowerCount; ++g) {
+        const auto* power = dynamic_cast<const TAutoGreatPower*>(GreatPowerCountry(g));
+        for (int32_t i = 1; power != nullptr && i <= power->Missions().GetCount(); ++i) {
+            auto* mission = dynamic_cast<TNavyMission*>(static_cast<TMission*>(power->Missions().At(i)));
+            if (mission == nullptr) continue;
+            text += "    power " + std::to_string(g) + " navy mission " + std::to_string(i) + " state " +
+                    std::to_string(mission->State()) + " recon " +
+                    (mission->ReconShip() != nullptr ? mission->ReconShip()->fName : "-") + " force " +
+                    std::to_string(forceIndex(mission->TaskForce())) + " ships";
+            for (int32_t n = 0; n < mission->ShipCount(); ++n) text += " " + mission->ShipAt(n)->fName;
+            text += "\n";
+        }
+    }
+    for (const TShip* ship = gShipList; ship != nullptr; ship = ship->fNext) {
+        int32_t mission = 0;
+        const auto* power = dynamic_cast<const TAutoGreatPower*>(GreatPowerCountry(ship->fOwner));
+        if (power != nullptr) mission = PlaceIn(power->Missions(), ship->fMission);
+        text += "    ship " + ship->fName + " owner " + std::to_string(ship->fOwner) + " class " +
+                std::to_string(ship->fClass) + " zone " + std::to_string(GetZoneId(ship->fZone)) + " force " +
+                std::to_string(forceIndex(ship->fTaskForce)) + " aggression " + std::to_string(ship->fAggression) +
+                " mark " + std::to_string(ship->fMark) + " hull " + std::to_string(ship->fHull) + " mission " +
+                (ship->fMission == nullptr ? std::string("-") : std::to_string(mission)) + " admiral " +
+                (ship->fAdmiral != nullptr ? ship->fAdmiral->fName : "-") + "\n";
+    }
+    return text;
+}
+
+// The lines of two texts from the first that differs, a few of each.
+std::string FirstLinesThatDiffer(const std::string& a, const std::string& b) {
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> all;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) all.push_back(line);
+        return all;
+    };
+    const std::vector<std::string> la = lines(a), lb = lines(b);
+    size_t at = 0;
+    while (at < la.size() && at < lb.size() && la[at] == lb[at]) ++at;
+    std::string text;
+    for (const auto* side : {&la, &lb}) {
+        text += side == &la ? "  unbroken:\n" : "  loaded:\n";
+        for (size_t i = at; i < at + 4 && i < side->size(); ++i) text += (*side)[i] + "\n";
+    }
+    return text;
+}
+
 // A tool, not a check: where a game loaded from its save of turn KV_REPLAY_TURN (default 20)
 // first differs from the unbroken game: the first step after which the phase or the
 // generators' states differ, and the first turn whose records differ on its map (the slots
@@ -190,6 +324,7 @@ TEST(SaveReplay, DISABLED_FindDrift) {
         std::vector<StepMark> steps;
         std::vector<std::vector<std::vector<uint8_t>>> turns; // the records on each turn's map
         std::vector<std::string> units;                       // every army unit on each turn's map
+        std::vector<std::string> navy;                        // the navy on each turn's map
     };
     const auto units = [] {
         std::string text;
@@ -209,6 +344,7 @@ TEST(SaveReplay, DISABLED_FindDrift) {
     const auto play = [&units](HeadlessGame& game, Run& run) {
         run.turns.push_back(RecordsOfRunningGame(game.h.folder.File("records.bin")));
         run.units.push_back(units());
+        run.navy.push_back(NavyText());
         game.afterStep = [&] {
             run.steps.push_back({game.Turn(), gSimMgr->fPhaseRunning, GameRandomGenerator().State(), gNameRandomSeed});
         };
@@ -216,6 +352,7 @@ TEST(SaveReplay, DISABLED_FindDrift) {
             if (!game.PlayTurn() && !game.Ended()) break;
             run.turns.push_back(RecordsOfRunningGame(game.h.folder.File("records.bin")));
             run.units.push_back(units());
+            run.navy.push_back(NavyText());
         }
         game.afterStep = nullptr;
     };
@@ -259,6 +396,16 @@ TEST(SaveReplay, DISABLED_FindDrift) {
                 std::printf("  units on the map of turn %zu, unbroken:\n%s  loaded:\n%s", turn + u,
                             unbroken.units[u].c_str(), loaded.units[u].c_str());
             }
+        }
+        break;
+    }
+    // The navy as the records do not show it, on the first map where it differs.
+    for (size_t t = 0; t < unbroken.navy.size() && t < loaded.navy.size(); ++t) {
+        if (unbroken.navy[t] == loaded.navy[t]) continue;
+        std::printf("the navy on the map of turn %zu differs:\n%s", turn + t,
+                    FirstLinesThatDiffer(unbroken.navy[t], loaded.navy[t]).c_str());
+        if (std::getenv("KV_REPLAY_NAVY") != nullptr) {
+            std::printf("  the whole navy, unbroken:\n%s  loaded:\n%s", unbroken.navy[t].c_str(), loaded.navy[t].c_str());
         }
         break;
     }
