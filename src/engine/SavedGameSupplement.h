@@ -22,7 +22,8 @@
 //           country of that id (0..22), 32 the view manager, 33 the sprite-strip manager,
 //           34 the newspaper, 35 the help manager: the record order of the file. The
 //           objects write their parts in their own headers (a great power: its history;
-//           a computer power: its planning figures after that).
+//           a computer power: its planning figures and its navy missions' task forces and
+//           recon ships after that).
 // A reader skips a section whose tag it does not know, and reads of a known one the fields
 // it knows (a section may grow at its end). A file that ends after its records has no
 // supplement: the generators and the extra fields keep what they held. A supplement that
