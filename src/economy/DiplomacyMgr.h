@@ -69,8 +69,8 @@ struct TCouncilTables {
 inline constexpr int16_t kRelationStart = 100;
 inline constexpr int16_t kRelationAbsent = 251;
 inline constexpr int16_t kRelationSelf = 255;
-// A great power's relation toward itself, set at its turn's start, which the minors of its
-// empire and its colonies share toward it: the highest relation a pair can hold.
+// A great power's relation toward itself, set when it founds its capital, which the minors
+// of its empire and its colonies share toward it: the highest relation a pair can hold.
 inline constexpr int16_t kRelationOwn = 256;
 
 // The reasons CanPropose leaves in fRefusal.

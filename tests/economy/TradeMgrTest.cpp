@@ -612,7 +612,7 @@ TEST_F(TradeRecord, ADealOfAPowersDependentWithThePowerReadsBack) {
     Orders();
     NewGame();
     minor.SetOverlord(kEmpireBase + 0);
-    diplomacy->SetRelation(0, 0, kRelationOwn); // as power 0's turn starts
+    diplomacy->SetRelation(0, 0, kRelationOwn); // as power 0 does when it founds its capital
     CollectAndOrder();
     s.TakeLog();
     const auto deals = DealValues(market->Deals(kArms));
