@@ -13,6 +13,7 @@
 #include "../support/HeadlessReplay.h"
 #include "../support/HeadlessSoak.h"
 #include "economy/Country.h"
+#include "engine/SavedGame.h"
 #include "engine/SavedGameSupplement.h"
 #include "ai/AutoGreatPower.h"
 #include "ai/NavyMission.h"
@@ -28,6 +29,7 @@
 #include "framework/FileStream.h"
 #include "framework/Random.h"
 #include "port/plat/File.h"
+#include "support/paths/TestPaths.h"
 #include "services/Names.h"
 
 namespace {
@@ -107,6 +109,26 @@ TEST(SavedNavyMissions, KeepTheirTaskForcesAndReconShips) {
     ASSERT_TRUE(game.StartFromSave(saved));
     EXPECT_EQ(NavyMissionLinks(), links);
     EXPECT_EQ(game.Save("again.kvn"), saved);
+}
+
+// A game saved by an older program, before the saved game had a supplement (at turn 30 of
+// generated seed 7), loads: its records are read as they were written, a save then adds the
+// supplement after them, and the game plays its turn keeping every invariant. (What only the
+// supplement carries starts from what the records give, so a few figures a power derives
+// from its history may be saved otherwise than the older program saved them.)
+TEST(OlderSavedGames, LoadAndPlayATurn) {
+    std::vector<uint8_t> saved;
+    const char* other = std::getenv("KV_OLDER_SAVE");
+    ASSERT_TRUE(plat::ReadWholeFile(
+        other != nullptr ? std::string(other) : std::string(KV_SOURCE_DIR) + "/tests/data/saves/before-supplement.kvn",
+        saved));
+    HeadlessGame game(HeadlessWorld{7, false});
+    game.CheckEveryPhase(true);
+    ASSERT_TRUE(game.StartFromSave(saved)) << "stopped in phase " << game.lastStuck << " " << game.Broken();
+    EXPECT_GT(game.Save("again.kvn").size(), saved.size());
+    const int16_t turn = game.Turn();
+    ASSERT_TRUE(game.PlayTurn()) << "stopped in phase " << game.lastStuck << " " << game.Broken();
+    EXPECT_EQ(game.Turn(), turn + 1);
 }
 
 // A tool, not a check: the sweep over many seeds. KV_SOAK_SEEDS=n games on each map from
@@ -259,9 +281,11 @@ std::string NavyText() {
                 std::to_string(f.fAggression) + " handled " + std::to_string(f.fHandled) + " marker " +
                 std::to_string(f.fMarkerTile) + " flagship " + (f.fFlagship != nullptr ? f.fFlagship->fName : "-") +
                 " lines";
-        for (const int16_t n : f.fLineCounts) text += " " + std::to_string(n);
+        for (const int16_t n : f.fLineCounts) text.append(" ").append(std::to_string(n));
         text += " ships";
-        for (const ShipListNode& node : f.fShips) text += " " + node.ship->fName + "/" + std::to_string(node.selected);
+        for (const ShipListNode& node : f.fShips) {
+            text.append(" ").append(node.ship->fName).append("/").append(std::to_string(node.selected));
+        }
         text += "\n";
     }
     for (int16_t g = 0; g < kGreatPowerCount; ++g) {
