@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,38 +98,48 @@ TEST_F(TemplateSheet, EveryTemplateOverAFixtureGame) {
             WritePng(std::string(folder) + "/" + std::to_string(number) + ".png", plat::Current().display().canvas(),
                      plat::Current().display().colourTable());
         };
+        // The game runs on the loop's thread, as in the program: a screen's set-up may pose a
+        // notice (a country's introduction), which is answered as a person answers it.
         for (const std::int16_t number : fCatalogue.Numbers()) {
             if (!IsScreen(number)) continue;
+            std::string note;
             try {
-                Services().viewMgr->ShowScreen(number, power);
-                take(number, "");
+                player.OnLoop("screen " + std::to_string(number), [number, power] { Services().viewMgr->ShowScreen(number, power); });
             } catch (const TFailure&) {
-                take(number, "its set-up failed");
+                note = "its set-up failed";
             }
+            take(number, note);
         }
-        Services().viewMgr->ShowScreen(kScreenMap, power);
+        player.OnLoop("the map", [power] { Services().viewMgr->ShowScreen(kScreenMap, power); });
         player.Pass(4);
         for (const std::int16_t number : fCatalogue.Numbers()) {
             if (IsScreen(number)) continue;
-            TView* root = nullptr;
-            try {
-                root = gAssetMgr->NewViewFromTemplate(number);
-            } catch (const TFailure&) {
-                root = nullptr;
-            }
-            auto* window = dynamic_cast<TWindow*>(root);
-            if (!window) {
-                if (root) root->Free();
-                continue; // a part of a screen, drawn with its screen
-            }
-            try {
-                window->Center(1, 1, 0);
-                window->Open();
-                take(number, "");
-            } catch (const TFailure&) {
-                take(number, "drawn bare");
-            }
-            window->CloseAndFree();
+            // Built, opened and closed on the loop; the window is null for a template that is a
+            // part of a screen (drawn with its screen).
+            auto window = std::make_shared<TWindow*>(nullptr);
+            auto bare = std::make_shared<bool>(false);
+            player.OnLoop("window " + std::to_string(number), [number, window, bare] {
+                TView* root = nullptr;
+                try {
+                    root = gAssetMgr->NewViewFromTemplate(number);
+                } catch (const TFailure&) {
+                    root = nullptr;
+                }
+                *window = dynamic_cast<TWindow*>(root);
+                if (!*window) {
+                    if (root) root->Free();
+                    return;
+                }
+                try {
+                    (*window)->Center(1, 1, 0);
+                    (*window)->Open();
+                } catch (const TFailure&) {
+                    *bare = true;
+                }
+            });
+            if (!*window) continue;
+            take(number, *bare ? "drawn bare" : "");
+            player.OnLoop("closing window " + std::to_string(number), [window] { (*window)->CloseAndFree(); });
         }
     });
     EXPECT_EQ(failure, "");
