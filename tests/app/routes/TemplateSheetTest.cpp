@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoutesProgram.h"
@@ -54,11 +55,14 @@ std::vector<std::uint8_t> CanvasPixels() {
     return pixels;
 }
 
+constexpr std::uint32_t kPageGround = 0x00202830u, kPageInk = 0x00D8F0F8u;
+
 // Pages of 4 x 4 shots at half size, each named (and noted) under it, on a dark ground.
-void WritePages(const std::string& folder, const std::vector<Shot>& shots) {
+// Answers the colours the pages' ground and labels are written in (the game's nearest).
+std::pair<std::uint32_t, std::uint32_t> WritePages(const std::string& folder, const std::vector<Shot>& shots) {
     constexpr int kColumns = 4, kRows = 4, kW = 320, kH = 240, kLabel = 16, kGap = 8;
     constexpr int kPageW = kColumns * (kW + kGap) + kGap, kPageH = kRows * (kH + kLabel + kGap) + kGap;
-    const std::uint8_t ground = ColorIndex(0x00202830u), ink = ColorIndex(0x00D8F0F8u);
+    const std::uint8_t ground = ColorIndex(kPageGround), ink = ColorIndex(kPageInk);
     TextStyle style;
     style.size = 10;
     const pixel::Font& font = GetStyleFont(&style);
@@ -77,6 +81,8 @@ void WritePages(const std::string& folder, const std::vector<Shot>& shots) {
         }
         WritePng(folder + "/sheet-" + std::to_string(page) + ".png", sheet, plat::Current().display().colourTable());
     }
+    const auto& colours = plat::Current().display().colourTable();
+    return {colours[ground], colours[ink]};
 }
 
 using TemplateSheet = RoutesProgram;
@@ -86,6 +92,7 @@ TEST_F(TemplateSheet, EveryTemplateOverAFixtureGame) {
     if (!folder) GTEST_SKIP() << "KV_TEMPLATE_SHEET names no folder";
     std::filesystem::create_directories(folder);
     std::vector<Shot> shots;
+    std::pair<std::uint32_t, std::uint32_t> written; // the pages' ground and labels
     const std::string failure = Play([&](ScreenPlayer& player) {
         PlayChoices choices(3);
         PlaythroughLog log;
@@ -141,9 +148,14 @@ TEST_F(TemplateSheet, EveryTemplateOverAFixtureGame) {
             take(number, *bare ? "drawn bare" : "");
             player.OnLoop("closing window " + std::to_string(number), [window] { (*window)->CloseAndFree(); });
         }
+        // The pages are drawn while the game's palette is loaded: their ground and labels are
+        // indexes of it, and the PNGs go through the colours the canvas is shown with.
+        player.OnLoop("the pages", [&shots, folder = std::string(folder), &written] { written = WritePages(folder, shots); });
+        const auto brightness = [](std::uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
+        EXPECT_LT(brightness(written.first), 3u * 0x40) << "the pages' ground is not dark: " << std::hex << written.first;
+        EXPECT_GT(brightness(written.second), 3u * 0xB0) << "the pages' labels are not light: " << std::hex << written.second;
     });
     EXPECT_EQ(failure, "");
-    WritePages(folder, shots);
     std::printf("[template sheet] %zu templates drawn into %s\n", shots.size(), folder);
 }
 
