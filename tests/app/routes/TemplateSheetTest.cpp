@@ -115,6 +115,10 @@ TEST_F(TemplateSheet, EveryTemplateOverAFixtureGame) {
             } catch (const TFailure&) {
                 note = "its set-up failed";
             }
+            // A screen that needs its context (a battle, a deal) is not shown without it: the
+            // page says so rather than name the screen left on show after it.
+            if (note.empty() && ScreenPlayer::Screen() != number)
+                note = "not shown: screen " + std::to_string(ScreenPlayer::Screen()) + " stayed";
             take(number, note);
         }
         player.OnLoop("the map", [power] { Services().viewMgr->ShowScreen(kScreenMap, power); });
