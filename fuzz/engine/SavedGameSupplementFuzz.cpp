@@ -8,7 +8,8 @@
 // is followed by a load of the first game's save, so every input meets the same game.
 //
 // With KV_FUZZ_WRITE_SUPPLEMENT set to a path, the running game's supplement is written
-// there: that is how this target's seed was made.
+// there: that is how this target's seeds were made (the first before a computer power's part
+// carried its missions' links to the navy).
 
 #include <cstdint>
 #include <cstdlib>
