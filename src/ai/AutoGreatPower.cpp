@@ -194,15 +194,16 @@ void TAutoGreatPower::ReadSupplement(TStream& stream) {
             CheckRecord(std::isfinite(figure));
         }
         // The navy missions' links, one pair a mission: every one is found before any is
-        // taken. A supplement written before they were carried ends here.
+        // taken. A supplement written before they were carried ends here; one written for
+        // other missions than the record gave (a record read from a stream that carries no
+        // objects holds none) is passed over.
         struct Found {
             TNavyMission* navy;
             TTaskForce* force;
             TShip* recon;
         };
         std::vector<Found> found;
-        if (SupplementHasMore(part)) {
-            CheckRecord(part.ReadLong() == fMissions.GetCount());
+        if (SupplementHasMore(part) && part.ReadLong() == fMissions.GetCount()) {
             for (int32_t i = 1; i <= fMissions.GetCount(); ++i) {
                 TNavyMission::Links links;
                 links.taskForce = part.ReadLong();

@@ -62,9 +62,9 @@ public:
     // ratings are sized by; then the number of missions (4) and for each mission, in order,
     // its navy part's links (TNavyMission::Links: the task force's place, the recon ship's,
     // 4 each, -1 for none; both -1 for a mission with no navy part). A figure that is not a
-    // finite number, a count other than the missions', or links that do not fit their
-    // mission (or name a task force another mission formed) refuse the load; a part that
-    // ends after the figures leaves the links unset.
+    // finite number, or links that do not fit their mission (or name a task force another
+    // mission formed) refuse the load; a part that ends after the figures, or counts other
+    // missions than the record gave, leaves the links unset.
     void WriteSupplement(TStream& stream) override;
     void ReadSupplement(TStream& stream) override;
 
