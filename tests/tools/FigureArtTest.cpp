@@ -186,6 +186,34 @@ TEST(FigureArt, BattleStripSidesAreTheSameFiguresFacingEachOther) {
     }
 }
 
+// Every land battlefield figure shows its side without the uniform's help (the last era's
+// drab coats are alike): the stand under its feet and the pennant above its heads are in its
+// side's colour, which outweighs the other side's there.
+TEST(FigureArt, EveryBattlefieldUnitShowsItsSideOnItsStandAndPennant) {
+    constexpr int kCell = 50, kTypes = 30;
+    const Canvas c = Draw(3810, kCell * kTypes, kCell * 2, "strip:50x50");
+    std::uint8_t colours[2];
+    for (int side = 0; side < 2; ++side) {
+        const art::Rgb s = art::figures::SideColour(side);
+        colours[side] = Nearest(Palette(), static_cast<int>(s.r), static_cast<int>(s.g), static_cast<int>(s.b));
+    }
+    ASSERT_NE(colours[0], colours[1]);
+    struct Band {
+        const char* what;
+        int top, bottom, least;
+    };
+    for (const Band band : {Band{"stand", 43, 50, 40}, Band{"pennant", 0, 10, 8}})
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < kTypes; ++k) {
+                SCOPED_TRACE(std::string(band.what) + ", side " + std::to_string(side) + ", type " + std::to_string(k));
+                const int y0 = side * kCell + band.top, h = band.bottom - band.top;
+                const int own = Count(c, k * kCell, y0, kCell, h, colours[side]);
+                const int other = Count(c, k * kCell, y0, kCell, h, colours[1 - side]);
+                EXPECT_GE(own, band.least);
+                EXPECT_GT(own, 3 * other);
+            }
+}
+
 // The sea under the naval battle repeats downward: the swell along its bottom edge meets the
 // swell along its top no worse than neighbouring bands meet, on average, inside it. (Bands of
 // rows averaged over short runs of columns, so that the dither and single crests even out.)
