@@ -3,6 +3,7 @@
 // dialogs. Each leaves light paper where its screen sets text, ruled paper under lists, and
 // the released faces of the plain picture buttons that sit on it.
 
+#include "art/Figures.h"
 #include "art/Heraldry.h"
 #include "art/Props.h"
 #include "art/ScreenParts.h"
@@ -310,44 +311,129 @@ void TransportLedger(Image& img, int seed) {
     props::Train(img, 16, 624, 464, 34, seed + 2);
 }
 
-// The garrison's and the navy roster's book (3500): its right page, which a short list leaves
-// empty, carries the book's device faintly printed, as a regimental book's end page: crossed
-// sabres over an anchor in a laurel, so a page with lines written over it stays plain to read.
-void RosterBook(Image& img, int seed) {
-    OpenBook(img, seed, false, panel::kPaperLight);
-    const double cx = img.w() * 0.75 - 4, cy = img.h() * 0.47, r = img.h() * 0.26;
-    Image device(img.w(), img.h());
+// The garrison's and the navy roster's book (3500). The list is written on the left page;
+// the right page carries the book's frontispiece, a hand-coloured plate of a coastal fortress
+// in a ruled and gilt frame: its bastion and tower flying the flag over the harbour, a ship of
+// the line at anchor, a file of infantry and a gun on the quay, laurel under the plate. The
+// page-turning corner at the page's foot stays plain paper.
+void FortressPlate(Image& img, double x0, double y0, double x1, double y1, int seed) {
+    const double w = x1 - x0, h = y1 - y0, horizon = y0 + h * 0.52;
+    const Rgb stone{186, 170, 142};
+    Image plate(img.w(), img.h());
+    const auto all = [](double, double) { return true; };
+    // Morning sky with a few clouds; the far shore in haze on the right.
+    plate.shape(x0, y0, x1, horizon, all, [&](double, double y) { return Mix(Rgb{128, 164, 198}, Rgb{240, 226, 192}, (y - y0) / (horizon - y0)); });
+    Rng dice = Rng::Seeded(static_cast<std::uint32_t>(seed));
+    for (int i = 0; i < 5; ++i) {
+        const double cx = x0 + w * (0.3 + 0.65 * dice.unit()), cy = y0 + h * (0.08 + 0.22 * dice.unit()), r = w * (0.05 + 0.04 * dice.unit());
+        for (int k = -2; k <= 2; ++k) plate.ellipse(cx + k * r * 0.8, cy - (2 - std::abs(k)) * r * 0.25, r, r * 0.55, Rgb{248, 242, 228}, 0.7);
+        plate.ellipse(cx, cy + r * 0.35, r * 2.2, r * 0.25, Rgb{206, 206, 214}, 0.5);
+    }
+    plate.shape(x0 + w * 0.45, horizon - h * 0.07, x1, horizon,
+                [&](double x, double y) { return y > horizon - h * 0.025 - h * 0.045 * Fractal1((x - x0) / 18.0, seed); },
+                [&](double, double) { return Rgb{150, 160, 164}; });
+    // The harbour: deeper toward the foot, strokes of swell catching the light.
+    plate.shape(x0, horizon, x1, y1, all, [&](double, double y) { return Mix(kShallows, kSeaDeep, (y - horizon) / (y1 - horizon)); });
+    for (int i = 0; i < 40; ++i) {
+        const double yy = horizon + 3 + (y1 - horizon) * dice.unit() * 0.8, xx = x0 + w * dice.unit(), len = 4 + 8 * dice.unit();
+        plate.line({xx, yy}, {xx + len, yy}, 0.9, Lit(kShallows, 0.5), 0.8);
+    }
+    // The ship of the line at anchor, her cable running down from the bow.
+    const double shipX = x0 + w * 0.5, shipY = horizon + h * 0.16, shipL = w * 0.38;
+    Image ship(img.w(), img.h());
+    figures::PaintWarship(ship, 1, shipX, shipY, shipL, figures::SideColour(0));
+    ship.line({shipX + shipL * 0.98, shipY - shipL * 0.1}, {shipX + shipL * 1.1, shipY + 2}, 0.8, kInk);
+    ship.outline(kInk);
+    plate.over(ship);
+    plate.ellipse(shipX + shipL * 0.5, shipY + 3, shipL * 0.55, 2.5, Lit(kSeaDeep, -0.3), 0.5);
+    // The headland on the left and the fortress on it: a bastion's sloping face, its parapet
+    // with embrasures, a round tower with its flag.
+    const double rockTop = horizon - h * 0.06;
+    const double rockX1 = x0 + w * 0.46;
+    plate.shape(x0, rockTop - h * 0.05, rockX1, y1,
+                [&](double x, double y) {
+                    const double t = (y - rockTop) / (y1 - rockTop); // the cliff's face leans out to the water, ragged
+                    return y > rockTop - h * 0.04 * (1 - (x - x0) / (rockX1 - x0)) &&
+                           x < x0 + w * (0.36 + 0.1 * std::sin(t * 2.6) - 0.05 * t) + w * 0.03 * (Fractal1(y / 6.0, seed + 5) - 0.5);
+                },
+                [&](double x, double y) {
+                    const double n = Fractal2(x / 7.0, y / 4.0, seed + 6);
+                    return Lit(Mix(Rgb{112, 100, 80}, Rgb{150, 138, 108}, n), 0.3 - 0.7 * (x - x0) / (rockX1 - x0) - 0.3 * Smooth(0.55, 0.7, n));
+                });
+    for (int i = 0; i < 3; ++i) // tufts of grass on the ledges
+        plate.ellipse(x0 + w * (0.06 + i * 0.1), rockTop + h * (0.02 + 0.05 * i), w * 0.05, h * 0.012, Lit(kGrass, -0.1), 0.9);
+    const double wallTop = rockTop - h * 0.13, wallX1 = x0 + w * 0.38;
+    plate.polygon({{x0, wallTop}, {wallX1 - w * 0.03, wallTop}, {wallX1, rockTop + 1}, {x0, rockTop + 1}},
+                  [&](double x, double) { return Lit(stone, 0.25 - 0.5 * (x - x0) / (wallX1 - x0)); });
+    plate.rect(x0, wallTop - h * 0.025, wallX1 - w * 0.03, wallTop, Lit(stone, 0.35));
+    for (double ex = x0 + w * 0.05; ex < wallX1 - w * 0.06; ex += w * 0.07) plate.rect(ex, wallTop - h * 0.025, ex + w * 0.025, wallTop - h * 0.008, Lit(stone, -0.6));
+    for (double ry = wallTop + h * 0.03; ry < rockTop; ry += h * 0.028) plate.line({x0, ry}, {wallX1 - w * 0.03 + (ry - wallTop) * 0.2, ry}, 0.6, Lit(stone, -0.35), 0.7);
+    const double towerX = x0 + w * 0.12, towerW = w * 0.09, towerTop = wallTop - h * 0.14;
+    plate.rect(towerX - towerW, towerTop, towerX + towerW, wallTop, [&] { return Lit(stone, 0.15); }());
+    plate.rect(towerX - towerW, towerTop, towerX - towerW * 0.2, wallTop, Lit(stone, 0.4));
+    plate.rect(towerX - towerW * 1.15, towerTop - h * 0.02, towerX + towerW * 1.15, towerTop, Lit(stone, 0.3));
+    for (int k = -1; k <= 1; ++k) plate.rect(towerX + k * towerW * 0.7 - towerW * 0.18, towerTop - h * 0.035, towerX + k * towerW * 0.7 + towerW * 0.18, towerTop - h * 0.02, Lit(stone, 0.3));
+    plate.rect(towerX - 1.2, towerTop + h * 0.04, towerX + 1.2, towerTop + h * 0.07, Lit(stone, -0.7));
+    const double pole = towerTop - h * 0.035, flagTop = pole - h * 0.12;
+    plate.line({towerX, pole}, {towerX, flagTop}, 1.0, kWoodDark);
+    const double fw = w * 0.15, fh = h * 0.05;
+    plate.polygon({{towerX, flagTop}, {towerX + fw * 0.5, flagTop + fh * 0.08}, {towerX + fw, flagTop + fh * 0.12}, {towerX + fw, flagTop + fh * 1.12},
+                   {towerX + fw * 0.5, flagTop + fh * 1.08}, {towerX, flagTop + fh}},
+                  [&](double x, double) { return Lit(figures::SideColour(0), 0.2 - 0.35 * (x - towerX) / fw); });
+    plate.polygon({{towerX, flagTop + fh * 0.38}, {towerX + fw, flagTop + fh * 0.5}, {towerX + fw, flagTop + fh * 0.74}, {towerX, flagTop + fh * 0.62}},
+                  Rgb{236, 232, 218});
+    // The quay across the foot: dressed stone, its edge lit, a bollard; the gun and a file of
+    // infantry on it, facing the sea.
+    const double quayTop = y1 - h * 0.17;
+    plate.rect(x0 + w * 0.28, quayTop, x1, y1, Lit(stone, -0.05));
+    plate.rect(x0 + w * 0.28, quayTop, x1, quayTop + 2, Lit(stone, 0.45));
+    for (double qx = x0 + w * 0.32; qx < x1; qx += w * 0.11) plate.line({qx, quayTop + 2}, {qx, y1}, 0.6, Lit(stone, -0.4), 0.8);
+    plate.line({x0 + w * 0.28, quayTop + h * 0.09}, {x1, quayTop + h * 0.09}, 0.6, Lit(stone, -0.4), 0.8);
+    plate.texture(x0, y0, x1, y1, 3, 0.05, seed + 3);
+    const double fig = h * 0.16;
+    figures::LayUnitGroup(plate, 6, 0, x0 + w * 0.3, quayTop - fig * 0.82, fig * 1.2, fig, false);
+    for (int i = 0; i < 2; ++i) figures::LayUnitGroup(plate, 2, 0, x0 + w * (0.56 + i * 0.2), quayTop - fig * 0.82, fig * 1.1, fig, false);
+    img.over(plate);
+    // The frame: an ink rule, a gilt fillet and an outer rule with the plate's shadow.
+    img.rect(x0 + 3, y1, x1 + 3, y1 + 3, kPaperShade, 0.6);
+    img.rect(x1, y0 + 3, x1 + 3, y1 + 3, kPaperShade, 0.6);
+    panel::InkBox(img, x0, y0, x1, y1);
+    panel::InkBox(img, x0 - 3, y0 - 3, x1 + 3, y1 + 3, kBrass);
+    panel::InkBox(img, x0 - 2, y0 - 2, x1 + 2, y1 + 2, kBrassLight);
+    panel::InkBox(img, x0 - 5, y0 - 5, x1 + 5, y1 + 5);
+}
+
+// Two laurel branches crossed at their stems under (cx, y), spreading `span` to each side,
+// in the green of a coloured engraving; a red ribbon knots them.
+void LaurelSprays(Image& img, double cx, double y, double span) {
+    Image laurel(img.w(), img.h());
+    const Rgb leaf{86, 118, 62};
     for (int side = -1; side <= 1; side += 2) {
-        // The laurel's two branches round from the foot.
-        device.curve({cx + side * r * 0.12, cy + r * 1.02}, {cx + side * r * 0.9, cy + r * 0.9}, {cx + side * r * 1.15, cy - r * 0.2},
-                     {cx + side * r * 0.62, cy - r * 0.82}, 1.5, kInk);
-        for (int i = 0; i < 15; ++i) {
-            const double a = kPi / 2 + side * (0.3 + i * 0.165);
-            const Pt at{cx + std::cos(a) * r, cy + std::sin(a) * r};
-            for (const double spread : {-0.6, 0.6}) {
-                const double dir = a + side * kPi / 2 + spread * side, len = r * 0.2;
-                device.polygon({at, {at.x + std::cos(dir + 0.25) * len * 0.55, at.y + std::sin(dir + 0.25) * len * 0.55},
-                                {at.x + std::cos(dir) * len, at.y + std::sin(dir) * len},
-                                {at.x + std::cos(dir - 0.25) * len * 0.55, at.y + std::sin(dir - 0.25) * len * 0.55}},
-                               kInk);
+        const Pt stem{cx - side * span * 0.1, y + span * 0.12}, tip{cx + side * span, y - span * 0.1};
+        laurel.curve(stem, {cx + side * span * 0.3, y + span * 0.1}, {cx + side * span * 0.7, y + span * 0.05}, tip, 1.4, kWoodDark);
+        for (int i = 1; i < 10; ++i) {
+            const double t = i / 10.0, lx = cx + side * span * (t * 0.95), ly = y + span * (0.1 - 0.2 * t * t);
+            for (const int up : {-1, 1}) {
+                const double ang = (side > 0 ? -0.5 : kPi + 0.5) + up * 0.9 * side, len = span * 0.16 * (1.1 - t * 0.4);
+                const Pt end{lx + std::cos(ang) * len, ly + std::sin(ang) * len * 0.7 + up * len * 0.35};
+                const Pt mid{(lx + end.x) / 2, (ly + end.y) / 2};
+                const double nx = -(end.y - ly) * 0.22, ny = (end.x - lx) * 0.22;
+                laurel.polygon({{lx, ly}, {mid.x + nx, mid.y + ny}, end, {mid.x - nx, mid.y - ny}},
+                               [&](double, double py) { return Lit(leaf, up < 0 ? 0.25 : -0.1 + 0.001 * py); });
             }
         }
-        // A sabre from lower corner to upper: the curved blade, its guard and grip.
-        const Pt hilt{cx + side * r * 0.55, cy + r * 0.62}, tip{cx - side * r * 0.62, cy - r * 0.66};
-        device.curve(hilt, {cx + side * r * 0.2, cy + r * 0.3}, {cx - side * r * 0.05, cy - r * 0.45}, tip, 3, kInk);
-        device.line({hilt.x - r * 0.14, hilt.y - r * 0.1}, {hilt.x + r * 0.1, hilt.y + r * 0.14}, 3, kInk);
-        device.line(hilt, {hilt.x + side * r * 0.12, hilt.y + r * 0.14}, 4, kInk);
     }
-    // The anchor: its ring, shank, stock and flukes.
-    panel::Ring(device, cx, cy - r * 0.55, r * 0.1, 3, kInk);
-    device.line({cx, cy - r * 0.45}, {cx, cy + r * 0.5}, 4, kInk);
-    device.line({cx - r * 0.28, cy - r * 0.32}, {cx + r * 0.28, cy - r * 0.32}, 4, kInk);
-    device.curve({cx - r * 0.4, cy + r * 0.2}, {cx - r * 0.35, cy + r * 0.55}, {cx + r * 0.35, cy + r * 0.55}, {cx + r * 0.4, cy + r * 0.2}, 4, kInk);
-    for (const int side : {-1, 1})
-        device.polygon({{cx + side * r * 0.4, cy + r * 0.08}, {cx + side * r * 0.48, cy + r * 0.26}, {cx + side * r * 0.3, cy + r * 0.24}}, kInk);
-    for (int y = 0; y < img.h(); ++y)
-        for (int x = 0; x < img.w(); ++x)
-            if (device.alpha(x, y) > 0) img.paint(x, y, Mix(kInkFaint, kPaperShade, 0.35), device.alpha(x, y) * 0.22);
+    laurel.ellipse(cx, y + span * 0.11, span * 0.06, span * 0.04, panel::kSeal);
+    laurel.polygon({{cx, y + span * 0.11}, {cx - span * 0.1, y + span * 0.3}, {cx - span * 0.04, y + span * 0.28}}, panel::kSeal);
+    laurel.polygon({{cx, y + span * 0.11}, {cx + span * 0.1, y + span * 0.3}, {cx + span * 0.04, y + span * 0.28}}, Lit(panel::kSeal, -0.2));
+    laurel.outline(kInk);
+    img.over(laurel);
+}
+
+void RosterBook(Image& img, int seed) {
+    OpenBook(img, seed, false, panel::kPaperLight);
+    FortressPlate(img, 262, 44, 452, 290, seed + 11);
+    LaurelSprays(img, 357, 318, 62);
 }
 
 // A choice framed in brass on the baize: paper, its symbol, the line over its caption (see

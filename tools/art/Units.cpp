@@ -11,6 +11,7 @@
 #include "art/Registry.h"
 #include "art/Style.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvtools::art {
@@ -511,6 +512,10 @@ bool DrawPlaque(const ArtRequest& r, Canvas& out) {
 }
 
 } // namespace
+
+void figures::LayUnitGroup(Image& img, int type, int side, double x0, double y0, double w, double h, bool faceLeft) {
+    LayUnit(img, std::clamp(type, 0, kUnitTypes - 1), side & 1, x0, y0, w, h, faceLeft);
+}
 
 KV_ART_FAMILY(GarrisonUnits, 3512, 3512, DrawGarrisonStrip);
 KV_ART_FAMILY(BattleUnits, 3810, 3810, DrawBattleStrip);
