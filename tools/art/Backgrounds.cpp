@@ -303,11 +303,173 @@ void ChartTable(Image& img, int seed) {
     props::WaxSeal(img, 560, 380, 26, panel::kSeal, seed + 4);
 }
 
-// The transport screen (1021): the railway ledger's framed paper, the goods waiting on the
-// quay down its right margin and a goods train running along its foot, below the rows.
+// The goods station the transport screen (1021) looks out on, in the box: an afternoon sky
+// over a hazy town, the brick goods shed with its doors, the station hall with its clock
+// turret and glazed roof, a water tower, smoke and the telegraph line along the tracks.
+void GoodsStation(Image& img, double x0, double y0, double x1, double y1, int seed) {
+    const double w = x1 - x0, h = (y1 - y0) * 0.8, ground = y0 + (y1 - y0) * 0.62;
+    const auto all = [](double, double) { return true; };
+    const Rgb brick{164, 92, 66}, slate{96, 102, 112};
+    Image scene(img.w(), img.h());
+    scene.shape(x0, y0, x1, ground, all, [&](double, double y) { return Mix(Rgb{140, 170, 198}, Rgb{246, 222, 174}, (y - y0) / (ground - y0)); });
+    // The town behind, roofs and a spire in the haze.
+    Rng dice = Rng::Seeded(static_cast<std::uint32_t>(seed));
+    for (double x = x0; x < x1;) {
+        const double bw = w * (0.03 + 0.03 * dice.unit()), bh = h * (0.12 + 0.18 * dice.unit());
+        const Rgb haze = Mix(Rgb{150, 150, 160}, Rgb{200, 190, 176}, dice.unit());
+        scene.rect(x, ground - bh, x + bw, ground, haze);
+        scene.polygon({{x - 1, ground - bh}, {x + bw / 2, ground - bh - h * 0.07}, {x + bw + 1, ground - bh}}, Lit(haze, -0.15));
+        x += bw + 1;
+    }
+    scene.polygon({{x0 + w * 0.66, ground - h * 0.3}, {x0 + w * 0.67, ground - h * 0.62}, {x0 + w * 0.68, ground - h * 0.3}}, Rgb{150, 146, 150});
+    // Smoke from the town's chimneys and the shed, drifting right.
+    for (const double sx : {0.12, 0.44, 0.83})
+        for (int i = 0; i < 6; ++i)
+            scene.ellipse(x0 + w * sx + i * w * 0.018, ground - h * 0.45 - i * h * 0.06, w * 0.014 + i * 1.5, h * 0.05 + i * 0.6, Rgb{214, 210, 204}, 0.55 - i * 0.07);
+    // The goods shed on the left: brick walls, a slate roof, three great doors.
+    const double shedX0 = x0 + w * 0.03, shedX1 = x0 + w * 0.3, shedTop = ground - h * 0.42;
+    scene.rect(shedX0, shedTop, shedX1, ground, [&] { return Lit(brick, 0.05); }());
+    scene.polygon({{shedX0 - 3, shedTop}, {shedX0 + (shedX1 - shedX0) * 0.5, shedTop - h * 0.2}, {shedX1 + 3, shedTop}}, slate);
+    scene.polygon({{shedX0 - 3, shedTop}, {shedX0 + (shedX1 - shedX0) * 0.5, shedTop - h * 0.2}, {shedX0 + (shedX1 - shedX0) * 0.5, shedTop}}, Lit(slate, 0.3));
+    for (int d = 0; d < 3; ++d) {
+        const double dx = shedX0 + (shedX1 - shedX0) * (0.1 + d * 0.3), dw = (shedX1 - shedX0) * 0.2;
+        scene.rect(dx, ground - h * 0.3, dx + dw, ground, Rgb{92, 62, 40});
+        scene.line({dx, ground - h * 0.3}, {dx + dw, ground}, 0.8, Rgb{132, 94, 60});
+        scene.line({dx + dw, ground - h * 0.3}, {dx, ground}, 0.8, Rgb{132, 94, 60});
+    }
+    scene.rect(shedX1 - w * 0.04, shedTop - h * 0.32, shedX1 - w * 0.025, shedTop - h * 0.05, Lit(brick, -0.2)); // the chimney
+    // The station hall in the middle: arched windows, a glazed roof, the clock turret.
+    const double hallX0 = x0 + w * 0.38, hallX1 = x0 + w * 0.72, hallTop = ground - h * 0.3, mid = (hallX0 + hallX1) / 2;
+    scene.shape(hallX0, hallTop - h * 0.16, hallX1, hallTop, [&](double x, double y) {
+        const double t = (x - mid) / ((hallX1 - hallX0) / 2);
+        return y > hallTop - h * 0.16 * std::sqrt(std::max(0.0, 1 - t * t));
+    }, [&](double x, double) { return Lit(Rgb{150, 170, 180}, 0.3 - 0.5 * (x - hallX0) / (hallX1 - hallX0)); });
+    for (double gx = hallX0 + 6; gx < hallX1; gx += 8) scene.line({gx, hallTop - h * 0.15}, {gx, hallTop}, 0.6, Rgb{90, 96, 104}, 0.6);
+    scene.rect(hallX0, hallTop, hallX1, ground, Rgb{214, 196, 160});
+    for (double wx = hallX0 + 5; wx + 7 < hallX1; wx += 13) {
+        scene.rect(wx, hallTop + h * 0.1, wx + 7, ground - h * 0.04, Rgb{70, 74, 86});
+        scene.disc(wx + 3.5, hallTop + h * 0.1, 3.5, Rgb{70, 74, 86});
+    }
+    scene.rect(mid - w * 0.03, hallTop - h * 0.34, mid + w * 0.03, hallTop + 1, Rgb{224, 206, 168});
+    scene.polygon({{mid - w * 0.036, hallTop - h * 0.34}, {mid, hallTop - h * 0.44}, {mid + w * 0.036, hallTop - h * 0.34}}, slate);
+    scene.disc(mid, hallTop - h * 0.2, h * 0.075, Rgb{248, 244, 230});
+    scene.line({mid, hallTop - h * 0.2}, {mid, hallTop - h * 0.25}, 0.8, kInk);
+    scene.line({mid, hallTop - h * 0.2}, {mid + 2.5, hallTop - h * 0.19}, 0.8, kInk);
+    // The water tower on the right and the telegraph line along the tracks.
+    const double tx = x0 + w * 0.86;
+    for (const double leg : {-0.025, 0.025}) scene.line({tx + w * leg, ground}, {tx + w * leg * 0.8, ground - h * 0.35}, 1.4, Rgb{80, 60, 44});
+    scene.rect(tx - w * 0.035, ground - h * 0.6, tx + w * 0.035, ground - h * 0.35, Lit(Rgb{116, 80, 50}, 0.1));
+    for (double by = ground - h * 0.56; by < ground - h * 0.36; by += h * 0.07) scene.line({tx - w * 0.035, by}, {tx + w * 0.035, by}, 0.7, Rgb{60, 44, 34});
+    scene.polygon({{tx - w * 0.04, ground - h * 0.6}, {tx, ground - h * 0.7}, {tx + w * 0.04, ground - h * 0.6}}, slate);
+    // The yard: cinders, two tracks and the telegraph poles.
+    scene.rect(x0, ground, x1, y1, Rgb{132, 118, 96});
+    scene.texture(x0, ground, x1, y1, 2, 0.12, seed + 1);
+    for (const double ry : {ground + h * 0.06, ground + h * 0.15}) {
+        for (double sx = x0; sx < x1; sx += 5) scene.rect(sx, ry - 1, sx + 2, ry + 2, Rgb{92, 70, 50});
+        scene.line({x0, ry - 0.5}, {x1, ry - 0.5}, 0.9, Rgb{70, 70, 76});
+        scene.line({x0, ry + 1.5}, {x1, ry + 1.5}, 0.9, Rgb{70, 70, 76});
+    }
+    for (double px = x0 + w * 0.08; px < x1; px += w * 0.16) {
+        scene.line({px, ground + 1}, {px, ground - h * 0.55}, 1.0, Rgb{90, 68, 48});
+        scene.line({px - 3, ground - h * 0.5}, {px + 3, ground - h * 0.5}, 1.0, Rgb{90, 68, 48});
+        if (px + w * 0.16 < x1) scene.curve({px, ground - h * 0.5}, {px + w * 0.05, ground - h * 0.44}, {px + w * 0.11, ground - h * 0.44}, {px + w * 0.16, ground - h * 0.5}, 0.6, Rgb{60, 56, 56}, 0.8);
+    }
+    scene.texture(x0, y0, x1, ground, 4, 0.03, seed + 2);
+    // Only what lies inside the box: smoke and roofs stop at its frame.
+    Image clipped(img.w(), img.h());
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y)
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
+            if (scene.alpha(x, y) > 0) clipped.paint(x, y, scene.at(x, y), scene.alpha(x, y), scene.crisp(x, y));
+    img.over(clipped);
+    panel::InkBox(img, x0, y0, x1, y1);
+    panel::InkBox(img, x0 - 2, y0 - 2, x1 + 2, y1 + 2, kBrass);
+    panel::InkBox(img, x0 - 3, y0 - 3, x1 + 3, y1 + 3);
+}
+
+// A railway semaphore standing at (x, foot), `height` tall: a lattice mast, its arm raised,
+// the lamp and the ladder.
+void Semaphore(Image& img, double x, double foot, double height) {
+    Image sig(img.w(), img.h());
+    const Rgb iron{70, 72, 78};
+    sig.polygon({{x - 5, foot}, {x - 2.5, foot - height}, {x + 2.5, foot - height}, {x + 5, foot}}, iron);
+    for (double y = foot - 6; y > foot - height + 4; y -= 9) {
+        sig.line({x - 3.5, y}, {x + 3.5, y - 8}, 1.0, Lit(iron, 0.5));
+        sig.line({x + 3.5, y}, {x - 3.5, y - 8}, 1.0, Lit(iron, 0.5));
+    }
+    sig.disc(x, foot - height - 2, 3.5, Lit(iron, 0.2)); // the finial
+    const double arm = foot - height + 16;
+    sig.polygon({{x + 2, arm - 3}, {x + 24, arm - 15}, {x + 26, arm - 8}, {x + 2, arm + 4}}, panel::kSeal);
+    sig.polygon({{x + 15, arm - 10}, {x + 19, arm - 12}, {x + 20.5, arm - 6}, {x + 16.5, arm - 4}}, Rgb{236, 232, 218});
+    sig.rect(x - 9, arm + 6, x - 1, arm + 16, Rgb{40, 40, 44});
+    sig.disc(x - 5, arm + 11, 2.6, Rgb{250, 210, 110});
+    sig.line({x + 7, foot}, {x + 7, foot - height * 0.75}, 0.9, Lit(iron, 0.2));
+    for (double y = foot - 4; y > foot - height * 0.75; y -= 5) sig.line({x + 5, y}, {x + 9, y}, 0.8, Lit(iron, 0.2));
+    sig.rect(x - 9, foot - 5, x + 11, foot, Rgb{150, 146, 138}); // its stone footing
+    sig.outline(kInk);
+    img.ellipse(x + 6, foot, 14, 2.5, kPaperShade, 0.7);
+    img.over(sig);
+}
+
+// A dock crane at (x, foot): its timber post, the jib reaching right over the quay and a
+// crate hanging on its rope.
+void Crane(Image& img, double x, double foot, double height) {
+    Image c(img.w(), img.h());
+    c.rect(x - 3, foot - height, x + 3, foot, Lit(kWood, 0.1));
+    c.rect(x - 3, foot - height, x - 1, foot, Lit(kWood, 0.4));
+    const Pt top{x, foot - height}, tip{x + height * 0.5, foot - height * 0.9};
+    c.line({x, foot - height * 0.55}, tip, 3, kWood);
+    c.line(top, tip, 1, kWoodDark);
+    c.disc(x, foot - height * 0.45, 5, Lit(kWoodDark, 0.2)); // the winch
+    c.line({x, foot - height * 0.45}, tip, 0.7, kInk);
+    c.line(tip, {tip.x, tip.y + height * 0.4}, 0.8, kInk);
+    const double cy = tip.y + height * 0.4;
+    c.rect(tip.x - 9, cy, tip.x + 9, cy + 14, Rgb{176, 132, 80});
+    c.line({tip.x - 9, cy}, {tip.x + 9, cy + 14}, 1, Rgb{120, 86, 50});
+    c.line({tip.x - 9, cy + 7}, {tip.x + 9, cy + 7}, 1, Rgb{120, 86, 50});
+    c.rect(x - 8, foot - 5, x + 8, foot, kWoodDark);
+    c.outline(kInk);
+    img.over(c);
+}
+
+// The transport screen (1021): the railway ledger's framed paper; along its top the goods
+// station the wagons leave from, under it the tally board that holds the commodity rows in
+// two columns (with the railway's brass badge where the right column leaves a row free), a
+// signal by the left margin, a crane over the goods waiting on the quay down the right, and
+// a goods train running along the foot below the rows. The column captions stand on paper
+// labels hung under the station.
 void TransportLedger(Image& img, int seed) {
     FramedPaper(img, seed, false);
-    props::Cargo(img, 556, 250, 630, 428, seed + 1);
+    GoodsStation(img, 48, 38, 596, 104, seed + 3);
+    // The tally board behind the rows.
+    const double bx0 = 62, by0 = 112, bx1 = 557, by1 = 432;
+    panel::Wood(img, bx0, by0, bx1, by1, seed + 4, kWoodDark);
+    panel::Bevel(img, bx0, by0, bx1, by1, 2, true);
+    panel::InkBox(img, bx0, by0, bx1, by1);
+    panel::InkBox(img, bx0 - 3, by0 - 3, bx1 + 3, by1 + 3, kBrass);
+    panel::InkBox(img, bx0 - 4, by0 - 4, bx1 + 4, by1 + 4);
+    for (const auto& [cx, cy] : {std::pair{bx0 + 5.0, by0 + 5.0}, {bx1 - 5.0, by0 + 5.0}, {bx0 + 5.0, by1 - 5.0}, {bx1 - 5.0, by1 - 5.0}})
+        img.disc(cx, cy, 2, kBrassLight);
+    // The railway's badge, a winged wheel on a brass plate, in the right column's free row.
+    panel::PaperPanel(img, 329, 369, 545, 395, seed + 5, kBrass);
+    panel::Ring(img, 437, 382, 8, 2, kWoodDark);
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * kPi / 3;
+        img.line({437 + std::cos(a) * 2, 382 + std::sin(a) * 2}, {437 + std::cos(a) * 7, 382 + std::sin(a) * 7}, 1, kWoodDark);
+    }
+    for (int side = -1; side <= 1; side += 2)
+        for (int f = 0; f < 4; ++f)
+            img.polygon({{437 + side * 10.0, 378.0 + f * 2.5}, {437 + side * (34.0 - f * 5), 374.0 + f * 3.5}, {437 + side * (32.0 - f * 5), 377.0 + f * 3.5},
+                         {437 + side * 10.0, 380.0 + f * 2.5}},
+                        Lit(kBrassLight, 0.1 - f * 0.15));
+    // The column captions' labels, light paper hung under the station.
+    for (const auto& [lx0, lx1] : {std::pair{158.0, 304.0}, {320.0, 482.0}}) {
+        panel::PaperPanel(img, lx0, 78, lx1, 106, seed + static_cast<int>(lx0), panel::kPaperLight);
+        img.line({lx0 + 12, 78}, {lx0 + 12, 72}, 1, kInk);
+        img.line({lx1 - 12, 78}, {lx1 - 12, 72}, 1, kInk);
+    }
+    Semaphore(img, 30, 436, 200);
+    Crane(img, 572, 250, 104);
+    props::Cargo(img, 562, 256, 632, 430, seed + 1);
     props::Train(img, 16, 624, 464, 34, seed + 2);
 }
 
