@@ -188,7 +188,7 @@ TEST(FigureArt, BattleStripSidesAreTheSameFiguresFacingEachOther) {
 
 // Every land battlefield figure shows its side without the uniform's help (the last era's
 // drab coats are alike): the stand under its feet and the pennant above its heads are in its
-// side's colour, which outweighs the other side's there.
+// side's colour, which outweighs the other side's there; the battle tool bar's portraits too.
 TEST(FigureArt, EveryBattlefieldUnitShowsItsSideOnItsStandAndPennant) {
     constexpr int kCell = 50, kTypes = 30;
     const Canvas c = Draw(3810, kCell * kTypes, kCell * 2, "strip:50x50");
@@ -212,6 +212,16 @@ TEST(FigureArt, EveryBattlefieldUnitShowsItsSideOnItsStandAndPennant) {
                 EXPECT_GE(own, band.least);
                 EXPECT_GT(own, 3 * other);
             }
+    // The tool bar's portraits of the current unit and the unit under the cursor (3870 + 2 x
+    // type + side, 50 x 50) show it as it stands on the field.
+    for (int number = 3870; number <= 3899; ++number) {
+        SCOPED_TRACE("portrait " + std::to_string(number));
+        const int side = (number - 3870) % 2;
+        const Canvas p = Draw(number, kCell, kCell, number == 3870 ? "opaque" : "keyed");
+        const int own = Count(p, 0, 43, kCell, 7, colours[side]);
+        EXPECT_GE(own, 40);
+        EXPECT_GT(own, 3 * Count(p, 0, 43, kCell, 7, colours[1 - side]));
+    }
 }
 
 // The sea under the naval battle repeats downward: the swell along its bottom edge meets the

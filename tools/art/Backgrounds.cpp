@@ -693,7 +693,21 @@ void TacticalScreen(Image& img, int seed) {
     panel::Cloth(img, 4, 4, 576, 476, seed + 2, kGrass);
     panel::BrassFrame(img, 0, 0, 580, 480, 4);
     panel::Bevel(img, 580, 0, 640, 480, 2, true);
-    panel::PaperPanel(img, 586, 60, 634, 420, seed + 1, kPaper);
+    // The tool bar down the right edge: paper wells in brass for the coat of arms of the side
+    // to move (587, 63) and the portraits of the current unit (585, 291) and of the unit under
+    // the cursor (585, 356), the paper the portraits are drawn for; the buttons on a leather
+    // strip, crossed sabres engraved between them and the portraits.
+    const auto well = [&](double x0, double y0, double x1, double y1, int n) {
+        panel::PaperPanel(img, x0 - 2, y0 - 2, x1 + 2, y1 + 2, seed + n, kPaper);
+        panel::InkBox(img, x0 - 4, y0 - 4, x1 + 4, y1 + 4, kBrass);
+        panel::InkBox(img, x0 - 5, y0 - 5, x1 + 5, y1 + 5);
+    };
+    well(587, 63, 633, 132, 3);
+    well(585, 291, 635, 341, 4);
+    well(585, 356, 635, 406, 5);
+    panel::Cloth(img, 590, 148, 630, 260, seed + 6, kLeather);
+    panel::Bevel(img, 590, 148, 630, 260, 1, false);
+    panel::DrawGlyph(img, Glyph::Sword, 610, 272, 16, kBrassLight);
 }
 
 // The technology book's page (its list view at 38, 64): six rows of 63 pixels, each the

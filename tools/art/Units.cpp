@@ -445,8 +445,11 @@ bool DrawPortrait(const ArtRequest& r, Canvas& out) {
         img.rect(0, 0, r.width, r.height, style::kPaper);
         img.texture(0, 0, r.width, r.height, 5, 0.05, r.number);
     }
-    img.ellipse(r.width / 2.0, r.height * 0.9, r.width * 0.44, r.height * 0.08, Mix(style::kGrass, style::kHills, 0.4), 0.9);
-    LayUnit(img, type, side, 2, 2, r.width - 4, r.height - 3, side == 1);
+    // The unit as it stands on the field: on its side's stand, under its side's pennant.
+    Image marks(r.width, r.height);
+    PaintSideMarks(marks, side, std::min(r.width, r.height));
+    figures::Lay(img, marks, side == 1);
+    LayUnit(img, type, side, 3, 4, r.width - 6, r.height - 5, side == 1);
     Finish(r, img, out, !opaque);
     return true;
 }
