@@ -188,7 +188,7 @@ TEST(FigureArt, BattleStripSidesAreTheSameFiguresFacingEachOther) {
 
 // Every land battlefield figure shows its side without the uniform's help (the last era's
 // drab coats are alike): the stand under its feet and the pennant above its heads are in its
-// side's colour, which outweighs the other side's there; the battle tool bar's portraits too.
+// side's colour, which outweighs the other side's there; its portraits too.
 TEST(FigureArt, EveryBattlefieldUnitShowsItsSideOnItsStandAndPennant) {
     constexpr int kCell = 50, kTypes = 30;
     const Canvas c = Draw(3810, kCell * kTypes, kCell * 2, "strip:50x50");
@@ -212,15 +212,30 @@ TEST(FigureArt, EveryBattlefieldUnitShowsItsSideOnItsStandAndPennant) {
                 EXPECT_GE(own, band.least);
                 EXPECT_GT(own, 3 * other);
             }
-    // The tool bar's portraits of the current unit and the unit under the cursor (3870 + 2 x
-    // type + side, 50 x 50) show it as it stands on the field.
-    for (int number = 3870; number <= 3899; ++number) {
+    // The portraits of each unit (3871 + 2 x type + side - 1, 50 x 50) show it as it stands
+    // on the field.
+    for (int number = 3871; number <= 3899; ++number) {
         SCOPED_TRACE("portrait " + std::to_string(number));
         const int side = (number - 3870) % 2;
-        const Canvas p = Draw(number, kCell, kCell, number == 3870 ? "opaque" : "keyed");
+        const Canvas p = Draw(number, kCell, kCell, "keyed");
         const int own = Count(p, 0, 43, kCell, 7, colours[side]);
         EXPECT_GE(own, 40);
         EXPECT_GT(own, 3 * Count(p, 0, 43, kCell, 7, colours[1 - side]));
+    }
+}
+
+// The battle tool bar draws the current unit and the unit under the cursor from the
+// battlefield strip over picture 3870, the ground of both places: the ground shows no figure
+// (one there stood behind every unit shown), only paper of a few light tints.
+TEST(FigureArt, TheBattleToolBarsPortraitGroundShowsNoFigure) {
+    const Canvas ground = Draw(3870, 50, 50, "opaque");
+    std::set<std::uint8_t> tints;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) tints.insert(ground.get(x, y));
+    EXPECT_LE(tints.size(), 6u);
+    for (const std::uint8_t t : tints) {
+        const auto& c = Palette()[t];
+        EXPECT_GT(0.299 * c.r + 0.587 * c.g + 0.114 * c.b, 150.0) << "palette entry " << int{t};
     }
 }
 

@@ -436,7 +436,9 @@ bool DrawBattleStrip(const ArtRequest& r, Canvas& out) {
 }
 
 // 3870-3899 and 3918-3929: the battle toolbar's portrait of a unit, 3870 + 2 x type + side.
-// 3870 is shown on the toolbar's own ground and is opaque.
+// 3870, opaque, is the ground of the tool bar's two portrait places: the tool bar draws the
+// unit from the battlefield strip over it, so it is plain paper with no figure of its own
+// (a figure there stood behind every unit shown).
 bool DrawPortrait(const ArtRequest& r, Canvas& out) {
     const int type = (r.number - 3870) / 2, side = (r.number - 3870) % 2;
     const bool opaque = r.kind == "opaque";
@@ -444,6 +446,10 @@ bool DrawPortrait(const ArtRequest& r, Canvas& out) {
     if (opaque) {
         img.rect(0, 0, r.width, r.height, style::kPaper);
         img.texture(0, 0, r.width, r.height, 5, 0.05, r.number);
+        if (r.number == 3870) {
+            Finish(r, img, out, false);
+            return true;
+        }
     }
     // The unit as it stands on the field: on its side's stand, under its side's pennant.
     Image marks(r.width, r.height);
