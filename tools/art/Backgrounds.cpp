@@ -449,6 +449,19 @@ void TransportLedger(Image& img, int seed) {
     panel::InkBox(img, bx0 - 4, by0 - 4, bx1 + 4, by1 + 4);
     for (const auto& [cx, cy] : {std::pair{bx0 + 5.0, by0 + 5.0}, {bx1 - 5.0, by0 + 5.0}, {bx0 + 5.0, by1 - 5.0}, {bx1 - 5.0, by1 - 5.0}})
         img.disc(cx, cy, 2, kBrassLight);
+    // A sunken slot for every row, so that the rows a province does not carry leave their
+    // slots empty on the board rather than bare wood: the rows' places (224 x 30), ten down the
+    // left column and eight and the total's down the right.
+    constexpr double kRowTops[10] = {118, 149, 180, 211, 242, 273, 304, 335, 367, 397};
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < 10; ++row) {
+            if (column == 1 && row == 8) continue; // the badge's place
+            const double x = column == 0 ? 70 : 325, y = kRowTops[row];
+            img.rect(x, y, x + 224, y + 30, Scale(kWood, 0.55));
+            panel::Bevel(img, x, y, x + 224, y + 30, 1, false);
+            img.rect(x + 3, y + 2, x + 35, y + 28, Scale(kWood, 0.72)); // the icon's empty plate
+            panel::Bevel(img, x + 3, y + 2, x + 35, y + 28, 1, false);
+        }
     // The railway's badge, a winged wheel on a brass plate, in the right column's free row.
     panel::PaperPanel(img, 329, 369, 545, 395, seed + 5, kBrass);
     panel::Ring(img, 437, 382, 8, 2, kWoodDark);
