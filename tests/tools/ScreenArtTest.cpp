@@ -414,6 +414,21 @@ TEST(ScreenArt, SmallScreenSwitchesShowTheirScreensSymbol) {
         }
 }
 
+// The game menu's seven buttons stand beside their captions with no words of their own: each
+// face, released on the menu's paper and pushed in, carries a symbol, and no two alike.
+TEST(ScreenArt, TheGameMenusButtonsEachShowASymbolOfTheirOwn) {
+    constexpr int kFirst = 1331, kCount = 7;
+    std::vector<std::vector<bool>> shapes;
+    for (int n = kFirst; n < kFirst + kCount; ++n) {
+        SCOPED_TRACE("picture " + std::to_string(n));
+        const std::vector<bool> shape = InkShape(DrawButton(n, "pressed", 65, 27));
+        EXPECT_FALSE(shape.empty()) << "a blank face";
+        for (const std::vector<bool>& other : shapes)
+            if (!shape.empty() && !other.empty()) EXPECT_GT(ShapeDistance(shape, other), 0.04);
+        shapes.push_back(shape);
+    }
+}
+
 // The engineer's construction dialog offers a port and a way out on picture buttons with
 // no caption of their own: the port's face carries the anchor the sea battle's buttons
 // show, the way out the cross of every other cancel, each nearer its own than the other.
