@@ -423,8 +423,11 @@ TEST(ScreenArt, TheGameMenusButtonsEachShowASymbolOfTheirOwn) {
         SCOPED_TRACE("picture " + std::to_string(n));
         const std::vector<bool> shape = InkShape(DrawButton(n, "pressed", 65, 27));
         EXPECT_FALSE(shape.empty()) << "a blank face";
-        for (const std::vector<bool>& other : shapes)
-            if (!shape.empty() && !other.empty()) EXPECT_GT(ShapeDistance(shape, other), 0.04);
+        for (const std::vector<bool>& other : shapes) {
+            if (!shape.empty() && !other.empty()) {
+                EXPECT_GT(ShapeDistance(shape, other), 0.04);
+            }
+        }
         shapes.push_back(shape);
     }
 }
