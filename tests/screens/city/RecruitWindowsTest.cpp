@@ -318,6 +318,54 @@ TEST_F(RecruitWindows, TheArmoryShowsEachMaterialsAmount) {
     }
 }
 
+// Each figure under "Available" says what it counts: the workers free for the order and each
+// material by name, in a label right above it in its column that touches no other text of the
+// plaque; a material the unit does not take has neither figure nor label. The figures stood
+// bare ("Available 2 6").
+TEST_F(RecruitWindows, TheArmorysStockFiguresAreLabelled) {
+    auto* armory = Panel<TArmoryView>(kArmory);
+    ASSERT_NE(armory, nullptr);
+    TView* plaque = Sub(armory, MakeId("plaq"));
+    ASSERT_NE(plaque, nullptr);
+    const auto frameOf = [](TView* view) {
+        const Point at = view->GetLocation(), size = view->GetSize();
+        return Rect{at.h, at.v, static_cast<std::int16_t>(at.h + size.h), static_cast<std::int16_t>(at.v + size.v)};
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (std::int16_t k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        auto* order = dynamic_cast<TUnitOrder*>(city->Order(static_cast<std::int16_t>(25 + k)));
+        ASSERT_NE(order, nullptr);
+        armory->ShowRow(k);
+        const struct {
+            const char* figure;
+            std::string name; // "" when the unit takes nothing of it
+        } columns[] = {
+            {"ava0", String(10012, 1)},
+            {"ava1", IsCommodity(order->fInput1) ? GetCommodityName(order->fInput1) : ""},
+            {"ava2", IsCommodity(order->fInput2) ? GetCommodityName(order->fInput2) : ""},
+        };
+        EXPECT_EQ(columns[0].name, "Workers");
+        for (std::int16_t c = 0; c < 3; ++c) {
+            auto* label = dynamic_cast<TStaticText*>(Sub(plaque, MakeId("avl0") + c));
+            ASSERT_NE(label, nullptr) << columns[c].figure;
+            TView* figure = Sub(plaque, IdOf(columns[c].figure));
+            ASSERT_NE(figure, nullptr);
+            EXPECT_EQ(label->IsShown(), !columns[c].name.empty()) << columns[c].figure;
+            if (columns[c].name.empty()) continue;
+            EXPECT_EQ(label->Text(), columns[c].name) << columns[c].figure;
+            const Rect l = frameOf(label), f = frameOf(figure);
+            EXPECT_TRUE(l.left < f.right && f.left < l.right && l.bottom <= f.top && f.top - l.bottom <= 4)
+                << columns[c].figure << ": the label stands right above its figure";
+            for (const char* other : {"avai", "ava3", "ava0", "ava1", "ava2", "cos0", "cos1", "cos2", "cos3"})
+                if (TView* view = Sub(plaque, IdOf(other)); view && view->IsShown())
+                    EXPECT_FALSE(overlap(l, frameOf(view))) << columns[c].figure << "'s label over " << other;
+        }
+    }
+}
+
 // What the city has of each cost is marked short only below it: a stock equal to the
 // amount, cash equal to the price and one free worker are enough.
 TEST_F(RecruitWindows, TheArmoryMarksOnlyWhatIsBelowTheCost) {
