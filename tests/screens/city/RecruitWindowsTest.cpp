@@ -359,9 +359,12 @@ TEST_F(RecruitWindows, TheArmorysStockFiguresAreLabelled) {
             const Rect l = frameOf(label), f = frameOf(figure);
             EXPECT_TRUE(l.left < f.right && f.left < l.right && l.bottom <= f.top && f.top - l.bottom <= 4)
                 << columns[c].figure << ": the label stands right above its figure";
-            for (const char* other : {"avai", "ava3", "ava0", "ava1", "ava2", "cos0", "cos1", "cos2", "cos3"})
-                if (TView* view = Sub(plaque, IdOf(other)); view && view->IsShown())
+            for (const char* other : {"avai", "ava3", "ava0", "ava1", "ava2", "cos0", "cos1", "cos2", "cos3"}) {
+                TView* view = Sub(plaque, IdOf(other));
+                if (view && view->IsShown()) {
                     EXPECT_FALSE(overlap(l, frameOf(view))) << columns[c].figure << "'s label over " << other;
+                }
+            }
         }
     }
 }
