@@ -217,6 +217,39 @@ TEST_F(OfferDesk, TheOpenOfferShowsTheSellersFlag) {
     gMacViewMgr = previous;
 }
 
+// The trade book's lines show each bidding nation's own flag from the strip of the nations'
+// flags, as the other screens draw a country's flag; nothing comes from the strip of pictures
+// 700 and on, which holds the commodities' icons. The lines showed commodity icons as flags.
+TEST_F(OfferDesk, TheTradeBooksLinesShowTheNationsFlags) {
+    constexpr int kFlagWidth = 32, kFlagHeight = 24;
+    constexpr std::uint8_t kCommodityIcon = 200;
+    TMacViewMgr sprites;
+    sprites.fFlagStrip2 = PaintedWorld(23 * kFlagWidth, kFlagHeight, [](int x, int) -> std::uint8_t { return 40 + x / kFlagWidth; });
+    sprites.fFlagStrip = PaintedWorld(23 * kFlagWidth, kFlagHeight, [](int, int) -> std::uint8_t { return kCommodityIcon; });
+    TMacViewMgr* previous = gMacViewMgr;
+    gMacViewMgr = &sprites;
+    TOfferDeskPicture* desk = Open();
+    ASSERT_NE(desk, nullptr);
+    desk->ShowOffer(0, 3, 4, 12, kWool);
+    desk->HandleEvent(kTabEventBase + 5, nullptr, nullptr);
+    h.headless.drain();
+    ASSERT_TRUE(desk->BookShown());
+    int icons = 0;
+    std::vector<int> flagPixels(23, 0);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::uint8_t p = Pixel(x, y);
+            icons += p == kCommodityIcon;
+            if (p >= 40 && p < 40 + 23) ++flagPixels[static_cast<std::size_t>(p - 40)];
+        }
+    EXPECT_EQ(icons, 0) << "no commodity icon stands for a nation";
+    const int wholeFlags = static_cast<int>(std::count_if(flagPixels.begin(), flagPixels.end(),
+                                                          [](int n) { return n >= kFlagWidth * kFlagHeight; }));
+    EXPECT_GE(wholeFlags, 2) << "every nation bids: the page shows their flags";
+    fWindow->Free();
+    gMacViewMgr = previous;
+}
+
 // Records every sound played through the framework's hook.
 class SoundLog : public ISoundHook {
 public:
