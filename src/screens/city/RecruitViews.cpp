@@ -464,6 +464,7 @@ namespace {
 
 constexpr std::int16_t kUniversityRows = 9;
 constexpr std::int16_t kUniversityTexts = 10019;
+constexpr std::int16_t kLevelHeadingEntry = 15;
 constexpr std::int16_t kCivilianNames = 10008;
 constexpr std::int16_t kCivilianDescriptions = 10065;
 constexpr std::int16_t kNoticeTexts = 10060;
@@ -575,8 +576,12 @@ void TUniversityView::Draw(const Rect& area) {
                        static_cast<std::int16_t>(79 + 40 * (level - 1)), static_cast<std::int16_t>(289 + 25 * i), 12,
                        kNormalCode);
     }
-    for (std::int16_t j = 0; j < most; ++j)
-        DrawLabel(std::to_string(j + 1), static_cast<std::int16_t>(81 + 40 * j), 273, 9);
+    // Each column's heading names its development level ("Level 2"), not a bare figure.
+    for (std::int16_t j = 0; j < most; ++j) {
+        const std::string level = std::to_string(j + 1);
+        DrawLabel(ExpandTextTemplate(CityListText(kUniversityTexts, kLevelHeadingEntry), {std::string_view(level)}),
+                  static_cast<std::int16_t>(81 + 40 * j), 274, 9);
+    }
 }
 
 void TUniversityView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {

@@ -569,6 +569,27 @@ TEST_F(RecruitWindows, TheUniversitysOutputTableHasAColumnPerLevelReached) {
     EXPECT_GT(inColumn(2), secondBefore) << "level 2 has its number now";
 }
 
+// Each level column's heading says it is a level ("Level 1"), written across its column and
+// not into the next: the heading was a bare "1" over the figures.
+TEST_F(RecruitWindows, TheUniversitysLevelHeadingsNameTheLevel) {
+    auto* university = Panel<TUniversityView>(kUniversity);
+    ASSERT_NE(university, nullptr);
+    ASSERT_EQ(fTech.DevLimit(power->Id(), kCoal), 1) << "one level column";
+    university->ForceRedraw();
+    h.headless.drain();
+    const Point window = university->GetWindow()->GetLocation();
+    const auto ink = static_cast<std::uint8_t>(ColorCodeValue(4) & 0xFF);
+    const auto inkIn = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 263; y < 276; ++y)
+            for (int x = x0; x < x1; ++x) n += Pixel(window.h + x, window.v + y) == ink ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inkIn(81, 89), 0) << "the heading starts at its column";
+    EXPECT_GT(inkIn(95, 117), 0) << "the heading is more than its figure";
+    EXPECT_EQ(inkIn(119, 200), 0) << "the heading stays in its column";
+}
+
 // The output table's caption ends left of the level columns: the column headings, written
 // just under it from x 81, would run into a longer caption.
 TEST_F(RecruitWindows, TheUniversitysOutputCaptionEndsBeforeTheLevelColumns) {
