@@ -350,9 +350,9 @@ std::int16_t RecruitButton(std::int16_t type) {
 
 // The stock's figures under "Available" each say what they count (the workers free for the
 // order, then the materials it takes): a line of 9 points right above each, flush right as
-// the figure is; the last stops short of the cash beside it.
+// the figure is, within the plaque's frame; the last stops short of the cash beside it.
 constexpr std::int16_t kWorkersEntry = 0;
-constexpr std::array<Rect, 3> kStockLabels = {Rect{-3, 149, 40, 163}, Rect{48, 149, 91, 163}, Rect{92, 149, 125, 163}};
+constexpr std::array<Rect, 3> kStockLabels = {Rect{3, 149, 46, 163}, Rect{48, 149, 91, 163}, Rect{92, 149, 125, 163}};
 
 std::int32_t StockLabelTag(std::int16_t column) { return MakeId("avl0") + column; }
 

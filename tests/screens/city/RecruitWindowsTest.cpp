@@ -319,8 +319,8 @@ TEST_F(RecruitWindows, TheArmoryShowsEachMaterialsAmount) {
 }
 
 // Each figure under "Available" says what it counts: the workers free for the order and each
-// material by name, in a label right above it in its column that touches no other text of the
-// plaque; a material the unit does not take has neither figure nor label. The figures stood
+// material by name, in a label right above it in its column, inside the plaque, that touches
+// no other text of the plaque; a material the unit does not take has neither figure nor label. The figures stood
 // bare ("Available 2 6").
 TEST_F(RecruitWindows, TheArmorysStockFiguresAreLabelled) {
     auto* armory = Panel<TArmoryView>(kArmory);
@@ -359,6 +359,7 @@ TEST_F(RecruitWindows, TheArmorysStockFiguresAreLabelled) {
             const Rect l = frameOf(label), f = frameOf(figure);
             EXPECT_TRUE(l.left < f.right && f.left < l.right && l.bottom <= f.top && f.top - l.bottom <= 4)
                 << columns[c].figure << ": the label stands right above its figure";
+            EXPECT_TRUE(l.left >= 0 && l.right <= plaque->GetSize().h) << columns[c].figure << ": the label crosses the plaque's edge";
             for (const char* other : {"avai", "ava3", "ava0", "ava1", "ava2", "cos0", "cos1", "cos2", "cos3"}) {
                 TView* view = Sub(plaque, IdOf(other));
                 if (view && view->IsShown()) {
