@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
 #include "framework/StaticText.h"
@@ -358,21 +360,27 @@ bool ChooseLandBattlesOnScreen(ScreenPlayer& player) {
 }
 
 std::int16_t DeclareWarOnANeighbour(ScreenPlayer& player, PlayChoices& choices) {
-    std::int16_t target = -1;
+    std::vector<std::int16_t> targets;
     if (const std::vector<Front> fronts = Fronts(-1); !fronts.empty()) {
-        target = fronts[static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())))].target;
-    } else if (const std::vector<Way> ways = WaysToTheBorder(-1); !ways.empty()) {
-        // No army stands on a border: the nearest country an army can march to.
-        target = ways[static_cast<std::size_t>(choices.Below(static_cast<int>(ways.size())))].target;
+        for (const Front& front : fronts) targets.push_back(front.target);
     } else {
-        return -1;
+        // No army stands on a border: the nearest countries an army can march to.
+        for (const Way& way : WaysToTheBorder(-1)) targets.push_back(way.target);
     }
-    const std::int16_t enemy = gMapMgr->GetProvince(target)->fOwner;
-    DeclareWarOn(player, enemy);
-    return enemy;
+    if (targets.empty()) return -1;
+    // The seeded one first; where the country refuses (a notice says why), the others in turn.
+    const std::size_t first = static_cast<std::size_t>(choices.Below(static_cast<int>(targets.size())));
+    std::vector<std::int16_t> tried;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::int16_t enemy = gMapMgr->GetProvince(targets[(first + i) % targets.size()])->fOwner;
+        if (std::find(tried.begin(), tried.end(), enemy) != tried.end()) continue;
+        tried.push_back(enemy);
+        if (DeclareWarOn(player, enemy)) return enemy;
+    }
+    return -1;
 }
 
-void DeclareWarOn(ScreenPlayer& player, std::int16_t enemy) {
+bool DeclareWarOn(ScreenPlayer& player, std::int16_t enemy) {
     OpenFromMap(player, MakeId("dipl"), kScreenDiplomacy);
     player.ClickView(MakeId("trtt"));
     player.Pass(5);
@@ -382,7 +390,7 @@ void DeclareWarOn(ScreenPlayer& player, std::int16_t enemy) {
     if (!map) player.Fail("the diplomacy screen shows no political map");
     PicHandle handle = GetPicture(static_cast<short>(TDiplomacyMapView::kFirstPattern));
     CDib* pattern = handle && *handle ? (*handle)->dib : nullptr;
-    const Point at = pattern ? InsideCountryPoint(*map, enemy, pattern, nullptr) : Point{-1, -1};
+    const Point at = pattern ? CountryPointToClick(*map, enemy, pattern) : Point{-1, -1};
     if (handle) DisposePicture(handle);
     if (at.h < 0) player.Fail("no point inside country " + std::to_string(enemy) + " on the political map");
     player.ClickAt(map, at);
@@ -390,6 +398,9 @@ void DeclareWarOn(ScreenPlayer& player, std::int16_t enemy) {
     // A refusal comes as a notice: answered on the way back.
     Await(player, "the diplomacy screen", [] { return Screen() == kScreenDiplomacy && !PosedWindow(); });
     LeaveToMap(player);
+    const std::int16_t local = gSimMgr ? gSimMgr->fLocalPower : -1;
+    const auto* power = dynamic_cast<const TGreatPower*>(Country(local));
+    return power && (power->DiplomacyPolicy(enemy) == kDeclareWar || CountriesAtWar(local, enemy));
 }
 
 bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log) {

@@ -37,12 +37,14 @@ bool ChooseLandBattlesOnScreen(ScreenPlayer& player);
 // A foreign country bordering one of the person's provinces that holds land units, chosen
 // with the seed (when none does, one bordering the person's land nearest such a province),
 // declared war on: the diplomacy screen's treaties tab, its war button, a
-// click inside the country on the political map, and back to the map. Answers the
-// country, -1 when no country borders the person's land reached by an army.
+// click inside the country on the political map, and back to the map; where one refuses,
+// the next such country. Answers the country, -1 when no country borders the person's land
+// reached by an army or every one refused.
 std::int16_t DeclareWarOnANeighbour(ScreenPlayer& player, PlayChoices& choices);
 
-// The war declared on a country on the diplomacy screen (as above), the country known.
-void DeclareWarOn(ScreenPlayer& player, std::int16_t enemy);
+// The war declared on a country on the diplomacy screen (as above), the country known; false
+// when the country refused it (the notice that says why answered).
+bool DeclareWarOn(ScreenPlayer& player, std::int16_t enemy);
 
 // What the march ordered.
 struct MarchLog {
