@@ -272,7 +272,18 @@ void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDia
             player.WaitUntil("the civilian report to close", [] { return !PosedWindow(); });
         }
         ClickTile(player, map, beside[static_cast<std::size_t>(choices.Below(static_cast<int>(beside.size())))]);
-        Await(player, "the map after the civilian's order", MapWaits);
+        // An engineer sent next door is asked what to build there: the first work it offers.
+        Await(player, "the map after the civilian's order",
+              [&] { return MapWaits() || Posed(player, TViewMgr::kConstructionWindow); });
+        if (Posed(player, TViewMgr::kConstructionWindow)) {
+            TView* chosen = nullptr;
+            for (const std::int32_t id : {MakeId("fort"), MakeId("rail"), MakeId("port"), MakeId("cncl")})
+                if (TView* button = PosedWindow()->FindSubView(id); !chosen && button && button->IsShown() && button->IsEnabled())
+                    chosen = button;
+            if (!chosen) player.Fail("the construction options offer nothing, not even \"cncl\"");
+            player.ClickAt(chosen, Point{static_cast<std::int16_t>(chosen->GetSize().h / 2), static_cast<std::int16_t>(chosen->GetSize().v / 2)});
+            Await(player, "the map after the engineer's order", MapWaits);
+        }
     }
 }
 
