@@ -248,8 +248,8 @@ bool PersonToMove() {
 // civilians are sent off first: each chosen by a click on the city's upper left quarter (the
 // civilians' part), then a click on a neighbouring tile of the person's land sends it there.
 // A civilian at work there shows its report instead: its "canc" takes it off the work (the
-// cost refunded) and selects it.
-void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t city) {
+// cost refunded) and selects it. False when a civilian can go nowhere but the city's tile.
+bool SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t city) {
     const std::int16_t local = gSimMgr->fLocalPower;
     std::vector<std::int16_t> beside;
     for (const std::int16_t t : HexNeighbours(city)) {
@@ -271,7 +271,19 @@ void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDia
             player.ClickAt(cancel, Point{static_cast<std::int16_t>(cancel->GetSize().h / 2), static_cast<std::int16_t>(cancel->GetSize().v / 2)});
             player.WaitUntil("the civilian report to close", [] { return !PosedWindow(); });
         }
-        ClickTile(player, map, beside[static_cast<std::size_t>(choices.Below(static_cast<int>(beside.size())))]);
+        // A tile next door the map marks open to the civilian selected (an engineer's work
+        // lies only where a railway or a fort can go), else any of the person's land it marks.
+        std::vector<std::int16_t> open;
+        for (const std::int16_t t : beside)
+            if (Tile(t)->fOrderMask == 0) open.push_back(t);
+        for (std::int16_t t = 0; open.empty() && t < HexGrid::kTiles; ++t) {
+            const TileRec* rec = Tile(t);
+            if (t != city && rec->fOrderMask == 0 && rec->fOwner == local && rec->fTerrain != kTerrainSea) open.push_back(t);
+        }
+        // A civilian the map lets go nowhere but its own tile (an engineer with no railway or
+        // fort to build next door) keeps the city: the army there cannot be chosen this way.
+        if (open.empty()) return false;
+        ClickTile(player, map, open[static_cast<std::size_t>(choices.Below(static_cast<int>(open.size())))]);
         // An engineer sent next door is asked what to build there: the first work it offers.
         Await(player, "the map after the civilian's order",
               [&] { return MapWaits() || Posed(player, TViewMgr::kConstructionWindow); });
@@ -285,6 +297,7 @@ void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDia
             Await(player, "the map after the engineer's order", MapWaits);
         }
     }
+    return true;
 }
 
 // A screen of the turn that waits for the person's answer before the game goes on: a
@@ -322,12 +335,13 @@ void ReleaseHeldUnits(ScreenPlayer& player) {
 }
 
 // The army of the person's province selected: its city cleared of civilians and clicked,
-// the units held there released on the army tool bar.
-void SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t province) {
+// the units held there released on the army tool bar. False when a civilian keeps the city.
+bool SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t province) {
     const std::int16_t city = gMapMgr->GetProvince(province)->fCapitalTile;
-    SendCiviliansOffTheCity(player, choices, map, city);
+    if (!SendCiviliansOffTheCity(player, choices, map, city)) return false;
     ClickTile(player, map, city);
     ReleaseHeldUnits(player);
+    return true;
 }
 
 int MarkedTiles() {
@@ -418,12 +432,17 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
     TMapDialog* map = CloseUp();
     const std::vector<Front> fronts = Fronts(enemy);
     if (fronts.empty()) return false;
-    const Front front = fronts[static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())))];
+    // The seeded front first; where a civilian keeps the city, the next.
+    const std::size_t first = static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())));
+    std::size_t tried = 0;
+    for (; tried < fronts.size(); ++tried)
+        if (SelectTheArmyOf(player, choices, map, fronts[(first + tried) % fronts.size()].from)) break;
+    if (tried == fronts.size()) return false;
+    const Front front = fronts[(first + tried) % fronts.size()];
     log.from = front.from;
     log.target = front.target;
-    // The city selects its province's army; a tile of the enemy's province beside it orders
+    // The city selected its province's army; a tile of the enemy's province beside it orders
     // the attack, whose marker then stands on the border.
-    SelectTheArmyOf(player, choices, map, front.from);
     ClickTile(player, map, PlainTileOf(front.target));
 
     Await(player, "the map after the attack's order", MapWaits);
@@ -450,7 +469,7 @@ Approach ApproachTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16
     log.from = way.provinces.front();
     log.target = way.target;
     TMapDialog* map = CloseUp();
-    SelectTheArmyOf(player, choices, map, way.provinces.front());
+    if (!SelectTheArmyOf(player, choices, map, way.provinces.front())) return Approach::NoWay;
     // Straight to the border when the transport pays for it; else one province on.
     log.to = way.provinces.back();
     if (way.provinces.size() > 2 && SendTheArmyTo(player, map, log.to)) return Approach::OnTheWay;
