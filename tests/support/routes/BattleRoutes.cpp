@@ -452,7 +452,9 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
         if (home->fNeighbours[i] == front.target) marker = home->fBorderTiles[i];
     const TileRec* markerTile = Tile(marker);
     if (!markerTile || markerTile->fMarker < 0) player.Fail("no attack marker stands on the border after the order");
-    // The marker opens the army report: its composition read, "okay" lets the army march.
+    // The marker opens the army report: its composition read, "okay" lets the army march. A
+    // civilian standing on the marker's tile takes the click there: the march stands unread.
+    if (markerTile->fCivilians) return true;
     ClickTile(player, map, marker);
     player.WaitUntil("the army report", [&] { return Posed(player, TViewMgr::kArmyReportWindow); });
     if (auto* whom = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("whom")))) whom->GetText(log.armyReport);

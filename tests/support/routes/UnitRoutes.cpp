@@ -444,6 +444,11 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     log.Note("march " + std::to_string(home) + " -> " + std::to_string(to));
     const TTileMarker shown = gMapMgr->GetTile(marker)->fMarker;
     if (!BringIntoView(player, map, marker)) player.Fail("the map did not scroll to the march's marker");
+    // A civilian standing on the marker's tile takes the click there: the report stays unread.
+    if (gMapMgr->GetTile(marker)->fCivilians) {
+        log.Note("the march's marker lies under a civilian");
+        return;
+    }
     ClickTile(player, map, marker);
     TWindow* report = AwaitPosed(player, MakeId("whom"), "the army report");
     log.windows.insert(TViewMgr::kArmyReportWindow);
