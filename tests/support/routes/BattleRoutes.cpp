@@ -26,6 +26,7 @@
 #include "screens/ViewMgr.h"
 #include "services/ScreenNumbers.h"
 #include "support/DiplomacyWalkSupport.h"
+#include "support/routes/Labels.h"
 
 namespace {
 
@@ -409,7 +410,10 @@ bool DeclareWarOn(ScreenPlayer& player, std::int16_t enemy) {
     OpenFromMap(player, MakeId("dipl"), kScreenDiplomacy);
     player.ClickView(MakeId("trtt"));
     player.Pass(5);
-    player.ClickView(MakeId("scr4"));
+    // The treaties' war button, clicked once its label says "War".
+    TView* war = ScreenPlayer::Find(MakeId("scr4"), true);
+    if (!war) player.Fail("the treaties show no war button");
+    ClickLabelled(player, war, kScreenDiplomacy, "scr4");
     player.Pass(5);
     auto* map = dynamic_cast<TDiplomacyMapView*>(ScreenPlayer::Find(MakeId("main"), true));
     if (!map) player.Fail("the diplomacy screen shows no political map");

@@ -16,6 +16,7 @@
 #include "screens/trade/TradeRows.h"
 #include "services/ScreenNumbers.h"
 #include "support/DiplomacyWalkSupport.h"
+#include "support/routes/Labels.h"
 
 namespace {
 
@@ -87,7 +88,10 @@ void ClickPanelButton(ScreenPlayer& player, TDiplomacyMapView& map, const char (
     TView* owner = map.FindSubView(MakeId(panel));
     TView* view = owner ? owner->FindSubView(button) : nullptr;
     if (!view || view == owner) player.Fail("the diplomacy panel shows no button " + std::to_string(button));
-    player.ClickAt(view, Point{static_cast<std::int16_t>(view->GetSize().h / 2), static_cast<std::int16_t>(view->GetSize().v / 2)});
+    // Clicked as a person does: by what its label says.
+    const char tag[5] = {static_cast<char>(button >> 24), static_cast<char>(button >> 16), static_cast<char>(button >> 8),
+                         static_cast<char>(button), 0};
+    ClickLabelled(player, view, kScreenDiplomacy, tag);
     player.Pass(3);
 }
 
