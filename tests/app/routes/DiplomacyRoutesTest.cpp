@@ -122,6 +122,7 @@ TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndA
     EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenTradeResolution)) << "the offer desk";
     EXPECT_GT(log.offersAccepted, 0);
     EXPECT_GT(log.offersRejected, 0);
+    EXPECT_GT(log.labelsRead, 0) << "no offer desk named its commodity on its switch to buy no more";
     EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenDiplomacyResolution)) << "the diplomacy desk";
     EXPECT_EQ(log.deskAccepted, run.deskAccepts ? 1 : 0);
     EXPECT_EQ(log.deskRejected, run.deskAccepts ? 0 : 1);

@@ -15,6 +15,7 @@
 #include "screens/trade/OfferDesk.h"
 #include "screens/trade/TradeRows.h"
 #include "services/ScreenNumbers.h"
+#include "services/Text.h"
 #include "support/DiplomacyWalkSupport.h"
 #include "support/routes/Labels.h"
 
@@ -213,6 +214,15 @@ void AnswerTheOffer(ScreenPlayer& player, PlayChoices& choices, DiplomacyRouteLo
             player.ClickView(MakeId("done"));
             Await(player, "the offer again", OfferWaits);
         }
+    }
+    // The desk's switch to buy no more names the commodity on offer, as the person reads it.
+    if (TView* noMore = ScreenPlayer::Find(MakeId("nomo"), true); desk && noMore) {
+        const std::string wanted = "Buy no more " + GetCommodityName(desk->OfferedCommodity());
+        const std::vector<std::string> read = LabelsOn(player, noMore);
+        if (std::find(read.begin(), read.end(), wanted) == read.end())
+            player.Fail("the offer desk's \"nomo\" is to say \"" + wanted + "\" and says \"" +
+                        (read.empty() ? std::string() : read.front()) + "\"");
+        ++log.labelsRead;
     }
     const bool accept = NextAnswer(choices, log.offersAccepted, log.offersRejected);
     player.ClickView(MakeId(accept ? "acce" : "reje"));
