@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <cstdio>
 
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
@@ -101,9 +100,6 @@ SweepGameResult PlaySweepGame(const SweepGameOptions& options) {
     play.holdKey = [&headless](plat::VirtualKey key, bool down) { headless.backend().setKeyDown(key, down); };
     result.failure = player.Play([&](ScreenPlayer& person) { PlayAGame(person, play, result.log); });
     result.turn = gSimMgr ? gSimMgr->TurnNumber() : 0;
-    if (!result.failure.empty() && std::getenv("KV_DEBUG_ANSWERS"))
-        for (std::size_t i = result.log.answers.size() > 25 ? result.log.answers.size() - 25 : 0; i < result.log.answers.size(); ++i)
-            std::fprintf(stderr, "DEBUG answer %s\n", result.log.answers[i].c_str());
 
     result.screens = player.ScreensSeen();
     for (const auto* seen : {&player.ScreensSeen(), &player.WindowsSeen()})
