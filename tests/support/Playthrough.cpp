@@ -204,6 +204,13 @@ void StartOnTheFixedMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughL
     // unless the developer's set-up says otherwise), whatever was chosen before.
     log.power = gSimMgr->fLocalPower;
     log.nation = gPlayerNationName;
+    // From the third difficulty the capital's site is chosen on its map first, as in a new world.
+    if (log.difficulty >= kCapitalChosenFrom) {
+        CapitalRouteLog capital;
+        ChooseTheCapitalsSite(player, choices, capital);
+        log.routes.push_back("952 capital on tile " + std::to_string(capital.tile) + " after " +
+                             std::to_string(capital.siteAttempts) + " click(s); refused: " + capital.refusal);
+    }
 }
 
 } // namespace
