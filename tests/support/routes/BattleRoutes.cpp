@@ -341,6 +341,12 @@ bool SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map
     const std::int16_t city = gMapMgr->GetProvince(province)->fCapitalTile;
     if (!SendCiviliansOffTheCity(player, choices, map, city)) return false;
     ClickTile(player, map, city);
+    // A click on the city of the army already selected opens its garrison: read, and closed
+    // with its "okay", the army stays selected.
+    if (Posed(player, TViewMgr::kGarrisonWindow)) {
+        if (!player.AnswerNotice()) player.Fail("the garrison offers no \"okay\"");
+        Await(player, "the map after the garrison", MapWaits);
+    }
     ReleaseHeldUnits(player);
     return true;
 }
