@@ -22,6 +22,7 @@
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/map/MapDialog.h"
+#include "screens/map/MapScreenLink.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/ViewMgr.h"
 #include "services/ScreenNumbers.h"
@@ -284,6 +285,7 @@ bool SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDia
         // A civilian the map lets go nowhere but its own tile (an engineer with no railway or
         // fort to build next door) keeps the city: the army there cannot be chosen this way.
         if (open.empty()) return false;
+        const TCivUnit* going = TheGameUnitManagers().SelectedCivilian();
         ClickTile(player, map, open[static_cast<std::size_t>(choices.Below(static_cast<int>(open.size())))]);
         // An engineer sent next door is asked what to build there: the first work it offers.
         Await(player, "the map after the civilian's order",
@@ -297,6 +299,9 @@ bool SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDia
             player.ClickAt(chosen, Point{static_cast<std::int16_t>(chosen->GetSize().h / 2), static_cast<std::int16_t>(chosen->GetSize().v / 2)});
             Await(player, "the map after the engineer's order", MapWaits);
         }
+        // An order refused (a railway the treasury cannot pay for, answered with a notice):
+        // the civilian keeps the city.
+        if (going && going->Location() == city && going->Order() == kCivAwaitingOrders) return false;
     }
     return true;
 }
