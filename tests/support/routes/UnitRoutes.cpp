@@ -492,15 +492,19 @@ void VisitTransportShare(ScreenPlayer& player, PlayChoices& choices, UnitRouteLo
     }
     TTransportPicture* row = rows[static_cast<std::size_t>(choices.Below(static_cast<int>(rows.size())))];
     const std::int16_t kind = row->fKind;
-    const std::int16_t before = power->GetTransport(kind);
+    // A row may stand for two goods (cotton with wool, fish with livestock): its share is theirs
+    // together.
+    const std::int16_t before = row->CurrentAmount(*power);
     TView* right = row->FindSubView(MakeId("rght"));
     player.ClickAt(right, Point{5, 6});
     player.Pass(3);
-    const std::int16_t after = power->GetTransport(kind);
+    const std::int16_t after = row->CurrentAmount(*power);
     if (row->fAmount != after) player.Fail("the transport row shows " + std::to_string(row->fAmount) + " of a share of " + std::to_string(after));
     log.Note("2014 commodity " + std::to_string(kind) + " " + std::to_string(before) + " -> " + std::to_string(after));
     LeaveToMap(player);
-    if (power->GetTransport(kind) != after) player.Fail("the share changed on the way back to the map");
+    const int partner = kind == kCotton ? power->GetTransport(kWool) : kind == kFish ? power->GetTransport(kLivestock) : 0;
+    const auto kept = static_cast<std::int16_t>(power->GetTransport(kind) + partner);
+    if (kept != after) player.Fail("the share changed on the way back to the map");
 }
 
 void VisitBriefing(ScreenPlayer& player, UnitRouteLog& log) {
