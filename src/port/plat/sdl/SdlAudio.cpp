@@ -49,6 +49,7 @@ struct Mixer {
     decltype(&Mix_FreeChunk) freeChunk = nullptr;
     decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
     decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
     decltype(&Mix_Volume) volume = nullptr;
     decltype(&Mix_LoadMUS) loadMusic = nullptr;
     decltype(&Mix_FreeMusic) freeMusic = nullptr;
@@ -93,6 +94,7 @@ const Mixer* LoadMixer(std::string& why) {
     all &= LookUp(library, "Mix_FreeChunk", mixer.freeChunk, failure);
     all &= LookUp(library, "Mix_PlayChannelTimed", mixer.playChannelTimed, failure);
     all &= LookUp(library, "Mix_HaltChannel", mixer.haltChannel, failure);
+    all &= LookUp(library, "Mix_Playing", mixer.playing, failure);
     all &= LookUp(library, "Mix_Volume", mixer.volume, failure);
     all &= LookUp(library, "Mix_LoadMUS", mixer.loadMusic, failure);
     all &= LookUp(library, "Mix_FreeMusic", mixer.freeMusic, failure);
@@ -112,16 +114,44 @@ const Mixer* LoadMixer(std::string& why) {
 } // namespace
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
-    for (int slot = 0; slot < static_cast<int>(slots_.size()); ++slot) release(slot);
-    gMixer->closeAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (open_) {
+        for (int slot = 0; slot < static_cast<int>(slots_.size()); ++slot) release(slot);
+        gMixer->closeAudio();
+    }
+    if (usable_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::available() const {
     // Opening the device is what answering the question takes; it changes nothing played.
     if (!tried_) const_cast<SdlAudio*>(this)->open();
-    return open_;
+    return usable_;
+}
+
+bool SdlAudio::wake() {
+    if (open_ || !available()) return open_;
+    if (gMixer->openAudioDevice(kDeviceRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+        DebugLog("kalvenor: the sound device cannot be opened again: %s\n", SDL_GetError());
+        return false;
+    }
+    gMixer->allocateChannels(static_cast<int>(slots_.size()));
+    open_ = true;
+    applyAttenuation(attenuation());
+    return true;
+}
+
+bool SdlAudio::busy() const { return open_ && (gMixer->playing(-1) != 0 || gMixer->playingMusic() != 0); }
+
+void SdlAudio::restWhenSilent(std::uint64_t nowMs) {
+    if (!open_) return;
+    if (busy() || startedSinceLook_ || nowMs < silentSinceMs_) {
+        silentSinceMs_ = nowMs;
+        startedSinceLook_ = false;
+        return;
+    }
+    if (nowMs - silentSinceMs_ < kRestAfterMs) return;
+    for (int slot = 0; slot < static_cast<int>(slots_.size()); ++slot) release(slot);
+    gMixer->closeAudio();
+    open_ = false;
 }
 
 bool SdlAudio::open() {
@@ -156,6 +186,7 @@ bool SdlAudio::open() {
     }
     mixer->allocateChannels(static_cast<int>(slots_.size()));
     open_ = true;
+    usable_ = true;
     applyAttenuation(attenuation());
     return true;
 }
@@ -169,6 +200,8 @@ void SdlAudio::release(int slot) {
 }
 
 bool SdlAudio::load(int slot, const WaveFormat& format, const std::uint8_t* data, std::size_t size) {
+    if (!wake()) return false;
+    startedSinceLook_ = true;
     release(slot);
     int rate = 0, channels = 0;
     Uint16 deviceFormat = 0;
@@ -231,7 +264,7 @@ SdlMusic::~SdlMusic() { stop(); }
 
 bool SdlMusic::play(const std::string& path) {
     stop();
-    if (!audio_.available()) return false;
+    if (!audio_.available() || !audio_.wake()) return false;
     music_ = gMixer->loadMusic(path.c_str());
     if (!music_) {
         DebugLog("kalvenor: cannot play the music file %s: %s\n", path.c_str(), SDL_GetError());
@@ -245,18 +278,18 @@ bool SdlMusic::play(const std::string& path) {
     return true;
 }
 
-bool SdlMusic::isPlaying() const { return music_ && audio_.available() && gMixer->playingMusic() != 0; }
+bool SdlMusic::isPlaying() const { return music_ && audio_.isOpen() && gMixer->playingMusic() != 0; }
 
 void SdlMusic::stop() {
     if (!music_) return;
-    if (audio_.available()) gMixer->haltMusic();
+    if (audio_.isOpen()) gMixer->haltMusic();
     gMixer->freeMusic(music_);
     music_ = nullptr;
 }
 
 void SdlMusic::setVolume(int volume) {
     Music::setVolume(volume);
-    if (audio_.available()) gMixer->volumeMusic(this->volume() * MIX_MAX_VOLUME / 255);
+    if (audio_.isOpen()) gMixer->volumeMusic(this->volume() * MIX_MAX_VOLUME / 255);
 }
 
 } // namespace plat::sdl
