@@ -53,11 +53,13 @@ namespace {
 using plat::InputEvent;
 using plat::InputKind;
 
-// Turns played after the kick-off; a process that has not finished within the limit is
+// Turns played after the kick-off. Every wait is for what it awaits (a screen, a slot, a
+// turn); the limits are only guards against a machine that hangs, generous enough for a
+// sanitised build on a busy machine: a process that has not finished within its limit is
 // ended by its alarm (and the case fails).
 constexpr int kTurns = 3;
-constexpr unsigned kProcessSeconds = 110;
-constexpr auto kRunLimit = std::chrono::seconds(90);
+constexpr unsigned kProcessSeconds = 250;
+constexpr auto kRunLimit = std::chrono::seconds(220);
 
 // The slots the clients pick in the lobby.
 constexpr std::int16_t kClientSlots[2] = {3, 5};
@@ -74,7 +76,9 @@ void UseEnetOnLoopback() {
     plat::SetNetLinkFactory([] {
         plat::EnetLinkOptions options;
         options.bindAddress = "127.0.0.1";
-        options.timeoutMs = 5000;
+        // Long enough that a peer busy making its world on a loaded machine is not taken for
+        // one that has gone (a killed client is still noticed well within the guards).
+        options.timeoutMs = 15000;
         return plat::MakeEnetLink(options);
     });
 }

@@ -1,8 +1,10 @@
 #include "ScreenPlayer.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -325,6 +327,30 @@ bool ScreenPlayer::AnswerNotice() {
         return true;
     }
     return false;
+}
+
+void ScreenPlayer::OnLoop(const std::string& what, std::function<void()> work, int passes) {
+    struct Outcome {
+        bool ended = false;
+        std::exception_ptr error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    // Posted during the script's turn, while the loop waits for it: the loop takes it up as
+    // the first item of its next step.
+    fLoop.post([outcome, work = std::move(work)] {
+        try {
+            work();
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+        outcome->ended = true;
+    });
+    const int bound = passes < 0 ? fOptions.passes : passes;
+    for (int pass = 0; !outcome->ended; ++pass) {
+        if (pass >= bound) Fail("waited " + std::to_string(bound) + " loop passes for " + what + " to end on the loop");
+        if (!AnswerNotice()) Yield();
+    }
+    if (outcome->error) std::rethrow_exception(outcome->error);
 }
 
 // --- seeing ----------------------------------------------------------------------------------

@@ -160,6 +160,13 @@ public:
     // Clicks the "okay" of the front-most modal window where a person sees it (a plain picture
     // button shows itself only while pressed). False when none waits.
     bool AnswerNotice();
+    // Runs `work` on the program's loop, where the program runs its own work, and gives the
+    // loop passes until it has ended, answering every notice it poses meanwhile as a person
+    // does (AnswerNotice): a modal window runs its loop on the loop's thread, so the game is
+    // never called from the script's own. What the work throws is thrown again here; a work
+    // that has not ended after `passes` (-1: the options' bound) fails naming `what`. The
+    // work outlives a failed script until its loop unwinds: it captures what it uses by value.
+    void OnLoop(const std::string& what, std::function<void()> work, int passes = -1);
     // Fails the script with the screen and windows described, and the person's last click
     // or key.
     [[noreturn]] void Fail(const std::string& what) const;

@@ -176,7 +176,7 @@ TDiplomacyMapView::TDiplomacyMapView(const TDiplomacyMapView& other)
     : TPicture(other), fActingCountry(other.fActingCountry), fMode(other.fMode),
       fSelectedCountry(other.fSelectedCountry), fShownPanel(other.fShownPanel), fClickAction(other.fClickAction),
       fActionParameter(other.fActionParameter), fClickedCountry(other.fClickedCountry), fFlagRects(other.fFlagRects),
-      fLabelRects(other.fLabelRects), fLabelSizes(other.fLabelSizes), fCapitalRects(other.fCapitalRects), fVoteTick(other.fVoteTick),
+      fLabelRects(other.fLabelRects), fNameBoxes(other.fNameBoxes), fLabelSizes(other.fLabelSizes), fCapitalRects(other.fCapitalRects), fVoteTick(other.fVoteTick),
       fVoteFlags(other.fVoteFlags), fVoteRects(other.fVoteRects), fMasks(other.fMasks) {}
 
 TDiplomacyMapView::~TDiplomacyMapView() {
@@ -229,7 +229,7 @@ void TDiplomacyMapView::InitMap() {
         const auto slot = static_cast<std::size_t>(c);
         RgnHandle region = gMacViewMgr ? gMacViewMgr->GetCountryRegion(c) : nullptr;
         fMasks[slot] = BuildCountryMask(region);
-        fLabelRects[slot] = fFlagRects[slot] = fCapitalRects[slot] = Rect{0, 0, 0, 0};
+        fLabelRects[slot] = fNameBoxes[slot] = fFlagRects[slot] = fCapitalRects[slot] = Rect{0, 0, 0, 0};
         fLabelSizes[slot] = kLabelSizes[0];
         TCountry* country = CountryAt(c);
         if (!country || fMasks[slot].Empty()) continue;
@@ -414,18 +414,20 @@ void TDiplomacyMapView::DrawLabels() {
     if (!world) return;
     for (std::int16_t c = 0; c < kCountries; ++c) {
         const Rect& label = LabelRect(c);
+        const auto slot = static_cast<std::size_t>(c);
+        fNameBoxes[slot] = Rect{0, 0, 0, 0};
         if (!CountryExists(c) || IsEmptyRect(label)) continue;
         const bool power = c < kGreatPowerCount;
         // A great power's name is light on dark, a minor's dark on light.
         const std::uint8_t text = PaletteIndexOfCode(power ? 1 : 4), rim = PaletteIndexOfCode(power ? 4 : 1);
-        DrawRimmedName(LabelName(c), fLabelSizes[static_cast<std::size_t>(c)], Point{label.left, label.bottom}, text, rim);
+        fNameBoxes[slot] = DrawRimmedName(LabelName(c), fLabelSizes[slot], Point{label.left, label.bottom}, text, rim);
     }
 }
 
-void TDiplomacyMapView::DrawRimmedName(const std::string& name, std::int16_t size, Point at, std::uint8_t text,
+Rect TDiplomacyMapView::DrawRimmedName(const std::string& name, std::int16_t size, Point at, std::uint8_t text,
                                        std::uint8_t rim) {
     GWorldPtr world = World();
-    if (!world || name.empty()) return;
+    if (!world || name.empty()) return Rect{0, 0, 0, 0};
     TextStyle style;
     SetTextStyleFull(style, 0, size, 1, kBelweFont);
     const pixel::Font& font = GetStyleFont(&style);
@@ -433,7 +435,7 @@ void TDiplomacyMapView::DrawRimmedName(const std::string& name, std::int16_t siz
     // pixel, 0 the rest.
     constexpr int kMargin = 2;
     const int width = font.textWidth(name) + 2 * kMargin, height = font.height() + 2 * kMargin;
-    if (width <= 2 * kMargin || height <= 2 * kMargin) return;
+    if (width <= 2 * kMargin || height <= 2 * kMargin) return Rect{0, 0, 0, 0};
     const int stride = (width + 3) & ~3;
     std::vector<std::uint8_t> field(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
     const pixel::Surface surface(field.data(), width, height, 8, true, stride);
@@ -474,6 +476,15 @@ void TDiplomacyMapView::DrawRimmedName(const std::string& name, std::int16_t siz
             if (column < 0 || column >= kDiplomacyMapWidth) continue;
             if (std::uint8_t* row = WorldRow(world, top + y)) row[column] = index;
         }
+    return Rect{left, top, left + width, top + height};
+}
+
+void TDiplomacyMapView::CopyNames(const Rect& area) {
+    for (const Rect& box : fNameBoxes) {
+        const Rect part{std::max(box.left, area.left), std::max(box.top, area.top), std::min(box.right, area.right),
+                        std::min(box.bottom, area.bottom)};
+        if (!IsEmptyRect(part)) CopyWorld(part);
+    }
 }
 
 void TDiplomacyMapView::CopyWorld(const Rect& area) {
@@ -578,6 +589,7 @@ void TDiplomacyMapView::Draw(const Rect& area) {
     default: DrawPoliticalMap(area); break;
     }
     FrameSelected();
+    CopyNames(area);
     if (fMode == kModeCouncil) {
         DrawCouncilMarkers();
     } else {

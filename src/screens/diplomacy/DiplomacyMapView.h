@@ -144,6 +144,8 @@ public:
     const CountryMask& Mask(std::int16_t country) const { return fMasks[static_cast<std::size_t>(country)]; }
     const Rect& FlagRect(std::int16_t country) const { return fFlagRects[static_cast<std::size_t>(country)]; }
     const Rect& LabelRect(std::int16_t country) const { return fLabelRects[static_cast<std::size_t>(country)]; }
+    // The box the name was last written in, rim and margin included (empty before).
+    const Rect& NameBox(std::int16_t country) const { return fNameBoxes[static_cast<std::size_t>(country)]; }
     std::int16_t LabelSize(std::int16_t country) const { return fLabelSizes[static_cast<std::size_t>(country)]; }
     const Rect& CapitalRect(std::int16_t country) const { return fCapitalRects[static_cast<std::size_t>(country)]; }
     const Rect& VoteRect(std::int16_t province) const { return fVoteRects[static_cast<std::size_t>(province)]; }
@@ -169,9 +171,12 @@ protected:
     void PlaceLabel(std::int16_t country, Point centre);
     // Writes the name in the labels' face at `size`, its baseline's left end at `at` (view
     // coordinates), in palette index `text`, standing in a one-pixel rim of index `rim` round
-    // the outside of its letters, into the colouring world.
-    void DrawRimmedName(const std::string& name, std::int16_t size, Point at, std::uint8_t text, std::uint8_t rim);
+    // the outside of its letters, into the colouring world. Answers the box it wrote in.
+    Rect DrawRimmedName(const std::string& name, std::int16_t size, Point at, std::uint8_t text, std::uint8_t rim);
     void FrameSelected();
+    // The names copied again from the colouring world where they meet the area: they lie
+    // over the selected country's frame, which runs along borders a name may cross.
+    void CopyNames(const Rect& area);
     // Draws marker cell `cell` of the strip into `where` (global coordinates of the port).
     void DrawMarkerCell(std::int16_t cell, const Rect& where);
     // The great power acting, as the object whose operations carry out a click.
@@ -189,6 +194,7 @@ protected:
     std::int16_t fClickedCountry = -1;
     std::array<Rect, kCountries> fFlagRects{};
     std::array<Rect, kCountries> fLabelRects{};
+    std::array<Rect, kCountries> fNameBoxes{};
     std::array<std::int16_t, kCountries> fLabelSizes{};
     std::array<Rect, kCountries> fCapitalRects{};
     std::int32_t fColouringState = kColouringStale;

@@ -12,7 +12,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoutesProgram.h"
@@ -53,11 +55,14 @@ std::vector<std::uint8_t> CanvasPixels() {
     return pixels;
 }
 
+constexpr std::uint32_t kPageGround = 0x00202830u, kPageInk = 0x00D8F0F8u;
+
 // Pages of 4 x 4 shots at half size, each named (and noted) under it, on a dark ground.
-void WritePages(const std::string& folder, const std::vector<Shot>& shots) {
+// Answers the colours the pages' ground and labels are written in (the game's nearest).
+std::pair<std::uint32_t, std::uint32_t> WritePages(const std::string& folder, const std::vector<Shot>& shots) {
     constexpr int kColumns = 4, kRows = 4, kW = 320, kH = 240, kLabel = 16, kGap = 8;
     constexpr int kPageW = kColumns * (kW + kGap) + kGap, kPageH = kRows * (kH + kLabel + kGap) + kGap;
-    const std::uint8_t ground = ColorIndex(0x00202830u), ink = ColorIndex(0x00D8F0F8u);
+    const std::uint8_t ground = ColorIndex(kPageGround), ink = ColorIndex(kPageInk);
     TextStyle style;
     style.size = 10;
     const pixel::Font& font = GetStyleFont(&style);
@@ -76,6 +81,8 @@ void WritePages(const std::string& folder, const std::vector<Shot>& shots) {
         }
         WritePng(folder + "/sheet-" + std::to_string(page) + ".png", sheet, plat::Current().display().colourTable());
     }
+    const auto& colours = plat::Current().display().colourTable();
+    return {colours[ground], colours[ink]};
 }
 
 using TemplateSheet = RoutesProgram;
@@ -85,6 +92,7 @@ TEST_F(TemplateSheet, EveryTemplateOverAFixtureGame) {
     if (!folder) GTEST_SKIP() << "KV_TEMPLATE_SHEET names no folder";
     std::filesystem::create_directories(folder);
     std::vector<Shot> shots;
+    std::pair<std::uint32_t, std::uint32_t> written; // the pages' ground and labels
     const std::string failure = Play([&](ScreenPlayer& player) {
         PlayChoices choices(3);
         PlaythroughLog log;
@@ -97,42 +105,61 @@ TEST_F(TemplateSheet, EveryTemplateOverAFixtureGame) {
             WritePng(std::string(folder) + "/" + std::to_string(number) + ".png", plat::Current().display().canvas(),
                      plat::Current().display().colourTable());
         };
+        // The game runs on the loop's thread, as in the program: a screen's set-up may pose a
+        // notice (a country's introduction), which is answered as a person answers it.
         for (const std::int16_t number : fCatalogue.Numbers()) {
             if (!IsScreen(number)) continue;
+            std::string note;
             try {
-                Services().viewMgr->ShowScreen(number, power);
-                take(number, "");
+                player.OnLoop("screen " + std::to_string(number), [number, power] { Services().viewMgr->ShowScreen(number, power); });
             } catch (const TFailure&) {
-                take(number, "its set-up failed");
+                note = "its set-up failed";
             }
+            // A screen that needs its context (a battle, a deal) is not shown without it: the
+            // page says so rather than name the screen left on show after it.
+            if (note.empty() && ScreenPlayer::Screen() != number)
+                note = "not shown: screen " + std::to_string(ScreenPlayer::Screen()) + " stayed";
+            take(number, note);
         }
-        Services().viewMgr->ShowScreen(kScreenMap, power);
+        player.OnLoop("the map", [power] { Services().viewMgr->ShowScreen(kScreenMap, power); });
         player.Pass(4);
         for (const std::int16_t number : fCatalogue.Numbers()) {
             if (IsScreen(number)) continue;
-            TView* root = nullptr;
-            try {
-                root = gAssetMgr->NewViewFromTemplate(number);
-            } catch (const TFailure&) {
-                root = nullptr;
-            }
-            auto* window = dynamic_cast<TWindow*>(root);
-            if (!window) {
-                if (root) root->Free();
-                continue; // a part of a screen, drawn with its screen
-            }
-            try {
-                window->Center(1, 1, 0);
-                window->Open();
-                take(number, "");
-            } catch (const TFailure&) {
-                take(number, "drawn bare");
-            }
-            window->CloseAndFree();
+            // Built, opened and closed on the loop; the window is null for a template that is a
+            // part of a screen (drawn with its screen).
+            auto window = std::make_shared<TWindow*>(nullptr);
+            auto bare = std::make_shared<bool>(false);
+            player.OnLoop("window " + std::to_string(number), [number, window, bare] {
+                TView* root = nullptr;
+                try {
+                    root = gAssetMgr->NewViewFromTemplate(number);
+                } catch (const TFailure&) {
+                    root = nullptr;
+                }
+                *window = dynamic_cast<TWindow*>(root);
+                if (!*window) {
+                    if (root) root->Free();
+                    return;
+                }
+                try {
+                    (*window)->Center(1, 1, 0);
+                    (*window)->Open();
+                } catch (const TFailure&) {
+                    *bare = true;
+                }
+            });
+            if (!*window) continue;
+            take(number, *bare ? "drawn bare" : "");
+            player.OnLoop("closing window " + std::to_string(number), [window] { (*window)->CloseAndFree(); });
         }
+        // The pages are drawn while the game's palette is loaded: their ground and labels are
+        // indexes of it, and the PNGs go through the colours the canvas is shown with.
+        player.OnLoop("the pages", [&shots, folder = std::string(folder), &written] { written = WritePages(folder, shots); });
+        const auto brightness = [](std::uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
+        EXPECT_LT(brightness(written.first), 3u * 0x40) << "the pages' ground is not dark: " << std::hex << written.first;
+        EXPECT_GT(brightness(written.second), 3u * 0xB0) << "the pages' labels are not light: " << std::hex << written.second;
     });
     EXPECT_EQ(failure, "");
-    WritePages(folder, shots);
     std::printf("[template sheet] %zu templates drawn into %s\n", shots.size(), folder);
 }
 

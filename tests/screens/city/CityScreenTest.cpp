@@ -140,6 +140,7 @@ TEST_F(CityScreen, TheHoverNamesTheBuildingAndItsStateButNotOilBuildingsBeforeOi
     ASSERT_NE(view, nullptr);
     Hover(view, {270, 285});
     EXPECT_EQ(fInfo.last, Name(kTextileMill) + Hint(24) + "3  /  4 ");
+    EXPECT_NE(fInfo.last.find(": 3  /  4"), std::string::npos) << "the figure stands apart from its label: " << fInfo.last;
     EXPECT_EQ(fInfo.rect, (Rect{200, 235, 210, 245}));
     Hover(view, {150, 375});
     EXPECT_EQ(fInfo.last, Name(kLumberMill) + Hint(22)) << "an empty lot that may be built";

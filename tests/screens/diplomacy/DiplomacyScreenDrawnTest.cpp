@@ -1,6 +1,7 @@
 // The diplomacy screen (template 2008) drawn on the canvas with three countries on its map:
 // the player's great power and two minors, each a square. What the screen draws: the panels'
-// tabs, the council panel's votes, and a flag's place drawn again after a proposal.
+// tabs, the council panel's votes, a flag's place drawn again after a proposal, and a name
+// lying over the selected country's frame.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "economy/GreatPower.h"
 #include "framework/TextStyles.h"
 #include "framework/Window.h"
+#include "framework/WorldRows.h"
 #include "gfx/QuickDraw.h"
 #include "map/MapMgr.h"
 #include "screens/MacViewMgr.h"
@@ -175,6 +177,39 @@ TEST_F(DiplomacyScreenDrawn, AProposalTakenBackLeavesTheFlagsPlaceAsItWas) {
     fMap->InvalidateRect(&flag);
     Draw();
     EXPECT_EQ(Under(flag), before);
+}
+
+// A name that reaches over a border of the selected country lies over that country's white
+// frame: on the screen, every pixel of the name's box is the colouring's (letters, rim and
+// the ground between them), in each colouring that writes names.
+TEST_F(DiplomacyScreenDrawn, ANameCrossingTheSelectedCountrysFrameLiesOverIt) {
+    // The minor's name is wider than its square at every size: centred on its centre tile
+    // (214, 120) it reaches left over the player's square, along whose right border (x 149)
+    // the frame of the selected country runs.
+    fMinors[0]->SetCenterTile(15 * 108 + 33);
+    fMinors[0]->SetName("The Crown Colony of Farther Names");
+    ASSERT_NE(Show(), nullptr);
+    ASSERT_EQ(fMap->GetSelectedCountry(), 0) << "the player's country is selected, so framed";
+    for (const std::int32_t mode : {TDiplomacyMapView::kModePolitical, TDiplomacyMapView::kModeRelations}) {
+        SCOPED_TRACE(mode);
+        fMap->SetModeQuiet(mode);
+        fMap->MarkColouringStale();
+        fMap->InvalidateRect(&kDiplomacyMapRect);
+        Draw();
+        const Rect box = fMap->NameBox(kMinor);
+        ASSERT_TRUE(box.left < 149 && box.right > 150 && box.top < 150 && box.bottom > 100)
+            << "the name's box crosses the frame: " << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+        GWorldPtr world = fMap->ColouringWorld();
+        ASSERT_NE(world, nullptr);
+        int covered = 0;
+        for (std::int32_t y = box.top; y < box.bottom; ++y)
+            for (std::int32_t x = box.left; x < box.right; ++x) {
+                const std::int32_t h = x - kDiplomacyMapRect.left, v = y - kDiplomacyMapRect.top;
+                const Rect rows = WorldRowsRect(Rect{h, v, h + 1, v + 1}, world);
+                covered += Pixel(x, y) != world->portBits.baseAddr[rows.top * world->portBits.rowBytes + h] ? 1 : 0;
+            }
+        EXPECT_EQ(covered, 0) << "pixels of the name's box drawn over";
+    }
 }
 
 } // namespace
