@@ -104,15 +104,19 @@ void TNorlaApplication::Free() {
     TApplication::Free();
 }
 
-int32_t TNorlaApplication::EdgeDirections(int32_t x, int32_t y) const {
+void TNorlaApplication::EdgeScrollFlags(int32_t x, int32_t y, int32_t flags) {
+    const IViewMgr* view = Services().viewMgr;
     int32_t localX = x;
     int32_t localY = y;
     int32_t width = 0;
     int32_t height = 0;
-    if (fRootView == nullptr || !fRootView->ToRootView(localX, localY, width, height) ||
-        localX <= -kEdgeScrollReach || localY <= -kEdgeScrollReach || localX >= width + kEdgeScrollReach ||
+    if (IsModalDialogActive() || fScrollTarget == nullptr || view == nullptr ||
+        !ScrollsAtEdge(view->CurrentScreen()) || fRootView == nullptr ||
+        !fRootView->ToRootView(localX, localY, width, height) || localX <= -kEdgeScrollReach ||
+        localY <= -kEdgeScrollReach || localX >= width + kEdgeScrollReach ||
         localY >= height + kEdgeScrollReach) {
-        return 0;
+        MouseMoved(x, y, flags);
+        return;
     }
     int32_t scroll = 0;
     if (localX <= kEdgeScrollMargin) {
@@ -125,20 +129,11 @@ int32_t TNorlaApplication::EdgeDirections(int32_t x, int32_t y) const {
     } else if (localY >= height - kEdgeScrollMargin) {
         scroll |= kEdgeScrollDown;
     }
-    return scroll;
-}
-
-bool TNorlaApplication::EdgeScrollFlags(int32_t x, int32_t y, int32_t flags) {
-    const IViewMgr* view = Services().viewMgr;
-    const bool scrolls = !IsModalDialogActive() && fScrollTarget != nullptr && view != nullptr &&
-                         ScrollsAtEdge(view->CurrentScreen());
-    const int32_t scroll = scrolls ? EdgeDirections(x, y) : 0;
-    if (scroll == 0) {
-        MouseMoved(x, y, flags);
-        return false;
+    if (scroll != 0) {
+        fScrollTarget->EdgeScroll(scroll);
+        return;
     }
-    fScrollTarget->EdgeScroll(scroll);
-    return true;
+    MouseMoved(x, y, flags);
 }
 
 void TNorlaApplication::CloseWindow(TWindow* window) {
