@@ -133,8 +133,9 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
 
     ASSERT_EQ(failure, "") << "the run stopped";
     EXPECT_TRUE(log.reloaded) << "the game saved halfway loaded back";
-    if (options.turns > 0) {
-        // The choices of the new-world screen hold in the running game.
+    if (options.turns > 0 && !log.gameEnded) {
+        // The choices of the new-world screen hold in the running game. (A run asked for more
+        // turns than the game lasts ends with the game, checked below.)
         ASSERT_NE(gSimMgr, nullptr);
         EXPECT_EQ(gSimMgr->fLocalPower, log.power) << "the great power clicked in the miniature";
         EXPECT_EQ(gSimMgr->fDifficulty, log.difficulty);
