@@ -1246,7 +1246,9 @@ TEST(BackgroundMarks, EveryClickZoneOfAMinistersWindowShowsAThing) {
         }
         // The probe tells a bare shelf from a thing: the interior minister's lower shelf is bare
         // on the left.
-        if (t.number == 9700) EXPECT_LT(LuminanceSpread(*picture, {222, 172, 320, 240}), kThingSpread) << "a bare shelf";
+        if (t.number == 9700) {
+            EXPECT_LT(LuminanceSpread(*picture, {222, 172, 320, 240}), kThingSpread) << "a bare shelf";
+        }
     }
     EXPECT_EQ(zones, 6 + 3 + 3) << "the three windows' click zones";
 }
