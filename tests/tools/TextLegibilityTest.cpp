@@ -1262,13 +1262,3 @@ TEST(BackgroundMarks, TheCreditsFirstLinesLieOnThePlainBoard) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(LightShare(*picture, {51, 19, 566, 140}, 0.08), 0.0);
 }
-
-// The network set-up keeps the player's name (245, 381; 165 x 19) hidden: no light plate
-// waits for it there.
-TEST(BackgroundMarks, NoPlateWaitsForTheNetworkSetupsHiddenName) {
-    gfx::Pack pack;
-    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
-    const std::optional<Picture> picture = LoadPicture(pack, 4200);
-    ASSERT_TRUE(picture);
-    EXPECT_LT(LightShare(*picture, {245, 381, 410, 400}, 0.3), 0.1);
-}

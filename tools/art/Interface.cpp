@@ -53,8 +53,6 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
             // The new world's all-computer switch shows only in the developer's mode: no label
             // is laid for it, so a player sees no empty box beside the way back.
             if (s.holder == "TSetupRandomMapPicture" && s.tag == "auto") return ground::Ink::Own;
-            // The network set-up keeps the player's name hidden: no plate waits for it.
-            if (s.holder == "TGameSetupMultiplayerPicture" && s.tag == "name") return ground::Ink::Own;
             const bool slot = s.holder == "TLoadSavePicture" && s.tag.rfind("slt", 0) == 0;
             const bool heading = (s.holder == "THelpPicture" && (s.tag == "titl" || s.tag == "subj")) ||
                                  (s.holder == "TTerrainHelpPicture" && (s.tag == "titl" || s.tag == "item")) ||
