@@ -208,6 +208,26 @@ TEST_F(CivCard, TheEngineersPriceLabelsEndBeforeThePriceWrittenBesideThem) {
     SetStringSource(previous);
 }
 
+// The prospector's card heads its terrain rows with what the figures beside them count (the
+// owner's open tiles of each terrain), within the card's width; it said "Prospector" again,
+// above the card's own title, and left the figures bare.
+TEST_F(CivCard, TheProspectorsCardSaysWhatItsFiguresCount) {
+    TResourceMgr library;
+    ASSERT_NE(library.OpenStringLibrary(std::string(KV_GAME_DIR) + "/english.klb"), nullptr);
+    TResourceStringSource strings{&library};
+    IStringSource* const previous = GetStringSource();
+    SetStringSource(&strings);
+    TCivDescription* card = Card();
+    std::string heading, name;
+    gSimMgr->GetString(10029, 5, heading);
+    gSimMgr->GetString(10008, kProspectorKind, name);
+    EXPECT_FALSE(heading.empty());
+    EXPECT_NE(heading, name) << "the heading repeats the card's title";
+    UseTextStyleFull(0, 10, 5, 3); // the card's style for the heading, written from x 5
+    EXPECT_LT(5 + StringWidth(heading), card->GetSize().h);
+    SetStringSource(previous);
+}
+
 TEST_F(CivCard, ThePanelShowsThePortraitOfTheSelectedCivilianAndHidesItForNone) {
     BuiltTemplates templates;
     Tree tree(templates.Build(2013));

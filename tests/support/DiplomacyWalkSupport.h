@@ -57,6 +57,31 @@ inline Point InsideCountryPoint(const TDiplomacyMapView& view, std::int16_t coun
     return Point{-1, -1};
 }
 
+// Where a person clicks a country on the political map: well inside it as above, or, for a
+// country too small to show a point clear of the markers, any point of its own (its name or
+// flag among them: the map takes a click by the country's outline) away from the markers of
+// the others; {-1, -1} when the map shows none.
+inline Point CountryPointToClick(const TDiplomacyMapView& view, std::int16_t country, CDib* pattern) {
+    if (const Point p = InsideCountryPoint(view, country, pattern, nullptr); p.h >= 0) return p;
+    const CountryMask& mask = view.Mask(country);
+    const auto others = [&](Point p) {
+        for (std::int16_t c = 0; c < TDiplomacyMapView::kCountries; ++c)
+            for (const Rect& r : {view.LabelRect(c), view.FlagRect(c), view.CapitalRect(c)})
+                if (c != country && p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom) return true;
+        return false;
+    };
+    for (int margin : {1, 0})
+        for (std::int32_t y = mask.bounds.top + margin; y < mask.bounds.bottom - margin; ++y)
+            for (std::int32_t x = mask.bounds.left + margin; x < mask.bounds.right - margin; ++x) {
+                bool inside = true;
+                for (int dy = -margin; dy <= margin && inside; ++dy)
+                    for (int dx = -margin; dx <= margin && inside; ++dx) inside = mask.Test(x + dx, y + dy);
+                const Point p{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+                if (inside && !others(p)) return p;
+            }
+    return Point{-1, -1};
+}
+
 // Another great power, not yet at non-aggression with the player's, that will offer it a
 // non-aggression pact in the next diplomacy phase; null when there is none.
 inline TGreatPower* OfferNonAggressionTo(const TGreatPower& power, const TDiplomacyMgr& diplomacy) {

@@ -32,6 +32,9 @@ int PlayChoices::Below(int count) {
 namespace {
 
 constexpr std::int16_t kNominationScreen = 2017;
+// The developer's set-up dialog: its "human" box and OK button, numbered as dialog items are.
+constexpr std::int32_t kGameSetupHumanBox = 1028;
+constexpr std::int32_t kDialogOkButton = 1;
 // Difficulties a seeded round plays: the introductory level and "Easy". The higher ones,
 // asked for by name, first ask for the capital's site on a map of its own.
 constexpr int kDifficultiesPlayed = 2;
@@ -170,7 +173,8 @@ void ClickCloseBox(ScreenPlayer& player, TWindow* window) {
 namespace {
 
 // The fixed political map: the developer's switch, then a Shift-click on the title's new
-// world; the game begins at once, as the seeded power at the difficulty asked for.
+// world; the game begins at once at the difficulty asked for, as the power its set-up makes
+// human.
 void StartOnTheFixedMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log,
                         const PlaythroughOptions& options) {
     if (!options.holdKey) player.Fail("the fixed map needs a Shift-click, and no key can be held");
@@ -182,9 +186,31 @@ void StartOnTheFixedMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughL
     options.holdKey(plat::kVkShift, true);
     player.ClickView(MakeId("rand"));
     options.holdKey(plat::kVkShift, false);
-    Await(player, "the game to begin", [] { return Screen() != kScreenTitle; });
+    // The game is made while the Shift of the click is still held: in the developer's mode
+    // that first brings the set-up of great power 0 (its player and ministers), taken as it
+    // stands with its OK.
+    const auto setUp = [] {
+        TWindow* posed = PosedWindow();
+        return posed && posed->FindSubView(kGameSetupHumanBox) ? ButtonIn(posed, kDialogOkButton) : nullptr;
+    };
+    Await(player, "the game to begin", [&] { return Screen() != kScreenTitle || setUp(); });
+    if (TView* ok = setUp()) {
+        log.answers.push_back("developer set-up okay");
+        ClickMiddle(player, ok);
+        Await(player, "the game to begin", [] { return Screen() != kScreenTitle; });
+    }
     gDeveloperMode = false;
+    // The fixed map's game gives the person the power the set-up marks human (great power 0
+    // unless the developer's set-up says otherwise), whatever was chosen before.
+    log.power = gSimMgr->fLocalPower;
     log.nation = gPlayerNationName;
+    // From the third difficulty the capital's site is chosen on its map first, as in a new world.
+    if (log.difficulty >= kCapitalChosenFrom) {
+        CapitalRouteLog capital;
+        ChooseTheCapitalsSite(player, choices, capital);
+        log.routes.push_back("952 capital on tile " + std::to_string(capital.tile) + " after " +
+                             std::to_string(capital.siteAttempts) + " click(s); refused: " + capital.refusal);
+    }
 }
 
 } // namespace

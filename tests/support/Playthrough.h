@@ -53,7 +53,8 @@ struct PlaythroughOptions {
     int difficulty = -1;
     // The fixed political map in place of a generated world: the developer's switch on and
     // a Shift-click on the title's new world (needs holdKey). The game then starts without
-    // the new-world screen, with the seeded power and the difficulty asked for.
+    // the new-world screen, at the difficulty asked for, after the developer's set-up of
+    // great power 0 (which the Shift still held brings), as the power that set-up makes human.
     bool fixedMap = false;
 };
 

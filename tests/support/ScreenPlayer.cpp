@@ -54,9 +54,15 @@ std::int32_t IdOf(const std::string& quoted) {
 }
 
 // A tag's four characters for messages.
+// The id's four characters, or its number when one of them is not printable (a view numbered
+// rather than tagged): a failure's message stays one line of text.
 std::string TagText(std::int32_t id) {
     std::string text(4, ' ');
-    for (int i = 0; i < 4; ++i) text[static_cast<std::size_t>(3 - i)] = static_cast<char>((id >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) {
+        const auto c = static_cast<unsigned char>((id >> (8 * i)) & 0xFF);
+        if (c < 0x20 || c > 0x7E) return "#" + std::to_string(id);
+        text[static_cast<std::size_t>(3 - i)] = static_cast<char>(c);
+    }
     return text;
 }
 

@@ -186,6 +186,59 @@ TEST(FigureArt, BattleStripSidesAreTheSameFiguresFacingEachOther) {
     }
 }
 
+// Every land battlefield figure shows its side without the uniform's help (the last era's
+// drab coats are alike): the stand under its feet and the pennant above its heads are in its
+// side's colour, which outweighs the other side's there; its portraits too.
+TEST(FigureArt, EveryBattlefieldUnitShowsItsSideOnItsStandAndPennant) {
+    constexpr int kCell = 50, kTypes = 30;
+    const Canvas c = Draw(3810, kCell * kTypes, kCell * 2, "strip:50x50");
+    std::uint8_t colours[2];
+    for (int side = 0; side < 2; ++side) {
+        const art::Rgb s = art::figures::SideColour(side);
+        colours[side] = Nearest(Palette(), static_cast<int>(s.r), static_cast<int>(s.g), static_cast<int>(s.b));
+    }
+    ASSERT_NE(colours[0], colours[1]);
+    struct Band {
+        const char* what;
+        int top, bottom, least;
+    };
+    for (const Band band : {Band{"stand", 43, 50, 40}, Band{"pennant", 0, 10, 8}})
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < kTypes; ++k) {
+                SCOPED_TRACE(std::string(band.what) + ", side " + std::to_string(side) + ", type " + std::to_string(k));
+                const int y0 = side * kCell + band.top, h = band.bottom - band.top;
+                const int own = Count(c, k * kCell, y0, kCell, h, colours[side]);
+                const int other = Count(c, k * kCell, y0, kCell, h, colours[1 - side]);
+                EXPECT_GE(own, band.least);
+                EXPECT_GT(own, 3 * other);
+            }
+    // The portraits of each unit (3871 + 2 x type + side - 1, 50 x 50) show it as it stands
+    // on the field.
+    for (int number = 3871; number <= 3899; ++number) {
+        SCOPED_TRACE("portrait " + std::to_string(number));
+        const int side = (number - 3870) % 2;
+        const Canvas p = Draw(number, kCell, kCell, "keyed");
+        const int own = Count(p, 0, 43, kCell, 7, colours[side]);
+        EXPECT_GE(own, 40);
+        EXPECT_GT(own, 3 * Count(p, 0, 43, kCell, 7, colours[1 - side]));
+    }
+}
+
+// The battle tool bar draws the current unit and the unit under the cursor from the
+// battlefield strip over picture 3870, the ground of both places: the ground shows no figure
+// (one there stood behind every unit shown), only paper of a few light tints.
+TEST(FigureArt, TheBattleToolBarsPortraitGroundShowsNoFigure) {
+    const Canvas ground = Draw(3870, 50, 50, "opaque");
+    std::set<std::uint8_t> tints;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) tints.insert(ground.get(x, y));
+    EXPECT_LE(tints.size(), 6u);
+    for (const std::uint8_t t : tints) {
+        const auto& c = Palette()[t];
+        EXPECT_GT(0.299 * c.r + 0.587 * c.g + 0.114 * c.b, 150.0) << "palette entry " << int{t};
+    }
+}
+
 // The sea under the naval battle repeats downward: the swell along its bottom edge meets the
 // swell along its top no worse than neighbouring bands meet, on average, inside it. (Bands of
 // rows averaged over short runs of columns, so that the dither and single crests even out.)

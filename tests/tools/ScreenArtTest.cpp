@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -413,6 +414,24 @@ TEST(ScreenArt, SmallScreenSwitchesShowTheirScreensSymbol) {
         }
 }
 
+// The game menu's seven buttons stand beside their captions with no words of their own: each
+// face, released on the menu's paper and pushed in, carries a symbol, and no two alike.
+TEST(ScreenArt, TheGameMenusButtonsEachShowASymbolOfTheirOwn) {
+    constexpr int kFirst = 1331, kCount = 7;
+    std::vector<std::vector<bool>> shapes;
+    for (int n = kFirst; n < kFirst + kCount; ++n) {
+        SCOPED_TRACE("picture " + std::to_string(n));
+        const std::vector<bool> shape = InkShape(DrawButton(n, "pressed", 65, 27));
+        EXPECT_FALSE(shape.empty()) << "a blank face";
+        for (const std::vector<bool>& other : shapes) {
+            if (!shape.empty() && !other.empty()) {
+                EXPECT_GT(ShapeDistance(shape, other), 0.04);
+            }
+        }
+        shapes.push_back(shape);
+    }
+}
+
 // The engineer's construction dialog offers a port and a way out on picture buttons with
 // no caption of their own: the port's face carries the anchor the sea battle's buttons
 // show, the way out the cross of every other cancel, each nearer its own than the other.
@@ -608,6 +627,38 @@ TEST(ScreenArt, TheTitlesCaptionsLieInTheirZonesAndQuitsOnItsOwnPlate) {
         }
     EXPECT_GT(light * 10, all * 6) << "the quit caption's plate";
     EXPECT_EQ(red, 0) << "the seal shows under the quit caption";
+}
+
+// The garrison's and the navy roster's book (3500) writes its list on the left page, from the
+// page view's left edge to the gutter: that page stays light paper, so the dark names and
+// orders read on it; the right page carries a picture (many colours, not a faint device).
+TEST(ScreenArt, TheRosterBookKeepsItsListPagePlainAndFillsTheOtherPage) {
+    const art::ArtFamily* family = art::FamilyFor(3500);
+    ASSERT_NE(family, nullptr);
+    constexpr int kW = 480, kH = 400;
+    Canvas picture(kW, kH, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 3500, kW, kH, "opaque", "", ""}, picture));
+    const auto luminance = [&](int x, int y) {
+        const auto& c = SourcePalette()[picture.get(x, y)];
+        return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+    };
+    for (const char* layout : {"templates/3500.txt", "templates/9478.txt"}) {
+        SCOPED_TRACE(layout);
+        const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset(layout));
+        const auto page = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TGarrisonView" || v.kind == "TNavyRoster"; });
+        ASSERT_NE(page, views.end());
+        // Within the window, the book's picture stands at the window's origin.
+        const PlacedView& window = views.front();
+        const int left = page->x - window.x, top = page->y - window.y, gutter = kW / 2 - 16;
+        int dark = 0, all = 0;
+        for (int y = top; y < top + page->h; ++y)
+            for (int x = left; x < gutter; ++x, ++all) dark += luminance(x, y) < 190;
+        EXPECT_LT(dark * 100, all) << "the list's page is light paper";
+    }
+    std::set<std::uint8_t> colours;
+    for (int y = 40; y < 300; ++y)
+        for (int x = kW / 2 + 20; x < kW - 20; ++x) colours.insert(picture.get(x, y));
+    EXPECT_GT(colours.size(), 40u) << "the right page shows a picture";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // dialogs. Each leaves light paper where its screen sets text, ruled paper under lists, and
 // the released faces of the plain picture buttons that sit on it.
 
+#include "art/Figures.h"
 #include "art/Heraldry.h"
 #include "art/Props.h"
 #include "art/ScreenParts.h"
@@ -146,6 +147,104 @@ void Desk(Image& img, int seed, std::optional<Box> sheet = std::nullopt, double 
     panel::PaperPanel(img, paper.x0, paper.y0, paper.x1, paper.y1, seed + 3);
 }
 
+// A volume standing on a shelf over the box: its spine in `cover`, rounded by the light from
+// the left, with gilt bands at head and foot and a title label between them.
+void StandingBook(Image& img, double x0, double y0, double x1, double y1, Rgb cover, int seed) {
+    const double w = x1 - x0;
+    img.rect(x1, y0 + 3, x1 + 3, y1, kInk, 0.35);
+    img.shape(x0, y0, x1, y1, [](double, double) { return true; }, [&](double x, double y) {
+        const double t = (x - x0) / w;
+        return Scale(Lit(cover, 0.25 - 0.6 * t * t), 0.95 + 0.08 * Noise2(x / 1.5, y / 6, seed));
+    });
+    for (const double band : {y0 + 6, y0 + 10, y1 - 12, y1 - 8}) img.rect(x0 + 1, band, x1 - 1, band + 1.2, kBrass);
+    const double mid = y0 + (y1 - y0) * 0.38;
+    img.rect(x0 + w * 0.2, mid, x1 - w * 0.2, mid + std::min(22.0, (y1 - y0) * 0.2), Mix(panel::kPaperLight, kBrass, 0.35));
+    for (double ly = mid + 5; ly < mid + std::min(22.0, (y1 - y0) * 0.2) - 3; ly += 4)
+        img.rect(x0 + w * 0.3, ly, x1 - w * 0.3, ly + 1, kInkFaint);
+    panel::InkBox(img, x0, y0, x1, y1);
+}
+
+// A bronze field gun on its carriage, a model on a shelf over the box, its muzzle to the left.
+void ModelGun(Image& img, double x0, double y0, double x1, double y1) {
+    const double w = x1 - x0, h = y1 - y0, axle = y1 - h * 0.34, r = h * 0.32;
+    const Rgb bronze{176, 132, 64};
+    img.ellipse((x0 + x1) / 2, y1 - 2, w * 0.48, 3, kInk, 0.35);
+    img.polygon({{x0 + w * 0.45, axle - 2}, {x1 - 2, y1 - 4}, {x1 - 2, y1 - 1}, {x0 + w * 0.45, axle + 4}}, kWoodDark);
+    img.polygon({{x0 + 2, axle - r * 0.95}, {x0 + w * 0.62, axle - r * 1.35}, {x0 + w * 0.62, axle - r * 0.35}, {x0 + 2, axle - r * 0.6}},
+                [&](double, double y) { return Lit(bronze, 0.35 - (y - (axle - r * 1.35)) / (r * 1.2)); });
+    img.disc(x0 + w * 0.64, axle - r * 0.85, r * 0.5, Lit(bronze, -0.1));
+    img.rect(x0 + 1, axle - r * 1.0, x0 + 4, axle - r * 0.55, Lit(bronze, -0.3));
+    const double cx = x0 + w * 0.48;
+    img.disc(cx, axle, r, kWoodDark);
+    img.disc(cx, axle, r * 0.8, Rgb{120, 84, 52});
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * kPi / 6;
+        img.line({cx - std::cos(a) * r * 0.8, axle - std::sin(a) * r * 0.8}, {cx + std::cos(a) * r * 0.8, axle + std::sin(a) * r * 0.8}, 1.2, kWoodDark);
+    }
+    img.disc(cx, axle, r * 0.18, kBrass);
+}
+
+// The ministers' windows (8900 foreign, 9600 defence, 9700 interior): the minister's study.
+// On the left his desk, a blotter and the papers of his office under a lamp; on the right a
+// bookcase whose volumes and models stand where the window's click zones are (the reports
+// and records of each office, the foreign minister's globe, the defence minister's gun and
+// the interior minister's train); the window's "okay" sits on the plinth below the shelves.
+void MinisterStudy(Image& img, int n) {
+    struct Zone {
+        double x, y, w, h;
+    };
+    const double w = img.w(), h = img.h();
+    panel::Wood(img, 0, 0, w, h, n, kWoodDark);
+    panel::Bevel(img, 0, 0, w, h, 2, true);
+    // The desk top: a baize writing surface in its wooden rim, the blotter and the office's papers.
+    panel::Wood(img, 12, 12, 206, 318, n + 1, kWood);
+    panel::Cloth(img, 22, 22, 196, 308, n + 2, kBaize);
+    panel::Bevel(img, 22, 22, 196, 308, 2, false);
+    panel::InkBox(img, 21, 21, 197, 309);
+    panel::Cloth(img, 36, 112, 182, 292, n + 3, kLeather);
+    panel::InkBox(img, 36, 112, 182, 292);
+    panel::PaperPanel(img, 44, 120, 174, 284, n + 4);
+    panel::Ruled(img, 52, 138, 166, 278, 12);
+    props::Candlestick(img, 52, 100, 70);
+    // The shelves: a dark back, two boards, a plinth for the window's button.
+    const double bx0 = 214, bx1 = 402, top = 22, board1 = 155, board2 = 288;
+    panel::Wood(img, bx0 - 6, top - 8, bx1 + 6, board2 + 8, n + 5, kWood);
+    for (const auto& [y0, y1] : {std::pair{top, board1}, {board1 + 7, board2}}) {
+        img.shape(bx0, y0, bx1, y1, [](double, double) { return true; }, [&](double x, double y) {
+            return Scale(Mix(kWoodDark, kInk, 0.45), 0.85 + 0.3 * (y - y0) / (y1 - y0) + 0.05 * Noise2(x / 3, y / 9, n));
+        });
+        panel::Bevel(img, bx0, y0, bx1, y1, 2, false);
+    }
+    panel::Bevel(img, bx0 - 6, board1, bx1 + 6, board1 + 7, 1, true);
+    panel::Bevel(img, bx0 - 6, board2, bx1 + 6, board2 + 8, 1, true);
+    panel::InkBox(img, bx0 - 6, top - 8, bx1 + 6, board2 + 8);
+    const Rgb covers[] = {Rgb{120, 36, 40}, Rgb{36, 64, 104}, Rgb{44, 88, 58}, Rgb{112, 78, 40}, Rgb{84, 40, 92}};
+    const auto volume = [&](Zone z, int k) { StandingBook(img, z.x + 1, z.y + 2, z.x + z.w - 1, z.y + z.h, covers[k % 5], n + 10 + k); };
+    // Every office keeps its records (355, 37) on the top shelf.
+    volume({355, 37, 28, 116}, 0);
+    if (n == 8900) {
+        props::Globe(img, 267, 84, 25, n + 6);
+        volume({326, 39, 28, 113}, 1);
+        volume({225, 184, 37, 99}, 2);
+        volume({264, 187, 26, 96}, 3);
+        volume({361, 191, 23, 94}, 4);
+        props::Letters(img, 78, 34, 190, 96, panel::kSeal, n + 7);
+        props::InkwellAndQuill(img, 160, 300, 34);
+    } else if (n == 9600) {
+        volume({362, 192, 23, 93}, 1);
+        ModelGun(img, 283, 221, 357, 286);
+        props::BookStack(img, 222, 118, 340, 152, 3, n + 7);
+        props::Chart(img, 80, 34, 192, 98, n + 8);
+        props::Dividers(img, 150, 180, 44, 0.5);
+    } else {
+        volume({326, 38, 28, 115}, 3);
+        props::Train(img, 224, 322, 148, 34, n + 7);
+        props::BookStack(img, 224, 250, 350, 286, 3, n + 8);
+        props::Coins(img, 172, 64, 8, n + 9);
+        props::Book(img, 80, 34, 150, 94, covers[2], n + 10);
+    }
+}
+
 // An atlas page: the diplomacy map's ground under the political map, and new-world charts.
 void Atlas(Image& img, int seed, double sea, Pt compass = {-1, -1}, double compassSize = 36) {
     const double w = img.w(), h = img.h();
@@ -255,17 +354,42 @@ void Frontispiece(Image& img, const gfx::PaletteTable& palette, int seed) {
     const Rgb board = Mix(kLeather, Rgb{20, 26, 30}, 0.55);
     panel::Cloth(img, 36, 8, 604, 472, seed + 1, board);
     panel::Bevel(img, 36, 8, 604, 472, 2, false);
-    panel::InkBox(img, 44, 16, 596, 464, kBrass);
-    panel::InkBox(img, 47, 19, 593, 461, Scale(kBrass, 0.7));
-    // Gilt fleurons in the corners of the rules.
+    panel::InkBox(img, 42, 13, 598, 467, kBrass);
+    panel::InkBox(img, 45, 16, 595, 464, Scale(kBrass, 0.7));
+    // Gilt fleurons on the corners of the rules, their curls running outward along the rules:
+    // the credits are written from (51, 19), just inside the rules, so nothing gilt may reach
+    // in past them.
     for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
-        const double cx = sx > 0 ? 56 : 584, cy = sy > 0 ? 28 : 452;
-        img.polygon({{cx, cy - 5}, {cx + 5, cy}, {cx, cy + 5}, {cx - 5, cy}}, kBrass);
-        img.curve({cx + sx * 7, cy}, {cx + sx * 16, cy - sy * 4}, {cx + sx * 22, cy + sy * 4}, {cx + sx * 30, cy}, 1, kBrass);
-        img.curve({cx, cy + sy * 7}, {cx - sx * 4, cy + sy * 16}, {cx + sx * 4, cy + sy * 22}, {cx, cy + sy * 30}, 1, kBrass);
+        const double cx = sx > 0 ? 43.5 : 596.5, cy = sy > 0 ? 14.5 : 465.5;
+        img.polygon({{cx, cy - 4}, {cx + 4, cy}, {cx, cy + 4}, {cx - 4, cy}}, kBrassLight);
+        img.curve({cx + sx * 6, cy}, {cx + sx * 14, cy - sy * 5}, {cx + sx * 22, cy - sy * 1}, {cx + sx * 32, cy - sy * 4}, 1, kBrass);
+        img.curve({cx, cy + sy * 6}, {cx - sx * 5, cy + sy * 14}, {cx - sx * 1, cy + sy * 22}, {cx - sx * 4, cy + sy * 32}, 1, kBrass);
     }
+    // A damask of faint gilt lozenges over the board, too faint to trouble the pale letters.
+    for (int y = 24; y < 458; ++y)
+        for (int x = 52; x < 588; ++x) {
+            const int u = (x - 52 + y - 24) % 28, v = (x - 52 - (y - 24) + 28 * 40) % 28;
+            if (u == 0 || v == 0) img.paint(x, y, kBrass, 0.07);
+        }
+    // Below the credits' lines, the hall of fame: an arched niche lined in velvet holds the
+    // laurel, lamps burn either side, and the colours of the powers cross over the shields.
+    const Rgb velvet = Mix(Rgb{92, 34, 44}, kInk, 0.35);
+    const auto arch = [](double x, double y) {
+        return x >= 236 && x < 404 && (y >= 262 || std::hypot(x - 320, y - 262) < 84);
+    };
+    img.shape(232, 174, 408, 398, [&](double x, double y) { return arch(x, y) || arch(x + 4, y) || arch(x - 4, y) || arch(x, y + 4); },
+              [](double, double) { return kBrass; });
+    img.shape(236, 178, 404, 398, arch, [&](double x, double y) {
+        return Scale(velvet, 0.8 + 0.35 * Smooth(150, 0, std::hypot(x - 320, y - 300)) + 0.05 * Noise2(x / 2, y / 5, seed + 3));
+    });
+    for (const double x : {230.0, 410.0}) {
+        img.rect(x - 8, 398, x + 8, 406, kBrass);
+        img.rect(x - 10, 404, x + 10, 408, Scale(kBrass, 0.7));
+    }
+    props::Candlestick(img, 176, 398, 96);
+    props::Candlestick(img, 464, 398, 96);
     // The laurel over the seven shields on a gilt rule.
-    props::LaurelMedal(img, 320, 352, 46, seed + 2);
+    props::LaurelMedal(img, 320, 318, 52, seed + 2);
     img.rect(80, 446, 560, 447, kBrass);
     for (int power = 0; power < 7; ++power) {
         const double x = 104 + power * 68;
@@ -302,52 +426,312 @@ void ChartTable(Image& img, int seed) {
     props::WaxSeal(img, 560, 380, 26, panel::kSeal, seed + 4);
 }
 
-// The transport screen (1021): the railway ledger's framed paper, the goods waiting on the
-// quay down its right margin and a goods train running along its foot, below the rows.
+// The goods station the transport screen (1021) looks out on, in the box: an afternoon sky
+// over a hazy town, the brick goods shed with its doors, the station hall with its clock
+// turret and glazed roof, a water tower, smoke and the telegraph line along the tracks.
+void GoodsStation(Image& img, double x0, double y0, double x1, double y1, int seed) {
+    const double w = x1 - x0, h = (y1 - y0) * 0.8, ground = y0 + (y1 - y0) * 0.62;
+    const auto all = [](double, double) { return true; };
+    const Rgb brick{164, 92, 66}, slate{96, 102, 112};
+    Image scene(img.w(), img.h());
+    scene.shape(x0, y0, x1, ground, all, [&](double, double y) { return Mix(Rgb{140, 170, 198}, Rgb{246, 222, 174}, (y - y0) / (ground - y0)); });
+    // The town behind, roofs and a spire in the haze.
+    Rng dice = Rng::Seeded(static_cast<std::uint32_t>(seed));
+    for (double x = x0; x < x1;) {
+        const double bw = w * (0.03 + 0.03 * dice.unit()), bh = h * (0.12 + 0.18 * dice.unit());
+        const Rgb haze = Mix(Rgb{150, 150, 160}, Rgb{200, 190, 176}, dice.unit());
+        scene.rect(x, ground - bh, x + bw, ground, haze);
+        scene.polygon({{x - 1, ground - bh}, {x + bw / 2, ground - bh - h * 0.07}, {x + bw + 1, ground - bh}}, Lit(haze, -0.15));
+        x += bw + 1;
+    }
+    scene.polygon({{x0 + w * 0.66, ground - h * 0.3}, {x0 + w * 0.67, ground - h * 0.62}, {x0 + w * 0.68, ground - h * 0.3}}, Rgb{150, 146, 150});
+    // Smoke from the town's chimneys and the shed, drifting right.
+    for (const double sx : {0.12, 0.44, 0.83})
+        for (int i = 0; i < 6; ++i)
+            scene.ellipse(x0 + w * sx + i * w * 0.018, ground - h * 0.45 - i * h * 0.06, w * 0.014 + i * 1.5, h * 0.05 + i * 0.6, Rgb{214, 210, 204}, 0.55 - i * 0.07);
+    // The goods shed on the left: brick walls, a slate roof, three great doors.
+    const double shedX0 = x0 + w * 0.03, shedX1 = x0 + w * 0.3, shedTop = ground - h * 0.42;
+    scene.rect(shedX0, shedTop, shedX1, ground, [&] { return Lit(brick, 0.05); }());
+    scene.polygon({{shedX0 - 3, shedTop}, {shedX0 + (shedX1 - shedX0) * 0.5, shedTop - h * 0.2}, {shedX1 + 3, shedTop}}, slate);
+    scene.polygon({{shedX0 - 3, shedTop}, {shedX0 + (shedX1 - shedX0) * 0.5, shedTop - h * 0.2}, {shedX0 + (shedX1 - shedX0) * 0.5, shedTop}}, Lit(slate, 0.3));
+    for (int d = 0; d < 3; ++d) {
+        const double dx = shedX0 + (shedX1 - shedX0) * (0.1 + d * 0.3), dw = (shedX1 - shedX0) * 0.2;
+        scene.rect(dx, ground - h * 0.3, dx + dw, ground, Rgb{92, 62, 40});
+        scene.line({dx, ground - h * 0.3}, {dx + dw, ground}, 0.8, Rgb{132, 94, 60});
+        scene.line({dx + dw, ground - h * 0.3}, {dx, ground}, 0.8, Rgb{132, 94, 60});
+    }
+    scene.rect(shedX1 - w * 0.04, shedTop - h * 0.32, shedX1 - w * 0.025, shedTop - h * 0.05, Lit(brick, -0.2)); // the chimney
+    // The station hall in the middle: arched windows, a glazed roof, the clock turret.
+    const double hallX0 = x0 + w * 0.38, hallX1 = x0 + w * 0.72, hallTop = ground - h * 0.3, mid = (hallX0 + hallX1) / 2;
+    scene.shape(hallX0, hallTop - h * 0.16, hallX1, hallTop, [&](double x, double y) {
+        const double t = (x - mid) / ((hallX1 - hallX0) / 2);
+        return y > hallTop - h * 0.16 * std::sqrt(std::max(0.0, 1 - t * t));
+    }, [&](double x, double) { return Lit(Rgb{150, 170, 180}, 0.3 - 0.5 * (x - hallX0) / (hallX1 - hallX0)); });
+    for (double gx = hallX0 + 6; gx < hallX1; gx += 8) scene.line({gx, hallTop - h * 0.15}, {gx, hallTop}, 0.6, Rgb{90, 96, 104}, 0.6);
+    scene.rect(hallX0, hallTop, hallX1, ground, Rgb{214, 196, 160});
+    for (double wx = hallX0 + 5; wx + 7 < hallX1; wx += 13) {
+        scene.rect(wx, hallTop + h * 0.1, wx + 7, ground - h * 0.04, Rgb{70, 74, 86});
+        scene.disc(wx + 3.5, hallTop + h * 0.1, 3.5, Rgb{70, 74, 86});
+    }
+    scene.rect(mid - w * 0.03, hallTop - h * 0.34, mid + w * 0.03, hallTop + 1, Rgb{224, 206, 168});
+    scene.polygon({{mid - w * 0.036, hallTop - h * 0.34}, {mid, hallTop - h * 0.44}, {mid + w * 0.036, hallTop - h * 0.34}}, slate);
+    scene.disc(mid, hallTop - h * 0.2, h * 0.075, Rgb{248, 244, 230});
+    scene.line({mid, hallTop - h * 0.2}, {mid, hallTop - h * 0.25}, 0.8, kInk);
+    scene.line({mid, hallTop - h * 0.2}, {mid + 2.5, hallTop - h * 0.19}, 0.8, kInk);
+    // The water tower on the right and the telegraph line along the tracks.
+    const double tx = x0 + w * 0.86;
+    for (const double leg : {-0.025, 0.025}) scene.line({tx + w * leg, ground}, {tx + w * leg * 0.8, ground - h * 0.35}, 1.4, Rgb{80, 60, 44});
+    scene.rect(tx - w * 0.035, ground - h * 0.6, tx + w * 0.035, ground - h * 0.35, Lit(Rgb{116, 80, 50}, 0.1));
+    for (double by = ground - h * 0.56; by < ground - h * 0.36; by += h * 0.07) scene.line({tx - w * 0.035, by}, {tx + w * 0.035, by}, 0.7, Rgb{60, 44, 34});
+    scene.polygon({{tx - w * 0.04, ground - h * 0.6}, {tx, ground - h * 0.7}, {tx + w * 0.04, ground - h * 0.6}}, slate);
+    // The yard: cinders, two tracks and the telegraph poles.
+    scene.rect(x0, ground, x1, y1, Rgb{132, 118, 96});
+    scene.texture(x0, ground, x1, y1, 2, 0.12, seed + 1);
+    for (const double ry : {ground + h * 0.06, ground + h * 0.15}) {
+        for (double sx = x0; sx < x1; sx += 5) scene.rect(sx, ry - 1, sx + 2, ry + 2, Rgb{92, 70, 50});
+        scene.line({x0, ry - 0.5}, {x1, ry - 0.5}, 0.9, Rgb{70, 70, 76});
+        scene.line({x0, ry + 1.5}, {x1, ry + 1.5}, 0.9, Rgb{70, 70, 76});
+    }
+    for (double px = x0 + w * 0.08; px < x1; px += w * 0.16) {
+        scene.line({px, ground + 1}, {px, ground - h * 0.55}, 1.0, Rgb{90, 68, 48});
+        scene.line({px - 3, ground - h * 0.5}, {px + 3, ground - h * 0.5}, 1.0, Rgb{90, 68, 48});
+        if (px + w * 0.16 < x1) scene.curve({px, ground - h * 0.5}, {px + w * 0.05, ground - h * 0.44}, {px + w * 0.11, ground - h * 0.44}, {px + w * 0.16, ground - h * 0.5}, 0.6, Rgb{60, 56, 56}, 0.8);
+    }
+    scene.texture(x0, y0, x1, ground, 4, 0.03, seed + 2);
+    // Only what lies inside the box: smoke and roofs stop at its frame.
+    Image clipped(img.w(), img.h());
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y)
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
+            if (scene.alpha(x, y) > 0) clipped.paint(x, y, scene.at(x, y), scene.alpha(x, y), scene.crisp(x, y));
+    img.over(clipped);
+    panel::InkBox(img, x0, y0, x1, y1);
+    panel::InkBox(img, x0 - 2, y0 - 2, x1 + 2, y1 + 2, kBrass);
+    panel::InkBox(img, x0 - 3, y0 - 3, x1 + 3, y1 + 3);
+}
+
+// A railway semaphore standing at (x, foot), `height` tall: a lattice mast, its arm raised,
+// the lamp and the ladder.
+void Semaphore(Image& img, double x, double foot, double height) {
+    Image sig(img.w(), img.h());
+    const Rgb iron{70, 72, 78};
+    sig.polygon({{x - 5, foot}, {x - 2.5, foot - height}, {x + 2.5, foot - height}, {x + 5, foot}}, iron);
+    for (double y = foot - 6; y > foot - height + 4; y -= 9) {
+        sig.line({x - 3.5, y}, {x + 3.5, y - 8}, 1.0, Lit(iron, 0.5));
+        sig.line({x + 3.5, y}, {x - 3.5, y - 8}, 1.0, Lit(iron, 0.5));
+    }
+    sig.disc(x, foot - height - 2, 3.5, Lit(iron, 0.2)); // the finial
+    const double arm = foot - height + 16;
+    sig.polygon({{x + 2, arm - 3}, {x + 24, arm - 15}, {x + 26, arm - 8}, {x + 2, arm + 4}}, panel::kSeal);
+    sig.polygon({{x + 15, arm - 10}, {x + 19, arm - 12}, {x + 20.5, arm - 6}, {x + 16.5, arm - 4}}, Rgb{236, 232, 218});
+    sig.rect(x - 9, arm + 6, x - 1, arm + 16, Rgb{40, 40, 44});
+    sig.disc(x - 5, arm + 11, 2.6, Rgb{250, 210, 110});
+    sig.line({x + 7, foot}, {x + 7, foot - height * 0.75}, 0.9, Lit(iron, 0.2));
+    for (double y = foot - 4; y > foot - height * 0.75; y -= 5) sig.line({x + 5, y}, {x + 9, y}, 0.8, Lit(iron, 0.2));
+    sig.rect(x - 9, foot - 5, x + 11, foot, Rgb{150, 146, 138}); // its stone footing
+    sig.outline(kInk);
+    img.ellipse(x + 6, foot, 14, 2.5, kPaperShade, 0.7);
+    img.over(sig);
+}
+
+// A dock crane at (x, foot): its timber post, the jib reaching right over the quay and a
+// crate hanging on its rope.
+void Crane(Image& img, double x, double foot, double height) {
+    Image c(img.w(), img.h());
+    c.rect(x - 3, foot - height, x + 3, foot, Lit(kWood, 0.1));
+    c.rect(x - 3, foot - height, x - 1, foot, Lit(kWood, 0.4));
+    const Pt top{x, foot - height}, tip{x + height * 0.5, foot - height * 0.9};
+    c.line({x, foot - height * 0.55}, tip, 3, kWood);
+    c.line(top, tip, 1, kWoodDark);
+    c.disc(x, foot - height * 0.45, 5, Lit(kWoodDark, 0.2)); // the winch
+    c.line({x, foot - height * 0.45}, tip, 0.7, kInk);
+    c.line(tip, {tip.x, tip.y + height * 0.4}, 0.8, kInk);
+    const double cy = tip.y + height * 0.4;
+    c.rect(tip.x - 9, cy, tip.x + 9, cy + 14, Rgb{176, 132, 80});
+    c.line({tip.x - 9, cy}, {tip.x + 9, cy + 14}, 1, Rgb{120, 86, 50});
+    c.line({tip.x - 9, cy + 7}, {tip.x + 9, cy + 7}, 1, Rgb{120, 86, 50});
+    c.rect(x - 8, foot - 5, x + 8, foot, kWoodDark);
+    c.outline(kInk);
+    img.over(c);
+}
+
+// The transport screen (1021): the railway ledger's framed paper; along its top the goods
+// station the wagons leave from, under it the tally board that holds the commodity rows in
+// two columns (with the railway's brass badge where the right column leaves a row free), a
+// signal by the left margin, a crane over the goods waiting on the quay down the right, and
+// a goods train running along the foot below the rows. The column captions stand on paper
+// labels hung under the station.
 void TransportLedger(Image& img, int seed) {
     FramedPaper(img, seed, false);
-    props::Cargo(img, 556, 250, 630, 428, seed + 1);
+    GoodsStation(img, 48, 38, 596, 104, seed + 3);
+    // The tally board behind the rows.
+    const double bx0 = 62, by0 = 112, bx1 = 557, by1 = 432;
+    panel::Wood(img, bx0, by0, bx1, by1, seed + 4, kWoodDark);
+    panel::Bevel(img, bx0, by0, bx1, by1, 2, true);
+    panel::InkBox(img, bx0, by0, bx1, by1);
+    panel::InkBox(img, bx0 - 3, by0 - 3, bx1 + 3, by1 + 3, kBrass);
+    panel::InkBox(img, bx0 - 4, by0 - 4, bx1 + 4, by1 + 4);
+    for (const auto& [cx, cy] : {std::pair{bx0 + 5.0, by0 + 5.0}, {bx1 - 5.0, by0 + 5.0}, {bx0 + 5.0, by1 - 5.0}, {bx1 - 5.0, by1 - 5.0}})
+        img.disc(cx, cy, 2, kBrassLight);
+    // A sunken slot for every row, so that the rows a province does not carry leave their
+    // slots empty on the board rather than bare wood: the rows' places (224 x 30), ten down the
+    // left column and eight and the total's down the right.
+    constexpr double kRowTops[10] = {118, 149, 180, 211, 242, 273, 304, 335, 367, 397};
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < 10; ++row) {
+            if (column == 1 && row == 8) continue; // the badge's place
+            const double x = column == 0 ? 70 : 325, y = kRowTops[row];
+            img.rect(x, y, x + 224, y + 30, Scale(kWood, 0.55));
+            panel::Bevel(img, x, y, x + 224, y + 30, 1, false);
+            img.rect(x + 3, y + 2, x + 35, y + 28, Scale(kWood, 0.72)); // the icon's empty plate
+            panel::Bevel(img, x + 3, y + 2, x + 35, y + 28, 1, false);
+        }
+    // The railway's badge, a winged wheel on a brass plate, in the right column's free row.
+    panel::PaperPanel(img, 329, 369, 545, 395, seed + 5, kBrass);
+    panel::Ring(img, 437, 382, 8, 2, kWoodDark);
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * kPi / 3;
+        img.line({437 + std::cos(a) * 2, 382 + std::sin(a) * 2}, {437 + std::cos(a) * 7, 382 + std::sin(a) * 7}, 1, kWoodDark);
+    }
+    for (int side = -1; side <= 1; side += 2)
+        for (int f = 0; f < 4; ++f)
+            img.polygon({{437 + side * 10.0, 378.0 + f * 2.5}, {437 + side * (34.0 - f * 5), 374.0 + f * 3.5}, {437 + side * (32.0 - f * 5), 377.0 + f * 3.5},
+                         {437 + side * 10.0, 380.0 + f * 2.5}},
+                        Lit(kBrassLight, 0.1 - f * 0.15));
+    // The column captions' labels, light paper hung under the station.
+    for (const auto& [lx0, lx1] : {std::pair{158.0, 304.0}, {320.0, 482.0}}) {
+        panel::PaperPanel(img, lx0, 78, lx1, 106, seed + static_cast<int>(lx0), panel::kPaperLight);
+        img.line({lx0 + 12, 78}, {lx0 + 12, 72}, 1, kInk);
+        img.line({lx1 - 12, 78}, {lx1 - 12, 72}, 1, kInk);
+    }
+    Semaphore(img, 30, 436, 200);
+    Crane(img, 572, 250, 104);
+    props::Cargo(img, 562, 256, 632, 430, seed + 1);
     props::Train(img, 16, 624, 464, 34, seed + 2);
 }
 
-// The garrison's and the navy roster's book (3500): its right page, which a short list leaves
-// empty, carries the book's device faintly printed, as a regimental book's end page: crossed
-// sabres over an anchor in a laurel, so a page with lines written over it stays plain to read.
-void RosterBook(Image& img, int seed) {
-    OpenBook(img, seed, false, panel::kPaperLight);
-    const double cx = img.w() * 0.75 - 4, cy = img.h() * 0.47, r = img.h() * 0.26;
-    Image device(img.w(), img.h());
+// The garrison's and the navy roster's book (3500). The list is written on the left page;
+// the right page carries the book's frontispiece, a hand-coloured plate of a coastal fortress
+// in a ruled and gilt frame: its bastion and tower flying the flag over the harbour, a ship of
+// the line at anchor, a file of infantry and a gun on the quay, laurel under the plate. The
+// page-turning corner at the page's foot stays plain paper.
+void FortressPlate(Image& img, double x0, double y0, double x1, double y1, int seed) {
+    const double w = x1 - x0, h = y1 - y0, horizon = y0 + h * 0.52;
+    const Rgb stone{186, 170, 142};
+    Image plate(img.w(), img.h());
+    const auto all = [](double, double) { return true; };
+    // Morning sky with a few clouds; the far shore in haze on the right.
+    plate.shape(x0, y0, x1, horizon, all, [&](double, double y) { return Mix(Rgb{128, 164, 198}, Rgb{240, 226, 192}, (y - y0) / (horizon - y0)); });
+    Rng dice = Rng::Seeded(static_cast<std::uint32_t>(seed));
+    for (int i = 0; i < 5; ++i) {
+        const double cx = x0 + w * (0.3 + 0.65 * dice.unit()), cy = y0 + h * (0.08 + 0.22 * dice.unit()), r = w * (0.05 + 0.04 * dice.unit());
+        for (int k = -2; k <= 2; ++k) plate.ellipse(cx + k * r * 0.8, cy - (2 - std::abs(k)) * r * 0.25, r, r * 0.55, Rgb{248, 242, 228}, 0.7);
+        plate.ellipse(cx, cy + r * 0.35, r * 2.2, r * 0.25, Rgb{206, 206, 214}, 0.5);
+    }
+    plate.shape(x0 + w * 0.45, horizon - h * 0.07, x1, horizon,
+                [&](double x, double y) { return y > horizon - h * 0.025 - h * 0.045 * Fractal1((x - x0) / 18.0, seed); },
+                [&](double, double) { return Rgb{150, 160, 164}; });
+    // The harbour: deeper toward the foot, strokes of swell catching the light.
+    plate.shape(x0, horizon, x1, y1, all, [&](double, double y) { return Mix(kShallows, kSeaDeep, (y - horizon) / (y1 - horizon)); });
+    for (int i = 0; i < 40; ++i) {
+        const double yy = horizon + 3 + (y1 - horizon) * dice.unit() * 0.8, xx = x0 + w * dice.unit(), len = 4 + 8 * dice.unit();
+        plate.line({xx, yy}, {xx + len, yy}, 0.9, Lit(kShallows, 0.5), 0.8);
+    }
+    // The ship of the line at anchor, her cable running down from the bow.
+    const double shipX = x0 + w * 0.5, shipY = horizon + h * 0.16, shipL = w * 0.38;
+    Image ship(img.w(), img.h());
+    figures::PaintWarship(ship, 1, shipX, shipY, shipL, figures::SideColour(0));
+    ship.line({shipX + shipL * 0.98, shipY - shipL * 0.1}, {shipX + shipL * 1.1, shipY + 2}, 0.8, kInk);
+    ship.outline(kInk);
+    plate.over(ship);
+    plate.ellipse(shipX + shipL * 0.5, shipY + 3, shipL * 0.55, 2.5, Lit(kSeaDeep, -0.3), 0.5);
+    // The headland on the left and the fortress on it: a bastion's sloping face, its parapet
+    // with embrasures, a round tower with its flag.
+    const double rockTop = horizon - h * 0.06;
+    const double rockX1 = x0 + w * 0.46;
+    plate.shape(x0, rockTop - h * 0.05, rockX1, y1,
+                [&](double x, double y) {
+                    const double t = (y - rockTop) / (y1 - rockTop); // the cliff's face leans out to the water, ragged
+                    return y > rockTop - h * 0.04 * (1 - (x - x0) / (rockX1 - x0)) &&
+                           x < x0 + w * (0.36 + 0.1 * std::sin(t * 2.6) - 0.05 * t) + w * 0.03 * (Fractal1(y / 6.0, seed + 5) - 0.5);
+                },
+                [&](double x, double y) {
+                    const double n = Fractal2(x / 7.0, y / 4.0, seed + 6);
+                    return Lit(Mix(Rgb{112, 100, 80}, Rgb{150, 138, 108}, n), 0.3 - 0.7 * (x - x0) / (rockX1 - x0) - 0.3 * Smooth(0.55, 0.7, n));
+                });
+    for (int i = 0; i < 3; ++i) // tufts of grass on the ledges
+        plate.ellipse(x0 + w * (0.06 + i * 0.1), rockTop + h * (0.02 + 0.05 * i), w * 0.05, h * 0.012, Lit(kGrass, -0.1), 0.9);
+    const double wallTop = rockTop - h * 0.13, wallX1 = x0 + w * 0.38;
+    plate.polygon({{x0, wallTop}, {wallX1 - w * 0.03, wallTop}, {wallX1, rockTop + 1}, {x0, rockTop + 1}},
+                  [&](double x, double) { return Lit(stone, 0.25 - 0.5 * (x - x0) / (wallX1 - x0)); });
+    plate.rect(x0, wallTop - h * 0.025, wallX1 - w * 0.03, wallTop, Lit(stone, 0.35));
+    for (double ex = x0 + w * 0.05; ex < wallX1 - w * 0.06; ex += w * 0.07) plate.rect(ex, wallTop - h * 0.025, ex + w * 0.025, wallTop - h * 0.008, Lit(stone, -0.6));
+    for (double ry = wallTop + h * 0.03; ry < rockTop; ry += h * 0.028) plate.line({x0, ry}, {wallX1 - w * 0.03 + (ry - wallTop) * 0.2, ry}, 0.6, Lit(stone, -0.35), 0.7);
+    const double towerX = x0 + w * 0.12, towerW = w * 0.09, towerTop = wallTop - h * 0.14;
+    plate.rect(towerX - towerW, towerTop, towerX + towerW, wallTop, [&] { return Lit(stone, 0.15); }());
+    plate.rect(towerX - towerW, towerTop, towerX - towerW * 0.2, wallTop, Lit(stone, 0.4));
+    plate.rect(towerX - towerW * 1.15, towerTop - h * 0.02, towerX + towerW * 1.15, towerTop, Lit(stone, 0.3));
+    for (int k = -1; k <= 1; ++k) plate.rect(towerX + k * towerW * 0.7 - towerW * 0.18, towerTop - h * 0.035, towerX + k * towerW * 0.7 + towerW * 0.18, towerTop - h * 0.02, Lit(stone, 0.3));
+    plate.rect(towerX - 1.2, towerTop + h * 0.04, towerX + 1.2, towerTop + h * 0.07, Lit(stone, -0.7));
+    const double pole = towerTop - h * 0.035, flagTop = pole - h * 0.12;
+    plate.line({towerX, pole}, {towerX, flagTop}, 1.0, kWoodDark);
+    const double fw = w * 0.15, fh = h * 0.05;
+    plate.polygon({{towerX, flagTop}, {towerX + fw * 0.5, flagTop + fh * 0.08}, {towerX + fw, flagTop + fh * 0.12}, {towerX + fw, flagTop + fh * 1.12},
+                   {towerX + fw * 0.5, flagTop + fh * 1.08}, {towerX, flagTop + fh}},
+                  [&](double x, double) { return Lit(figures::SideColour(0), 0.2 - 0.35 * (x - towerX) / fw); });
+    plate.polygon({{towerX, flagTop + fh * 0.38}, {towerX + fw, flagTop + fh * 0.5}, {towerX + fw, flagTop + fh * 0.74}, {towerX, flagTop + fh * 0.62}},
+                  Rgb{236, 232, 218});
+    // The quay across the foot: dressed stone, its edge lit, a bollard; the gun and a file of
+    // infantry on it, facing the sea.
+    const double quayTop = y1 - h * 0.17;
+    plate.rect(x0 + w * 0.28, quayTop, x1, y1, Lit(stone, -0.05));
+    plate.rect(x0 + w * 0.28, quayTop, x1, quayTop + 2, Lit(stone, 0.45));
+    for (double qx = x0 + w * 0.32; qx < x1; qx += w * 0.11) plate.line({qx, quayTop + 2}, {qx, y1}, 0.6, Lit(stone, -0.4), 0.8);
+    plate.line({x0 + w * 0.28, quayTop + h * 0.09}, {x1, quayTop + h * 0.09}, 0.6, Lit(stone, -0.4), 0.8);
+    plate.texture(x0, y0, x1, y1, 3, 0.05, seed + 3);
+    const double fig = h * 0.16;
+    figures::LayUnitGroup(plate, 6, 0, x0 + w * 0.3, quayTop - fig * 0.82, fig * 1.2, fig, false);
+    for (int i = 0; i < 2; ++i) figures::LayUnitGroup(plate, 2, 0, x0 + w * (0.56 + i * 0.2), quayTop - fig * 0.82, fig * 1.1, fig, false);
+    img.over(plate);
+    // The frame: an ink rule, a gilt fillet and an outer rule with the plate's shadow.
+    img.rect(x0 + 3, y1, x1 + 3, y1 + 3, kPaperShade, 0.6);
+    img.rect(x1, y0 + 3, x1 + 3, y1 + 3, kPaperShade, 0.6);
+    panel::InkBox(img, x0, y0, x1, y1);
+    panel::InkBox(img, x0 - 3, y0 - 3, x1 + 3, y1 + 3, kBrass);
+    panel::InkBox(img, x0 - 2, y0 - 2, x1 + 2, y1 + 2, kBrassLight);
+    panel::InkBox(img, x0 - 5, y0 - 5, x1 + 5, y1 + 5);
+}
+
+// Two laurel branches crossed at their stems under (cx, y), spreading `span` to each side,
+// in the green of a coloured engraving; a red ribbon knots them.
+void LaurelSprays(Image& img, double cx, double y, double span) {
+    Image laurel(img.w(), img.h());
+    const Rgb leaf{86, 118, 62};
     for (int side = -1; side <= 1; side += 2) {
-        // The laurel's two branches round from the foot.
-        device.curve({cx + side * r * 0.12, cy + r * 1.02}, {cx + side * r * 0.9, cy + r * 0.9}, {cx + side * r * 1.15, cy - r * 0.2},
-                     {cx + side * r * 0.62, cy - r * 0.82}, 1.5, kInk);
-        for (int i = 0; i < 15; ++i) {
-            const double a = kPi / 2 + side * (0.3 + i * 0.165);
-            const Pt at{cx + std::cos(a) * r, cy + std::sin(a) * r};
-            for (const double spread : {-0.6, 0.6}) {
-                const double dir = a + side * kPi / 2 + spread * side, len = r * 0.2;
-                device.polygon({at, {at.x + std::cos(dir + 0.25) * len * 0.55, at.y + std::sin(dir + 0.25) * len * 0.55},
-                                {at.x + std::cos(dir) * len, at.y + std::sin(dir) * len},
-                                {at.x + std::cos(dir - 0.25) * len * 0.55, at.y + std::sin(dir - 0.25) * len * 0.55}},
-                               kInk);
+        const Pt stem{cx - side * span * 0.1, y + span * 0.12}, tip{cx + side * span, y - span * 0.1};
+        laurel.curve(stem, {cx + side * span * 0.3, y + span * 0.1}, {cx + side * span * 0.7, y + span * 0.05}, tip, 1.4, kWoodDark);
+        for (int i = 1; i < 10; ++i) {
+            const double t = i / 10.0, lx = cx + side * span * (t * 0.95), ly = y + span * (0.1 - 0.2 * t * t);
+            for (const int up : {-1, 1}) {
+                const double ang = (side > 0 ? -0.5 : kPi + 0.5) + up * 0.9 * side, len = span * 0.16 * (1.1 - t * 0.4);
+                const Pt end{lx + std::cos(ang) * len, ly + std::sin(ang) * len * 0.7 + up * len * 0.35};
+                const Pt mid{(lx + end.x) / 2, (ly + end.y) / 2};
+                const double nx = -(end.y - ly) * 0.22, ny = (end.x - lx) * 0.22;
+                laurel.polygon({{lx, ly}, {mid.x + nx, mid.y + ny}, end, {mid.x - nx, mid.y - ny}},
+                               [&](double, double py) { return Lit(leaf, up < 0 ? 0.25 : -0.1 + 0.001 * py); });
             }
         }
-        // A sabre from lower corner to upper: the curved blade, its guard and grip.
-        const Pt hilt{cx + side * r * 0.55, cy + r * 0.62}, tip{cx - side * r * 0.62, cy - r * 0.66};
-        device.curve(hilt, {cx + side * r * 0.2, cy + r * 0.3}, {cx - side * r * 0.05, cy - r * 0.45}, tip, 3, kInk);
-        device.line({hilt.x - r * 0.14, hilt.y - r * 0.1}, {hilt.x + r * 0.1, hilt.y + r * 0.14}, 3, kInk);
-        device.line(hilt, {hilt.x + side * r * 0.12, hilt.y + r * 0.14}, 4, kInk);
     }
-    // The anchor: its ring, shank, stock and flukes.
-    panel::Ring(device, cx, cy - r * 0.55, r * 0.1, 3, kInk);
-    device.line({cx, cy - r * 0.45}, {cx, cy + r * 0.5}, 4, kInk);
-    device.line({cx - r * 0.28, cy - r * 0.32}, {cx + r * 0.28, cy - r * 0.32}, 4, kInk);
-    device.curve({cx - r * 0.4, cy + r * 0.2}, {cx - r * 0.35, cy + r * 0.55}, {cx + r * 0.35, cy + r * 0.55}, {cx + r * 0.4, cy + r * 0.2}, 4, kInk);
-    for (const int side : {-1, 1})
-        device.polygon({{cx + side * r * 0.4, cy + r * 0.08}, {cx + side * r * 0.48, cy + r * 0.26}, {cx + side * r * 0.3, cy + r * 0.24}}, kInk);
-    for (int y = 0; y < img.h(); ++y)
-        for (int x = 0; x < img.w(); ++x)
-            if (device.alpha(x, y) > 0) img.paint(x, y, Mix(kInkFaint, kPaperShade, 0.35), device.alpha(x, y) * 0.22);
+    laurel.ellipse(cx, y + span * 0.11, span * 0.06, span * 0.04, panel::kSeal);
+    laurel.polygon({{cx, y + span * 0.11}, {cx - span * 0.1, y + span * 0.3}, {cx - span * 0.04, y + span * 0.28}}, panel::kSeal);
+    laurel.polygon({{cx, y + span * 0.11}, {cx + span * 0.1, y + span * 0.3}, {cx + span * 0.04, y + span * 0.28}}, Lit(panel::kSeal, -0.2));
+    laurel.outline(kInk);
+    img.over(laurel);
+}
+
+void RosterBook(Image& img, int seed) {
+    OpenBook(img, seed, false, panel::kPaperLight);
+    FortressPlate(img, 262, 44, 452, 290, seed + 11);
+    LaurelSprays(img, 357, 318, 62);
 }
 
 // A choice framed in brass on the baize: paper, its symbol, the line over its caption (see
@@ -373,7 +757,6 @@ void NetworkSetup(Image& img, int seed) {
     panel::PaperPanel(img, 34, 18, 267, 51, seed + 7);
     panel::BrassFrame(img, 157, 82, 425, 269, 4);
     panel::PaperPanel(img, 161, 86, 421, 265, seed + 8);
-    panel::PaperPanel(img, 240, 378, 415, 403, seed + 9);
 }
 
 // The lobby: the way out (a door ajar) and the small leave zone at the left, the message quill
@@ -411,10 +794,21 @@ void Lobby(Image& img, const gfx::PaletteTable& palette, int seed) {
         panel::InkBox(img, flags[power][0] - 1, flags[power][1] + 2, flags[power][0] + 31, flags[power][1] + 26);
         heraldry::PaintFlag(img, palette, power, flags[power][0], flags[power][1] + 3, 30, 22);
     }
+    // The lamplight falls on the middle of the cloth; a spyglass, dividers and the day's
+    // letters lie about the rows.
+    for (int y = 8; y < 472; ++y)
+        for (int x = 8; x < 632; ++x) {
+            const double d = std::hypot((x - 330) / 340.0, (y - 260) / 270.0);
+            img.paint(x, y, Rgb{8, 16, 10}, Smooth(0.6, 1.25, d) * 0.5);
+        }
+    props::Spyglass(img, {12, 466}, {88, 452}, 6);
+    props::Dividers(img, 206, 176, 26, 0.5);
+    props::Letters(img, 548, 228, 626, 262, panel::kSeal, seed + 14);
+    props::Chart(img, 10, 292, 38, 390, seed + 15);
     // The lamp and the books on the cloth by the rows.
     props::BookStack(img, 556, 398, 624, 440, 3, seed + 8);
     props::Candlestick(img, 590, 380, 92);
-    props::Coins(img, 586, 250, 7, seed + 9);
+    props::Coins(img, 600, 284, 7, seed + 9);
     props::Globe(img, 380, 250, 22, seed + 13);
 }
 
@@ -445,7 +839,21 @@ void TacticalScreen(Image& img, int seed) {
     panel::Cloth(img, 4, 4, 576, 476, seed + 2, kGrass);
     panel::BrassFrame(img, 0, 0, 580, 480, 4);
     panel::Bevel(img, 580, 0, 640, 480, 2, true);
-    panel::PaperPanel(img, 586, 60, 634, 420, seed + 1, kPaper);
+    // The tool bar down the right edge: paper wells in brass for the coat of arms of the side
+    // to move (587, 63) and the portraits of the current unit (585, 291) and of the unit under
+    // the cursor (585, 356), the paper the portraits are drawn for; the buttons on a leather
+    // strip, crossed sabres engraved between them and the portraits.
+    const auto well = [&](double x0, double y0, double x1, double y1, int n) {
+        panel::PaperPanel(img, x0 - 2, y0 - 2, x1 + 2, y1 + 2, seed + n, kPaper);
+        panel::InkBox(img, x0 - 4, y0 - 4, x1 + 4, y1 + 4, kBrass);
+        panel::InkBox(img, x0 - 5, y0 - 5, x1 + 5, y1 + 5);
+    };
+    well(587, 63, 633, 132, 3);
+    well(585, 291, 635, 341, 4);
+    well(585, 356, 635, 406, 5);
+    panel::Cloth(img, 590, 148, 630, 260, seed + 6, kLeather);
+    panel::Bevel(img, 590, 148, 630, 260, 1, false);
+    panel::DrawGlyph(img, Glyph::Sword, 610, 272, 16, kBrassLight);
 }
 
 // The technology book's page (its list view at 38, 64): six rows of 63 pixels, each the
@@ -507,6 +915,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 8400) EnvoysDesk(img, n);
     // The council: the political map lies on a sheet above the vote board.
     else if (n == 4139) Desk(img, n, Box{92, 44, 592, 360}, 8);
+    else if (n == 8900 || n == 9600 || n == 9700) MinisterStudy(img, n);
     else if (n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) DiplomacyAtlas(img, n);
     else if (n == 4501) Atlas(img, n, 0.75);

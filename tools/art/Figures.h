@@ -27,6 +27,14 @@ void PaintTick(Image& img, double x, double y, double s);
 // filling the image.
 void PaintCivilian(Image& img, int kind, int seed);
 
+// The group that stands for land unit type 0..29 in side 0's or 1's uniform, its feet near the
+// bottom of the box, outlined in ink and laid over `img`; facing right, or left when `faceLeft`.
+void LayUnitGroup(Image& img, int type, int side, double x0, double y0, double w, double h, bool faceLeft);
+
+// Warship kind 0..7 (frigate .. battlecruiser) facing right, its stern at x0 and its waterline
+// at `waterline`, `length` long, flying `ensign`; not outlined.
+void PaintWarship(Image& img, int kind, double x0, double waterline, double length, Rgb ensign);
+
 // The picture to the palette with the light dither the small figures want.
 void Finish(const ArtRequest& r, const Image& img, Canvas& out, bool keyed);
 

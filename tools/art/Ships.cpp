@@ -9,6 +9,7 @@
 #include "art/Registry.h"
 #include "art/Style.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvtools::art {
@@ -238,6 +239,10 @@ bool DrawShipIcon(const ArtRequest& r, Canvas& out) {
 }
 
 } // namespace
+
+void figures::PaintWarship(Image& img, int kind, double x0, double waterline, double length, Rgb ensign) {
+    PaintShip(img, kWarships[std::clamp(kind, 0, 7)], x0, waterline, length, ensign);
+}
 
 KV_ART_FAMILY(ShipIcon, 8750, 8750, DrawShipIcon);
 KV_ART_FAMILY(SeaField, 3813, 3813, DrawSeaField);

@@ -11,6 +11,7 @@
 #include "art/Registry.h"
 #include "art/Style.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvtools::art {
@@ -35,17 +36,18 @@ Look LookOf(int type) {
 int EraOf(int type) { return type >= 27 ? 0 : type >= 24 ? type - 24 : type / 8; }
 
 // A side's uniform: coat, facings (collar, cuffs, plume) and trousers. The later eras fade the
-// coat toward field drab but keep enough of the side's colour to tell friend from foe.
+// coat toward field drab but keep enough of the side's colour to tell friend from foe; side 0
+// wears no red anywhere (its facings are yellow), so that red always means side 1.
 struct Uniform {
     Rgb coat, facing, trousers, hat;
 };
 
 Uniform UniformOf(int side, int era, Look look) {
-    Uniform u = side == 0 ? Uniform{figures::SideColour(0), {196, 40, 36}, {226, 222, 206}, {30, 30, 40}}
+    Uniform u = side == 0 ? Uniform{figures::SideColour(0), {222, 186, 74}, {226, 222, 206}, {30, 30, 40}}
                           : Uniform{figures::SideColour(1), {236, 230, 210}, {60, 62, 70}, {34, 30, 30}};
     if (look == Look::Light) u.coat = Mix(u.coat, {40, 84, 52}, 0.55);
     if (look == Look::Militia) u.coat = Mix(u.coat, {120, 100, 76}, 0.5);
-    if (era == 1) u.trousers = side == 0 ? Rgb{170, 48, 40} : Rgb{70, 72, 84};
+    if (era == 1) u.trousers = side == 0 ? Rgb{132, 146, 172} : Rgb{70, 72, 84};
     if (era == 2) {
         u.coat = Mix(u.coat, {118, 112, 84}, 0.55);
         u.trousers = Mix(u.coat, {90, 84, 64}, 0.5);
@@ -393,7 +395,29 @@ bool DrawGarrisonStrip(const ArtRequest& r, Canvas& out) {
     return true;
 }
 
+// What tells a battlefield unit's side at a glance whatever its era's uniform, facing right
+// in a cell `size` pixels square: the stand it is mounted on, an oval in the side's colour lit
+// along its upper rim, and the side's swallow-tailed pennant, barred white, on a staff planted
+// at the group's rear and flying above the heads. Stand and pennant are edged in ink; the thin
+// staff is not, so it reads as a pole rather than a frame.
+void PaintSideMarks(Image& img, int side, double size) {
+    const Rgb colour = figures::SideColour(side);
+    const double cx = size / 2, y = size * 0.93, rx = size * 0.42, ry = size * 0.07;
+    Image marks(img.w(), img.h());
+    marks.ellipse(cx, y + 0.5, rx, ry, Lit(colour, -0.45));
+    marks.ellipse(cx, y - 0.3, rx - 1, ry - 0.8, colour);
+    marks.ellipse(cx - rx * 0.2, y - ry * 0.35, rx * 0.55, ry * 0.35, Lit(colour, 0.35));
+    const double staff = size * 0.16, top = size * 0.03, flagH = size * 0.15, flagW = size * 0.24;
+    marks.polygon({{staff, top}, {staff + flagW, top}, {staff + flagW * 0.72, top + flagH / 2}, {staff + flagW, top + flagH}, {staff, top + flagH}},
+                  [&](double px, double) { return Lit(colour, 0.2 - 0.4 * (px - staff) / flagW); });
+    marks.rect(staff, top + flagH * 0.38, staff + flagW * 0.8, top + flagH * 0.62, Mix(kWhite, colour, 0.1));
+    marks.outline(style::kInk);
+    marks.line({staff - 0.5, y - ry}, {staff - 0.5, top - 1}, 1.2, Lit(kWoodC, -0.3));
+    img.over(marks);
+}
+
 // 3810: 30 cells of 50 x 50 per row; side 0 above facing right, side 1 below facing left.
+// Each group stands on its side's stand under its side's pennant.
 bool DrawBattleStrip(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     const int cell = r.width / kUnitTypes;
@@ -401,7 +425,9 @@ bool DrawBattleStrip(const ArtRequest& r, Canvas& out) {
         for (int t = 0; t < kUnitTypes; ++t) {
             const int x0 = t * cell, y0 = side * cell;
             Image one(cell, cell);
-            GroundShadow(one, cell / 2.0, cell * 0.93, cell * 0.32);
+            Image marks(cell, cell);
+            PaintSideMarks(marks, side, cell);
+            figures::Lay(one, marks, side == 1);
             LayUnit(one, t, side, 3, 4, cell - 6, cell - 5, side == 1);
             figures::LayAt(img, one, x0, y0);
         }
@@ -410,7 +436,9 @@ bool DrawBattleStrip(const ArtRequest& r, Canvas& out) {
 }
 
 // 3870-3899 and 3918-3929: the battle toolbar's portrait of a unit, 3870 + 2 x type + side.
-// 3870 is shown on the toolbar's own ground and is opaque.
+// 3870, opaque, is the ground of the tool bar's two portrait places: the tool bar draws the
+// unit from the battlefield strip over it, so it is plain paper with no figure of its own
+// (a figure there stood behind every unit shown).
 bool DrawPortrait(const ArtRequest& r, Canvas& out) {
     const int type = (r.number - 3870) / 2, side = (r.number - 3870) % 2;
     const bool opaque = r.kind == "opaque";
@@ -418,9 +446,16 @@ bool DrawPortrait(const ArtRequest& r, Canvas& out) {
     if (opaque) {
         img.rect(0, 0, r.width, r.height, style::kPaper);
         img.texture(0, 0, r.width, r.height, 5, 0.05, r.number);
+        if (r.number == 3870) {
+            Finish(r, img, out, false);
+            return true;
+        }
     }
-    img.ellipse(r.width / 2.0, r.height * 0.9, r.width * 0.44, r.height * 0.08, Mix(style::kGrass, style::kHills, 0.4), 0.9);
-    LayUnit(img, type, side, 2, 2, r.width - 4, r.height - 3, side == 1);
+    // The unit as it stands on the field: on its side's stand, under its side's pennant.
+    Image marks(r.width, r.height);
+    PaintSideMarks(marks, side, std::min(r.width, r.height));
+    figures::Lay(img, marks, side == 1);
+    LayUnit(img, type, side, 3, 4, r.width - 6, r.height - 5, side == 1);
     Finish(r, img, out, !opaque);
     return true;
 }
@@ -486,6 +521,10 @@ bool DrawPlaque(const ArtRequest& r, Canvas& out) {
 }
 
 } // namespace
+
+void figures::LayUnitGroup(Image& img, int type, int side, double x0, double y0, double w, double h, bool faceLeft) {
+    LayUnit(img, std::clamp(type, 0, kUnitTypes - 1), side & 1, x0, y0, w, h, faceLeft);
+}
 
 KV_ART_FAMILY(GarrisonUnits, 3512, 3512, DrawGarrisonStrip);
 KV_ART_FAMILY(BattleUnits, 3810, 3810, DrawBattleStrip);

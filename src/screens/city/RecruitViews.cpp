@@ -348,6 +348,26 @@ std::int16_t RecruitButton(std::int16_t type) {
     return static_cast<std::int16_t>(kRecruitButtons + 2 * p);
 }
 
+// The stock's figures under "Available" each say what they count (the workers free for the
+// order, then the materials it takes): a line of 9 points right above each, flush right as
+// the figure is, within the plaque's frame; the last stops short of the cash beside it.
+constexpr std::int16_t kWorkersEntry = 0;
+constexpr std::array<Rect, 3> kStockLabels = {Rect{3, 149, 46, 163}, Rect{48, 149, 91, 163}, Rect{92, 149, 125, 163}};
+
+std::int32_t StockLabelTag(std::int16_t column) { return MakeId("avl0") + column; }
+
+void AddStockLabels(TView* plaque) {
+    if (!plaque) return;
+    for (std::int16_t k = 0; k < static_cast<std::int16_t>(kStockLabels.size()); ++k) {
+        if (plaque->FindSubView(StockLabelTag(k))) continue;
+        const Rect& frame = kStockLabels[static_cast<std::size_t>(k)];
+        auto* label = new TStaticText();
+        label->IStaticText(plaque, Point{frame.left, frame.top}, Point{frame.width(), frame.height()}, 0, 0, -1, 0);
+        label->SetId(StockLabelTag(k));
+        SetStaticText(label, 0, 9, kNormalCode, -1, "");
+    }
+}
+
 } // namespace
 
 void TArmoryView::BuildContents() {
@@ -368,6 +388,7 @@ void TArmoryView::BuildContents() {
     for (const std::int32_t base : {MakeId("ava0"), MakeId("cos0"), MakeId("sta0")})
         for (std::int16_t i = 0; i < 4; ++i) Style(FindSubView(base + i), 12, kNormalCode, false);
     Style(FindSubView(MakeId("desc")), 9, kNormalCode, false);
+    AddStockLabels(FindSubView(MakeId("plaq")));
     if (auto* select = dynamic_cast<TCluster*>(FindSubView(MakeId("sele")))) select->SelectById(MakeId("civ0"));
     ShowRow(0);
 }
@@ -390,6 +411,14 @@ void TArmoryView::ShowRow(std::int16_t row) {
         if (TView* view = FindSubView(tag); view && view->IsShown() != second) view->SetShown(second, true);
     if (second) SetControlValue(FindSubView(MakeId("cos2")), order->fAmount2, true);
     SetControlText(FindSubView(MakeId("cos3")), FormatMoney(order->fCashCost));
+    const std::string stockNames[] = {CityListText(kArmoryTexts, kWorkersEntry),
+                                      IsCommodity(order->fInput1) ? GetCommodityName(order->fInput1) : std::string(),
+                                      second ? GetCommodityName(order->fInput2) : std::string()};
+    for (std::int16_t k = 0; k < 3; ++k)
+        if (TView* label = FindSubView(StockLabelTag(k))) {
+            SetControlText(label, stockNames[k]);
+            if (label->IsShown() != !stockNames[k].empty()) label->SetShown(!stockNames[k].empty(), true);
+        }
     SetControlValue(FindSubView(MakeId("sta0")), kArmoryValue[static_cast<std::size_t>(type)], true);
     SetControlValue(FindSubView(MakeId("sta1")), kArmoryCategory[static_cast<std::size_t>(type)], true);
     SetControlValue(FindSubView(MakeId("sta2")), 1, true);
@@ -435,6 +464,7 @@ namespace {
 
 constexpr std::int16_t kUniversityRows = 9;
 constexpr std::int16_t kUniversityTexts = 10019;
+constexpr std::int16_t kLevelHeadingEntry = 15;
 constexpr std::int16_t kCivilianNames = 10008;
 constexpr std::int16_t kCivilianDescriptions = 10065;
 constexpr std::int16_t kNoticeTexts = 10060;
@@ -493,6 +523,7 @@ void TUniversityView::BuildContents() {
                                    MakeId("aexp"), MakeId("cexp")})
         Style(FindSubView(tag), 12, kNormalCode, false);
     Style(FindSubView(MakeId("desc")), 9, kNormalCode, false);
+    AddStockLabels(FindSubView(MakeId("plaq")));
     if (auto* select = dynamic_cast<TCluster*>(FindSubView(MakeId("sele")))) select->SelectById(MakeId("civ0"));
     ShowRow(0);
 }
@@ -545,8 +576,12 @@ void TUniversityView::Draw(const Rect& area) {
                        static_cast<std::int16_t>(79 + 40 * (level - 1)), static_cast<std::int16_t>(289 + 25 * i), 12,
                        kNormalCode);
     }
-    for (std::int16_t j = 0; j < most; ++j)
-        DrawLabel(std::to_string(j + 1), static_cast<std::int16_t>(81 + 40 * j), 273, 9);
+    // Each column's heading names its development level ("Level 2"), not a bare figure.
+    for (std::int16_t j = 0; j < most; ++j) {
+        const std::string level = std::to_string(j + 1);
+        DrawLabel(ExpandTextTemplate(CityListText(kUniversityTexts, kLevelHeadingEntry), {std::string_view(level)}),
+                  static_cast<std::int16_t>(81 + 40 * j), 274, 9);
+    }
 }
 
 void TUniversityView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {

@@ -83,10 +83,14 @@ bool TDiploDeskPicture::ShowNextProposal(std::int16_t, std::int16_t proposer, st
     }
     TView* prop = FindSubView(MakeId("prop"));
     SetStaticText(prop, 0, 12, 4, 1, nullptr);
-    if (waiting) waiting->SetLocation(kAway, false);
-    if (sheet) sheet->SetLocation(kSheetPlace, true);
+    ShowProposalSheet();
     if (auto* t = dynamic_cast<TStaticText*>(prop)) t->SetText(text, true);
     return WaitForAnswer();
+}
+
+void TDiploDeskPicture::ShowProposalSheet() {
+    if (TView* waiting = FindSubView(MakeId("wait"))) waiting->SetLocation(kAway, false);
+    if (TView* sheet = FindSubView(MakeId("shee"))) sheet->SetLocation(kSheetPlace, true);
 }
 
 bool TDiploDeskPicture::AskProposal(std::int16_t, std::int16_t first, std::int16_t second, std::int16_t kind) {
@@ -96,6 +100,9 @@ bool TDiploDeskPicture::AskProposal(std::int16_t, std::int16_t first, std::int16
         return false;
     }
     SetStaticText(prop, 0, 12, 0, 1, nullptr);
+    // The waiting sheet may stand in the proposal sheet's place (the desk shown again for a
+    // war declared puts it up): the question needs the sheet with its buttons.
+    ShowProposalSheet();
     if (auto* t = dynamic_cast<TStaticText*>(prop)) t->SetText(QuestionText(first, second, kind), true);
     return WaitForAnswer();
 }

@@ -43,6 +43,8 @@ public:
     std::int32_t GetAnswer() const { return fAnswer; }
 
 private:
+    // The proposal sheet in its place and the waiting sheet away.
+    void ShowProposalSheet();
     // Shows both buttons and waits for an answer; true for 'acce'.
     bool WaitForAnswer();
 

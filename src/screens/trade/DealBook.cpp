@@ -111,7 +111,9 @@ void DrawTextAt(const std::string& text, std::int32_t h, std::int32_t v) {
     DrawString(text);
 }
 
-// The flag of the nation at (h, v) of the current port (the strip of the flags).
+// The flag of the nation at (h, v) of the current port, from the strip of the nations' flags
+// that the other screens draw flags from (the sprite manager's second strip, cell 100 + n).
+constexpr int kNationFlagCell = 100;
 void DrawFlag(TView& view, std::int16_t nation, std::int16_t h, std::int16_t v) {
     if (!gMacViewMgr || nation < 0 || nation >= kCountries) return;
     GWorldPtr port = nullptr;
@@ -120,7 +122,7 @@ void DrawFlag(TView& view, std::int16_t nation, std::int16_t h, std::int16_t v) 
     if (!port) return;
     Point at{h, v};
     view.LocalToGlobal(at);
-    gMacViewMgr->DrawFlag(port->portBits, nation, at.h, at.v);
+    gMacViewMgr->DrawFlag(port->portBits, kNationFlagCell + nation, at.h, at.v);
 }
 
 } // namespace

@@ -13,10 +13,13 @@
 #include "framework/ToggleButton.h"
 #include "framework/TextStyles.h"
 #include "port/plat/Failure.h"
+#include "screens/MacViewMgr.h"
 #include "screens/ViewHelpers.h"
+#include "screens/toolbar/BarDrawing.h"
 #include "screens/trade/DealBook.h"
 #include "screens/trade/TradeRows.h"
 #include "map/WorldHooks.h"
+#include "services/Countries.h"
 #include "services/GameObjects.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
@@ -28,6 +31,9 @@ namespace {
 constexpr Point kPanelPlace{45, 128};
 constexpr Point kBookPlace{58, 45};
 constexpr Point kAway{2000, 2000};
+// The seller's flag: a cell of the flag strip, left of the commodity's icon on the sheet.
+constexpr std::int16_t kFlagWidth = 32, kFlagHeight = 24;
+constexpr Point kSellerFlagOnSheet{57, 68};
 constexpr std::int16_t kBookOpenSound = 5102;
 constexpr std::int16_t kBookCloseSound = 5103;
 constexpr std::int16_t kPageSound = 5104;
@@ -89,6 +95,22 @@ void TOfferDeskPicture::FinishCreate(std::int32_t context) {
     if (TView* waiting = FindSubView(MakeId("wait"))) SetStaticText(waiting->FindSubView(MakeId("text")), 0, 14, 0, 1, nullptr);
     for (const std::int32_t tag : {MakeId("acce"), MakeId("reje")})
         if (auto* button = dynamic_cast<TPictureButton*>(FindSubView(tag))) button->SetClickSound(kAnswerSound);
+}
+
+Rect TOfferDeskPicture::SellerFlagFrame() {
+    const auto left = static_cast<std::int16_t>(kPanelPlace.h + kSellerFlagOnSheet.h);
+    const auto top = static_cast<std::int16_t>(kPanelPlace.v + kSellerFlagOnSheet.v);
+    return Rect{left, top, static_cast<std::int16_t>(left + kFlagWidth), static_cast<std::int16_t>(top + kFlagHeight)};
+}
+
+void TOfferDeskPicture::Draw(const Rect& area) {
+    TPicture::Draw(area);
+    // The offer names its seller; its flag says at a glance who offers.
+    GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fFlagStrip2 : nullptr;
+    if (!fDeciding || fBookShown || !strip || fSeller < 0 || fSeller >= kCountryCount) return;
+    const auto left = static_cast<std::int16_t>(fSeller * kFlagWidth);
+    CopyWorldPart(*this, strip, Rect{left, 0, static_cast<std::int16_t>(left + kFlagWidth), kFlagHeight}, SellerFlagFrame(),
+                  true);
 }
 
 bool TOfferDeskPicture::ShowOffer(std::int16_t buyer, std::int16_t seller, std::int16_t units, std::int32_t price,
@@ -163,6 +185,8 @@ bool TOfferDeskPicture::ShowOffer(std::int16_t buyer, std::int16_t seller, std::
     }
     if (auto* icon = dynamic_cast<TPicture*>(FindSubView(MakeId("icon"))))
         icon->SetPicture(static_cast<std::int16_t>(700 + commodity), true);
+    const Rect flag = SellerFlagFrame();
+    InvalidateRect(&flag);
     for (const std::int32_t tag : {MakeId("acce"), MakeId("reje")})
         if (TView* button = FindSubView(tag)) {
             button->SetShown(true, true);
@@ -192,6 +216,8 @@ void TOfferDeskPicture::Decide(std::int32_t tag) {
     }
     if (tag == MakeId("reje")) units = 0;
     fDeciding = false;
+    const Rect flag = SellerFlagFrame();
+    InvalidateRect(&flag);
     HideAnswerButtons();
     if (TTradeMgr* market = TradeMgr())
         market->ExecuteDeal(fBuyer, fSeller, static_cast<std::int16_t>(units), fPrice, fCommodity, fStopBuying, false);

@@ -23,6 +23,8 @@ public:
     TOfferDeskPicture(const TOfferDeskPicture& other) : TPicture(other) {}
 
     void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
+    // The desk, and on an open offer the seller's flag beside the commodity's icon.
+    void Draw(const Rect& area) override;
     void FinishCreate(std::int32_t context) override;
     // Hides the answer buttons while they are shown and no offer is open.
     bool HandleMouseUp(Point point, InputEventRecord* event, std::int32_t a, std::int32_t b) override;
@@ -41,6 +43,8 @@ public:
     bool BookShown() const { return fBookShown; }
     std::int16_t UnitsAllowed() const { return fMaximum; }
     std::int16_t OfferedCommodity() const { return fCommodity; }
+    // Where the seller's flag stands on the open offer (desk coordinates, 32 x 24).
+    static Rect SellerFlagFrame();
 
 private:
     void HideAnswerButtons();

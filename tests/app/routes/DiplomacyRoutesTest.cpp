@@ -10,14 +10,18 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "economy/GreatPower.h"
+#include "framework/Ids.h"
 #include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "services/ScreenNumbers.h"
 #include "services/TurnEngine.h"
 #include "support/Playthrough.h"
 #include "support/routes/DiplomacyRoutes.h"
+#include "support/routes/Labels.h"
 #include "RoutesProgram.h"
 
 namespace {
@@ -118,6 +122,7 @@ TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndA
     EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenTradeResolution)) << "the offer desk";
     EXPECT_GT(log.offersAccepted, 0);
     EXPECT_GT(log.offersRejected, 0);
+    EXPECT_GT(log.labelsRead, 0) << "no offer desk named its commodity on its switch to buy no more";
     EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenDiplomacyResolution)) << "the diplomacy desk";
     EXPECT_EQ(log.deskAccepted, run.deskAccepts ? 1 : 0);
     EXPECT_EQ(log.deskRejected, run.deskAccepts ? 0 : 1);
@@ -126,5 +131,48 @@ TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndA
 // Worlds whose computer players make the person an offer within the three turns.
 INSTANTIATE_TEST_SUITE_P(Worlds, DiplomacyRoutes,
                          ::testing::Values(RouteRun{2, 1000000, true}, RouteRun{2, 6000000, false}));
+
+// The person clicks a button only when its label, as the screen draws it, says what the
+// template's label says: each treaty reads its own word, and a click asked for by another
+// button's label (as a label shuffled onto the wrong button would be) fails naming both.
+class TreatyLabels : public RoutesProgram {
+protected:
+    TreatyLabels() { FixTheClock(1000000); }
+};
+
+TEST_F(TreatyLabels, EachTreatyButtonReadsItsOwnWordAndAClickByAnotherWordFails) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> read;
+    std::string refused;
+    const std::string failure = Play([&](ScreenPlayer& player) {
+        PlayChoices choices(1);
+        PlaythroughLog log;
+        StartNewGame(player, choices, log);
+        if (!PlayOnToTheMap(player, choices, log)) player.Fail("the game ended before its first map");
+        OpenFromMap(player, MakeId("dipl"), kScreenDiplomacy);
+        player.ClickView(MakeId("trtt"));
+        player.Pass(5);
+        for (int k = 0; k < 7; ++k) {
+            const std::int32_t id = MakeId("scr0") + k;
+            const std::string tag = "scr" + std::to_string(k);
+            TView* button = ScreenPlayer::Find(id, true);
+            if (!button) player.Fail("the treaties show no " + tag);
+            read.emplace_back(tag, LabelsOn(player, button));
+        }
+        // "Peace" clicked where the template wants "War".
+        try {
+            ClickLabelled(player, ScreenPlayer::Find(MakeId("scr3"), true), kScreenDiplomacy, "scr4");
+        } catch (const PlayFailure& error) {
+            refused = error.what();
+        }
+        LeaveToMap(player);
+    });
+    ASSERT_EQ(failure, "");
+    ASSERT_EQ(read.size(), 7u);
+    for (const auto& [tag, labels] : read) {
+        const std::string wanted = TemplateLabel(kScreenDiplomacy, tag.c_str());
+        EXPECT_NE(std::find(labels.begin(), labels.end(), wanted), labels.end()) << tag << " does not read " << wanted;
+    }
+    EXPECT_NE(refused.find("is to say \"War\" and says \"Peace\""), std::string::npos) << refused;
+}
 
 } // namespace

@@ -133,8 +133,9 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
 
     ASSERT_EQ(failure, "") << "the run stopped";
     EXPECT_TRUE(log.reloaded) << "the game saved halfway loaded back";
-    if (options.turns > 0) {
-        // The choices of the new-world screen hold in the running game.
+    if (options.turns > 0 && !log.gameEnded) {
+        // The choices of the new-world screen hold in the running game. (A run asked for more
+        // turns than the game lasts ends with the game, checked below.)
         ASSERT_NE(gSimMgr, nullptr);
         EXPECT_EQ(gSimMgr->fLocalPower, log.power) << "the great power clicked in the miniature";
         EXPECT_EQ(gSimMgr->fDifficulty, log.difficulty);
@@ -207,10 +208,14 @@ TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoad
 
 // Short games of seeds of the sweep (tests/sweep), chosen for what the short game of the test
 // above does not meet: a power that starts on an island, whose war finds no enemy within
-// reach and plays on with the other routes. Each ends as the game allows, tallies clean.
+// reach and plays on with the other routes; the fixed political map, begun with the Shift
+// still held (the developer's set-up answered first), whose first neighbour refuses the war;
+// a generated world whose army's city an engineer cannot leave. Each ends as the game allows,
+// tallies clean.
 struct SweepSeed {
     std::uint32_t seed;
-    bool islandStart; // no enemy within reach of the power's armies
+    bool fixedMap = false;
+    bool islandStart = false; // no enemy within reach of the power's armies
 };
 
 class PlaythroughSeeds : public ::testing::TestWithParam<SweepSeed> {};
@@ -218,19 +223,30 @@ class PlaythroughSeeds : public ::testing::TestWithParam<SweepSeed> {};
 TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
     SweepGameOptions options;
     options.seed = GetParam().seed;
+    options.fixedMap = GetParam().fixedMap;
     options.turns = 3;
     const SweepGameResult result = PlaySweepGame(options);
-    std::printf("[playthrough seed %u] %s\n", options.seed, result.Line().c_str());
+    std::printf("[playthrough seed %u%s] %s\n", options.seed, options.fixedMap ? " fixed" : "", result.Line().c_str());
     EXPECT_EQ(result.failure, "");
     EXPECT_TRUE(result.passed) << result.Line();
     EXPECT_EQ(result.log.turnsPlayed, options.turns);
     if (GetParam().islandStart) {
         EXPECT_LT(result.log.enemy, 0) << "the power was to start on an island";
+    } else {
+        EXPECT_GE(result.log.enemy, 0) << "no war was declared";
+    }
+    if (GetParam().fixedMap) {
+        EXPECT_NE(std::find(result.log.answers.begin(), result.log.answers.end(), "developer set-up okay"),
+                  result.log.answers.end())
+            << "the developer's set-up did not come with the Shift held";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds, ::testing::Values(SweepSeed{4, true}),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
+INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds,
+                         ::testing::Values(SweepSeed{4, false, true}, SweepSeed{3, true, false}, SweepSeed{27, false, false}),
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "");
+                         });
 
 // The player itself: a wait that never comes true ends the script with a failure that names
 // the wait and the screen, and a program whose loop ends first ends the script too; neither

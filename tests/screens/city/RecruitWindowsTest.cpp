@@ -318,6 +318,58 @@ TEST_F(RecruitWindows, TheArmoryShowsEachMaterialsAmount) {
     }
 }
 
+// Each figure under "Available" says what it counts: the workers free for the order and each
+// material by name, in a label right above it in its column, inside the plaque, that touches
+// no other text of the plaque; a material the unit does not take has neither figure nor label. The figures stood
+// bare ("Available 2 6").
+TEST_F(RecruitWindows, TheArmorysStockFiguresAreLabelled) {
+    auto* armory = Panel<TArmoryView>(kArmory);
+    ASSERT_NE(armory, nullptr);
+    TView* plaque = Sub(armory, MakeId("plaq"));
+    ASSERT_NE(plaque, nullptr);
+    const auto frameOf = [](TView* view) {
+        const Point at = view->GetLocation(), size = view->GetSize();
+        return Rect{at.h, at.v, static_cast<std::int16_t>(at.h + size.h), static_cast<std::int16_t>(at.v + size.v)};
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (std::int16_t k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        auto* order = dynamic_cast<TUnitOrder*>(city->Order(static_cast<std::int16_t>(25 + k)));
+        ASSERT_NE(order, nullptr);
+        armory->ShowRow(k);
+        const struct {
+            const char* figure;
+            std::string name; // "" when the unit takes nothing of it
+        } columns[] = {
+            {"ava0", String(10012, 1)},
+            {"ava1", IsCommodity(order->fInput1) ? GetCommodityName(order->fInput1) : ""},
+            {"ava2", IsCommodity(order->fInput2) ? GetCommodityName(order->fInput2) : ""},
+        };
+        EXPECT_EQ(columns[0].name, "Workers");
+        for (std::int16_t c = 0; c < 3; ++c) {
+            auto* label = dynamic_cast<TStaticText*>(Sub(plaque, MakeId("avl0") + c));
+            ASSERT_NE(label, nullptr) << columns[c].figure;
+            TView* figure = Sub(plaque, IdOf(columns[c].figure));
+            ASSERT_NE(figure, nullptr);
+            EXPECT_EQ(label->IsShown(), !columns[c].name.empty()) << columns[c].figure;
+            if (columns[c].name.empty()) continue;
+            EXPECT_EQ(label->Text(), columns[c].name) << columns[c].figure;
+            const Rect l = frameOf(label), f = frameOf(figure);
+            EXPECT_TRUE(l.left < f.right && f.left < l.right && l.bottom <= f.top && f.top - l.bottom <= 4)
+                << columns[c].figure << ": the label stands right above its figure";
+            EXPECT_TRUE(l.left >= 0 && l.right <= plaque->GetSize().h) << columns[c].figure << ": the label crosses the plaque's edge";
+            for (const char* other : {"avai", "ava3", "ava0", "ava1", "ava2", "cos0", "cos1", "cos2", "cos3"}) {
+                TView* view = Sub(plaque, IdOf(other));
+                if (view && view->IsShown()) {
+                    EXPECT_FALSE(overlap(l, frameOf(view))) << columns[c].figure << "'s label over " << other;
+                }
+            }
+        }
+    }
+}
+
 // What the city has of each cost is marked short only below it: a stock equal to the
 // amount, cash equal to the price and one free worker are enough.
 TEST_F(RecruitWindows, TheArmoryMarksOnlyWhatIsBelowTheCost) {
@@ -516,6 +568,27 @@ TEST_F(RecruitWindows, TheUniversitysOutputTableHasAColumnPerLevelReached) {
     fTech.ApplyTech(5, power->Id()); // the mines reach level 2
     ASSERT_EQ(fTech.DevLimit(power->Id(), kCoal), 2);
     EXPECT_GT(inColumn(2), secondBefore) << "level 2 has its number now";
+}
+
+// Each level column's heading says it is a level ("Level 1"), written across its column and
+// not into the next: the heading was a bare "1" over the figures.
+TEST_F(RecruitWindows, TheUniversitysLevelHeadingsNameTheLevel) {
+    auto* university = Panel<TUniversityView>(kUniversity);
+    ASSERT_NE(university, nullptr);
+    ASSERT_EQ(fTech.DevLimit(power->Id(), kCoal), 1) << "one level column";
+    university->ForceRedraw();
+    h.headless.drain();
+    const Point window = university->GetWindow()->GetLocation();
+    const auto ink = static_cast<std::uint8_t>(ColorCodeValue(4) & 0xFF);
+    const auto inkIn = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 263; y < 276; ++y)
+            for (int x = x0; x < x1; ++x) n += Pixel(window.h + x, window.v + y) == ink ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inkIn(81, 89), 0) << "the heading starts at its column";
+    EXPECT_GT(inkIn(95, 117), 0) << "the heading is more than its figure";
+    EXPECT_EQ(inkIn(119, 200), 0) << "the heading stays in its column";
 }
 
 // The output table's caption ends left of the level columns: the column headings, written

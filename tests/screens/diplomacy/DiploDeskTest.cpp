@@ -12,6 +12,7 @@
 #include "../BuiltTemplates.h"
 #include "economy/Country.h"
 #include "engine/SimMgr.h"
+#include "framework/StaticText.h"
 #include "screens/diplomacy/DiploDesk.h"
 #include "services/GameObjects.h"
 #include "services/StringSource.h"
@@ -115,6 +116,33 @@ TEST_F(DiploDesk, AWaitEndsWithTheAnswerAndShowsBothButtonsAgain) {
         EXPECT_EQ(desk->ShowNextProposal(0, kFirst, 302), std::string(answer) == "acce");
         EXPECT_TRUE(shownWhileWaiting);
         EXPECT_EQ(tree.Find("shee")->GetLocation(), (Point{55, 105}));
+    }
+}
+
+// A war declared while the desk is on show shows the desk again, which puts the waiting
+// sheet up and the proposal sheet away; the question to an ally that follows must bring the
+// sheet with its buttons back where the player can answer it.
+TEST_F(DiploDesk, AQuestionAfterTheWaitingSheetShowsTheProposalSheetWithItsButtons) {
+    Tree tree(fTemplates.Build(8450));
+    TDiploDeskPicture* desk = Desk(tree);
+    ASSERT_NE(desk, nullptr);
+    EXPECT_FALSE(desk->ShowNextProposal(0, kFirst, TDiploDeskPicture::kWaitingCode));
+    for (const char* answer : {"acce", "reje"}) {
+        SCOPED_TRACE(answer);
+        Point sheet{-1, -1};
+        Point waiting{-1, -1};
+        fHeadless.loop().post([&] {
+            sheet = tree.Find("shee")->GetLocation();
+            waiting = tree.Find("wait")->GetLocation();
+            TView* button = tree.Find(answer);
+            button->HandleEvent(kEventPicture, button, nullptr);
+        });
+        EXPECT_EQ(desk->AskProposal(0, kFirst, kSecond, 20), std::string(answer) == "acce");
+        EXPECT_EQ(sheet, (Point{55, 105}));
+        EXPECT_EQ(waiting, (Point{2000, 2000}));
+        std::string text;
+        if (auto* prop = dynamic_cast<TStaticText*>(tree.Find("prop"))) prop->GetText(text);
+        EXPECT_EQ(text, "q1 Brin Agria Agria Brin");
     }
 }
 

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "../PaintedWorlds.h"
 #include "../city/CityScreenFixture.h"
 #include "ToolBarTexts.h"
 #include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "framework/NumberText.h"
 #include "framework/SoundHook.h"
+#include "screens/MacViewMgr.h"
 #include "screens/ViewMgr.h"
 #include "screens/trade/DealBook.h"
 #include "screens/trade/OfferDesk.h"
@@ -173,6 +175,79 @@ TEST_F(OfferDesk, ATabOpensTheBookOnItsCommodityAndItsPagesTurn) {
     desk->HandleEvent(20, Find(fWindow, "done"), nullptr);
     EXPECT_FALSE(desk->BookShown());
     EXPECT_EQ(Find(fWindow, "shee")->GetLocation(), (Point{45, 128}));
+}
+
+// The open offer shows who offers: the seller's flag from the strip of flags stands beside
+// the commodity's icon, a great power's and a minor's alike, and goes with the answer. The
+// sheet showed only the commodity's icon.
+TEST_F(OfferDesk, TheOpenOfferShowsTheSellersFlag) {
+    constexpr int kFlagWidth = 32, kFlagHeight = 24;
+    TMacViewMgr sprites;
+    sprites.fFlagStrip2 = PaintedWorld(23 * kFlagWidth, kFlagHeight, [](int x, int) -> std::uint8_t { return 40 + x / kFlagWidth; });
+    TMacViewMgr* previous = gMacViewMgr;
+    gMacViewMgr = &sprites;
+    const auto flagPixels = [this](std::uint8_t colour) {
+        const Rect frame = TOfferDeskPicture::SellerFlagFrame();
+        int count = 0;
+        for (int y = frame.top; y < frame.bottom; ++y)
+            for (int x = frame.left; x < frame.right; ++x) count += Pixel(x, y) == colour;
+        return count;
+    };
+    for (const std::int16_t seller : {std::int16_t{3}, std::int16_t{12}}) {
+        TOfferDeskPicture* desk = Open();
+        ASSERT_NE(desk, nullptr);
+        const auto colour = static_cast<std::uint8_t>(40 + seller);
+        EXPECT_EQ(flagPixels(colour), 0) << seller << ": no offer, no flag";
+        desk->ShowOffer(0, seller, 4, 12, kWool);
+        h.headless.drain();
+        EXPECT_EQ(flagPixels(colour), kFlagWidth * kFlagHeight) << "the flag of seller " << seller;
+        const Rect flag = TOfferDeskPicture::SellerFlagFrame();
+        const Rect icon = [&] {
+            Rect r{};
+            TView* view = Find(fWindow, "icon");
+            if (view) view->RectToGlobal(Rect{0, 0, view->GetSize().h, view->GetSize().v}, r);
+            return r;
+        }();
+        EXPECT_LE(flag.right, icon.left) << "the flag stands clear of the commodity's icon";
+        desk->Decide(MakeId("reje"));
+        h.headless.drain();
+        EXPECT_EQ(flagPixels(colour), 0) << seller << ": answered, the flag goes";
+        fWindow->Free();
+    }
+    gMacViewMgr = previous;
+}
+
+// The trade book's lines show each bidding nation's own flag from the strip of the nations'
+// flags, as the other screens draw a country's flag; nothing comes from the strip of pictures
+// 700 and on, which holds the commodities' icons. The lines showed commodity icons as flags.
+TEST_F(OfferDesk, TheTradeBooksLinesShowTheNationsFlags) {
+    constexpr int kFlagWidth = 32, kFlagHeight = 24;
+    constexpr std::uint8_t kCommodityIcon = 200;
+    TMacViewMgr sprites;
+    sprites.fFlagStrip2 = PaintedWorld(23 * kFlagWidth, kFlagHeight, [](int x, int) -> std::uint8_t { return 40 + x / kFlagWidth; });
+    sprites.fFlagStrip = PaintedWorld(23 * kFlagWidth, kFlagHeight, [](int, int) -> std::uint8_t { return kCommodityIcon; });
+    TMacViewMgr* previous = gMacViewMgr;
+    gMacViewMgr = &sprites;
+    TOfferDeskPicture* desk = Open();
+    ASSERT_NE(desk, nullptr);
+    desk->ShowOffer(0, 3, 4, 12, kWool);
+    desk->HandleEvent(kTabEventBase + 5, nullptr, nullptr);
+    h.headless.drain();
+    ASSERT_TRUE(desk->BookShown());
+    int icons = 0;
+    std::vector<int> flagPixels(23, 0);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::uint8_t p = Pixel(x, y);
+            icons += p == kCommodityIcon;
+            if (p >= 40 && p < 40 + 23) ++flagPixels[static_cast<std::size_t>(p - 40)];
+        }
+    EXPECT_EQ(icons, 0) << "no commodity icon stands for a nation";
+    const int wholeFlags = static_cast<int>(std::count_if(flagPixels.begin(), flagPixels.end(),
+                                                          [](int n) { return n >= kFlagWidth * kFlagHeight; }));
+    EXPECT_GE(wholeFlags, 2) << "every nation bids: the page shows their flags";
+    fWindow->Free();
+    gMacViewMgr = previous;
 }
 
 // Records every sound played through the framework's hook.

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
 #include "framework/StaticText.h"
@@ -20,10 +22,12 @@
 #include "screens/battle/TacticalBattleView.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/map/MapDialog.h"
+#include "screens/map/MapScreenLink.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/ViewMgr.h"
 #include "services/ScreenNumbers.h"
 #include "support/DiplomacyWalkSupport.h"
+#include "support/routes/Labels.h"
 
 namespace {
 
@@ -246,8 +250,8 @@ bool PersonToMove() {
 // civilians are sent off first: each chosen by a click on the city's upper left quarter (the
 // civilians' part), then a click on a neighbouring tile of the person's land sends it there.
 // A civilian at work there shows its report instead: its "canc" takes it off the work (the
-// cost refunded) and selects it.
-void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t city) {
+// cost refunded) and selects it. False when a civilian can go nowhere but the city's tile.
+bool SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t city) {
     const std::int16_t local = gSimMgr->fLocalPower;
     std::vector<std::int16_t> beside;
     for (const std::int16_t t : HexNeighbours(city)) {
@@ -269,9 +273,37 @@ void SendCiviliansOffTheCity(ScreenPlayer& player, PlayChoices& choices, TMapDia
             player.ClickAt(cancel, Point{static_cast<std::int16_t>(cancel->GetSize().h / 2), static_cast<std::int16_t>(cancel->GetSize().v / 2)});
             player.WaitUntil("the civilian report to close", [] { return !PosedWindow(); });
         }
-        ClickTile(player, map, beside[static_cast<std::size_t>(choices.Below(static_cast<int>(beside.size())))]);
-        Await(player, "the map after the civilian's order", MapWaits);
+        // A tile next door the map marks open to the civilian selected (an engineer's work
+        // lies only where a railway or a fort can go), else any of the person's land it marks.
+        std::vector<std::int16_t> open;
+        for (const std::int16_t t : beside)
+            if (Tile(t)->fOrderMask == 0) open.push_back(t);
+        for (std::int16_t t = 0; open.empty() && t < HexGrid::kTiles; ++t) {
+            const TileRec* rec = Tile(t);
+            if (t != city && rec->fOrderMask == 0 && rec->fOwner == local && rec->fTerrain != kTerrainSea) open.push_back(t);
+        }
+        // A civilian the map lets go nowhere but its own tile (an engineer with no railway or
+        // fort to build next door) keeps the city: the army there cannot be chosen this way.
+        if (open.empty()) return false;
+        const TCivUnit* going = TheGameUnitManagers().SelectedCivilian();
+        ClickTile(player, map, open[static_cast<std::size_t>(choices.Below(static_cast<int>(open.size())))]);
+        // An engineer sent next door is asked what to build there: the first work it offers.
+        Await(player, "the map after the civilian's order",
+              [&] { return MapWaits() || Posed(player, TViewMgr::kConstructionWindow); });
+        if (Posed(player, TViewMgr::kConstructionWindow)) {
+            TView* chosen = nullptr;
+            for (const std::int32_t id : {MakeId("fort"), MakeId("rail"), MakeId("port"), MakeId("cncl")})
+                if (TView* button = PosedWindow()->FindSubView(id); !chosen && button && button->IsShown() && button->IsEnabled())
+                    chosen = button;
+            if (!chosen) player.Fail("the construction options offer nothing, not even \"cncl\"");
+            player.ClickAt(chosen, Point{static_cast<std::int16_t>(chosen->GetSize().h / 2), static_cast<std::int16_t>(chosen->GetSize().v / 2)});
+            Await(player, "the map after the engineer's order", MapWaits);
+        }
+        // An order refused (a railway the treasury cannot pay for, answered with a notice):
+        // the civilian keeps the city.
+        if (going && going->Location() == city && going->Order() == kCivAwaitingOrders) return false;
     }
+    return true;
 }
 
 // A screen of the turn that waits for the person's answer before the game goes on: a
@@ -309,12 +341,19 @@ void ReleaseHeldUnits(ScreenPlayer& player) {
 }
 
 // The army of the person's province selected: its city cleared of civilians and clicked,
-// the units held there released on the army tool bar.
-void SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t province) {
+// the units held there released on the army tool bar. False when a civilian keeps the city.
+bool SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t province) {
     const std::int16_t city = gMapMgr->GetProvince(province)->fCapitalTile;
-    SendCiviliansOffTheCity(player, choices, map, city);
+    if (!SendCiviliansOffTheCity(player, choices, map, city)) return false;
     ClickTile(player, map, city);
+    // A click on the city of the army already selected opens its garrison: read, and closed
+    // with its "okay", the army stays selected.
+    if (Posed(player, TViewMgr::kGarrisonWindow)) {
+        if (!player.AnswerNotice()) player.Fail("the garrison offers no \"okay\"");
+        Await(player, "the map after the garrison", MapWaits);
+    }
     ReleaseHeldUnits(player);
+    return true;
 }
 
 int MarkedTiles() {
@@ -358,31 +397,40 @@ bool ChooseLandBattlesOnScreen(ScreenPlayer& player) {
 }
 
 std::int16_t DeclareWarOnANeighbour(ScreenPlayer& player, PlayChoices& choices) {
-    std::int16_t target = -1;
+    std::vector<std::int16_t> targets;
     if (const std::vector<Front> fronts = Fronts(-1); !fronts.empty()) {
-        target = fronts[static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())))].target;
-    } else if (const std::vector<Way> ways = WaysToTheBorder(-1); !ways.empty()) {
-        // No army stands on a border: the nearest country an army can march to.
-        target = ways[static_cast<std::size_t>(choices.Below(static_cast<int>(ways.size())))].target;
+        for (const Front& front : fronts) targets.push_back(front.target);
     } else {
-        return -1;
+        // No army stands on a border: the nearest countries an army can march to.
+        for (const Way& way : WaysToTheBorder(-1)) targets.push_back(way.target);
     }
-    const std::int16_t enemy = gMapMgr->GetProvince(target)->fOwner;
-    DeclareWarOn(player, enemy);
-    return enemy;
+    if (targets.empty()) return -1;
+    // The seeded one first; where the country refuses (a notice says why), the others in turn.
+    const std::size_t first = static_cast<std::size_t>(choices.Below(static_cast<int>(targets.size())));
+    std::vector<std::int16_t> tried;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::int16_t enemy = gMapMgr->GetProvince(targets[(first + i) % targets.size()])->fOwner;
+        if (std::find(tried.begin(), tried.end(), enemy) != tried.end()) continue;
+        tried.push_back(enemy);
+        if (DeclareWarOn(player, enemy)) return enemy;
+    }
+    return -1;
 }
 
-void DeclareWarOn(ScreenPlayer& player, std::int16_t enemy) {
+bool DeclareWarOn(ScreenPlayer& player, std::int16_t enemy) {
     OpenFromMap(player, MakeId("dipl"), kScreenDiplomacy);
     player.ClickView(MakeId("trtt"));
     player.Pass(5);
-    player.ClickView(MakeId("scr4"));
+    // The treaties' war button, clicked once its label says "War".
+    TView* war = ScreenPlayer::Find(MakeId("scr4"), true);
+    if (!war) player.Fail("the treaties show no war button");
+    ClickLabelled(player, war, kScreenDiplomacy, "scr4");
     player.Pass(5);
     auto* map = dynamic_cast<TDiplomacyMapView*>(ScreenPlayer::Find(MakeId("main"), true));
     if (!map) player.Fail("the diplomacy screen shows no political map");
     PicHandle handle = GetPicture(static_cast<short>(TDiplomacyMapView::kFirstPattern));
     CDib* pattern = handle && *handle ? (*handle)->dib : nullptr;
-    const Point at = pattern ? InsideCountryPoint(*map, enemy, pattern, nullptr) : Point{-1, -1};
+    const Point at = pattern ? CountryPointToClick(*map, enemy, pattern) : Point{-1, -1};
     if (handle) DisposePicture(handle);
     if (at.h < 0) player.Fail("no point inside country " + std::to_string(enemy) + " on the political map");
     player.ClickAt(map, at);
@@ -390,18 +438,26 @@ void DeclareWarOn(ScreenPlayer& player, std::int16_t enemy) {
     // A refusal comes as a notice: answered on the way back.
     Await(player, "the diplomacy screen", [] { return Screen() == kScreenDiplomacy && !PosedWindow(); });
     LeaveToMap(player);
+    const std::int16_t local = gSimMgr ? gSimMgr->fLocalPower : -1;
+    const auto* power = dynamic_cast<const TGreatPower*>(Country(local));
+    return power && (power->DiplomacyPolicy(enemy) == kDeclareWar || CountriesAtWar(local, enemy));
 }
 
 bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log) {
     TMapDialog* map = CloseUp();
     const std::vector<Front> fronts = Fronts(enemy);
     if (fronts.empty()) return false;
-    const Front front = fronts[static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())))];
+    // The seeded front first; where a civilian keeps the city, the next.
+    const std::size_t first = static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())));
+    std::size_t tried = 0;
+    for (; tried < fronts.size(); ++tried)
+        if (SelectTheArmyOf(player, choices, map, fronts[(first + tried) % fronts.size()].from)) break;
+    if (tried == fronts.size()) return false;
+    const Front front = fronts[(first + tried) % fronts.size()];
     log.from = front.from;
     log.target = front.target;
-    // The city selects its province's army; a tile of the enemy's province beside it orders
+    // The city selected its province's army; a tile of the enemy's province beside it orders
     // the attack, whose marker then stands on the border.
-    SelectTheArmyOf(player, choices, map, front.from);
     ClickTile(player, map, PlainTileOf(front.target));
 
     Await(player, "the map after the attack's order", MapWaits);
@@ -411,7 +467,9 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
         if (home->fNeighbours[i] == front.target) marker = home->fBorderTiles[i];
     const TileRec* markerTile = Tile(marker);
     if (!markerTile || markerTile->fMarker < 0) player.Fail("no attack marker stands on the border after the order");
-    // The marker opens the army report: its composition read, "okay" lets the army march.
+    // The marker opens the army report: its composition read, "okay" lets the army march. A
+    // civilian standing on the marker's tile takes the click there: the march stands unread.
+    if (markerTile->fCivilians) return true;
     ClickTile(player, map, marker);
     player.WaitUntil("the army report", [&] { return Posed(player, TViewMgr::kArmyReportWindow); });
     if (auto* whom = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("whom")))) whom->GetText(log.armyReport);
@@ -428,7 +486,7 @@ Approach ApproachTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16
     log.from = way.provinces.front();
     log.target = way.target;
     TMapDialog* map = CloseUp();
-    SelectTheArmyOf(player, choices, map, way.provinces.front());
+    if (!SelectTheArmyOf(player, choices, map, way.provinces.front())) return Approach::NoWay;
     // Straight to the border when the transport pays for it; else one province on.
     log.to = way.provinces.back();
     if (way.provinces.size() > 2 && SendTheArmyTo(player, map, log.to)) return Approach::OnTheWay;

@@ -37,12 +37,14 @@ bool ChooseLandBattlesOnScreen(ScreenPlayer& player);
 // A foreign country bordering one of the person's provinces that holds land units, chosen
 // with the seed (when none does, one bordering the person's land nearest such a province),
 // declared war on: the diplomacy screen's treaties tab, its war button, a
-// click inside the country on the political map, and back to the map. Answers the
-// country, -1 when no country borders the person's land reached by an army.
+// click inside the country on the political map, and back to the map; where one refuses,
+// the next such country. Answers the country, -1 when no country borders the person's land
+// reached by an army or every one refused.
 std::int16_t DeclareWarOnANeighbour(ScreenPlayer& player, PlayChoices& choices);
 
-// The war declared on a country on the diplomacy screen (as above), the country known.
-void DeclareWarOn(ScreenPlayer& player, std::int16_t enemy);
+// The war declared on a country on the diplomacy screen (as above), the country known; false
+// when the country refused it (the notice that says why answered).
+bool DeclareWarOn(ScreenPlayer& player, std::int16_t enemy);
 
 // What the march ordered.
 struct MarchLog {
@@ -55,14 +57,16 @@ struct MarchLog {
 // On the map: a click on the city of the person's province beside `enemy` (its army
 // selected), a click on a tile of the enemy's province beside it (the attack ordered), then
 // a click on the attack's marker, which opens the army report 3100: "okay" lets the army
-// march. False when no province of the person's borders the enemy where the map shows it.
+// march. False when no province of the person's borders the enemy where the map shows it, or
+// a civilian that can go nowhere else keeps the city of each that does.
 bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log);
 
 // Where the army stands against the enemy.
 enum class Approach {
     AtTheFront, // a province of the person's holding an army borders the enemy's
     OnTheWay,   // an army was sent toward the border this turn
-    NoWay,      // no army of the person's reaches the enemy over the person's own land
+    NoWay,      // no army of the person's reaches the enemy over the person's own land (or a
+                // civilian that can go nowhere else keeps the army's city)
 };
 
 // On the map, when no army of the person's stands beside the enemy: the army nearest the

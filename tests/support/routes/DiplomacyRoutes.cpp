@@ -15,7 +15,9 @@
 #include "screens/trade/OfferDesk.h"
 #include "screens/trade/TradeRows.h"
 #include "services/ScreenNumbers.h"
+#include "services/Text.h"
 #include "support/DiplomacyWalkSupport.h"
+#include "support/routes/Labels.h"
 
 namespace {
 
@@ -87,7 +89,10 @@ void ClickPanelButton(ScreenPlayer& player, TDiplomacyMapView& map, const char (
     TView* owner = map.FindSubView(MakeId(panel));
     TView* view = owner ? owner->FindSubView(button) : nullptr;
     if (!view || view == owner) player.Fail("the diplomacy panel shows no button " + std::to_string(button));
-    player.ClickAt(view, Point{static_cast<std::int16_t>(view->GetSize().h / 2), static_cast<std::int16_t>(view->GetSize().v / 2)});
+    // Clicked as a person does: by what its label says.
+    const char tag[5] = {static_cast<char>(button >> 24), static_cast<char>(button >> 16), static_cast<char>(button >> 8),
+                         static_cast<char>(button), 0};
+    ClickLabelled(player, view, kScreenDiplomacy, tag);
     player.Pass(3);
 }
 
@@ -209,6 +214,15 @@ void AnswerTheOffer(ScreenPlayer& player, PlayChoices& choices, DiplomacyRouteLo
             player.ClickView(MakeId("done"));
             Await(player, "the offer again", OfferWaits);
         }
+    }
+    // The desk's switch to buy no more names the commodity on offer, as the person reads it.
+    if (TView* noMore = ScreenPlayer::Find(MakeId("nomo"), true); desk && noMore) {
+        const std::string wanted = "Buy no more " + GetCommodityName(desk->OfferedCommodity());
+        const std::vector<std::string> read = LabelsOn(player, noMore);
+        if (std::find(read.begin(), read.end(), wanted) == read.end())
+            player.Fail("the offer desk's \"nomo\" is to say \"" + wanted + "\" and says \"" +
+                        (read.empty() ? std::string() : read.front()) + "\"");
+        ++log.labelsRead;
     }
     const bool accept = NextAnswer(choices, log.offersAccepted, log.offersRejected);
     player.ClickView(MakeId(accept ? "acce" : "reje"));

@@ -49,6 +49,8 @@ struct DiplomacyRouteLog {
     int tabsOpened = 0;
     // The briefing window came over the newspaper.
     bool briefingShown = false;
+    // Offers whose desk named the commodity on offer on its switch to buy no more.
+    int labelsRead = 0;
 };
 
 // The diplomacy screen: the information panel with a colouring of the map chosen, then the

@@ -236,27 +236,34 @@ void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog&
             if (BringIntoView(player, map, nearest)) inView.push_back(nearest);
         }
         open = inView;
-        if (open.empty()) {
-            int anywhere = 0;
-            for (std::int16_t t = 0; t < HexGrid::kTiles; ++t) anywhere += gMapMgr->GetTile(t)->fOrderMask == 0;
+        int anywhere = 0;
+        for (std::int16_t t = 0; t < HexGrid::kTiles; ++t) anywhere += gMapMgr->GetTile(t)->fOrderMask == 0;
+        if (open.empty() && anywhere > 0) {
             player.Fail("the map marks no tile open to the civilian at " + std::to_string(from) + " (kind shown " +
                         std::to_string(ShownCivilianKind()) + ", " + std::to_string(anywhere) + " open anywhere, " +
                         std::to_string(TilesInView(map).size()) + " in view)");
         }
-        const std::int16_t target = open[static_cast<std::size_t>(choices.Below(static_cast<int>(open.size())))];
-        ClickTile(player, map, target);
-        player.WaitUntil("the civilian to go to work", [worker] { return worker->Order() != kCivAwaitingOrders; });
-        log.Note("job " + std::to_string(worker->Kind()) + " " + std::to_string(from) + " -> " + std::to_string(target));
-        BackToTheMap(player);
-        // The civilian at work, clicked: its report, left with "okay" (the work goes on).
-        const std::int32_t order = worker->Order();
-        ClickTile(player, map, worker->Location());
-        TWindow* report = AwaitPosed(player, MakeId("ttl0"), "the civilian report");
-        log.windows.insert(TViewMgr::kCivilianReportWindow);
-        ClickIn(player, report, MakeId("okay"));
-        BackToTheMap(player);
-        if (worker->Order() != order) player.Fail("\"okay\" on the civilian report ended the civilian's work");
-        log.Note("3012 okay");
+        if (open.empty()) {
+            // Nothing for it to do (a prospector whose land has no hills or mountains): it
+            // waits for orders, and the route goes on without it.
+            log.Note("no job for kind " + std::to_string(worker->Kind()) + " at " + std::to_string(from));
+            BackToTheMap(player);
+        } else {
+            const std::int16_t target = open[static_cast<std::size_t>(choices.Below(static_cast<int>(open.size())))];
+            ClickTile(player, map, target);
+            player.WaitUntil("the civilian to go to work", [worker] { return worker->Order() != kCivAwaitingOrders; });
+            log.Note("job " + std::to_string(worker->Kind()) + " " + std::to_string(from) + " -> " + std::to_string(target));
+            BackToTheMap(player);
+            // The civilian at work, clicked: its report, left with "okay" (the work goes on).
+            const std::int32_t order = worker->Order();
+            ClickTile(player, map, worker->Location());
+            TWindow* report = AwaitPosed(player, MakeId("ttl0"), "the civilian report");
+            log.windows.insert(TViewMgr::kCivilianReportWindow);
+            ClickIn(player, report, MakeId("okay"));
+            BackToTheMap(player);
+            if (worker->Order() != order) player.Fail("\"okay\" on the civilian report ended the civilian's work");
+            log.Note("3012 okay");
+        }
     }
     // The engineer on its own tile: what it could build there.
     map = CloseUp(player);
@@ -437,6 +444,11 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     log.Note("march " + std::to_string(home) + " -> " + std::to_string(to));
     const TTileMarker shown = gMapMgr->GetTile(marker)->fMarker;
     if (!BringIntoView(player, map, marker)) player.Fail("the map did not scroll to the march's marker");
+    // A civilian standing on the marker's tile takes the click there: the report stays unread.
+    if (gMapMgr->GetTile(marker)->fCivilians) {
+        log.Note("the march's marker lies under a civilian");
+        return;
+    }
     ClickTile(player, map, marker);
     TWindow* report = AwaitPosed(player, MakeId("whom"), "the army report");
     log.windows.insert(TViewMgr::kArmyReportWindow);
@@ -451,6 +463,7 @@ void VisitTransportShare(ScreenPlayer& player, PlayChoices& choices, UnitRouteLo
     TGreatPower* power = LocalPower();
     // The rows of the goods on offer whose right stepper takes a click.
     std::vector<TTransportPicture*> rows;
+    int shownRows = 0;
     TView* root = ScreenPlayer::Find(MakeId("main"));
     if (root) {
         std::vector<TView*> open{root};
@@ -461,23 +474,37 @@ void VisitTransportShare(ScreenPlayer& player, PlayChoices& choices, UnitRouteLo
                 ScreenPlayer::Find(MakeId("rght"), true) && row->FindSubView(MakeId("rght")) &&
                 row->FindSubView(MakeId("rght"))->IsEnabled())
                 rows.push_back(row);
+            if (auto* row = dynamic_cast<TTransportPicture*>(view); row && row->IsShown() && row->GetId() != MakeId("tota"))
+                ++shownRows;
             TSubViewIterator each(view);
             for (TView* sub = each.First(); each.More(); sub = each.Next())
                 if (sub->IsShown()) open.push_back(sub);
         }
     }
-    if (rows.empty() || !power) player.Fail("the transport screen shows no row with a stepper");
+    if (!power) player.Fail("the transport screen came with no power of the person's");
+    if (rows.empty()) {
+        // No commodity of the power has a supply to carry yet (a country that makes nothing on
+        // its first turn): the screen shows only the total, and there is no share to set.
+        if (shownRows > 0) player.Fail("the transport screen shows rows, none with a stepper");
+        log.Note("2014 no rows");
+        LeaveToMap(player);
+        return;
+    }
     TTransportPicture* row = rows[static_cast<std::size_t>(choices.Below(static_cast<int>(rows.size())))];
     const std::int16_t kind = row->fKind;
-    const std::int16_t before = power->GetTransport(kind);
+    // A row may stand for two goods (cotton with wool, fish with livestock): its share is theirs
+    // together.
+    const std::int16_t before = row->CurrentAmount(*power);
     TView* right = row->FindSubView(MakeId("rght"));
     player.ClickAt(right, Point{5, 6});
     player.Pass(3);
-    const std::int16_t after = power->GetTransport(kind);
+    const std::int16_t after = row->CurrentAmount(*power);
     if (row->fAmount != after) player.Fail("the transport row shows " + std::to_string(row->fAmount) + " of a share of " + std::to_string(after));
     log.Note("2014 commodity " + std::to_string(kind) + " " + std::to_string(before) + " -> " + std::to_string(after));
     LeaveToMap(player);
-    if (power->GetTransport(kind) != after) player.Fail("the share changed on the way back to the map");
+    const int partner = kind == kCotton ? power->GetTransport(kWool) : kind == kFish ? power->GetTransport(kLivestock) : 0;
+    const auto kept = static_cast<std::int16_t>(power->GetTransport(kind) + partner);
+    if (kept != after) player.Fail("the share changed on the way back to the map");
 }
 
 void VisitBriefing(ScreenPlayer& player, UnitRouteLog& log) {
