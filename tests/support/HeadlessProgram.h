@@ -26,8 +26,14 @@ protected:
         plat::Settings settings(plat::Settings::DefaultPath());
         settings.setString("Setup", "Language", "ENGLISH");
         settings.setInt("Setup", "AutoRes", 0);
+        // A random world is seeded from the clock: without a fixed one, a run would play the
+        // world of the second it started in. A test that wants another world fixes its own.
+        FixTheClock(kDefaultWorldClock);
     }
     ~HeadlessProgramOf() override { SetSecondsSource(nullptr); }
+
+    // The clock second of the sweep's first seed, whose world has a land border to march over.
+    static constexpr std::uint32_t kDefaultWorldClock = 1000;
 
     static void FixTheClock(std::uint32_t seconds) {
         SetSecondsSource([seconds] { return seconds; });
