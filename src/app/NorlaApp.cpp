@@ -352,6 +352,14 @@ void CNorlaApp::SwitchDisplay() {
 }
 
 void CNorlaApp::ReadPacksAhead(const std::vector<std::string>& args) {
+    try {
+        ReadPacksAheadOf(args);
+    } catch (const std::bad_alloc&) {
+        fPacksReadAhead.clear(); // start-up reads them itself
+    }
+}
+
+void CNorlaApp::ReadPacksAheadOf(const std::vector<std::string>& args) {
     // The language as ChooseLanguage will look for it: stored, or given with /L<name>.
     std::string language = plat::Settings(plat::Settings::DefaultPath()).getString(kSettingsSection, kLanguageKey, "");
     CNorlaCommandLineInfo info;

@@ -105,11 +105,13 @@ public:
     CNorlaApp& operator=(const CNorlaApp&) = delete;
 
     // Reads the string and picture packs of the language start-up will look for (the
-    // stored one, or the one given with /L<name>) now, before there is a platform and so a
-    // window: start-up takes them when it opens the same files. The window then shows the
-    // splash at once instead of staying black while the picture pack is read. Nothing is
-    // read without such a language; a pack that cannot be read is left for start-up to
-    // refuse.
+    // stored one, or the one given with /L<name>) now, before there is a platform: the
+    // program runs it on a thread of its own while the window opens, and start-up takes
+    // the packs when it opens the same files. The window then shows the splash as soon as
+    // it is open instead of staying black while the picture pack is read. It touches
+    // nothing but the settings file, the packs and what it keeps for start-up. Nothing is
+    // read without such a language; a pack that cannot be read (or that memory runs out
+    // for) is left for start-up to read or refuse.
     void ReadPacksAhead(const std::vector<std::string>& args);
 
     // Start-up with the command-line parameters (the program's name not included). False
@@ -188,6 +190,7 @@ public:
 private:
     void InstallLoopHooks();
     void SwitchDisplay();
+    void ReadPacksAheadOf(const std::vector<std::string>& args);
     bool OpenLibraries();
     bool OpenLanguagePack(const char* what, const std::string& name, bool pictures);
     bool OpenDataLibrary();

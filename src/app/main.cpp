@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -72,13 +73,16 @@ int main(int argc, char** argv) {
 
     plat::DebugLogStage("program started");
     CNorlaApp app;
-    // The big packs are read before the window opens, so that its first picture is the
-    // splash rather than a black window while they are read.
-    app.ReadPacksAhead(args);
-
     std::string error;
-    plat::DebugLogStage("opening the window");
-    std::unique_ptr<plat::Platform> platform = CreatePlatform(headless, error);
+    std::unique_ptr<plat::Platform> platform;
+    {
+        // The language's big packs are read on a thread of their own while the window
+        // opens, so that its first picture is the splash and comes as soon as both are done.
+        // Nothing else touches the application until the thread has ended.
+        std::jthread readAhead([&app, &args] { app.ReadPacksAhead(args); });
+        plat::DebugLogStage("opening the window");
+        platform = CreatePlatform(headless, error);
+    }
     if (!platform) {
         std::fprintf(stderr, "kalvenor: %s\n", error.c_str());
         return kStartUpRefusedExitCode;

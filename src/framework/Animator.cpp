@@ -73,6 +73,12 @@ std::int32_t TAnimator::DoIdle(std::int32_t phase) {
     return 0;
 }
 
+bool TAnimator::HasTimedIdleWork() {
+    if (!fAnimations.empty()) return true;
+    auto* blinking = dynamic_cast<IBlinkingView*>(fBlinkView);
+    return blinking && blinking->HasSelection();
+}
+
 void TAnimator::Blink() {
     auto* blinking = dynamic_cast<IBlinkingView*>(fBlinkView);
     if (!blinking || !blinking->HasSelection()) return;

@@ -65,6 +65,8 @@ public:
     void ReadFrom(TStream& stream) override;
     // Phase 1: blink, then tick every animation. Always 0.
     std::int32_t DoIdle(std::int32_t phase) override;
+    // While an animation runs or the blink view has a selection to blink.
+    bool HasTimedIdleWork() override;
 
     // --- animations ------------------------------------------------------------------
     // Appends it; the animator owns it from now on. Null is ignored.

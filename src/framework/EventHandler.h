@@ -8,6 +8,8 @@
 // phase-1 call reaches DoIdle only once the idle frequency (in ticks of 16 ms) has passed
 // since the last phase-1 call that answered 0; an answer other than 0 asks to be called
 // again at the next phase-1 pass. Frequency kNeverIdle and a disabled handler get no idle.
+// Between events the application wakes the loop only for handlers with work that comes
+// due with time alone (HasTimedIdleWork): a still screen sleeps until the next event.
 //
 // Target: the application's target is the handler that has the user's attention.
 // BecomeTarget asks the current target to resign first.
@@ -105,6 +107,10 @@ public:
     // Sets `ticks` to the ticks from `now` until a phase-1 idle call would reach DoIdle
     // (0: at once). False for a handler that gets no idle (disabled, or frequency never).
     bool TicksUntilIdle(std::uint32_t now, std::uint32_t& ticks) const;
+    // Whether the handler has idle work that falls due with time alone, with no event
+    // (an animation running, music playing): the application wakes the loop for it. A
+    // handler without is still idled on the passes that follow events. True here.
+    virtual bool HasTimedIdleWork() { return true; }
 
 protected:
     std::int32_t fEnabled = 1;

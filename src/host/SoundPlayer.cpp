@@ -177,6 +177,8 @@ bool TSoundPlayer::StopMusic() {
 
 void TSoundPlayer::SetMusicVolume(std::int16_t volume) { plat::Current().music().setVolume(volume); }
 
+bool TSoundPlayer::HasTimedIdleWork() { return plat::Current().music().isPlaying(); }
+
 std::int32_t TSoundPlayer::DoIdle(std::int32_t) {
     plat::Music& music = plat::Current().music();
     const int volume = fSettings.MusicVolume();

@@ -69,6 +69,9 @@ public:
     void PlaySound(std::int16_t sound, std::int32_t a, std::int32_t b) override;
     // The music watch; answers 0.
     std::int32_t DoIdle(std::int32_t phase) override;
+    // The music watch has work that falls due with time only while music plays: a change
+    // of the settings comes with events, whose idle pass runs the watch anyway.
+    bool HasTimedIdleWork() override;
 
     // Plays `track` unless it is already the wanted one, the music volume is 0 or
     // automatic turns run; answers the track (1 when automatic turns stopped it).

@@ -271,6 +271,25 @@ TEST_F(AnimatorTest, TheSelectionBlinksEveryFifteenthStepInAlternatePhases) {
     fAnimator->SetBlinkView(nullptr);
 }
 
+// A still animator (no animation, nothing selected to blink) asks for no wake-up.
+TEST_F(AnimatorTest, ItHasWorkThatFallsDueOnlyWhileSomethingMovesOrBlinks) {
+    EXPECT_FALSE(fAnimator->HasTimedIdleWork());
+    TBlinkingMap map;
+    map.fSelected = false;
+    fAnimator->SetBlinkView(&map);
+    EXPECT_FALSE(fAnimator->HasTimedIdleWork());
+    map.fSelected = true;
+    EXPECT_TRUE(fAnimator->HasTimedIdleWork());
+    fAnimator->SetBlinkView(nullptr);
+    EXPECT_FALSE(fAnimator->HasTimedIdleWork());
+    auto* animation = new TAnimation;
+    animation->Init(nullptr, {0, 0, 8, 8}, 2, 500, 1, 7);
+    fAnimator->AddAnimation(animation);
+    EXPECT_TRUE(fAnimator->HasTimedIdleWork());
+    fAnimator->RemoveAllAnimations();
+    EXPECT_FALSE(fAnimator->HasTimedIdleWork());
+}
+
 // --- drawing -------------------------------------------------------------------------
 
 // An 8-bit picture whose pixel (x, y), counted from the image's top, is value(x, y).

@@ -254,6 +254,27 @@ TEST_F(CohandlerTest, DisabledOrNeverHandlersGetNoIdleAndTheLoopRests) {
     EXPECT_EQ(plat::NowMs(), 0u);
 }
 
+// A handler whose work does not fall due with time alone is idled on the passes that follow
+// events, but the loop is not woken for it: with nothing else, a headless loop starves.
+TEST_F(CohandlerTest, OnlyHandlersWithWorkThatFallsDueWakeTheLoop) {
+    class TTimedProbe : public TIdleProbe {
+    public:
+        using TIdleProbe::TIdleProbe;
+        bool HasTimedIdleWork() override { return fTimed; }
+        bool fTimed = false;
+    } probe(2);
+    fApp.InstallCohandler(&probe, 1);
+    EXPECT_EQ(Loop().runUntil([] { return false; }), plat::LoopStatus::Starved);
+    EXPECT_EQ(plat::NowMs(), 0u);
+    EXPECT_EQ(probe.Times(0), (std::vector<std::uint64_t>{0}));
+    EXPECT_TRUE(probe.Times(1).empty());
+
+    probe.fTimed = true;
+    Loop().post([] {}); // an event: the idle pass after it arms the wake-up
+    EXPECT_EQ(Loop().runUntil([&] { return probe.Times(1).size() >= 2; }), plat::LoopStatus::Ended);
+    EXPECT_EQ(probe.Times(1), (std::vector<std::uint64_t>{32, 64}));
+}
+
 TEST_F(CohandlerTest, TheWakeUpYieldsToAnEarlierTimer) {
     class TTick : public plat::TimerTarget {
     public:

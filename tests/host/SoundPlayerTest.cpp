@@ -241,6 +241,20 @@ TEST_F(SoundPlayerTest, WithoutMusicFilesMusicIsOffSilentlyWithOneDiagnosticLine
     EXPECT_EQ(log.LinesWith("music"), 1);
 }
 
+// The watch asks for wake-ups only while a track plays, not for a still, silent screen.
+TEST_F(SoundPlayerTest, TheMusicWatchWantsWakingOnlyWhileMusicPlays) {
+    AddTracks(2);
+    TSoundPlayer& p = Open();
+    EXPECT_FALSE(p.HasTimedIdleWork());
+    p.PlayMusicTrack(1);
+    EXPECT_TRUE(p.HasTimedIdleWork());
+    h.music().finish();
+    EXPECT_FALSE(p.HasTimedIdleWork());
+    p.PlayMusicTrack(2);
+    EXPECT_TRUE(p.StopMusic());
+    EXPECT_FALSE(p.HasTimedIdleWork());
+}
+
 TEST_F(SoundPlayerTest, TwelveTracksPlayOnceEachPerCycleAndTheThirteenthStartsANewCycle) {
     AddTracks(12);
     TSoundPlayer& p = Open();

@@ -194,17 +194,19 @@ TEST(MapArt, OwnersAreShownInTheColoursTheProgramPaintsThemWith) {
     };
     struct Fill {
         int number, country;
-        bool marked = false; // marked by its colour on a ground of another
+        // Marked by its colour on a ground of another, on at least this share of the pixels
+        // (the yellow's hatching, the minors' sparse flecks on their parchment); 0 if not.
+        double marked = 0;
     };
-    const Fill fills[] = {{600, 0}, {601, 1}, {602, 2, true}, {603, 3}, {604, 4}, {605, 5}, {606, 6}, {699, 7, true}};
+    const Fill fills[] = {{600, 0}, {601, 1}, {602, 2, 0.1}, {603, 3}, {604, 4}, {605, 5}, {606, 6}, {699, 7, 0.02}};
     for (const Fill& f : fills) {
         const Canvas c = draw(f.number, 60, 40);
         std::array<int, 256> count{};
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 60; ++x) ++count[c.get(x, y)];
         const std::uint8_t shade = Named(palette, "nation " + std::to_string(f.country) + " shade");
-        if (f.marked) {
-            EXPECT_GE(count[entry(f.country)], 60 * 40 / 10) << "fill " << f.number << " is marked in country " << f.country << "'s colour";
+        if (f.marked > 0) {
+            EXPECT_GE(count[entry(f.country)], 60 * 40 * f.marked) << "fill " << f.number << " is marked in country " << f.country << "'s colour";
             continue;
         }
         EXPECT_GE(count[entry(f.country)] + count[shade], 60 * 40 / 2)

@@ -1202,3 +1202,63 @@ TEST(TechnologyAnnouncements, TheTextLiesOnThePlatesPlainPaper) {
     }
     EXPECT_GE(checked, 20);
 }
+
+namespace {
+
+// The spread of luminance over a box of a picture, between its lightest and darkest tenths:
+// small on a bare ground, large where an object with its lights and shadows stands.
+double LuminanceSpread(const Picture& picture, const Box& b) {
+    std::vector<double> l;
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x) l.push_back(IndexLuminance(picture.at(x, y)));
+    std::sort(l.begin(), l.end());
+    return l.empty() ? 0 : l[l.size() * 9 / 10] - l[l.size() / 10];
+}
+
+// The share of a box's pixels lighter than a luminance.
+double LightShare(const Picture& picture, const Box& b, double luminance) {
+    int light = 0, all = 0;
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x, ++all) light += IndexLuminance(picture.at(x, y)) > luminance;
+    return all ? static_cast<double>(light) / all : 0;
+}
+
+} // namespace
+
+// The ministers' windows answer clicks on the things on the minister's desk and shelves: each
+// click zone of their templates shows a thing there (a volume, the globe, the gun, the train),
+// where the bare back of a shelf would show an even dark.
+TEST(BackgroundMarks, EveryClickZoneOfAMinistersWindowShowsAThing) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    constexpr double kThingSpread = 0.08;
+    int zones = 0;
+    for (const ViewTemplate& t : AllTemplates()) {
+        if (t.number != 8900 && t.number != 9600 && t.number != 9700) continue;
+        const std::optional<Picture> picture = LoadPicture(pack, t.number);
+        ASSERT_TRUE(picture) << t.number;
+        for (const TemplateView& v : t.views) {
+            if (v.className != "TControl") continue;
+            ++zones;
+            const Box zone{v.h, v.v, v.h + v.width, v.v + v.height};
+            ASSERT_TRUE(zone.left >= 0 && zone.top >= 0 && zone.right <= picture->width && zone.bottom <= picture->height);
+            EXPECT_GE(LuminanceSpread(*picture, zone), kThingSpread) << "window " << t.number << ", zone " << TagText(v.tag);
+        }
+        // The probe tells a bare shelf from a thing: the interior minister's lower shelf is bare
+        // on the left.
+        if (t.number == 9700) {
+            EXPECT_LT(LuminanceSpread(*picture, {222, 172, 320, 240}), kThingSpread) << "a bare shelf";
+        }
+    }
+    EXPECT_EQ(zones, 6 + 3 + 3) << "the three windows' click zones";
+}
+
+// The credits are written in pale letters from (51, 19), the first lines down to about 140:
+// the board under them is plain and dark, no gilt ornament or lamp reaching in.
+TEST(BackgroundMarks, TheCreditsFirstLinesLieOnThePlainBoard) {
+    gfx::Pack pack;
+    ASSERT_TRUE(pack.open(std::string(KV_GAME_DIR) + "/pictures.kpk")) << pack.error();
+    const std::optional<Picture> picture = LoadPicture(pack, 4590);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(LightShare(*picture, {51, 19, 566, 140}, 0.08), 0.0);
+}

@@ -147,6 +147,104 @@ void Desk(Image& img, int seed, std::optional<Box> sheet = std::nullopt, double 
     panel::PaperPanel(img, paper.x0, paper.y0, paper.x1, paper.y1, seed + 3);
 }
 
+// A volume standing on a shelf over the box: its spine in `cover`, rounded by the light from
+// the left, with gilt bands at head and foot and a title label between them.
+void StandingBook(Image& img, double x0, double y0, double x1, double y1, Rgb cover, int seed) {
+    const double w = x1 - x0;
+    img.rect(x1, y0 + 3, x1 + 3, y1, kInk, 0.35);
+    img.shape(x0, y0, x1, y1, [](double, double) { return true; }, [&](double x, double y) {
+        const double t = (x - x0) / w;
+        return Scale(Lit(cover, 0.25 - 0.6 * t * t), 0.95 + 0.08 * Noise2(x / 1.5, y / 6, seed));
+    });
+    for (const double band : {y0 + 6, y0 + 10, y1 - 12, y1 - 8}) img.rect(x0 + 1, band, x1 - 1, band + 1.2, kBrass);
+    const double mid = y0 + (y1 - y0) * 0.38;
+    img.rect(x0 + w * 0.2, mid, x1 - w * 0.2, mid + std::min(22.0, (y1 - y0) * 0.2), Mix(panel::kPaperLight, kBrass, 0.35));
+    for (double ly = mid + 5; ly < mid + std::min(22.0, (y1 - y0) * 0.2) - 3; ly += 4)
+        img.rect(x0 + w * 0.3, ly, x1 - w * 0.3, ly + 1, kInkFaint);
+    panel::InkBox(img, x0, y0, x1, y1);
+}
+
+// A bronze field gun on its carriage, a model on a shelf over the box, its muzzle to the left.
+void ModelGun(Image& img, double x0, double y0, double x1, double y1) {
+    const double w = x1 - x0, h = y1 - y0, axle = y1 - h * 0.34, r = h * 0.32;
+    const Rgb bronze{176, 132, 64};
+    img.ellipse((x0 + x1) / 2, y1 - 2, w * 0.48, 3, kInk, 0.35);
+    img.polygon({{x0 + w * 0.45, axle - 2}, {x1 - 2, y1 - 4}, {x1 - 2, y1 - 1}, {x0 + w * 0.45, axle + 4}}, kWoodDark);
+    img.polygon({{x0 + 2, axle - r * 0.95}, {x0 + w * 0.62, axle - r * 1.35}, {x0 + w * 0.62, axle - r * 0.35}, {x0 + 2, axle - r * 0.6}},
+                [&](double, double y) { return Lit(bronze, 0.35 - (y - (axle - r * 1.35)) / (r * 1.2)); });
+    img.disc(x0 + w * 0.64, axle - r * 0.85, r * 0.5, Lit(bronze, -0.1));
+    img.rect(x0 + 1, axle - r * 1.0, x0 + 4, axle - r * 0.55, Lit(bronze, -0.3));
+    const double cx = x0 + w * 0.48;
+    img.disc(cx, axle, r, kWoodDark);
+    img.disc(cx, axle, r * 0.8, Rgb{120, 84, 52});
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * kPi / 6;
+        img.line({cx - std::cos(a) * r * 0.8, axle - std::sin(a) * r * 0.8}, {cx + std::cos(a) * r * 0.8, axle + std::sin(a) * r * 0.8}, 1.2, kWoodDark);
+    }
+    img.disc(cx, axle, r * 0.18, kBrass);
+}
+
+// The ministers' windows (8900 foreign, 9600 defence, 9700 interior): the minister's study.
+// On the left his desk, a blotter and the papers of his office under a lamp; on the right a
+// bookcase whose volumes and models stand where the window's click zones are (the reports
+// and records of each office, the foreign minister's globe, the defence minister's gun and
+// the interior minister's train); the window's "okay" sits on the plinth below the shelves.
+void MinisterStudy(Image& img, int n) {
+    struct Zone {
+        double x, y, w, h;
+    };
+    const double w = img.w(), h = img.h();
+    panel::Wood(img, 0, 0, w, h, n, kWoodDark);
+    panel::Bevel(img, 0, 0, w, h, 2, true);
+    // The desk top: a baize writing surface in its wooden rim, the blotter and the office's papers.
+    panel::Wood(img, 12, 12, 206, 318, n + 1, kWood);
+    panel::Cloth(img, 22, 22, 196, 308, n + 2, kBaize);
+    panel::Bevel(img, 22, 22, 196, 308, 2, false);
+    panel::InkBox(img, 21, 21, 197, 309);
+    panel::Cloth(img, 36, 112, 182, 292, n + 3, kLeather);
+    panel::InkBox(img, 36, 112, 182, 292);
+    panel::PaperPanel(img, 44, 120, 174, 284, n + 4);
+    panel::Ruled(img, 52, 138, 166, 278, 12);
+    props::Candlestick(img, 52, 100, 70);
+    // The shelves: a dark back, two boards, a plinth for the window's button.
+    const double bx0 = 214, bx1 = 402, top = 22, board1 = 155, board2 = 288;
+    panel::Wood(img, bx0 - 6, top - 8, bx1 + 6, board2 + 8, n + 5, kWood);
+    for (const auto& [y0, y1] : {std::pair{top, board1}, {board1 + 7, board2}}) {
+        img.shape(bx0, y0, bx1, y1, [](double, double) { return true; }, [&](double x, double y) {
+            return Scale(Mix(kWoodDark, kInk, 0.45), 0.85 + 0.3 * (y - y0) / (y1 - y0) + 0.05 * Noise2(x / 3, y / 9, n));
+        });
+        panel::Bevel(img, bx0, y0, bx1, y1, 2, false);
+    }
+    panel::Bevel(img, bx0 - 6, board1, bx1 + 6, board1 + 7, 1, true);
+    panel::Bevel(img, bx0 - 6, board2, bx1 + 6, board2 + 8, 1, true);
+    panel::InkBox(img, bx0 - 6, top - 8, bx1 + 6, board2 + 8);
+    const Rgb covers[] = {Rgb{120, 36, 40}, Rgb{36, 64, 104}, Rgb{44, 88, 58}, Rgb{112, 78, 40}, Rgb{84, 40, 92}};
+    const auto volume = [&](Zone z, int k) { StandingBook(img, z.x + 1, z.y + 2, z.x + z.w - 1, z.y + z.h, covers[k % 5], n + 10 + k); };
+    // Every office keeps its records (355, 37) on the top shelf.
+    volume({355, 37, 28, 116}, 0);
+    if (n == 8900) {
+        props::Globe(img, 267, 84, 25, n + 6);
+        volume({326, 39, 28, 113}, 1);
+        volume({225, 184, 37, 99}, 2);
+        volume({264, 187, 26, 96}, 3);
+        volume({361, 191, 23, 94}, 4);
+        props::Letters(img, 78, 34, 190, 96, panel::kSeal, n + 7);
+        props::InkwellAndQuill(img, 160, 300, 34);
+    } else if (n == 9600) {
+        volume({362, 192, 23, 93}, 1);
+        ModelGun(img, 283, 221, 357, 286);
+        props::BookStack(img, 222, 118, 340, 152, 3, n + 7);
+        props::Chart(img, 80, 34, 192, 98, n + 8);
+        props::Dividers(img, 150, 180, 44, 0.5);
+    } else {
+        volume({326, 38, 28, 115}, 3);
+        props::Train(img, 224, 322, 148, 34, n + 7);
+        props::BookStack(img, 224, 250, 350, 286, 3, n + 8);
+        props::Coins(img, 172, 64, 8, n + 9);
+        props::Book(img, 80, 34, 150, 94, covers[2], n + 10);
+    }
+}
+
 // An atlas page: the diplomacy map's ground under the political map, and new-world charts.
 void Atlas(Image& img, int seed, double sea, Pt compass = {-1, -1}, double compassSize = 36) {
     const double w = img.w(), h = img.h();
@@ -256,17 +354,42 @@ void Frontispiece(Image& img, const gfx::PaletteTable& palette, int seed) {
     const Rgb board = Mix(kLeather, Rgb{20, 26, 30}, 0.55);
     panel::Cloth(img, 36, 8, 604, 472, seed + 1, board);
     panel::Bevel(img, 36, 8, 604, 472, 2, false);
-    panel::InkBox(img, 44, 16, 596, 464, kBrass);
-    panel::InkBox(img, 47, 19, 593, 461, Scale(kBrass, 0.7));
-    // Gilt fleurons in the corners of the rules.
+    panel::InkBox(img, 42, 13, 598, 467, kBrass);
+    panel::InkBox(img, 45, 16, 595, 464, Scale(kBrass, 0.7));
+    // Gilt fleurons on the corners of the rules, their curls running outward along the rules:
+    // the credits are written from (51, 19), just inside the rules, so nothing gilt may reach
+    // in past them.
     for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
-        const double cx = sx > 0 ? 56 : 584, cy = sy > 0 ? 28 : 452;
-        img.polygon({{cx, cy - 5}, {cx + 5, cy}, {cx, cy + 5}, {cx - 5, cy}}, kBrass);
-        img.curve({cx + sx * 7, cy}, {cx + sx * 16, cy - sy * 4}, {cx + sx * 22, cy + sy * 4}, {cx + sx * 30, cy}, 1, kBrass);
-        img.curve({cx, cy + sy * 7}, {cx - sx * 4, cy + sy * 16}, {cx + sx * 4, cy + sy * 22}, {cx, cy + sy * 30}, 1, kBrass);
+        const double cx = sx > 0 ? 43.5 : 596.5, cy = sy > 0 ? 14.5 : 465.5;
+        img.polygon({{cx, cy - 4}, {cx + 4, cy}, {cx, cy + 4}, {cx - 4, cy}}, kBrassLight);
+        img.curve({cx + sx * 6, cy}, {cx + sx * 14, cy - sy * 5}, {cx + sx * 22, cy - sy * 1}, {cx + sx * 32, cy - sy * 4}, 1, kBrass);
+        img.curve({cx, cy + sy * 6}, {cx - sx * 5, cy + sy * 14}, {cx - sx * 1, cy + sy * 22}, {cx - sx * 4, cy + sy * 32}, 1, kBrass);
     }
+    // A damask of faint gilt lozenges over the board, too faint to trouble the pale letters.
+    for (int y = 24; y < 458; ++y)
+        for (int x = 52; x < 588; ++x) {
+            const int u = (x - 52 + y - 24) % 28, v = (x - 52 - (y - 24) + 28 * 40) % 28;
+            if (u == 0 || v == 0) img.paint(x, y, kBrass, 0.07);
+        }
+    // Below the credits' lines, the hall of fame: an arched niche lined in velvet holds the
+    // laurel, lamps burn either side, and the colours of the powers cross over the shields.
+    const Rgb velvet = Mix(Rgb{92, 34, 44}, kInk, 0.35);
+    const auto arch = [](double x, double y) {
+        return x >= 236 && x < 404 && (y >= 262 || std::hypot(x - 320, y - 262) < 84);
+    };
+    img.shape(232, 174, 408, 398, [&](double x, double y) { return arch(x, y) || arch(x + 4, y) || arch(x - 4, y) || arch(x, y + 4); },
+              [](double, double) { return kBrass; });
+    img.shape(236, 178, 404, 398, arch, [&](double x, double y) {
+        return Scale(velvet, 0.8 + 0.35 * Smooth(150, 0, std::hypot(x - 320, y - 300)) + 0.05 * Noise2(x / 2, y / 5, seed + 3));
+    });
+    for (const double x : {230.0, 410.0}) {
+        img.rect(x - 8, 398, x + 8, 406, kBrass);
+        img.rect(x - 10, 404, x + 10, 408, Scale(kBrass, 0.7));
+    }
+    props::Candlestick(img, 176, 398, 96);
+    props::Candlestick(img, 464, 398, 96);
     // The laurel over the seven shields on a gilt rule.
-    props::LaurelMedal(img, 320, 352, 46, seed + 2);
+    props::LaurelMedal(img, 320, 318, 52, seed + 2);
     img.rect(80, 446, 560, 447, kBrass);
     for (int power = 0; power < 7; ++power) {
         const double x = 104 + power * 68;
@@ -634,7 +757,6 @@ void NetworkSetup(Image& img, int seed) {
     panel::PaperPanel(img, 34, 18, 267, 51, seed + 7);
     panel::BrassFrame(img, 157, 82, 425, 269, 4);
     panel::PaperPanel(img, 161, 86, 421, 265, seed + 8);
-    panel::PaperPanel(img, 240, 378, 415, 403, seed + 9);
 }
 
 // The lobby: the way out (a door ajar) and the small leave zone at the left, the message quill
@@ -672,10 +794,21 @@ void Lobby(Image& img, const gfx::PaletteTable& palette, int seed) {
         panel::InkBox(img, flags[power][0] - 1, flags[power][1] + 2, flags[power][0] + 31, flags[power][1] + 26);
         heraldry::PaintFlag(img, palette, power, flags[power][0], flags[power][1] + 3, 30, 22);
     }
+    // The lamplight falls on the middle of the cloth; a spyglass, dividers and the day's
+    // letters lie about the rows.
+    for (int y = 8; y < 472; ++y)
+        for (int x = 8; x < 632; ++x) {
+            const double d = std::hypot((x - 330) / 340.0, (y - 260) / 270.0);
+            img.paint(x, y, Rgb{8, 16, 10}, Smooth(0.6, 1.25, d) * 0.5);
+        }
+    props::Spyglass(img, {12, 466}, {88, 452}, 6);
+    props::Dividers(img, 206, 176, 26, 0.5);
+    props::Letters(img, 548, 228, 626, 262, panel::kSeal, seed + 14);
+    props::Chart(img, 10, 292, 38, 390, seed + 15);
     // The lamp and the books on the cloth by the rows.
     props::BookStack(img, 556, 398, 624, 440, 3, seed + 8);
     props::Candlestick(img, 590, 380, 92);
-    props::Coins(img, 586, 250, 7, seed + 9);
+    props::Coins(img, 600, 284, 7, seed + 9);
     props::Globe(img, 380, 250, 22, seed + 13);
 }
 
@@ -782,6 +915,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 8400) EnvoysDesk(img, n);
     // The council: the political map lies on a sheet above the vote board.
     else if (n == 4139) Desk(img, n, Box{92, 44, 592, 360}, 8);
+    else if (n == 8900 || n == 9600 || n == 9700) MinisterStudy(img, n);
     else if (n == 2016 || (r.width == 415 && r.height == 330)) Desk(img, n);
     else if (n == 5000) DiplomacyAtlas(img, n);
     else if (n == 4501) Atlas(img, n, 0.75);

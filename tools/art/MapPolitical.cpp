@@ -1,6 +1,6 @@
 // The political map's fills: each great power's country laid in a deep wash of its shade,
 // with fine engraved hatching in its own bright colour; the minor nations share one pale
-// buff wash with a stipple of their brown instead. The map writes a great power's name pale
+// buff wash flecked at random with their brown instead, as parchment is. The map writes a great power's name pale
 // over a sepia shadow and a minor's sepia over a pale one, anywhere in the country, so the
 // great powers' washes stay dark and the minors' light. A fill is a texture the map clips
 // to a country's shape, so it is even all over, with no edge or middle of its own.
@@ -63,8 +63,12 @@ void map::PaintPoliticalFill(Image& img, const gfx::PaletteTable& palette, int c
             // Blooms of deeper and thinner colour, as a brush leaves them, and the paper's grain.
             const double bloom = Fractal2(x / 38.0, y / 38.0, 600 + country);
             const double grain = Noise2(x / 1.7, y / 1.7, 650);
-            Rgb c = Scale(wash, 0.97 + Smooth(0.35, 0.8, bloom) * 0.04 + grain * 0.02);
-            const bool marked = minor ? x % 3 == 0 && y % 3 == (x / 3 % 2) : (x + y) % 6 == 0; // stipple, hatching
+            Rgb c = minor ? Scale(wash, 0.94 + Smooth(0.25, 0.8, bloom) * 0.08 + grain * 0.03)
+                          : Scale(wash, 0.97 + Smooth(0.35, 0.8, bloom) * 0.04 + grain * 0.02);
+            // The minors' buff is a parchment, mottled, a few brown flecks fallen at random on it
+            // (more where it has aged darker), never on a grid.
+            const bool marked = minor ? Hash(x * 7 + 3, y * 13 + 699) < 0.025 + 0.03 * Smooth(0.4, 0.7, bloom)
+                                      : (x + y) % 6 == 0; // flecks, hatching
             if (marked) c = colour;
             img.paint(x, y, c, 1.0, marked);
         }

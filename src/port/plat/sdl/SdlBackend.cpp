@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace plat {
 
@@ -16,6 +17,10 @@ using namespace plat::sdl;
 namespace {
 
 bool gSdlInUse = false;
+
+// How often an open sound device is looked at while the program waits (SdlAudio rests it
+// after a while of silence).
+constexpr std::uint64_t kAudioLookMs = 1000;
 
 // SDL itself, from SDL_Init to SDL_Quit; declared first in the backend so it goes last.
 struct SdlSession {
@@ -239,6 +244,11 @@ bool SdlBackend::pollInput(InputEvent& out) {
 }
 
 WaitResult SdlBackend::waitInput(std::optional<std::uint64_t> deadlineMs) {
+    // An open sound device is looked at once a second while the program waits, so that it
+    // rests after a while of silence.
+    const std::uint64_t start = impl_->clock.nowMs();
+    impl_->audio.restWhenSilent(start);
+    if (impl_->audio.isOpen()) deadlineMs = std::min(deadlineMs.value_or(std::numeric_limits<std::uint64_t>::max()), start + kAudioLookMs);
     if (!impl_->sleepsInWait) return impl_->waitInSlices(deadlineMs);
     if (!deadlineMs) {
         SDL_WaitEvent(nullptr);

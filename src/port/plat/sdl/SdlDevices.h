@@ -98,6 +98,18 @@ public:
     // A short tone on the alert channel.
     void beep();
 
+    // Resting: an open device plays all the time, silence included (the sound system's
+    // thread wakes for every buffer), so after kRestAfterMs with nothing playing it is
+    // closed, and opened again for the next sound or music. Called with the clock's time
+    // whenever the program is about to wait.
+    static constexpr std::uint64_t kRestAfterMs = 3000;
+    void restWhenSilent(std::uint64_t nowMs);
+    // Opens the device again after a rest; false when it cannot be (or there is none).
+    bool wake();
+    // Whether the device is open now (not resting), and whether anything plays on it.
+    bool isOpen() const { return open_; }
+    bool busy() const;
+
 protected:
     bool startChannel(int channel, const Wave& sound) override;
     void stopChannel(int channel) override;
@@ -114,7 +126,10 @@ private:
     void release(int slot);
 
     bool open_ = false;
+    bool usable_ = false; // opened once: the device is there
     bool tried_ = false;
+    std::uint64_t silentSinceMs_ = 0;
+    bool startedSinceLook_ = false; // a sound started since restWhenSilent last looked
     int mixVolume_ = MIX_MAX_VOLUME;
     std::array<Slot, kChannels + 1> slots_;
 };
@@ -123,7 +138,7 @@ private:
 // channels' device; without one nothing plays.
 class SdlMusic : public Music {
 public:
-    explicit SdlMusic(const SdlAudio& audio) : audio_(audio) {}
+    explicit SdlMusic(SdlAudio& audio) : audio_(audio) {}
     ~SdlMusic() override;
 
     bool play(const std::string& path) override;
@@ -132,7 +147,7 @@ public:
     void setVolume(int volume) override;
 
 private:
-    const SdlAudio& audio_;
+    SdlAudio& audio_;
     Mix_Music* music_ = nullptr;
 };
 

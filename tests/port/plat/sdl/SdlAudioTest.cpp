@@ -2,6 +2,7 @@
 // nothing but the debug log's one line reaches standard error.
 
 #include "port/plat/DebugLog.h"
+#include "port/plat/sdl/SdlDevices.h"
 #include "port/plat/sdl/SdlPlatform.h"
 
 #include "ScopedEnv.h"
@@ -92,6 +93,33 @@ TEST(SdlAudioTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnlyInTheDebugLog)
             }
         }
     }
+}
+
+// An open device plays silence all the time (the sound system's thread wakes for every
+// buffer): it rests after a while with nothing playing and opens again for the next sound.
+TEST(SdlAudioTest, TheDeviceRestsAfterAWhileOfSilenceAndOpensAgainForTheNextSound) {
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+    sdl::SdlAudio audio;
+    if (!audio.available()) GTEST_SKIP() << "no sound driver to play on here";
+    ASSERT_TRUE(audio.isOpen());
+    audio.beep(); // 120 ms
+    constexpr std::uint64_t kStart = 1000;
+    audio.restWhenSilent(kStart); // a sound started since the last look: silence counts from here
+    // The tone ends as the device plays it.
+    for (int i = 0; audio.busy() && i < 3000; ++i) SDL_Delay(10);
+    ASSERT_FALSE(audio.busy());
+    audio.restWhenSilent(kStart + sdl::SdlAudio::kRestAfterMs - 1);
+    EXPECT_TRUE(audio.isOpen());
+    audio.restWhenSilent(kStart + sdl::SdlAudio::kRestAfterMs);
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_TRUE(audio.available()) << "resting, the device is still there";
+
+    audio.setVolume(50); // kept for the device's next opening
+    audio.beep();
+    EXPECT_TRUE(audio.isOpen());
+    EXPECT_TRUE(audio.busy());
+    audio.restWhenSilent(kStart + 10 * sdl::SdlAudio::kRestAfterMs);
+    EXPECT_TRUE(audio.isOpen()) << "a sound playing keeps it open";
 }
 
 } // namespace
