@@ -188,6 +188,10 @@ std::int32_t CMcWindow::RunModalLoop(bool& windowFreed) {
     loop.outer = fModal;
     fModal = &loop;
     const plat::HostId id = GetHostId();
+    // A press on a control of another window ends here, unheard: its release goes to this
+    // window now, and the control must not act on it after the pose.
+    if (const TView* tracked = gMouseTracker.GetTrackedControl(); tracked && tracked->GetHostWindow() != this)
+        gMouseTracker.Forget(tracked);
     plat::Hosts().beginModal(id);
     plat::Loop().runLoop(loop.ended);
     plat::Hosts().endModal(id);

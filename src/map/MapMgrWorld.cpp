@@ -130,6 +130,7 @@ void TMapMgr::ReadPoliticalMap() {
             t.fVariant = static_cast<TTileVariant>(TileVariant(tile));
         } else {
             t.fTerrain = kTerrainSea;
+            t.fVariant = static_cast<TTileVariant>(TileVariant(tile));
         }
     }
 }

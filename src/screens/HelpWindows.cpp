@@ -284,14 +284,17 @@ std::array<std::int16_t, TTerrainHelpPicture::kItemSlots> TerrainHelpItems(std::
     std::size_t next = 0;
     const auto add = [&](int code) { items[next++] = static_cast<std::int16_t>(code); };
     if (record->fSite & 0x01) add(16);
-    if (record->fVariant < 15) add(record->fVariant + 1);
+    // A tile whose drawing variant was never worked out (a sea tile of a game saved so) is
+    // named by its terrain all the same.
+    const int variant = record->fVariant != kVariantNotComputed ? record->fVariant : gMapMgr->TileVariant(tile);
+    if (variant >= 0 && variant < 15) add(variant + 1);
     if (record->fRiver != 0) add(21);
     if (record->fCountryBorders != 0) add(18);
     if (record->fProvinceBorders != 0 && record->fProvinceBorders != record->fCountryBorders) add(17);
     if (record->fSite & (0x04 | 0x10)) add(19);
     if (record->fSite & 0x20) add(28);
     if (gMapMgr->GetDevelopmentLevel(tile, 0) != 0 || gMapMgr->GetDevelopmentLevel(tile, 1) != 0) {
-        switch (record->fVariant) {
+        switch (variant) {
         case 2:
         case 5:
         case 6: add(25); break;
@@ -353,7 +356,9 @@ void TTerrainHelpPicture::ShowItem(std::int16_t index) {
     const std::int16_t item = fItems[static_cast<std::size_t>(index)];
     if (auto* heading = dynamic_cast<TStaticText*>(FindSubView(MakeId("item")))) {
         Present(heading, true, false, kJustCenter, SubjectStyle());
-        heading->SetTextFromList(kTerrainItemList, item, false);
+        // A slot without an item (a tile with nothing to tell) names nothing.
+        if (item > 0) heading->SetTextFromList(kTerrainItemList, item, false);
+        else heading->SetText(std::string(), false);
     }
     for (int slot = 0; slot < kItemSlots; ++slot) {
         if (auto* text = dynamic_cast<TStaticText*>(FindSubView(ItemTag(slot)))) {

@@ -601,6 +601,12 @@ TEST_F(TerrainHelpTest, ATileListsItsFeaturesInOrder) {
              t.fDevelopment = 0x01;
          },
          {4, 28, 24}},
+        {"a sea tile whose variant was never worked out is the sea",
+         [](TileRec& t) {
+             t.fTerrain = kTerrainSea;
+             t.fVariant = kVariantNotComputed;
+         },
+         {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -181,6 +181,37 @@ TEST_F(DialogTest, ThePoseKeepsInputFromTheGameViewAndOtherWindows) {
     fHosts.manager().setMainSink(nullptr);
 }
 
+// The game may pose a window between the press and the release of a click elsewhere (the
+// computer's move ending a battle while the person presses a button of the battle screen).
+// The pose takes the clicks all the same, and the pressed control hears nothing more.
+TEST_F(DialogTest, APressHeldElsewhereWhenThePoseBeginsDoesNotKeepItsClicks) {
+    Log otherLog;
+    TWindow* other = MakeWindow({0, 0}, {100, 100});
+    TProbeView* pressed = Probe(other, &otherLog, "othr", {0, 0}, {100, 100});
+    pressed->fTrack = true;
+    other->Open();
+    Push(plat::InputEvent::Mouse(plat::InputKind::MouseDown, 50, 50));
+    fHeadless.drain();
+    ASSERT_EQ(gMouseTracker.GetTrackedControl(), pressed);
+    otherLog.clear();
+    pressed->fTracks.clear();
+    Push(plat::InputEvent::Mouse(plat::InputKind::MouseUp, 50, 50)); // comes during the pose
+    Click(200 + 120, 150 + 70);                                       // on 'canc'
+    EXPECT_EQ(fWindow->PoseModally().dismisser, kCanc);
+    EXPECT_TRUE(otherLog.empty()) << "the release reached the pressed control";
+    for (const TrackCall& call : pressed->fTracks) EXPECT_NE(call.phase, 2) << "the press ended under the pose";
+    EXPECT_EQ(gMouseTracker.GetTrackedControl(), nullptr);
+
+    // The game view, which drops every click while a window is posed, held the press.
+    MainViewSink game;
+    fHosts.manager().setMainSink(&game);
+    fHosts.manager().setCapture(plat::kMainHost);
+    Click(200 + 20, 150 + 70); // on 'okay'
+    EXPECT_EQ(fWindow->PoseModally().dismisser, kOkay);
+    EXPECT_TRUE(game.inputs.empty());
+    fHosts.manager().setMainSink(nullptr);
+}
+
 TEST_F(DialogTest, PosingWhileInputIsAlreadyOffLeavesItOff) {
     EnableGameInput(false);
     Key(plat::kVkReturn);

@@ -167,9 +167,11 @@ TEST_F(FixedMapWorld, GivesOneProvincePerCountryInItsSlot) {
             EXPECT_EQ(t.fSpecials[1], kNoSpecial);
             EXPECT_EQ(t.fRiver, 0);
             EXPECT_EQ(t.fProvince, PoliticalMapProvince(code));
+            EXPECT_EQ(t.fVariant, map.TileVariant(tile)) << "tile " << tile;
         } else {
             EXPECT_EQ(t.fTerrain, kTerrainSea);
             EXPECT_EQ(t.fProvince, -1);
+            EXPECT_EQ(t.fVariant, 0) << "sea tile " << tile << " is drawn and named as the sea";
             EXPECT_NE(gOcean->TileToSeaZone(tile), nullptr) << "sea tile " << tile << " in no zone";
         }
     }

@@ -278,6 +278,9 @@ void HostManager::beginModal(HostId id) {
     Host* host = id == kMainHost ? nullptr : find(id);
     if (!exists(id)) return;
     modal_.push_back(id);
+    // A press begun on another host cannot be released there any more: its capture would
+    // send every click to that host, and the modal host would wait for a click forever.
+    if (capture_ != kNoHost && capture_ != id) capture_ = kNoHost;
     // The modal host takes every click: it stands in front of every host, the always-on-top
     // ones too, so that none of it is hidden behind a floating window it cannot get past.
     if (host) {

@@ -181,6 +181,34 @@ TEST_F(HostsTest, ModalHostKeepsInputFromEveryOtherHost) {
     EXPECT_EQ(other.inputs[0].host, floating);
 }
 
+// A press on one host captures the mouse; a modal host posed before the release (the game
+// answered the press by posing a window) takes the clicks all the same, or it would wait
+// for them forever.
+TEST_F(HostsTest, AModalHostEndsAnotherHostsCapture) {
+    RecordingSink other;
+    HostId under = MakeShown({0, 0, 640, 480}, false, {}, &other);
+    HostId dialog = MakeShown({200, 200, 300, 300});
+    Clear();
+    hosts.setCapture(under);
+    hosts.beginModal(dialog);
+    EXPECT_EQ(hosts.capture(), kNoHost);
+    Push(InputEvent::Mouse(InputKind::MouseUp, 100, 100));   // the press's release: dropped
+    Push(InputEvent::Mouse(InputKind::MouseDown, 250, 250)); // the dialog's button
+    Push(InputEvent::Mouse(InputKind::MouseUp, 250, 250));
+    headless.drain();
+    EXPECT_TRUE(other.inputs.empty());
+    ASSERT_EQ(sink_.inputs.size(), 2u);
+    EXPECT_EQ(sink_.inputs[0].host, dialog);
+    EXPECT_EQ(sink_.inputs[1].kind, InputKind::MouseUp);
+
+    // The modal host's own capture (a press on its button) stays while it is modal.
+    hosts.setCapture(dialog);
+    hosts.beginModal(dialog);
+    EXPECT_EQ(hosts.capture(), dialog);
+    hosts.endModal(dialog);
+    hosts.endModal(dialog);
+}
+
 // A modal host under an always-on-top one (a floating window left open) comes in front of
 // it while modal: a click on the part the floating window covered reaches the modal host,
 // which is painted over it; when the modal state ends the floating window is in front again.
