@@ -76,9 +76,9 @@ void UseEnetOnLoopback() {
     plat::SetNetLinkFactory([] {
         plat::EnetLinkOptions options;
         options.bindAddress = "127.0.0.1";
-        // Long enough that a peer busy making its world on a loaded machine is not taken for
-        // one that has gone (a killed client is still noticed well within the guards).
-        options.timeoutMs = 15000;
+        // Short, so that the host notices a killed client, and the hostile process its being
+        // let go, while the game still runs (the hostile tries to join the running game after).
+        options.timeoutMs = 5000;
         return plat::MakeEnetLink(options);
     });
 }
