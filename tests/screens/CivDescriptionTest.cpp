@@ -186,14 +186,26 @@ TEST_F(CivCard, AmountsAndRowsFollowTheLocalPowerAndNoPowerReadsNothing) {
     EXPECT_EQ(TCivDescription::CommodityAmount(23), 0);
 }
 
+// The shipped language pack's strings, read through the game while it lives.
+struct ShippedStrings {
+    ShippedStrings() : opened(library.OpenStringLibrary(std::string(KV_GAME_DIR) + "/english.klb") != nullptr) {
+        SetStringSource(&strings);
+    }
+    ~ShippedStrings() { SetStringSource(previous); }
+    ShippedStrings(const ShippedStrings&) = delete;
+    ShippedStrings& operator=(const ShippedStrings&) = delete;
+
+    TResourceMgr library;
+    bool opened;
+    TResourceStringSource strings{&library};
+    IStringSource* previous = GetStringSource();
+};
+
 // The engineer's card writes each site's price at x 84, beside its label at x 40: a label of
 // the shipped texts ends before the price, so the two never overlap.
 TEST_F(CivCard, TheEngineersPriceLabelsEndBeforeThePriceWrittenBesideThem) {
-    TResourceMgr library;
-    ASSERT_NE(library.OpenStringLibrary(std::string(KV_GAME_DIR) + "/english.klb"), nullptr);
-    TResourceStringSource strings{&library};
-    IStringSource* const previous = GetStringSource();
-    SetStringSource(&strings);
+    const ShippedStrings shipped;
+    ASSERT_TRUE(shipped.opened);
     TCivDescription* card = Card();
     card->SetUnit(&Civilian(kEngineerKind, AddTile(kHomeA, kTerrainHills)));
     Draw(card);
@@ -205,18 +217,14 @@ TEST_F(CivCard, TheEngineersPriceLabelsEndBeforeThePriceWrittenBesideThem) {
         EXPECT_FALSE(label.empty());
         EXPECT_LT(40 + StringWidth(label), 84);
     }
-    SetStringSource(previous);
 }
 
 // The prospector's card heads its terrain rows with what the figures beside them count (the
 // owner's open tiles of each terrain), within the card's width; it said "Prospector" again,
 // above the card's own title, and left the figures bare.
 TEST_F(CivCard, TheProspectorsCardSaysWhatItsFiguresCount) {
-    TResourceMgr library;
-    ASSERT_NE(library.OpenStringLibrary(std::string(KV_GAME_DIR) + "/english.klb"), nullptr);
-    TResourceStringSource strings{&library};
-    IStringSource* const previous = GetStringSource();
-    SetStringSource(&strings);
+    const ShippedStrings shipped;
+    ASSERT_TRUE(shipped.opened);
     TCivDescription* card = Card();
     std::string heading, name;
     gSimMgr->GetString(10029, 5, heading);
@@ -225,7 +233,6 @@ TEST_F(CivCard, TheProspectorsCardSaysWhatItsFiguresCount) {
     EXPECT_NE(heading, name) << "the heading repeats the card's title";
     UseTextStyleFull(0, 10, 5, 3); // the card's style for the heading, written from x 5
     EXPECT_LT(5 + StringWidth(heading), card->GetSize().h);
-    SetStringSource(previous);
 }
 
 TEST_F(CivCard, ThePanelShowsThePortraitOfTheSelectedCivilianAndHidesItForNone) {
