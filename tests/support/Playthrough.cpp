@@ -566,11 +566,14 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         if (marched) {
             // The battle's own way ends the turn and plays on to the next map.
             BattleLog battle;
-            FightTheLandBattle(player, choices, battle);
+            const bool onTheMap = FightTheLandBattle(player, choices, battle, log);
             log.battleFought = battle.fought;
-            log.routes.push_back("battle fought: " + std::string(battle.fought ? "yes" : "no"));
+            log.fieldBattles += battle.battles;
+            log.routes.push_back("battle fought: " + std::string(battle.fought ? "yes" : "no") + "; battles on the field " +
+                                 std::to_string(battle.battles));
             marched = false;
             ++log.turnsPlayed;
+            if (!onTheMap) return;
             continue;
         }
         // The end-of-turn advisor may hold the turn once with a notice: answered, "DONE"

@@ -74,6 +74,7 @@ struct PlaythroughLog {
     bool zoomedOut = false;
     std::int16_t enemy = -1;          // the country the person declared war on, -1 none
     bool battleFought = false;        // a land battle fought on its field
+    int fieldBattles = 0;             // the land battles fought on the field, all told
     std::vector<std::string> routes;  // what the deeper routes did, one line each
 };
 

@@ -108,7 +108,7 @@ SweepGameResult PlaySweepGame(const SweepGameOptions& options) {
     const plat::Tallies& tallies = plat::RunTallies();
     result.talliesClean = tallies.Clean();
     result.tallies = tallies.Report();
-    result.landBattlesOnTheField = result.log.battleFought ? 1 : 0;
+    result.landBattlesOnTheField = result.log.fieldBattles;
     result.landBattlesAuto = CountAnswers(result.log, TViewMgr::kBattleScreen, "auto");
     result.seaBattlesAuto = CountAnswers(result.log, TViewMgr::kNavalBattleScreen, "auto");
     result.battleReports = CountAnswers(result.log, kScreenBattleReport, "okay");

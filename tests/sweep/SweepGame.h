@@ -33,7 +33,7 @@ struct SweepGameResult {
     std::set<std::int16_t> templates;     // the templates met (screens and windows)
     bool talliesClean = true;
     std::string tallies; // their report when not clean
-    // The battles the game's screens showed: the land battle fought on its field, the
+    // The battles the game's screens showed: the land battles fought on the field, the
     // battle screens left to be fought out at once, the battle reports read.
     int landBattlesOnTheField = 0;
     int landBattlesAuto = 0;

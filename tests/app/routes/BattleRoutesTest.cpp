@@ -53,7 +53,7 @@ TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheFi
         atWar = CountriesAtWar(gSimMgr->fLocalPower, enemy);
         marched = MarchOnTheEnemy(person, choices, enemy, march);
         if (!marched) person.Fail("no province beside the enemy on the map");
-        FightTheLandBattle(person, choices, battle);
+        if (!FightTheLandBattle(person, choices, battle, log)) person.Fail("the game ended after the battle");
         if (march.target >= 0) owner = gMapMgr->GetProvince(march.target)->fOwner;
         turnAfter = gSimMgr->TurnNumber();
         local = gSimMgr->fLocalPower;
@@ -144,7 +144,7 @@ TEST_P(FarFromTheEnemy, AnArmyIsBroughtToTheBorderOverTheTurnsAndAttacks) {
             if (!ArmyIn(stage.to)) missed.push_back(std::to_string(stage.from) + " -> " + std::to_string(stage.to));
         }
         if (!marched) person.Fail("the army did not reach the enemy's border");
-        FightTheLandBattle(person, choices, battle);
+        if (!FightTheLandBattle(person, choices, battle, log)) person.Fail("the game ended after the battle");
     });
     std::printf("[far from the enemy, seed %u] war on %d; %d stages; attack from province %d on %d; fought %s\n",
                 GetParam(), enemy, stages, march.from, march.target, battle.fought ? "yes" : "no");

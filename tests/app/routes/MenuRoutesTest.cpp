@@ -177,7 +177,7 @@ TEST_F(MenuRoutesAfterABattle, TheQueryWindowsBattleEntryShowsTheBattlesReport) 
         if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
         MarchLog march;
         if (!MarchOnTheEnemy(person, choices, enemy, march)) person.Fail("no province beside the enemy on the map");
-        FightTheLandBattle(person, choices, battle);
+        if (!FightTheLandBattle(person, choices, battle, log)) person.Fail("the game ended after the battle");
         VisitQueryEntries(person, routes);
     });
     ASSERT_EQ(failure, "") << Seen();

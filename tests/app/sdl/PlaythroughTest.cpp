@@ -210,12 +210,17 @@ TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoad
 // above does not meet: a power that starts on an island, whose war finds no enemy within
 // reach and plays on with the other routes; the fixed political map, begun with the Shift
 // still held (the developer's set-up answered first), whose first neighbour refuses the war;
-// a generated world whose army's city an engineer cannot leave. Each ends as the game allows,
-// tallies clean.
+// a generated world whose army's city an engineer cannot leave; the whole game of the fixed
+// map at the first difficulty whose attack is beaten back and answered in the same land
+// phase by the enemy's attack on the person's capital, fought on the field as well (the
+// capital lost, the game ends). Each ends as the game allows, tallies clean.
 struct SweepSeed {
     std::uint32_t seed;
     bool fixedMap = false;
     bool islandStart = false; // no enemy within reach of the power's armies
+    int turns = 3;            // 0: the whole game
+    int difficulty = -1;      // -1: the seeded one
+    int fieldBattles = 0;     // at least this many land battles fought on the field
 };
 
 class PlaythroughSeeds : public ::testing::TestWithParam<SweepSeed> {};
@@ -224,12 +229,18 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
     SweepGameOptions options;
     options.seed = GetParam().seed;
     options.fixedMap = GetParam().fixedMap;
-    options.turns = 3;
+    options.turns = GetParam().turns;
+    options.difficulty = GetParam().difficulty;
     const SweepGameResult result = PlaySweepGame(options);
     std::printf("[playthrough seed %u%s] %s\n", options.seed, options.fixedMap ? " fixed" : "", result.Line().c_str());
     EXPECT_EQ(result.failure, "");
     EXPECT_TRUE(result.passed) << result.Line();
-    EXPECT_EQ(result.log.turnsPlayed, options.turns);
+    if (options.turns > 0) {
+        EXPECT_EQ(result.log.turnsPlayed, options.turns);
+    } else {
+        EXPECT_TRUE(result.log.gameEnded) << "the whole game was to be played to its end";
+    }
+    EXPECT_GE(result.landBattlesOnTheField, GetParam().fieldBattles) << result.Line();
     if (GetParam().islandStart) {
         EXPECT_LT(result.log.enemy, 0) << "the power was to start on an island";
     } else {
@@ -244,6 +255,15 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds,
                          ::testing::Values(SweepSeed{4, false, true}, SweepSeed{3, true, false}, SweepSeed{27, false, false}),
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "");
+                         });
+
+// A whole game, in a suite of its own so that it runs in a process of its own as the sweep
+// plays it: a game that follows another in the same process takes another course (the
+// person's clicks on the political map land elsewhere, its treasury parts from the first
+// game's on the second turn), and this one is chosen for what its own course brings.
+INSTANTIATE_TEST_SUITE_P(SweepWhole, PlaythroughSeeds, ::testing::Values(SweepSeed{15, true, false, 0, 0, 2}),
                          [](const auto& info) {
                              return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "");
                          });

@@ -35,6 +35,8 @@ namespace {
 // is fought out.
 constexpr int kHandPlayedTurns = 3;
 constexpr int kHandPlayedSteps = 40;
+// A guard: more battles than this for the person in one land phase is a loop.
+constexpr int kMostBattlesInAPhase = 20;
 
 std::int16_t Screen() { return ScreenPlayer::Screen(); }
 
@@ -240,7 +242,7 @@ void ClickCell(ScreenPlayer& player, TTacticalBattleView* field, int cell) {
 bool PersonToMove() {
     TTacticalBattleView* field = Field();
     TTacticalBattle* battle = field ? field->Battle() : nullptr;
-    if (!battle || !field->InputEnabled() || PosedWindow()) return false;
+    if (!battle || battle->Result() != kBattleRunning || !field->InputEnabled() || PosedWindow()) return false;
     for (int cell = 0; cell < battle->CellCount(); ++cell)
         if (battle->CursorForCell(cell) != kTacCursorNotYours) return true;
     return false;
@@ -374,6 +376,63 @@ bool SendTheArmyTo(ScreenPlayer& player, TMapDialog* map, std::int16_t province)
     return MarkedTiles() > before;
 }
 
+// The battle's end window: its heading read, its "okay" clicked.
+void ReadTheBattleEnd(ScreenPlayer& player, BattleLog& log) {
+    if (auto* title = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("titl")))) title->GetText(log.endTitle);
+    player.ClickView(MakeId("okay"));
+}
+
+// A battle on the field with the person's side to play: deployment by clicks where the
+// cursor offers it, a few unit turns by hand, the rest fought out, up to its end window
+// (read and closed).
+void FightOnTheField(ScreenPlayer& player, PlayChoices& choices, BattleLog& log) {
+    log.fought = true;
+    ++log.battles;
+    const int deployedBefore = log.deployed;
+    const int firedBefore = log.fired;
+    const int endedBefore = log.ended;
+    TTacticalBattleView* field = Field();
+    // Deployment: a click on a cell the cursor offers, until none is offered.
+    for (std::vector<int> cells; !(cells = CellsShowing(field, kTacCursorDeploy)).empty();) {
+        ClickCell(player, field, cells[static_cast<std::size_t>(choices.Below(static_cast<int>(cells.size())))]);
+        ++log.deployed;
+        if (log.deployed - deployedBefore > 40) player.Fail("40 deployments and the field still offers more");
+        player.WaitUntil("the field after the deployment", [&] { return PersonToMove() || PosedWindow() || Field() == nullptr; });
+    }
+    // Unit turns by hand until a shot has been fired and a few turns ended: a shot (or a
+    // charge) where the cursor offers one, else one move toward the nearest enemy; then the
+    // unit's turn ended with "done".
+    const TTacticalUnit* movedLast = nullptr;
+    for (int steps = 0; (log.fired == firedBefore || log.ended - endedBefore < kHandPlayedTurns) && steps < kHandPlayedSteps; ++steps) {
+        player.WaitUntil("the person's unit to move", [] { return PersonToMove() || PosedWindow() || !Field(); });
+        if (!PersonToMove()) break;
+        field = Field();
+        const TTacticalUnit* unit = field->Battle()->CurrentUnit();
+        std::vector<int> shots = CellsShowing(field, kTacCursorFire);
+        for (const int cell : CellsShowing(field, kTacCursorMelee)) shots.push_back(cell);
+        const std::vector<int> moves = CellsShowing(field, kTacCursorMove);
+        if (!shots.empty()) {
+            ClickCell(player, field, shots[static_cast<std::size_t>(choices.Below(static_cast<int>(shots.size())))]);
+            ++log.fired;
+        } else if (!moves.empty() && unit != movedLast) {
+            ClickCell(player, field, TowardTheEnemy(*field->Battle(), moves));
+            movedLast = unit;
+            ++log.moved;
+        } else {
+            player.ClickView(MakeId("done"));
+            ++log.ended;
+        }
+        player.Pass(5);
+    }
+    // The rest fought out.
+    player.WaitUntil("the auto button", [&] {
+        return Posed(player, TViewMgr::kBattleEndWindow) || (PersonToMove() && ScreenPlayer::Find(MakeId("auto"), true));
+    });
+    if (!Posed(player, TViewMgr::kBattleEndWindow)) player.ClickView(MakeId("auto"));
+    player.WaitUntil("the battle's end window", [&] { return Posed(player, TViewMgr::kBattleEndWindow); });
+    ReadTheBattleEnd(player, log);
+}
+
 } // namespace
 
 TMapDialog* CloseUpMap() { return CloseUp(); }
@@ -495,62 +554,34 @@ Approach ApproachTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16
     return Approach::OnTheWay;
 }
 
-void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log) {
+bool FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log, PlaythroughLog& played) {
     while (!EndTurn(player)) {
         Await(player, "the map after the advisor", MapWaits);
     }
     // The turn's phases run; the land phase brings the battle screen. The screens that come
     // before it are answered on the way.
-    const auto there = [] { return PersonToMove() || MapWaits() || Screen() == kScreenBattleReport; };
+    const auto battle = [&] { return PersonToMove() || Posed(player, TViewMgr::kBattleEndWindow); };
+    const auto there = [&] { return battle() || MapWaits() || Screen() == kScreenBattleReport; };
     for (int answers = 0;; ++answers) {
         if (answers > 50) player.Fail("50 answers on the way to the battle screen");
         Await(player, "the battle screen", [&] { return there() || ChoiceWaits(); });
         if (there()) break;
         AnswerChoice(player, choices);
     }
-    if (PersonToMove()) {
-        log.fought = true;
-        TTacticalBattleView* field = Field();
-        // Deployment: a click on a cell the cursor offers, until none is offered.
-        for (std::vector<int> cells; !(cells = CellsShowing(field, kTacCursorDeploy)).empty();) {
-            ClickCell(player, field, cells[static_cast<std::size_t>(choices.Below(static_cast<int>(cells.size())))]);
-            ++log.deployed;
-            if (log.deployed > 40) player.Fail("40 deployments and the field still offers more");
-            player.WaitUntil("the field after the deployment", [&] { return PersonToMove() || PosedWindow() || Field() == nullptr; });
+    // Every battle of the phase the person's side plays comes to the field in turn: its own
+    // attack, and an attack on one of its provinces (a counter-attack among them). A battle
+    // decided before anyone moves shows only its end window.
+    for (int battles = 0; battle();) {
+        if (++battles > kMostBattlesInAPhase)
+            player.Fail(std::to_string(kMostBattlesInAPhase) + " battles on the field in one phase");
+        if (PersonToMove()) {
+            FightOnTheField(player, choices, log);
+        } else {
+            ReadTheBattleEnd(player, log);
         }
-        // Unit turns by hand until a shot has been fired and a few turns ended: a shot (or a
-        // charge) where the cursor offers one, else one move toward the nearest enemy; then the
-        // unit's turn ended with "done".
-        const TTacticalUnit* movedLast = nullptr;
-        for (int steps = 0; (log.fired == 0 || log.ended < kHandPlayedTurns) && steps < kHandPlayedSteps; ++steps) {
-            player.WaitUntil("the person's unit to move", [] { return PersonToMove() || PosedWindow() || !Field(); });
-            if (!PersonToMove()) break;
-            field = Field();
-            const TTacticalUnit* unit = field->Battle()->CurrentUnit();
-            std::vector<int> shots = CellsShowing(field, kTacCursorFire);
-            for (const int cell : CellsShowing(field, kTacCursorMelee)) shots.push_back(cell);
-            const std::vector<int> moves = CellsShowing(field, kTacCursorMove);
-            if (!shots.empty()) {
-                ClickCell(player, field, shots[static_cast<std::size_t>(choices.Below(static_cast<int>(shots.size())))]);
-                ++log.fired;
-            } else if (!moves.empty() && unit != movedLast) {
-                ClickCell(player, field, TowardTheEnemy(*field->Battle(), moves));
-                movedLast = unit;
-                ++log.moved;
-            } else {
-                player.ClickView(MakeId("done"));
-                ++log.ended;
-            }
-            player.Pass(5);
-        }
-        // The rest fought out.
-        player.WaitUntil("the auto button", [&] {
-            return Posed(player, TViewMgr::kBattleEndWindow) || (PersonToMove() && ScreenPlayer::Find(MakeId("auto"), true));
+        Await(player, "the battle report", [&] {
+            return battle() || (Screen() == kScreenBattleReport && ScreenPlayer::Find(MakeId("info"), true)) || MapWaits();
         });
-        if (!Posed(player, TViewMgr::kBattleEndWindow)) player.ClickView(MakeId("auto"));
-        player.WaitUntil("the battle's end window", [&] { return Posed(player, TViewMgr::kBattleEndWindow); });
-        if (auto* title = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("titl")))) title->GetText(log.endTitle);
-        player.ClickView(MakeId("okay"));
     }
     // The battle report screen marks the battle.
     Await(player, "the battle report", [] {
@@ -568,6 +599,5 @@ void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& l
         player.ClickView(MakeId("okay"));
     }
     // On to the next turn's map, what comes on the way answered.
-    PlaythroughLog rest;
-    if (!PlayOnToTheMap(player, choices, rest)) player.Fail("the game ended after the battle");
+    return PlayOnToTheMap(player, choices, played);
 }

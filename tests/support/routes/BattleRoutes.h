@@ -13,7 +13,7 @@
 //     const std::int16_t enemy = DeclareWarOnANeighbour(player, choices);  // turn 1
 //     EndTurn(player); PlayOnToTheMap(player, choices, log);
 //     MarchOnTheEnemy(player, choices, enemy, march);                      // turn 2
-//     FightTheLandBattle(player, choices, battle);                         // ends turn 2
+//     FightTheLandBattle(player, choices, battle, log);                    // ends turn 2
 
 #include <cstdint>
 #include <string>
@@ -80,6 +80,8 @@ Approach ApproachTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16
 // What the battle showed.
 struct BattleLog {
     bool fought = false;          // the battle screen came with the person's side to play
+    int battles = 0;              // battles fought on the field in the phase (an attack on
+                                  // the person's land after its own among them)
     int deployed = 0;             // units placed by clicks on the field
     int moved = 0;                // moves clicked
     int fired = 0;                // shots clicked
@@ -92,6 +94,10 @@ struct BattleLog {
 // Ends the turn with the map's "DONE" and answers what comes until the battle screen; on
 // the field deploys by clicks where the cursor offers deployment, then for a few unit turns
 // moves, fires where the cursor offers a shot, ends the unit's turn, and lets the rest be
-// fought out ("auto"); the end window's "okay"; the battle report screen's "info" (the
-// casualty book, closed with its "okay") and "okay"; then on to the next turn's map.
-void FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log);
+// fought out ("auto"); the end window's "okay". Every further battle of the phase that
+// comes to the field for the person's side (an enemy's attack on its land) is fought the
+// same way. Then the battle report screen's "info" (the casualty book, closed with its
+// "okay") and "okay"; then on to the next turn's map, what comes on the way answered and
+// noted in `played`. False when the game ended instead (the person's power defeated: its
+// capital lost in the battles).
+bool FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log, PlaythroughLog& played);
