@@ -9,6 +9,7 @@
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
 #include "framework/McWindow.h"
+#include "framework/StaticText.h"
 #include "framework/Window.h"
 #include "port/plat/Platform.h"
 #include "map/Unit.h"
@@ -63,6 +64,23 @@ std::string TagOf(std::int32_t id) {
     std::string text(4, ' ');
     for (int i = 0; i < 4; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>((id >> (24 - 8 * i)) & 0xFF);
     return text;
+}
+
+// A window's heading and text ("titl", "info") as one line, cut short.
+std::string WindowWords(TWindow* window) {
+    constexpr std::size_t kMostWords = 90;
+    std::string words;
+    for (const std::int32_t id : {MakeId("titl"), MakeId("info")}) {
+        auto* text = dynamic_cast<TStaticText*>(window->FindSubView(id));
+        std::string part;
+        if (text) text->GetText(part);
+        if (part.empty()) continue;
+        if (!words.empty()) words += ": ";
+        words += part;
+    }
+    std::replace_if(words.begin(), words.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    if (words.size() > kMostWords) words = words.substr(0, kMostWords) + "...";
+    return words;
 }
 
 struct Answer {
@@ -263,6 +281,7 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
 }
 
 bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
+    std::string lastWords; // what the last window answered said
     for (int answers = 0;; ++answers) {
         if (answers > 400) player.Fail("400 answers without the map waiting for orders");
         std::optional<Answer> answer;
@@ -274,13 +293,17 @@ bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& 
         });
         if (over) {
             log.gameEnded = true;
-            if (log.endedBy.empty()) log.endedBy = log.answers.empty() ? "the title" : log.answers.back();
+            if (log.endedBy.empty()) {
+                log.endedBy = log.answers.empty() ? "the title" : log.answers.back();
+                if (!lastWords.empty()) log.endedBy += " after \"" + lastWords + "\"";
+            }
             return false;
         }
         if (!answer) {
             log.lastTurn = gSimMgr->TurnNumber();
             return true;
         }
+        if (TWindow* posed = PosedWindow()) lastWords = WindowWords(posed);
         log.answers.push_back(answer->what);
         answer->act();
     }

@@ -68,7 +68,7 @@ struct PlaythroughLog {
     int savedTurn = 0;
     bool reloaded = false;
     bool gameEnded = false;
-    std::string endedBy; // the last screen or notice of the game
+    std::string endedBy; // the last screen or notice of the game, with what the last window said
     std::vector<std::string> answers; // every choice taken, in order ("8500 acce", ...)
     std::vector<int> mapModes;        // the map modes the tool bars showed
     bool zoomedOut = false;
