@@ -8,6 +8,7 @@
 #include "app/NorlaApp.h"
 #include "app/Screenshot.h"
 #include "engine/SimMgr.h"
+#include "map/MapRandom.h"
 #include "port/plat/Platform.h"
 #include "port/plat/Settings.h"
 #include "port/plat/Tallies.h"
@@ -72,6 +73,13 @@ SweepGameResult PlaySweepGame(const SweepGameOptions& options) {
     plat::ResetTallies();
 
     SweepGameResult result;
+    // What a game leaves behind for the next in the same program, as a program just started
+    // has it: the nation name typed on the new-world screen (the fixed map's quick start skips
+    // that screen and keeps it) and the world's random sequence (the fixed map draws its
+    // provinces' missing capitals from it without seeding it). Each game plays as the sweep's
+    // process of its own plays it, whatever was played before.
+    gPlayerNationName.clear();
+    gMapRandomSeed = 0;
     CNorlaApp app;
     if (!app.InitInstance({"/nologo"})) {
         result.failure = "the program did not start";

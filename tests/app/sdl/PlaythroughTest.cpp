@@ -254,18 +254,11 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds,
-                         ::testing::Values(SweepSeed{4, false, true}, SweepSeed{3, true, false}, SweepSeed{27, false, false}),
+                         ::testing::Values(SweepSeed{4, false, true}, SweepSeed{3, true, false}, SweepSeed{27, false, false},
+                                           SweepSeed{15, true, false, 0, 0, 2}),
                          [](const auto& info) {
-                             return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "");
-                         });
-
-// A whole game, in a suite of its own so that it runs in a process of its own as the sweep
-// plays it: a game that follows another in the same process takes another course (the
-// person's clicks on the political map land elsewhere, its treasury parts from the first
-// game's on the second turn), and this one is chosen for what its own course brings.
-INSTANTIATE_TEST_SUITE_P(SweepWhole, PlaythroughSeeds, ::testing::Values(SweepSeed{15, true, false, 0, 0, 2}),
-                         [](const auto& info) {
-                             return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "");
+                             return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "") +
+                                    (info.param.turns == 0 ? "Whole" : "");
                          });
 
 // The player itself: a wait that never comes true ends the script with a failure that names
