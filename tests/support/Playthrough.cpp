@@ -135,7 +135,9 @@ std::optional<Answer> WhatWaits(ScreenPlayer& player, PlayChoices& choices) {
     case kScreenTradeResolution:
     case kScreenDiplomacyResolution: return AcceptOrReject(player, choices, main, where);
     case kScreenBattleReport: return click("okay");
-    case TViewMgr::kBattleScreen:
+    // A land battle is left to be fought out once its field waits for the person's side; the
+    // other side's moves are awaited, not answered.
+    case TViewMgr::kBattleScreen: return FieldWaitsForThePerson() ? click("auto") : std::nullopt;
     case TViewMgr::kNavalBattleScreen: return click("auto");
     case kNominationScreen:
     case kScreenHighScores:

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -84,6 +85,34 @@ TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheFi
         EXPECT_TRUE(fPlayer->ScreensSeen().count(static_cast<std::int16_t>(screen))) << "screen " << screen;
     for (const int window : {4140, 3100, 3821, 1352})
         EXPECT_TRUE(fPlayer->WindowsSeen().count(static_cast<std::int16_t>(window))) << "window " << window;
+}
+
+// A battle the person leaves to be fought out, as the short game's turns do: "auto" is the
+// answer to the field only while it waits for the person's side (its deployment, then its
+// first unit), never while the other side's units move and their animations run.
+TEST_F(BattleRoutes, ABattleLeftToBeFoughtOutIsAnsweredOnlyWhenTheFieldWaitsForThePerson) {
+    PlaythroughLog log;
+    MarchLog march;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(2);
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 1");
+        ChooseLandBattlesOnScreen(person);
+        const std::int16_t enemy = DeclareWarOnANeighbour(person, choices);
+        if (enemy < 0) person.Fail("no foreign neighbour on the map");
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        if (!MarchOnTheEnemy(person, choices, enemy, march)) person.Fail("no province beside the enemy on the map");
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended after the battle");
+    });
+    ASSERT_EQ(failure, "");
+    const auto autos = std::count(log.answers.begin(), log.answers.end(), "3800 auto");
+    EXPECT_TRUE(fPlayer->ScreensSeen().count(3800)) << "the battle came to the field";
+    EXPECT_GE(autos, 1) << "the battle was left to be fought out";
+    EXPECT_LE(autos, 2) << "\"auto\" was clicked while the other side moved";
 }
 
 bool ArmyIn(std::int16_t province) {

@@ -437,6 +437,8 @@ void FightOnTheField(ScreenPlayer& player, PlayChoices& choices, BattleLog& log)
 
 TMapDialog* CloseUpMap() { return CloseUp(); }
 
+bool FieldWaitsForThePerson() { return PersonToMove(); }
+
 void ClickMapTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) { ClickTile(player, map, tile); }
 
 bool ChooseLandBattlesOnScreen(ScreenPlayer& player) {

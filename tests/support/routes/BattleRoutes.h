@@ -30,6 +30,11 @@ TMapDialog* CloseUpMap();
 // first (each centres the map on the tile clicked).
 void ClickMapTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile);
 
+// The land battle on show waits for the person's side: its deployment or one of its units to
+// move, the field taking clicks and nothing posed over it. While the other side moves (its
+// animations run) the field waits for nobody.
+bool FieldWaitsForThePerson();
+
 // The preferences screen (from the game menu) with land battles fought on the field; its
 // "okay" back to the map. True when the box had to be checked.
 bool ChooseLandBattlesOnScreen(ScreenPlayer& player);
