@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "economy/Country.h"
+#include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
@@ -14,6 +15,7 @@
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
+#include "map/Unit.h"
 #include "military/NavyMgr.h"
 #include "military/TaskForce.h"
 #include "screens/ViewMgr.h"
@@ -21,6 +23,7 @@
 #include "screens/city/BuildingViews.h"
 #include "screens/map/MapDialog.h"
 #include "screens/toolbar/NavyToolbar.h"
+#include "screens/toolbar/UnitToolbars.h"
 #include "services/ScreenNumbers.h"
 #include "support/routes/BattleRoutes.h"
 #include "support/routes/CityRoutes.h"
@@ -43,9 +46,9 @@ TWindow* PosedAs(const ScreenPlayer& player, std::int16_t number) {
     return nullptr;
 }
 
-TWindow* AwaitPosedAs(ScreenPlayer& player, std::int16_t number, const std::string& what, NavyRouteLog& log) {
+TWindow* AwaitPosedAs(ScreenPlayer& player, std::int16_t number, const std::string& what, std::set<std::int16_t>& windows) {
     player.WaitUntil(what, [&] { return PosedAs(player, number) != nullptr; });
-    log.windows.insert(number);
+    windows.insert(number);
     return PosedAs(player, number);
 }
 
@@ -332,7 +335,7 @@ bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& l
 
     // The order's marker opens the task force report.
     ClickMapTile(player, TheCloseUp(player), ordered->fMarkerTile);
-    TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", log);
+    TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", log.windows);
     log.reportZone = TextOf(report, MakeId("zone"));
     log.reportOrders = TextOf(report, MakeId("ords"));
     log.reportMotto = TextOf(report, MakeId("agro"));
@@ -348,9 +351,208 @@ bool SeeForeignForces(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& 
     if (flags.empty() && towns.empty()) return false;
     log.foreignFleet = !flags.empty();
     ClickMapTile(player, TheCloseUp(player), Pick(choices, log.foreignFleet ? flags : towns));
-    TWindow* window = AwaitPosedAs(player, TViewMgr::kForeignFleetWindow, "the foreign forces window", log);
+    TWindow* window = AwaitPosedAs(player, TViewMgr::kForeignFleetWindow, "the foreign forces window", log.windows);
     log.foreignTitle = TextOf(window, MakeId("titl"));
     log.foreignWhat = TextOf(window, MakeId("zone")) + ": " + TextOf(window, MakeId("ship"));
     Dismiss(player, window, MakeId("okay"));
     return true;
+}
+
+namespace {
+
+// Enemies among which the war over the sea is declared, nearest first.
+constexpr int kNearestEnemies = 3;
+// Units held back one by one, at most, before the army's landing is given up.
+constexpr int kMostHeldBack = 12;
+
+// The power's own harbour, null when it has none.
+TZone* HomePort() {
+    for (TPortZone* port = FirstPortZone(); port; port = NextPortZone(port))
+        if (port->PortOwner() == Local()) return port;
+    return nullptr;
+}
+
+// A province of another country's on a coast, and the open-sea zone beside it nearest by sea.
+struct Coast {
+    std::int16_t province = -1;
+    TZone* zone = nullptr;
+    int distance = -1; // zone steps from where the search started
+};
+
+// The coastal provinces of other countries (of `enemy`, when not -1) with a plain tile to
+// click, each with its open-sea zone nearest to `from`, nearest first.
+std::vector<Coast> CoastsByDistance(const TZone* from, std::int16_t enemy) {
+    std::vector<Coast> coasts;
+    for (std::int16_t p = 0; from && gMapMgr && p < kProvinceCount; ++p) {
+        const ProvinceRec* rec = gMapMgr->GetProvince(p);
+        if (!rec || rec->fOwner == Local() || !Country(rec->fOwner) || (enemy >= 0 && rec->fOwner != enemy) ||
+            PlainTileOf(p) < 0)
+            continue;
+        Coast best;
+        for (TZone* zone = gZoneList; zone; zone = zone->fNext) {
+            if (zone->IsPortZone() || !zone->TouchesProvince(p)) continue;
+            const int distance = from->DistanceTo(zone);
+            if (distance >= 0 && (!best.zone || distance < best.distance)) best = Coast{p, zone, distance};
+        }
+        if (best.zone) coasts.push_back(best);
+    }
+    std::stable_sort(coasts.begin(), coasts.end(), [](const Coast& a, const Coast& b) { return a.distance < b.distance; });
+    return coasts;
+}
+
+// The power's task force under orders to land, or null.
+TTaskForce* InvadingForce() {
+    for (TTaskForce* force = gNavyMgr ? gNavyMgr->fTaskForces : nullptr; force; force = force->fNext)
+        if (force->fOwner == Local() && force->fOrder == kOrderInvade) return force;
+    return nullptr;
+}
+
+// Every text the window's static texts show, joined by blanks.
+std::string TextsIn(TView* view) {
+    std::string texts;
+    TSubViewIterator each(view);
+    for (TView* sub = each.First(); each.More(); sub = each.Next()) {
+        std::string text;
+        if (auto* shown = dynamic_cast<TStaticText*>(sub); shown && sub->IsShown()) shown->GetText(text);
+        const std::string deeper = TextsIn(sub);
+        for (const std::string& part : {text, deeper})
+            if (!part.empty()) texts += (texts.empty() ? "" : " ") + part;
+    }
+    return texts;
+}
+
+// The power's units under orders into the province.
+int UnitsBoundFor(std::int16_t province) {
+    int units = 0;
+    const auto* power = dynamic_cast<const TGreatPower*>(Country(Local()));
+    for (std::int32_t i = 1; power && i <= power->Army().GetCount(); ++i)
+        if (auto* unit = dynamic_cast<const TMilitaryUnit*>(power->Army().At(i));
+            unit && unit->Order() == kUnitMoving && unit->Target() == province)
+            ++units;
+    return units;
+}
+
+// One unit held back on the army tool bar: the lower half of the arrow of a class that has
+// units ready. False when none has.
+bool HoldBackAUnit(ScreenPlayer& player) {
+    for (int k = 0; k < TArmyToolbar::kClassCount; ++k) {
+        auto* arrow = dynamic_cast<TNumberedArrowButton*>(ScreenPlayer::Find(MakeId("arr0") + k, true));
+        if (!arrow || arrow->GetNumber() <= 0) continue;
+        const std::int16_t ready = arrow->GetNumber();
+        player.ClickAt(arrow, Point{5, static_cast<std::int16_t>(arrow->GetSize().v - 5)});
+        player.WaitUntil("one unit fewer ready", [arrow, ready] { return arrow->GetNumber() < ready; });
+        return true;
+    }
+    return false;
+}
+
+// The army of a port of the power's (the capital's first) ordered ashore on the province the
+// fleet has landed on.
+Landing SendTheArmyAshore(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log) {
+    const auto* power = dynamic_cast<const TGreatPower*>(Country(Local()));
+    const TileRec* capital = power ? Tile(power->CapitalTile()) : nullptr;
+    if (!capital || capital->fProvince < 0 || !gMapMgr->ProvinceHasPort(capital->fProvince) ||
+        !gMapMgr->FirstUnitInProvince(capital->fProvince))
+        return Landing::NoWay;
+    log.armyFrom = capital->fProvince;
+    if (!SelectTheArmyOf(player, choices, log.armyFrom)) return Landing::NoWay;
+    const std::int16_t tile = PlainTileOf(log.target);
+    if (tile < 0) return Landing::NoWay;
+    for (;;) {
+        ClickMapTile(player, TheCloseUp(player), tile);
+        player.WaitUntil("the landing's order or a message", [] { return MapWaits() || PosedWindow(); });
+        if (TWindow* message = PosedWindow()) {
+            if (log.refusals++ == 0) log.refusal = TextsIn(message);
+            if (!player.AnswerNotice()) player.Fail("the message on the landing offers no \"okay\"");
+            Await(player, "the map after the message", MapWaits);
+        }
+        log.landed = UnitsBoundFor(log.target);
+        if (log.landed > 0) return Landing::ArmyOrdered;
+        // The fleet carries too little for the whole army: one unit fewer.
+        if (log.heldBack >= kMostHeldBack || !HoldBackAUnit(player)) return Landing::NoWay;
+        ++log.heldBack;
+    }
+}
+
+} // namespace
+
+std::int16_t DeclareWarOverTheSea(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log) {
+    std::vector<std::int16_t> enemies;
+    for (const Coast& coast : CoastsByDistance(HomePort(), -1)) {
+        const std::int16_t owner = gMapMgr->GetProvince(coast.province)->fOwner;
+        if (std::find(enemies.begin(), enemies.end(), owner) == enemies.end()) enemies.push_back(owner);
+    }
+    if (enemies.empty()) return -1;
+    const auto first = static_cast<std::size_t>(choices.Below(std::min(kNearestEnemies, static_cast<int>(enemies.size()))));
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const std::int16_t enemy = enemies[(first + i) % enemies.size()];
+        if (DeclareWarOn(player, enemy)) return log.enemy = enemy;
+    }
+    return -1;
+}
+
+Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log) {
+    if (log.enemy < 0) return Landing::NoWay;
+    if (log.landed > 0) return Landing::ArmyOrdered;
+    // The fleet lies off the coast under orders to land; a turn later the landing is marked.
+    if (const TTaskForce* invading = InvadingForce()) {
+        log.target = invading->fTargetProvince;
+        const ProvinceRec* target = gMapMgr->GetProvince(log.target);
+        if (!target || (target->fMarks & (1u << Local())) == 0) return Landing::Invading;
+        return SendTheArmyAshore(player, choices, log);
+    }
+    // The fleet nearest to the enemy's coast.
+    std::int16_t label = -1;
+    int nearest = -1;
+    for (const std::int16_t tile : OwnFleetLabels()) {
+        const std::vector<Coast> coasts = CoastsByDistance(gOcean->TileToSeaZone(tile), log.enemy);
+        if (!coasts.empty() && (label < 0 || coasts.front().distance < nearest)) {
+            label = tile;
+            nearest = coasts.front().distance;
+        }
+    }
+    if (label < 0) return OwnFleetLabels().empty() ? Landing::NoFleet : Landing::NoWay;
+    TTaskForce* force = SelectTheFleetAt(player, label);
+    const Coast coast = CoastsByDistance(force->fZone, log.enemy).front();
+    log.target = coast.province;
+    log.coast = static_cast<std::int16_t>(GetZoneId(coast.zone));
+    if (coast.distance == 0) {
+        // Off the coast: the map offers the landing (its invasion cursor) on the province.
+        const std::int16_t tile = PlainTileOf(coast.province);
+        if (TNavyMgr::NavyTileAction(tile) != kNavalInvade)
+            player.Fail("the map offers no landing on province " + std::to_string(coast.province) + " from zone " +
+                        std::to_string(log.coast));
+        ClickMapTile(player, TheCloseUp(player), tile);
+        Await(player, "the map after the landing's order", MapWaits);
+        TTaskForce* ordered = InvadingForce();
+        if (!ordered || !Tile(ordered->fMarkerTile))
+            player.Fail("no landing marker of the fleet stands on the map after the click on tile " + std::to_string(tile));
+        ClickMapTile(player, TheCloseUp(player), ordered->fMarkerTile);
+        TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", log.windows);
+        log.invasionOrders = TextOf(report, MakeId("ords"));
+        Dismiss(player, report, MakeId("okay"));
+        return Landing::Invading;
+    }
+    // On toward the coast: of the sea tiles the map offers for a voyage, one of the zone
+    // nearest to the coast.
+    std::int16_t target = -1;
+    int best = -1;
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = Tile(tile);
+        TZone* zone = gOcean->TileToSeaZone(tile);
+        if (!rec || rec->fProvince >= 0 || rec->fMarker != kMarkerNone || !zone || zone == force->fZone ||
+            TNavyMgr::NavyTileAction(tile) != kNavalSailToSea)
+            continue;
+        const int distance = zone->DistanceTo(coast.zone);
+        if (distance >= 0 && (target < 0 || distance < best)) {
+            target = static_cast<std::int16_t>(tile);
+            best = distance;
+        }
+    }
+    if (target < 0) return Landing::NoWay;
+    ClickMapTile(player, TheCloseUp(player), target);
+    Await(player, "the map after the fleet's order", MapWaits);
+    if (!OrderedForceOf(Local())) player.Fail("no order marker of the fleet stands on the map after the click on tile " + std::to_string(target));
+    log.voyage.push_back(static_cast<std::int16_t>(GetZoneId(gOcean->TileToSeaZone(target))));
+    return Landing::Sailing;
 }
