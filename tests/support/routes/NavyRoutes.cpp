@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
@@ -16,10 +17,12 @@
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
 #include "map/Unit.h"
+#include "military/BattleReport.h"
 #include "military/NavyMgr.h"
 #include "military/TaskForce.h"
 #include "screens/ViewMgr.h"
 #include "screens/army/NavyRoster.h"
+#include "screens/battle/BattleReport.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/map/MapDialog.h"
 #include "screens/toolbar/NavyToolbar.h"
@@ -555,4 +558,134 @@ Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteL
     if (!OrderedForceOf(Local())) player.Fail("no order marker of the fleet stands on the map after the click on tile " + std::to_string(target));
     log.voyage.push_back(static_cast<std::int16_t>(GetZoneId(gOcean->TileToSeaZone(target))));
     return Landing::Sailing;
+}
+
+namespace {
+
+// The sea tile of the zone without a marker whose click the map answers with the action,
+// -1 when none.
+std::int16_t TileOfZoneFor(const TZone* zone, std::int16_t action) {
+    for (int tile = 0; zone && tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = Tile(tile);
+        if (rec && rec->fProvince < 0 && rec->fMarker == kMarkerNone && gOcean->TileToSeaZone(tile) == zone &&
+            TNavyMgr::NavyTileAction(tile) == action)
+            return static_cast<std::int16_t>(tile);
+    }
+    return -1;
+}
+
+// The foreign great powers' fleet flags on the map, those of powers at war with the person's
+// first.
+std::vector<std::int16_t> ForeignFleetFlags() {
+    std::vector<std::int16_t> atWar;
+    std::vector<std::int16_t> others;
+    for (const std::int16_t tile : TilesMarked(kMarkerFirstFleetFlag, kMarkerLastFleetFlag)) {
+        const auto owner = static_cast<std::int16_t>(Tile(tile)->fMarker - kMarkerFirstFleetFlag);
+        if (owner != Local()) (CountriesAtWar(Local(), owner) ? atWar : others).push_back(tile);
+    }
+    atWar.insert(atWar.end(), others.begin(), others.end());
+    return atWar;
+}
+
+const char* ReportKind(std::int32_t kind) {
+    switch (kind) {
+    case kLandBattle: return "land";
+    case kNavalBattle: return "sea";
+    default: return "raid";
+    }
+}
+
+} // namespace
+
+bool SendTheFleetAgainstAForeignFleet(ScreenPlayer& player, PlayChoices& /*choices*/, SeaBattleLog& log) {
+    const std::vector<std::int16_t> flags = ForeignFleetFlags();
+    if (flags.empty()) return false;
+    const std::int16_t flag = flags.front();
+    const auto foe = static_cast<std::int16_t>(Tile(flag)->fMarker - kMarkerFirstFleetFlag);
+    if (!CountriesAtWar(Local(), foe)) {
+        // The war first; it holds from the next turn.
+        if (!log.warDeclared && DeclareWarOn(player, foe)) {
+            log.warDeclared = true;
+            log.foe = foe;
+        }
+        return false;
+    }
+    log.foe = foe;
+    TZone* foesZone = gOcean->TileToSeaZone(flag);
+    // The fleet nearest to the foe's zone; a fleet under orders to land gives them up first.
+    std::vector<std::int16_t> labels = OwnFleetLabels();
+    if (labels.empty()) {
+        TTaskForce* invading = InvadingForce();
+        if (!invading || !Tile(invading->fMarkerTile)) return false;
+        ClickMapTile(player, TheCloseUp(player), invading->fMarkerTile);
+        std::set<std::int16_t> windows;
+        TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", windows);
+        Dismiss(player, report, MakeId("canc"));
+        log.disbanded = true;
+        labels = OwnFleetLabels();
+        if (labels.empty() && !(OnShow("unav") && gOcean->fSelectedTaskForce)) return false;
+    }
+    TTaskForce* force = OnShow("unav") && gOcean->fSelectedTaskForce && FleetShipsOnTheToolBar() > 0 ? gOcean->fSelectedTaskForce : nullptr;
+    if (!force) {
+        const auto nearer = [foesZone](std::int16_t a, std::int16_t b) {
+            const int da = gOcean->TileToSeaZone(a)->DistanceTo(foesZone);
+            const int db = gOcean->TileToSeaZone(b)->DistanceTo(foesZone);
+            return (da < 0 ? 1 << 20 : da) < (db < 0 ? 1 << 20 : db);
+        };
+        force = SelectTheFleetAt(player, *std::min_element(labels.begin(), labels.end(), nearer));
+    }
+    // At any odds.
+    player.ClickView(MakeId("agr2"));
+    player.Pass(3);
+    std::int16_t target = force->fZone == foesZone ? TileOfZoneFor(foesZone, kNavalPatrolHere)
+                                                   : TileOfZoneFor(foesZone, kNavalSailToSea);
+    if (target < 0) {
+        // Out of reach this turn: the zone the map offers nearest to the foe's.
+        int best = -1;
+        for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+            const TileRec* rec = Tile(tile);
+            TZone* zone = gOcean->TileToSeaZone(tile);
+            if (!rec || rec->fProvince >= 0 || rec->fMarker != kMarkerNone || !zone || zone == force->fZone ||
+                TNavyMgr::NavyTileAction(tile) != kNavalSailToSea)
+                continue;
+            const int distance = zone->DistanceTo(foesZone);
+            if (distance >= 0 && (target < 0 || distance < best)) {
+                target = static_cast<std::int16_t>(tile);
+                best = distance;
+            }
+        }
+    }
+    if (target < 0) return false;
+    ClickMapTile(player, TheCloseUp(player), target);
+    Await(player, "the map after the fleet's order", MapWaits);
+    log.zone = static_cast<std::int16_t>(GetZoneId(gOcean->TileToSeaZone(target)));
+    ++log.sorties;
+    return true;
+}
+
+void ReadTheBattleReports(ScreenPlayer& player, std::vector<std::string>& lines) {
+    auto* reports = dynamic_cast<TBattleReportView*>(ScreenPlayer::Find(MakeId("main")));
+    if (!reports) return;
+    const auto text = [](const char (&tag)[5]) {
+        std::string read;
+        if (auto* view = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId(tag)))) view->GetText(read);
+        return read;
+    };
+    for (int read = 0; read < reports->ReportCount(); ++read) {
+        const BattleReportRec* report = reports->Report(reports->ShownReport());
+        if (!report) break;
+        const bool land = report->fKind == kLandBattle;
+        lines.push_back(std::string(ReportKind(report->fKind)) + (land ? " in province " : " in zone ") +
+                        std::to_string(report->fLocation) + ": " + text("resu") + "; " + text("fadm") + " / " + text("eadm"));
+        if (report->fKind == kNavalBattle) {
+            player.ClickView(MakeId("info"));
+            player.WaitUntil("the casualty book", [] { return PosedWindow() != nullptr; });
+            if (!player.AnswerNotice()) player.Fail("the casualty book offers no \"okay\"");
+            player.WaitUntil("the battle report again", [] { return !PosedWindow(); });
+        }
+        if (!ScreenPlayer::Find(MakeId("next"), true)) break;
+        const std::int32_t shown = reports->ShownReport();
+        player.ClickView(MakeId("next"));
+        player.WaitUntil("the next report", [reports, shown] { return reports->ShownReport() != shown; });
+    }
 }

@@ -126,3 +126,28 @@ std::int16_t DeclareWarOverTheSea(ScreenPlayer& player, PlayChoices& choices, Se
 //   and a click on the coast's province orders it ashore; when the message says the fleet
 //   carries too little, units are held back on the tool bar until the rest fits.
 Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log);
+
+// A battle at sea, sought by the person's fleet once a foreign great power's fleet shows on
+// the map (a turn after the war on that power, where the person is not at war with it yet).
+struct SeaBattleLog {
+    std::int16_t foe = -1;     // the great power whose fleet the person's went for
+    std::int16_t zone = -1;    // the id of the sea zone the fleet was sent to last
+    int sorties = 0;           // turns the fleet was sent against the foe
+    bool warDeclared = false;  // the war on the foe was declared by this route
+    bool disbanded = false;    // the fleet's landing order was given up from its report first
+};
+
+// On the map waiting for orders: the flag of a foreign great power's fleet (one the power is
+// at war with first; else the war is declared on the first power whose flag shows, and the
+// fleet goes a turn later). The person's fleet is selected by its label (a fleet under orders
+// to land, once its army is ashore, is disbanded from its report first), set to fight at any
+// odds on the tool bar, and sent by a click on a sea tile of the foe's zone, or of the zone
+// nearest to it the map offers; in the foe's own zone it patrols there. True when the fleet
+// was sent.
+bool SendTheFleetAgainstAForeignFleet(ScreenPlayer& player, PlayChoices& choices, SeaBattleLog& log);
+
+// The battle report screen on show: each report the person may see, stepped to with "next",
+// is read into a line ("sea in zone 12: <result>; <side> / <side>"; "land in province 75: ...";
+// "raid ..."), and a sea battle's casualty book is opened with "info" and closed with its
+// "okay". The screen is left for its "okay".
+void ReadTheBattleReports(ScreenPlayer& player, std::vector<std::string>& lines);
