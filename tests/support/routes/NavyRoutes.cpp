@@ -458,7 +458,12 @@ Landing SendTheArmyAshore(ScreenPlayer& player, PlayChoices& choices, SeaRouteLo
         !gMapMgr->FirstUnitInProvince(capital->fProvince))
         return Landing::NoWay;
     log.armyFrom = capital->fProvince;
-    if (!SelectTheArmyOf(player, choices, log.armyFrom)) return Landing::NoWay;
+    // A civilian that can go nowhere else keeps the city this turn: the army waits.
+    if (!SelectTheArmyOf(player, choices, log.armyFrom)) {
+        ++log.cityKept;
+        Await(player, "the map", MapWaits);
+        return Landing::Invading;
+    }
     const std::int16_t tile = PlainTileOf(log.target);
     if (tile < 0) return Landing::NoWay;
     for (;;) {

@@ -99,6 +99,7 @@ struct SeaRouteLog {
     std::string refusal;          // the first refusal's text
     std::set<std::int16_t> windows; // the window templates the route met
     int heldBack = 0;             // units held back so the rest fits the fleet
+    int cityKept = 0;             // turns a civilian kept the army's city, the army waiting
     std::int16_t armyFrom = -1;   // the province the army sailed from
     int landed = 0;               // units ordered ashore
 };
@@ -124,7 +125,8 @@ std::int16_t DeclareWarOverTheSea(ScreenPlayer& player, PlayChoices& choices, Se
 //   invasion cursor), and the order's marker opens the task force report, read and kept;
 // - the landing marked (a turn later): the capital's army selected, its held units released,
 //   and a click on the coast's province orders it ashore; when the message says the fleet
-//   carries too little, units are held back on the tool bar until the rest fits.
+//   carries too little, units are held back on the tool bar until the rest fits; where a
+//   civilian that can go nowhere else keeps the capital, the army waits for the next turn.
 Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log);
 
 // A battle at sea, sought by the person's fleet once a foreign great power's fleet shows on
