@@ -535,6 +535,13 @@ Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteL
         TTaskForce* ordered = InvadingForce();
         if (!ordered || !Tile(ordered->fMarkerTile))
             player.Fail("no landing marker of the fleet stands on the map after the click on tile " + std::to_string(tile));
+        // The marker opens the task force report. Where it stands on a town (the first tile
+        // without a marker after the sea tile beside the province), the town takes the click:
+        // the report stays unread.
+        if ((Tile(ordered->fMarkerTile)->fSite & kSiteCapitalCity) != 0 || Tile(ordered->fMarkerTile)->fCivilians) {
+            log.invasionOrders = "marker on tile " + std::to_string(ordered->fMarkerTile) + " under a town or civilian";
+            return Landing::Invading;
+        }
         ClickMapTile(player, TheCloseUp(player), ordered->fMarkerTile);
         TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", log.windows);
         log.invasionOrders = TextOf(report, MakeId("ords"));
