@@ -464,13 +464,14 @@ std::string LandingLine(Landing landing, const SeaRouteLog& sea) {
     switch (landing) {
     case Landing::NoFleet: return "landing: no fleet yet";
     case Landing::Sailing: return "landing: fleet sent to zone " + std::to_string(sea.voyage.empty() ? -1 : sea.voyage.back());
+    case Landing::AwaitingWar: return "landing: the war on " + std::to_string(sea.enemy) + " declared again";
     case Landing::Invading: return "landing: fleet off province " + std::to_string(sea.target) + " under orders to land";
     case Landing::ArmyOrdered:
         return "landing: " + std::to_string(sea.landed) + " units from province " + std::to_string(sea.armyFrom) + " ordered onto " +
                std::to_string(sea.target) + " (" + std::to_string(sea.heldBack) + " held back)";
     case Landing::NoWay: break;
     }
-    return "landing: no way over the sea";
+    return "landing: no way over the sea" + (sea.refusal.empty() ? std::string() : " (\"" + sea.refusal + "\", " + std::to_string(sea.heldBack) + " held back)");
 }
 
 } // namespace

@@ -482,6 +482,13 @@ Landing SendTheArmyAshore(ScreenPlayer& player, PlayChoices& choices, SeaRouteLo
     }
 }
 
+// The war not in force where the landing needs it (a peace made on the desks, or the
+// declaration refused on the way): declared again, the landing waits a turn.
+Landing DeclareTheWarAgain(ScreenPlayer& player, SeaRouteLog& log) {
+    ++log.warsRedeclared;
+    return DeclareWarOn(player, log.enemy) ? Landing::AwaitingWar : Landing::NoWay;
+}
+
 } // namespace
 
 std::int16_t DeclareWarOverTheSea(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log) {
@@ -507,6 +514,7 @@ Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteL
         log.target = invading->fTargetProvince;
         const ProvinceRec* target = gMapMgr->GetProvince(log.target);
         if (!target || (target->fMarks & (1u << Local())) == 0) return Landing::Invading;
+        if (!CountriesAtWar(Local(), log.enemy)) return DeclareTheWarAgain(player, log);
         return SendTheArmyAshore(player, choices, log);
     }
     // The fleet nearest to the enemy's coast.
@@ -527,6 +535,7 @@ Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteL
     if (coast.distance == 0) {
         // Off the coast: the map offers the landing (its invasion cursor) on the province.
         const std::int16_t tile = PlainTileOf(coast.province);
+        if (!CountriesAtWar(Local(), log.enemy)) return DeclareTheWarAgain(player, log);
         if (TNavyMgr::NavyTileAction(tile) != kNavalInvade)
             player.Fail("the map offers no landing on province " + std::to_string(coast.province) + " from zone " +
                         std::to_string(log.coast));

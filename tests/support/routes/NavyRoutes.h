@@ -99,6 +99,7 @@ struct SeaRouteLog {
     std::string refusal;          // the first refusal's text
     std::set<std::int16_t> windows; // the window templates the route met
     int heldBack = 0;             // units held back so the rest fits the fleet
+    int warsRedeclared = 0;       // turns the war was not in force when the landing needed it
     int cityKept = 0;             // turns a civilian kept the army's city, the army waiting
     std::int16_t armyFrom = -1;   // the province the army sailed from
     int landed = 0;               // units ordered ashore
@@ -107,6 +108,8 @@ struct SeaRouteLog {
 enum class Landing {
     NoFleet,     // the power has no warship on the map (yet)
     Sailing,     // the fleet was sent on toward the enemy's coast
+    AwaitingWar, // the war was not in force off the coast (a peace made on the desks, or the
+                 // declaration refused): declared again
     Invading,    // the fleet lies off the coast under orders to land: the landing is marked at
                  // the turn's end
     ArmyOrdered, // the army was ordered ashore: ending the turn brings the battle
@@ -127,6 +130,8 @@ std::int16_t DeclareWarOverTheSea(ScreenPlayer& player, PlayChoices& choices, Se
 //   and a click on the coast's province orders it ashore; when the message says the fleet
 //   carries too little, units are held back on the tool bar until the rest fits; where a
 //   civilian that can go nowhere else keeps the capital, the army waits for the next turn.
+// Where the war is not in force when the landing or the army needs it (a peace accepted on
+// the desks), it is declared again and the landing waits a turn.
 Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log);
 
 // A battle at sea, sought by the person's fleet once a foreign great power's fleet shows on
