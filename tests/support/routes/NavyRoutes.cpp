@@ -382,13 +382,16 @@ struct Coast {
     int distance = -1; // zone steps from where the search started
 };
 
-// The coastal provinces of other countries (of `enemy`, when not -1) with a plain tile to
-// click, each with its open-sea zone nearest to `from`, nearest first.
+// The coastal provinces of other countries that answer for themselves (of `enemy`, when not
+// -1), with a plain tile to click, each with its open-sea zone nearest to `from`, nearest
+// first. A colony's or an empire member's province is left out: the war that opens it to an
+// attack is its master's.
 std::vector<Coast> CoastsByDistance(const TZone* from, std::int16_t enemy) {
     std::vector<Coast> coasts;
     for (std::int16_t p = 0; from && gMapMgr && p < kProvinceCount; ++p) {
         const ProvinceRec* rec = gMapMgr->GetProvince(p);
-        if (!rec || rec->fOwner == Local() || !Country(rec->fOwner) || (enemy >= 0 && rec->fOwner != enemy) ||
+        const TCountry* owner = rec ? Country(rec->fOwner) : nullptr;
+        if (!owner || rec->fOwner == Local() || owner->Master() != rec->fOwner || (enemy >= 0 && rec->fOwner != enemy) ||
             PlainTileOf(p) < 0)
             continue;
         Coast best;
@@ -482,6 +485,26 @@ Landing SendTheArmyAshore(ScreenPlayer& player, PlayChoices& choices, SeaRouteLo
     }
 }
 
+// Of the sea tiles the map offers the selected fleet for a voyage (its sailing cursor), one
+// of the zone nearest by sea to `goal`; -1 when none.
+std::int16_t VoyageToward(const TTaskForce& force, const TZone* goal) {
+    std::int16_t target = -1;
+    int best = -1;
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = Tile(tile);
+        TZone* zone = gOcean->TileToSeaZone(tile);
+        if (!rec || rec->fProvince >= 0 || rec->fMarker != kMarkerNone || !zone || zone == force.fZone ||
+            TNavyMgr::NavyTileAction(tile) != kNavalSailToSea)
+            continue;
+        const int distance = zone->DistanceTo(goal);
+        if (distance >= 0 && (target < 0 || distance < best)) {
+            target = static_cast<std::int16_t>(tile);
+            best = distance;
+        }
+    }
+    return target;
+}
+
 // The war not in force where the landing needs it (a peace made on the desks, or the
 // declaration refused on the way): declared again, the landing waits a turn.
 Landing DeclareTheWarAgain(ScreenPlayer& player, SeaRouteLog& log) {
@@ -509,6 +532,13 @@ std::int16_t DeclareWarOverTheSea(ScreenPlayer& player, PlayChoices& choices, Se
 Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log) {
     if (log.enemy < 0) return Landing::NoWay;
     if (log.landed > 0) return Landing::ArmyOrdered;
+    // The enemy has come under another power (a colony, an empire's member): the war goes on
+    // against that power, which answers for its land.
+    if (const TCountry* enemy = Country(log.enemy); enemy && enemy->Master() != log.enemy) {
+        if (enemy->Master() == Local() || !Country(enemy->Master())) return Landing::NoWay;
+        log.enemy = enemy->Master();
+        return DeclareTheWarAgain(player, log);
+    }
     // The fleet lies off the coast under orders to land; a turn later the landing is marked.
     if (const TTaskForce* invading = InvadingForce()) {
         log.target = invading->fTargetProvince;
@@ -557,22 +587,8 @@ Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteL
         Dismiss(player, report, MakeId("okay"));
         return Landing::Invading;
     }
-    // On toward the coast: of the sea tiles the map offers for a voyage, one of the zone
-    // nearest to the coast.
-    std::int16_t target = -1;
-    int best = -1;
-    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
-        const TileRec* rec = Tile(tile);
-        TZone* zone = gOcean->TileToSeaZone(tile);
-        if (!rec || rec->fProvince >= 0 || rec->fMarker != kMarkerNone || !zone || zone == force->fZone ||
-            TNavyMgr::NavyTileAction(tile) != kNavalSailToSea)
-            continue;
-        const int distance = zone->DistanceTo(coast.zone);
-        if (distance >= 0 && (target < 0 || distance < best)) {
-            target = static_cast<std::int16_t>(tile);
-            best = distance;
-        }
-    }
+    // On toward the coast.
+    const std::int16_t target = VoyageToward(*force, coast.zone);
     if (target < 0) return Landing::NoWay;
     ClickMapTile(player, TheCloseUp(player), target);
     Await(player, "the map after the fleet's order", MapWaits);
@@ -660,22 +676,8 @@ bool SendTheFleetAgainstAForeignFleet(ScreenPlayer& player, PlayChoices& /*choic
     player.Pass(3);
     std::int16_t target = force->fZone == foesZone ? TileOfZoneFor(foesZone, kNavalPatrolHere)
                                                    : TileOfZoneFor(foesZone, kNavalSailToSea);
-    if (target < 0) {
-        // Out of reach this turn: the zone the map offers nearest to the foe's.
-        int best = -1;
-        for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
-            const TileRec* rec = Tile(tile);
-            TZone* zone = gOcean->TileToSeaZone(tile);
-            if (!rec || rec->fProvince >= 0 || rec->fMarker != kMarkerNone || !zone || zone == force->fZone ||
-                TNavyMgr::NavyTileAction(tile) != kNavalSailToSea)
-                continue;
-            const int distance = zone->DistanceTo(foesZone);
-            if (distance >= 0 && (target < 0 || distance < best)) {
-                target = static_cast<std::int16_t>(tile);
-                best = distance;
-            }
-        }
-    }
+    // Out of reach this turn: on toward it.
+    if (target < 0) target = VoyageToward(*force, foesZone);
     if (target < 0) return false;
     ClickMapTile(player, TheCloseUp(player), target);
     Await(player, "the map after the fleet's order", MapWaits);

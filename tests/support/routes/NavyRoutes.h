@@ -131,7 +131,8 @@ std::int16_t DeclareWarOverTheSea(ScreenPlayer& player, PlayChoices& choices, Se
 //   carries too little, units are held back on the tool bar until the rest fits; where a
 //   civilian that can go nowhere else keeps the capital, the army waits for the next turn.
 // Where the war is not in force when the landing or the army needs it (a peace accepted on
-// the desks), it is declared again and the landing waits a turn.
+// the desks), it is declared again and the landing waits a turn; where the enemy has come
+// under another power (a colony, an empire's member), the war is declared on that power.
 Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log);
 
 // A battle at sea, sought by the person's fleet once a foreign great power's fleet shows on
