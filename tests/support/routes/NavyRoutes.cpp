@@ -439,9 +439,9 @@ int UnitsBoundFor(std::int16_t province) {
 }
 
 // One unit held back on the army tool bar: the lower half of the arrow of a class that has
-// units ready. False when none has.
+// units ready, the last class first (class 0, the garrison, never sails). False when none has.
 bool HoldBackAUnit(ScreenPlayer& player) {
-    for (int k = 0; k < TArmyToolbar::kClassCount; ++k) {
+    for (int k = TArmyToolbar::kClassCount - 1; k > 0; --k) {
         auto* arrow = dynamic_cast<TNumberedArrowButton*>(ScreenPlayer::Find(MakeId("arr0") + k, true));
         if (!arrow || arrow->GetNumber() <= 0) continue;
         const std::int16_t ready = arrow->GetNumber();
@@ -479,9 +479,12 @@ Landing SendTheArmyAshore(ScreenPlayer& player, PlayChoices& choices, SeaRouteLo
         }
         log.landed = UnitsBoundFor(log.target);
         if (log.landed > 0) return Landing::ArmyOrdered;
-        // The fleet carries too little for the whole army: one unit fewer.
-        if (log.heldBack >= kMostHeldBack || !HoldBackAUnit(player)) return Landing::NoWay;
-        ++log.heldBack;
+        // The fleet carries too little for the whole army: one unit more held back than at the
+        // last try (the map's turn to the next unit after the refusal lets the held ones go).
+        const int holding = log.refusals;
+        if (holding > kMostHeldBack) return Landing::NoWay;
+        for (log.heldBack = 0; log.heldBack < holding; ++log.heldBack)
+            if (!HoldBackAUnit(player)) return Landing::NoWay;
     }
 }
 

@@ -98,7 +98,7 @@ struct SeaRouteLog {
     int refusals = 0;             // army orders refused (what the fleet carries is too little)
     std::string refusal;          // the first refusal's text
     std::set<std::int16_t> windows; // the window templates the route met
-    int heldBack = 0;             // units held back so the rest fits the fleet
+    int heldBack = 0;             // units held back at the last try, so the rest fits the fleet
     int warsRedeclared = 0;       // turns the war was not in force when the landing needed it
     int cityKept = 0;             // turns a civilian kept the army's city, the army waiting
     std::int16_t armyFrom = -1;   // the province the army sailed from
@@ -128,7 +128,8 @@ std::int16_t DeclareWarOverTheSea(ScreenPlayer& player, PlayChoices& choices, Se
 //   invasion cursor), and the order's marker opens the task force report, read and kept;
 // - the landing marked (a turn later): the capital's army selected, its held units released,
 //   and a click on the coast's province orders it ashore; when the message says the fleet
-//   carries too little, units are held back on the tool bar until the rest fits; where a
+//   carries too little, units are held back on the tool bar, one more at each try, until
+//   the rest fits; where a
 //   civilian that can go nowhere else keeps the capital, the army waits for the next turn.
 // Where the war is not in force when the landing or the army needs it (a peace accepted on
 // the desks), it is declared again and the landing waits a turn; where the enemy has come
