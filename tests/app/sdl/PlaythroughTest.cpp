@@ -207,17 +207,18 @@ TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoad
 }
 
 // Short games of seeds of the sweep (tests/sweep), chosen for what the short game of the test
-// above does not meet: a power that starts on an island, whose war finds no enemy within
-// reach and plays on with the other routes; the fixed political map, begun with the Shift
-// still held (the developer's set-up answered first), whose first neighbour refuses the war;
-// a generated world whose army's city an engineer cannot leave; the whole game of the fixed
+// above does not meet: a power that starts on an island, whose war goes over the sea (its
+// fleet sails to the enemy's coast and lands there, the army follows from the capital's port
+// and fights ashore on the fourth turn); the fixed political map, begun with the Shift still
+// held (the developer's set-up answered first), whose first neighbour refuses the war; a
+// generated world whose army's city an engineer cannot leave; the whole game of the fixed
 // map at the first difficulty whose attack is beaten back and answered in the same land
 // phase by the enemy's attack on the person's capital, fought on the field as well (the
 // capital lost, the game ends). Each ends as the game allows, tallies clean.
 struct SweepSeed {
     std::uint32_t seed;
     bool fixedMap = false;
-    bool islandStart = false; // no enemy within reach of the power's armies
+    bool islandStart = false; // no enemy within reach of the power's armies over land
     int turns = 3;            // 0: the whole game
     int difficulty = -1;      // -1: the seeded one
     int fieldBattles = 0;     // at least this many land battles fought on the field
@@ -241,10 +242,14 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
         EXPECT_TRUE(result.log.gameEnded) << "the whole game was to be played to its end";
     }
     EXPECT_GE(result.landBattlesOnTheField, GetParam().fieldBattles) << result.Line();
+    EXPECT_GE(result.log.enemy, 0) << "no war was declared";
+    EXPECT_EQ(result.log.overTheSea, GetParam().islandStart) << "the war goes over the sea from an island only";
     if (GetParam().islandStart) {
-        EXPECT_LT(result.log.enemy, 0) << "the power was to start on an island";
-    } else {
-        EXPECT_GE(result.log.enemy, 0) << "no war was declared";
+        EXPECT_TRUE(result.log.battleFought) << "the army landed from the sea fought ashore";
+        EXPECT_NE(std::find_if(result.log.routes.begin(), result.log.routes.end(),
+                               [](const std::string& route) { return route.rfind("landing: ", 0) == 0 && route.find("ordered onto") != std::string::npos; }),
+                  result.log.routes.end())
+            << "no army was ordered ashore";
     }
     if (GetParam().fixedMap) {
         EXPECT_NE(std::find(result.log.answers.begin(), result.log.answers.end(), "developer set-up okay"),
@@ -254,7 +259,7 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds,
-                         ::testing::Values(SweepSeed{4, false, true}, SweepSeed{3, true, false}, SweepSeed{27, false, false},
+                         ::testing::Values(SweepSeed{4, false, true, 5, 0}, SweepSeed{3, true, false}, SweepSeed{27, false, false},
                                            SweepSeed{15, true, false, 0, 0, 2}),
                          [](const auto& info) {
                              return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "") +
