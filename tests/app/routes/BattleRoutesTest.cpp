@@ -14,9 +14,11 @@
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "engine/SimMgr.h"
+#include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Unit.h"
+#include "screens/map/MapDialog.h"
 #include "services/Preferences.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
@@ -113,6 +115,38 @@ TEST_F(BattleRoutes, ABattleLeftToBeFoughtOutIsAnsweredOnlyWhenTheFieldWaitsForT
     EXPECT_TRUE(fPlayer->ScreensSeen().count(3800)) << "the battle came to the field";
     EXPECT_GE(autos, 1) << "the battle was left to be fought out";
     EXPECT_LE(autos, 2) << "\"auto\" was clicked while the other side moved";
+}
+
+// The person brings a tile into view on the close-up map by right clicks, each moving the
+// map by at most half its size: a tile half the world away and near the other edge of the map
+// takes more than a dozen of them (a landing's coast across the world did).
+TEST_F(BattleRoutes, ATileAcrossTheWorldIsBroughtIntoViewByRightClicks) {
+    std::int16_t target = -1;
+    bool shown = false;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(2);
+        PlaythroughLog log;
+        StartNewGame(person, choices, log);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        TMapDialog* map = CloseUpMap();
+        if (!map) person.Fail("no close-up map");
+        const std::int16_t centre = map->CentreTile();
+        // The edge row farther from the map's middle, half the world's columns away.
+        const int row = centre / HexGrid::kColumns < HexGrid::kRows / 2 ? HexGrid::kRows - 2 : 1;
+        for (int away = HexGrid::kColumns / 2; away > HexGrid::kColumns / 4 && target < 0; --away) {
+            int column = centre % HexGrid::kColumns + away;
+            int wrappedRow = row;
+            WrapColumnRow(column, wrappedRow);
+            const auto tile = static_cast<std::int16_t>(TileIndex(column, wrappedRow));
+            const TileRec* rec = gMapMgr->GetTile(tile);
+            if (rec->fTerrain == kTerrainSea && rec->fMarker < 0 && !map->IsTileVisible(tile)) target = tile;
+        }
+        if (target < 0) person.Fail("no sea tile on the far edge row half the world away");
+        ClickMapTile(person, map, target);
+        shown = map->IsTileVisible(target);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_TRUE(shown);
 }
 
 bool ArmyIn(std::int16_t province) {

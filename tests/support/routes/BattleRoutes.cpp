@@ -66,13 +66,18 @@ bool WhollyShown(TMapDialog* map, std::int16_t tile) {
 }
 
 // Right clicks on the close-up map (each centres the map on the tile clicked) toward the
-// tile, the shorter way round the world, until the map shows it whole.
+// tile, the shorter way round the world, until the map shows it whole. A click within the
+// map moves it by at most half its size less half a tile: the guard allows for a tile the
+// world's height and half its width away, and two clicks more.
 void BringIntoView(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
+    const Point size = map->GetSize();
+    const int half = map->fTileSize / 2;
+    const int most = HexGrid::kRows * map->fTileSize / std::max(1, size.v / 2 - half) +
+                     HexGrid::kColumns * map->fTileSize / 2 / std::max(1, size.h / 2 - half) + 2;
     for (int clicks = 0; !WhollyShown(map, tile); ++clicks) {
-        if (clicks >= 12) player.Fail("12 right clicks and the map does not show tile " + std::to_string(tile));
+        if (clicks >= most)
+            player.Fail(std::to_string(most) + " right clicks and the map does not show tile " + std::to_string(tile));
         const Rect square = SquareOf(map, tile);
-        const Point size = map->GetSize();
-        const int half = map->fTileSize / 2;
         const auto toward = [half](int at, int extent) { return static_cast<std::int16_t>(std::clamp(at, half, extent - half)); };
         // The world goes round: a tile drawn more than half the world to the east lies
         // nearer to the west.
