@@ -97,15 +97,7 @@ TEST_F(BattleRoutes, ABattleLeftToBeFoughtOutIsAnsweredOnlyWhenTheFieldWaitsForT
     MarchLog march;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(2);
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 1");
-        ChooseLandBattlesOnScreen(person);
-        const std::int16_t enemy = DeclareWarOnANeighbour(person, choices);
-        if (enemy < 0) person.Fail("no foreign neighbour on the map");
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
-        if (!MarchOnTheEnemy(person, choices, enemy, march)) person.Fail("no province beside the enemy on the map");
+        AttackANeighbourOnTheSecondTurn(person, choices, log, march);
         while (!EndTurn(person))
             if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
         if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended after the battle");

@@ -167,16 +167,8 @@ TEST_F(MenuRoutesAfterABattle, TheQueryWindowsBattleEntryShowsTheBattlesReport) 
     const std::string failure = Play([&](ScreenPlayer& person) {
         // The seed gives a great power with a neighbour to march on (as the battle's route).
         PlayChoices choices(2);
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 1");
-        ChooseLandBattlesOnScreen(person);
-        const std::int16_t enemy = DeclareWarOnANeighbour(person, choices);
-        if (enemy < 0) person.Fail("no foreign neighbour on the map");
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
         MarchLog march;
-        if (!MarchOnTheEnemy(person, choices, enemy, march)) person.Fail("no province beside the enemy on the map");
+        AttackANeighbourOnTheSecondTurn(person, choices, log, march);
         if (!FightTheLandBattle(person, choices, battle, log)) person.Fail("the game ended after the battle");
         VisitQueryEntries(person, routes);
     });

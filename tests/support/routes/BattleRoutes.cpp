@@ -551,6 +551,20 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
     return true;
 }
 
+std::int16_t AttackANeighbourOnTheSecondTurn(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log,
+                                             MarchLog& march) {
+    StartNewGame(player, choices, log);
+    if (!PlayOnToTheMap(player, choices, log)) player.Fail("the game ended on turn 1");
+    ChooseLandBattlesOnScreen(player);
+    const std::int16_t enemy = DeclareWarOnANeighbour(player, choices);
+    if (enemy < 0) player.Fail("no foreign neighbour on the map");
+    while (!EndTurn(player))
+        if (!PlayOnToTheMap(player, choices, log)) player.Fail("the game ended");
+    if (!PlayOnToTheMap(player, choices, log)) player.Fail("the game ended on turn 2");
+    if (!MarchOnTheEnemy(player, choices, enemy, march)) player.Fail("no province beside the enemy on the map");
+    return enemy;
+}
+
 Approach ApproachTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log) {
     if (!Fronts(enemy).empty()) return Approach::AtTheFront;
     const std::vector<Way> ways = WaysToTheBorder(enemy);

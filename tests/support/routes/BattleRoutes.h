@@ -74,6 +74,13 @@ struct MarchLog {
 // a civilian that can go nowhere else keeps the city of each that does.
 bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log);
 
+// From the title to the second turn's attack, as the battle's tests begin: a new game, land
+// battles chosen on the field, war declared on a neighbour on the first turn, and on the
+// second the army marched on it (MarchOnTheEnemy). Answers the enemy; fails the script where a
+// step finds nothing to do.
+std::int16_t AttackANeighbourOnTheSecondTurn(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log,
+                                             MarchLog& march);
+
 // Where the army stands against the enemy.
 enum class Approach {
     AtTheFront, // a province of the person's holding an army borders the enemy's
