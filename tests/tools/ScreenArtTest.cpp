@@ -661,5 +661,34 @@ TEST(ScreenArt, TheRosterBookKeepsItsListPagePlainAndFillsTheOtherPage) {
     EXPECT_GT(colours.size(), 40u) << "the right page shows a picture";
 }
 
+// The message window's recipients: each plate shows its power's flag at the left and, when
+// ticked, a check mark at the right, with paper between them (the two touched). The flag is
+// where the seven powers' clear plates differ; the mark is where a ticked plate differs from
+// its clear one.
+TEST(ScreenArt, TheMessageWindowsCheckMarksStandClearOfTheirFlags) {
+    constexpr int kW = 29, kH = 22, kPowers = 7, kFirst = 4651;
+    const auto plate = [](int power, int state) { return DrawButton(kFirst + 5 * power + state, "button", kW, kH); };
+    int flagRight = -1;
+    for (int power = 1; power < kPowers; ++power) {
+        const Canvas a = plate(0, 2), b = plate(power, 2);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (a.get(x, y) != b.get(x, y)) flagRight = std::max(flagRight, x);
+    }
+    ASSERT_GT(flagRight, 0) << "the plates show no flags";
+    for (int power = 0; power < kPowers; ++power)
+        for (const int ticked : {0, 1}) {
+            SCOPED_TRACE("power " + std::to_string(power) + (ticked ? " pressed" : ""));
+            const Canvas on = plate(power, ticked), off = plate(power, ticked + 2);
+            int markLeft = kW;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    if (on.get(x, y) != off.get(x, y)) markLeft = std::min(markLeft, x);
+            ASSERT_LT(markLeft, kW) << "no check mark";
+            EXPECT_GE(markLeft - flagRight, 3) << "the mark begins at " << markLeft << ", the flags end at " << flagRight;
+            EXPECT_LT(markLeft, kW - 8) << "the mark fits on the plate";
+        }
+}
+
 } // namespace
 } // namespace kvtools
