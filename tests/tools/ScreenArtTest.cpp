@@ -690,5 +690,35 @@ TEST(ScreenArt, TheMessageWindowsCheckMarksStandClearOfTheirFlags) {
         }
 }
 
+// The warehouse writes every stock on a dark plate; the caption's wide plate at the top
+// overlaps the first stock's (the layout puts the two close). No plate's brass rim runs
+// through a stock's figure: the caption's plate lies under the stock's, not over it.
+TEST(ScreenArt, NoPlatesRimCrossesAWarehouseStock) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/9213.txt"));
+    ASSERT_FALSE(views.empty());
+    const art::ArtFamily* family = art::FamilyFor(9213);
+    ASSERT_NE(family, nullptr);
+    const PlacedView& window = views.front();
+    Canvas picture(window.w, window.h, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 9213, window.w, window.h, "opaque", "", Asset("")}, picture));
+    const auto brass = [&](int x, int y) {
+        const auto& c = SourcePalette()[picture.get(x, y)];
+        return std::abs(c.r - 186) + std::abs(c.g - 150) + std::abs(c.b - 78) < 40;
+    };
+    int stocks = 0;
+    for (const PlacedView& v : views) {
+        if (v.kind != "TPictureNumberText" || !v.shown) continue;
+        ++stocks;
+        const int left = v.x - window.x, top = v.y - window.y;
+        SCOPED_TRACE("the stock at " + std::to_string(left) + "," + std::to_string(top));
+        for (int y = top; y < top + v.h; ++y) {
+            int rim = 0;
+            for (int x = left; x < left + v.w; ++x) rim += brass(x, y);
+            EXPECT_LT(rim * 2, v.w) << "a rim along row " << y;
+        }
+    }
+    EXPECT_GT(stocks, 10);
+}
+
 } // namespace
 } // namespace kvtools

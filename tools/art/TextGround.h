@@ -18,6 +18,7 @@ namespace kvtools::art::ground {
 struct TextSpot {
     std::string tag, className, holder;
     double x0, y0, x1, y1;
+    bool shown = true; // false: the template hides the view (the program may show it later)
 };
 
 // Every text that a template sets over picture r.number, and every screen info bar on it,
