@@ -720,5 +720,29 @@ TEST(ScreenArt, NoPlatesRimCrossesAWarehouseStock) {
     EXPECT_GT(stocks, 10);
 }
 
+// The transport screen's info bar writes its line right-justified to its frame's right end,
+// in the frame's middle rows: no rule or flourish of the ledger's frame runs through that
+// band, nor meets the line's end (a few pixels right of it stay clear too).
+TEST(ScreenArt, TheTransportInfoBarsLineHasClearPaperToItsEnd) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/2014.txt"));
+    const auto bar = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TInfoBarText"; });
+    const auto ground = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0; });
+    ASSERT_NE(bar, views.end());
+    ASSERT_NE(ground, views.end());
+    const art::ArtFamily* family = art::FamilyFor(ground->picture);
+    ASSERT_NE(family, nullptr);
+    Canvas picture(ground->w, ground->h, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), ground->picture, ground->w, ground->h, "opaque", "", Asset("")}, picture));
+    // A 12-point line centred in the frame.
+    const int middle = bar->y + bar->h / 2;
+    int ink = 0;
+    for (int y = middle - 6; y <= middle + 6; ++y)
+        for (int x = bar->x; x < bar->x + bar->w + 3; ++x) {
+            const auto& c = SourcePalette()[picture.get(x - ground->x, y - ground->y)];
+            ink += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b < 140;
+        }
+    EXPECT_EQ(ink, 0);
+}
+
 } // namespace
 } // namespace kvtools
