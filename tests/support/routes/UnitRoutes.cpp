@@ -15,6 +15,7 @@
 #include "military/ArmyMgr.h"
 #include "screens/army/Garrison.h"
 #include "screens/map/MapDialog.h"
+#include "screens/map/MapUberPicture.h"
 #include "screens/transport/TransportPicture.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/ViewMgr.h"
@@ -330,7 +331,13 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     // A civilian still shown on its tool bar is done for the turn: the map has no selection.
     for (int i = 0; i < 8 && ScreenPlayer::Find(MakeId("uciv")); ++i) {
         if (!ScreenPlayer::Find(MakeId("done"), true)) break;
+        // As with a fleet below, the map waits for orders all along: the click is taken when
+        // the civilian's order is "done" (or the selection has left it).
+        const TCivUnit* civilian = TheGameUnitManagers().SelectedCivilian();
         player.ClickView(MakeId("done"));
+        player.WaitUntil("the civilian done", [civilian] {
+            return !civilian || civilian->Order() == kCivDoneOrder || TheGameUnitManagers().SelectedCivilian() != civilian;
+        });
         BackToTheMap(player);
     }
     // A town of the power in view, with no civilian standing on it: a click selects its
@@ -356,8 +363,12 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
         player.WaitUntil("a tool bar for the town", [&] { return armyBar() || ScreenPlayer::Find(MakeId("bomb"), true); });
         if (armyBar()) break;
         // The town's port holds the power's ships and the click took their fleet: done with
-        // it, and the town once more.
+        // it, and the town once more. The fleet's tool bar stands until the click has been
+        // taken (the map waits for orders all along): wait for the selection to leave the
+        // fleet, or the next click on the town meets the same fleet's bar.
+        TTaskForce* fleet = GetSelectedTaskForce();
         player.ClickView(MakeId("done"));
+        player.WaitUntil("the fleet done", [fleet] { return !ScreenPlayer::Find(MakeId("bomb"), true) || GetSelectedTaskForce() != fleet; });
         BackToTheMap(player);
     }
     player.WaitUntil("the army tool bar", armyBar);
