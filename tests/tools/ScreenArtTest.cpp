@@ -744,5 +744,48 @@ TEST(ScreenArt, TheTransportInfoBarsLineHasClearPaperToItsEnd) {
     EXPECT_EQ(ink, 0);
 }
 
+// With oil the warehouse shows its oil, fuel and power too and switches to the taller picture
+// 9215, moving its bottom rows down by the pictures' difference in height: every stock, where
+// it then stands, is written in white on a dark plate (the taller picture had no plates).
+TEST(ScreenArt, TheOilAgeWarehouseHasADarkPlateUnderEveryStock) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/9213.txt"));
+    ASSERT_FALSE(views.empty());
+    const art::ArtFamily* family = art::FamilyFor(9215);
+    ASSERT_NE(family, nullptr);
+    const PlacedView& window = views.front();
+    constexpr int kW = 176, kH = 340;
+    Canvas picture(kW, kH, art::kKeyIndex);
+    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 9215, kW, kH, "opaque", "", Asset("")}, picture));
+    const std::set<std::string> moved = {"hors", "food", "labo", "grai", "prod", "live"};
+    // The tags of the layout, in order, to tell the moved views.
+    std::vector<std::string> tags;
+    {
+        std::ifstream in(Asset("templates/9213.txt"));
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto open = line.find('"');
+            if (line.empty() || line[0] == '#' || line.rfind("template", 0) == 0 || open == std::string::npos) continue;
+            tags.push_back(line.substr(open + 1, 4));
+        }
+    }
+    ASSERT_EQ(tags.size(), views.size());
+    int stocks = 0;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const PlacedView& v = views[i];
+        if (v.kind != "TPictureNumberText") continue;
+        ++stocks;
+        const int left = v.x - window.x, top = v.y - window.y + (moved.count(tags[i]) ? kH - window.h : 0);
+        SCOPED_TRACE("'" + tags[i] + "' at " + std::to_string(left) + "," + std::to_string(top));
+        int dark = 0, all = 0;
+        for (int y = top; y < top + v.h; ++y)
+            for (int x = left; x < std::min(left + v.w, kW); ++x, ++all) {
+                const auto& c = SourcePalette()[picture.get(x, y)];
+                dark += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b < 110;
+            }
+        EXPECT_GT(dark * 10, all * 9) << dark << " of " << all << " pixels dark";
+    }
+    EXPECT_GT(stocks, 20);
+}
+
 } // namespace
 } // namespace kvtools
