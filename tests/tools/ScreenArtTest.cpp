@@ -309,6 +309,19 @@ Canvas DrawButton(int number, const std::string& kind, int width = 25, int heigh
     return c;
 }
 
+// A window's or screen's picture as its family draws it, with the layouts at hand (for the
+// plates it lays under their texts).
+Canvas DrawOpaque(int number, int width, int height) {
+    const art::ArtFamily* family = art::FamilyFor(number);
+    Canvas c(width, height, art::kKeyIndex);
+    if (!family) {
+        ADD_FAILURE() << "picture " << number << " has no art";
+        return c;
+    }
+    EXPECT_TRUE(family->draw(art::ArtRequest{SourcePalette(), number, width, height, "opaque", "", Asset("")}, c)) << "picture " << number;
+    return c;
+}
+
 // The engraved symbol of a button: the near-black pixels inside its frame and bevel (the
 // faces, bright or plain, are far lighter).
 std::vector<bool> InkOf(const Canvas& c) {
@@ -696,11 +709,8 @@ TEST(ScreenArt, TheMessageWindowsCheckMarksStandClearOfTheirFlags) {
 TEST(ScreenArt, NoPlatesRimCrossesAWarehouseStock) {
     const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/9213.txt"));
     ASSERT_FALSE(views.empty());
-    const art::ArtFamily* family = art::FamilyFor(9213);
-    ASSERT_NE(family, nullptr);
     const PlacedView& window = views.front();
-    Canvas picture(window.w, window.h, art::kKeyIndex);
-    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 9213, window.w, window.h, "opaque", "", Asset("")}, picture));
+    const Canvas picture = DrawOpaque(9213, window.w, window.h);
     const auto brass = [&](int x, int y) {
         const auto& c = SourcePalette()[picture.get(x, y)];
         return std::abs(c.r - 186) + std::abs(c.g - 150) + std::abs(c.b - 78) < 40;
@@ -729,10 +739,7 @@ TEST(ScreenArt, TheTransportInfoBarsLineHasClearPaperToItsEnd) {
     const auto ground = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0; });
     ASSERT_NE(bar, views.end());
     ASSERT_NE(ground, views.end());
-    const art::ArtFamily* family = art::FamilyFor(ground->picture);
-    ASSERT_NE(family, nullptr);
-    Canvas picture(ground->w, ground->h, art::kKeyIndex);
-    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), ground->picture, ground->w, ground->h, "opaque", "", Asset("")}, picture));
+    const Canvas picture = DrawOpaque(ground->picture, ground->w, ground->h);
     // A 12-point line centred in the frame.
     const int middle = bar->y + bar->h / 2;
     int ink = 0;
@@ -750,12 +757,9 @@ TEST(ScreenArt, TheTransportInfoBarsLineHasClearPaperToItsEnd) {
 TEST(ScreenArt, TheOilAgeWarehouseHasADarkPlateUnderEveryStock) {
     const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/9213.txt"));
     ASSERT_FALSE(views.empty());
-    const art::ArtFamily* family = art::FamilyFor(9215);
-    ASSERT_NE(family, nullptr);
     const PlacedView& window = views.front();
     constexpr int kW = 176, kH = 340;
-    Canvas picture(kW, kH, art::kKeyIndex);
-    ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), 9215, kW, kH, "opaque", "", Asset("")}, picture));
+    const Canvas picture = DrawOpaque(9215, kW, kH);
     const std::set<std::string> moved = {"hors", "food", "labo", "grai", "prod", "live"};
     // The tags of the layout, in order, to tell the moved views.
     std::vector<std::string> tags;
