@@ -9,6 +9,7 @@
 #include "services/StringSource.h"
 #include "services/Text.h"
 #include "screens/ViewMgr.h"
+#include "screens/map/MapDialog.h"
 #include "framework/DeluxeText.h"
 #include "framework/Failure.h"
 #include "framework/Ids.h"
@@ -16,6 +17,7 @@
 #include "framework/StaticText.h"
 #include "framework/TextStyles.h"
 #include "framework/Timing.h"
+#include "framework/WorldMaker.h"
 #include "framework/WorldRows.h"
 #include "gfx/QuickDraw.h"
 #include "host/AssetMgr.h"
@@ -383,16 +385,28 @@ void TTerrainHelpPicture::DoEvent(std::int32_t eventNumber, TEventHandler* sourc
 
 void TLonelyTileView::Draw(const Rect&) {
     RGBForeColor(0x01000000u | 255u);
-    // The close-up map is never shown zoomed in yet, so both tile views show the tile's
-    // terrain frame of the sprite-strip manager's tile-art world.
+    // Both tile views show the tile's terrain frame of the sprite-strip manager's tile-art
+    // world. A sea tile has no frame of its own there: it is drawn as the close-up map draws
+    // it, its decoration's frame and its shore, into a scratch square copied as the frame is.
     GWorldPtr port = nullptr;
     GetGWorld(&port, nullptr);
     GWorldPtr art = gMacViewMgr ? gMacViewMgr->fTileArtWorld : nullptr;
-    if (port && art && gMapMgr && gMapMgr->GetTile(fTile)) {
-        const int frame = gMapMgr->TerrainArtFrame(fTile);
-        const Rect source = WorldRowsRect(Rect::FromSize(frame, 0, kTileArtCell, kTileArtCell), art);
+    const TileRec* record = gMapMgr ? gMapMgr->GetTile(fTile) : nullptr;
+    if (port && art && record) {
         const Rect destination = ViewCopyDestination(*this, port);
-        CopyBits(&art->portBits, &port->portBits, &source, &destination, kCopyMode, nullptr);
+        if (record->fTerrain == kTerrainSea) {
+            const Rect square{0, 0, kTileArtCell, kTileArtCell};
+            if (GWorldPtr scratch = MakeOffscreenWorld(8, square)) {
+                DrawTileGround(fTile, WorldPixels(art), WorldPixels(scratch), 0, 0);
+                const Rect source = WorldRowsRect(square, scratch);
+                CopyBits(&scratch->portBits, &port->portBits, &source, &destination, kCopyMode, nullptr);
+                DisposeGWorld(scratch);
+            }
+        } else {
+            const int frame = gMapMgr->TerrainArtFrame(fTile);
+            const Rect source = WorldRowsRect(Rect::FromSize(frame, 0, kTileArtCell, kTileArtCell), art);
+            CopyBits(&art->portBits, &port->portBits, &source, &destination, kCopyMode, nullptr);
+        }
     }
     RGBBackColor(0x01000000u | 19u);
 }

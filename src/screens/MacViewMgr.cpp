@@ -28,7 +28,7 @@ TMacViewMgr* gMacViewMgr = nullptr;
 namespace {
 
 constexpr std::int16_t kStripAssetGroup = 3;
-constexpr std::int16_t kFirstFlagPicture = 700;
+constexpr std::int16_t kFirstCommodityIconPicture = 700;
 constexpr std::int16_t kSmallIconPicture = 750;
 constexpr std::int16_t kIconPicture = 751;
 constexpr std::int16_t kFlagStripPicture = 8699;
@@ -323,10 +323,10 @@ void TMacViewMgr::BuildFlagStrip() {
     ClearWorld(fFlagStrip, 0);
     const PixMapRecord& bits = fFlagStrip->portBits;
     for (int n = 0; n < kCountries; ++n) {
-        const auto id = static_cast<std::int16_t>(kFirstFlagPicture + n);
-        const HeldPicture flag(id);
-        // A flag larger than its cell would run past it: it is left out like a missing one.
-        if (!flag.Dib() || flag.Dib()->Width() > kFlagWidth || flag.Dib()->Height() > kFlagHeight) continue;
+        const auto id = static_cast<std::int16_t>(kFirstCommodityIconPicture + n);
+        const HeldPicture icon(id);
+        // An icon larger than its cell would run past it: it is left out like a missing one.
+        if (!icon.Dib() || icon.Dib()->Width() > kFlagWidth || icon.Dib()->Height() > kFlagHeight) continue;
         CopyPictureRows(id, bits.baseAddr + kFlagWidth * n, bits.rowBytes);
     }
 }

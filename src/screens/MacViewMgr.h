@@ -67,8 +67,10 @@ public:
     // Asset group 3, then the flag, small-icon, icon and second flag strips, the strips of
     // 1380 and 1384, of 1381 and of 1382, and the picture worlds, in this order.
     void Init();
-    // Each flag picture 700 + n copied into cell n (32 x 24) of a 736 x 24 strip cleared to
-    // index 0; a picture that does not load leaves its cell cleared.
+    // The first strip (its name aside, the icon strip of the commodities): each picture
+    // 700 + n, the icon of commodity n, copied into cell n (32 x 24) of a 736 x 24 strip
+    // cleared to index 0; a picture that does not load leaves its cell cleared. The icon bars
+    // and numbered items draw their icons from it; the nations' flags are the second strip.
     virtual void BuildFlagStrip();
     // Picture 750 into a 460 x 24 strip cleared to index 0.
     virtual void BuildSmallIconStrip();
@@ -129,8 +131,8 @@ public:
     RgnHandle ProvinceSmallRegion(int province) const;
 
     // --- blitters --------------------------------------------------------------------
-    // A 32 x 24 flag: n below 100 from the first flag strip, 100 or more cell n - 100 of
-    // the second; to memory rows y..y+23, columns x..x+31.
+    // A 32 x 24 cell: n below 100 the commodity icon n of the first strip, 100 or more the
+    // flag of country n - 100 from the second; to memory rows y..y+23, columns x..x+31.
     virtual void DrawFlag(const PixMapRecord& dest, int n, int x, int y) const;
     // Cell n (20 x 24) of the small-icon strip to memory rows 40 - y .. 63 - y.
     virtual void DrawSmallIcon(const PixMapRecord& dest, int n, int x, int y) const;
@@ -176,7 +178,7 @@ public:
     GWorldPtr fTileArtWorld = nullptr;
     GWorldPtr fTileArtWorld2 = nullptr;
     GWorldPtr fMiniMapWorld = nullptr;
-    GWorldPtr fFlagStrip = nullptr;
+    GWorldPtr fFlagStrip = nullptr; // the commodities' icons (pictures 700 + n), see BuildFlagStrip
     GWorldPtr fSmallIconStrip = nullptr;
     GWorldPtr fIconStrip = nullptr;
     GWorldPtr fFlagStrip2 = nullptr;

@@ -768,6 +768,30 @@ TEST_F(TerrainHelpTest, TheTileViewsShowTheTilesTerrainFrameOfTheTileArt) {
     EXPECT_EQ(*target->dib->PixelAddress(global.left, global.top), frame + 1);
     EXPECT_EQ(*target->dib->PixelAddress(global.right - 1, global.bottom - 1), frame + 1);
 
+    // A sea tile shows the sea's frames as the close-up map draws it: the open sea's
+    // decoration, and by a coast the plain sea under the shore's corner pieces.
+    struct SeaCase {
+        std::uint8_t artVariant, edgeSides;
+        int middleFrame; // the frame whose pixels fill the middle of the square
+    };
+    for (const SeaCase& c : {SeaCase{2, 0, 2496 / 64}, SeaCase{4, 0, 2624 / 64}, SeaCase{0, 0, 320 / 64}, SeaCase{3, 0x01, 320 / 64}}) {
+        SCOPED_TRACE("art variant " + std::to_string(c.artVariant) + ", sides " + std::to_string(c.edgeSides));
+        TileRec& sea = Tile(700);
+        sea.fTerrain = kTerrainSea;
+        sea.fArtVariant = c.artVariant;
+        sea.fEdgeSides = c.edgeSides;
+        sea.fVariant = fMap.TileVariant(700);
+        SetGWorld(target, nullptr);
+        tile->Draw(extent);
+        SetGWorld(nullptr, nullptr);
+        EXPECT_EQ(*target->dib->PixelAddress((global.left + global.right) / 2, (global.top + global.bottom) / 2), c.middleFrame + 1);
+        // By a coast, the shore's pieces lie over the sea's frame; the open sea is one frame.
+        int shore = 0;
+        for (int y = global.top; y < global.bottom; ++y)
+            for (int x = global.left; x < global.right; ++x) shore += *target->dib->PixelAddress(x, y) != c.middleFrame + 1;
+        EXPECT_EQ(shore > 0, c.edgeSides != 0) << shore << " pixels of other frames";
+    }
+
     // Without tile art the view draws nothing.
     gMacViewMgr = nullptr;
     *target->dib->PixelAddress(global.left, global.top) = 0;

@@ -88,17 +88,18 @@ protected:
     TMacViewMgr* fSprites = nullptr;
 };
 
-TEST_F(MacViewMgrTest, FlagsLieInTheirCellsAndTheBlitterCopiesAllButTheTransparentIndex) {
+TEST_F(MacViewMgrTest, IconsAndFlagsLieInTheirCellsAndTheBlitterCopiesAllButTheTransparentIndex) {
     TMacViewMgr& sprites = Sprites();
     ASSERT_NE(sprites.fFlagStrip, nullptr);
     EXPECT_EQ(sprites.fFlagStrip->portBits.bounds, (Rect{0, 0, 736, 24}));
     for (int n : {0, 5, 22}) {
-        CDib* flag = fPictures.GetPicture(static_cast<std::int16_t>(700 + n));
-        ASSERT_NE(flag, nullptr);
+        // The first strip holds the commodities' icons, pictures 700 on.
+        CDib* icon = fPictures.GetPicture(static_cast<std::int16_t>(700 + n));
+        ASSERT_NE(icon, nullptr);
         for (int row = 0; row < 24; ++row)
             for (int x = 0; x < 32; ++x)
-                ASSERT_EQ(Canvas::At(sprites.fFlagStrip, 32 * n + x, row), PictureRow(*flag, row)[x])
-                    << "flag " << n << " at " << x << ", " << row;
+                ASSERT_EQ(Canvas::At(sprites.fFlagStrip, 32 * n + x, row), PictureRow(*icon, row)[x])
+                    << "icon " << n << " at " << x << ", " << row;
         fPictures.ReleasePictureById(static_cast<std::int16_t>(700 + n));
     }
 

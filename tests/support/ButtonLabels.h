@@ -123,8 +123,8 @@ inline const std::vector<Row>& Table() {
         // The civilian's report: the orders kept or cancelled.
         {3012, 0, "okay", "keeps the civilian's orders", "Carry On"},
         {3012, 0, "canc", "cancels the civilian's orders", "Cancel Orders"},
-        // The strategic battle report's one button, which closes it, holds the report's title.
-        {3850, 0, "    ", "closes the report", "Extremely Not Final Combat Report"},
+        // The strategic battle report's one button, which closes it.
+        {3850, 0, "    ", "closes the report", "Close"},
         // The query window.
         {4122, 0, "advi", "shows the advice for the screen", "Advice for this screen"},
         {4122, 0, "oref", "opens the newspaper's briefing", "Newspaper briefing"},

@@ -309,6 +309,19 @@ Canvas DrawButton(int number, const std::string& kind, int width = 25, int heigh
     return c;
 }
 
+// A window's or screen's picture as its family draws it, with the layouts at hand (for the
+// plates it lays under their texts).
+Canvas DrawOpaque(int number, int width, int height) {
+    const art::ArtFamily* family = art::FamilyFor(number);
+    Canvas c(width, height, art::kKeyIndex);
+    if (!family) {
+        ADD_FAILURE() << "picture " << number << " has no art";
+        return c;
+    }
+    EXPECT_TRUE(family->draw(art::ArtRequest{SourcePalette(), number, width, height, "opaque", "", Asset("")}, c)) << "picture " << number;
+    return c;
+}
+
 // The engraved symbol of a button: the near-black pixels inside its frame and bevel (the
 // faces, bright or plain, are far lighter).
 std::vector<bool> InkOf(const Canvas& c) {
@@ -659,6 +672,123 @@ TEST(ScreenArt, TheRosterBookKeepsItsListPagePlainAndFillsTheOtherPage) {
     for (int y = 40; y < 300; ++y)
         for (int x = kW / 2 + 20; x < kW - 20; ++x) colours.insert(picture.get(x, y));
     EXPECT_GT(colours.size(), 40u) << "the right page shows a picture";
+}
+
+// The message window's recipients: each plate shows its power's flag at the left and, when
+// ticked, a check mark at the right, with paper between them (the two touched). The flag is
+// where the seven powers' clear plates differ; the mark is where a ticked plate differs from
+// its clear one.
+TEST(ScreenArt, TheMessageWindowsCheckMarksStandClearOfTheirFlags) {
+    constexpr int kW = 29, kH = 22, kPowers = 7, kFirst = 4651;
+    const auto plate = [](int power, int state) { return DrawButton(kFirst + 5 * power + state, "button", kW, kH); };
+    int flagRight = -1;
+    for (int power = 1; power < kPowers; ++power) {
+        const Canvas a = plate(0, 2), b = plate(power, 2);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (a.get(x, y) != b.get(x, y)) flagRight = std::max(flagRight, x);
+    }
+    ASSERT_GT(flagRight, 0) << "the plates show no flags";
+    for (int power = 0; power < kPowers; ++power)
+        for (const int ticked : {0, 1}) {
+            SCOPED_TRACE("power " + std::to_string(power) + (ticked ? " pressed" : ""));
+            const Canvas on = plate(power, ticked), off = plate(power, ticked + 2);
+            int markLeft = kW;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    if (on.get(x, y) != off.get(x, y)) markLeft = std::min(markLeft, x);
+            ASSERT_LT(markLeft, kW) << "no check mark";
+            EXPECT_GE(markLeft - flagRight, 3) << "the mark begins at " << markLeft << ", the flags end at " << flagRight;
+            EXPECT_LT(markLeft, kW - 8) << "the mark fits on the plate";
+        }
+}
+
+// The warehouse writes every stock on a dark plate; the caption's wide plate at the top
+// overlaps the first stock's (the layout puts the two close). No plate's brass rim runs
+// through a stock's figure: the caption's plate lies under the stock's, not over it.
+TEST(ScreenArt, NoPlatesRimCrossesAWarehouseStock) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/9213.txt"));
+    ASSERT_FALSE(views.empty());
+    const PlacedView& window = views.front();
+    const Canvas picture = DrawOpaque(9213, window.w, window.h);
+    const auto brass = [&](int x, int y) {
+        const auto& c = SourcePalette()[picture.get(x, y)];
+        return std::abs(c.r - 186) + std::abs(c.g - 150) + std::abs(c.b - 78) < 40;
+    };
+    int stocks = 0;
+    for (const PlacedView& v : views) {
+        if (v.kind != "TPictureNumberText" || !v.shown) continue;
+        ++stocks;
+        const int left = v.x - window.x, top = v.y - window.y;
+        SCOPED_TRACE("the stock at " + std::to_string(left) + "," + std::to_string(top));
+        for (int y = top; y < top + v.h; ++y) {
+            int rim = 0;
+            for (int x = left; x < left + v.w; ++x) rim += brass(x, y);
+            EXPECT_LT(rim * 2, v.w) << "a rim along row " << y;
+        }
+    }
+    EXPECT_GT(stocks, 10);
+}
+
+// The transport screen's info bar writes its line right-justified to its frame's right end,
+// in the frame's middle rows: no rule or flourish of the ledger's frame runs through that
+// band, nor meets the line's end (a few pixels right of it stay clear too).
+TEST(ScreenArt, TheTransportInfoBarsLineHasClearPaperToItsEnd) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/2014.txt"));
+    const auto bar = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TInfoBarText"; });
+    const auto ground = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0; });
+    ASSERT_NE(bar, views.end());
+    ASSERT_NE(ground, views.end());
+    const Canvas picture = DrawOpaque(ground->picture, ground->w, ground->h);
+    // A 12-point line centred in the frame.
+    const int middle = bar->y + bar->h / 2;
+    int ink = 0;
+    for (int y = middle - 6; y <= middle + 6; ++y)
+        for (int x = bar->x; x < bar->x + bar->w + 3; ++x) {
+            const auto& c = SourcePalette()[picture.get(x - ground->x, y - ground->y)];
+            ink += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b < 140;
+        }
+    EXPECT_EQ(ink, 0);
+}
+
+// With oil the warehouse shows its oil, fuel and power too and switches to the taller picture
+// 9215, moving its bottom rows down by the pictures' difference in height: every stock, where
+// it then stands, is written in white on a dark plate (the taller picture had no plates).
+TEST(ScreenArt, TheOilAgeWarehouseHasADarkPlateUnderEveryStock) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/9213.txt"));
+    ASSERT_FALSE(views.empty());
+    const PlacedView& window = views.front();
+    constexpr int kW = 176, kH = 340;
+    const Canvas picture = DrawOpaque(9215, kW, kH);
+    const std::set<std::string> moved = {"hors", "food", "labo", "grai", "prod", "live"};
+    // The tags of the layout, in order, to tell the moved views.
+    std::vector<std::string> tags;
+    {
+        std::ifstream in(Asset("templates/9213.txt"));
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto open = line.find('"');
+            if (line.empty() || line[0] == '#' || line.rfind("template", 0) == 0 || open == std::string::npos) continue;
+            tags.push_back(line.substr(open + 1, 4));
+        }
+    }
+    ASSERT_EQ(tags.size(), views.size());
+    int stocks = 0;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const PlacedView& v = views[i];
+        if (v.kind != "TPictureNumberText") continue;
+        ++stocks;
+        const int left = v.x - window.x, top = v.y - window.y + (moved.count(tags[i]) ? kH - window.h : 0);
+        SCOPED_TRACE("'" + tags[i] + "' at " + std::to_string(left) + "," + std::to_string(top));
+        int dark = 0, all = 0;
+        for (int y = top; y < top + v.h; ++y)
+            for (int x = left; x < std::min(left + v.w, kW); ++x, ++all) {
+                const auto& c = SourcePalette()[picture.get(x, y)];
+                dark += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b < 110;
+            }
+        EXPECT_GT(dark * 10, all * 9) << dark << " of " << all << " pixels dark";
+    }
+    EXPECT_GT(stocks, 20);
 }
 
 } // namespace

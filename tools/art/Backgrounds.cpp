@@ -559,7 +559,7 @@ void Crane(Image& img, double x, double foot, double height) {
 // two columns (with the railway's brass badge where the right column leaves a row free), a
 // signal by the left margin, a crane over the goods waiting on the quay down the right, and
 // a goods train running along the foot below the rows. The column captions stand on paper
-// labels hung under the station.
+// labels hung under the station, the info bar on a slip of its own.
 void TransportLedger(Image& img, int seed) {
     FramedPaper(img, seed, false);
     GoodsStation(img, 48, 38, 596, 104, seed + 3);
@@ -603,6 +603,9 @@ void TransportLedger(Image& img, int seed) {
         img.line({lx0 + 12, 78}, {lx0 + 12, 72}, 1, kInk);
         img.line({lx1 - 12, 78}, {lx1 - 12, 72}, 1, kInk);
     }
+    // The info bar's slip of paper at the top right, over the frame's rules and corner
+    // flourish, which would otherwise run through its line and meet its right end.
+    panel::PaperPanel(img, 397, 9, 624, 31, seed + 6, panel::kPaperLight);
     Semaphore(img, 30, 436, 200);
     Crane(img, 572, 250, 104);
     props::Cargo(img, 562, 256, 632, 430, seed + 1);

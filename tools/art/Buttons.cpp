@@ -257,16 +257,16 @@ bool DrawButton(const ArtRequest& r, Image& img) {
     if (n >= 4651 && n <= 4685) {
         // The message window's recipients, five looks for each of the seven powers: ticked,
         // ticked and pressed, clear, clear and pressed, unavailable; the power's flag at the
-        // left of the plate.
+        // left of the plate, the tick at the right with paper between them.
         const int power = (n - 4651) / 5;
         const int state = (n - 4651) % 5;
         const bool pressed = state == 1 || state == 3;
         const Rgb plate = state == 4 ? Mix(panel::kPlate, kInk, 0.45) : panel::kPlate;
         panel::ButtonFace(img, 0, 0, r.width, r.height, pressed, Glyph::None, plate);
         const double d = pressed ? 1 : 0;
-        heraldry::PaintFlag(img, r.palette, power, 3 + d, 4 + d, 11, 14);
-        if (state < 2) panel::DrawGlyph(img, Glyph::Tick, 21 + d, 11 + d, 12, kInk);
-        if (state == 4) img.rect(3, 4, 14, 18, kInk, 0.45);
+        heraldry::PaintFlag(img, r.palette, power, 3 + d, 4 + d, 10, 14);
+        if (state < 2) panel::DrawGlyph(img, Glyph::Tick, 20.5 + d, 11 + d, 10, kInk);
+        if (state == 4) img.rect(3, 4, 13, 18, kInk, 0.45);
         return true;
     }
     if (n == 3506) face = kLeather; // the combat report's ground, a leather-bound page

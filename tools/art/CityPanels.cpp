@@ -417,6 +417,9 @@ void PlaqueWords(const ArtRequest& r, Canvas& out) {
     for (const auto& w : kWords) out.text(115, w.y, w.words, ink);
 }
 
+// The height of the warehouse's picture (9213) under its layout.
+constexpr double kWarehouseHeight = 300;
+
 bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
     const bool keyed = r.kind == "keyed";
@@ -501,7 +504,7 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         // the building, and for an expansion its stage added) where their templates put 9270
         // and 9251.
         const int shownAs = n >= 9250 && n < 9285 ? ((n - 9250) % 5 == 0 ? 9270 : 9251) : 0;
-        ground::SetOffTexts(img, r, [](const ground::TextSpot& s) {
+        const auto ink = [](const ground::TextSpot& s) {
             static const std::set<std::string> kWindows = {"TIndustryView", "TTradeSchoolView", "TWarehouseView",
                                                            "TBuildingConstructionView", "TBuildingExpansionView"};
             static const std::set<std::string> kRows = {"TIndustryCluster", "TRailCluster", "TShipyardCluster"};
@@ -510,7 +513,23 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             if (!kWindows.count(s.holder)) return ground::Ink::Dark;
             const bool white = kCaptions.count(s.tag) > 0 || (s.holder == "TWarehouseView" && s.className == "TPictureNumberText");
             return white ? ground::Ink::Light : ground::Ink::Dark;
-        }, shownAs == n ? 0 : shownAs);
+        };
+        ground::SetOffTexts(img, r, ink, shownAs == n ? 0 : shownAs);
+        if (n == 9215) {
+            // The warehouse of the oil age: the warehouse's layout (9213) with its oil, fuel
+            // and power shown, and its bottom rows moved down by the difference in height, as
+            // the window lays them out when it switches to this picture.
+            ArtRequest place = r;
+            place.number = 9213;
+            std::vector<ground::TextSpot> spots = ground::TextSpotsOn(place);
+            static const std::set<std::string> kMoved = {"hors", "food", "labo", "grai", "prod", "live"};
+            const double grown = r.height - kWarehouseHeight;
+            for (ground::TextSpot& s : spots) {
+                s.shown = true;
+                if (kMoved.count(s.tag)) s.y0 += grown, s.y1 += grown;
+            }
+            ground::SetOffSpots(img, spots, ink, n);
+        }
     } else if (r.number >= 9835 && r.number <= 9847) { // ship class pictures
         Paper(img, 0, 0, r.width, r.height, n, {200, 214, 220});
         img.rect(0, r.height * 0.72, r.width, r.height, kSea);

@@ -91,7 +91,7 @@ void AddSpotsOf(const ViewTemplate& t, int picture, int width, int height, std::
         if (under->at.right - under->at.left > width || under->at.bottom - under->at.top > height) continue;
         out.push_back({TagText(v.tag), v.className, holder, static_cast<double>(at.left - under->at.left),
                        static_cast<double>(at.top - under->at.top), static_cast<double>(at.right - under->at.left),
-                       static_cast<double>(at.bottom - under->at.top)});
+                       static_cast<double>(at.bottom - under->at.top), visible});
     }
 }
 
@@ -141,9 +141,24 @@ void MiddleLabel(Image& img, double x0, double y0, double x1, double y1) {
 void SetOffTexts(Image& img, const ArtRequest& r, const std::function<Ink(const TextSpot&)>& ink, int shownAs) {
     ArtRequest place = r;
     if (shownAs > 0) place.number = shownAs;
-    int seed = r.number;
-    for (const TextSpot& s : TextSpotsOn(place)) {
-        ++seed;
+    SetOffSpots(img, TextSpotsOn(place), ink, r.number);
+}
+
+void SetOffSpots(Image& img, const std::vector<TextSpot>& spots, const std::function<Ink(const TextSpot&)>& ink, int seedBase) {
+    // Where two plates overlap, the smaller is laid after the larger, and of two alike the
+    // one of a text shown from the start after that of a text the program shows later: each
+    // stands whole, a figure's plate not hidden under a caption's wider one. Each plate keeps
+    // its grain (its seed) from its place in the layout.
+    std::vector<std::size_t> order(spots.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto area = [&](std::size_t i) { return (spots[i].x1 - spots[i].x0) * (spots[i].y1 - spots[i].y0); };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (area(a) != area(b)) return area(a) > area(b);
+        return !spots[a].shown && spots[b].shown;
+    });
+    for (const std::size_t i : order) {
+        const TextSpot& s = spots[i];
+        const int seed = seedBase + 1 + static_cast<int>(i);
         switch (ink(s)) {
         case Ink::Light: // the lightest quarter of the ground stays dark under a light text
             if (LuminanceAt(img, s, 0.75) > 0.16) DarkLabel(img, s.x0, s.y0, s.x1, s.y1, seed);

@@ -18,6 +18,7 @@ namespace kvtools::art::ground {
 struct TextSpot {
     std::string tag, className, holder;
     double x0, y0, x1, y1;
+    bool shown = true; // false: the template hides the view (the program may show it later)
 };
 
 // Every text that a template sets over picture r.number, and every screen info bar on it,
@@ -38,6 +39,9 @@ enum class Ink { Dark, Light, Either, Own };
 // `shownAs`, when given, is the picture whose place in the templates this one takes when the
 // program swaps it in.
 void SetOffTexts(Image& img, const ArtRequest& r, const std::function<Ink(const TextSpot&)>& ink, int shownAs = 0);
+// The same for spots the caller places itself (a layout the program changes at run time);
+// `seed` numbers the plates' grain.
+void SetOffSpots(Image& img, const std::vector<TextSpot>& spots, const std::function<Ink(const TextSpot&)>& ink, int seed);
 
 // The labels, over the box grown by a small margin.
 void LightLabel(Image& img, double x0, double y0, double x1, double y1, int seed);

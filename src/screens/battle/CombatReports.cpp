@@ -35,6 +35,11 @@ constexpr std::int16_t kNounList = 10016;
 constexpr std::int16_t kOwnAdjectiveList = 10017;
 constexpr std::int16_t kOtherAdjectiveList = 10018;
 constexpr std::int16_t kWordChoices = 6;
+// The query window's list, whose entry 7 words its close button.
+constexpr std::int16_t kQueryList = 10071;
+constexpr std::int16_t kCloseEntry = 7;
+constexpr std::int32_t kCloseButtonTag = 0x20202020; // "    "
+constexpr pixel::Rgb kButtonFace{222, 214, 196};
 
 constexpr std::int16_t kReportFont = 3;
 constexpr std::int16_t kBold = 1;
@@ -261,9 +266,32 @@ void TCombatReportView::DrawUnit(const TCombatUnitEntry& unit, std::int16_t y) {
 
 // --- the strategic report ----------------------------------------------------------------------
 
+void TStratReportView::DrawCloseButton() {
+    // The button that closes the report is a plain control that draws nothing of its own:
+    // the page shows it as a raised plate with its word, "Close" as the query window says it.
+    TView* button = FindSubView(kCloseButtonTag);
+    if (!button) return;
+    Rect frame;
+    button->GetFrame(frame);
+    RGBForeColor(pixel::RgbValue(kButtonFace));
+    PaintRect(&frame);
+    RGBForeColor(pixel::PaletteIndexValue(0));
+    const Rect lit{frame.left, frame.top, frame.right, static_cast<std::int16_t>(frame.top + 1)};
+    const Rect litSide{frame.left, frame.top, static_cast<std::int16_t>(frame.left + 1), frame.bottom};
+    PaintRect(&lit);
+    PaintRect(&litSide);
+    RGBForeColor(pixel::PaletteIndexValue(kBlack));
+    FrameRect(&frame);
+    UseTextStyleFull(kBold, 10, kBlack, kReportFont);
+    const std::string word = GetGameString(kQueryList, kCloseEntry);
+    MoveTo(static_cast<short>((frame.left + frame.right - StringWidth(word)) / 2), static_cast<short>(frame.top + 18));
+    DrawString(word);
+}
+
 void TStratReportView::Draw(const Rect& area) {
     RGBForeColor(pixel::PaletteIndexValue(0));
     PaintRect(&area);
+    DrawCloseButton();
     UseTextStyleFull(kBold, 10, kBlack, kReportFont);
     if (!fRecord) return;
     std::string province;

@@ -109,5 +109,7 @@ public:
     void Draw(const Rect& area) override;
 
 private:
+    // The closing button's face and word, at the button's frame.
+    void DrawCloseButton();
     const TStratReportRecord* fRecord = nullptr;
 };

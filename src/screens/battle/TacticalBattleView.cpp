@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "framework/Animation.h"
 #include "framework/Animator.h"
@@ -64,6 +65,15 @@ void PaintSpan(int left, int top, int right, int bottom) {
 }
 
 void UseCode(std::int16_t code) { RGBForeColor(ColorCodeValue(code)); }
+
+// The strength plate: the figures of a small engraved type, three pixels wide and five high,
+// one row of bits each (the leftmost pixel the highest bit), on a paper plate in an ink rim.
+constexpr std::array<std::array<std::uint8_t, 5>, 10> kPlateDigits = {{
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+}};
+constexpr int kPlateHeight = 9;      // rim, paper, five rows of figures, paper, rim
+constexpr pixel::Rgb kPlatePaper{234, 222, 186};
 
 } // namespace
 
@@ -580,6 +590,33 @@ void TTacArmyView::DrawBars(int cell, const TTacticalUnit& unit) {
     }
 }
 
+void TTacArmyView::DrawStrengthPlate(int cell, const TTacticalUnit& unit) {
+    // A full unit (strength 500) reads 100, a unit short of full at most 99; any strength
+    // left reads at least 1.
+    constexpr int kFull = 500;
+    const int strength = std::max(unit.fStrength, 0);
+    const int percent = std::clamp(strength * 100 / kFull, strength > 0 ? 1 : 0, 999);
+    const std::string figures = std::to_string(percent);
+    const Rect r = fGeometry.CellRect(cell);
+    // Above the right end of the bars, its right edge clear of the current unit's corner marks.
+    const int right = r.right - kCornerMark / 2;
+    const int width = static_cast<int>(figures.size()) * 4 + 3;
+    const int bottom = r.bottom - kCornerMark - 1;
+    const Rect plate{right - width, bottom - kPlateHeight, right, bottom};
+    PmForeColor(kBlack);
+    PaintRect(&plate);
+    RGBForeColor(pixel::RgbValue(kPlatePaper));
+    PaintSpan(plate.left + 1, plate.top + 1, plate.right - 1, plate.bottom - 1);
+    PmForeColor(kBlack);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const auto& rows = kPlateDigits[static_cast<std::size_t>(figures[i] - '0')];
+        const int x = plate.left + 2 + static_cast<int>(i) * 4;
+        for (int row = 0; row < 5; ++row)
+            for (int bit = 0; bit < 3; ++bit)
+                if (rows[static_cast<std::size_t>(row)] & (4 >> bit)) PaintSpan(x + bit, plate.top + 2 + row, x + bit + 1, plate.top + 3 + row);
+    }
+}
+
 void TTacArmyView::DrawField(int cell, const Rect&) {
     if (!fBattle || !fBattle->IsCell(cell)) return;
     TTacticalBattle& battle = *fBattle;
@@ -642,8 +679,11 @@ void TTacArmyView::DrawField(int cell, const Rect&) {
         if (left >= 0 && battle.Cell(left).works >= 2) DrawWorksFrame(fWorksSheet, 1, cell);
     }
 
-    // 7. Strength, morale and the owner.
-    if (unit) DrawBars(cell, *unit);
+    // 7. Strength, morale and the owner; the strength also in figures.
+    if (unit) {
+        DrawBars(cell, *unit);
+        DrawStrengthPlate(cell, *unit);
+    }
 
     // 8. The animation playing on this cell.
     if (cell == fAnimationCell) DrawAnimationFrame();

@@ -210,6 +210,9 @@ private:
     void DrawUnitOf(int cell);
     void DrawDot(int cell, std::int16_t colourCode);
     void DrawBars(int cell, const TTacticalUnit& unit);
+    // The unit's strength in percent of a full unit on a small paper plate over the right
+    // end of its bars.
+    void DrawStrengthPlate(int cell, const TTacticalUnit& unit);
     void DrawWorksFrame(GWorldPtr sheet, int frame, int cell);
 
     int fFieldOffset = 0;

@@ -45,6 +45,11 @@ bool PieceRegionRow(PieceRegion region, int y, int& first, int& last);
 void CopyPiece(PieceRegion region, const pixel::Surface& source, int sx, int sy, const pixel::Surface& dest, int dx,
                int dy);
 
+// The ground of a map tile as the close-up map draws it, from the terrain art (the sprite
+// strips' tile-art world) into the 64 x 64 square at (left, top) of `dest`: the base frame
+// (a sea tile's by its decoration), the joins and coasts of land, a sea tile's shore.
+void DrawTileGround(std::int16_t tile, const pixel::Surface& terrainArt, const pixel::Surface& dest, int left, int top);
+
 namespace pixel {
 class DrawContext;
 }

@@ -264,18 +264,14 @@ void TMapDialog::DrawFleetMarker(std::int16_t tile, const Rect& square, std::int
 
 // ---- one tile --------------------------------------------------------------------------------------
 
-void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left) {
-    TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    const pixel::Surface strip = Strip();
-    if (rec == nullptr || !strip.isValid()) return;
+void DrawTileGround(std::int16_t tile, const pixel::Surface& terrainArt, const pixel::Surface& dest, int left, int top) {
+    const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (rec == nullptr || !terrainArt.isValid() || !dest.isValid()) return;
     const bool sea = rec->fTerrain == kTerrainSea;
-    GWorldPtr terrain = gMacViewMgr ? gMacViewMgr->fTileArtWorld : nullptr;
-    GWorldPtr sites = gMacViewMgr ? gMacViewMgr->fTileArtWorld2 : nullptr;
-    const pixel::Surface terrainArt = SurfaceOf(terrain);
 
     // 1. The base.
     const int base = sea ? gMapMgr->TerrainArtFrameAlt(tile) : gMapMgr->TerrainArtFrame(tile);
-    CopyPiece(PieceRegion::kWholeTile, terrainArt, base, 0, strip, left, top);
+    CopyPiece(PieceRegion::kWholeTile, terrainArt, base, 0, dest, left, top);
 
     // 2. Joins and coasts of land, by wedge.
     if (!sea) {
@@ -288,12 +284,11 @@ void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left
             }
             if (frame != 0)
                 CopyPiece(static_cast<PieceRegion>(static_cast<int>(PieceRegion::kWedge0) + d), terrainArt, frame, 0,
-                          strip, left, top);
+                          dest, left, top);
         }
     }
 
-    // 3. The shore of a sea tile, corner by corner (a river's mouth where one meets the
-    // sea); elsewhere the river's course.
+    // 3. The shore of a sea tile, corner by corner (a river's mouth where one meets the sea).
     if (sea && rec->fEdgeSides != 0) {
         for (int corner = 1; corner <= 6; ++corner) {
             if ((rec->fEdgeSides & TMapMgr::CornerSides(corner)) == 0) continue;
@@ -303,9 +298,25 @@ void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left
                                   : gMapMgr->CoastCornerArtFrame(rec->fEdgeSides, corner, surf);
             if (frame != 0)
                 CopyPiece(static_cast<PieceRegion>(static_cast<int>(PieceRegion::kCorner1) + corner - 1), terrainArt,
-                          frame, 0, strip, left, top);
+                          frame, 0, dest, left, top);
         }
-    } else if (rec->fRiver != 0) {
+    }
+}
+
+void TMapDialog::DrawTile(std::int16_t tile, std::int16_t top, std::int16_t left) {
+    TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    const pixel::Surface strip = Strip();
+    if (rec == nullptr || !strip.isValid()) return;
+    const bool sea = rec->fTerrain == kTerrainSea;
+    GWorldPtr terrain = gMacViewMgr ? gMacViewMgr->fTileArtWorld : nullptr;
+    GWorldPtr sites = gMacViewMgr ? gMacViewMgr->fTileArtWorld2 : nullptr;
+    const pixel::Surface terrainArt = SurfaceOf(terrain);
+
+    // 1 to 3. The base, the joins and coasts of land, the shore of the sea.
+    DrawTileGround(tile, terrainArt, strip, left, top);
+
+    // 3. Elsewhere than on the sea, the river's course.
+    if (!sea && rec->fRiver != 0) {
         int code = rec->fRiver;
         if (code > 26) code -= 16;
         if (code >= kFirstRiverCode && code < kFirstRiverCode + kRiverSprites) DrawSprite(code - kFirstRiverCode, left);

@@ -368,6 +368,44 @@ TEST_F(CombatReportWindows, TheStrategicReportWithoutLossesShowsItsThreeHeadings
     FreeCountryObject(0);
 }
 
+// The report's title reads whole across the top of the page (written inside the closing
+// button it was cut to its first word and a half), and the button shows as a framed plate
+// with its word.
+TEST_F(CombatReportWindows, TheStrategicReportsTitleReadsWholeAndItsButtonShowsItsWord) {
+    const auto inkIn = [this](int left, int top, int right, int bottom, int& first, int& last) {
+        int ink = 0;
+        first = right;
+        last = left - 1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (Pixel(x, y) == 255) {
+                    ++ink;
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return ink;
+    };
+    const TestStrings strings{{{GameStringId(10071, 7), "Close"}}};
+    int titleInk = 0, titleFirst = 0, titleLast = 0, wordInk = 0, wordFirst = 0, wordLast = 0;
+    bool framed = false;
+    TStratReportRecord record;
+    plat::PoseSteps steps(plat::Loop(), {[&] {
+        titleInk = inkIn(fOrigin.h + 7, fOrigin.v + 5, fOrigin.h + 224, fOrigin.v + 53, titleFirst, titleLast);
+        // Inside the button's frame (150, 323, 72 x 28), within its rim.
+        const int left = fOrigin.h + 150, top = fOrigin.v + 323;
+        wordInk = inkIn(left + 2, top + 2, left + 70, top + 26, wordFirst, wordLast);
+        framed = Pixel(left, top + 14) == 255 && Pixel(left + 71, top + 14) == 255 && Pixel(left + 36, top + 27) == 255;
+        Click(left + 36, top + 14);
+    }});
+    fVm->ShowStrategicReport(record);
+    EXPECT_GT(titleInk, 100);
+    EXPECT_GT(titleLast - titleFirst, 150) << "the title spans most of the page";
+    EXPECT_GT(wordInk, 20) << "the button's word";
+    EXPECT_LT(wordLast - wordFirst, 60) << "the word fits inside the button";
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(Shown<TStratReportView>(), nullptr) << "a click on the button closes the report";
+}
+
 TEST_F(CombatReportWindows, AWindowWithoutItsReportViewIsReported) {
     Window(TViewMgr::kCombatReportWindow, {230, 360}, [](TWindow* window) { Add(window, "DLOG"); });
     TestTemplates().erase(TViewMgr::kStrategicReportWindow);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "BattleFieldFixture.h"
 #include "port/plat/EventLoop.h"
@@ -396,6 +398,50 @@ TEST_F(TacticalBattleView, TheCurrentUnitHasItsCornersMarkedAndEveryUnitItsBars)
     EXPECT_EQ(FieldPixel(spentX, spent.bottom - 5), kBlack);
     EXPECT_EQ(FieldPixel(spentX - 1, spent.bottom - 5), kGround);
     EXPECT_EQ(FieldPixel(spent.left, spent.top), kGround);
+}
+
+// Over the right end of its bars every unit shows its strength in figures, in percent of a
+// full unit, on a paper plate right-aligned clear of the corner marks: the plate's figures
+// read back as the number.
+TEST_F(TacticalBattleView, EveryUnitShowsItsStrengthInFiguresOnAPlateOverItsBars) {
+    Show({kRegulars}, {kRegulars});
+    Put(A(0), Cell(4, 6));
+    // The figures as a person reads them off the plate: three pixels wide, five high.
+    static const std::map<std::string, char> kShapes = {
+        {"111101101101111", '0'}, {"010110010010111", '1'}, {"111001111100111", '2'}, {"111001111001111", '3'},
+        {"101101111001001", '4'}, {"111100111001111", '5'}, {"111100111101111", '6'}, {"111001010010010", '7'},
+        {"111101111101111", '8'}, {"111101111001111", '9'}};
+    struct Case {
+        int strength;
+        const char* reads;
+    };
+    for (const Case& c : {Case{500, "100"}, Case{499, "99"}, Case{250, "50"}, Case{37, "7"}, Case{1, "1"}, Case{0, "0"}}) {
+        SCOPED_TRACE(c.strength);
+        A(0).fStrength = c.strength;
+        ArmyA(0).fMorale = c.strength;
+        Paint();
+        const Rect r = CellRect(Cell(4, 6));
+        // The plate ends three pixels inside the cell's right edge, seven above its foot.
+        const int right = r.right - 3, bottom = r.bottom - 7, top = bottom - 9;
+        int left = right - 1;
+        while (FieldPixel(left - 1, top) == kBlack) --left;
+        EXPECT_EQ(FieldPixel(right - 1, bottom - 1), kBlack) << "the rim";
+        EXPECT_NE(FieldPixel(right, bottom - 1), kBlack);
+        EXPECT_NE(FieldPixel(right - 1, bottom), kBlack);
+        const std::uint8_t paper = FieldPixel(left + 1, top + 1);
+        EXPECT_NE(paper, kBlack);
+        EXPECT_NE(paper, kGround);
+        std::string read;
+        for (int x = left + 2;; x += 4) {
+            std::string shape;
+            for (int row = 0; row < 5; ++row)
+                for (int bit = 0; bit < 3; ++bit) shape += FieldPixel(x + bit, top + 2 + row) == kBlack ? '1' : '0';
+            const auto found = kShapes.find(shape);
+            if (found == kShapes.end()) break;
+            read += found->second;
+        }
+        EXPECT_EQ(read, c.reads);
+    }
 }
 
 TEST_F(TacticalBattleView, TheWallsFrontStandsOnItsCellsAndOverhangsTheCellRightOfIt) {

@@ -13,8 +13,12 @@
 #include "map/MapMgr.h"
 #include "map/Unit.h"
 #include "military/ArmyMgr.h"
+#include "military/NavyMgr.h"
+#include "military/Ship.h"
+#include "military/TaskForce.h"
 #include "screens/army/Garrison.h"
 #include "screens/map/MapDialog.h"
+#include "screens/map/MapUberPicture.h"
 #include "screens/transport/TransportPicture.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/ViewMgr.h"
@@ -330,7 +334,13 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     // A civilian still shown on its tool bar is done for the turn: the map has no selection.
     for (int i = 0; i < 8 && ScreenPlayer::Find(MakeId("uciv")); ++i) {
         if (!ScreenPlayer::Find(MakeId("done"), true)) break;
+        // As with a fleet below, the map waits for orders all along: the click is taken when
+        // the civilian's order is "done" (or the selection has left it).
+        const TCivUnit* civilian = TheGameUnitManagers().SelectedCivilian();
         player.ClickView(MakeId("done"));
+        player.WaitUntil("the civilian done", [civilian] {
+            return !civilian || civilian->Order() == kCivDoneOrder || TheGameUnitManagers().SelectedCivilian() != civilian;
+        });
         BackToTheMap(player);
     }
     // A town of the power in view, with no civilian standing on it: a click selects its
@@ -351,13 +361,31 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     if (!BringIntoView(player, map, town)) player.Fail("the map did not scroll to the town at " + std::to_string(town));
     const std::int16_t home = gMapMgr->GetTile(town)->fProvince;
     const auto armyBar = [] { return ScreenPlayer::Find(MakeId("garr"), true) && ScreenPlayer::Find(MakeId("uarm")); };
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // Each fleet done hands the selection to the next unit waiting, which may be another of
+    // the power's fleets, and a click on the map while one is chosen is its order, not the
+    // army's: so at most one click for each fleet, and one more.
+    int fleets = 0;
+    for (TTaskForce* force = gNavyMgr ? gNavyMgr->fTaskForces : nullptr; force; force = force->fNext)
+        fleets += force->fOwner == power->Id() ? 1 : 0;
+    for (int attempt = 0; attempt < fleets + 3; ++attempt) {
         ClickTile(player, map, town);
         player.WaitUntil("a tool bar for the town", [&] { return armyBar() || ScreenPlayer::Find(MakeId("bomb"), true); });
         if (armyBar()) break;
         // The town's port holds the power's ships and the click took their fleet: done with
-        // it, and the town once more.
+        // it, and the town once more. The fleet's tool bar stands until the click has been
+        // taken (the map waits for orders all along): wait for the ships chosen to be marked
+        // done (or the selection to leave the fleet), or the next click on the town meets
+        // the same fleet's bar.
+        TTaskForce* fleet = GetSelectedTaskForce();
+        std::vector<const TShip*> chosen;
+        if (fleet)
+            for (const ShipListNode& node : fleet->fShips)
+                if (node.selected != 0) chosen.push_back(node.ship);
         player.ClickView(MakeId("done"));
+        player.WaitUntil("the fleet done", [fleet, chosen] {
+            return GetSelectedTaskForce() != fleet ||
+                   std::all_of(chosen.begin(), chosen.end(), [](const TShip* ship) { return ship->fMark == kShipDone; });
+        });
         BackToTheMap(player);
     }
     player.WaitUntil("the army tool bar", armyBar);
