@@ -113,13 +113,14 @@ CountryMask BuildCountryMask(RgnHandle region) {
     mask.bounds = box;
     const std::int32_t rowBytes = mask.RowBytes();
     mask.bits.assign(static_cast<std::size_t>(rowBytes * (box.bottom - box.top)), 0);
-    for (std::int32_t y = box.top; y < box.bottom; ++y) {
-        for (std::int32_t x = box.left; x < box.right; ++x) {
-            const Point p{x, y};
-            if (!PtInRgn(&p, region)) continue;
-            const std::int32_t column = x - box.left;
-            mask.bits[static_cast<std::size_t>((y - box.top) * rowBytes + column / 8)] |=
-                static_cast<std::uint8_t>(1u << (column % 8));
+    // The region's pixels are those of its rectangles; each is set inside the box.
+    for (const Rect& r : (*region)->region.rects()) {
+        for (std::int32_t y = std::max(r.top, box.top); y < std::min(r.bottom, box.bottom); ++y) {
+            for (std::int32_t x = std::max(r.left, box.left); x < std::min(r.right, box.right); ++x) {
+                const std::int32_t column = x - box.left;
+                mask.bits[static_cast<std::size_t>((y - box.top) * rowBytes + column / 8)] |=
+                    static_cast<std::uint8_t>(1u << (column % 8));
+            }
         }
     }
     return mask;
