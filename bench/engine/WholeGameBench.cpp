@@ -1,6 +1,7 @@
 // Whole seeded games, every great power played by the computer, on a generated world and
-// on the fixed map: the whole game's time, the median and the longest turn, and the peak
-// resident memory of the process. The timed games keep no chronicle; one more game of each
+// on the fixed map: the whole game's time, the share of it its start takes (the world made
+// and the powers set up), the median and the longest turn, and the peak resident memory of
+// the process. The timed games keep no chronicle; one more game of each
 // seed, untimed, prints its chronicle on standard error and gives a few of its figures as
 // counters (wars, land battles, land units and warships built, the powers' cash at the end).
 
@@ -45,6 +46,7 @@ void BM_WholeGame(benchmark::State& state) {
     const HeadlessWorld world{static_cast<uint32_t>(state.range(0)), state.range(1) != 0};
     std::vector<double> turnMs;
     double gameMs = 0;
+    double startMs = 0;
     int64_t games = 0;
     std::unique_ptr<HeadlessGame> running;
     for (auto _ : state) {
@@ -61,6 +63,7 @@ void BM_WholeGame(benchmark::State& state) {
             state.SkipWithError("the game did not start");
             return;
         }
+        startMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         while (!game.Ended()) {
             const auto before = std::chrono::steady_clock::now();
             if (!game.PlayTurn() && !game.Ended()) {
@@ -82,6 +85,7 @@ void BM_WholeGame(benchmark::State& state) {
     state.counters["median_turn_ms"] = turnMs[turnMs.size() / 2];
     state.counters["max_turn_ms"] = turnMs.back();
     state.counters["game_ms"] = gameMs / static_cast<double>(games);
+    state.counters["start_share"] = startMs / gameMs;
     state.counters["turns"] = static_cast<double>(turnMs.size()) / static_cast<double>(games);
 }
 // Seed, fixed map (0: the generated world named after the seed).

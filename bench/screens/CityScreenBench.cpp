@@ -77,6 +77,9 @@ void BM_CityRedrawWarm(benchmark::State& state) {
     CityBench bench;
     bench.View().Draw(kWholeScreen);
     for (auto _ : state) bench.View().Draw(kWholeScreen);
+    // Each redraw copies the whole 640 by 480 picture: the rate shows it is the copy that is timed.
+    state.SetBytesProcessed(state.iterations() * (kWholeScreen.right - kWholeScreen.left) *
+                            (kWholeScreen.bottom - kWholeScreen.top));
 }
 BENCHMARK(BM_CityRedrawWarm)->Unit(benchmark::kMicrosecond);
 

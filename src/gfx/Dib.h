@@ -105,6 +105,8 @@ public:
     // Pixel memory; null until there is some. Bits() makes borrowed read-only pixels owned.
     std::uint8_t* Bits();
     const std::uint8_t* Bits() const { return fBits; }
+    // Whether the pixels are borrowed, read-only, from memory the bitmap does not own (a pack).
+    bool BorrowsBits() const { return fBitsReadOnly && fBits != nullptr; }
     // The pixels as a surface to draw into (made writable first) or to read from.
     pixel::Surface Surface();
     pixel::Surface SourceSurface() const;

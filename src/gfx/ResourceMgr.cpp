@@ -90,6 +90,7 @@ CDib* TResourceMgr::LoadPicture(std::int16_t id, bool countMiss) {
         if (countMiss) plat::CountMissingPicture(id);
         return nullptr;
     }
+    Wake(*dib);
     return AddPicture(id, dib.release());
 }
 
@@ -128,12 +129,33 @@ void TResourceMgr::ReleasePictureByDib(CDib* dib) {
 
 void TResourceMgr::Release(TPictureEntry* entry) {
     if (--entry->refCount >= 1) return;
-    // Pixels used in place give the pack's memory back until the picture is asked for again.
+    // Pixels used in place give the pack's memory back, when their turn comes, until the
+    // picture is asked for again.
     const CDib& dib = *entry->dib;
-    const std::span<const std::uint8_t> pixels(dib.Bits(), dib.Bits() ? dib.ImageSize() : 0);
-    for (const auto& library : fLibraries) library->releasePages(pixels);
+    if (dib.BorrowsBits()) Rest(std::span<const std::uint8_t>(dib.Bits(), dib.ImageSize()));
     fPicturesByDib.erase(entry->dib.get());
     fPicturesById.erase(entry->id); // deletes the entry and its bitmap
+}
+
+void TResourceMgr::Rest(std::span<const std::uint8_t> pixels) {
+    if (pixels.empty()) return;
+    fResting.push_back(pixels);
+    fRestingBytes += pixels.size();
+    while (fRestingBytes > kRestingBytes && !fResting.empty()) {
+        const std::span<const std::uint8_t> oldest = fResting.front();
+        fResting.pop_front();
+        fRestingBytes -= oldest.size();
+        for (const auto& library : fLibraries) library->releasePages(oldest);
+    }
+}
+
+void TResourceMgr::Wake(const CDib& dib) {
+    if (!dib.BorrowsBits()) return;
+    const auto it = std::find_if(fResting.begin(), fResting.end(),
+                                 [&](std::span<const std::uint8_t> pixels) { return pixels.data() == dib.Bits(); });
+    if (it == fResting.end()) return;
+    fRestingBytes -= it->size();
+    fResting.erase(it);
 }
 
 int TResourceMgr::ReferenceCount(std::int16_t id) const {

@@ -2,7 +2,11 @@
 // The resource manager: the one owner of the game's pictures and of the string library.
 // The "libraries" are our resource packs (gfx/Pack.h). Pictures are handed out through a
 // reference-counted cache: a picture stays loaded exactly while someone holds a reference,
-// and the next request after the last release loads it again. The game palette is built
+// and the next request after the last release loads it again. The pixels of a released
+// picture that lie in a mapped pack give their pages back once more than kRestingBytes of
+// released pictures rest there, the longest released first: the pictures of the screen just
+// closed are usually asked for again soon (the map after the newspaper), and giving pages
+// back and reading them again costs far more than the pixels themselves. The game palette is built
 // once, from the colour table of picture 950. Strings are looked up by number, or by list
 // and index (entry list * 100 + index).
 //
@@ -12,6 +16,7 @@
 #include "gfx/Pack.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -37,6 +42,8 @@ public:
     static constexpr std::size_t kMaxIndString = 255;
     // The picture that carries the game palette (and is the splash picture).
     static constexpr std::int16_t kPalettePicture = 950;
+    // The pixels of released pictures left in memory at most, in bytes.
+    static constexpr std::size_t kRestingBytes = std::size_t{4} << 20;
 
     TResourceMgr();
     ~TResourceMgr();
@@ -99,6 +106,8 @@ public:
     // The reference count of a cached picture, 0 when it is not cached.
     int ReferenceCount(std::int16_t id) const;
     std::size_t CachedCount() const { return fPicturesById.size(); }
+    // The bytes of released pictures' pixels whose pages have not been given back yet.
+    std::size_t RestingBytes() const { return fRestingBytes; }
 
 private:
     struct TPictureEntry {
@@ -113,6 +122,10 @@ private:
     const gfx::Pack* UseLibrary(std::unique_ptr<gfx::Pack> pack, const gfx::Pack*& slot);
     std::span<const std::uint8_t> FindString(std::int64_t id) const;
     CDib* LoadPicture(std::int16_t id, bool countMiss);
+    // The pixels of a picture released by its last user, resting until the budget is passed;
+    // a picture loaded again leaves the list.
+    void Rest(std::span<const std::uint8_t> pixels);
+    void Wake(const CDib& dib);
     bool ReadString(std::string& out, std::int64_t id, std::size_t limit, bool countMiss) const;
 
     // Cached bitmaps use the packs' memory: the packs are declared first so that they are
@@ -123,6 +136,8 @@ private:
     std::unique_ptr<CDibPalette> fGamePalette;
     std::unordered_map<std::int16_t, std::unique_ptr<TPictureEntry>> fPicturesById;
     std::unordered_map<CDib*, TPictureEntry*> fPicturesByDib;
+    std::deque<std::span<const std::uint8_t>> fResting; // longest released first
+    std::size_t fRestingBytes = 0;
     std::string fLastError;
 };
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,4 +320,57 @@ TEST_F(ResourceMgrTest, OnlyAPictureOrStringShownAndMissingIsTallied) {
         EXPECT_EQ(mgr.CachedCount(), 0u) << "every reference taken was given back";
     }
     plat::ResetTallies();
+}
+
+// The pixels of released pictures rest in memory up to the budget, the longest released
+// giving their pages back first; a picture asked for again leaves the rest, and one whose
+// pages went back reads its pixels again from the pack.
+TEST(ResourceMgrRestTest, ReleasedPicturesRestUpToTheBudgetTheLongestReleasedGoingFirst) {
+    constexpr int kSide = 512;
+    constexpr std::size_t kBytes = std::size_t{kSide} * kSide;
+    constexpr auto kFit = static_cast<std::int16_t>(TResourceMgr::kRestingBytes / kBytes);
+    static_assert(kFit >= 3 && TResourceMgr::kRestingBytes % kBytes == 0);
+    const auto fill = [](std::int16_t id) { return static_cast<std::uint8_t>(id * 7 + 1); };
+    gfx::PackWriter pictures;
+    for (std::int16_t id = 1; id <= kFit + 2; ++id)
+        ASSERT_TRUE(pictures.add(PackType::Bitmap, static_cast<std::uint16_t>(id), packtest::MakeBitmap(kSide, kSide, fill(id))));
+    packtest::Scratch dir;
+    TResourceMgr mgr;
+    ASSERT_NE(mgr.OpenPictureLibrary(dir.write("large.kpk", pictures.finish())), nullptr) << mgr.LastError();
+    const auto shows = [&](std::int16_t id) {
+        const CDib* dib = mgr.GetPicture(id);
+        const bool right = dib && dib->ImageSize() == kBytes && dib->Bits()[0] == fill(id) && dib->Bits()[kBytes / 2] == fill(id) &&
+                           dib->Bits()[kBytes - 1] == fill(id);
+        return right;
+    };
+    for (std::int16_t id = 1; id <= kFit + 2; ++id) ASSERT_TRUE(shows(id)) << id;
+    EXPECT_EQ(mgr.RestingBytes(), 0u) << "nothing rests while it is held";
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::size_t resting;
+    };
+    const std::vector<Step> steps{
+        {"as many as fit released", [&] { for (std::int16_t id = 1; id <= kFit; ++id) mgr.ReleasePictureById(id); },
+         TResourceMgr::kRestingBytes},
+        {"one more released: the first goes", [&] { mgr.ReleasePictureById(kFit + 1); }, TResourceMgr::kRestingBytes},
+        {"a resting one asked for again", [&] { EXPECT_TRUE(shows(2)); }, TResourceMgr::kRestingBytes - kBytes},
+        {"the first asked for again, from the pack", [&] { EXPECT_TRUE(shows(1)); }, TResourceMgr::kRestingBytes - kBytes},
+        {"the last released", [&] { mgr.ReleasePictureById(kFit + 2); }, TResourceMgr::kRestingBytes},
+        {"both held ones released: the oldest resting go", [&] {
+             mgr.ReleasePictureById(1);
+             mgr.ReleasePictureById(2);
+         }, TResourceMgr::kRestingBytes},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(mgr.RestingBytes(), step.resting);
+    }
+    EXPECT_EQ(mgr.CachedCount(), 0u);
+    for (std::int16_t id = 1; id <= kFit + 2; ++id) {
+        EXPECT_TRUE(shows(id)) << id << ": the pixels are the pack's, resting or read again";
+        mgr.ReleasePictureById(id);
+    }
 }

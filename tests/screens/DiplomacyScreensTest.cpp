@@ -165,6 +165,29 @@ TEST(DiplomacyMapTables, AMaskHoldsTheRegionsPixelsLeastSignificantBitFirst) {
     DisposeRgn(region);
 }
 
+// A country with a hole (a lake, another country inside it) and a part apart: a pixel is in
+// the mask exactly when it is in the region.
+TEST(DiplomacyMapTables, AMaskHoldsEveryPixelOfARegionWithAHoleAndAPartApart) {
+    RgnHandle region = NewRgn();
+    RgnHandle part = NewRgn();
+    SetRectRgn(region, 100, 60, 140, 90);
+    SetRectRgn(part, 110, 70, 125, 80);
+    DiffRgn(region, part, region);
+    SetRectRgn(part, 150, 85, 157, 99);
+    UnionRgn(region, part, region);
+    const CountryMask mask = BuildCountryMask(region);
+    int inside = 0;
+    for (std::int32_t y = 55; y < 105; ++y)
+        for (std::int32_t x = 95; x < 170; ++x) {
+            const Point p{x, y};
+            ASSERT_EQ(mask.Test(x, y), PtInRgn(&p, region)) << x << "," << y;
+            inside += mask.Test(x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(inside, 40 * 30 - 15 * 10 + 7 * 14);
+    DisposeRgn(part);
+    DisposeRgn(region);
+}
+
 TEST(CouncilVoteClasses, CandidatesTheirDependentsOtherPowersAndOtherMinors) {
     EXPECT_EQ(TCouncilView::VoteClass(1, 1, 4), 0);
     EXPECT_EQ(TCouncilView::VoteClass(4, 1, 4), 0);

@@ -1,6 +1,7 @@
 #include "port/plat/Display.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace plat {
 
@@ -47,7 +48,7 @@ void Display::setBackground(const pixel::Surface& tile, const pixel::Palette& pa
         tile_.resize(static_cast<std::size_t>(tileWidth_) * static_cast<std::size_t>(tileHeight_));
         pixel::ConvertToXrgb(tile, palette.xrgbTable(), tile_.data(), static_cast<std::size_t>(tileWidth_));
     }
-    shown_.clear(); // the next frame shows the new background
+    shownCurrent_ = false; // the next frame shows the new background
     backgroundChanged();
 }
 
@@ -55,9 +56,19 @@ void Display::present() {
     const pixel::Surface& now = canvas();
     const std::uint8_t* bits = now.bits();
     const std::size_t size = now.byteSize();
-    if (shown_.size() == size && shownTable_ == table_ && std::equal(bits, bits + size, shown_.begin())) return;
-    shown_.assign(bits, bits + size);
-    shownTable_ = table_;
+    if (shownCurrent_ && shown_.size() == size && shownTable_ == table_) {
+        // Compared a block at a time; from the first block that differs on, the rest is
+        // copied as it stands.
+        constexpr std::size_t kBlock = 4096;
+        std::size_t at = 0;
+        while (at < size && std::memcmp(bits + at, shown_.data() + at, std::min(kBlock, size - at)) == 0) at += kBlock;
+        if (at >= size) return;
+        std::memcpy(shown_.data() + at, bits + at, size - at);
+    } else {
+        shown_.assign(bits, bits + size);
+        shownTable_ = table_;
+    }
+    shownCurrent_ = true;
     doPresent();
 }
 

@@ -104,6 +104,10 @@ protected:
     virtual bool doSetFullScreen(bool /*on*/) { return true; }
     // The background changed (or went away).
     virtual void backgroundChanged() {}
+    // The canvas's bytes as the last frame showed them (empty before the first frame), in the
+    // canvas's layout, and the colours they were shown in.
+    const std::vector<std::uint8_t>& shownBytes() const { return shown_; }
+    const std::array<std::uint32_t, 256>& shownColours() const { return shownTable_; }
 
 private:
     pixel::SurfaceBuffer canvas_;
@@ -115,9 +119,10 @@ private:
     std::string title_;
     bool fullScreen_ = false;
     // What the last frame showed: the canvas's bytes and colours; none before the first
-    // frame and after the background changed.
+    // frame. Not current after the background changed: the next frame is shown whatever it is.
     std::vector<std::uint8_t> shown_;
     std::array<std::uint32_t, 256> shownTable_{};
+    bool shownCurrent_ = false;
 };
 
 } // namespace plat

@@ -64,6 +64,8 @@ bool Meets(const Rect& a, const Rect& b) {
 }
 bool IsEmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+std::vector<Point> MaskOutline(const CountryMask& mask);
+
 // Copies `source` (image rows of the world) onto `local` of the view that draws, through
 // the colour key when `keyed`.
 void BlitToView(TView& view, GWorldPtr world, const Rect& source, const Rect& local, bool keyed) {
@@ -111,13 +113,14 @@ CountryMask BuildCountryMask(RgnHandle region) {
     mask.bounds = box;
     const std::int32_t rowBytes = mask.RowBytes();
     mask.bits.assign(static_cast<std::size_t>(rowBytes * (box.bottom - box.top)), 0);
-    for (std::int32_t y = box.top; y < box.bottom; ++y) {
-        for (std::int32_t x = box.left; x < box.right; ++x) {
-            const Point p{x, y};
-            if (!PtInRgn(&p, region)) continue;
-            const std::int32_t column = x - box.left;
-            mask.bits[static_cast<std::size_t>((y - box.top) * rowBytes + column / 8)] |=
-                static_cast<std::uint8_t>(1u << (column % 8));
+    // The region's pixels are those of its rectangles; each is set inside the box.
+    for (const Rect& r : (*region)->region.rects()) {
+        for (std::int32_t y = std::max(r.top, box.top); y < std::min(r.bottom, box.bottom); ++y) {
+            for (std::int32_t x = std::max(r.left, box.left); x < std::min(r.right, box.right); ++x) {
+                const std::int32_t column = x - box.left;
+                mask.bits[static_cast<std::size_t>((y - box.top) * rowBytes + column / 8)] |=
+                    static_cast<std::uint8_t>(1u << (column % 8));
+            }
         }
     }
     return mask;
@@ -177,9 +180,10 @@ TDiplomacyMapView::TDiplomacyMapView(const TDiplomacyMapView& other)
       fSelectedCountry(other.fSelectedCountry), fShownPanel(other.fShownPanel), fClickAction(other.fClickAction),
       fActionParameter(other.fActionParameter), fClickedCountry(other.fClickedCountry), fFlagRects(other.fFlagRects),
       fLabelRects(other.fLabelRects), fNameBoxes(other.fNameBoxes), fLabelSizes(other.fLabelSizes), fCapitalRects(other.fCapitalRects), fVoteTick(other.fVoteTick),
-      fVoteFlags(other.fVoteFlags), fVoteRects(other.fVoteRects), fMasks(other.fMasks) {}
+      fVoteFlags(other.fVoteFlags), fVoteRects(other.fVoteRects), fMasks(other.fMasks), fOutlines(other.fOutlines) {}
 
 TDiplomacyMapView::~TDiplomacyMapView() {
+    ReleasePatterns();
     fAllCountries = DisposeRgn(fAllCountries);
     if (fWorld) DisposeGWorld(fWorld);
     fWorld = nullptr;
@@ -196,7 +200,27 @@ void TDiplomacyMapView::FinishCreate(std::int32_t context) {
     SetUpPanels();
 }
 
-void TDiplomacyMapView::Close() { TPicture::Close(); }
+void TDiplomacyMapView::Close() {
+    ReleasePatterns();
+    TPicture::Close();
+}
+
+PicHandle TDiplomacyMapView::Pattern(std::int16_t picture) {
+    for (const auto& [id, handle] : fPatterns)
+        if (id == picture) return handle;
+    PicHandle handle = GetPicture(picture);
+    if (!handle || !*handle || !(*handle)->dib) {
+        if (handle) DisposePicture(handle);
+        return nullptr;
+    }
+    fPatterns.emplace_back(picture, handle);
+    return handle;
+}
+
+void TDiplomacyMapView::ReleasePatterns() {
+    for (const auto& entry : fPatterns) DisposePicture(entry.second);
+    fPatterns.clear();
+}
 
 std::string TDiplomacyMapView::LabelName(std::int16_t country) {
     TCountry* c = CountryAt(country);
@@ -229,6 +253,7 @@ void TDiplomacyMapView::InitMap() {
         const auto slot = static_cast<std::size_t>(c);
         RgnHandle region = gMacViewMgr ? gMacViewMgr->GetCountryRegion(c) : nullptr;
         fMasks[slot] = BuildCountryMask(region);
+        fOutlines[slot] = MaskOutline(fMasks[slot]);
         fLabelRects[slot] = fNameBoxes[slot] = fFlagRects[slot] = fCapitalRects[slot] = Rect{0, 0, 0, 0};
         fLabelSizes[slot] = kLabelSizes[0];
         TCountry* country = CountryAt(c);
@@ -342,17 +367,13 @@ const std::uint8_t* MaskRow(const CountryMask& mask, std::int32_t y) {
 
 bool MaskBit(const std::uint8_t* row, std::int32_t column) { return (row[column / 8] >> (column % 8)) & 1; }
 
-} // namespace
+// The mask's pixels that lie on the map and have a neighbour (left, right, above, below)
+// outside it, row by row.
 
-void TDiplomacyMapView::OutlineCountry(std::int16_t country) {
-    GWorldPtr world = World();
-    const CountryMask& mask = Mask(country);
-    if (!world || mask.Empty()) return;
-    const std::uint8_t outline = PaletteIndexOfCode(kOutlineCode);
+std::vector<Point> MaskOutline(const CountryMask& mask) {
+    std::vector<Point> outline;
     const std::int32_t width = mask.bounds.right - mask.bounds.left;
-    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom; ++y) {
-        std::uint8_t* pixels = WorldRow(world, y);
-        if (!pixels) continue;
+    for (std::int32_t y = mask.bounds.top; y < mask.bounds.bottom && !mask.Empty(); ++y) {
         const std::uint8_t* above = MaskRow(mask, y - 1);
         const std::uint8_t* here = MaskRow(mask, y);
         const std::uint8_t* below = MaskRow(mask, y + 1);
@@ -363,8 +384,23 @@ void TDiplomacyMapView::OutlineCountry(std::int16_t country) {
             if (column > 0 && MaskBit(here, column - 1) && column + 1 < width && MaskBit(here, column + 1) && above &&
                 MaskBit(above, column) && below && MaskBit(below, column))
                 continue;
-            pixels[x - kMapLeft] = outline;
+            outline.push_back(Point{x, y});
         }
+    }
+    return outline;
+}
+
+} // namespace
+
+void TDiplomacyMapView::OutlineCountry(std::int16_t country) {
+    GWorldPtr world = World();
+    if (!world) return;
+    const std::uint8_t outline = PaletteIndexOfCode(kOutlineCode);
+    std::int32_t y = kDiplomacyMapRect.top - 1;
+    std::uint8_t* pixels = nullptr;
+    for (const Point& p : fOutlines[static_cast<std::size_t>(country)]) {
+        if (p.v != y) pixels = WorldRow(world, y = p.v);
+        if (pixels) pixels[p.h - kMapLeft] = outline;
     }
 }
 
@@ -386,8 +422,8 @@ void TDiplomacyMapView::FillCountry(std::int16_t country, std::int16_t picture) 
     GWorldPtr world = World();
     const CountryMask& mask = Mask(country);
     if (!world || mask.Empty()) return;
-    PicHandle handle = GetPicture(picture);
-    const CDib* dib = handle && *handle ? (*handle)->dib : nullptr;
+    PicHandle handle = Pattern(picture);
+    const CDib* dib = handle ? (*handle)->dib : nullptr;
     // The pattern's pixel (x - left, y - top) of its image fills each pixel of the mask.
     const pixel::Surface pattern = dib ? dib->SourceSurface() : pixel::Surface{};
     if (pattern.isValid()) {
@@ -405,7 +441,6 @@ void TDiplomacyMapView::FillCountry(std::int16_t country, std::int16_t picture) 
             }
         }
     }
-    if (handle) DisposePicture(handle);
     OutlineCountry(country);
 }
 
@@ -420,28 +455,34 @@ void TDiplomacyMapView::DrawLabels() {
         const bool power = c < kGreatPowerCount;
         // A great power's name is light on dark, a minor's dark on light.
         const std::uint8_t text = PaletteIndexOfCode(power ? 1 : 4), rim = PaletteIndexOfCode(power ? 4 : 1);
-        fNameBoxes[slot] = DrawRimmedName(LabelName(c), fLabelSizes[slot], Point{label.left, label.bottom}, text, rim);
+        fNameBoxes[slot] =
+            DrawRimmedName(fNameStamps[slot], LabelName(c), fLabelSizes[slot], Point{label.left, label.bottom}, text, rim);
     }
 }
 
-Rect TDiplomacyMapView::DrawRimmedName(const std::string& name, std::int16_t size, Point at, std::uint8_t text,
-                                       std::uint8_t rim) {
-    GWorldPtr world = World();
-    if (!world || name.empty()) return Rect{0, 0, 0, 0};
-    TextStyle style;
-    SetTextStyleFull(style, 0, size, 1, kBelweFont);
-    const pixel::Font& font = GetStyleFont(&style);
+namespace {
+
+// Sets the name in the font into the stamp: its letters, and its rim (the outside pixels
+// beside a letter's pixel, left, right, above or below, or under and right of one, its
+// shadow). The counters of e, a and o keep the map's ground, so that the smaller names keep
+// their shapes.
+void SetNameStamp(std::vector<std::uint8_t>& cells, std::int32_t& width, std::int32_t& height, const std::string& name,
+                  const pixel::Font& font) {
     // The letters are set in a scratch field with a margin of two pixels: 1 marks a letter's
     // pixel, 0 the rest.
     constexpr int kMargin = 2;
-    const int width = font.textWidth(name) + 2 * kMargin, height = font.height() + 2 * kMargin;
-    if (width <= 2 * kMargin || height <= 2 * kMargin) return Rect{0, 0, 0, 0};
+    width = font.textWidth(name) + 2 * kMargin, height = font.height() + 2 * kMargin;
+    cells.clear();
+    if (width <= 2 * kMargin || height <= 2 * kMargin) {
+        width = height = 0;
+        return;
+    }
     const int stride = (width + 3) & ~3;
     std::vector<std::uint8_t> field(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
     const pixel::Surface surface(field.data(), width, height, 8, true, stride);
     font.drawRun(pixel::DrawContext(surface), kMargin, kMargin + font.ascent(), name, 1);
     // The ground outside the letters (2) is what the field's edge reaches through the pixels
-    // that are not letters; the counters of e, a and o are left out of it.
+    // that are not letters.
     constexpr std::uint8_t kLetter = 1, kOutside = 2;
     std::vector<std::pair<int, int>> open;
     const auto reach = [&](int x, int y) {
@@ -456,27 +497,52 @@ Rect TDiplomacyMapView::DrawRimmedName(const std::string& name, std::int16_t siz
         open.pop_back();
         reach(x - 1, y), reach(x + 1, y), reach(x, y - 1), reach(x, y + 1);
     }
-    // The rim: the outside pixels beside a letter's pixel (left, right, above, below) or
-    // under and right of one (its shadow). The counters keep the map's ground, so that the
-    // smaller names keep their shapes.
-    const int left = at.h - kMargin, top = at.v - font.ascent() - kMargin;
+    cells.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::uint8_t here = surface.pixel(x, y);
-            std::uint8_t index = 0;
+            std::uint8_t cell = 0;
             if (here == kLetter)
-                index = text;
+                cell = 1;
             else if (here == kOutside &&
-                     (surface.pixel(x - 1, y) == kLetter || surface.pixel(x + 1, y) == kLetter || surface.pixel(x, y - 1) == kLetter ||
-                      surface.pixel(x, y + 1) == kLetter || surface.pixel(x - 1, y - 1) == kLetter))
-                index = rim;
-            else
-                continue;
-            const int column = left + x - kMapLeft;
-            if (column < 0 || column >= kDiplomacyMapWidth) continue;
-            if (std::uint8_t* row = WorldRow(world, top + y)) row[column] = index;
+                     (surface.pixel(x - 1, y) == kLetter || surface.pixel(x + 1, y) == kLetter ||
+                      surface.pixel(x, y - 1) == kLetter || surface.pixel(x, y + 1) == kLetter ||
+                      surface.pixel(x - 1, y - 1) == kLetter))
+                cell = 2;
+            cells[static_cast<std::size_t>(y * width + x)] = cell;
         }
-    return Rect{left, top, left + width, top + height};
+}
+
+} // namespace
+
+Rect TDiplomacyMapView::DrawRimmedName(NameStamp& stamp, const std::string& name, std::int16_t size, Point at,
+                                       std::uint8_t text, std::uint8_t rim) {
+    GWorldPtr world = World();
+    if (!world || name.empty()) return Rect{0, 0, 0, 0};
+    TextStyle style;
+    SetTextStyleFull(style, 0, size, 1, kBelweFont);
+    const pixel::Font& font = GetStyleFont(&style);
+    if (stamp.name != name || stamp.size != size || stamp.face != &font) {
+        SetNameStamp(stamp.cells, stamp.width, stamp.height, name, font);
+        stamp.name = name;
+        stamp.size = size;
+        stamp.face = &font;
+        stamp.ascent = font.ascent();
+    }
+    if (stamp.width == 0) return Rect{0, 0, 0, 0};
+    constexpr int kMargin = 2;
+    const int left = at.h - kMargin, top = at.v - stamp.ascent - kMargin;
+    const std::uint8_t indexes[3] = {0, text, rim};
+    for (int y = 0; y < stamp.height; ++y) {
+        std::uint8_t* row = WorldRow(world, top + y);
+        if (!row) continue;
+        const std::uint8_t* cells = stamp.cells.data() + static_cast<std::size_t>(y * stamp.width);
+        // Only the columns on the map.
+        const int first = std::max(0, kMapLeft - left), end = std::min(stamp.width, kMapLeft + kDiplomacyMapWidth - left);
+        for (int x = first; x < end; ++x)
+            if (cells[x] != 0) row[left + x - kMapLeft] = indexes[cells[x]];
+    }
+    return Rect{left, top, left + stamp.width, top + stamp.height};
 }
 
 void TDiplomacyMapView::CopyNames(const Rect& area) {

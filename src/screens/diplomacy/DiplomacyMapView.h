@@ -27,6 +27,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Picture.h"
@@ -159,6 +161,17 @@ public:
     static std::int16_t LastVoteOrder();
 
 protected:
+    // A name set in the labels' face with its rim, kept while its name, size and face stay the
+    // same: a cell is 0 (the map's ground), 1 (a letter) or 2 (the rim); width 0 when the name
+    // sets nothing.
+    struct NameStamp {
+        std::string name;
+        std::int16_t size = 0;
+        const void* face = nullptr;
+        std::int32_t width = 0, height = 0, ascent = 0;
+        std::vector<std::uint8_t> cells;
+    };
+
     // The colouring world (made on first use); null when it cannot be made.
     GWorldPtr World();
     // Copies the area of the colouring world to the view.
@@ -171,12 +184,18 @@ protected:
     void PlaceLabel(std::int16_t country, Point centre);
     // Writes the name in the labels' face at `size`, its baseline's left end at `at` (view
     // coordinates), in palette index `text`, standing in a one-pixel rim of index `rim` round
-    // the outside of its letters, into the colouring world. Answers the box it wrote in.
-    Rect DrawRimmedName(const std::string& name, std::int16_t size, Point at, std::uint8_t text, std::uint8_t rim);
+    // the outside of its letters, into the colouring world. Answers the box it wrote in. The
+    // stamp holds the name as set the last time and is set again when it differs.
+    Rect DrawRimmedName(NameStamp& stamp, const std::string& name, std::int16_t size, Point at, std::uint8_t text,
+                        std::uint8_t rim);
     void FrameSelected();
     // The names copied again from the colouring world where they meet the area: they lie
     // over the selected country's frame, which runs along borders a name may cross.
     void CopyNames(const Rect& area);
+    // The pattern picture, kept from its first colouring until the view closes (null when the
+    // library lacks it; a missing picture is asked for again the next time).
+    PicHandle Pattern(std::int16_t picture);
+    void ReleasePatterns();
     // Draws marker cell `cell` of the strip into `where` (global coordinates of the port).
     void DrawMarkerCell(std::int16_t cell, const Rect& where);
     // The great power acting, as the object whose operations carry out a click.
@@ -202,5 +221,10 @@ protected:
     std::array<std::int32_t, kProvinces> fVoteFlags{};
     std::array<Rect, kProvinces> fVoteRects{};
     std::array<CountryMask, kCountries> fMasks{};
+    // Each mask's outline (the pixels inside with a neighbour outside, view coordinates, row
+    // by row), made with the masks.
+    std::array<std::vector<Point>, kCountries> fOutlines{};
+    std::array<NameStamp, kCountries> fNameStamps{};
+    std::vector<std::pair<std::int16_t, PicHandle>> fPatterns;
     GWorldPtr fWorld = nullptr;
 };

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -139,6 +141,34 @@ TEST_F(HeadlessDisplayTest, PresentShowsANewFrameOnlyWhenSomethingShownChanged) 
         EXPECT_EQ(display.framesPresented(), frames + (c.newFrame ? 1 : 0)) << c.name;
     }
     EXPECT_EQ(display.lastFrameColour(639, 0), 0x000000u) << "the last frame shows the last palette";
+}
+
+// A frame shows every change since the last one, wherever it lies in the canvas's memory
+// (bottom-up: the foot's row comes first, the top row last), and keeps what did not change.
+TEST_F(HeadlessDisplayTest, AFrameShowsEveryChangeWhereverItLies) {
+    constexpr pixel::Point kFirstByte{0, 479}, kMiddle{320, 240}, kLastByte{639, 0};
+    display.setPalette(TestPalette());
+    display.present();
+    struct Frame {
+        std::vector<std::pair<pixel::Point, std::uint8_t>> drawn;
+        std::uint32_t first, middle, last; // the colours shown after the frame
+    };
+    const std::vector<Frame> frames{
+        {{{kLastByte, 7}}, 0xFFFFFF, 0xFFFFFF, 0x123456},
+        {{{kFirstByte, 7}, {kMiddle, 255}}, 0x123456, 0x000000, 0x123456},
+        {{{kMiddle, 7}, {kLastByte, 255}}, 0x123456, 0x123456, 0x000000},
+        {{{kFirstByte, 0}, {kMiddle, 0}, {kLastByte, 0}}, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+    };
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        SCOPED_TRACE(k);
+        for (const auto& [at, index] : frames[k].drawn) display.canvas().setPixel(at.x, at.y, index);
+        const int before = display.framesPresented();
+        display.present();
+        EXPECT_EQ(display.framesPresented(), before + 1);
+        EXPECT_EQ(display.lastFrameColour(kFirstByte.x, kFirstByte.y), frames[k].first);
+        EXPECT_EQ(display.lastFrameColour(kMiddle.x, kMiddle.y), frames[k].middle);
+        EXPECT_EQ(display.lastFrameColour(kLastByte.x, kLastByte.y), frames[k].last);
+    }
 }
 
 TEST_F(HeadlessDisplayTest, BackgroundTileIsConvertedTopRowFirst) {

@@ -1,7 +1,7 @@
 // The diplomacy screen (template 2008) drawn on the canvas with three countries on its map:
 // the player's great power and two minors, each a square. What the screen draws: the panels'
-// tabs, the council panel's votes, a flag's place drawn again after a proposal, and a name
-// lying over the selected country's frame.
+// tabs, the council panel's votes, a flag's place drawn again after a proposal, a name
+// lying over the selected country's frame, and a colouring made again from what the map keeps.
 
 #include <gtest/gtest.h>
 
@@ -212,4 +212,51 @@ TEST_F(DiplomacyScreenDrawn, ANameCrossingTheSelectedCountrysFrameLiesOverIt) {
     }
 }
 
+// The map keeps what every colouring needs (the fill patterns, the outlines, the names set
+// with their rims): a colouring made again is the one a new screen makes, after the colourings
+// changed and after a country took another name; the patterns are let go with the screen.
+TEST_F(DiplomacyScreenDrawn, AColouringMadeAgainIsTheOneANewScreenMakes) {
+    constexpr std::int16_t kPlayersPattern = TDiplomacyMapView::kFirstPattern;
+    constexpr std::int16_t kMinorsPattern = TDiplomacyMapView::kMinorPattern;
+    const auto colouring = [this] {
+        GWorldPtr world = fMap->ColouringWorld();
+        if (!world) return std::vector<std::uint8_t>{};
+        const auto* bytes = world->portBits.baseAddr;
+        return std::vector<std::uint8_t>(bytes, bytes + static_cast<std::size_t>(world->portBits.rowBytes) * kDiplomacyMapHeight);
+    };
+    const auto colourAgain = [this](std::int32_t mode) {
+        fMap->SetMode(mode);
+        fMap->MarkColouringStale();
+        Draw();
+    };
+    const auto newScreen = [&] {
+        fWindow->CloseAndFree();
+        fWindow = nullptr;
+        EXPECT_EQ(fResources.ReferenceCount(kPlayersPattern), 0) << "the patterns go with the screen";
+        EXPECT_EQ(fResources.ReferenceCount(kMinorsPattern), 0);
+        return Show() != nullptr;
+    };
+    ASSERT_EQ(fResources.ReferenceCount(kPlayersPattern), 0);
+    ASSERT_NE(Show(), nullptr);
+    const std::vector<std::uint8_t> first = colouring();
+    ASSERT_FALSE(first.empty());
+    EXPECT_GT(fResources.ReferenceCount(kPlayersPattern), 0) << "the patterns are kept while the screen is open";
+    EXPECT_GT(fResources.ReferenceCount(kMinorsPattern), 0);
+    for (const std::int32_t mode : {TDiplomacyMapView::kModeTreaties, TDiplomacyMapView::kModeRelations}) {
+        colourAgain(mode);
+        colourAgain(TDiplomacyMapView::kModePolitical);
+        EXPECT_EQ(colouring(), first) << "after mode " << mode;
+    }
+    // Another name is set anew, where the map places it again.
+    fMinors[0]->SetName("Farther Names");
+    fMap->InitMap();
+    colourAgain(TDiplomacyMapView::kModeTreaties);
+    colourAgain(TDiplomacyMapView::kModePolitical);
+    const std::vector<std::uint8_t> renamed = colouring();
+    EXPECT_NE(renamed, first) << "the new name is written";
+    ASSERT_TRUE(newScreen());
+    EXPECT_EQ(colouring(), renamed);
+}
+
 } // namespace
+

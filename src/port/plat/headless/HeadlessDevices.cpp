@@ -5,16 +5,15 @@
 namespace plat {
 
 std::uint32_t HeadlessDisplay::lastFrameColour(int x, int y) const {
-    const pixel::Surface& frame = frame_.surface();
-    if (!frame.isValid() || !frame.bounds().contains(pixel::Point{x, y})) return 0;
-    return frameTable_[frame.pixel(x, y)];
+    if (!frame_.isValid() || !frame_.bounds().contains(pixel::Point{x, y})) return 0;
+    return shownColours()[frame_.pixel(x, y)];
 }
 
 void HeadlessDisplay::doPresent() {
-    if (!frame_.surface().isValid()) frame_ = pixel::SurfaceBuffer(kWidth, kHeight, 8);
+    // The display's copy stays where it is while its size does; the view is made again anyway.
     const pixel::Surface& from = canvas();
-    std::copy_n(from.bits(), from.byteSize(), frame_.surface().bits());
-    frameTable_ = colourTable();
+    auto* bytes = const_cast<std::uint8_t*>(shownBytes().data());
+    frame_ = pixel::Surface(bytes, from.width(), from.height(), from.depth(), from.topDown(), from.stride());
     ++frames_;
 }
 

@@ -16,8 +16,9 @@
 
 namespace plat {
 
-// A window of a size the test chooses (640 x 480 to begin with). present() keeps a copy of
-// the canvas and the colours it was shown in, and counts the frame.
+// A window of a size the test chooses (640 x 480 to begin with). present() counts the frame;
+// the frame is the copy of the canvas, and its colours, that the display keeps of what it
+// showed last.
 class HeadlessDisplay : public Display {
 public:
     pixel::Point windowSize() const override { return windowSize_; }
@@ -25,7 +26,7 @@ public:
 
     int framesPresented() const { return frames_; }
     // The canvas as the last present() showed it (invalid before the first frame).
-    const pixel::Surface& lastFrame() const { return frame_.surface(); }
+    const pixel::Surface& lastFrame() const { return frame_; }
     // The colour of a canvas point in the last frame, 0x00RRGGBB; 0 off the canvas or
     // before the first frame.
     std::uint32_t lastFrameColour(int x, int y) const;
@@ -40,8 +41,7 @@ protected:
 
 private:
     pixel::Point windowSize_{kWidth, kHeight};
-    pixel::SurfaceBuffer frame_;
-    std::array<std::uint32_t, 256> frameTable_{};
+    pixel::Surface frame_;
     int frames_ = 0;
     int switches_ = 0;
     bool refuseSwitch_ = false;
