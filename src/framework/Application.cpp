@@ -211,6 +211,10 @@ bool IsGameInputEnabled() { return gGameInputEnabled; }
 
 bool IsModalDialogActive() { return !gGameInputEnabled; }
 
+bool PumpMessagesUntil(const std::function<bool()>& done) {
+    return plat::Loop().runUntil(done) == plat::LoopStatus::Ended;
+}
+
 int PumpOneMessage() {
     plat::EventLoop& loop = plat::Loop();
     switch (loop.pumpOne()) {
