@@ -173,7 +173,7 @@ void TApplication::ArmWakeTimer() {
     std::uint32_t soonest = 0;
     for (const Cohandler& c : fCohandlers) {
         std::uint32_t ticks = 0;
-        if (c.removed || !c.handler || !c.handler->TicksUntilIdle(now, ticks) || !c.handler->HasTimedIdleWork()) continue;
+        if (c.removed || !c.handler || !c.handler->TicksUntilTimedIdle(now, ticks)) continue;
         if (!any || ticks < soonest) soonest = ticks;
         any = true;
     }

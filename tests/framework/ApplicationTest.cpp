@@ -329,7 +329,7 @@ TEST_F(CohandlerTest, PumpMessagesUntilEndsAtTheIdlePassThatBringsItAbout) {
     Loop().killTimersOf(&later);
     fApp.InstallCohandler(&probe, 0);
     EXPECT_FALSE(PumpMessagesUntil([] { return false; }));
-    Loop().post([] { Loop().quit(3); });
+    Loop().post([this] { Loop().quit(3); });
     Loop().setTimer(&later, 1, 10000);
     EXPECT_FALSE(PumpMessagesUntil([] { return false; }));
     EXPECT_TRUE(Loop().quitRequested());
