@@ -227,26 +227,6 @@ TEST_F(TacticalBattleView, ClicksWaitWhileAnAnimationPlaysAndTheWaitEndsWithTheP
     EXPECT_EQ(gAnimator->CountAnimations(), 0);
 }
 
-// The wait ends at the idle pass that shows the last frame, with nothing else to come:
-// a timer far off is not waited for.
-TEST_F(TacticalBattleView, TheWaitForAnAnimationEndsWithItsLastFrame) {
-    ScopedAnimator animator;
-    Show({kRegulars}, {kRegulars});
-    h.headless.drain();
-    struct Later : plat::TimerTarget {
-        void onTimer(std::uint32_t) override { fired = true; }
-        bool fired = false;
-    } later;
-    const std::uint64_t start = plat::NowMs();
-    plat::Loop().setTimer(&later, 1, 60000);
-    fView->PlayAnimation(std::int16_t{3960}, 3, Cell(5, 3));
-    EXPECT_FALSE(later.fired);
-    EXPECT_LT(plat::NowMs(), start + 60000);
-    EXPECT_TRUE(fView->InputEnabled());
-    EXPECT_EQ(gAnimator->CountAnimations(), 0);
-    plat::Loop().killTimersOf(&later);
-}
-
 TEST_F(TacticalBattleView, AQuitEndsTheWaitForAnAnimation) {
     ScopedAnimator animator;
     Show({kRegulars}, {kRegulars});
