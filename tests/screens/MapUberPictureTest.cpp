@@ -397,6 +397,31 @@ TEST_F(MapScreenFleet, LeavingNavyModeGivesTheFleetsShipsBackToTheirZone) {
     EXPECT_EQ(ShipsOnTheToolBar(), 2) << "selected again, the tool bar shows every ship";
 }
 
+// A fleet selected on the map marks the provinces on its own zone's coast, where the map
+// offers a landing (the navy's click on such a province orders the invasion), and no others;
+// the next selection clears the marks first.
+TEST_F(MapScreenFleet, ASelectedFleetMarksTheCoastOfItsZoneForALanding) {
+    ASSERT_NE(fScreen, nullptr);
+    using namespace navy_test;
+    constexpr std::int16_t kNearCoast = 3;
+    constexpr std::int16_t kFarCoast = 4;
+    Zone(1)->fCoastalProvinces.push_back(kNearCoast);
+    Zone(2)->fCoastalProvinces.push_back(kFarCoast);
+    Ship(kFrigate, 1, kLocal, "A");
+    Ship(kFrigate, 2, kLocal, "B");
+    const auto marked = [this](std::int16_t province) { return world.fMap.GetProvince(province)->fReachMark; };
+
+    fScreen->SelectFleet(Zone(1));
+    ASSERT_NE(world.fOcean->fSelectedTaskForce, nullptr);
+    EXPECT_EQ(marked(kNearCoast), 1) << "the coast of the fleet's zone";
+    EXPECT_EQ(marked(kFarCoast), 0) << "a coast the fleet would first have to sail to";
+    EXPECT_GT(Zone(2)->fReach, 0) << "the neighbouring zone is within a frigate's reach";
+
+    fScreen->SelectFleet(Zone(2));
+    EXPECT_EQ(marked(kNearCoast), 0) << "the marks of the first fleet are cleared";
+    EXPECT_EQ(marked(kFarCoast), 1);
+}
+
 TEST_F(MapScreen, TheMiniMapSitsInThePanelAndHidingItGivesBackTheButtonAndTexts) {
     TView* panel = Find("tool");
     fScreen->ShowMiniMap();

@@ -281,6 +281,8 @@ bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& 
             log.lastTurn = gSimMgr->TurnNumber();
             return true;
         }
+        // The battle report screen is read before it is left.
+        if (Screen() == kScreenBattleReport) ReadTheBattleReports(player, log.battleReports);
         log.answers.push_back(answer->what);
         answer->act();
     }
@@ -457,6 +459,21 @@ Approach SendTheArmyOn(ScreenPlayer& player, PlayChoices& choices, PlaythroughLo
     return approach;
 }
 
+// What a turn of the landing did, for the log.
+std::string LandingLine(Landing landing, const SeaRouteLog& sea) {
+    switch (landing) {
+    case Landing::NoFleet: return "landing: no fleet yet";
+    case Landing::Sailing: return "landing: fleet sent to zone " + std::to_string(sea.voyage.empty() ? -1 : sea.voyage.back());
+    case Landing::AwaitingWar: return "landing: the war on " + std::to_string(sea.enemy) + " declared again";
+    case Landing::Invading: return "landing: fleet off province " + std::to_string(sea.target) + " under orders to land";
+    case Landing::ArmyOrdered:
+        return "landing: " + std::to_string(sea.landed) + " units from province " + std::to_string(sea.armyFrom) + " ordered onto " +
+               std::to_string(sea.target) + " (" + std::to_string(sea.heldBack) + " held back)";
+    case Landing::NoWay: break;
+    }
+    return "landing: no way over the sea" + (sea.refusal.empty() ? std::string() : " (\"" + sea.refusal + "\", " + std::to_string(sea.heldBack) + " held back)");
+}
+
 } // namespace
 
 bool EndTurn(ScreenPlayer& player) {
@@ -503,6 +520,9 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
     bool marched = false;
     int battleTurn = -1; // the turn the army attacked, counted as `played`
     auto approach = Approach::AtTheFront;
+    SeaRouteLog sea;
+    auto landing = Landing::NoFleet;
+    SeaBattleLog seaBattle;
     for (int played = 0; options.turns == 0 || played < options.turns; ++played) {
         const bool onTheMap = played == 0 ? PlayOnToTheMap(player, choices, log)
                                           : PlayOnThroughTheDesks(player, choices, log, diplomacy);
@@ -527,12 +547,23 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         // first turn, an army sent toward its border when none stands there; once the war
         // holds and an army stands beside the enemy it marches, and the battle is fought
         // through its screens.
+        // A power that reaches no enemy over land goes to war over the sea: its fleet sails to
+        // the enemy's coast and lands there, and the army follows from the capital's port.
         if (played == 0) {
             ChooseLandBattlesOnScreen(player);
             log.enemy = DeclareWarOnANeighbour(player, choices);
-            log.routes.push_back("war declared on " + std::to_string(log.enemy));
-            if (log.enemy >= 0) approach = SendTheArmyOn(player, choices, log);
-        } else if (log.enemy >= 0 && battleTurn < 0 && approach != Approach::NoWay) {
+            if (log.enemy < 0) {
+                log.enemy = DeclareWarOverTheSea(player, navyChoices, sea);
+                log.overTheSea = log.enemy >= 0;
+            }
+            log.routes.push_back("war declared on " + std::to_string(log.enemy) + (log.overTheSea ? " over the sea" : ""));
+            if (log.enemy >= 0 && !log.overTheSea) approach = SendTheArmyOn(player, choices, log);
+        } else if (log.overTheSea && battleTurn < 0 && landing != Landing::NoWay) {
+            landing = GoOnWithTheLanding(player, navyChoices, sea);
+            marched = landing == Landing::ArmyOrdered;
+            if (marched) battleTurn = played;
+            log.routes.push_back(LandingLine(landing, sea));
+        } else if (log.enemy >= 0 && !log.overTheSea && battleTurn < 0 && approach != Approach::NoWay) {
             MarchLog march;
             marched = MarchOnTheEnemy(player, choices, log.enemy, march);
             if (marched) {
@@ -550,13 +581,17 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
         if (battleTurn >= 0 && played == battleTurn + 1) VisitArmy(player, choices, units);
         // The fleet ordered on the first turn, sent to sea on the third with its roster and
         // report read, and foreign forces seen.
-        if (played == 2) {
+        if (played == 2 && !log.overTheSea) {
             const bool fleet = CommandTheFleet(player, navyChoices, navy);
             const bool foreign = SeeForeignForces(player, navyChoices, navy);
             log.routes.push_back("fleet of " + std::to_string(navy.fleetShips) +
                                  (fleet ? " sent to zone " + std::to_string(navy.target) : " not on the map") +
                                  "; foreign forces seen: " + (foreign ? navy.foreignFleet ? "a fleet" : "a town" : "none"));
         }
+        // Once the landing is over, the fleet goes for a foreign fleet the map shows.
+        if (log.overTheSea && battleTurn >= 0 && played > battleTurn && SendTheFleetAgainstAForeignFleet(player, navyChoices, seaBattle))
+            log.routes.push_back("fleet sent against the fleet of " + std::to_string(seaBattle.foe) + " to zone " +
+                                 std::to_string(seaBattle.zone));
         // Later on the world releases technologies for sale: every fifth turn the person
         // looks for one and buys it (the next turn shows it as a new advance).
         if (played >= 4 && played % 5 == 4 && menus.techBought.empty()) {

@@ -37,8 +37,11 @@ std::string SweepGameResult::Line() const {
     std::ostringstream line;
     line << "power " << log.power << " d" << log.difficulty << "; " << log.turnsPlayed << " turns (last " << log.lastTurn
          << "); " << templates.size() << " templates; battles: on the field " << landBattlesOnTheField << ", land "
-         << landBattlesAuto << ", sea " << seaBattlesAuto << ", reports " << battleReports << "; war "
-         << (log.enemy >= 0 ? "on " + std::to_string(log.enemy) : std::string("none reachable")) << "; oil board "
+         << landBattlesAuto << ", sea " << seaBattlesAuto << ", reports " << battleReports << " (of fleets "
+         << seaBattleReports << "); war "
+         << (log.enemy >= 0 ? "on " + std::to_string(log.enemy) + (log.overTheSea ? " over the sea" : "")
+                            : std::string("none reachable"))
+         << "; oil board "
          << (screens.count(kScreenTradeWithOil) ? "yes" : "no") << "; tallies " << (talliesClean ? std::string("0") : tallies)
          << "; ";
     if (!failure.empty())
@@ -112,6 +115,8 @@ SweepGameResult PlaySweepGame(const SweepGameOptions& options) {
     result.landBattlesAuto = CountAnswers(result.log, TViewMgr::kBattleScreen, "auto");
     result.seaBattlesAuto = CountAnswers(result.log, TViewMgr::kNavalBattleScreen, "auto");
     result.battleReports = CountAnswers(result.log, kScreenBattleReport, "okay");
+    result.seaBattleReports = static_cast<int>(std::count_if(result.log.battleReports.begin(), result.log.battleReports.end(),
+                                                             [](const std::string& line) { return line.rfind("sea ", 0) == 0; }));
     const bool endedAsAllowed =
         result.failure.empty() && (result.log.gameEnded || (options.turns > 0 && result.log.turnsPlayed == options.turns));
     result.passed = endedAsAllowed && result.talliesClean;

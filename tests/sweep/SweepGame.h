@@ -39,6 +39,7 @@ struct SweepGameResult {
     int landBattlesAuto = 0;
     int seaBattlesAuto = 0;
     int battleReports = 0;
+    int seaBattleReports = 0; // reports of battles between fleets read on the report screen
     // One line: power, difficulty, turns, templates, battles, war, the oil board, tallies and
     // how the game ended or where it failed.
     std::string Line() const;

@@ -285,7 +285,9 @@ void TMapUberPicture::ShowTaskForce(TTaskForce* force) {
         return;
     }
     if (force->fZone) {
-        force->fZone->MarkReachable(force->SlowestSelectedSpeed(), false);
+        // The zones the fleet reaches this turn, and the provinces on its own zone's coast,
+        // where it may land an army.
+        force->fZone->MarkReachable(force->SlowestSelectedSpeed(), true);
         if (force->fZone->fAnchorTile >= 0) CenterMapOn(static_cast<std::int16_t>(force->fZone->fAnchorTile));
     }
     for (int line = 0; line < kFleetLines; ++line)

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "economy/Country.h"
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
 #include "map/HexGeometry.h"
@@ -18,9 +20,12 @@
 #include "map/Ocean.h"
 #include "map/WorldHooks.h"
 #include "military/NavyMgr.h"
+#include "military/Ship.h"
 #include "screens/map/MapDialog.h"
 #include "military/TaskForce.h"
 #include "screens/army/FleetReports.h"
+#include "screens/battle/BattleReport.h"
+#include "screens/ViewMgr.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
 #include "support/routes/BattleRoutes.h"
@@ -132,6 +137,131 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
     // The person recognises each, the roster too, whose lines bring ids of their own.
     for (const int window : {9207, 9474, 9475, 9478})
         EXPECT_TRUE(SawWindow(static_cast<std::int16_t>(window))) << window << "; seen:" << Seen();
+}
+
+// A power that starts on an island goes to war over the sea, as a person does it through the
+// screens: warships ordered on the first turn with the war on the country whose coast lies
+// nearest, the fleet sailed zone by zone to that coast and ordered to land there, the army
+// sent over from the capital's port once the landing is marked, and the battle ashore fought
+// on its field. The world of second 1003 (the sweep's seed 4) puts the person on an island.
+class SeaRoutes : public RoutesProgram {
+protected:
+    SeaRoutes() { FixTheClock(1003); }
+};
+
+TEST_F(SeaRoutes, AnArmyCarriedByTheFleetLandsOnTheEnemysCoastAndFightsThere) {
+    constexpr int kMostTurns = 10;
+    NavyRouteLog navy;
+    SeaRouteLog sea;
+    BattleLog battle;
+    PlaythroughLog log;
+    std::vector<Landing> steps;
+    bool islandStart = false;
+    int battleTurn = -1;
+    bool targetTaken = false;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(4);
+        PlaythroughOptions options;
+        options.difficulty = 0; // the warehouse holds the arms of warships
+        StartNewGame(person, choices, log, options);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+        ChooseLandBattlesOnScreen(person);
+        islandStart = DeclareWarOnANeighbour(person, choices) < 0;
+        if (!islandStart) return;
+        if (DeclareWarOverTheSea(person, choices, sea) < 0) person.Fail("no country over the sea took the war");
+        for (int turn = 0; turn < kMostTurns; ++turn) {
+            while (!EndTurn(person))
+                if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+            steps.push_back(GoOnWithTheLanding(person, choices, sea));
+            if (steps.back() == Landing::NoWay) person.Fail("the landing found no way on turn " + std::to_string(gSimMgr->TurnNumber()));
+            if (steps.back() == Landing::ArmyOrdered) break;
+        }
+        if (steps.empty() || steps.back() != Landing::ArmyOrdered) person.Fail("the army was not ordered ashore in " + std::to_string(kMostTurns) + " turns");
+        battleTurn = gSimMgr->TurnNumber();
+        FightTheLandBattle(person, choices, battle);
+        targetTaken = gMapMgr->GetProvince(sea.target)->fOwner == gSimMgr->fLocalPower;
+    });
+    std::string voyage;
+    for (const std::int16_t zone : sea.voyage) voyage += " " + std::to_string(zone);
+    std::printf("[sea routes] war on %d; coast of province %d in zone %d; voyage:%s; orders \"%s\"; %d refusals (\"%s\"), "
+                "%d held back; %d units from province %d, battle on turn %d: fought %s, end \"%s\", taken %s\n",
+                sea.enemy, sea.target, sea.coast, voyage.c_str(), sea.invasionOrders.c_str(), sea.refusals,
+                sea.refusal.c_str(), sea.heldBack, sea.landed, sea.armyFrom, battleTurn, battle.fought ? "yes" : "no",
+                battle.endTitle.c_str(), targetTaken ? "yes" : "no");
+    ASSERT_EQ(failure, "");
+    ASSERT_TRUE(islandStart) << "the world of second 1003 was to put the person on an island";
+    EXPECT_GE(sea.enemy, 0);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), Landing::Sailing) << "the warships ordered on the first turn sail on the second";
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), Landing::Invading), 1) << "the landing is marked a turn after its order";
+    TTaskForce landing(nullptr, 0);
+    landing.fOrder = kOrderInvade;
+    EXPECT_EQ(sea.invasionOrders, TaskForceOrdersText(landing)) << "the report tells the landing's order";
+    EXPECT_GT(sea.landed, 0);
+    EXPECT_TRUE(battle.fought) << "the battle ashore came to its field";
+    EXPECT_EQ(battle.reportPlace, sea.target) << "the battle report shows the coast's province";
+    EXPECT_TRUE(sea.windows.count(TViewMgr::kTaskForceReportWindow));
+}
+
+// An automatic battle between fleets and its report, met as a person meets them: the person's
+// warships launched, a war declared on a great power, and that power's squadron (as strong as
+// the person's fleet, so it stands and fights) lying off the person's port where the map shows
+// its flag; the person's fleet is sent against it at any odds, turn after turn, until the
+// turn's battle report screen shows the battle at sea, whose report and casualty book are read.
+TEST_F(SeaRoutes, TheFleetSentAgainstAForeignSquadronFightsItAndTheReportScreenShowsTheBattle) {
+    constexpr int kMostSorties = 6;
+    NavyRouteLog navy;
+    SeaBattleLog sea;
+    PlaythroughLog log;
+    std::int16_t foe = -1;
+    std::int16_t outside = -1; // the id of the zone outside the person's port
+    bool flagShown = false;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(4);
+        PlaythroughOptions options;
+        options.difficulty = 0;
+        StartNewGame(person, choices, log, options);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+        for (std::int16_t power = 0; power < kGreatPowerCount && foe < 0; ++power)
+            if (power != gSimMgr->fLocalPower && DeclareWarOn(person, power)) foe = power;
+        if (foe < 0) person.Fail("no great power took the war");
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        // The foe's squadron, the person's fleet's match, off the person's port.
+        person.OnLoop("the foe's squadron", [&navy, foe, &outside] {
+            for (TPortZone* port = FirstPortZone(); port; port = NextPortZone(port))
+                if (port->PortOwner() == gSimMgr->fLocalPower && !port->fNeighbourZones.empty()) {
+                    TZone* zone = port->fNeighbourZones.front();
+                    outside = static_cast<std::int16_t>(GetZoneId(zone));
+                    for (int ship = 0; ship < navy.ordered; ++ship) NewShip(navy.shipClass, zone, foe, "Foe");
+                }
+            gOcean->UpdateSeaZoneVisibility();
+        });
+        flagShown = false;
+        for (int tile = 0; tile < HexGrid::kTiles; ++tile)
+            flagShown = flagShown || gMapMgr->GetTile(tile)->fMarker == kMarkerFirstFleetFlag + foe;
+        for (int sortie = 0; sortie < kMostSorties && log.battleReports.empty(); ++sortie) {
+            if (!SendTheFleetAgainstAForeignFleet(person, choices, sea)) person.Fail("the fleet was not sent against the foe");
+            while (!EndTurn(person))
+                if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        }
+    });
+    std::string reports;
+    for (const std::string& line : log.battleReports) reports += " [" + line + "]";
+    std::printf("[sea routes] war on %d; squadron off the port in zone %d; %d sorties to zone %d; reports:%s\n", foe, outside,
+                sea.sorties, sea.zone, reports.c_str());
+    ASSERT_EQ(failure, "");
+    EXPECT_TRUE(flagShown) << "the map shows the foe's flag off the port";
+    EXPECT_EQ(sea.foe, foe);
+    EXPECT_EQ(sea.zone, outside) << "the fleet went where the flag showed";
+    ASSERT_FALSE(log.battleReports.empty()) << "no battle report in " << kMostSorties << " sorties";
+    EXPECT_EQ(log.battleReports.front().rfind("sea in zone " + std::to_string(outside) + ": ", 0), 0u) << log.battleReports.front();
+    EXPECT_TRUE(SawWindow(TBattleReportView::kDetailWindow)) << "the sea battle's casualty book; seen:" << Seen();
 }
 
 // The close-up map is turned to a tile the shorter way round the world: a sea tile some

@@ -207,15 +207,18 @@ TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoad
 }
 
 // Short games of seeds of the sweep (tests/sweep), chosen for what the short game of the test
-// above does not meet: a power that starts on an island, whose war finds no enemy within
-// reach and plays on with the other routes; the fixed political map, begun with the Shift
-// still held (the developer's set-up answered first), whose first neighbour refuses the war;
-// a generated world whose army's city an engineer cannot leave. Each ends as the game allows,
+// above does not meet: a power that starts on an island, whose war goes over the sea (its
+// fleet sails to the enemy's coast and lands there, the army follows from the capital's port
+// and fights ashore on the fourth turn); the fixed political map, begun with the Shift still
+// held (the developer's set-up answered first), whose first neighbour refuses the war; a
+// generated world whose army's city an engineer cannot leave. Each ends as the game allows,
 // tallies clean.
 struct SweepSeed {
     std::uint32_t seed;
     bool fixedMap = false;
-    bool islandStart = false; // no enemy within reach of the power's armies
+    bool islandStart = false; // no enemy within reach of the power's armies over land
+    int turns = 3;
+    int difficulty = -1;
 };
 
 class PlaythroughSeeds : public ::testing::TestWithParam<SweepSeed> {};
@@ -224,16 +227,21 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
     SweepGameOptions options;
     options.seed = GetParam().seed;
     options.fixedMap = GetParam().fixedMap;
-    options.turns = 3;
+    options.turns = GetParam().turns;
+    options.difficulty = GetParam().difficulty;
     const SweepGameResult result = PlaySweepGame(options);
     std::printf("[playthrough seed %u%s] %s\n", options.seed, options.fixedMap ? " fixed" : "", result.Line().c_str());
     EXPECT_EQ(result.failure, "");
     EXPECT_TRUE(result.passed) << result.Line();
     EXPECT_EQ(result.log.turnsPlayed, options.turns);
+    EXPECT_GE(result.log.enemy, 0) << "no war was declared";
+    EXPECT_EQ(result.log.overTheSea, GetParam().islandStart) << "the war goes over the sea from an island only";
     if (GetParam().islandStart) {
-        EXPECT_LT(result.log.enemy, 0) << "the power was to start on an island";
-    } else {
-        EXPECT_GE(result.log.enemy, 0) << "no war was declared";
+        EXPECT_TRUE(result.log.battleFought) << "the army landed from the sea fought ashore";
+        EXPECT_NE(std::find_if(result.log.routes.begin(), result.log.routes.end(),
+                               [](const std::string& route) { return route.rfind("landing: ", 0) == 0 && route.find("ordered onto") != std::string::npos; }),
+                  result.log.routes.end())
+            << "no army was ordered ashore";
     }
     if (GetParam().fixedMap) {
         EXPECT_NE(std::find(result.log.answers.begin(), result.log.answers.end(), "developer set-up okay"),
@@ -243,7 +251,7 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds,
-                         ::testing::Values(SweepSeed{4, false, true}, SweepSeed{3, true, false}, SweepSeed{27, false, false}),
+                         ::testing::Values(SweepSeed{4, false, true, 5, 0}, SweepSeed{3, true, false}, SweepSeed{27, false, false}),
                          [](const auto& info) {
                              return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "");
                          });

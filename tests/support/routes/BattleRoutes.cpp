@@ -93,8 +93,8 @@ void ClickTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
     player.Pass(5);
 }
 
-// A land tile of the province with no city, no civilian and no marker, where a click means
-// the province itself; -1 when it has none.
+} // namespace
+
 std::int16_t PlainTileOf(std::int16_t province) {
     const ProvinceRec* rec = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
     for (int i = 0; rec && i < rec->fTileCount && i < kProvinceTileSlots; ++i) {
@@ -106,6 +106,8 @@ std::int16_t PlainTileOf(std::int16_t province) {
     }
     return -1;
 }
+
+namespace {
 
 // A province of the person's that holds land units able to march, beside a province of
 // another country with a plain tile to click: every such pair, in the map's order.
@@ -340,8 +342,7 @@ void ReleaseHeldUnits(ScreenPlayer& player) {
     }
 }
 
-// The army of the person's province selected: its city cleared of civilians and clicked,
-// the units held there released on the army tool bar. False when a civilian keeps the city.
+// SelectTheArmyOf (BattleRoutes.h) on the close-up map shown.
 bool SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t province) {
     const std::int16_t city = gMapMgr->GetProvince(province)->fCapitalTile;
     if (!SendCiviliansOffTheCity(player, choices, map, city)) return false;
@@ -377,6 +378,12 @@ bool SendTheArmyTo(ScreenPlayer& player, TMapDialog* map, std::int16_t province)
 } // namespace
 
 TMapDialog* CloseUpMap() { return CloseUp(); }
+
+bool SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, std::int16_t province) {
+    TMapDialog* map = CloseUp();
+    if (!map) player.Fail("the map shows no close-up");
+    return SelectTheArmyOf(player, choices, map, province);
+}
 
 void ClickMapTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) { ClickTile(player, map, tile); }
 

@@ -30,6 +30,14 @@ TMapDialog* CloseUpMap();
 // first (each centres the map on the tile clicked).
 void ClickMapTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile);
 
+// A land tile of the province with no city, no civilian and no marker, where a click means
+// the province itself; -1 when it has none.
+std::int16_t PlainTileOf(std::int16_t province);
+// The army of the person's province selected on the close-up map: its city cleared of
+// civilians and clicked, the units held there released on the army tool bar. False when a
+// civilian keeps the city.
+bool SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, std::int16_t province);
+
 // The preferences screen (from the game menu) with land battles fought on the field; its
 // "okay" back to the map. True when the box had to be checked.
 bool ChooseLandBattlesOnScreen(ScreenPlayer& player);

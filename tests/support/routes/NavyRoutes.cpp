@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "economy/Country.h"
+#include "economy/DiplomacyMgr.h"
+#include "economy/GreatPower.h"
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
@@ -14,13 +16,17 @@
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
+#include "map/Unit.h"
+#include "military/BattleReport.h"
 #include "military/NavyMgr.h"
 #include "military/TaskForce.h"
 #include "screens/ViewMgr.h"
 #include "screens/army/NavyRoster.h"
+#include "screens/battle/BattleReport.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/map/MapDialog.h"
 #include "screens/toolbar/NavyToolbar.h"
+#include "screens/toolbar/UnitToolbars.h"
 #include "services/ScreenNumbers.h"
 #include "support/routes/BattleRoutes.h"
 #include "support/routes/CityRoutes.h"
@@ -43,9 +49,9 @@ TWindow* PosedAs(const ScreenPlayer& player, std::int16_t number) {
     return nullptr;
 }
 
-TWindow* AwaitPosedAs(ScreenPlayer& player, std::int16_t number, const std::string& what, NavyRouteLog& log) {
+TWindow* AwaitPosedAs(ScreenPlayer& player, std::int16_t number, const std::string& what, std::set<std::int16_t>& windows) {
     player.WaitUntil(what, [&] { return PosedAs(player, number) != nullptr; });
-    log.windows.insert(number);
+    windows.insert(number);
     return PosedAs(player, number);
 }
 
@@ -332,7 +338,7 @@ bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& l
 
     // The order's marker opens the task force report.
     ClickMapTile(player, TheCloseUp(player), ordered->fMarkerTile);
-    TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", log);
+    TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", log.windows);
     log.reportZone = TextOf(report, MakeId("zone"));
     log.reportOrders = TextOf(report, MakeId("ords"));
     log.reportMotto = TextOf(report, MakeId("agro"));
@@ -348,9 +354,364 @@ bool SeeForeignForces(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& 
     if (flags.empty() && towns.empty()) return false;
     log.foreignFleet = !flags.empty();
     ClickMapTile(player, TheCloseUp(player), Pick(choices, log.foreignFleet ? flags : towns));
-    TWindow* window = AwaitPosedAs(player, TViewMgr::kForeignFleetWindow, "the foreign forces window", log);
+    TWindow* window = AwaitPosedAs(player, TViewMgr::kForeignFleetWindow, "the foreign forces window", log.windows);
     log.foreignTitle = TextOf(window, MakeId("titl"));
     log.foreignWhat = TextOf(window, MakeId("zone")) + ": " + TextOf(window, MakeId("ship"));
     Dismiss(player, window, MakeId("okay"));
     return true;
+}
+
+namespace {
+
+// Enemies among which the war over the sea is declared, nearest first.
+constexpr int kNearestEnemies = 3;
+// Units held back one by one, at most, before the army's landing is given up.
+constexpr int kMostHeldBack = 12;
+
+// The power's own harbour, null when it has none.
+TZone* HomePort() {
+    for (TPortZone* port = FirstPortZone(); port; port = NextPortZone(port))
+        if (port->PortOwner() == Local()) return port;
+    return nullptr;
+}
+
+// A province of another country's on a coast, and the open-sea zone beside it nearest by sea.
+struct Coast {
+    std::int16_t province = -1;
+    TZone* zone = nullptr;
+    int distance = -1; // zone steps from where the search started
+};
+
+// The coastal provinces of other countries that answer for themselves (of `enemy`, when not
+// -1), with a plain tile to click, each with its open-sea zone nearest to `from`, nearest
+// first. A colony's or an empire member's province is left out: the war that opens it to an
+// attack is its master's.
+std::vector<Coast> CoastsByDistance(const TZone* from, std::int16_t enemy) {
+    std::vector<Coast> coasts;
+    for (std::int16_t p = 0; from && gMapMgr && p < kProvinceCount; ++p) {
+        const ProvinceRec* rec = gMapMgr->GetProvince(p);
+        const TCountry* owner = rec ? Country(rec->fOwner) : nullptr;
+        if (!owner || rec->fOwner == Local() || owner->Master() != rec->fOwner || (enemy >= 0 && rec->fOwner != enemy) ||
+            PlainTileOf(p) < 0)
+            continue;
+        Coast best;
+        for (TZone* zone = gZoneList; zone; zone = zone->fNext) {
+            if (zone->IsPortZone() || !zone->TouchesProvince(p)) continue;
+            const int distance = from->DistanceTo(zone);
+            if (distance >= 0 && (!best.zone || distance < best.distance)) best = Coast{p, zone, distance};
+        }
+        if (best.zone) coasts.push_back(best);
+    }
+    std::stable_sort(coasts.begin(), coasts.end(), [](const Coast& a, const Coast& b) { return a.distance < b.distance; });
+    return coasts;
+}
+
+// The power's task force under orders to land, or null.
+TTaskForce* InvadingForce() {
+    for (TTaskForce* force = gNavyMgr ? gNavyMgr->fTaskForces : nullptr; force; force = force->fNext)
+        if (force->fOwner == Local() && force->fOrder == kOrderInvade) return force;
+    return nullptr;
+}
+
+// Every text the window's static texts show, joined by blanks.
+std::string TextsIn(TView* view) {
+    std::string texts;
+    TSubViewIterator each(view);
+    for (TView* sub = each.First(); each.More(); sub = each.Next()) {
+        std::string text;
+        if (auto* shown = dynamic_cast<TStaticText*>(sub); shown && sub->IsShown()) shown->GetText(text);
+        const std::string deeper = TextsIn(sub);
+        for (const std::string& part : {text, deeper})
+            if (!part.empty()) texts += (texts.empty() ? "" : " ") + part;
+    }
+    return texts;
+}
+
+// The power's units under orders into the province.
+int UnitsBoundFor(std::int16_t province) {
+    int units = 0;
+    const auto* power = dynamic_cast<const TGreatPower*>(Country(Local()));
+    for (std::int32_t i = 1; power && i <= power->Army().GetCount(); ++i)
+        if (auto* unit = dynamic_cast<const TMilitaryUnit*>(power->Army().At(i));
+            unit && unit->Order() == kUnitMoving && unit->Target() == province)
+            ++units;
+    return units;
+}
+
+// One unit held back on the army tool bar: the lower half of the arrow of a class that has
+// units ready, the last class first (class 0, the garrison, never sails). False when none has.
+bool HoldBackAUnit(ScreenPlayer& player) {
+    for (int k = TArmyToolbar::kClassCount - 1; k > 0; --k) {
+        auto* arrow = dynamic_cast<TNumberedArrowButton*>(ScreenPlayer::Find(MakeId("arr0") + k, true));
+        if (!arrow || arrow->GetNumber() <= 0) continue;
+        const std::int16_t ready = arrow->GetNumber();
+        player.ClickAt(arrow, Point{5, static_cast<std::int16_t>(arrow->GetSize().v - 5)});
+        player.WaitUntil("one unit fewer ready", [arrow, ready] { return arrow->GetNumber() < ready; });
+        return true;
+    }
+    return false;
+}
+
+// The army of a port of the power's (the capital's first) ordered ashore on the province the
+// fleet has landed on.
+Landing SendTheArmyAshore(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log) {
+    const auto* power = dynamic_cast<const TGreatPower*>(Country(Local()));
+    const TileRec* capital = power ? Tile(power->CapitalTile()) : nullptr;
+    if (!capital || capital->fProvince < 0 || !gMapMgr->ProvinceHasPort(capital->fProvince) ||
+        !gMapMgr->FirstUnitInProvince(capital->fProvince))
+        return Landing::NoWay;
+    log.armyFrom = capital->fProvince;
+    // A civilian that can go nowhere else keeps the city this turn: the army waits.
+    if (!SelectTheArmyOf(player, choices, log.armyFrom)) {
+        ++log.cityKept;
+        Await(player, "the map", MapWaits);
+        return Landing::Invading;
+    }
+    const std::int16_t tile = PlainTileOf(log.target);
+    if (tile < 0) return Landing::NoWay;
+    for (;;) {
+        ClickMapTile(player, TheCloseUp(player), tile);
+        player.WaitUntil("the landing's order or a message", [] { return MapWaits() || PosedWindow(); });
+        if (TWindow* message = PosedWindow()) {
+            if (log.refusals++ == 0) log.refusal = TextsIn(message);
+            if (!player.AnswerNotice()) player.Fail("the message on the landing offers no \"okay\"");
+            Await(player, "the map after the message", MapWaits);
+        }
+        log.landed = UnitsBoundFor(log.target);
+        if (log.landed > 0) return Landing::ArmyOrdered;
+        // The fleet carries too little for the whole army: one unit more held back than at the
+        // last try (the map's turn to the next unit after the refusal lets the held ones go).
+        const int holding = log.refusals;
+        if (holding > kMostHeldBack) return Landing::NoWay;
+        for (log.heldBack = 0; log.heldBack < holding; ++log.heldBack)
+            if (!HoldBackAUnit(player)) return Landing::NoWay;
+    }
+}
+
+// Of the sea tiles the map offers the selected fleet for a voyage (its sailing cursor), one
+// of the zone nearest by sea to `goal`; -1 when none.
+std::int16_t VoyageToward(const TTaskForce& force, const TZone* goal) {
+    std::int16_t target = -1;
+    int best = -1;
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = Tile(tile);
+        TZone* zone = gOcean->TileToSeaZone(tile);
+        if (!rec || rec->fProvince >= 0 || rec->fMarker != kMarkerNone || !zone || zone == force.fZone ||
+            TNavyMgr::NavyTileAction(tile) != kNavalSailToSea)
+            continue;
+        const int distance = zone->DistanceTo(goal);
+        if (distance >= 0 && (target < 0 || distance < best)) {
+            target = static_cast<std::int16_t>(tile);
+            best = distance;
+        }
+    }
+    return target;
+}
+
+// The war not in force where the landing needs it (a peace made on the desks, or the
+// declaration refused on the way): declared again, the landing waits a turn.
+Landing DeclareTheWarAgain(ScreenPlayer& player, SeaRouteLog& log) {
+    ++log.warsRedeclared;
+    return DeclareWarOn(player, log.enemy) ? Landing::AwaitingWar : Landing::NoWay;
+}
+
+} // namespace
+
+std::int16_t DeclareWarOverTheSea(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log) {
+    std::vector<std::int16_t> enemies;
+    for (const Coast& coast : CoastsByDistance(HomePort(), -1)) {
+        const std::int16_t owner = gMapMgr->GetProvince(coast.province)->fOwner;
+        if (std::find(enemies.begin(), enemies.end(), owner) == enemies.end()) enemies.push_back(owner);
+    }
+    if (enemies.empty()) return -1;
+    const auto first = static_cast<std::size_t>(choices.Below(std::min(kNearestEnemies, static_cast<int>(enemies.size()))));
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const std::int16_t enemy = enemies[(first + i) % enemies.size()];
+        if (DeclareWarOn(player, enemy)) return log.enemy = enemy;
+    }
+    return -1;
+}
+
+Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log) {
+    if (log.enemy < 0) return Landing::NoWay;
+    if (log.landed > 0) return Landing::ArmyOrdered;
+    // The enemy has come under another power (a colony, an empire's member): the war goes on
+    // against that power, which answers for its land.
+    if (const TCountry* enemy = Country(log.enemy); enemy && enemy->Master() != log.enemy) {
+        if (enemy->Master() == Local() || !Country(enemy->Master())) return Landing::NoWay;
+        log.enemy = enemy->Master();
+        return DeclareTheWarAgain(player, log);
+    }
+    // The fleet lies off the coast under orders to land; a turn later the landing is marked.
+    if (const TTaskForce* invading = InvadingForce()) {
+        log.target = invading->fTargetProvince;
+        const ProvinceRec* target = gMapMgr->GetProvince(log.target);
+        if (!target || (target->fMarks & (1u << Local())) == 0) return Landing::Invading;
+        if (!CountriesAtWar(Local(), log.enemy)) return DeclareTheWarAgain(player, log);
+        return SendTheArmyAshore(player, choices, log);
+    }
+    // The fleet nearest to the enemy's coast.
+    std::int16_t label = -1;
+    int nearest = -1;
+    for (const std::int16_t tile : OwnFleetLabels()) {
+        const std::vector<Coast> coasts = CoastsByDistance(gOcean->TileToSeaZone(tile), log.enemy);
+        if (!coasts.empty() && (label < 0 || coasts.front().distance < nearest)) {
+            label = tile;
+            nearest = coasts.front().distance;
+        }
+    }
+    if (label < 0) return OwnFleetLabels().empty() ? Landing::NoFleet : Landing::NoWay;
+    TTaskForce* force = SelectTheFleetAt(player, label);
+    const Coast coast = CoastsByDistance(force->fZone, log.enemy).front();
+    log.target = coast.province;
+    log.coast = static_cast<std::int16_t>(GetZoneId(coast.zone));
+    if (coast.distance == 0) {
+        // Off the coast: the map offers the landing (its invasion cursor) on the province.
+        const std::int16_t tile = PlainTileOf(coast.province);
+        if (!CountriesAtWar(Local(), log.enemy)) return DeclareTheWarAgain(player, log);
+        if (TNavyMgr::NavyTileAction(tile) != kNavalInvade)
+            player.Fail("the map offers no landing on province " + std::to_string(coast.province) + " from zone " +
+                        std::to_string(log.coast));
+        ClickMapTile(player, TheCloseUp(player), tile);
+        Await(player, "the map after the landing's order", MapWaits);
+        TTaskForce* ordered = InvadingForce();
+        if (!ordered || !Tile(ordered->fMarkerTile))
+            player.Fail("no landing marker of the fleet stands on the map after the click on tile " + std::to_string(tile));
+        // The marker opens the task force report. Where it stands on a town (the first tile
+        // without a marker after the sea tile beside the province), the town takes the click:
+        // the report stays unread.
+        if ((Tile(ordered->fMarkerTile)->fSite & kSiteCapitalCity) != 0 || Tile(ordered->fMarkerTile)->fCivilians) {
+            log.invasionOrders = "marker on tile " + std::to_string(ordered->fMarkerTile) + " under a town or civilian";
+            return Landing::Invading;
+        }
+        ClickMapTile(player, TheCloseUp(player), ordered->fMarkerTile);
+        TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", log.windows);
+        log.invasionOrders = TextOf(report, MakeId("ords"));
+        Dismiss(player, report, MakeId("okay"));
+        return Landing::Invading;
+    }
+    // On toward the coast.
+    const std::int16_t target = VoyageToward(*force, coast.zone);
+    if (target < 0) return Landing::NoWay;
+    ClickMapTile(player, TheCloseUp(player), target);
+    Await(player, "the map after the fleet's order", MapWaits);
+    if (!OrderedForceOf(Local())) player.Fail("no order marker of the fleet stands on the map after the click on tile " + std::to_string(target));
+    log.voyage.push_back(static_cast<std::int16_t>(GetZoneId(gOcean->TileToSeaZone(target))));
+    return Landing::Sailing;
+}
+
+namespace {
+
+// The sea tile of the zone without a marker whose click the map answers with the action,
+// -1 when none.
+std::int16_t TileOfZoneFor(const TZone* zone, std::int16_t action) {
+    for (int tile = 0; zone && tile < HexGrid::kTiles; ++tile) {
+        const TileRec* rec = Tile(tile);
+        if (rec && rec->fProvince < 0 && rec->fMarker == kMarkerNone && gOcean->TileToSeaZone(tile) == zone &&
+            TNavyMgr::NavyTileAction(tile) == action)
+            return static_cast<std::int16_t>(tile);
+    }
+    return -1;
+}
+
+// The foreign great powers' fleet flags on the map, those of powers at war with the person's
+// first.
+std::vector<std::int16_t> ForeignFleetFlags() {
+    std::vector<std::int16_t> atWar;
+    std::vector<std::int16_t> others;
+    for (const std::int16_t tile : TilesMarked(kMarkerFirstFleetFlag, kMarkerLastFleetFlag)) {
+        const auto owner = static_cast<std::int16_t>(Tile(tile)->fMarker - kMarkerFirstFleetFlag);
+        if (owner != Local()) (CountriesAtWar(Local(), owner) ? atWar : others).push_back(tile);
+    }
+    atWar.insert(atWar.end(), others.begin(), others.end());
+    return atWar;
+}
+
+const char* ReportKind(std::int32_t kind) {
+    switch (kind) {
+    case kLandBattle: return "land";
+    case kNavalBattle: return "sea";
+    default: return "raid";
+    }
+}
+
+} // namespace
+
+bool SendTheFleetAgainstAForeignFleet(ScreenPlayer& player, PlayChoices& /*choices*/, SeaBattleLog& log) {
+    const std::vector<std::int16_t> flags = ForeignFleetFlags();
+    if (flags.empty()) return false;
+    const std::int16_t flag = flags.front();
+    const auto foe = static_cast<std::int16_t>(Tile(flag)->fMarker - kMarkerFirstFleetFlag);
+    if (!CountriesAtWar(Local(), foe)) {
+        // The war first; it holds from the next turn.
+        if (!log.warDeclared && DeclareWarOn(player, foe)) {
+            log.warDeclared = true;
+            log.foe = foe;
+        }
+        return false;
+    }
+    log.foe = foe;
+    TZone* foesZone = gOcean->TileToSeaZone(flag);
+    // The fleet nearest to the foe's zone; a fleet under orders to land gives them up first.
+    std::vector<std::int16_t> labels = OwnFleetLabels();
+    if (labels.empty()) {
+        TTaskForce* invading = InvadingForce();
+        if (!invading || !Tile(invading->fMarkerTile)) return false;
+        ClickMapTile(player, TheCloseUp(player), invading->fMarkerTile);
+        std::set<std::int16_t> windows;
+        TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", windows);
+        Dismiss(player, report, MakeId("canc"));
+        log.disbanded = true;
+        labels = OwnFleetLabels();
+        if (labels.empty() && !(OnShow("unav") && gOcean->fSelectedTaskForce)) return false;
+    }
+    TTaskForce* force = OnShow("unav") && gOcean->fSelectedTaskForce && FleetShipsOnTheToolBar() > 0 ? gOcean->fSelectedTaskForce : nullptr;
+    if (!force) {
+        const auto nearer = [foesZone](std::int16_t a, std::int16_t b) {
+            const int da = gOcean->TileToSeaZone(a)->DistanceTo(foesZone);
+            const int db = gOcean->TileToSeaZone(b)->DistanceTo(foesZone);
+            return (da < 0 ? 1 << 20 : da) < (db < 0 ? 1 << 20 : db);
+        };
+        force = SelectTheFleetAt(player, *std::min_element(labels.begin(), labels.end(), nearer));
+    }
+    // At any odds.
+    player.ClickView(MakeId("agr2"));
+    player.Pass(3);
+    std::int16_t target = force->fZone == foesZone ? TileOfZoneFor(foesZone, kNavalPatrolHere)
+                                                   : TileOfZoneFor(foesZone, kNavalSailToSea);
+    // Out of reach this turn: on toward it.
+    if (target < 0) target = VoyageToward(*force, foesZone);
+    if (target < 0) return false;
+    ClickMapTile(player, TheCloseUp(player), target);
+    Await(player, "the map after the fleet's order", MapWaits);
+    log.zone = static_cast<std::int16_t>(GetZoneId(gOcean->TileToSeaZone(target)));
+    ++log.sorties;
+    return true;
+}
+
+void ReadTheBattleReports(ScreenPlayer& player, std::vector<std::string>& lines) {
+    auto* reports = dynamic_cast<TBattleReportView*>(ScreenPlayer::Find(MakeId("main")));
+    if (!reports) return;
+    const auto text = [](const char (&tag)[5]) {
+        std::string read;
+        if (auto* view = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId(tag)))) view->GetText(read);
+        return read;
+    };
+    for (int read = 0; read < reports->ReportCount(); ++read) {
+        const BattleReportRec* report = reports->Report(reports->ShownReport());
+        if (!report) break;
+        const bool land = report->fKind == kLandBattle;
+        lines.push_back(std::string(ReportKind(report->fKind)) + (land ? " in province " : " in zone ") +
+                        std::to_string(report->fLocation) + ": " + text("resu") + "; " + text("fadm") + " / " + text("eadm"));
+        if (report->fKind == kNavalBattle) {
+            player.ClickView(MakeId("info"));
+            player.WaitUntil("the casualty book", [] { return PosedWindow() != nullptr; });
+            if (!player.AnswerNotice()) player.Fail("the casualty book offers no \"okay\"");
+            player.WaitUntil("the battle report again", [] { return !PosedWindow(); });
+        }
+        if (!ScreenPlayer::Find(MakeId("next"), true)) break;
+        const std::int32_t shown = reports->ShownReport();
+        player.ClickView(MakeId("next"));
+        player.WaitUntil("the next report", [reports, shown] { return reports->ShownReport() != shown; });
+    }
 }

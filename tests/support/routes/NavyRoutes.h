@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/Playthrough.h"
 #include "support/ScreenPlayer.h"
@@ -79,3 +80,83 @@ struct FleetCommandsLog {
 // the map shows, and how many ships the lines pick when the fleet is selected again. Ends on
 // the map waiting for orders; false when no label of the power's ships shows.
 bool UseTheFleetsToolBar(ScreenPlayer& player, PlayChoices& choices, FleetCommandsLog& log);
+
+// A war over the sea, for a power whose armies reach no enemy over land (a power that starts
+// on an island): the enemy's coast nearest to the power's port by sea, the fleet sailed there
+// zone by zone, the landing ordered by a click on the coast, and the army then sent over
+// from the capital's port and fought ashore.
+//
+//     DeclareWarOverTheSea(player, choices, sea);              // turn 1 (warships ordered too)
+//     while (GoOnWithTheLanding(player, choices, sea) != Landing::ArmyOrdered) EndTurn ...
+//     FightTheLandBattle(player, choices, battle);             // ends the turn of the landing
+struct SeaRouteLog {
+    std::int16_t enemy = -1;      // the country the war was declared on
+    std::int16_t target = -1;     // the enemy's coastal province the army lands on
+    std::int16_t coast = -1;      // the id of the sea zone beside it
+    std::vector<std::int16_t> voyage; // the zones the fleet was sent to, one a turn
+    std::string invasionOrders;   // the task force report's orders line after the landing's order
+    int refusals = 0;             // army orders refused (what the fleet carries is too little)
+    std::string refusal;          // the first refusal's text
+    std::set<std::int16_t> windows; // the window templates the route met
+    int heldBack = 0;             // units held back at the last try, so the rest fits the fleet
+    int warsRedeclared = 0;       // turns the war was not in force when the landing needed it
+    int cityKept = 0;             // turns a civilian kept the army's city, the army waiting
+    std::int16_t armyFrom = -1;   // the province the army sailed from
+    int landed = 0;               // units ordered ashore
+};
+
+enum class Landing {
+    NoFleet,     // the power has no warship on the map (yet)
+    Sailing,     // the fleet was sent on toward the enemy's coast
+    AwaitingWar, // the war was not in force off the coast (a peace made on the desks, or the
+                 // declaration refused): declared again
+    Invading,    // the fleet lies off the coast under orders to land: the landing is marked at
+                 // the turn's end
+    ArmyOrdered, // the army was ordered ashore: ending the turn brings the battle
+    NoWay,       // no coast of the enemy's can be reached by sea, or the army cannot sail
+};
+
+// The war on the country whose coast lies nearest to the power's port by sea (seeded among
+// the nearest few; where one refuses, the next): the diplomacy screen's war as in
+// DeclareWarOn. -1 when the power has no port or every such country refused.
+std::int16_t DeclareWarOverTheSea(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log);
+
+// One turn of the landing, from the map waiting for orders back to it:
+// - the fleet not yet off the coast: its label clicked, then a sea tile of the zone the map
+//   offers (the sailing cursor) nearest to the coast by sea;
+// - the fleet off the coast: a click on the coast's province orders the landing (the map's
+//   invasion cursor), and the order's marker opens the task force report, read and kept;
+// - the landing marked (a turn later): the capital's army selected, its held units released,
+//   and a click on the coast's province orders it ashore; when the message says the fleet
+//   carries too little, units are held back on the tool bar, one more at each try, until
+//   the rest fits; where a
+//   civilian that can go nowhere else keeps the capital, the army waits for the next turn.
+// Where the war is not in force when the landing or the army needs it (a peace accepted on
+// the desks), it is declared again and the landing waits a turn; where the enemy has come
+// under another power (a colony, an empire's member), the war is declared on that power.
+Landing GoOnWithTheLanding(ScreenPlayer& player, PlayChoices& choices, SeaRouteLog& log);
+
+// A battle at sea, sought by the person's fleet once a foreign great power's fleet shows on
+// the map (a turn after the war on that power, where the person is not at war with it yet).
+struct SeaBattleLog {
+    std::int16_t foe = -1;     // the great power whose fleet the person's went for
+    std::int16_t zone = -1;    // the id of the sea zone the fleet was sent to last
+    int sorties = 0;           // turns the fleet was sent against the foe
+    bool warDeclared = false;  // the war on the foe was declared by this route
+    bool disbanded = false;    // the fleet's landing order was given up from its report first
+};
+
+// On the map waiting for orders: the flag of a foreign great power's fleet (one the power is
+// at war with first; else the war is declared on the first power whose flag shows, and the
+// fleet goes a turn later). The person's fleet is selected by its label (a fleet under orders
+// to land, once its army is ashore, is disbanded from its report first), set to fight at any
+// odds on the tool bar, and sent by a click on a sea tile of the foe's zone, or of the zone
+// nearest to it the map offers; in the foe's own zone it patrols there. True when the fleet
+// was sent.
+bool SendTheFleetAgainstAForeignFleet(ScreenPlayer& player, PlayChoices& choices, SeaBattleLog& log);
+
+// The battle report screen on show: each report the person may see, stepped to with "next",
+// is read into a line ("sea in zone 12: <result>; <side> / <side>"; "land in province 75: ...";
+// "raid ..."), and a sea battle's casualty book is opened with "info" and closed with its
+// "okay". The screen is left for its "okay".
+void ReadTheBattleReports(ScreenPlayer& player, std::vector<std::string>& lines);
