@@ -89,6 +89,11 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
+        if (const std::string damaged = pack.checkAllBlobs(); !damaged.empty()) {
+            // Listed all the same: a damaged blob shows as empty.
+            std::fprintf(stderr, "kvdump: %s\n", damaged.c_str());
+            status = 1;
+        }
         std::printf("%s: %zu entries\n", arg.c_str(), pack.entries().size());
         for (const gfx::PackEntry& e : pack.entries())
             std::printf("  %-24s offset %9u  size %8u  %s\n", gfx::DescribePackEntry(e).c_str(), e.offset, e.size,

@@ -30,6 +30,10 @@ int Build(int argc, char** argv) {
         std::fprintf(stderr, "kvpack: built pack does not read back: %s\n", check.error().c_str());
         return 1;
     }
+    if (const std::string damaged = check.checkAllBlobs(); !damaged.empty()) {
+        std::fprintf(stderr, "kvpack: built pack does not read back: %s\n", damaged.c_str());
+        return 1;
+    }
     const std::string temp = outPath + ".new";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

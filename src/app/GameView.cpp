@@ -37,9 +37,22 @@ CIncludeView::~CIncludeView() {
 }
 
 void CIncludeView::OnInitialUpdate() {
-    if (fHeartbeat) return;
-    plat::Loop().setTimer(this, kHeartbeatTimerId, kHeartbeatMs);
+    // The pointer is followed from its first move: where it is before one (a display
+    // without a pointer answers the corner) says nothing.
     fHeartbeat = true;
+}
+
+void CIncludeView::FollowPointer(pixel::Point canvasPoint) {
+    if (!fHeartbeat) return;
+    const bool atEdge = gNorlaApplication && PointerInsideWindow(canvasPoint) &&
+                        gNorlaApplication->EdgeDirections(canvasPoint.x, canvasPoint.y) != 0;
+    if (atEdge == fBeating) return;
+    fBeating = atEdge;
+    if (atEdge) {
+        plat::Loop().setTimer(this, kHeartbeatTimerId, kHeartbeatMs);
+    } else {
+        plat::Loop().killTimer(this, kHeartbeatTimerId);
+    }
 }
 
 void CIncludeView::AttachRootView(TView* root) {
@@ -80,7 +93,10 @@ void CIncludeView::onHostInput(const plat::InputEvent& event) {
     switch (event.kind) {
     case plat::InputKind::MouseDown:
     case plat::InputKind::MouseUp:
-    case plat::InputKind::MouseMove: OnMouse(event); break;
+    case plat::InputKind::MouseMove:
+        OnMouse(event);
+        FollowPointer(pixel::Point{event.x, event.y});
+        break;
     case plat::InputKind::CloseRequest:
         if (plat::MessageTarget* frame = GetMainWindowTarget()) plat::Loop().post(frame, kWmClose);
         break;
@@ -140,7 +156,8 @@ void CIncludeView::OnMouse(const plat::InputEvent& event) {
 void CIncludeView::onTimer(std::uint32_t id) {
     if (id != kHeartbeatTimerId || !gNorlaApplication) return;
     const pixel::Point p = plat::Current().cursors().position();
-    if (!PointerInsideWindow(p)) return;
+    FollowPointer(p);
+    if (!fBeating) return;
     gNorlaApplication->EdgeScrollFlags(p.x, p.y, 0);
 }
 

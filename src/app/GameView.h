@@ -11,7 +11,10 @@
 //   or a split-modal dialog is begun) the mouse is ignored.
 //   Keys reach the game only through the accelerators and the framework's windows.
 // - Heartbeat: every 17 ms the pointer's position goes to the game application's edge
-//   scrolling, while the pointer is inside the program's window.
+//   scrolling, while the pointer rests inside the program's window near an edge of the
+//   root view (TNorlaApplication::EdgeDirections). A pointer move there starts it; the
+//   first beat that finds the pointer elsewhere stops it, so a still screen with the
+//   pointer away from the edges is not woken.
 // - The window's close box asks the main frame to close.
 
 #include <cstdint>
@@ -33,8 +36,10 @@ public:
     // Stops the heartbeat and frees the root view (with drawing off).
     ~CIncludeView() override;
 
-    // Starts the heartbeat when it is not running.
+    // From now on the heartbeat follows the pointer's moves.
     void OnInitialUpdate();
+    // Whether the heartbeat is running.
+    bool IsBeating() const { return fBeating; }
     // Makes the view the root (not owned until the game view goes) and the host window of
     // its whole tree, and asks for a paint of all of it.
     void AttachRootView(TView* root);
@@ -58,10 +63,13 @@ protected:
 private:
     void OnMouse(const plat::InputEvent& event);
     std::int32_t KeyFlags(const plat::InputEvent& event) const;
+    // Starts or stops the heartbeat for the pointer at that canvas point.
+    void FollowPointer(pixel::Point canvasPoint);
 
     CMainFrame* fFrame;
     TView* fRootView = nullptr;
-    bool fHeartbeat = false;
+    bool fHeartbeat = false; // the heartbeat follows the pointer (after OnInitialUpdate)
+    bool fBeating = false;   // its timer is running
     bool fLeftDown = false;
     bool fRightDown = false;
 };

@@ -153,6 +153,15 @@ void WriteErrorLine(std::string text) {
     std::fprintf(stderr, "kalvenor: %s\n", text.c_str());
 }
 
+// A blob of a pack found damaged when first used: it is left out (the picture, sound or
+// text is not shown) and the player is told once, at once on standard error and in a box as
+// soon as the loop is free (the blob may be met while drawing).
+void ReportDamagedBlob(const std::string& fault) {
+    const std::string text = "Kalvenor goes on without a damaged resource: " + fault + ".";
+    WriteErrorLine(text);
+    plat::Loop().post([text] { plat::ShowMessageBox(text, kProgramTitle, plat::MbIcon::Warning, plat::MbButtons::Ok); });
+}
+
 } // namespace
 
 [[noreturn]] void OutOfMemoryHandler() {
@@ -202,6 +211,7 @@ bool CNorlaApp::InitInstance(const std::vector<std::string>& args) {
 
     delete gResourceMgr;
     gResourceMgr = new TResourceMgr();
+    gfx::SetBlobDamageReport(ReportDamagedBlob);
     fResources = std::make_unique<CProgramResources>();
     if (!fResources->Open(plat::GameDataFolder()))
         return Refuse(CannotStartText(CannotReadText("program pack", kProgramResourceFile, fResources->Error())),
@@ -631,6 +641,7 @@ int CNorlaApp::ExitInstance(int exitCode) {
     FreeProgramManager(ProgramManagerKind::kDisplay);
     delete gResourceMgr;
     gResourceMgr = nullptr;
+    gfx::SetBlobDamageReport(nullptr);
     FreeProgramManager(ProgramManagerKind::kMacView);
     FreeProgramManager(ProgramManagerKind::kAsset);
     fSoundPlayer.reset();

@@ -104,19 +104,15 @@ void TNorlaApplication::Free() {
     TApplication::Free();
 }
 
-void TNorlaApplication::EdgeScrollFlags(int32_t x, int32_t y, int32_t flags) {
-    const IViewMgr* view = Services().viewMgr;
+int32_t TNorlaApplication::EdgeDirections(int32_t x, int32_t y) const {
     int32_t localX = x;
     int32_t localY = y;
     int32_t width = 0;
     int32_t height = 0;
-    if (IsModalDialogActive() || fScrollTarget == nullptr || view == nullptr ||
-        !ScrollsAtEdge(view->CurrentScreen()) || fRootView == nullptr ||
-        !fRootView->ToRootView(localX, localY, width, height) || localX <= -kEdgeScrollReach ||
-        localY <= -kEdgeScrollReach || localX >= width + kEdgeScrollReach ||
+    if (fRootView == nullptr || !fRootView->ToRootView(localX, localY, width, height) ||
+        localX <= -kEdgeScrollReach || localY <= -kEdgeScrollReach || localX >= width + kEdgeScrollReach ||
         localY >= height + kEdgeScrollReach) {
-        MouseMoved(x, y, flags);
-        return;
+        return 0;
     }
     int32_t scroll = 0;
     if (localX <= kEdgeScrollMargin) {
@@ -129,11 +125,20 @@ void TNorlaApplication::EdgeScrollFlags(int32_t x, int32_t y, int32_t flags) {
     } else if (localY >= height - kEdgeScrollMargin) {
         scroll |= kEdgeScrollDown;
     }
-    if (scroll != 0) {
-        fScrollTarget->EdgeScroll(scroll);
-        return;
+    return scroll;
+}
+
+bool TNorlaApplication::EdgeScrollFlags(int32_t x, int32_t y, int32_t flags) {
+    const IViewMgr* view = Services().viewMgr;
+    const bool scrolls = !IsModalDialogActive() && fScrollTarget != nullptr && view != nullptr &&
+                         ScrollsAtEdge(view->CurrentScreen());
+    const int32_t scroll = scrolls ? EdgeDirections(x, y) : 0;
+    if (scroll == 0) {
+        MouseMoved(x, y, flags);
+        return false;
     }
-    MouseMoved(x, y, flags);
+    fScrollTarget->EdgeScroll(scroll);
+    return true;
 }
 
 void TNorlaApplication::CloseWindow(TWindow* window) {

@@ -85,8 +85,13 @@ public:
     // The cursor at window point (x, y): on the map (2013), country introduction (952) and
     // battle screens (3800, 3900) with a scroll target and no modal window, a point within
     // 12 pixels of an edge of the root view (and no more than 20 outside it) scrolls that
-    // way, two directions in a corner. Otherwise the base MouseMoved hook runs.
-    virtual void EdgeScrollFlags(int32_t x, int32_t y, int32_t flags);
+    // way, two directions in a corner. Otherwise the base MouseMoved hook runs. True when
+    // it scrolled.
+    virtual bool EdgeScrollFlags(int32_t x, int32_t y, int32_t flags);
+    // The edges of the root view window point (x, y) lies near, as scroll directions: within
+    // 12 pixels of an edge and no more than 20 outside the root view; 0 elsewhere and without
+    // a root view. On any screen.
+    int32_t EdgeDirections(int32_t x, int32_t y) const;
     // Asks the window to close and free itself (nothing for none).
     virtual void CloseWindow(TWindow* window);
 

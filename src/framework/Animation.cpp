@@ -96,6 +96,11 @@ bool TAnimation::CountTick() {
     return true;
 }
 
+std::int32_t TAnimation::StepsUntilChange() const {
+    // CountTick counts up and acts when the counter reaches ticks per frame.
+    return fTicksPerFrame - fTickCounter > 1 ? fTicksPerFrame - fTickCounter : 1;
+}
+
 void TAnimation::Tick() {
     if (!CountTick()) return;
     InvalidateFrame();
@@ -177,6 +182,10 @@ void TCivAnimation2::Tick() {
 }
 
 // --- TOneTimeAnimation --------------------------------------------------------------------
+
+std::int32_t TOneTimeAnimation::StepsUntilChange() const {
+    return fDone != 0 ? kNoChange : TAnimation::StepsUntilChange();
+}
 
 void TOneTimeAnimation::Tick() {
     if (fDone != 0 || !CountTick()) return;

@@ -41,6 +41,12 @@ public:
 
     // One animator step: see the top of this file.
     virtual void Tick();
+    // How many steps from now the step comes on which Tick next does something (a new
+    // frame, a vote counted, the end of a one-time animation): at least 1; kNoChange when
+    // no step ever will. Steps before it change nothing, so the animator may sleep
+    // through them. Here: when the tick counter next reaches ticks per frame.
+    static constexpr std::int32_t kNoChange = 0x7FFFFFFF;
+    virtual std::int32_t StepsUntilChange() const;
     // LoadFrame, then the sprite world's top-left (the frame's size) copied transparently
     // (key palette index 16) onto the frame rectangle moved by `origin` in the current port.
     virtual void Draw(Point origin);
@@ -139,6 +145,8 @@ public:
     // Nothing once done; else at the rate: invalidate, then advance while below count - 1;
     // the step after the last frame was reached ends it (the last frame has been shown).
     void Tick() override;
+    // None once done.
+    std::int32_t StepsUntilChange() const override;
     bool IsDone() const { return fDone != 0; }
 
 protected:

@@ -7,6 +7,7 @@
 #include "framework/Failure.h"
 #include "framework/Ids.h"
 #include "framework/Stream.h"
+#include "framework/Timing.h"
 #include "framework/View.h"
 #include "framework/WorldMaker.h"
 #include "gfx/QuickDraw.h"
@@ -56,6 +57,44 @@ void TAnimator::ReadFrom(TStream& stream) {
 
 std::int32_t TAnimator::DoIdle(std::int32_t phase) {
     if (phase == 0) return 0;
+    // The steps whose time has come since the last call, but none past the first that
+    // changes something: the loop slept through the ones before it.
+    // Only steps the animator chose to sleep through are taken late (time before the
+    // animations or the blink view last changed was not slept through).
+    std::int64_t steps = 1;
+    if (fIdleFrequency > 0 && fPlannedSteps > 1) {
+        const std::uint32_t now = TickCount();
+        const std::uint32_t since = now - fLastIdleTime < now - fSetChangedAt ? fLastIdleTime : fSetChangedAt;
+        const std::uint32_t elapsed = now - since;
+        steps = std::clamp<std::int64_t>(elapsed / static_cast<std::uint32_t>(fIdleFrequency), 1,
+                                         std::min(fPlannedSteps, StepsUntilChange()));
+    }
+    fPlannedSteps = 1;
+    for (std::int64_t step = 0; step < steps; ++step) Step();
+    return 0;
+}
+
+std::int32_t TAnimator::StepsUntilChange() const {
+    std::int32_t steps = TAnimation::kNoChange;
+    auto* blinking = dynamic_cast<IBlinkingView*>(fBlinkView);
+    if (blinking && blinking->HasSelection()) steps = std::max(1, kBlinkSteps + 1 - fBlinkCounter);
+    for (const TAnimation* animation : fAnimations)
+        if (animation) steps = std::min(steps, std::max(1, animation->StepsUntilChange()));
+    return steps;
+}
+
+bool TAnimator::TicksUntilTimedIdle(std::uint32_t now, std::uint32_t& ticks) {
+    fPlannedSteps = 1;
+    if (!TicksUntilIdle(now, ticks) || !HasTimedIdleWork()) return false;
+    const std::int32_t steps = StepsUntilChange();
+    if (steps == TAnimation::kNoChange) return false;
+    fPlannedSteps = steps;
+    const std::uint64_t later = std::uint64_t{ticks} + std::uint64_t(steps - 1) * static_cast<std::uint32_t>(std::max(fIdleFrequency, 0));
+    ticks = static_cast<std::uint32_t>(std::min<std::uint64_t>(later, 0xFFFFFFFFu));
+    return true;
+}
+
+void TAnimator::Step() {
     Blink();
     fTicking = true;
     try {
@@ -70,7 +109,6 @@ std::int32_t TAnimator::DoIdle(std::int32_t phase) {
     }
     fTicking = false;
     FreeDiscarded();
-    return 0;
 }
 
 bool TAnimator::HasTimedIdleWork() {
@@ -93,7 +131,14 @@ void TAnimator::Blink() {
 // --- animations ---------------------------------------------------------------------------
 
 void TAnimator::AddAnimation(TAnimation* animation) {
-    if (animation) fAnimations.push_back(animation);
+    if (!animation) return;
+    fAnimations.push_back(animation);
+    fSetChangedAt = TickCount();
+}
+
+void TAnimator::SetBlinkView(TView* view) {
+    fBlinkView = view;
+    fSetChangedAt = TickCount();
 }
 
 TAnimation* TAnimator::FindAnimation(std::int32_t key) const {

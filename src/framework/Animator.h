@@ -3,11 +3,17 @@
 // keeps the 128 x 128 sprite world in which frames are prepared, and makes the selection of
 // the map screen blink.
 //
-// Idle: installed, it is idled every 2 ticks (32 ms) at most; each phase-1 idle step first
-// blinks (while a blink view with a selection is set, every 15th step flips the blink phase
-// and asks the view to draw it), then ticks the animations front to back. An animation may
-// remove itself or others while it ticks (through the animator's own operations): what is
-// removed during a pass leaves the list at once and is freed when the pass is over.
+// Idle: installed, it is idled every 2 ticks (32 ms) at most; each step first blinks (while
+// a blink view with a selection is set, every 15th step flips the blink phase and asks the
+// view to draw it), then ticks the animations front to back. An animation may remove itself
+// or others while it ticks (through the animator's own operations): what is removed during
+// a pass leaves the list at once and is freed when the pass is over.
+//
+// Steps that change nothing are not woken for: the animator asks the application to wake it
+// for the step on which the blink flips or an animation next changes (StepsUntilChange),
+// and a phase-1 idle call takes the steps whose time has come since the last one, up to and
+// including that step (one step at least). So a still city whose smoke moves every seventh
+// step wakes the program once a frame of smoke, and what is shown, and when, stays as it was.
 //
 // The animator owns its animations from AddAnimation until they are removed or it is freed.
 // Its saved record is its idle frequency (a 32-bit value, WriteLongB); the animations are
@@ -67,6 +73,11 @@ public:
     std::int32_t DoIdle(std::int32_t phase) override;
     // While an animation runs or the blink view has a selection to blink.
     bool HasTimedIdleWork() override;
+    // The ticks until the step on which something changes (see the top of this file).
+    bool TicksUntilTimedIdle(std::uint32_t now, std::uint32_t& ticks) override;
+    // The steps from now to the first on which the blink flips or an animation changes
+    // (at least 1); TAnimation::kNoChange when none will.
+    std::int32_t StepsUntilChange() const;
 
     // --- animations ------------------------------------------------------------------
     // Appends it; the animator owns it from now on. Null is ignored.
@@ -86,13 +97,15 @@ public:
     // --- blinking --------------------------------------------------------------------
     // The view whose selection blinks (the map screen while it is up; an IBlinkingView);
     // null for none. Not owned: the view clears it when it goes.
-    void SetBlinkView(TView* view) { fBlinkView = view; }
+    void SetBlinkView(TView* view);
     TView* GetBlinkView() const { return fBlinkView; }
     std::int32_t GetBlinkCounter() const { return fBlinkCounter; }
 
     GWorldPtr GetSpriteWorld() const { return fSpriteWorld; }
 
 private:
+    // One step: blink, then tick every animation.
+    void Step();
     void Blink();
     // Takes the animation out of the list and frees it (at the end of a tick pass when one
     // is running).
@@ -104,6 +117,8 @@ private:
     std::int32_t fBlinkCounter = 0;
     TView* fBlinkView = nullptr;
     bool fTicking = false;
+    std::uint32_t fSetChangedAt = 0; // the tick an animation was added or the blink view set
+    std::int32_t fPlannedSteps = 1;  // the steps it asked to sleep through, up to the change
     std::vector<TAnimation*> fDiscarded;
 };
 

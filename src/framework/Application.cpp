@@ -173,7 +173,7 @@ void TApplication::ArmWakeTimer() {
     std::uint32_t soonest = 0;
     for (const Cohandler& c : fCohandlers) {
         std::uint32_t ticks = 0;
-        if (c.removed || !c.handler || !c.handler->TicksUntilIdle(now, ticks) || !c.handler->HasTimedIdleWork()) continue;
+        if (c.removed || !c.handler || !c.handler->TicksUntilTimedIdle(now, ticks)) continue;
         if (!any || ticks < soonest) soonest = ticks;
         any = true;
     }
@@ -210,6 +210,10 @@ bool EnableGameInput(bool enable) {
 bool IsGameInputEnabled() { return gGameInputEnabled; }
 
 bool IsModalDialogActive() { return !gGameInputEnabled; }
+
+bool PumpMessagesUntil(const std::function<bool()>& done) {
+    return plat::Loop().runUntil(done) == plat::LoopStatus::Ended;
+}
 
 int PumpOneMessage() {
     plat::EventLoop& loop = plat::Loop();

@@ -33,6 +33,7 @@
 // has to stop by itself.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 
 #include "framework/EventHandler.h"
@@ -144,3 +145,9 @@ bool IsModalDialogActive();
 // when the loop is quitting, the exit code of the quit; 0 when a headless loop has nothing
 // left that could ever happen.
 int PumpOneMessage();
+// Runs the loop (idle included) until `done` answers true. It is asked before every item and
+// after every idle pass, so a wait for something an idle pass brings about (an animation's
+// last frame) ends then, not at the next input or timer, which on a still screen may never
+// come. True when `done` came true; false when the loop is quitting, or a headless loop has
+// nothing left that could ever happen.
+bool PumpMessagesUntil(const std::function<bool()>& done);

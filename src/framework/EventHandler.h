@@ -111,6 +111,14 @@ public:
     // (an animation running, music playing): the application wakes the loop for it. A
     // handler without is still idled on the passes that follow events. True here.
     virtual bool HasTimedIdleWork() { return true; }
+    // Sets `ticks` to the ticks from `now` until the handler's timed idle work next falls
+    // due; false when it has none (no idle, or no timed work). Here: when DoIdle is next
+    // reached (TicksUntilIdle). A handler whose idle calls change nothing for a while (an
+    // animation between frames) answers the call that will, and the application lets the
+    // loop sleep until then.
+    virtual bool TicksUntilTimedIdle(std::uint32_t now, std::uint32_t& ticks) {
+        return TicksUntilIdle(now, ticks) && HasTimedIdleWork();
+    }
 
 protected:
     std::int32_t fEnabled = 1;

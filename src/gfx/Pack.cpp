@@ -154,8 +154,6 @@ bool Pack::open(const std::string& path) {
         path_ = path;
         return false;
     }
-    // The check read every blob's header: those pages go back until a blob is used.
-    ::madvise(const_cast<std::uint8_t*>(mapping_.data()), mapping_.size(), MADV_DONTNEED);
     open_ = true;
     return true;
 }
@@ -195,6 +193,7 @@ void Pack::close() {
     entries_.clear();
     byNumber_.clear();
     byName_.clear();
+    checks_.reset();
 }
 
 bool Pack::fail(const std::string& message) {
@@ -254,8 +253,6 @@ bool Pack::check() {
             return fail(what() + " lies outside the data area (offset " + std::to_string(begin) + ", size " +
                         std::to_string(entry.size) + ")");
         if (begin % kPackAlignment != 0) return fail(what() + " is not aligned to 4 bytes");
-        const std::string bad = CheckPackBlob(static_cast<PackType>(entry.type), p + begin, entry.size);
-        if (!bad.empty()) return fail(what() + ": " + bad);
         const bool fresh = entry.named
                                ? byName_.emplace(NameKey(entry.type, entry.name), entries_.size()).second
                                : byNumber_.emplace(NumberKey(entry.type, entry.number), entries_.size()).second;
@@ -281,23 +278,82 @@ bool Pack::check() {
         last = i;
         any = true;
     }
+    checks_ = std::make_unique<BlobChecks>(entries_.size());
     return true;
 }
 
-std::span<const std::uint8_t> Pack::blob(const PackEntry& entry) const {
+namespace {
+
+enum : std::uint8_t { kUnchecked = 0, kSound = 1, kDamaged = 2 };
+
+std::atomic<BlobDamageReport> gDamageReport{nullptr};
+
+} // namespace
+
+void SetBlobDamageReport(BlobDamageReport report) { gDamageReport.store(report); }
+
+bool Pack::blobSound(std::size_t index, std::string* fault) const {
+    std::atomic<std::uint8_t>& state = checks_->state[index];
+    const std::uint8_t known = state.load(std::memory_order_acquire);
+    if (known == kSound) return true;
+    if (known == kDamaged && !fault) return false;
+    const PackEntry& entry = entries_[index];
+    const std::string bad = CheckPackBlob(static_cast<PackType>(entry.type), data() + entry.offset, entry.size);
+    if (bad.empty()) {
+        state.store(kSound, std::memory_order_release);
+        return true;
+    }
+    const std::string message = path_ + ": entry " + std::to_string(index) + " (" + DescribePackEntry(entry) + "): " + bad;
+    if (fault) *fault = message;
+    // The first to find it damaged notes and reports it; the check itself is repeatable.
+    std::uint8_t expected = kUnchecked;
+    if (!state.compare_exchange_strong(expected, kDamaged, std::memory_order_acq_rel)) return false;
+    {
+        const std::lock_guard<std::mutex> lock(checks_->mutex);
+        checks_->damage.push_back(message);
+    }
+    if (const BlobDamageReport report = gDamageReport.load()) report(message);
+    return false;
+}
+
+std::span<const std::uint8_t> Pack::checkedBlob(std::size_t index) const {
+    if (!blobSound(index, nullptr)) return {};
+    const PackEntry& entry = entries_[index];
     return {data() + entry.offset, entry.size};
+}
+
+std::span<const std::uint8_t> Pack::blob(const PackEntry& entry) const {
+    // Only an entry of this pack's own directory is handed out.
+    if (!open_ || entries_.empty() || &entry < entries_.data() || &entry >= entries_.data() + entries_.size()) return {};
+    return checkedBlob(static_cast<std::size_t>(&entry - entries_.data()));
 }
 
 std::span<const std::uint8_t> Pack::find(PackType type, std::uint32_t number) const {
     if (!open_) return {};
     const auto it = byNumber_.find(NumberKey(static_cast<std::uint32_t>(type), number));
-    return it == byNumber_.end() ? std::span<const std::uint8_t>{} : blob(entries_[it->second]);
+    return it == byNumber_.end() ? std::span<const std::uint8_t>{} : checkedBlob(it->second);
 }
 
 std::span<const std::uint8_t> Pack::find(PackType type, std::string_view name) const {
     if (!open_) return {};
     const auto it = byName_.find(NameKey(static_cast<std::uint32_t>(type), name));
-    return it == byName_.end() ? std::span<const std::uint8_t>{} : blob(entries_[it->second]);
+    return it == byName_.end() ? std::span<const std::uint8_t>{} : checkedBlob(it->second);
+}
+
+std::vector<std::string> Pack::damage() const {
+    if (!checks_) return {};
+    const std::lock_guard<std::mutex> lock(checks_->mutex);
+    return checks_->damage;
+}
+
+std::string Pack::checkAllBlobs() const {
+    if (!open_) return {};
+    std::string first;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::string fault;
+        if (!blobSound(i, &fault) && first.empty()) first = fault;
+    }
+    return first;
 }
 
 } // namespace gfx

@@ -2,10 +2,16 @@
 // Reading a resource pack (layout in PackFormat.h). Opening a file reads its header first:
 // a file larger than a pack can be (4 GiB - 1 bytes, the most the header's 32-bit size
 // field can state), or whose header is not a pack's or states another size, is refused
-// without reading the rest. Then the whole file is checked: every offset, size and name, no
-// two blobs overlapping, no duplicate keys, and each typed blob's own layout. A pack that
-// fails any check is refused and error() says why; an open pack hands out its blobs in
-// place.
+// without reading the rest. Then its directory is checked: every offset, size and name, no
+// two blobs overlapping, no duplicate keys. A pack that fails any of these is refused and
+// error() says why; an open pack hands out its blobs in place.
+//
+// Each typed blob's own layout (a bitmap's header against its size, a palette's count, ...)
+// is checked when the blob is first handed out, not at open, so that opening a large pack
+// reads its directory and no blob. A blob that fails its check is never handed out: it is
+// answered as absent, and the first time it is asked for, its fault (the pack's path, the
+// entry and what is wrong) is kept in damage() and given to the damage report, when one is
+// set (SetBlobDamageReport). checkAllBlobs() checks every blob at once, as tools do.
 //
 // A pack file is mapped into memory read-only rather than copied (it is read whole only
 // where it cannot be mapped): the pages of a blob are read from the file when it is first
@@ -14,7 +20,10 @@
 
 #include "gfx/PackFormat.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,15 +62,23 @@ public:
     const std::string& path() const { return path_; }
 
     // The blob of a resource, in place; an empty span with a null data pointer when the
-    // pack has no such resource (or is not open). A present but empty blob has a non-null
-    // data pointer.
+    // pack has no such resource (or is not open), or when the blob fails its type's check.
+    // A present but empty blob has a non-null data pointer.
     std::span<const std::uint8_t> find(PackType type, std::uint32_t number) const;
     std::span<const std::uint8_t> find(PackType type, std::string_view name) const;
     bool contains(PackType type, std::uint32_t number) const { return find(type, number).data() != nullptr; }
 
     // Every entry in directory order.
     const std::vector<PackEntry>& entries() const { return entries_; }
+    // The blob of one of entries(), as find gives it (empty, null data, when it is damaged).
     std::span<const std::uint8_t> blob(const PackEntry& entry) const;
+
+    // The faults of the damaged blobs met so far, in the order met: "<path>: entry 3
+    // (bitmap 950): bitmap needs ... bytes but its blob has ...".
+    std::vector<std::string> damage() const;
+    // Checks every blob not checked yet (reading each one's header); answers the first
+    // fault in directory order, empty when every blob is sound.
+    std::string checkAllBlobs() const;
 
     // Bytes of this pack that are not in use for now (a picture no longer shown): where the
     // pack is mapped, the memory pages that lie wholly inside them go back to the system,
@@ -97,6 +114,18 @@ public:
     };
 
 private:
+    // What open found out about the blobs' contents, filled in as they are first used.
+    // Shared by the threads that may look blobs up; it stays where it is when the pack moves.
+    struct BlobChecks {
+        explicit BlobChecks(std::size_t count) : state(count) {}
+        std::vector<std::atomic<std::uint8_t>> state; // by entry: unchecked, sound, damaged
+        std::mutex mutex;                             // guards damage
+        std::vector<std::string> damage;
+    };
+    // The entry's blob when it passes its check; empty, and its fault noted, when not.
+    std::span<const std::uint8_t> checkedBlob(std::size_t index) const;
+    // Checks it if not yet; true when sound. `fault` receives what is wrong with a damaged one.
+    bool blobSound(std::size_t index, std::string* fault) const;
     bool fail(const std::string& message);
     bool check();
     const std::uint8_t* data() const { return isMapped() ? mapping_.data() : bytes_.data(); }
@@ -114,7 +143,14 @@ private:
     std::vector<PackEntry> entries_;
     std::unordered_map<std::uint64_t, std::size_t> byNumber_;
     std::unordered_map<std::string, std::size_t> byName_;
+    std::unique_ptr<BlobChecks> checks_;
 };
+
+// Where a blob found damaged at its first use is reported (the program shows it to the
+// player); none by default. Called on the thread that asked for the blob, once a blob, with
+// the fault as damage() keeps it.
+using BlobDamageReport = void (*)(const std::string& fault);
+void SetBlobDamageReport(BlobDamageReport report);
 
 // "bitmap 950" or "table news.tab": how messages and the dump name an entry.
 std::string DescribePackEntry(const PackEntry& entry);

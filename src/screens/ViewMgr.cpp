@@ -739,13 +739,11 @@ void TViewMgr::ShowCountryIntroAndWait(std::int16_t country, const std::int16_t&
     const std::shared_ptr<bool> alive = fAlive;
     TSimMgr* const game = gSimMgr;
     BeginWait();
-    for (;;) {
-        // A new game frees this object and the screen the field lives in: stop at once.
-        if (!*alive || gSimMgr != game || (game && game->IsEnding())) return;
-        if (completion != 0 || plat::Loop().quitRequested()) break;
-        if (PumpOneMessage() != 1) break; // quitting, or nothing left that could happen
-    }
-    if (*alive) EndWait();
+    // A new game frees this object and the screen the field lives in: stop at once.
+    const auto gone = [&] { return !*alive || gSimMgr != game || (game && game->IsEnding()); };
+    // Ends on completion, or when quitting or nothing is left that could happen.
+    PumpMessagesUntil([&] { return gone() || completion != 0; });
+    if (!gone()) EndWait();
 }
 
 void TViewMgr::EndWait() {

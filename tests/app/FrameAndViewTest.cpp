@@ -497,12 +497,56 @@ TEST_F(Running, TheHeartbeatScrollsTheMapOnlyWhileThePointerIsInsideTheWindow) {
     Services().viewMgr->ShowScreen(2013, 0);
     gNorlaApplication->fScrollTarget = &target;
     for (const Case& c : cases) {
-        target.scrolled.clear();
         headless.display().setWindowSize(c.window.x, c.window.y);
+        // The pointer comes to the left edge (which starts the heartbeat), then is found at
+        // the case's point by the next beat (as when the window moves under it).
+        headless.cursors().setPosition({3, 240});
+        Push(InputEvent::Mouse(InputKind::MouseMove, 3, 240));
+        headless.drain();
+        target.scrolled.clear();
         headless.cursors().setPosition(c.pointer);
         headless.advance(kHeartbeatMs);
         EXPECT_EQ(target.scrolled, c.scrolled) << c.pointer.x << "," << c.pointer.y << " in " << c.window.x;
     }
+    gNorlaApplication->fScrollTarget = nullptr;
+}
+
+// The heartbeat wakes the loop only while the pointer rests near an edge: a move there
+// starts it, the first beat that finds the pointer elsewhere stops it.
+TEST_F(Running, TheHeartbeatRunsOnlyWhileThePointerRestsNearAnEdge) {
+    struct Target : IEdgeScrollTarget {
+        void EdgeScroll(std::int32_t flags) override { scrolled.push_back(flags); }
+        std::vector<std::int32_t> scrolled;
+    } target;
+    StartRunning({"/nologo"});
+    Services().viewMgr->ShowScreen(2013, 0);
+    gNorlaApplication->fScrollTarget = &target;
+    CIncludeView* view = GetGameView();
+    ASSERT_NE(view, nullptr);
+    const auto moveTo = [&](int x, int y) {
+        headless.cursors().setPosition({x, y});
+        Push(InputEvent::Mouse(InputKind::MouseMove, x, y));
+        headless.drain();
+    };
+
+    moveTo(320, 240);
+    EXPECT_FALSE(view->IsBeating());
+    headless.advance(10 * kHeartbeatMs);
+    EXPECT_TRUE(target.scrolled.empty());
+
+    moveTo(3, 240); // scrolls at once, then on every beat
+    EXPECT_TRUE(view->IsBeating());
+    headless.advance(10 * kHeartbeatMs);
+    EXPECT_EQ(target.scrolled, std::vector<std::int32_t>(11, kEdgeScrollLeft));
+
+    // The pointer has gone back to the middle; its move has not been taken yet.
+    headless.cursors().setPosition({320, 240});
+    headless.advance(kHeartbeatMs);
+    EXPECT_FALSE(view->IsBeating());
+    target.scrolled.clear();
+    headless.cursors().setPosition({3, 240}); // no move reaches the game: nothing beats
+    headless.advance(10 * kHeartbeatMs);
+    EXPECT_TRUE(target.scrolled.empty());
     gNorlaApplication->fScrollTarget = nullptr;
 }
 
@@ -533,8 +577,8 @@ public:
 };
 
 // The program's loop over a second of virtual time, idling as it does on screen: a still
-// screen waits for its next timer after each idle pass and shows no new frame; an
-// animation keeps its rate of a step a tick and each step is shown.
+// screen sleeps through it (one wait, for the timer that ends the second) and shows no new
+// frame; an animation keeps its rate of a step a tick and each step is shown.
 TEST_F(Running, AStillScreenWaitsForItsTimersAndAnAnimationKeepsItsRate) {
     StartRunning({"/nologo"});
     headless.advance(1000); // the splash goes, the first screen comes
@@ -556,11 +600,16 @@ TEST_F(Running, AStillScreenWaitsForItsTimersAndAnAnimationKeepsItsRate) {
         int waits = 0;
         int frames = 0;
     };
+    struct Alarm : plat::TimerTarget {
+        void onTimer(std::uint32_t id) override { plat::Loop().killTimer(this, id); }
+        ~Alarm() override { plat::Loop().killTimersOf(this); }
+    } alarm;
     const auto runOneSecond = [&] {
         passes = 0;
         const int waits = headless.backend().waits();
         const int frames = headless.display().framesPresented();
         const std::uint64_t end = plat::NowMs() + 1000;
+        loop.setTimer(&alarm, 1, 1000);
         // A loop that spun would use up its passes before the clock moved.
         EXPECT_EQ(loop.runUntil([&] { return plat::NowMs() >= end || passes > 100000; }), plat::LoopStatus::Ended);
         EXPECT_GE(plat::NowMs(), end);
@@ -568,13 +617,16 @@ TEST_F(Running, AStillScreenWaitsForItsTimersAndAnAnimationKeepsItsRate) {
     };
 
     const Second still = runOneSecond();
-    // The heartbeat's timer wakes the loop every 17 ms; each wake-up is one idle pass.
-    EXPECT_GE(still.waits, static_cast<int>(1000 / kHeartbeatMs));
+    EXPECT_GE(still.waits, 1);
+    EXPECT_LE(still.waits, 2);
     EXPECT_LE(still.passes, still.waits);
     EXPECT_EQ(still.frames, 0);
 
     TCanvasAnimation animation;
     gApplication->InstallCohandler(&animation, 1);
+    // Installed from outside the loop's handlers: an event lets the idle pass after it see
+    // the new cohandler (in the program a handler installs it).
+    loop.post([] {});
     const Second animating = runOneSecond();
     gApplication->InstallCohandler(&animation, 0);
     EXPECT_GE(animation.fSteps, 1000 / 16 - 1);

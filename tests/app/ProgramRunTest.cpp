@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../support/GameSpies.h"
+#include "gfx/Pack.h"
 #include "support/paths/TestPaths.h"
 
 namespace {
@@ -126,6 +128,44 @@ TEST_F(ProgramRun, ADamagedPackEndsTheStartWithOneLineNamingItAndANonZeroCode) {
     // One line of its own (headless runs also write each message box to standard error).
     EXPECT_EQ(LinesStartingWith(run.errors, "kalvenor: Unable to start Kalvenor: the picture pack pictures.kpk "
                                             "cannot be read (" + game.File("pictures.kpk") + ": truncated"),
+              1)
+        << run.errors;
+}
+
+TEST_F(ProgramRun, ADamagedPictureIsLeftOutWhenFirstShownWithOneLineNamingIt) {
+    // The picture pack whole, but the splash's picture claims more rows than its blob holds:
+    // the pack opens (its pictures are judged when first used), the start goes on without
+    // that picture, and the player is told which one is damaged and how.
+    TempFolder game;
+    for (const char* file : {"kalvenor", "kalvenor.kpk", "english.klb", "data.kpk", "sounds.kpk", "pictures.kpk"})
+        std::filesystem::copy(std::string(KV_GAME_DIR) + "/" + file, game.File(file));
+    std::uint32_t offset = 0;
+    std::size_t index = 0;
+    {
+        gfx::Pack pack;
+        ASSERT_TRUE(pack.open(game.File("pictures.kpk"))) << pack.error();
+        const auto& entries = pack.entries();
+        const auto splash = std::find_if(entries.begin(), entries.end(), [](const gfx::PackEntry& e) {
+            return e.type == static_cast<std::uint32_t>(gfx::PackType::Bitmap) &&
+                   (e.named ? e.name == "950.BMP" : e.number == 950);
+        });
+        ASSERT_NE(splash, entries.end());
+        offset = splash->offset;
+        index = static_cast<std::size_t>(splash - entries.begin());
+    }
+    {
+        std::fstream file(game.File("pictures.kpk"), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(offset) + 8); // the info header's height
+        const char rows[4] = {0x00, 0x7F, 0x00, 0x00};       // 32512 rows
+        file.write(rows, 4);
+        ASSERT_TRUE(file.good());
+    }
+
+    const Outcome run = Run(game.File("kalvenor"), "/", fArgs);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(LinesStartingWith(run.errors, "kalvenor: Kalvenor goes on without a damaged resource: " +
+                                                game.File("pictures.kpk") + ": entry " + std::to_string(index) +
+                                                " (bitmap 950): bitmap needs "),
               1)
         << run.errors;
 }

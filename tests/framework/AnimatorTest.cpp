@@ -290,6 +290,47 @@ TEST_F(AnimatorTest, ItHasWorkThatFallsDueOnlyWhileSomethingMovesOrBlinks) {
     EXPECT_FALSE(fAnimator->HasTimedIdleWork());
 }
 
+// Alone (no other cohandler wants waking), the animator wakes the loop only for the steps
+// on which something changes, and those come when they came with a wake-up every step:
+// the selection blinks every fifteenth step and a ticker counts every seventh.
+TEST_F(AnimatorTest, ItWakesTheLoopOnlyForTheStepsThatChangeSomething) {
+    fApp.InstallCohandler(&fProbe, 0);
+    TBlinkingMap map;
+    gBlinkPhase = 0;
+    fAnimator->SetBlinkView(&map);
+    struct TCountingCouncil : TView, ICouncilVoteCounter {
+        void CountNextVotes() override { fTimes.push_back(plat::NowMs()); }
+        std::vector<std::uint64_t> fTimes;
+    } council;
+    auto* ticker = new TCouncilTickerAnimation;
+    ticker->Init(&council, 7);
+    fAnimator->AddAnimation(ticker);
+
+    const std::uint64_t waits = Loop().waits();
+    Loop().runUntil([&] { return map.fPhases.size() >= 3; });
+    EXPECT_EQ(map.fPhases, (std::vector<std::pair<std::int32_t, std::uint64_t>>{
+                               {0, 15 * 32}, {1, 30 * 32}, {0, 45 * 32}}));
+    EXPECT_EQ(council.fTimes, (std::vector<std::uint64_t>{7 * 32, 14 * 32, 21 * 32, 28 * 32, 35 * 32, 42 * 32}));
+    // One wait before each of the nine changes, not one before each of the 45 steps.
+    EXPECT_EQ(Loop().waits() - waits, 9u);
+
+    // A timer between two changes wakes the loop: the idle pass after it takes the steps
+    // whose time has come, and the next count still comes on its step.
+    struct Nudge : plat::TimerTarget {
+        void onTimer(std::uint32_t id) override {
+            fAt = plat::NowMs();
+            plat::Loop().killTimer(this, id);
+        }
+        std::uint64_t fAt = 0;
+    } nudge;
+    council.fTimes.clear();
+    Loop().setTimer(&nudge, 1, 3 * 32); // three steps on; the ticker counts on the fourth
+    Loop().runUntil([&] { return council.fTimes.size() >= 1; });
+    EXPECT_EQ(nudge.fAt, 48u * 32);
+    EXPECT_EQ(council.fTimes, std::vector<std::uint64_t>{49 * 32});
+    fAnimator->SetBlinkView(nullptr);
+}
+
 // --- drawing -------------------------------------------------------------------------
 
 // An 8-bit picture whose pixel (x, y), counted from the image's top, is value(x, y).

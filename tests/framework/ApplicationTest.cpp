@@ -310,6 +310,32 @@ TEST_F(CohandlerTest, PumpOneMessageIdlesUntilSomethingHappens) {
     EXPECT_EQ(PumpOneMessage(), 7);
 }
 
+// A wait for what an idle pass brings about ends at that pass: it does not sleep on until
+// the next timer or input, which on a still screen may be far off or never come.
+TEST_F(CohandlerTest, PumpMessagesUntilEndsAtTheIdlePassThatBringsItAbout) {
+    struct Later : plat::TimerTarget {
+        void onTimer(std::uint32_t) override { fired = true; }
+        bool fired = false;
+    } later;
+    Loop().setTimer(&later, 1, 10000);
+    TIdleProbe probe(2);
+    fApp.InstallCohandler(&probe, 1);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return probe.Times(1).size() >= 3; }));
+    EXPECT_EQ(probe.Times(1), (std::vector<std::uint64_t>{32, 64, 96}));
+    EXPECT_FALSE(later.fired);
+    EXPECT_LT(plat::NowMs(), 10000u) << "the clock stopped at the pass that ended the wait";
+
+    // Quitting ends it, and so does a headless loop that has nothing left to happen.
+    Loop().killTimersOf(&later);
+    fApp.InstallCohandler(&probe, 0);
+    EXPECT_FALSE(PumpMessagesUntil([] { return false; }));
+    Loop().post([this] { Loop().quit(3); });
+    Loop().setTimer(&later, 1, 10000);
+    EXPECT_FALSE(PumpMessagesUntil([] { return false; }));
+    EXPECT_TRUE(Loop().quitRequested());
+    Loop().killTimersOf(&later);
+}
+
 TEST(Application, OneApplicationAndTheModalFlag) {
     EXPECT_EQ(gApplication, nullptr);
     {

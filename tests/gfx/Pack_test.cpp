@@ -191,8 +191,9 @@ TEST(PackTest, EmptyPackIsValid) {
     EXPECT_TRUE(pack.entries().empty());
 }
 
-// Each damage is applied to a good pack; every damaged pack is refused with a message
-// naming what is wrong, and the refused pack answers no lookups.
+// Each damage of the header or the directory is applied to a good pack; every damaged pack
+// is refused at open with a message naming what is wrong, and the refused pack answers no
+// lookups.
 TEST(PackTest, DamagedPacksAreRefused) {
     const std::vector<std::uint8_t> good = SamplePack();
     const std::uint32_t dataOffset = byteorder::LoadLE32(good.data() + 28);
@@ -226,15 +227,6 @@ TEST(PackTest, DamagedPacksAreRefused) {
         {"unknown flag", [&](auto& b) { byteorder::StoreLE32(entry(b, 2) + 4, 2); }, "unknown flags"},
         {"name outside the name area", [&](auto& b) { byteorder::StoreLE32(entry(b, 1) + 8, 0x7FFF); }, "outside the name area"},
         {"duplicate key", [&](auto& b) { byteorder::StoreLE32(entry(b, 3) + 8, 4503); }, "twice"},
-        {"bitmap bigger than its blob", [&](auto& b) { byteorder::StoreLE32(b.data() + byteorder::LoadLE32(entry(b, 0) + 12) + 8, 300); },
-         "bitmap needs"},
-        {"bitmap of 24 bits", [&](auto& b) { byteorder::StoreLE16(b.data() + byteorder::LoadLE32(entry(b, 0) + 12) + 14, 24); },
-         "depth 24"},
-        {"cursor hot spot outside", [&](auto& b) { byteorder::StoreLE16(b.data() + byteorder::LoadLE32(entry(b, 7) + 12) + 4, 9); },
-         "hot spot"},
-        {"palette of no entries", [&](auto& b) { byteorder::StoreLE16(b.data() + byteorder::LoadLE32(entry(b, 6) + 12) + 2, 0); },
-         "0 entries"},
-        {"wave without RIFF", [&](auto& b) { b[byteorder::LoadLE32(entry(b, 5) + 12)] = 'X'; }, "not a RIFF WAVE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,6 +239,66 @@ TEST(PackTest, DamagedPacksAreRefused) {
         EXPECT_FALSE(pack.isOpen());
         EXPECT_EQ(pack.find(PackType::Bitmap, 950).data(), nullptr);
     }
+}
+
+// A blob whose contents fail its type's check is found when first asked for, not at open:
+// the pack opens and hands out every other blob; the damaged one is answered as absent, its
+// fault (path, entry, what is wrong) is kept and reported once, and the full check finds it.
+TEST(PackTest, ADamagedBlobIsRefusedAtItsFirstUseAndTheRestStayReadable) {
+    const std::vector<std::uint8_t> good = SamplePack();
+    auto at = [](std::vector<std::uint8_t>& b, int i) {
+        return b.data() + byteorder::LoadLE32(b.data() + kPackHeaderSize + i * kPackEntrySize + 12);
+    };
+    struct Case {
+        const char* what;
+        int entry;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        const char* expect;
+    };
+    const std::vector<Case> cases = {
+        {"bitmap bigger than its blob", 0, [&](auto& b) { byteorder::StoreLE32(at(b, 0) + 8, 300); }, "bitmap needs"},
+        {"bitmap of 24 bits", 0, [&](auto& b) { byteorder::StoreLE16(at(b, 0) + 14, 24); }, "depth 24"},
+        {"named bitmap of 0 width", 1, [&](auto& b) { byteorder::StoreLE32(at(b, 1) + 4, 0); }, "out of range"},
+        {"wave without RIFF", 5, [&](auto& b) { at(b, 5)[0] = 'X'; }, "not a RIFF WAVE"},
+        {"palette of no entries", 6, [&](auto& b) { byteorder::StoreLE16(at(b, 6) + 2, 0); }, "0 entries"},
+        {"cursor hot spot outside", 7, [&](auto& b) { byteorder::StoreLE16(at(b, 7) + 4, 9); }, "hot spot"},
+    };
+    static std::vector<std::string> reported;
+    SetBlobDamageReport([](const std::string& fault) { reported.push_back(fault); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reported.clear();
+        std::vector<std::uint8_t> bytes = good;
+        c.damage(bytes);
+        Pack pack;
+        ASSERT_TRUE(pack.openBytes(bytes, "bad.kpk")) << pack.error();
+        EXPECT_TRUE(pack.damage().empty()) << "nothing is judged before it is used";
+        const PackEntry& damaged = pack.entries()[static_cast<std::size_t>(c.entry)];
+        const auto type = static_cast<PackType>(damaged.type);
+        for (int ask = 0; ask < 2; ++ask) {
+            const auto found = damaged.named ? pack.find(type, damaged.name) : pack.find(type, damaged.number);
+            EXPECT_EQ(found.data(), nullptr);
+            EXPECT_EQ(pack.blob(damaged).data(), nullptr);
+        }
+        ASSERT_EQ(pack.damage().size(), 1u);
+        const std::string fault = pack.damage()[0];
+        EXPECT_EQ(fault.rfind("bad.kpk: entry " + std::to_string(c.entry) + " (" + DescribePackEntry(damaged) + "): ", 0), 0u)
+            << fault;
+        EXPECT_NE(fault.find(c.expect), std::string::npos) << fault;
+        EXPECT_EQ(reported, std::vector<std::string>{fault}) << "reported once";
+        // Every other blob is handed out as it was written.
+        for (const PackEntry& entry : pack.entries()) {
+            if (&entry == &damaged) continue;
+            EXPECT_NE(pack.blob(entry).data(), nullptr) << DescribePackEntry(entry);
+        }
+        EXPECT_EQ(pack.checkAllBlobs(), fault);
+        EXPECT_EQ(pack.damage().size(), 1u);
+    }
+    SetBlobDamageReport(nullptr);
+    Pack sound;
+    ASSERT_TRUE(sound.openBytes(good, "good.kpk"));
+    EXPECT_EQ(sound.checkAllBlobs(), "");
+    EXPECT_TRUE(sound.damage().empty());
 }
 
 TEST(PackWriterTest, RefusesMalformedBlobsAndTakenKeys) {

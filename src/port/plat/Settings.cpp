@@ -153,6 +153,11 @@ bool Settings::setString(const std::string& section, const std::string& key,
         return false;
     }
     if (!readable_) return false;
+    // A value stored already is not written again (start-up stores its settings every time).
+    if (const std::string* now = find(name, k); now && *now == Trim(value)) {
+        error_.clear();
+        return true;
+    }
 
     Store before = store_;
     Section& target = store_.get(name);

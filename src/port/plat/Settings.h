@@ -48,7 +48,8 @@ public:
     std::string getString(const std::string& section, const std::string& key,
                           const std::string& def) const;
 
-    // Store the value and write the file; false (nothing changed) when a name is empty,
+    // Store the value and write the file (a value the store holds already is not written
+    // again); false (nothing changed) when a name is empty,
     // a name or value holds a line break or NUL, a section name holds ']', a key holds '=' or
     // begins with ';', '#' or '[', the file could not be read, it would grow past
     // kMaxFileSize, or it cannot be written.

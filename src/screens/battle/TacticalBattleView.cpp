@@ -361,15 +361,15 @@ void TTacticalBattleView::PlayAnimation(const Rect& rect, std::int16_t picture, 
     fAnimationCell = cell;
     fInputEnabled = 0;
     const std::shared_ptr<bool> alive = fAlive;
-    plat::EventLoop& loop = plat::Loop();
-    for (;;) {
+    // Ends with the animation's last frame (an idle pass of the animator), when the screen
+    // has gone, or when quitting or nothing is left that could happen.
+    PumpMessagesUntil([&] {
+        if (!*alive) return true;
         const auto* playing = gAnimator ? dynamic_cast<TOneTimeAnimation*>(gAnimator->FindAnimation(kAnimationKey)) : nullptr;
-        if (!playing || playing->IsDone() || loop.quitRequested()) break;
-        const int pumped = PumpOneMessage();
-        // The screen may have gone while the loop ran: nothing of this view is left.
-        if (!*alive) return;
-        if (pumped != 1) break;
-    }
+        return !playing || playing->IsDone();
+    });
+    // The screen may have gone while the loop ran: nothing of this view is left.
+    if (!*alive) return;
     fInputEnabled = 1;
     fAnimationCell = -1;
     InvalidateRect(&rect);

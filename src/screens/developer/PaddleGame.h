@@ -33,6 +33,8 @@ public:
     // A key no other idle animation took: a running count of the class.
     static std::int32_t NextKey();
     void Tick() override;
+    // The owner is idled on every step.
+    std::int32_t StepsUntilChange() const override { return 1; }
     void Draw(Point) override {}
 };
 

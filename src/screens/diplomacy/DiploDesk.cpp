@@ -115,10 +115,8 @@ bool TDiploDeskPicture::WaitForAnswer() {
     // The desk may be freed while the loop runs (the game ends): watch the game, not this.
     TSimMgr* const game = gSimMgr;
     const std::shared_ptr<bool> alive = fAlive;
-    for (;;) {
-        if (!*alive || gSimMgr != game || (game && game->IsEnding())) return false;
-        if (fAnswer != 0 || plat::Loop().quitRequested()) break;
-        if (PumpOneMessage() != 1) break; // quitting, or nothing left that could happen
-    }
-    return !!*alive && fAnswer == kAccept;
+    const auto gone = [&] { return !*alive || gSimMgr != game || (game && game->IsEnding()); };
+    // Ends on the answer, or when quitting or nothing is left that could happen.
+    PumpMessagesUntil([&] { return gone() || fAnswer != 0; });
+    return !gone() && fAnswer == kAccept;
 }

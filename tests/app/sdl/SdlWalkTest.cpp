@@ -106,6 +106,20 @@ TMapUberPicture* MapScreen() {
 
 class SdlWalk : public SdlProgramTest {
 protected:
+    // The walks give the loop passes by count (pumpOne), and a pass ends only when something
+    // happens; a still screen has nothing to happen, so the walk keeps a beat of its own
+    // that brings a pass every 17 ms whatever the program does.
+    struct Beat : plat::TimerTarget {
+        void onTimer(std::uint32_t) override {}
+    } fBeat;
+    void SetUp() override {
+        SdlProgramTest::SetUp();
+        if (platform) platform->loop().setTimer(&fBeat, 1, 17);
+    }
+    void TearDown() override {
+        if (platform) platform->loop().killTimersOf(&fBeat);
+        SdlProgramTest::TearDown();
+    }
     // Shuts the program down however a walk ends: its game factory must not outlive it into
     // the next case of the same process.
     struct ProgramExit {

@@ -56,6 +56,20 @@ TEST_F(SettingsTest, ValuesWrittenAreReadBackByANewStore) {
     EXPECT_EQ(contents(), "[Setup]\nAutoRes=1\nLanguage=ENGLISH\n\n[Game]\nSpeed=-12\nName=Two words\n");
 }
 
+// Storing what the file holds already writes nothing (start-up stores its settings on every
+// run): the file stays as it is, notes and all, until a value changes.
+TEST_F(SettingsTest, StoringTheValueHeldAlreadyLeavesTheFileAsItIs) {
+    const std::string text = "; kept by hand\n[Setup]\nLanguage=ENGLISH\nAutoRes=0\n";
+    write(text);
+    Settings s(path);
+    EXPECT_TRUE(s.setString("setup", "LANGUAGE", " ENGLISH "));
+    EXPECT_TRUE(s.setInt("Setup", "AutoRes", 0));
+    EXPECT_TRUE(s.error().empty());
+    EXPECT_EQ(contents(), text);
+    EXPECT_TRUE(s.setInt("Setup", "AutoRes", 1));
+    EXPECT_EQ(contents(), "[Setup]\nLanguage=ENGLISH\nAutoRes=1\n");
+}
+
 TEST_F(SettingsTest, MissingFileSectionOrKeyGivesTheDefault) {
     Settings s(path);
     EXPECT_TRUE(s.error().empty());

@@ -100,12 +100,12 @@ struct SdlBackend::Impl {
     std::bitset<SDL_NUM_SCANCODES> keysTaken;
 
     // Whether SDL's own wait sleeps until an event comes (see WaitsWithoutPolling). Where it
-    // would look every millisecond, the backend sleeps in slices of kWaitSliceMs instead
-    // (a little longer than the game view's heartbeat, so that a still screen wakes once a
-    // heartbeat): the program wakes for its timers and once a slice, not a thousand times a
-    // second, and input waits a slice at most.
+    // would look every millisecond, the backend sleeps in slices of kWaitSliceMs instead:
+    // the program wakes for its timers and ten times a second, not a thousand, and input
+    // waits a slice at most. (Those drivers have no window: their input is what the
+    // program itself puts into the queue, which it finds before it sleeps.)
     bool sleepsInWait = true;
-    static constexpr std::uint64_t kWaitSliceMs = 20;
+    static constexpr std::uint64_t kWaitSliceMs = 100;
     WaitResult waitInSlices(std::optional<std::uint64_t> deadlineMs);
 
     // Turns one SDL event into an input event; false for events the game does not take.
