@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,9 +39,12 @@ void TakeScreenshot(const std::string& path) {
 }
 
 // The platform of the run: a window, or headless for one second of virtual time with every
-// message box answered by its first button and written to stderr.
-std::unique_ptr<plat::Platform> CreatePlatform(bool headless, std::string& error) {
+// message box answered by its first button and written to stderr. `beside` is started once
+// the platform is far enough on that work may run beside the rest of its opening.
+std::unique_ptr<plat::Platform> CreatePlatform(bool headless, const std::function<void()>& beside,
+                                               std::string& error) {
     if (headless) {
+        beside();
         plat::HeadlessOptions options;
         options.runMs = 1000;
         options.echoBoxes = true;
@@ -48,6 +52,7 @@ std::unique_ptr<plat::Platform> CreatePlatform(bool headless, std::string& error
     }
     plat::SdlOptions options;
     options.title = "Kalvenor";
+    options.videoStarted = beside;
     return plat::CreateSdlPlatform(options, error);
 }
 
@@ -79,9 +84,12 @@ int main(int argc, char** argv) {
         // The language's big packs are read on a thread of their own while the window
         // opens, so that its first picture is the splash and comes as soon as both are done.
         // Nothing else touches the application until the thread has ended.
-        std::jthread readAhead([&app, &args] { app.ReadPacksAhead(args); });
+        // The thread starts once SDL's video is up, not before: SDL's start may spawn a
+        // helper process, which must not be forked while the reading thread holds a lock.
+        std::jthread readAhead;
         plat::DebugLogStage("opening the window");
-        platform = CreatePlatform(headless, error);
+        platform = CreatePlatform(
+            headless, [&] { readAhead = std::jthread([&app, &args] { app.ReadPacksAhead(args); }); }, error);
     }
     if (!platform) {
         std::fprintf(stderr, "kalvenor: %s\n", error.c_str());

@@ -206,6 +206,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
         SDL_Quit();
         return nullptr;
     }
+    if (options.videoStarted) options.videoStarted();
     auto impl = std::make_unique<Impl>();
     impl->sleepsInWait = WaitsWithoutPolling(SDL_GetCurrentVideoDriver());
     const int w = std::max(1, options.windowWidth);

@@ -14,6 +14,7 @@
 #include "port/plat/Canvas.h"
 #include "port/plat/Platform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,11 @@ struct SdlOptions {
     int windowHeight = kCanvasHeight;
     // Start in desktop full screen (the "switch to 640 x 480").
     bool fullScreen = false;
+    // Called once SDL's video has started and before the window is made: work that may run
+    // on threads of its own beside the window's opening starts here. SDL's start may spawn
+    // helper processes (the desktop bus), and a process forked while another thread holds
+    // a lock of the allocator can hang before it runs its program.
+    std::function<void()> videoStarted;
 };
 
 class SdlBackend : public Backend {
