@@ -2,6 +2,7 @@
 // piece copiers, the markers, the border line art and the sea-zone boundaries.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "framework/Animation.h"
@@ -135,12 +136,12 @@ void CopyPiece(PieceRegion region, const pixel::Surface& source, int sx, int sy,
         const int fromY = sy + y;
         const int toY = dy + y;
         if (fromY < 0 || fromY >= source.height() || toY < 0 || toY >= dest.height()) continue;
-        // The row's columns that lie inside both surfaces, copied from left to right.
+        // The row's columns that lie inside both surfaces, copied in one move.
         const int begin = std::max({first, 0, -sx, -dx});
         const int end = std::min({last + 1, kTile, source.width() - sx, dest.width() - dx});
-        const std::uint8_t* from = source.imageRow(fromY);
-        std::uint8_t* to = dest.imageRow(toY);
-        for (int x = begin; x < end; ++x) to[dx + x] = from[sx + x];
+        if (begin >= end) continue;
+        std::memmove(dest.imageRow(toY) + dx + begin, source.imageRow(fromY) + sx + begin,
+                     static_cast<std::size_t>(end - begin));
     }
 }
 
