@@ -183,9 +183,17 @@ void DrawContext::fillRect(const Rect& rect, std::uint8_t index) const {
 void DrawContext::fillMask(int x, int y, int width, int height, const std::uint8_t* mask,
                            std::uint8_t index) const {
     if (!surface_.isValid() || !mask || width <= 0 || height <= 0) return;
+    const bool bytes = surface_.depth() == 8;
     ForEachDrawable(surface_, clip(), Rect::FromSize(x, y, width, height), [&](const Rect& part) {
         for (int py = part.top; py < part.bottom; ++py) {
             const std::uint8_t* m = mask + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(width);
+            if (bytes) {
+                // The part lies within the surface: its row's bytes are written directly.
+                std::uint8_t* row = surface_.imageRow(py);
+                for (int px = part.left; px < part.right; ++px)
+                    if (m[px - x]) row[px] = index;
+                continue;
+            }
             for (int px = part.left; px < part.right; ++px)
                 if (m[px - x]) surface_.setPixel(px, py, index);
         }
