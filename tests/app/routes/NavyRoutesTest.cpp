@@ -264,6 +264,72 @@ TEST_F(SeaRoutes, TheFleetSentAgainstAForeignSquadronFightsItAndTheReportScreenS
     EXPECT_TRUE(SawWindow(TBattleReportView::kDetailWindow)) << "the sea battle's casualty book; seen:" << Seen();
 }
 
+bool SeaBattleRead(const PlaythroughLog& log) {
+    return std::any_of(log.battleReports.begin(), log.battleReports.end(),
+                       [](const std::string& line) { return line.rfind("sea in zone ", 0) == 0; });
+}
+
+// A foreign squadron nobody of the person's power has seen is sought out: the war on the only
+// great power with warships is declared first, then the fleet sails for the sea before that
+// power's harbour, where the squadron lies, and fights it; the report screen shows the battle.
+TEST_F(SeaRoutes, AFleetOutOfSightIsSoughtInItsHomeWatersAndFought) {
+    constexpr int kMostTurns = 12;
+    NavyRouteLog navy;
+    SeaBattleLog sea;
+    PlaythroughLog log;
+    std::int16_t foe = -1;
+    std::int16_t waters = -1; // the id of the zone before the foe's harbour
+    bool flagBefore = true;
+    bool declaredFirst = false;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(4);
+        PlaythroughOptions options;
+        options.difficulty = 0;
+        StartNewGame(person, choices, log, options);
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+        while (!EndTurn(person))
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        // The squadron, the person's fleet's match, in the home waters of the first other great
+        // power with a harbour, far from the person's ships.
+        person.OnLoop("the foe's squadron", [&navy, &foe, &waters] {
+            for (std::int16_t power = 0; power < kGreatPowerCount && foe < 0; ++power) {
+                TPortZone* harbour = power != gSimMgr->fLocalPower ? gOcean->HomePortZone(power) : nullptr;
+                if (!harbour || harbour->fNeighbourZones.empty()) continue;
+                TZone* zone = harbour->fNeighbourZones.front();
+                if (zone->HasPresence(gSimMgr->fLocalPower)) continue;
+                foe = power;
+                waters = static_cast<std::int16_t>(GetZoneId(zone));
+                for (int ship = 0; ship < navy.ordered; ++ship) NewShip(navy.shipClass, zone, foe, "Foe");
+            }
+            gOcean->UpdateSeaZoneVisibility();
+        });
+        if (foe < 0) person.Fail("no other great power has a harbour out of the fleet's sight");
+        flagBefore = false;
+        for (int tile = 0; tile < HexGrid::kTiles; ++tile)
+            flagBefore = flagBefore || gMapMgr->GetTile(tile)->fMarker == kMarkerFirstFleetFlag + foe;
+        // The first turn declares the war; the fleet sails from the next.
+        declaredFirst = !SeekOutAForeignFleet(person, choices, sea) && sea.warDeclared;
+        for (int turn = 0; turn < kMostTurns && !SeaBattleRead(log); ++turn) {
+            while (!EndTurn(person))
+                if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+            if (!SeaBattleRead(log)) SeekOutAForeignFleet(person, choices, sea);
+        }
+    });
+    std::string reports;
+    for (const std::string& line : log.battleReports) reports += " [" + line + "]";
+    std::printf("[sea routes] squadron of %d in zone %d; %d sorties, last to zone %d; reports:%s\n", foe, waters, sea.sorties,
+                sea.zone, reports.c_str());
+    ASSERT_EQ(failure, "");
+    EXPECT_FALSE(flagBefore) << "the foe's squadron was in sight from the start";
+    EXPECT_TRUE(declaredFirst) << "the fleet sailed before the war was declared";
+    EXPECT_EQ(sea.foe, foe);
+    EXPECT_TRUE(sea.seeking) << "the fleet never sailed for the foe's home waters";
+    EXPECT_TRUE(SeaBattleRead(log)) << "no sea battle in " << kMostTurns << " turns; reports:" << reports;
+}
+
 // The close-up map is turned to a tile the shorter way round the world: a sea tile some
 // twenty columns west of the map's middle is reached by right clicks westward, not by a trip
 // eastward round the whole world, and the click lands on it.
