@@ -509,6 +509,20 @@ bool EndTurn(ScreenPlayer& player) {
     return gSimMgr->TurnNumber() != turn || gSimMgr->fPhase != kPhWaitingToEndTurn;
 }
 
+void StartAGameToItsFirstMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log,
+                             const PlaythroughOptions& options) {
+    StartNewGame(player, choices, log, options);
+    if (!PlayOnToTheMap(player, choices, log)) player.Fail("the game ended before its first map");
+}
+
+void PlayOnToTheNextMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
+    const int turn = gSimMgr->TurnNumber();
+    const std::string ended = "the game ended before the map after turn " + std::to_string(turn);
+    while (!EndTurn(player))
+        if (!PlayOnToTheMap(player, choices, log)) player.Fail(ended);
+    if (!PlayOnToTheMap(player, choices, log)) player.Fail(ended);
+}
+
 namespace {
 
 void PlayTheTurns(ScreenPlayer& player, const PlaythroughOptions& options, PlaythroughLog& log, MenuRouteLog& menus) {

@@ -114,8 +114,7 @@ TEST_F(MenuRoutes, ThePersonReachesTheTitlesScreensTheTechnologyBookTheStatusRep
         PlayChoices choices(3);
         VisitTitleScreens(person, routes);
         titleBack = ScreenPlayer::Screen() == kScreenTitle;
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log);
         VisitTechnology(person, choices, routes);
         VisitStatusReportTabs(person, choices, routes);
         VisitQueryEntries(person, routes);

@@ -62,19 +62,14 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
     FleetCommandsLog commands;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(3);
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log);
         shipsAtStart = ShipsOf(gSimMgr->fLocalPower, -1);
         if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        PlayOnToTheNextMap(person, choices, log);
         fleetCommanded = CommandTheFleet(person, choices, navy);
         if (!fleetCommanded) person.Fail("no label of the new ships on the map");
         sawForeign = SeeForeignForces(person, choices, navy);
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 3");
+        PlayOnToTheNextMap(person, choices, log);
         shipsThere = ShipsOf(gSimMgr->fLocalPower, navy.target);
         // Sent on again, and disbanded from its report this time.
         if (!CommandTheFleet(person, choices, again, false)) person.Fail("no label of the fleet on turn 3");
@@ -85,9 +80,7 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
         const TTaskForce* selected = gOcean->fSelectedTaskForce;
         reselected = selected && selected->fZone == FindZone(again.zone) && selected->fOrder == kOrderNone ? selected->ShipCount() : -1;
         // On the next turn, the tool bar's other commands on the fleet where it lies.
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 4");
+        PlayOnToTheNextMap(person, choices, log);
         if (!UseTheFleetsToolBar(person, choices, commands)) person.Fail("no label of the fleet on turn 4");
     });
     std::printf("[navy routes] tool bar on zone %d: %d picked; after next: %s; after dfnd: %s, %d picked again; after "
@@ -163,17 +156,14 @@ TEST_F(SeaRoutes, AnArmyCarriedByTheFleetLandsOnTheEnemysCoastAndFightsThere) {
         PlayChoices choices(4);
         PlaythroughOptions options;
         options.difficulty = 0; // the warehouse holds the arms of warships
-        StartNewGame(person, choices, log, options);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log, options);
         if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
         ChooseLandBattlesOnScreen(person);
         islandStart = DeclareWarOnANeighbour(person, choices) < 0;
         if (!islandStart) return;
         if (DeclareWarOverTheSea(person, choices, sea) < 0) person.Fail("no country over the sea took the war");
         for (int turn = 0; turn < kMostTurns; ++turn) {
-            while (!EndTurn(person))
-                if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+            PlayOnToTheNextMap(person, choices, log);
             steps.push_back(GoOnWithTheLanding(person, choices, sea));
             if (steps.back() == Landing::NoWay) person.Fail("the landing found no way on turn " + std::to_string(gSimMgr->TurnNumber()));
             if (steps.back() == Landing::ArmyOrdered) break;
@@ -222,15 +212,12 @@ TEST_F(SeaRoutes, TheFleetSentAgainstAForeignSquadronFightsItAndTheReportScreenS
         PlayChoices choices(4);
         PlaythroughOptions options;
         options.difficulty = 0;
-        StartNewGame(person, choices, log, options);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log, options);
         if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
         for (std::int16_t power = 0; power < kGreatPowerCount && foe < 0; ++power)
             if (power != gSimMgr->fLocalPower && DeclareWarOn(person, power)) foe = power;
         if (foe < 0) person.Fail("no great power took the war");
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        PlayOnToTheNextMap(person, choices, log);
         // The foe's squadron, the person's fleet's match, off the person's port.
         person.OnLoop("the foe's squadron", [&navy, foe, &outside] {
             for (TPortZone* port = FirstPortZone(); port; port = NextPortZone(port))
@@ -246,9 +233,7 @@ TEST_F(SeaRoutes, TheFleetSentAgainstAForeignSquadronFightsItAndTheReportScreenS
             flagShown = flagShown || gMapMgr->GetTile(tile)->fMarker == kMarkerFirstFleetFlag + foe;
         for (int sortie = 0; sortie < kMostSorties && log.battleReports.empty(); ++sortie) {
             if (!SendTheFleetAgainstAForeignFleet(person, choices, sea)) person.Fail("the fleet was not sent against the foe");
-            while (!EndTurn(person))
-                if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+            PlayOnToTheNextMap(person, choices, log);
         }
     });
     std::string reports;
@@ -285,12 +270,9 @@ TEST_F(SeaRoutes, AFleetOutOfSightIsSoughtInItsHomeWatersAndFought) {
         PlayChoices choices(4);
         PlaythroughOptions options;
         options.difficulty = 0;
-        StartNewGame(person, choices, log, options);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log, options);
         if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        PlayOnToTheNextMap(person, choices, log);
         // The squadron, the person's fleet's match, in the home waters of the first other great
         // power with a harbour, far from the person's ships.
         person.OnLoop("the foe's squadron", [&navy, &foe, &waters] {
@@ -312,9 +294,7 @@ TEST_F(SeaRoutes, AFleetOutOfSightIsSoughtInItsHomeWatersAndFought) {
         // The first turn declares the war; the fleet sails from the next.
         declaredFirst = !SeekOutAForeignFleet(person, choices, sea) && sea.warDeclared;
         for (int turn = 0; turn < kMostTurns && !SeaBattleRead(log); ++turn) {
-            while (!EndTurn(person))
-                if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+            PlayOnToTheNextMap(person, choices, log);
             if (!SeaBattleRead(log)) SeekOutAForeignFleet(person, choices, sea);
         }
     });
@@ -339,8 +319,7 @@ TEST_F(NavyRoutes, TheMapIsTurnedToATileTheShorterWayRoundTheWorld) {
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(3);
         PlaythroughLog log;
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log);
         TMapDialog* map = CloseUpMap();
         if (!map) person.Fail("no close-up map");
         const std::int16_t centre = map->CentreTile();
