@@ -132,6 +132,15 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
         EXPECT_TRUE(SawWindow(static_cast<std::int16_t>(window))) << window << "; seen:" << Seen();
 }
 
+// A game at the first difficulty (whose warehouse holds the arms of warships) played on to
+// its first map, where warships are ordered in the shipyard.
+void StartWithWarshipsOrdered(ScreenPlayer& person, PlayChoices& choices, PlaythroughLog& log, NavyRouteLog& navy) {
+    PlaythroughOptions options;
+    options.difficulty = 0;
+    StartAGameToItsFirstMap(person, choices, log, options);
+    if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+}
+
 // A power that starts on an island goes to war over the sea, as a person does it through the
 // screens: warships ordered on the first turn with the war on the country whose coast lies
 // nearest, the fleet sailed zone by zone to that coast and ordered to land there, the army
@@ -154,10 +163,7 @@ TEST_F(SeaRoutes, AnArmyCarriedByTheFleetLandsOnTheEnemysCoastAndFightsThere) {
     bool targetTaken = false;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(4);
-        PlaythroughOptions options;
-        options.difficulty = 0; // the warehouse holds the arms of warships
-        StartAGameToItsFirstMap(person, choices, log, options);
-        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+        StartWithWarshipsOrdered(person, choices, log, navy);
         ChooseLandBattlesOnScreen(person);
         islandStart = DeclareWarOnANeighbour(person, choices) < 0;
         if (!islandStart) return;
@@ -210,10 +216,7 @@ TEST_F(SeaRoutes, TheFleetSentAgainstAForeignSquadronFightsItAndTheReportScreenS
     bool flagShown = false;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(4);
-        PlaythroughOptions options;
-        options.difficulty = 0;
-        StartAGameToItsFirstMap(person, choices, log, options);
-        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+        StartWithWarshipsOrdered(person, choices, log, navy);
         for (std::int16_t power = 0; power < kGreatPowerCount && foe < 0; ++power)
             if (power != gSimMgr->fLocalPower && DeclareWarOn(person, power)) foe = power;
         if (foe < 0) person.Fail("no great power took the war");
@@ -268,10 +271,7 @@ TEST_F(SeaRoutes, AFleetOutOfSightIsSoughtInItsHomeWatersAndFought) {
     bool declaredFirst = false;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(4);
-        PlaythroughOptions options;
-        options.difficulty = 0;
-        StartAGameToItsFirstMap(person, choices, log, options);
-        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+        StartWithWarshipsOrdered(person, choices, log, navy);
         PlayOnToTheNextMap(person, choices, log);
         // The squadron, the person's fleet's match, in the home waters of the first other great
         // power with a harbour, far from the person's ships.
