@@ -305,8 +305,9 @@ bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& 
             log.lastTurn = gSimMgr->TurnNumber();
             return true;
         }
-        // The battle report screen is read before it is left.
-        if (Screen() == kScreenBattleReport) ReadTheBattleReports(player, log.battleReports);
+        // The battle report screen is read before it is left, once no notice stands over it
+        // (the notice is answered first).
+        if (Screen() == kScreenBattleReport && !PosedWindow()) ReadTheBattleReports(player, log.battleReports);
         if (TWindow* posed = PosedWindow()) lastWords = WindowWords(posed);
         log.answers.push_back(answer->what);
         answer->act();

@@ -647,11 +647,20 @@ namespace {
 TTaskForce* TheFleetNearest(ScreenPlayer& player, const TZone* goal, SeaBattleLog& log) {
     std::vector<std::int16_t> labels = OwnFleetLabels();
     if (labels.empty()) {
+        // Its report opens from the order's marker. Where the marker stands on a foreign coast
+        // the land may take the click instead (what the scouts saw there): that window is
+        // closed, and the fleet keeps its orders.
         TTaskForce* invading = InvadingForce();
-        if (!invading || !Tile(invading->fMarkerTile)) return nullptr;
+        const TileRec* marker = invading ? Tile(invading->fMarkerTile) : nullptr;
+        if (!marker || marker->fMarker != kMarkerInvade) return nullptr;
         ClickMapTile(player, TheCloseUp(player), invading->fMarkerTile);
-        std::set<std::int16_t> windows;
-        TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", windows);
+        player.WaitUntil("a window from the landing's marker", [&player] { return PosedWindow() != nullptr && !player.Windows().empty(); });
+        TWindow* report = PosedAs(player, TViewMgr::kTaskForceReportWindow);
+        if (!report) {
+            if (!player.AnswerNotice()) player.Fail("the window the landing's marker opened offers no \"okay\"");
+            Await(player, "the map after the window", MapWaits);
+            return nullptr;
+        }
         Dismiss(player, report, MakeId("canc"));
         log.disbanded = true;
         labels = OwnFleetLabels();
