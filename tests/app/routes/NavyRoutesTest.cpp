@@ -206,55 +206,74 @@ TEST_F(SeaRoutes, AnArmyCarriedByTheFleetLandsOnTheEnemysCoastAndFightsThere) {
 // the person's fleet, so it stands and fights) lying off the person's port where the map shows
 // its flag; the person's fleet is sent against it at any odds, turn after turn, until the
 // turn's battle report screen shows the battle at sea, whose report and casualty book are read.
-TEST_F(SeaRoutes, TheFleetSentAgainstAForeignSquadronFightsItAndTheReportScreenShowsTheBattle) {
-    constexpr int kMostSorties = 6;
+// What a test of a battle at sea played and saw: the person's navy, its battle at sea and the
+// game, the foe and the id of the zone its squadron was put in, and the battle's reports.
+struct SquadronRun {
     NavyRouteLog navy;
     SeaBattleLog sea;
     PlaythroughLog log;
     std::int16_t foe = -1;
-    std::int16_t outside = -1; // the id of the zone outside the person's port
+    std::int16_t zone = -1;
+
+    // The reports read, one line.
+    std::string Reports() const {
+        std::string reports;
+        for (const std::string& line : log.battleReports) reports += " [" + line + "]";
+        return reports;
+    }
+    bool SeaBattleRead() const {
+        return std::any_of(log.battleReports.begin(), log.battleReports.end(),
+                           [](const std::string& line) { return line.rfind("sea in zone ", 0) == 0; });
+    }
+};
+
+// The map shows the great power's fleet flag somewhere.
+bool FlagShows(std::int16_t power) {
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile)
+        if (gMapMgr->GetTile(tile)->fMarker == kMarkerFirstFleetFlag + power) return true;
+    return false;
+}
+
+// The foe's squadron, the person's fleet's match, put in the zone.
+void PutTheFoesSquadron(SquadronRun& run, TZone* zone) {
+    run.zone = static_cast<std::int16_t>(GetZoneId(zone));
+    for (int ship = 0; ship < run.navy.ordered; ++ship) NewShip(run.navy.shipClass, zone, run.foe, "Foe");
+}
+
+TEST_F(SeaRoutes, TheFleetSentAgainstAForeignSquadronFightsItAndTheReportScreenShowsTheBattle) {
+    constexpr int kMostSorties = 6;
+    SquadronRun run;
     bool flagShown = false;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(4);
-        StartWithWarshipsOrdered(person, choices, log, navy);
-        for (std::int16_t power = 0; power < kGreatPowerCount && foe < 0; ++power)
-            if (power != gSimMgr->fLocalPower && DeclareWarOn(person, power)) foe = power;
-        if (foe < 0) person.Fail("no great power took the war");
-        PlayOnToTheNextMap(person, choices, log);
-        // The foe's squadron, the person's fleet's match, off the person's port.
-        person.OnLoop("the foe's squadron", [&navy, foe, &outside] {
+        StartWithWarshipsOrdered(person, choices, run.log, run.navy);
+        for (std::int16_t power = 0; power < kGreatPowerCount && run.foe < 0; ++power)
+            if (power != gSimMgr->fLocalPower && DeclareWarOn(person, power)) run.foe = power;
+        if (run.foe < 0) person.Fail("no great power took the war");
+        PlayOnToTheNextMap(person, choices, run.log);
+        // Off the person's port.
+        person.OnLoop("the foe's squadron", [&run] {
             for (TPortZone* port = FirstPortZone(); port; port = NextPortZone(port))
-                if (port->PortOwner() == gSimMgr->fLocalPower && !port->fNeighbourZones.empty()) {
-                    TZone* zone = port->fNeighbourZones.front();
-                    outside = static_cast<std::int16_t>(GetZoneId(zone));
-                    for (int ship = 0; ship < navy.ordered; ++ship) NewShip(navy.shipClass, zone, foe, "Foe");
-                }
+                if (port->PortOwner() == gSimMgr->fLocalPower && !port->fNeighbourZones.empty())
+                    PutTheFoesSquadron(run, port->fNeighbourZones.front());
             gOcean->UpdateSeaZoneVisibility();
         });
-        flagShown = false;
-        for (int tile = 0; tile < HexGrid::kTiles; ++tile)
-            flagShown = flagShown || gMapMgr->GetTile(tile)->fMarker == kMarkerFirstFleetFlag + foe;
-        for (int sortie = 0; sortie < kMostSorties && log.battleReports.empty(); ++sortie) {
-            if (!SendTheFleetAgainstAForeignFleet(person, choices, sea)) person.Fail("the fleet was not sent against the foe");
-            PlayOnToTheNextMap(person, choices, log);
+        flagShown = FlagShows(run.foe);
+        for (int sortie = 0; sortie < kMostSorties && run.log.battleReports.empty(); ++sortie) {
+            if (!SendTheFleetAgainstAForeignFleet(person, choices, run.sea)) person.Fail("the fleet was not sent against the foe");
+            PlayOnToTheNextMap(person, choices, run.log);
         }
     });
-    std::string reports;
-    for (const std::string& line : log.battleReports) reports += " [" + line + "]";
-    std::printf("[sea routes] war on %d; squadron off the port in zone %d; %d sorties to zone %d; reports:%s\n", foe, outside,
-                sea.sorties, sea.zone, reports.c_str());
+    std::printf("[sea routes] war on %d; squadron off the port in zone %d; %d sorties to zone %d; reports:%s\n", run.foe, run.zone,
+                run.sea.sorties, run.sea.zone, run.Reports().c_str());
     ASSERT_EQ(failure, "");
     EXPECT_TRUE(flagShown) << "the map shows the foe's flag off the port";
-    EXPECT_EQ(sea.foe, foe);
-    EXPECT_EQ(sea.zone, outside) << "the fleet went where the flag showed";
-    ASSERT_FALSE(log.battleReports.empty()) << "no battle report in " << kMostSorties << " sorties";
-    EXPECT_EQ(log.battleReports.front().rfind("sea in zone " + std::to_string(outside) + ": ", 0), 0u) << log.battleReports.front();
+    EXPECT_EQ(run.sea.foe, run.foe);
+    EXPECT_EQ(run.sea.zone, run.zone) << "the fleet went where the flag showed";
+    ASSERT_FALSE(run.log.battleReports.empty()) << "no battle report in " << kMostSorties << " sorties";
+    EXPECT_EQ(run.log.battleReports.front().rfind("sea in zone " + std::to_string(run.zone) + ": ", 0), 0u)
+        << run.log.battleReports.front();
     EXPECT_TRUE(SawWindow(TBattleReportView::kDetailWindow)) << "the sea battle's casualty book; seen:" << Seen();
-}
-
-bool SeaBattleRead(const PlaythroughLog& log) {
-    return std::any_of(log.battleReports.begin(), log.battleReports.end(),
-                       [](const std::string& line) { return line.rfind("sea in zone ", 0) == 0; });
 }
 
 // A foreign squadron nobody of the person's power has seen is sought out: the war on the only
@@ -262,52 +281,42 @@ bool SeaBattleRead(const PlaythroughLog& log) {
 // power's harbour, where the squadron lies, and fights it; the report screen shows the battle.
 TEST_F(SeaRoutes, AFleetOutOfSightIsSoughtInItsHomeWatersAndFought) {
     constexpr int kMostTurns = 12;
-    NavyRouteLog navy;
-    SeaBattleLog sea;
-    PlaythroughLog log;
-    std::int16_t foe = -1;
-    std::int16_t waters = -1; // the id of the zone before the foe's harbour
+    SquadronRun run;
     bool flagBefore = true;
     bool declaredFirst = false;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(4);
-        StartWithWarshipsOrdered(person, choices, log, navy);
-        PlayOnToTheNextMap(person, choices, log);
-        // The squadron, the person's fleet's match, in the home waters of the first other great
-        // power with a harbour, far from the person's ships.
-        person.OnLoop("the foe's squadron", [&navy, &foe, &waters] {
-            for (std::int16_t power = 0; power < kGreatPowerCount && foe < 0; ++power) {
+        StartWithWarshipsOrdered(person, choices, run.log, run.navy);
+        PlayOnToTheNextMap(person, choices, run.log);
+        // In the home waters of the first other great power with a harbour, far from the
+        // person's ships.
+        person.OnLoop("the foe's squadron", [&run] {
+            for (std::int16_t power = 0; power < kGreatPowerCount && run.foe < 0; ++power) {
                 TPortZone* harbour = power != gSimMgr->fLocalPower ? gOcean->HomePortZone(power) : nullptr;
-                if (!harbour || harbour->fNeighbourZones.empty()) continue;
-                TZone* zone = harbour->fNeighbourZones.front();
-                if (zone->HasPresence(gSimMgr->fLocalPower)) continue;
-                foe = power;
-                waters = static_cast<std::int16_t>(GetZoneId(zone));
-                for (int ship = 0; ship < navy.ordered; ++ship) NewShip(navy.shipClass, zone, foe, "Foe");
+                if (!harbour || harbour->fNeighbourZones.empty() || harbour->fNeighbourZones.front()->HasPresence(gSimMgr->fLocalPower))
+                    continue;
+                run.foe = power;
+                PutTheFoesSquadron(run, harbour->fNeighbourZones.front());
             }
             gOcean->UpdateSeaZoneVisibility();
         });
-        if (foe < 0) person.Fail("no other great power has a harbour out of the fleet's sight");
-        flagBefore = false;
-        for (int tile = 0; tile < HexGrid::kTiles; ++tile)
-            flagBefore = flagBefore || gMapMgr->GetTile(tile)->fMarker == kMarkerFirstFleetFlag + foe;
+        if (run.foe < 0) person.Fail("no other great power has a harbour out of the fleet's sight");
+        flagBefore = FlagShows(run.foe);
         // The first turn declares the war; the fleet sails from the next.
-        declaredFirst = !SeekOutAForeignFleet(person, choices, sea) && sea.warDeclared;
-        for (int turn = 0; turn < kMostTurns && !SeaBattleRead(log); ++turn) {
-            PlayOnToTheNextMap(person, choices, log);
-            if (!SeaBattleRead(log)) SeekOutAForeignFleet(person, choices, sea);
+        declaredFirst = !SeekOutAForeignFleet(person, choices, run.sea) && run.sea.warDeclared;
+        for (int turn = 0; turn < kMostTurns && !run.SeaBattleRead(); ++turn) {
+            PlayOnToTheNextMap(person, choices, run.log);
+            if (!run.SeaBattleRead()) SeekOutAForeignFleet(person, choices, run.sea);
         }
     });
-    std::string reports;
-    for (const std::string& line : log.battleReports) reports += " [" + line + "]";
-    std::printf("[sea routes] squadron of %d in zone %d; %d sorties, last to zone %d; reports:%s\n", foe, waters, sea.sorties,
-                sea.zone, reports.c_str());
+    std::printf("[sea routes] squadron of %d in zone %d; %d sorties, last to zone %d; reports:%s\n", run.foe, run.zone,
+                run.sea.sorties, run.sea.zone, run.Reports().c_str());
     ASSERT_EQ(failure, "");
     EXPECT_FALSE(flagBefore) << "the foe's squadron was in sight from the start";
     EXPECT_TRUE(declaredFirst) << "the fleet sailed before the war was declared";
-    EXPECT_EQ(sea.foe, foe);
-    EXPECT_TRUE(sea.seeking) << "the fleet never sailed for the foe's home waters";
-    EXPECT_TRUE(SeaBattleRead(log)) << "no sea battle in " << kMostTurns << " turns; reports:" << reports;
+    EXPECT_EQ(run.sea.foe, run.foe);
+    EXPECT_TRUE(run.sea.seeking) << "the fleet never sailed for the foe's home waters";
+    EXPECT_TRUE(run.SeaBattleRead()) << "no sea battle in " << kMostTurns << " turns; reports:" << run.Reports();
 }
 
 // The close-up map is turned to a tile the shorter way round the world: a sea tile some
