@@ -139,6 +139,38 @@ TEST(FortificationArt, TheWallRunsStraightDownItsColumn) {
     }
 }
 
+// The works read on the meadow they are laid over: the earthworks' floor and banks, the
+// engineers' segments and the walls are earth, timber and stone, not grass. Of the pixels each
+// frame shows, few are green (the turf on a bank's crest), so a dug-in line or a wall stands
+// out from the open ground round it; a works frame drawn in the meadow's greens, or keyed out
+// where it should show, fails.
+TEST(FortificationArt, WorksStandOutFromTheMeadow) {
+    const struct {
+        int number, width;
+        std::vector<int> frames;
+    } kSheets[] = {{3815, 1250, {0, 2, 3, 4, 5, 12, 13, 14, 18, 20}},
+                   {3816, 1250, {0, 1, 2}},
+                   {3817, 1250, {0, 1, 2}},
+                   {3818, 1250, {0, 1, 2}},
+                   {3819, 1400, {0, 1, 4, 7, 14, 25}}};
+    for (const auto& s : kSheets) {
+        const Canvas sheet = DrawSheet(s.number, s.width, kCellH);
+        for (const int frame : s.frames) {
+            SCOPED_TRACE("picture " + std::to_string(s.number) + ", frame " + std::to_string(frame));
+            int shown = 0, green = 0;
+            for (int y = 0; y < kCellH; ++y)
+                for (int x = 0; x < kCellW; ++x) {
+                    if (!Shows(sheet, frame, x, y)) continue;
+                    const gfx::PaletteColour& c = SourcePalette()[sheet.get(frame * kCellW + x, y)];
+                    ++shown;
+                    green += c.g > c.r && c.g > c.b;
+                }
+            EXPECT_GE(shown, 20) << "the frame shows its works";
+            EXPECT_LT(green * 4, shown) << green << " of " << shown << " pixels are green";
+        }
+    }
+}
+
 // 4000: country 0's shape on the political map, 5 x 5 pixels a tile, odd rows 2 to the right.
 TEST(FortificationArt, CountryOutlineMaskCoversCountryZerosTiles) {
     const std::string assets = std::string(KV_SOURCE_DIR) + "/assets";
