@@ -444,6 +444,8 @@ TEST_F(TacticalBattleView, EveryUnitShowsItsStrengthInFiguresOnAPlateOverItsBars
     }
 }
 
+// The wall's front is drawn on its cells (frame 0 on even rows, 2 on odd ones), overhangs the
+// even-row cell right of it (frame 1), and the gate's cell, row 7, has its own frame 3.
 TEST_F(TacticalBattleView, TheWallsFrontStandsOnItsCellsAndOverhangsTheCellRightOfIt) {
     level = 2;
     Show({kRegulars}, {kRegulars});
@@ -457,7 +459,8 @@ TEST_F(TacticalBattleView, TheWallsFrontStandsOnItsCellsAndOverhangsTheCellRight
     };
     for (const Case& c : {Case{Cell(2, wall), kWorks + 0}, Case{Cell(3, wall), kWorks + 2},
                           Case{Cell(2, wall + 1), kWorks + 1}, Case{Cell(3, wall + 1), kGround},
-                          Case{Cell(2, wall - 1), kGround}}) {
+                          Case{Cell(2, wall - 1), kGround}, Case{Cell(7, wall), kWorks + 3},
+                          Case{Cell(9, wall), kWorks + 2}}) {
         const Rect r = CellRect(c.cell);
         EXPECT_EQ(FieldPixel(r.left + 25, r.top + 2), c.colour) << c.cell;
     }
