@@ -4,7 +4,7 @@
 //
 // The field is painted as a landscape seen from above in the hand of the close-up map: a
 // meadow of open ground; woods as clumps of round-crowned trees; hills as shaded rises with
-// engraved form lines; broken ground as stony scrub with dry-stone walls and farmsteads; water
+// engraved form lines and knolls two or three to a cell; broken ground as stony scrub with dry-stone walls and farmsteads; water
 // as a pond with reeds along its banks. Each kind keeps to its own cells (its edge wavers a
 // little inside them), and a faint engraved line between the cells lets a player count them.
 // Nothing else is drawn: the battle knows these five kinds of ground and no road or stream,
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace kvtools {
 
@@ -303,8 +304,24 @@ void PaintFigures(Image& img, const Field& f) {
                 const double a = Hash(row + 9, column + 386) * kPi;
                 StoneWall(img, {c.x - std::cos(a) * 16, c.y + 6 - std::sin(a) * 8}, {c.x + std::cos(a) * 16, c.y + 6 + std::sin(a) * 8});
             }
-            if (t == kFieldHills)
-                figures.push_back({c.y + 8, 5, {c.x + (Hash(row, column + 388) - 0.5) * 6, c.y + 8}, 16 + Hash(row, column + 389) * 4, 0});
+            if (t == kFieldHills) {
+                // Two or three knolls to a cell, as the close-up map draws its hill country, the
+                // cell's own pattern of them mirrored or not so that no two cells look stamped.
+                struct Spot {
+                    double dx, dy, size;
+                };
+                static constexpr Spot kTwo[] = {{-9, 3, 13}, {9, 11, 14}};
+                static constexpr Spot kThree[] = {{-12, 2, 11}, {11, 4, 11.5}, {-1, 12, 12.5}};
+                const bool three = Hash(row, column + 387) < 0.55;
+                const double mirror = Hash(row + 3, column + 388) < 0.5 ? -1 : 1;
+                int k = 0;
+                for (const Spot& spot : three ? std::span<const Spot>(kThree) : std::span<const Spot>(kTwo)) {
+                    const double jx = (Hash(row * 5 + k, column + 389) - 0.5) * 5, jy = (Hash(row, column * 5 + k + 390) - 0.5) * 3;
+                    const Pt at{c.x + spot.dx * mirror + jx, c.y + spot.dy + jy};
+                    figures.push_back({at.y, 5, at, spot.size * (0.9 + 0.2 * Hash(row + k, column + 391)), 0});
+                    ++k;
+                }
+            }
         }
     // Tufts of grass over the open meadow.
     for (double gy = 2; gy < img.h(); gy += 5)
@@ -332,7 +349,7 @@ void PaintFigures(Image& img, const Field& f) {
             for (int k = -1; k <= 1; ++k)
                 img.line({g.at.x + k * 1.2, g.at.y + 1}, {g.at.x + k * 1.8, g.at.y - 2.5 + std::abs(k)}, 0.7, Rgb{70, 96, 52}, 1.0, true);
             break;
-        case 5: Knoll(img, g.at, g.size, g.size * 0.78); break;
+        case 5: Knoll(img, g.at, g.size, g.size * 0.62); break;
         case 4:
             for (int k = -1; k <= 1; ++k)
                 img.line({g.at.x + k * 1.2, g.at.y}, {g.at.x + k * 1.9, g.at.y - 2.2}, 0.6, Rgb{40, 84, 34}, 0.6);
