@@ -4,9 +4,10 @@
 //
 // The field is painted as a landscape seen from above in the hand of the close-up map: a
 // meadow of open ground; woods as clumps of round-crowned trees; hills as shaded rises with
-// engraved form lines and knolls two or three to a cell; broken ground as stony scrub with dry-stone walls and farmsteads; water
-// as a pond with reeds along its banks. Each kind keeps to its own cells (its edge wavers a
-// little inside them), and a faint engraved line between the cells lets a player count them.
+// engraved form lines and knolls two or three to a cell; broken ground as stony scrub with
+// dry-stone walls and farmsteads; water as a pond with reeds along its banks. Each kind keeps
+// to its own cells (its edge wavers a little inside them), and a faint engraved line between
+// the cells lets a player count them.
 // Nothing else is drawn: the battle knows these five kinds of ground and no road or stream,
 // and a road across the meadow would promise a quicker way that is not there.
 
