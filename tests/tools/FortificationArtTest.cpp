@@ -106,9 +106,7 @@ TEST(FortificationArt, TrenchLineFollowsItsPiecesAndHidesTheMensLegs) {
         EXPECT_EQ(bottomLeft, p.down && p.left);
         EXPECT_EQ(bottomRight, p.down && !p.left);
         // A group of men stands with its feet 25 pixels down the cell, across its middle.
-        if (p.piece != 6) {
-            for (int x = 12; x <= 38; ++x) EXPECT_TRUE(Shows(sheet, front(p.piece), x, 25)) << "x " << x;
-        }
+        for (int x = 12; x <= 38; ++x) EXPECT_TRUE(Shows(sheet, front(p.piece), x, 25)) << "x " << x;
     }
     std::set<int> leaving, arriving;
     for (int x = 0; x < kCellW; ++x) {

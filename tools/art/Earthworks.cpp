@@ -126,21 +126,13 @@ void PaintTrenchFrame(Image& img, int frame) {
         PaintBank(img, ups, kBankHalf, seed);
         return;
     }
-    if (p == 6) {
-        // A lunette: a bank bowed toward the viewer round a single pit.
-        std::vector<Stretch> arc;
-        Pt last{5, 15};
-        for (int i = 1; i <= 8; ++i) {
-            const double a = kPi * i / 8;
-            const Pt q{25 - 20 * std::cos(a), 15 + 8 * std::sin(a)};
-            arc.push_back({last, q});
-            last = q;
-        }
-        PaintBank(img, arc, 6, seed);
-        return;
-    }
     // The parapet in front of the men, wide enough to hide the legs of a whole group.
     downs.push_back({{kBankPoint.x - 16, kBankPoint.y}, {kBankPoint.x + 16, kBankPoint.y}});
+    if (p == 6) {
+        // A redoubt of its own: the parapet's ends turn back round the pit.
+        downs.push_back({{kBankPoint.x - 16, kBankPoint.y}, {kBankPoint.x - 19, kBankPoint.y - 9}});
+        downs.push_back({{kBankPoint.x + 16, kBankPoint.y}, {kBankPoint.x + 19, kBankPoint.y - 9}});
+    }
     PaintBank(img, downs, kBankHalf, seed);
 }
 
