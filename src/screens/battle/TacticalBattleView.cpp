@@ -419,6 +419,8 @@ void TTacticalBattleView::AnimateStep(const TTacticalUnit& unit, int from, int t
 
 void TTacticalBattleView::DrawField(int, const Rect&) {}
 
+void TTacticalBattleView::DrawContents(const Rect& area, CDC* dc) { DrawContentsInFrame(area, dc); }
+
 void TTacticalBattleView::Draw(const Rect& area) {
     if (!fBattle) return;
     for (int cell = 0; cell < fBattle->CellCount(); ++cell) DrawField(cell, area);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -505,6 +506,43 @@ TEST_F(TacticalBattleView, TheReachDotShowsWhereTheUnitMayGoAndWhetherItIsUnderF
         EXPECT_EQ(FieldPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2 - 1), colour) << cell;
     }
     EXPECT_GT(reached, 0);
+}
+
+
+// The field draws only inside its own frame: units on a cell that straddles the field's
+// right edge and on one wholly right of it, drawn with the field, redrawn, stepping further
+// right and hit, put none of their figures on the frame and the tool bar beside the field;
+// the part inside the field shows.
+TEST_F(TacticalBattleView, UnitsPastTheFieldsRightEdgeAreNotDrawnOverTheToolBar) {
+    Show({kRegulars}, {kRegulars, kRegulars});
+    // Column 11 of an even row (x 550..600) and column 12 of an odd one (625..675); the field
+    // is 575 wide.
+    const int straddling = Cell(4, 11), beyond = Cell(9, 12);
+    Put(D(0), straddling);
+    Put(D(1), beyond);
+    h.Sim().fPrefs[kPrefAnimatedMoves] = 1;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } kWays[] = {
+        {"the field drawn", [&] { Paint(); }},
+        {"the units redrawn", [&] { for (const int i : {0, 1}) fView->RedrawUnit(D(i)); }},
+        {"a unit's step shown", [&] { fView->AnimateStep(D(0), straddling, Cell(4, 12)); }},
+        {"an animation on a unit", [&] { fView->AnimateAtHex(beyond, 3960, 3); }},
+    };
+    for (const auto& way : kWays) {
+        way.act();
+        h.headless.drain();
+        // The tool bar's own pictures of the current and the target unit aside.
+        const Rect current = Rect::FromSize(583 + 2, 291, 50, 50), target = Rect::FromSize(583 + 2, 356, 50, 50);
+        int spilt = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = kFieldAt.h + 575; x < 640; ++x)
+                if (!current.contains({x, y}) && !target.contains({x, y})) spilt += Pixel(x, y) == kFigure1;
+        EXPECT_EQ(spilt, 0) << "figure pixels right of the field after " << way.what;
+    }
+    const Rect r = CellRect(straddling);
+    EXPECT_EQ(FieldPixel(r.left + 20, r.top - 15), kFigure1) << "the part inside the field shows";
 }
 
 } // namespace
