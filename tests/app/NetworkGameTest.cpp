@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -98,6 +99,11 @@ private:
     std::function<void()> fRecord;
     int fGoAheads = 0;
 };
+
+// The file the hostile process leaves once it is done (beside the host's own file).
+std::string HostileDoneFile(const std::string& hostOut) {
+    return hostOut.substr(0, hostOut.rfind('/')) + "/hostile.done";
+}
 
 // One copy of the program, run inside a child process.
 class Machine : public TestProgram {
@@ -233,6 +239,10 @@ private:
                     std::ofstream end(fOut + ".end");
                     end << "slot " << kClientSlots[0] << " held by " << (manager->SlotHolder(kClientSlots[0]) != 0 ? "a player" : "nobody")
                         << ", played " << (INetGame().IsPlayedRemotely(kClientSlots[0]) ? "remotely" : "here") << '\n';
+                    // With a hostile process, the game stays up until that process has
+                    // tried to come back in: on a busy machine it may get there only after
+                    // the last turn, and a host already gone would answer nothing.
+                    if (fHostileJoins) StepUntil([this] { return std::filesystem::exists(HostileDoneFile(fOut)); });
                     StepUntil([manager] { return manager->NetMgr()->Transport()->players().size() == 1; });
                 }
                 return kDone;
@@ -434,6 +444,11 @@ struct HostileGame : INetGame {
 };
 
 int RunHostile(std::uint16_t port, const std::string& out) {
+    // Tells the host, on every way out, that this process has done all it came to do.
+    struct Done {
+        std::string path;
+        ~Done() { std::ofstream{path}; }
+    } done{out + ".done"};
     UseEnetOnLoopback();
     NetSettings().port = port;
     const auto end = std::chrono::steady_clock::now() + kRunLimit;
@@ -555,6 +570,7 @@ Game PlayThreeMachines(int killInTurn = 0, bool hostile = false) {
     const pid_t second = StartMachine(Role::kSecondClient, port, names[2]);
     pid_t fourth = -1;
     if (hostile) {
+        std::filesystem::remove(HostileDoneFile(names[0]));
         fourth = ::fork();
         if (fourth == 0) {
             ::alarm(kProcessSeconds);
