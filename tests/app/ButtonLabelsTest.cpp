@@ -243,8 +243,7 @@ TEST_F(ButtonLabels, EveryLabelledButtonOfEveryTemplateReadsWhatItsTagDoes) {
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(1);
         PlaythroughLog log;
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log);
         for (const std::int16_t number : fCatalogue.Numbers()) {
             TWindow* window = nullptr;
             {

@@ -284,12 +284,18 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
 
 bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
     std::string lastWords; // what the last window answered said
+    // The battle report's "okay" only posts the turn's next phase: its screen stays up while
+    // the city's and the money lenders' phases run (which may pose a notice over it) until
+    // the deal book replaces it. Once answered it is not answered or read again.
+    bool reportAnswered = false;
     for (int answers = 0;; ++answers) {
         if (answers > 400) player.Fail("400 answers without the map waiting for orders");
         std::optional<Answer> answer;
         bool over = false;
         player.WaitUntil("a screen that waits for the person", [&] {
+            if (Screen() != kScreenBattleReport) reportAnswered = false;
             answer = WhatWaits(player, choices);
+            if (reportAnswered && !PosedWindow()) answer.reset();
             over = !answer && GameOver();
             return answer || over || MapWaits();
         });
@@ -305,8 +311,12 @@ bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& 
             log.lastTurn = gSimMgr->TurnNumber();
             return true;
         }
-        // The battle report screen is read before it is left.
-        if (Screen() == kScreenBattleReport) ReadTheBattleReports(player, log.battleReports);
+        // The battle report screen is read before it is left, once no notice stands over it
+        // (the notice is answered first).
+        if (Screen() == kScreenBattleReport && !PosedWindow()) {
+            ReadTheBattleReports(player, log.battleReports);
+            reportAnswered = true;
+        }
         if (TWindow* posed = PosedWindow()) lastWords = WindowWords(posed);
         log.answers.push_back(answer->what);
         answer->act();
@@ -509,9 +519,24 @@ bool EndTurn(ScreenPlayer& player) {
     return gSimMgr->TurnNumber() != turn || gSimMgr->fPhase != kPhWaitingToEndTurn;
 }
 
-void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, PlaythroughLog& log) {
+void StartAGameToItsFirstMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log,
+                             const PlaythroughOptions& options) {
+    StartNewGame(player, choices, log, options);
+    if (!PlayOnToTheMap(player, choices, log)) player.Fail("the game ended before its first map");
+}
+
+void PlayOnToTheNextMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
+    const int turn = gSimMgr->TurnNumber();
+    const std::string ended = "the game ended before the map after turn " + std::to_string(turn);
+    while (!EndTurn(player))
+        if (!PlayOnToTheMap(player, choices, log)) player.Fail(ended);
+    if (!PlayOnToTheMap(player, choices, log)) player.Fail(ended);
+}
+
+namespace {
+
+void PlayTheTurns(ScreenPlayer& player, const PlaythroughOptions& options, PlaythroughLog& log, MenuRouteLog& menus) {
     PlayChoices choices(options.seed);
-    MenuRouteLog menus;
     VisitTitleScreens(player, menus);
     StartNewGame(player, choices, log, options);
     const int saveTurn = options.saveTurn > 0 ? options.saveTurn
@@ -613,10 +638,16 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
                                  (fleet ? " sent to zone " + std::to_string(navy.target) : " not on the map") +
                                  "; foreign forces seen: " + (foreign ? navy.foreignFleet ? "a fleet" : "a town" : "none"));
         }
-        // Once the landing is over, the fleet goes for a foreign fleet the map shows.
-        if (log.overTheSea && battleTurn >= 0 && played > battleTurn && SendTheFleetAgainstAForeignFleet(player, navyChoices, seaBattle))
+        // Once the fleet is free (sent to sea on the third turn, or the landing over), it goes
+        // for a foreign great power's fleet the map shows, or seeks one out in its home waters,
+        // the war on that power declared first where there is none.
+        const bool fleetFree = log.overTheSea ? battleTurn >= 0 && played > battleTurn : played > 2;
+        const bool declaredBefore = seaBattle.warDeclared;
+        if (fleetFree && SeekOutAForeignFleet(player, navyChoices, seaBattle))
             log.routes.push_back("fleet sent against the fleet of " + std::to_string(seaBattle.foe) + " to zone " +
                                  std::to_string(seaBattle.zone));
+        if (!declaredBefore && seaBattle.warDeclared)
+            log.routes.push_back("war declared on " + std::to_string(seaBattle.foe) + " for its fleet");
         // Later on the world releases technologies for sale: every fifth turn the person
         // looks for one and buys it (the next turn shows it as a new advance).
         if (played >= 4 && played % 5 == 4 && menus.techBought.empty()) {
@@ -647,4 +678,18 @@ void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, Playthro
     // The last turn ended: play on to the next map (or the game's end).
     PlayOnThroughTheDesks(player, choices, log, diplomacy);
     log.routes.push_back(std::to_string(city.windows.size()) + " building windows");
+}
+
+} // namespace
+
+void PlayAGame(ScreenPlayer& player, const PlaythroughOptions& options, PlaythroughLog& log) {
+    MenuRouteLog menus;
+    PlayTheTurns(player, options, log, menus);
+    // Once the game is over and the title back, a new world named by the person (with the
+    // Shift held on its globe), left for the title again.
+    if (log.gameEnded && options.holdKey) {
+        const std::string name = kNationNames[options.seed % kNationNames.size()];
+        NameANewWorld(player, options.holdKey, name, menus);
+        log.routes.push_back("world named " + menus.worldMade + " after the game");
+    }
 }

@@ -102,6 +102,12 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
 // Answers what the turn brings until the map waits for the person's orders (true) or the
 // game has ended (false).
 bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);
+// StartNewGame, then on to the first map waiting for orders; fails when the game ends first.
+void StartAGameToItsFirstMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log,
+                             const PlaythroughOptions& options = {});
+// The map's "DONE" (again after each notice that held the turn), then on to the next map
+// waiting for orders; fails when the game ends on the way.
+void PlayOnToTheNextMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);
 void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log);
 void VisitCity(ScreenPlayer& player);
 void VisitTransport(ScreenPlayer& player);

@@ -44,15 +44,12 @@ TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheFi
     const std::string failure = Play([&](ScreenPlayer& person) {
         // The seed gives a great power with a land border and a neighbour to march on.
         PlayChoices choices(2);
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 1");
+        StartAGameToItsFirstMap(person, choices, log);
         checked = ChooseLandBattlesOnScreen(person);
         landBattlesOn = gSimMgr->fPrefs[kPrefTacticalLandBattles] != 0;
         enemy = DeclareWarOnANeighbour(person, choices);
         if (enemy < 0) person.Fail("no foreign neighbour on the map");
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        PlayOnToTheNextMap(person, choices, log);
         atWar = CountriesAtWar(gSimMgr->fLocalPower, enemy);
         marched = MarchOnTheEnemy(person, choices, enemy, march);
         if (!marched) person.Fail("no province beside the enemy on the map");
@@ -98,9 +95,7 @@ TEST_F(BattleRoutes, ABattleLeftToBeFoughtOutIsAnsweredOnlyWhenTheFieldWaitsForT
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(2);
         AttackANeighbourOnTheSecondTurn(person, choices, log, march);
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended after the battle");
+        PlayOnToTheNextMap(person, choices, log);
     });
     ASSERT_EQ(failure, "");
     const auto autos = std::count(log.answers.begin(), log.answers.end(), "3800 auto");
@@ -118,8 +113,7 @@ TEST_F(BattleRoutes, ATileAcrossTheWorldIsBroughtIntoViewByRightClicks) {
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(2);
         PlaythroughLog log;
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log);
         TMapDialog* map = CloseUpMap();
         if (!map) person.Fail("no close-up map");
         const std::int16_t centre = map->CentreTile();
@@ -182,8 +176,7 @@ TEST_P(FarFromTheEnemy, AnArmyIsBroughtToTheBorderOverTheTurnsAndAttacks) {
     BattleLog battle;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(GetParam());
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 1");
+        StartAGameToItsFirstMap(person, choices, log);
         bordersAtStart = ArmiesOnABorder();
         ChooseLandBattlesOnScreen(person);
         enemy = DeclareWarOnANeighbour(person, choices);
@@ -193,9 +186,7 @@ TEST_P(FarFromTheEnemy, AnArmyIsBroughtToTheBorderOverTheTurnsAndAttacks) {
             MarchLog stage;
             if (ApproachTheEnemy(person, choices, enemy, stage) != Approach::OnTheWay) break;
             ++stages;
-            while (!EndTurn(person))
-                if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on the march");
+            PlayOnToTheNextMap(person, choices, log);
             if (!ArmyIn(stage.to)) missed.push_back(std::to_string(stage.from) + " -> " + std::to_string(stage.to));
         }
         if (!marched) person.Fail("the army did not reach the enemy's border");

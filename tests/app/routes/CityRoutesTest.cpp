@@ -45,8 +45,7 @@ TEST_F(CityRoutes, EveryBuildingsWindowOpensTakesAnOrderAndAFactoryIsExpanded) {
     std::vector<std::pair<std::int32_t, std::int32_t>> recruits; // shown, held by the game
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(7);
-        StartNewGame(person, choices, game);
-        if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, game);
         for (std::int16_t b = 0; b < kBuildingCount; ++b) levels[b] = PlayersCity()->GetBuildingLevel(b);
         VisitCityBuildings(person, choices, log);
         // What the recruiting windows' rows showed is what the city's orders hold (a row
@@ -57,9 +56,7 @@ TEST_F(CityRoutes, EveryBuildingsWindowOpensTakesAnOrderAndAFactoryIsExpanded) {
                     recruits.emplace_back(order.after,
                                           PlayersCity()->Order(static_cast<std::int16_t>(w.order + order.row - MakeId("clu0")))->Quantity());
         ExpandAFactory(person, choices, log);
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended on turn 1");
-        if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended after turn 1");
+        PlayOnToTheNextMap(person, choices, game);
         turn = gSimMgr->TurnNumber();
         for (std::int16_t b = 0; b < kBuildingCount; ++b) after[b] = PlayersCity()->GetBuildingLevel(b);
     });
@@ -117,23 +114,18 @@ TEST_F(CityRoutes, WithOilAnEmptyLotIsBuiltThroughTheConstructionDialog) {
     bool plantOrdered = false;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(11);
-        StartNewGame(person, choices, game);
-        if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, game);
         TechMgr()->ApplyTech(kOilTechnology, gSimMgr->fLocalPower);
         VisitCityBuildings(person, choices, log);
         if (log.built < 0) return;
         levelBefore = PlayersCity()->GetBuildingLevel(log.built);
         plantOrdered = PlayersCity()->fPowerPlantPurchase != 0;
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended on turn 1");
-        if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended after turn 1");
+        PlayOnToTheNextMap(person, choices, game);
         levelAfter = PlayersCity()->GetBuildingLevel(log.built);
         VisitCityBuildings(person, choices, turnTwo);
         // The other lot, ordered on turn 2 when the treasury allowed, stands on turn 3.
         if (turnTwo.built < 0) return;
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended on turn 2");
-        if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended after turn 2");
+        PlayOnToTheNextMap(person, choices, game);
         VisitCityBuildings(person, choices, turnThree);
     });
     ASSERT_EQ(failure, "");

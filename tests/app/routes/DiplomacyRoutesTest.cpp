@@ -146,8 +146,7 @@ TEST_F(TreatyLabels, EachTreatyButtonReadsItsOwnWordAndAClickByAnotherWordFails)
     const std::string failure = Play([&](ScreenPlayer& player) {
         PlayChoices choices(1);
         PlaythroughLog log;
-        StartNewGame(player, choices, log);
-        if (!PlayOnToTheMap(player, choices, log)) player.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(player, choices, log);
         OpenFromMap(player, MakeId("dipl"), kScreenDiplomacy);
         player.ClickView(MakeId("trtt"));
         player.Pass(5);

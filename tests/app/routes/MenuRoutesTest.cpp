@@ -1,8 +1,9 @@
 // The person's routes through the menus and the reports (support/routes/MenuRoutes.h), played
 // on the program itself on the headless backend: from the title its high-score and scenario
 // screens, then a new game whose first map takes the technology screen with a history, the
-// status report's tabs and the query window's battle report and cancel; and after a land
-// battle the query window's battle report entry, which then shows the report.
+// status report's tabs and the query window's battle report and cancel; a world named in the
+// text query window; and after a land battle the query window's battle report entry, which
+// then shows the report.
 
 #include <gtest/gtest.h>
 
@@ -113,8 +114,7 @@ TEST_F(MenuRoutes, ThePersonReachesTheTitlesScreensTheTechnologyBookTheStatusRep
         PlayChoices choices(3);
         VisitTitleScreens(person, routes);
         titleBack = ScreenPlayer::Screen() == kScreenTitle;
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log);
         VisitTechnology(person, choices, routes);
         VisitStatusReportTabs(person, choices, routes);
         VisitQueryEntries(person, routes);
@@ -155,6 +155,23 @@ TEST_F(MenuRoutes, ThePersonReachesTheTitlesScreensTheTechnologyBookTheStatusRep
     for (const int tab : routes.tabsShown) std::printf(" %d", tab);
     for (const std::string& answer : routes.queryAnswers) std::printf(", %s", answer.c_str());
     std::printf("; windows%s\n", Seen().c_str());
+}
+
+// A Shift-click on the new world's globe asks for the world's name: the world is made anew
+// from the name typed over the one offered, and "canc" goes back to the title.
+TEST_F(MenuRoutes, AWorldIsMadeFromTheNameTypedInTheTextQueryWindow) {
+    MenuRouteLog routes;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        NameANewWorld(
+            person, [this](plat::VirtualKey key, bool down) { headless.backend().setKeyDown(key, down); }, "Quillmarsh",
+            routes);
+    });
+    ASSERT_EQ(failure, "") << Seen();
+    EXPECT_TRUE(SawWindow(954)) << "the text query window";
+    EXPECT_FALSE(routes.worldPrompt.empty());
+    EXPECT_EQ(routes.worldMade, "Quillmarsh");
+    EXPECT_TRUE(routes.titleAfterTheWorld);
+    std::printf("[menu routes] world \"%s\" made after the prompt \"%s\"\n", routes.worldMade.c_str(), routes.worldPrompt.c_str());
 }
 
 using MenuRoutesAfterABattle = RoutesProgram;

@@ -62,19 +62,14 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
     FleetCommandsLog commands;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(3);
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log);
         shipsAtStart = ShipsOf(gSimMgr->fLocalPower, -1);
         if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
+        PlayOnToTheNextMap(person, choices, log);
         fleetCommanded = CommandTheFleet(person, choices, navy);
         if (!fleetCommanded) person.Fail("no label of the new ships on the map");
         sawForeign = SeeForeignForces(person, choices, navy);
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 3");
+        PlayOnToTheNextMap(person, choices, log);
         shipsThere = ShipsOf(gSimMgr->fLocalPower, navy.target);
         // Sent on again, and disbanded from its report this time.
         if (!CommandTheFleet(person, choices, again, false)) person.Fail("no label of the fleet on turn 3");
@@ -85,9 +80,7 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
         const TTaskForce* selected = gOcean->fSelectedTaskForce;
         reselected = selected && selected->fZone == FindZone(again.zone) && selected->fOrder == kOrderNone ? selected->ShipCount() : -1;
         // On the next turn, the tool bar's other commands on the fleet where it lies.
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 4");
+        PlayOnToTheNextMap(person, choices, log);
         if (!UseTheFleetsToolBar(person, choices, commands)) person.Fail("no label of the fleet on turn 4");
     });
     std::printf("[navy routes] tool bar on zone %d: %d picked; after next: %s; after dfnd: %s, %d picked again; after "
@@ -139,6 +132,15 @@ TEST_F(NavyRoutes, WarshipsOrderedInTheShipyardSailFromThePortAndTheirReportKeep
         EXPECT_TRUE(SawWindow(static_cast<std::int16_t>(window))) << window << "; seen:" << Seen();
 }
 
+// A game at the first difficulty (whose warehouse holds the arms of warships) played on to
+// its first map, where warships are ordered in the shipyard.
+void StartWithWarshipsOrdered(ScreenPlayer& person, PlayChoices& choices, PlaythroughLog& log, NavyRouteLog& navy) {
+    PlaythroughOptions options;
+    options.difficulty = 0;
+    StartAGameToItsFirstMap(person, choices, log, options);
+    if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+}
+
 // A power that starts on an island goes to war over the sea, as a person does it through the
 // screens: warships ordered on the first turn with the war on the country whose coast lies
 // nearest, the fleet sailed zone by zone to that coast and ordered to land there, the army
@@ -161,19 +163,13 @@ TEST_F(SeaRoutes, AnArmyCarriedByTheFleetLandsOnTheEnemysCoastAndFightsThere) {
     bool targetTaken = false;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(4);
-        PlaythroughOptions options;
-        options.difficulty = 0; // the warehouse holds the arms of warships
-        StartNewGame(person, choices, log, options);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
-        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+        StartWithWarshipsOrdered(person, choices, log, navy);
         ChooseLandBattlesOnScreen(person);
         islandStart = DeclareWarOnANeighbour(person, choices) < 0;
         if (!islandStart) return;
         if (DeclareWarOverTheSea(person, choices, sea) < 0) person.Fail("no country over the sea took the war");
         for (int turn = 0; turn < kMostTurns; ++turn) {
-            while (!EndTurn(person))
-                if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+            PlayOnToTheNextMap(person, choices, log);
             steps.push_back(GoOnWithTheLanding(person, choices, sea));
             if (steps.back() == Landing::NoWay) person.Fail("the landing found no way on turn " + std::to_string(gSimMgr->TurnNumber()));
             if (steps.back() == Landing::ArmyOrdered) break;
@@ -210,58 +206,117 @@ TEST_F(SeaRoutes, AnArmyCarriedByTheFleetLandsOnTheEnemysCoastAndFightsThere) {
 // the person's fleet, so it stands and fights) lying off the person's port where the map shows
 // its flag; the person's fleet is sent against it at any odds, turn after turn, until the
 // turn's battle report screen shows the battle at sea, whose report and casualty book are read.
-TEST_F(SeaRoutes, TheFleetSentAgainstAForeignSquadronFightsItAndTheReportScreenShowsTheBattle) {
-    constexpr int kMostSorties = 6;
+// What a test of a battle at sea played and saw: the person's navy, its battle at sea and the
+// game, the foe and the id of the zone its squadron was put in, and the battle's reports.
+struct SquadronRun {
     NavyRouteLog navy;
     SeaBattleLog sea;
     PlaythroughLog log;
     std::int16_t foe = -1;
-    std::int16_t outside = -1; // the id of the zone outside the person's port
+    std::int16_t zone = -1;
+
+    // The reports read, one line.
+    std::string Reports() const {
+        std::string reports;
+        for (const std::string& line : log.battleReports) reports += " [" + line + "]";
+        return reports;
+    }
+    bool SeaBattleRead() const {
+        return std::any_of(log.battleReports.begin(), log.battleReports.end(),
+                           [](const std::string& line) { return line.rfind("sea in zone ", 0) == 0; });
+    }
+};
+
+// The map shows the great power's fleet flag somewhere.
+bool FlagShows(std::int16_t power) {
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile)
+        if (gMapMgr->GetTile(tile)->fMarker == kMarkerFirstFleetFlag + power) return true;
+    return false;
+}
+
+// The foe's squadron, the person's fleet's match, put in the zone.
+void PutTheFoesSquadron(SquadronRun& run, TZone* zone) {
+    run.zone = static_cast<std::int16_t>(GetZoneId(zone));
+    for (int ship = 0; ship < run.navy.ordered; ++ship) NewShip(run.navy.shipClass, zone, run.foe, "Foe");
+}
+
+TEST_F(SeaRoutes, TheFleetSentAgainstAForeignSquadronFightsItAndTheReportScreenShowsTheBattle) {
+    constexpr int kMostSorties = 6;
+    SquadronRun run;
     bool flagShown = false;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(4);
-        PlaythroughOptions options;
-        options.difficulty = 0;
-        StartNewGame(person, choices, log, options);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
-        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
-        for (std::int16_t power = 0; power < kGreatPowerCount && foe < 0; ++power)
-            if (power != gSimMgr->fLocalPower && DeclareWarOn(person, power)) foe = power;
-        if (foe < 0) person.Fail("no great power took the war");
-        while (!EndTurn(person))
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended on turn 2");
-        // The foe's squadron, the person's fleet's match, off the person's port.
-        person.OnLoop("the foe's squadron", [&navy, foe, &outside] {
+        StartWithWarshipsOrdered(person, choices, run.log, run.navy);
+        for (std::int16_t power = 0; power < kGreatPowerCount && run.foe < 0; ++power)
+            if (power != gSimMgr->fLocalPower && DeclareWarOn(person, power)) run.foe = power;
+        if (run.foe < 0) person.Fail("no great power took the war");
+        PlayOnToTheNextMap(person, choices, run.log);
+        // Off the person's port.
+        person.OnLoop("the foe's squadron", [&run] {
             for (TPortZone* port = FirstPortZone(); port; port = NextPortZone(port))
-                if (port->PortOwner() == gSimMgr->fLocalPower && !port->fNeighbourZones.empty()) {
-                    TZone* zone = port->fNeighbourZones.front();
-                    outside = static_cast<std::int16_t>(GetZoneId(zone));
-                    for (int ship = 0; ship < navy.ordered; ++ship) NewShip(navy.shipClass, zone, foe, "Foe");
-                }
+                if (port->PortOwner() == gSimMgr->fLocalPower && !port->fNeighbourZones.empty())
+                    PutTheFoesSquadron(run, port->fNeighbourZones.front());
             gOcean->UpdateSeaZoneVisibility();
         });
-        flagShown = false;
-        for (int tile = 0; tile < HexGrid::kTiles; ++tile)
-            flagShown = flagShown || gMapMgr->GetTile(tile)->fMarker == kMarkerFirstFleetFlag + foe;
-        for (int sortie = 0; sortie < kMostSorties && log.battleReports.empty(); ++sortie) {
-            if (!SendTheFleetAgainstAForeignFleet(person, choices, sea)) person.Fail("the fleet was not sent against the foe");
-            while (!EndTurn(person))
-                if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
-            if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended");
+        flagShown = FlagShows(run.foe);
+        for (int sortie = 0; sortie < kMostSorties && run.log.battleReports.empty(); ++sortie) {
+            if (!SendTheFleetAgainstAForeignFleet(person, choices, run.sea)) person.Fail("the fleet was not sent against the foe");
+            PlayOnToTheNextMap(person, choices, run.log);
         }
     });
-    std::string reports;
-    for (const std::string& line : log.battleReports) reports += " [" + line + "]";
-    std::printf("[sea routes] war on %d; squadron off the port in zone %d; %d sorties to zone %d; reports:%s\n", foe, outside,
-                sea.sorties, sea.zone, reports.c_str());
+    std::printf("[sea routes] war on %d; squadron off the port in zone %d; %d sorties to zone %d; reports:%s\n", run.foe, run.zone,
+                run.sea.sorties, run.sea.zone, run.Reports().c_str());
     ASSERT_EQ(failure, "");
     EXPECT_TRUE(flagShown) << "the map shows the foe's flag off the port";
-    EXPECT_EQ(sea.foe, foe);
-    EXPECT_EQ(sea.zone, outside) << "the fleet went where the flag showed";
-    ASSERT_FALSE(log.battleReports.empty()) << "no battle report in " << kMostSorties << " sorties";
-    EXPECT_EQ(log.battleReports.front().rfind("sea in zone " + std::to_string(outside) + ": ", 0), 0u) << log.battleReports.front();
+    EXPECT_EQ(run.sea.foe, run.foe);
+    EXPECT_EQ(run.sea.zone, run.zone) << "the fleet went where the flag showed";
+    ASSERT_FALSE(run.log.battleReports.empty()) << "no battle report in " << kMostSorties << " sorties";
+    EXPECT_EQ(run.log.battleReports.front().rfind("sea in zone " + std::to_string(run.zone) + ": ", 0), 0u)
+        << run.log.battleReports.front();
     EXPECT_TRUE(SawWindow(TBattleReportView::kDetailWindow)) << "the sea battle's casualty book; seen:" << Seen();
+}
+
+// A foreign squadron nobody of the person's power has seen is sought out: the war on the only
+// great power with warships is declared first, then the fleet sails for the sea before that
+// power's harbour, where the squadron lies, and fights it; the report screen shows the battle.
+TEST_F(SeaRoutes, AFleetOutOfSightIsSoughtInItsHomeWatersAndFought) {
+    constexpr int kMostTurns = 12;
+    SquadronRun run;
+    bool flagBefore = true;
+    bool declaredFirst = false;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(4);
+        StartWithWarshipsOrdered(person, choices, run.log, run.navy);
+        PlayOnToTheNextMap(person, choices, run.log);
+        // In the home waters of the first other great power with a harbour, far from the
+        // person's ships.
+        person.OnLoop("the foe's squadron", [&run] {
+            for (std::int16_t power = 0; power < kGreatPowerCount && run.foe < 0; ++power) {
+                TPortZone* harbour = power != gSimMgr->fLocalPower ? gOcean->HomePortZone(power) : nullptr;
+                if (!harbour || harbour->fNeighbourZones.empty() || harbour->fNeighbourZones.front()->HasPresence(gSimMgr->fLocalPower))
+                    continue;
+                run.foe = power;
+                PutTheFoesSquadron(run, harbour->fNeighbourZones.front());
+            }
+            gOcean->UpdateSeaZoneVisibility();
+        });
+        if (run.foe < 0) person.Fail("no other great power has a harbour out of the fleet's sight");
+        flagBefore = FlagShows(run.foe);
+        // The first turn declares the war; the fleet sails from the next.
+        declaredFirst = !SeekOutAForeignFleet(person, choices, run.sea) && run.sea.warDeclared;
+        for (int turn = 0; turn < kMostTurns && !run.SeaBattleRead(); ++turn) {
+            PlayOnToTheNextMap(person, choices, run.log);
+            if (!run.SeaBattleRead()) SeekOutAForeignFleet(person, choices, run.sea);
+        }
+    });
+    std::printf("[sea routes] squadron of %d in zone %d; %d sorties, last to zone %d; reports:%s\n", run.foe, run.zone,
+                run.sea.sorties, run.sea.zone, run.Reports().c_str());
+    ASSERT_EQ(failure, "");
+    EXPECT_FALSE(flagBefore) << "the foe's squadron was in sight from the start";
+    EXPECT_TRUE(declaredFirst) << "the fleet sailed before the war was declared";
+    EXPECT_EQ(run.sea.foe, run.foe);
+    EXPECT_TRUE(run.sea.seeking) << "the fleet never sailed for the foe's home waters";
+    EXPECT_TRUE(run.SeaBattleRead()) << "no sea battle in " << kMostTurns << " turns; reports:" << run.Reports();
 }
 
 // The close-up map is turned to a tile the shorter way round the world: a sea tile some
@@ -273,8 +328,7 @@ TEST_F(NavyRoutes, TheMapIsTurnedToATileTheShorterWayRoundTheWorld) {
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(3);
         PlaythroughLog log;
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log);
         TMapDialog* map = CloseUpMap();
         if (!map) person.Fail("no close-up map");
         const std::int16_t centre = map->CentreTile();

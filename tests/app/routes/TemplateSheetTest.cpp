@@ -96,8 +96,7 @@ TEST_F(TemplateSheet, EveryTemplateOverAFixtureGame) {
     const std::string failure = Play([&](ScreenPlayer& player) {
         PlayChoices choices(3);
         PlaythroughLog log;
-        StartNewGame(player, choices, log);
-        if (!PlayOnToTheMap(player, choices, log)) player.Fail("the fixture game ended before its first map");
+        StartAGameToItsFirstMap(player, choices, log);
         const std::int16_t power = log.power;
         const auto take = [&](std::int16_t number, std::string note) {
             player.Pass(4);

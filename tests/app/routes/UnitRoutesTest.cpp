@@ -41,8 +41,7 @@ TEST_P(UnitRoutes, ThePersonGivesTheUnitsOrdersAndMeetsTheirWindowsOverTwoTurns)
     std::set<std::string> names;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(GetParam());
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log);
         VisitCivilianJobs(person, choices, routes);
         VisitArmy(person, choices, routes);
         VisitTransportShare(person, choices, routes);
@@ -107,8 +106,7 @@ TEST_F(UnitRoutesReturn, ACivilianLeftSelectedIsSelectedAgainByAClickAfterAnothe
     PlaythroughLog log;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(1);
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before its first map");
+        StartAGameToItsFirstMap(person, choices, log);
         for (const int kind : {kEngineerKind, kProspectorKind}) {
             TCivUnit* unit = SelectIdleCivilian(person, {kind});
             if (!unit) person.Fail("no civilian of kind " + std::to_string(kind) + " awaits orders in view");

@@ -162,8 +162,11 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     EXPECT_FALSE(log.mapModes.empty()) << "no unit tool bar came on the map";
     EXPECT_TRUE(log.zoomedOut) << "the overview map was not shown";
     // The deeper routes: the building windows, the diplomacy desk's papers, the units' windows.
-    for (const std::int16_t window : {std::int16_t{3000}, std::int16_t{9200}, std::int16_t{2370}})
+    for (const std::int16_t window : {std::int16_t{3000}, std::int16_t{2370}})
         EXPECT_TRUE(player.WindowsSeen().count(window)) << "window " << window << " was not recognised";
+    // The textile mill's window, or from the third difficulty on, where the city starts
+    // without its factories, the window that builds it.
+    EXPECT_TRUE(player.WindowsSeen().count(9200) || player.WindowsSeen().count(9220)) << "no window of the textile mill";
     EXPECT_GE(log.enemy, 0) << "no neighbour to declare war on";
     if (battleRequired) {
         EXPECT_TRUE(log.battleFought) << "the land battle was not fought on its field";
@@ -214,7 +217,10 @@ TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoad
 // generated world whose army's city an engineer cannot leave; the whole game of the fixed
 // map at the first difficulty whose attack is beaten back and answered in the same land
 // phase by the enemy's attack on the person's capital, fought on the field as well (the
-// capital lost, the game ends). Each ends as the game allows, tallies clean.
+// capital lost, the game ends); the whole game of a generated world at the first difficulty
+// whose fleet, once a computer power has warships (from about turn 30), declares the war on it,
+// seeks its fleet out in its home waters and fights it there, the battle's report read. Each
+// ends as the game allows, tallies clean.
 struct SweepSeed {
     std::uint32_t seed;
     bool fixedMap = false;
@@ -222,6 +228,7 @@ struct SweepSeed {
     int turns = 3;            // 0: the whole game
     int difficulty = -1;      // -1: the seeded one
     int fieldBattles = 0;     // at least this many land battles fought on the field
+    int seaBattles = 0;       // at least this many reports of battles between fleets read
 };
 
 class PlaythroughSeeds : public ::testing::TestWithParam<SweepSeed> {};
@@ -242,6 +249,7 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
         EXPECT_TRUE(result.log.gameEnded) << "the whole game was to be played to its end";
     }
     EXPECT_GE(result.landBattlesOnTheField, GetParam().fieldBattles) << result.Line();
+    EXPECT_GE(result.seaBattleReports, GetParam().seaBattles) << result.Line();
     EXPECT_GE(result.log.enemy, 0) << "no war was declared";
     EXPECT_EQ(result.log.overTheSea, GetParam().islandStart) << "the war goes over the sea from an island only";
     if (GetParam().islandStart) {
@@ -260,7 +268,7 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds,
                          ::testing::Values(SweepSeed{4, false, true, 5, 0}, SweepSeed{3, true, false}, SweepSeed{27, false, false},
-                                           SweepSeed{15, true, false, 0, 0, 2}),
+                                           SweepSeed{15, true, false, 0, 0, 2}, SweepSeed{8, false, false, 0, 0, 0, 1}),
                          [](const auto& info) {
                              return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "") +
                                     (info.param.turns == 0 ? "Whole" : "");

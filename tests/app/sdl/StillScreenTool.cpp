@@ -60,8 +60,7 @@ TEST_F(StillScreen, DISABLED_PrintsTheShareOfACoreOnTheTitleTheMapAndTheCity) {
         Await(person, "the title screen", [] { return ScreenPlayer::Screen() == kScreenTitle; });
         person.Pass(3); // drawn
         watch(person, "title");
-        StartNewGame(person, choices, log);
-        if (!PlayOnToTheMap(person, choices, log)) person.Fail("the game ended before turn 1's map");
+        StartAGameToItsFirstMap(person, choices, log);
         watch(person, "map");
         OpenFromMap(person, MakeId("city"), kScreenCity);
         watch(person, "city");

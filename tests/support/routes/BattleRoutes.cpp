@@ -553,14 +553,11 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
 
 std::int16_t AttackANeighbourOnTheSecondTurn(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log,
                                              MarchLog& march) {
-    StartNewGame(player, choices, log);
-    if (!PlayOnToTheMap(player, choices, log)) player.Fail("the game ended on turn 1");
+    StartAGameToItsFirstMap(player, choices, log);
     ChooseLandBattlesOnScreen(player);
     const std::int16_t enemy = DeclareWarOnANeighbour(player, choices);
     if (enemy < 0) player.Fail("no foreign neighbour on the map");
-    while (!EndTurn(player))
-        if (!PlayOnToTheMap(player, choices, log)) player.Fail("the game ended");
-    if (!PlayOnToTheMap(player, choices, log)) player.Fail("the game ended on turn 2");
+    PlayOnToTheNextMap(player, choices, log);
     if (!MarchOnTheEnemy(player, choices, enemy, march)) player.Fail("no province beside the enemy on the map");
     return enemy;
 }

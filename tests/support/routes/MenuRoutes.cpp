@@ -7,6 +7,7 @@
 #include "framework/PushButton.h"
 #include "framework/StaticText.h"
 #include "framework/Window.h"
+#include "map/MapMgr.h"
 #include "screens/menus/StatusReports.h"
 #include "screens/tech/TechViews.h"
 #include "screens/ViewMgr.h"
@@ -159,6 +160,31 @@ void VisitQueryEntries(ScreenPlayer& player, MenuRouteLog& log) {
     player.WaitUntil("the query window to go", [] { return ScreenPlayer::Find(MakeId("batt")) == nullptr; });
     log.queryCancelled = true;
     Await(player, "the map", MapWaits);
+}
+
+void NameANewWorld(ScreenPlayer& player, const std::function<void(plat::VirtualKey, bool)>& holdKey,
+                   const std::string& name, MenuRouteLog& log) {
+    const auto panelReady = [] {
+        return Screen() == TViewMgr::kNewGameScreen && ScreenPlayer::Find(MakeId("coun"), true) &&
+               ScreenPlayer::Find(MakeId("okay"), true) && !PosedWindow();
+    };
+    Await(player, "the title screen", [] { return Screen() == kScreenTitle && ScreenPlayer::Find(MakeId("rand"), true); });
+    player.ClickView(MakeId("rand"));
+    Await(player, "the new world", panelReady);
+    holdKey(plat::kVkShift, true);
+    player.ClickView(MakeId("glob"));
+    holdKey(plat::kVkShift, false);
+    Await(player, "the text query window", [] { return PosedWindow() && ScreenPlayer::Find(MakeId("plan"), true); });
+    log.worldPrompt = TextOf(ScreenPlayer::Find(MakeId("inst")));
+    // The name offered is selected: what is typed takes its place.
+    player.Type(name);
+    log.worldTyped = name;
+    player.ClickView(MakeId("okay"));
+    Await(player, "the world of the name", [&] { return panelReady() && gMapMgr && gMapMgr->fWorldName == name; });
+    log.worldMade = gMapMgr->fWorldName;
+    player.ClickView(MakeId("canc"));
+    Await(player, "the title screen", [] { return Screen() == kScreenTitle && !PosedWindow(); });
+    log.titleAfterTheWorld = true;
 }
 
 void VisitTitleScreens(ScreenPlayer& player, MenuRouteLog& log) {

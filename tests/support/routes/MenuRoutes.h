@@ -13,6 +13,7 @@
 // screen or window carries.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ struct MenuRouteLog {
     // The title's screens met and whether a click on each brought the title back.
     std::vector<std::int16_t> titleScreens;
     int backToTitle = 0;
+    // The world named on the new-world screen: the name typed, the prompt of the text window,
+    // the name the world was then made from, and whether the title came back.
+    std::string worldTyped;
+    std::string worldPrompt;
+    std::string worldMade;
+    bool titleAfterTheWorld = false;
 };
 
 // The map's "mmap": the technology book, its pages turned forward and back, a seeded
@@ -54,6 +61,11 @@ void VisitStatusReportTabs(ScreenPlayer& player, PlayChoices& choices, MenuRoute
 // The query window's advice for the map, its battle report (a report when a battle is new,
 // else a notice saying there is none) and its cancel; each ends on the map.
 void VisitQueryEntries(ScreenPlayer& player, MenuRouteLog& log);
+// On the title: the new world; on its screen a Shift-click on the turning globe asks for the
+// world's name in the text query window (954), where `name` is typed over the name offered and
+// "okay" pressed; once the world of that name is made, "canc" goes back to the title.
+void NameANewWorld(ScreenPlayer& player, const std::function<void(plat::VirtualKey, bool)>& holdKey,
+                   const std::string& name, MenuRouteLog& log);
 // On the title: the high-score screen and the scenario screen, each left with a click that
 // brings the title back.
 void VisitTitleScreens(ScreenPlayer& player, MenuRouteLog& log);

@@ -1,6 +1,7 @@
 #include "support/routes/NavyRoutes.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "economy/Country.h"
@@ -19,6 +20,7 @@
 #include "map/Unit.h"
 #include "military/BattleReport.h"
 #include "military/NavyMgr.h"
+#include "military/Ship.h"
 #include "military/TaskForce.h"
 #include "screens/ViewMgr.h"
 #include "screens/army/NavyRoster.h"
@@ -637,56 +639,121 @@ const char* ReportKind(std::int32_t kind) {
 
 } // namespace
 
-bool SendTheFleetAgainstAForeignFleet(ScreenPlayer& player, PlayChoices& /*choices*/, SeaBattleLog& log) {
-    const std::vector<std::int16_t> flags = ForeignFleetFlags();
-    if (flags.empty()) return false;
-    const std::int16_t flag = flags.front();
-    const auto foe = static_cast<std::int16_t>(Tile(flag)->fMarker - kMarkerFirstFleetFlag);
-    if (!CountriesAtWar(Local(), foe)) {
-        // The war first; it holds from the next turn.
-        if (!log.warDeclared && DeclareWarOn(player, foe)) {
-            log.warDeclared = true;
-            log.foe = foe;
-        }
-        return false;
-    }
-    log.foe = foe;
-    TZone* foesZone = gOcean->TileToSeaZone(flag);
-    // The fleet nearest to the foe's zone; a fleet under orders to land gives them up first.
+namespace {
+
+// The person's fleet nearest to `goal` by sea, selected on the map and set to fight at any
+// odds; a fleet under orders to land gives them up first. Null when the power has no fleet
+// on the map.
+TTaskForce* TheFleetNearest(ScreenPlayer& player, const TZone* goal, SeaBattleLog& log) {
     std::vector<std::int16_t> labels = OwnFleetLabels();
     if (labels.empty()) {
+        // Its report opens from the order's marker. Where the marker stands on a foreign coast
+        // the land may take the click instead (what the scouts saw there): that window is
+        // closed, and the fleet keeps its orders.
         TTaskForce* invading = InvadingForce();
-        if (!invading || !Tile(invading->fMarkerTile)) return false;
+        const TileRec* marker = invading ? Tile(invading->fMarkerTile) : nullptr;
+        if (!marker || marker->fMarker != kMarkerInvade) return nullptr;
         ClickMapTile(player, TheCloseUp(player), invading->fMarkerTile);
-        std::set<std::int16_t> windows;
-        TWindow* report = AwaitPosedAs(player, TViewMgr::kTaskForceReportWindow, "the task force report", windows);
+        player.WaitUntil("a window from the landing's marker", [&player] { return PosedWindow() != nullptr && !player.Windows().empty(); });
+        TWindow* report = PosedAs(player, TViewMgr::kTaskForceReportWindow);
+        if (!report) {
+            if (!player.AnswerNotice()) player.Fail("the window the landing's marker opened offers no \"okay\"");
+            Await(player, "the map after the window", MapWaits);
+            return nullptr;
+        }
         Dismiss(player, report, MakeId("canc"));
         log.disbanded = true;
         labels = OwnFleetLabels();
-        if (labels.empty() && !(OnShow("unav") && gOcean->fSelectedTaskForce)) return false;
+        if (labels.empty() && !(OnShow("unav") && gOcean->fSelectedTaskForce)) return nullptr;
     }
     TTaskForce* force = OnShow("unav") && gOcean->fSelectedTaskForce && FleetShipsOnTheToolBar() > 0 ? gOcean->fSelectedTaskForce : nullptr;
     if (!force) {
-        const auto nearer = [foesZone](std::int16_t a, std::int16_t b) {
-            const int da = gOcean->TileToSeaZone(a)->DistanceTo(foesZone);
-            const int db = gOcean->TileToSeaZone(b)->DistanceTo(foesZone);
+        const auto nearer = [goal](std::int16_t a, std::int16_t b) {
+            const int da = gOcean->TileToSeaZone(a)->DistanceTo(goal);
+            const int db = gOcean->TileToSeaZone(b)->DistanceTo(goal);
             return (da < 0 ? 1 << 20 : da) < (db < 0 ? 1 << 20 : db);
         };
         force = SelectTheFleetAt(player, *std::min_element(labels.begin(), labels.end(), nearer));
     }
-    // At any odds.
     player.ClickView(MakeId("agr2"));
     player.Pass(3);
-    std::int16_t target = force->fZone == foesZone ? TileOfZoneFor(foesZone, kNavalPatrolHere)
-                                                   : TileOfZoneFor(foesZone, kNavalSailToSea);
-    // Out of reach this turn: on toward it.
-    if (target < 0) target = VoyageToward(*force, foesZone);
+    return force;
+}
+
+// The fleet's order by a click on the sea tile; the zone noted.
+bool OrderTheFleetTo(ScreenPlayer& player, std::int16_t target, SeaBattleLog& log) {
     if (target < 0) return false;
     ClickMapTile(player, TheCloseUp(player), target);
     Await(player, "the map after the fleet's order", MapWaits);
     log.zone = static_cast<std::int16_t>(GetZoneId(gOcean->TileToSeaZone(target)));
     ++log.sorties;
     return true;
+}
+
+// The war on the foe when there is none yet (declared once); true when it is in force.
+bool AtWarWith(ScreenPlayer& player, std::int16_t foe, SeaBattleLog& log) {
+    if (CountriesAtWar(Local(), foe)) {
+        log.foe = foe;
+        return true;
+    }
+    // The war first; it holds from the next turn.
+    if (!log.warDeclared && DeclareWarOn(player, foe)) {
+        log.warDeclared = true;
+        log.foe = foe;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SendTheFleetAgainstAForeignFleet(ScreenPlayer& player, PlayChoices& /*choices*/, SeaBattleLog& log) {
+    const std::vector<std::int16_t> flags = ForeignFleetFlags();
+    if (flags.empty()) return false;
+    const std::int16_t flag = flags.front();
+    const auto foe = static_cast<std::int16_t>(Tile(flag)->fMarker - kMarkerFirstFleetFlag);
+    if (!AtWarWith(player, foe, log)) return false;
+    TZone* foesZone = gOcean->TileToSeaZone(flag);
+    TTaskForce* force = TheFleetNearest(player, foesZone, log);
+    if (!force) return false;
+    std::int16_t target = force->fZone == foesZone ? TileOfZoneFor(foesZone, kNavalPatrolHere)
+                                                   : TileOfZoneFor(foesZone, kNavalSailToSea);
+    // Out of reach this turn: on toward it.
+    if (target < 0) target = VoyageToward(*force, foesZone);
+    return OrderTheFleetTo(player, target, log);
+}
+
+bool SeekOutAForeignFleet(ScreenPlayer& player, PlayChoices& choices, SeaBattleLog& log) {
+    if (!ForeignFleetFlags().empty()) return SendTheFleetAgainstAForeignFleet(player, choices, log);
+    std::array<int, kGreatPowerCount> warships{};
+    for (const TShip* ship = gShipList; ship; ship = ship->fNext)
+        if (ship->fOwner >= 0 && ship->fOwner < kGreatPowerCount) ++warships[static_cast<std::size_t>(ship->fOwner)];
+    // The foe of the last turns while it keeps a fleet; else a power with warships the person
+    // is at war with, else the one with the most.
+    std::int16_t foe = log.foe >= 0 && log.foe < kGreatPowerCount && warships[static_cast<std::size_t>(log.foe)] > 0 ? log.foe : -1;
+    for (std::int16_t g = 0; foe < 0 && g < kGreatPowerCount; ++g)
+        if (g != Local() && warships[static_cast<std::size_t>(g)] > 0 && CountriesAtWar(Local(), g)) foe = g;
+    for (std::int16_t g = 0; g < kGreatPowerCount && (foe < 0 || !CountriesAtWar(Local(), foe)); ++g)
+        if (g != Local() && warships[static_cast<std::size_t>(g)] > 0 &&
+            (foe < 0 || warships[static_cast<std::size_t>(g)] > warships[static_cast<std::size_t>(foe)]))
+            foe = g;
+    if (foe < 0 || !AtWarWith(player, foe, log)) return false;
+    // Its home waters: the sea before its harbour, where its fleet puts to sea; from there the
+    // harbour is blockaded.
+    TPortZone* harbour = gOcean->HomePortZone(foe);
+    TZone* waters = harbour && !harbour->fNeighbourZones.empty() ? harbour->fNeighbourZones.front() : nullptr;
+    if (!waters) return false;
+    TTaskForce* force = TheFleetNearest(player, waters, log);
+    if (!force) return false;
+    log.seeking = true;
+    std::int16_t target = -1;
+    if (force->fZone == waters) {
+        target = TileOfZoneFor(harbour, kNavalBlockadePort);
+        if (target < 0) target = TileOfZoneFor(waters, kNavalPatrolHere);
+    } else {
+        target = TileOfZoneFor(waters, kNavalSailToSea);
+        if (target < 0) target = VoyageToward(*force, waters);
+    }
+    return OrderTheFleetTo(player, target, log);
 }
 
 void ReadTheBattleReports(ScreenPlayer& player, std::vector<std::string>& lines) {

@@ -144,6 +144,7 @@ struct SeaBattleLog {
     int sorties = 0;           // turns the fleet was sent against the foe
     bool warDeclared = false;  // the war on the foe was declared by this route
     bool disbanded = false;    // the fleet's landing order was given up from its report first
+    bool seeking = false;      // the fleet was sent to the foe's home waters, no flag in sight
 };
 
 // On the map waiting for orders: the flag of a foreign great power's fleet (one the power is
@@ -154,6 +155,15 @@ struct SeaBattleLog {
 // nearest to it the map offers; in the foe's own zone it patrols there. True when the fleet
 // was sent.
 bool SendTheFleetAgainstAForeignFleet(ScreenPlayer& player, PlayChoices& choices, SeaBattleLog& log);
+
+// As SendTheFleetAgainstAForeignFleet where a foreign fleet's flag shows; where none does, the
+// fleet seeks one out: the foe is a great power with warships (the one of the last turns while
+// it keeps them, else one the person is at war with, else the one with the most), the war on
+// it declared first where there is none; the fleet, set to fight at any odds, sails for the
+// sea zone before the foe's harbour (the zone nearest to it the map offers, a turn at a time)
+// and, once there, blockades the harbour (where the map offers no blockade, it patrols the
+// zone). True when the fleet was sent.
+bool SeekOutAForeignFleet(ScreenPlayer& player, PlayChoices& choices, SeaBattleLog& log);
 
 // The battle report screen on show: each report the person may see, stepped to with "next",
 // is read into a line ("sea in zone 12: <result>; <side> / <side>"; "land in province 75: ...";
