@@ -60,4 +60,7 @@ function(kv_fuzz_targets)
   add_executable(${target} ${sources} ${table})
   target_link_libraries(${target} PRIVATE ${F_LIBS} kv_fuzz_support kv_fuzz_seed_main)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/${F_DIR})
+  # Each source renames its entry points (above), so they cannot be batched; the common
+  # headers still are read once.
+  kv_precompile_common(${target})
 endfunction()

@@ -13,6 +13,26 @@ function(kv_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# kv_precompile_common(<target>)
+# With KV_PRECOMPILE_COMMON (the debug preset, which CI builds) the standard
+# headers nearly every source starts with are read once per target, from a precompiled
+# header: they are most of a small source's compile time. Other builds compile every
+# source on its own, so a source that forgets an include of its own is still caught there.
+set(KV_COMMON_HEADERS <algorithm> <array> <cstddef> <cstdint> <cstring> <functional> <memory>
+    <optional> <string> <string_view> <utility> <vector>)
+function(kv_precompile_common target)
+  if(NOT KV_PRECOMPILE_COMMON)
+    return()
+  endif()
+  # A precompiled header costs about three sources' worth of compiling.
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources count)
+  if(count LESS 4)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${KV_COMMON_HEADERS})
+endfunction()
+
 # kv_layer(NAME <target> DIRS <folders...> DEPS <targets...> [PRIVATE_DEPS <targets...>]
 #          [EXCLUDE <files...>])
 # EXCLUDE names sources of the folders (relative to the current folder) that another
@@ -27,6 +47,7 @@ function(kv_layer)
     add_library(${L_NAME} STATIC ${srcs})
     target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${L_NAME} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+    kv_precompile_common(${L_NAME})
   else()
     add_library(${L_NAME} INTERFACE)
     target_include_directories(${L_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)

@@ -210,6 +210,13 @@ std::vector<uint64_t> HashesOfOneGame() {
     return hashes;
 }
 
+// The fingerprints of the first game this process played, which the tests below compare
+// their own games with: played once, by whichever test asks first.
+const std::vector<uint64_t>& HashesPlayedHere() {
+    static const std::vector<uint64_t> hashes = HashesOfOneGame();
+    return hashes;
+}
+
 std::string Text(const std::vector<uint64_t>& hashes) {
     std::ostringstream text;
     for (const uint64_t h : hashes) text << std::hex << h << ' ';
@@ -217,7 +224,7 @@ std::string Text(const std::vector<uint64_t>& hashes) {
 }
 
 TEST(SoakDeterminism, OneSeedGivesTheSameGameTwiceInOneProcess) {
-    const std::vector<uint64_t> first = HashesOfOneGame();
+    const std::vector<uint64_t>& first = HashesPlayedHere();
     ASSERT_EQ(first.size(), 3U);
     EXPECT_EQ(HashesOfOneGame(), first);
 }
@@ -230,7 +237,7 @@ TEST(SoakDeterminism, AFreshProcessGivesTheSameGame) {
         std::printf("hashes: %s\n", Text(HashesOfOneGame()).c_str());
         return;
     }
-    const std::vector<uint64_t> here = HashesOfOneGame();
+    const std::vector<uint64_t>& here = HashesPlayedHere();
     ASSERT_EQ(here.size(), 3U);
 
     // This test program again, running this test alone in its child mode.
@@ -268,7 +275,7 @@ TEST(SoakDeterminism, AFreshProcessGivesTheSameGame) {
 // into a fresh game object, with the program's generators left elsewhere (as a fresh
 // process has them), saves again to the same bytes and ends as the unbroken game.
 TEST(SoakDeterminism, AGameSavedAtTurnTwentyAndLoadedEndsAsTheUnbrokenOne) {
-    const std::vector<uint64_t> unbroken = HashesOfOneGame();
+    const std::vector<uint64_t>& unbroken = HashesPlayedHere();
     ASSERT_EQ(unbroken.size(), 3U);
     std::vector<uint8_t> saved;
     {
