@@ -3,11 +3,13 @@
 // shifted half a cell to the right.
 //
 // The field is painted as a landscape seen from above in the hand of the close-up map: a
-// meadow of open ground with a country road across it; woods as clumps of round-crowned
-// trees; hills as shaded rises with engraved form lines; broken ground as stony scrub with
+// meadow of open ground; woods as clumps of round-crowned trees; hills as shaded rises with
+// engraved form lines and knolls two or three to a cell; broken ground as stony scrub with
 // dry-stone walls and farmsteads; water as a pond with reeds along its banks. Each kind keeps
 // to its own cells (its edge wavers a little inside them), and a faint engraved line between
 // the cells lets a player count them.
+// Nothing else is drawn: the battle knows these five kinds of ground and no road or stream,
+// and a road across the meadow would promise a quicker way that is not there.
 
 #include "Gen.h"
 #include "art/Kit.h"
@@ -18,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
+#include <span>
 
 namespace kvtools {
 
@@ -32,7 +34,9 @@ constexpr int kCellHeight = 30;
 // Rows of true hexagons 50 wide lie 43.3 apart; the picture squeezes them into 30.
 constexpr double kRowStretch = 43.30127 / kCellHeight;
 
+// The meadow in the palette's own grass greens, which it takes without dithering.
 constexpr Rgb kMeadowLush{76, 128, 51};
+constexpr Rgb kMeadow{92, 150, 62};
 constexpr Rgb kMeadowDry{112, 152, 72};
 constexpr Rgb kForestFloor{40, 84, 36};
 constexpr Rgb kTreeDark{30, 70, 30};
@@ -42,7 +46,6 @@ constexpr Rgb kScrub{170, 170, 165};
 constexpr Rgb kStoneGround{162, 150, 137};
 constexpr Rgb kGravel{136, 136, 132};
 constexpr Rgb kStone{168, 160, 146};
-constexpr Rgb kRoad{200, 178, 132};
 constexpr Rgb kBank{150, 132, 92};
 constexpr Rgb kPond{64, 104, 124};
 constexpr Rgb kPondShallow{104, 144, 146};
@@ -133,7 +136,7 @@ double Cover(const Field& f, double x, double y, int terrain, int seed, double s
 
 Rgb Meadow(double x, double y) {
     const double n = Fractal2(x / 45.0, y / 35.0, 301), fine = Noise2(x / 3.0, y / 3.0, 302);
-    Rgb c = Ramp({{0.0, kMeadowLush}, {0.6, Rgb{92, 150, 62}}, {1.0, kMeadowDry}}, n);
+    Rgb c = Ramp({{0.0, kMeadowLush}, {0.6, kMeadow}, {1.0, kMeadowDry}}, n);
     // Mown strips in broad swathes, as on a farmed plain.
     const double swathe = std::sin((x * 0.9 + y * 0.4) / 7.0 + Fractal2(x / 120.0, y / 120.0, 303) * 9);
     c = Scale(c, 0.97 + 0.03 * swathe * Smooth(0.45, 0.7, Fractal2(x / 160.0, y / 90.0, 304)));
@@ -196,96 +199,6 @@ void PaintGround(Image& img, const Field& f) {
                 }
             }
             img.paint(x, y, c);
-        }
-}
-
-// ---- the road -----------------------------------------------------------------------------
-
-// The cheapest way across the field from the left edge to the right, open ground first: the
-// road the farms along it would have worn.
-std::vector<Centre> RoadCells(const Field& f) {
-    const auto cost = [&](int row, int column) {
-        switch (f.Terrain(row, column)) {
-        case kFieldOpen: return 10;
-        case kFieldBroken: return 14;
-        case kFieldHills: return 40;
-        case kFieldWoods: return 60;
-        default: return -1;
-        }
-    };
-    const int cells = kBattleMapRows * kBattleMapColumns;
-    std::vector<int> dist(static_cast<std::size_t>(cells), std::numeric_limits<int>::max()), from(static_cast<std::size_t>(cells), -1);
-    using Item = std::pair<int, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    // Enter at the left edge near the middle row, leave at the right edge near the middle.
-    for (int row = 5; row <= 9; ++row)
-        if (cost(row, 0) > 0) {
-            const int i = row * kBattleMapColumns;
-            dist[static_cast<std::size_t>(i)] = cost(row, 0) + std::abs(row - 7) * 8;
-            open.push({dist[static_cast<std::size_t>(i)], i});
-        }
-    while (!open.empty()) {
-        const auto [d, i] = open.top();
-        open.pop();
-        if (d != dist[static_cast<std::size_t>(i)]) continue;
-        const int row = i / kBattleMapColumns, column = i % kBattleMapColumns;
-        const int odd = row & 1;
-        const int steps[6][2] = {{0, -1}, {0, 1}, {-1, odd - 1}, {-1, odd}, {1, odd - 1}, {1, odd}};
-        for (const auto& s : steps) {
-            const int r = row + s[0], c = column + s[1];
-            if (!OnMap(r, c) || cost(r, c) < 0) continue;
-            const int j = r * kBattleMapColumns + c;
-            // A small pull toward the middle rows keeps the road from hugging the edges.
-            const int nd = d + cost(r, c) + std::abs(r - 7);
-            if (nd < dist[static_cast<std::size_t>(j)]) {
-                dist[static_cast<std::size_t>(j)] = nd;
-                from[static_cast<std::size_t>(j)] = i;
-                open.push({nd, j});
-            }
-        }
-    }
-    int end = -1;
-    for (int row = 0; row < kBattleMapRows; ++row) {
-        const int i = row * kBattleMapColumns + kBattleMapColumns - 1;
-        if (dist[static_cast<std::size_t>(i)] == std::numeric_limits<int>::max()) continue;
-        if (end < 0 || dist[static_cast<std::size_t>(i)] + std::abs(row - 7) * 8 <
-                           dist[static_cast<std::size_t>(end)] + std::abs(end / kBattleMapColumns - 7) * 8)
-            end = i;
-    }
-    std::vector<Centre> path;
-    for (int i = end; i >= 0; i = from[static_cast<std::size_t>(i)]) path.push_back(CellCentre(i / kBattleMapColumns, i % kBattleMapColumns));
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
-void PaintRoad(Image& img, const std::vector<Centre>& cells) {
-    if (cells.size() < 2) return;
-    // Through the cells' middles, swaying a little, from edge to edge.
-    std::vector<Pt> pts{{-6, cells.front().y}};
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        pts.push_back({cells[i].x + (Hash(static_cast<int>(i), 361) - 0.5) * 10, cells[i].y + (Hash(static_cast<int>(i), 362) - 0.5) * 6});
-    pts.push_back({static_cast<double>(img.w()) + 6, cells.back().y});
-    // A smooth curve through the points (each span a cubic with tangents from its neighbours).
-    std::vector<Pt> line;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const Pt p0 = pts[i == 0 ? 0 : i - 1], p1 = pts[i], p2 = pts[i + 1], p3 = pts[std::min(i + 2, pts.size() - 1)];
-        for (int k = 0; k < 12; ++k) {
-            const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
-            line.push_back({0.5 * (2 * p1.x + (-p0.x + p2.x) * t + (2 * p0.x - 5 * p1.x + 4 * p2.x - p3.x) * t2 +
-                                   (-p0.x + 3 * p1.x - 3 * p2.x + p3.x) * t3),
-                            0.5 * (2 * p1.y + (-p0.y + p2.y) * t + (2 * p0.y - 5 * p1.y + 4 * p2.y - p3.y) * t2 +
-                                   (-p0.y + 3 * p1.y - 3 * p2.y + p3.y) * t3)});
-        }
-    }
-    line.push_back(pts.back());
-    for (std::size_t i = 1; i < line.size(); ++i) img.line(line[i - 1], line[i], 6.5, Scale(kRoad, 0.72), 0.6);
-    for (std::size_t i = 1; i < line.size(); ++i) img.line(line[i - 1], line[i], 5.0, kRoad);
-    // Wheel ruts along it.
-    for (std::size_t i = 1; i < line.size(); ++i)
-        for (const double off : {-1.3, 1.3}) {
-            const double dx = line[i].x - line[i - 1].x, dy = line[i].y - line[i - 1].y, len = std::max(0.01, std::hypot(dx, dy));
-            const double nx = -dy / len * off, ny = dx / len * off;
-            img.line({line[i - 1].x + nx, line[i - 1].y + ny}, {line[i].x + nx, line[i].y + ny}, 0.7, Scale(kRoad, 0.78), 0.6);
         }
 }
 
@@ -392,8 +305,24 @@ void PaintFigures(Image& img, const Field& f) {
                 const double a = Hash(row + 9, column + 386) * kPi;
                 StoneWall(img, {c.x - std::cos(a) * 16, c.y + 6 - std::sin(a) * 8}, {c.x + std::cos(a) * 16, c.y + 6 + std::sin(a) * 8});
             }
-            if (t == kFieldHills)
-                figures.push_back({c.y + 8, 5, {c.x + (Hash(row, column + 388) - 0.5) * 6, c.y + 8}, 16 + Hash(row, column + 389) * 4, 0});
+            if (t == kFieldHills) {
+                // Two or three knolls to a cell, as the close-up map draws its hill country, the
+                // cell's own pattern of them mirrored or not so that no two cells look stamped.
+                struct Spot {
+                    double dx, dy, size;
+                };
+                static constexpr Spot kTwo[] = {{-9, 3, 13}, {9, 11, 14}};
+                static constexpr Spot kThree[] = {{-12, 2, 11}, {11, 4, 11.5}, {-1, 12, 12.5}};
+                const bool three = Hash(row, column + 387) < 0.55;
+                const double mirror = Hash(row + 3, column + 388) < 0.5 ? -1 : 1;
+                int k = 0;
+                for (const Spot& spot : three ? std::span<const Spot>(kThree) : std::span<const Spot>(kTwo)) {
+                    const double jx = (Hash(row * 5 + k, column + 389) - 0.5) * 5, jy = (Hash(row, column * 5 + k + 390) - 0.5) * 3;
+                    const Pt at{c.x + spot.dx * mirror + jx, c.y + spot.dy + jy};
+                    figures.push_back({at.y, 5, at, spot.size * (0.9 + 0.2 * Hash(row + k, column + 391)), 0});
+                    ++k;
+                }
+            }
         }
     // Tufts of grass over the open meadow.
     for (double gy = 2; gy < img.h(); gy += 5)
@@ -421,7 +350,7 @@ void PaintFigures(Image& img, const Field& f) {
             for (int k = -1; k <= 1; ++k)
                 img.line({g.at.x + k * 1.2, g.at.y + 1}, {g.at.x + k * 1.8, g.at.y - 2.5 + std::abs(k)}, 0.7, Rgb{70, 96, 52}, 1.0, true);
             break;
-        case 5: Knoll(img, g.at, g.size, g.size * 0.78); break;
+        case 5: Knoll(img, g.at, g.size, g.size * 0.62); break;
         case 4:
             for (int k = -1; k <= 1; ++k)
                 img.line({g.at.x + k * 1.2, g.at.y}, {g.at.x + k * 1.9, g.at.y - 2.2}, 0.6, Rgb{40, 84, 34}, 0.6);
@@ -472,7 +401,6 @@ void DrawBattlefield(Canvas& c, const gfx::PaletteTable& palette, const std::vec
     Image img(c.width(), c.height());
     PaintGround(img, field);
     PaintHachures(img, field);
-    PaintRoad(img, RoadCells(field));
     PaintFigures(img, field);
     PaintCellEdges(img, field);
     MapOptions options;

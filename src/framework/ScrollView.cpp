@@ -122,20 +122,7 @@ void TScrollView::ScrollToFraction(std::int32_t fraction) {
     MoveContent(fContent->GetLocation().h, -(fraction * range / kFractionOne));
 }
 
-void TScrollView::DrawContents(const Rect& area, CDC* dc) {
-    if (!gDrawingEnabled || !IsVisible() || !Focus()) return;
-    if (!dc) {
-        TView::DrawContents(area, dc);
-        return;
-    }
-    std::optional<pixel::Region> saved;
-    if (const pixel::Region* clip = dc->GetClipRgn()) saved = *clip;
-    Rect frame;
-    GetGlobalExtent(frame);
-    dc->IntersectClipRect(frame);
-    TView::DrawContents(area, dc);
-    dc->SelectClipRgn(saved ? &*saved : nullptr);
-}
+void TScrollView::DrawContents(const Rect& area, CDC* dc) { DrawContentsInFrame(area, dc); }
 
 // --- TScrollBarView ----------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "framework/View.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/Behavior.h"
 #include "framework/Failure.h"
@@ -397,6 +398,21 @@ void TView::DrawContents(const Rect& area, CDC* dc) {
     for (TView* sub = it.First(); it.More(); sub = it.Next()) {
         sub->DrawContents(a.offset(-sub->fLocation.h, -sub->fLocation.v), dc);
     }
+}
+
+void TView::DrawContentsInFrame(const Rect& area, CDC* dc) {
+    if (!dc) {
+        TView::DrawContents(area, dc);
+        return;
+    }
+    if (!gDrawingEnabled || !IsVisible() || !Focus()) return;
+    std::optional<pixel::Region> saved;
+    if (const pixel::Region* clip = dc->GetClipRgn()) saved = *clip;
+    Rect frame;
+    GetGlobalExtent(frame);
+    dc->IntersectClipRect(frame);
+    TView::DrawContents(area, dc);
+    dc->SelectClipRgn(saved ? &*saved : nullptr);
 }
 
 void TView::Redraw(CDC* dc) {

@@ -167,6 +167,10 @@ public:
     // Draws the view (Draw, then its behaviour's Draw) and its subviews, back to front,
     // within the rectangle (local coordinates).
     virtual void DrawContents(const Rect& area, CDC* dc);
+    // DrawContents with the context cut to the view's frame, so that nothing the view draws
+    // lands outside it; the context's clip is as it was afterwards. For views that draw
+    // figures reaching past their edges.
+    void DrawContentsInFrame(const Rect& area, CDC* dc);
     // The view's own drawing; empty here.
     virtual void Draw(const Rect& area);
     // Null: invalidate the view. Else draw it at once into the context.

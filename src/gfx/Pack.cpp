@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <unordered_set>
 
 namespace gfx {
 
@@ -224,6 +225,9 @@ bool Pack::check() {
 
     entries_.reserve(static_cast<std::size_t>(count));
     byNumber_.reserve(static_cast<std::size_t>(count));
+    // The numbers seen so far, for the duplicates: only while the directory is read.
+    std::unordered_set<std::uint64_t> numbers;
+    numbers.reserve(static_cast<std::size_t>(count));
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint8_t* e = p + dirOffset + i * kPackEntrySize;
         PackEntry entry;
@@ -253,12 +257,14 @@ bool Pack::check() {
             return fail(what() + " lies outside the data area (offset " + std::to_string(begin) + ", size " +
                         std::to_string(entry.size) + ")");
         if (begin % kPackAlignment != 0) return fail(what() + " is not aligned to 4 bytes");
-        const bool fresh = entry.named
-                               ? byName_.emplace(NameKey(entry.type, entry.name), entries_.size()).second
-                               : byNumber_.emplace(NumberKey(entry.type, entry.number), entries_.size()).second;
+        const std::uint64_t numberKey = NumberKey(entry.type, entry.number);
+        const bool fresh = entry.named ? byName_.emplace(NameKey(entry.type, entry.name), entries_.size()).second
+                                       : numbers.insert(numberKey).second;
         if (!fresh) return fail(what() + " appears twice");
+        if (!entry.named) byNumber_.emplace_back(numberKey, static_cast<std::uint32_t>(entries_.size()));
         entries_.push_back(std::move(entry));
     }
+    std::sort(byNumber_.begin(), byNumber_.end());
 
     // No two blobs may share bytes.
     std::vector<std::size_t> order(entries_.size());
@@ -330,8 +336,10 @@ std::span<const std::uint8_t> Pack::blob(const PackEntry& entry) const {
 
 std::span<const std::uint8_t> Pack::find(PackType type, std::uint32_t number) const {
     if (!open_) return {};
-    const auto it = byNumber_.find(NumberKey(static_cast<std::uint32_t>(type), number));
-    return it == byNumber_.end() ? std::span<const std::uint8_t>{} : checkedBlob(it->second);
+    const std::uint64_t key = NumberKey(static_cast<std::uint32_t>(type), number);
+    const auto it = std::lower_bound(byNumber_.begin(), byNumber_.end(), key,
+                                     [](const std::pair<std::uint64_t, std::uint32_t>& e, std::uint64_t k) { return e.first < k; });
+    return it == byNumber_.end() || it->first != key ? std::span<const std::uint8_t>{} : checkedBlob(it->second);
 }
 
 std::span<const std::uint8_t> Pack::find(PackType type, std::string_view name) const {

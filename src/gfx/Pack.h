@@ -141,7 +141,9 @@ private:
     std::vector<std::uint8_t> bytes_; // the pack read into memory, when it is not mapped
     Mapping mapping_;
     std::vector<PackEntry> entries_;
-    std::unordered_map<std::uint64_t, std::size_t> byNumber_;
+    // The numbered entries' keys and indexes, sorted by key: a plain block rather than a
+    // hash table, since a large pack has thousands of them and keeps them while it is open.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byNumber_;
     std::unordered_map<std::string, std::size_t> byName_;
     std::unique_ptr<BlobChecks> checks_;
 };

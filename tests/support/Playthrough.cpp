@@ -284,12 +284,18 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
 
 bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log) {
     std::string lastWords; // what the last window answered said
+    // The battle report's "okay" only posts the turn's next phase: its screen stays up while
+    // the city's and the money lenders' phases run (which may pose a notice over it) until
+    // the deal book replaces it. Once answered it is not answered or read again.
+    bool reportAnswered = false;
     for (int answers = 0;; ++answers) {
         if (answers > 400) player.Fail("400 answers without the map waiting for orders");
         std::optional<Answer> answer;
         bool over = false;
         player.WaitUntil("a screen that waits for the person", [&] {
+            if (Screen() != kScreenBattleReport) reportAnswered = false;
             answer = WhatWaits(player, choices);
+            if (reportAnswered && !PosedWindow()) answer.reset();
             over = !answer && GameOver();
             return answer || over || MapWaits();
         });
@@ -307,7 +313,10 @@ bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& 
         }
         // The battle report screen is read before it is left, once no notice stands over it
         // (the notice is answered first).
-        if (Screen() == kScreenBattleReport && !PosedWindow()) ReadTheBattleReports(player, log.battleReports);
+        if (Screen() == kScreenBattleReport && !PosedWindow()) {
+            ReadTheBattleReports(player, log.battleReports);
+            reportAnswered = true;
+        }
         if (TWindow* posed = PosedWindow()) lastWords = WindowWords(posed);
         log.answers.push_back(answer->what);
         answer->act();

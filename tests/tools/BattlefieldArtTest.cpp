@@ -21,7 +21,7 @@ namespace {
 
 // How a cell looks, two ways: the median of each channel over its middle (what the eye
 // averages: the woods' shade darkens it) and the hue of its ground (what most of it is painted
-// in, whatever stands on it: a farmstead, a tree, the road; its shares of red, green and blue,
+// in, whatever stands on it: a farmstead, a tree; its shares of red, green and blue,
 // so grey stone and brown earth differ in any light).
 constexpr std::size_t kFeatures = 6;
 using Look = std::array<double, kFeatures>;
@@ -118,5 +118,49 @@ TEST(BattlefieldArt, EveryCellReadsAsItsOwnKindOfGround) {
         const auto luminance = [](const Look& c) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; };
         for (const int t : {kFieldOpen, kFieldHills, kFieldBroken})
             EXPECT_LT(luminance(mean[kFieldWoods]), luminance(mean[static_cast<std::size_t>(t)])) << "the woods are darker than kind " << t;
+    }
+}
+
+// Open ground is open meadow and nothing else: the battle knows no road, stream or track, so
+// none is drawn to promise a way or an obstacle that is not there. The middle of every open
+// cell whose neighbours are open too (no other kind's edge can reach it) is grass green, bar
+// a lone tree or a tuft: a band of road, stream or town across it, whatever its colour, shows
+// as a share of pixels that are not green or not the meadow's brightness.
+TEST(BattlefieldArt, OpenGroundCarriesNothingTheBattleDoesNotKnow) {
+    const std::vector<std::uint8_t> game = ReadFile(std::string(KV_SOURCE_DIR) + "/assets/data/battle001.map");
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> table;
+    } kFields[] = {{"the game's field", Table(std::string(game.begin(), game.end()))}, {"an open field", OpenBattleMap()}};
+    for (const auto& field : kFields) {
+        SCOPED_TRACE(field.name);
+        Canvas picture(1500, 450, 0);
+        DrawBattlefield(picture, SourcePalette(), field.table);
+        const auto open = [&](int row, int column) {
+            return row < 0 || column < 0 || row >= kBattleMapRows || column >= kBattleMapColumns ||
+                   BattleMapTerrain(field.table, row, column) == kFieldOpen;
+        };
+        int probed = 0;
+        for (int row = 1; row + 1 < kBattleMapRows; ++row)
+            for (int column = 1; column + 1 < kBattleMapColumns; ++column) {
+                const int odd = row & 1;
+                if (!open(row, column) || !open(row, column - 1) || !open(row, column + 1) || !open(row - 1, column - 1 + odd) ||
+                    !open(row - 1, column + odd) || !open(row + 1, column - 1 + odd) || !open(row + 1, column + odd))
+                    continue;
+                const int cx = column * 50 + 25 + odd * 25, cy = row * 30 + 15;
+                int pixels = 0, foreign = 0;
+                for (int y = cy - 10; y <= cy + 10; ++y)
+                    for (int x = cx - 18; x <= cx + 18; ++x) {
+                        if ((x - cx) * (x - cx) / (18.0 * 18.0) + (y - cy) * (y - cy) / (10.0 * 10.0) > 1) continue;
+                        const gfx::PaletteColour& c = SourcePalette()[picture.get(x, y)];
+                        const double luminance = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+                        ++pixels;
+                        foreign += c.g <= c.r || c.g <= c.b || luminance > 150;
+                    }
+                ++probed;
+                EXPECT_LT(foreign * 10, pixels) << "cell " << row << ", " << column << ": " << foreign << " of " << pixels
+                                                << " pixels are not meadow";
+            }
+        EXPECT_GT(probed, 100) << "the field has open meadow to look at";
     }
 }

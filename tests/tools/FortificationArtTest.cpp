@@ -106,9 +106,7 @@ TEST(FortificationArt, TrenchLineFollowsItsPiecesAndHidesTheMensLegs) {
         EXPECT_EQ(bottomLeft, p.down && p.left);
         EXPECT_EQ(bottomRight, p.down && !p.left);
         // A group of men stands with its feet 25 pixels down the cell, across its middle.
-        if (p.piece != 6) {
-            for (int x = 12; x <= 38; ++x) EXPECT_TRUE(Shows(sheet, front(p.piece), x, 25)) << "x " << x;
-        }
+        for (int x = 12; x <= 38; ++x) EXPECT_TRUE(Shows(sheet, front(p.piece), x, 25)) << "x " << x;
     }
     std::set<int> leaving, arriving;
     for (int x = 0; x < kCellW; ++x) {
@@ -136,6 +134,55 @@ TEST(FortificationArt, TheWallRunsStraightDownItsColumn) {
                 wall += Shows(sheet, 2, kCellW / 2 - 1 - k, y);
             }
         EXPECT_GE(wall, 5 * kCellH) << "the wall is thick enough to read";
+    }
+}
+
+// The gate's cell (frame 3, an odd row's, the wall down its middle) leaves a gateway open
+// where the odd row's plain wall (frame 2) is closed: across the wall's width, the middle rows
+// show nothing, while above and below it the gate's towers or posts stand on the wall's line.
+TEST(FortificationArt, TheGateLeavesAWayThroughTheWall) {
+    for (const int number : {3816, 3817, 3818}) {
+        SCOPED_TRACE("picture " + std::to_string(number));
+        const Canvas sheet = DrawSheet(number, 1250, kCellH);
+        const int half = number == 3816 ? 6 : number == 3817 ? 8 : 10;
+        for (int y = 12; y <= 18; ++y)
+            for (int x = kCellW / 2 - half + 1; x <= kCellW / 2 + half - 2; ++x) {
+                EXPECT_TRUE(Shows(sheet, 2, x, y)) << "the plain wall is closed at " << x << ", " << y;
+                EXPECT_FALSE(Shows(sheet, 3, x, y)) << "the gateway is open at " << x << ", " << y;
+            }
+        for (const int y : {6, 24}) EXPECT_TRUE(Shows(sheet, 3, kCellW / 2, y)) << "the gate is flanked at " << y;
+    }
+}
+
+// The works read on the meadow they are laid over: the earthworks' floor and banks, the
+// engineers' segments and the walls are earth, timber and stone, not grass. Of the pixels each
+// frame shows, few are green (the turf on a bank's crest), so a dug-in line or a wall stands
+// out from the open ground round it; a works frame drawn in the meadow's greens, or keyed out
+// where it should show, fails.
+TEST(FortificationArt, WorksStandOutFromTheMeadow) {
+    const struct {
+        int number, width;
+        std::vector<int> frames;
+    } kSheets[] = {{3815, 1250, {0, 2, 3, 4, 5, 12, 13, 14, 18, 20}},
+                   {3816, 1250, {0, 1, 2, 3}},
+                   {3817, 1250, {0, 1, 2, 3}},
+                   {3818, 1250, {0, 1, 2, 3}},
+                   {3819, 1400, {0, 1, 4, 7, 14, 25}}};
+    for (const auto& s : kSheets) {
+        const Canvas sheet = DrawSheet(s.number, s.width, kCellH);
+        for (const int frame : s.frames) {
+            SCOPED_TRACE("picture " + std::to_string(s.number) + ", frame " + std::to_string(frame));
+            int shown = 0, green = 0;
+            for (int y = 0; y < kCellH; ++y)
+                for (int x = 0; x < kCellW; ++x) {
+                    if (!Shows(sheet, frame, x, y)) continue;
+                    const gfx::PaletteColour& c = SourcePalette()[sheet.get(frame * kCellW + x, y)];
+                    ++shown;
+                    green += c.g > c.r && c.g > c.b;
+                }
+            EXPECT_GE(shown, 20) << "the frame shows its works";
+            EXPECT_LT(green * 4, shown) << green << " of " << shown << " pixels are green";
+        }
     }
 }
 

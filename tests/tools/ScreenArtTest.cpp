@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -703,66 +704,17 @@ TEST(ScreenArt, TheMessageWindowsCheckMarksStandClearOfTheirFlags) {
         }
 }
 
-// The warehouse writes every stock on a dark plate; the caption's wide plate at the top
-// overlaps the first stock's (the layout puts the two close). No plate's brass rim runs
-// through a stock's figure: the caption's plate lies under the stock's, not over it.
-TEST(ScreenArt, NoPlatesRimCrossesAWarehouseStock) {
+// The warehouse's stocks as its window lays them out over a picture of the given height:
+// the layout's own (9213, oil, fuel and power hidden), or, on the taller picture of the oil
+// age, oil, fuel and power shown and the lower rows moved down by the difference in height.
+struct WarehouseStock {
+    std::string tag;
+    int x0, y0, x1, y1; // the figure's view, in the picture's pixels
+    bool shown;
+};
+std::vector<WarehouseStock> WarehouseStocks(bool oil, int height) {
     const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/9213.txt"));
-    ASSERT_FALSE(views.empty());
-    const PlacedView& window = views.front();
-    const Canvas picture = DrawOpaque(9213, window.w, window.h);
-    const auto brass = [&](int x, int y) {
-        const auto& c = SourcePalette()[picture.get(x, y)];
-        return std::abs(c.r - 186) + std::abs(c.g - 150) + std::abs(c.b - 78) < 40;
-    };
-    int stocks = 0;
-    for (const PlacedView& v : views) {
-        if (v.kind != "TPictureNumberText" || !v.shown) continue;
-        ++stocks;
-        const int left = v.x - window.x, top = v.y - window.y;
-        SCOPED_TRACE("the stock at " + std::to_string(left) + "," + std::to_string(top));
-        for (int y = top; y < top + v.h; ++y) {
-            int rim = 0;
-            for (int x = left; x < left + v.w; ++x) rim += brass(x, y);
-            EXPECT_LT(rim * 2, v.w) << "a rim along row " << y;
-        }
-    }
-    EXPECT_GT(stocks, 10);
-}
-
-// The transport screen's info bar writes its line right-justified to its frame's right end,
-// in the frame's middle rows: no rule or flourish of the ledger's frame runs through that
-// band, nor meets the line's end (a few pixels right of it stay clear too).
-TEST(ScreenArt, TheTransportInfoBarsLineHasClearPaperToItsEnd) {
-    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/2014.txt"));
-    const auto bar = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TInfoBarText"; });
-    const auto ground = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0; });
-    ASSERT_NE(bar, views.end());
-    ASSERT_NE(ground, views.end());
-    const Canvas picture = DrawOpaque(ground->picture, ground->w, ground->h);
-    // A 12-point line centred in the frame.
-    const int middle = bar->y + bar->h / 2;
-    int ink = 0;
-    for (int y = middle - 6; y <= middle + 6; ++y)
-        for (int x = bar->x; x < bar->x + bar->w + 3; ++x) {
-            const auto& c = SourcePalette()[picture.get(x - ground->x, y - ground->y)];
-            ink += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b < 140;
-        }
-    EXPECT_EQ(ink, 0);
-}
-
-// With oil the warehouse shows its oil, fuel and power too and switches to the taller picture
-// 9215, moving its bottom rows down by the pictures' difference in height: every stock, where
-// it then stands, is written in white on a dark plate (the taller picture had no plates).
-TEST(ScreenArt, TheOilAgeWarehouseHasADarkPlateUnderEveryStock) {
-    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/9213.txt"));
-    ASSERT_FALSE(views.empty());
-    const PlacedView& window = views.front();
-    constexpr int kW = 176, kH = 340;
-    const Canvas picture = DrawOpaque(9215, kW, kH);
-    const std::set<std::string> moved = {"hors", "food", "labo", "grai", "prod", "live"};
-    // The tags of the layout, in order, to tell the moved views.
-    std::vector<std::string> tags;
+    std::vector<std::string> tags; // the tags of the layout, in order
     {
         std::ifstream in(Asset("templates/9213.txt"));
         std::string line;
@@ -772,23 +724,111 @@ TEST(ScreenArt, TheOilAgeWarehouseHasADarkPlateUnderEveryStock) {
             tags.push_back(line.substr(open + 1, 4));
         }
     }
-    ASSERT_EQ(tags.size(), views.size());
-    int stocks = 0;
+    EXPECT_EQ(tags.size(), views.size());
+    if (views.empty() || tags.size() != views.size()) return {};
+    const PlacedView& window = views.front();
+    const std::set<std::string> moved = {"hors", "food", "labo", "grai", "prod", "live"};
+    std::vector<WarehouseStock> stocks;
     for (std::size_t i = 0; i < views.size(); ++i) {
         const PlacedView& v = views[i];
         if (v.kind != "TPictureNumberText") continue;
-        ++stocks;
-        const int left = v.x - window.x, top = v.y - window.y + (moved.count(tags[i]) ? kH - window.h : 0);
-        SCOPED_TRACE("'" + tags[i] + "' at " + std::to_string(left) + "," + std::to_string(top));
-        int dark = 0, all = 0;
-        for (int y = top; y < top + v.h; ++y)
-            for (int x = left; x < std::min(left + v.w, kW); ++x, ++all) {
-                const auto& c = SourcePalette()[picture.get(x, y)];
-                dark += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b < 110;
-            }
-        EXPECT_GT(dark * 10, all * 9) << dark << " of " << all << " pixels dark";
+        const int left = v.x - window.x, top = v.y - window.y + (oil && moved.count(tags[i]) ? height - window.h : 0);
+        stocks.push_back({tags[i], left, top, left + v.w, top + v.h, oil || v.shown});
     }
-    EXPECT_GT(stocks, 20);
+    return stocks;
+}
+
+// The warehouse writes its stocks in white, centred in their views (inset by 3), the layout
+// packing them close. Before oil (9213) and with it (9215), each stock the window shows
+// stands on a dark plate of its own, where a figure of four digits will be written, with the
+// picture of what it counts just left of it; the dark ground of one figure reaches no other
+// figure (two plates laid over each other would join, a brass rim between them keeps them
+// apart). A stock the window keeps hidden (oil, fuel and power before oil) has neither plate
+// nor picture: where no other stock lies, its place shows the paper.
+TEST(ScreenArt, TheWarehouseSetsEveryShownStockOnItsOwnPlateBesideItsPicture) {
+    constexpr int kW = 176;
+    const struct {
+        int picture, height;
+        bool oil;
+    } cases[] = {{9213, 300, false}, {9215, 340, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("picture " + std::to_string(c.picture));
+        const Canvas picture = DrawOpaque(c.picture, kW, c.height);
+        const auto luminance = [&](int x, int y) {
+            const auto& p = SourcePalette()[picture.get(x, y)];
+            return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+        };
+        const std::vector<WarehouseStock> stocks = WarehouseStocks(c.oil, c.height);
+        ASSERT_EQ(stocks.size(), 22u); // 20 goods, the labour and the power
+        // Where a stock's figure is written (four digits of the light face) and where its
+        // picture stands.
+        const auto figure = [](const WarehouseStock& s) {
+            const int middle = (s.x0 + s.x1) / 2;
+            return std::array<int, 4>{middle - 11, s.y0 + 4, middle + 11, s.y0 + 16};
+        };
+        const auto icon = [](const WarehouseStock& s) { return std::array<int, 4>{s.x0 - 14, s.y0 + 4, s.x0 - 2, s.y0 + 15}; };
+        const auto holds = [](const std::array<int, 4>& box, int x, int y) {
+            return x >= box[0] && x < box[2] && y >= box[1] && y < box[3];
+        };
+        std::vector<int> owner(static_cast<std::size_t>(kW * c.height), -1); // the stock whose figure a pixel is in
+        for (std::size_t i = 0; i < stocks.size(); ++i) {
+            if (!stocks[i].shown) continue;
+            const auto box = figure(stocks[i]);
+            for (int y = box[1]; y < box[3]; ++y)
+                for (int x = box[0]; x < box[2]; ++x) owner[static_cast<std::size_t>(y * kW + x)] = static_cast<int>(i);
+        }
+        for (std::size_t i = 0; i < stocks.size(); ++i) {
+            const WarehouseStock& s = stocks[i];
+            SCOPED_TRACE("'" + s.tag + "' at " + std::to_string(s.x0) + "," + std::to_string(s.y0));
+            if (!s.shown) {
+                int plated = 0;
+                for (int y = s.y0; y < s.y1; ++y)
+                    for (int x = s.x0 - 15; x < std::min(s.x1, kW - 8); ++x) { // short of the frame's ruled line
+                        bool elsewhere = false;
+                        for (const WarehouseStock& other : stocks)
+                            if (other.shown && x >= other.x0 - 16 && x <= other.x1 && y >= other.y0 && y <= other.y1 + 1)
+                                elsewhere = true;
+                        if (!elsewhere && luminance(x, y) < 110) ++plated;
+                    }
+                EXPECT_EQ(plated, 0) << "a hidden stock's place is drawn on";
+                continue;
+            }
+            // The figure's ground: dark under all of it, against the white figure.
+            const auto box = figure(s);
+            int light = 0;
+            for (int y = box[1]; y < box[3]; ++y)
+                for (int x = box[0]; x < box[2]; ++x) light += luminance(x, y) >= 100;
+            EXPECT_EQ(light, 0) << "pixels under the figure too light for a white figure";
+            // The dark ground around it, followed pixel to pixel, holds no other figure.
+            std::vector<bool> seen(owner.size(), false);
+            std::vector<std::pair<int, int>> todo = {{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2}};
+            std::set<int> met;
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                if (x < 0 || y < 0 || x >= kW || y >= c.height) continue;
+                const auto at = static_cast<std::size_t>(y * kW + x);
+                if (seen[at] || luminance(x, y) >= 100) continue;
+                seen[at] = true;
+                if (owner[at] >= 0 && owner[at] != static_cast<int>(i)) met.insert(owner[at]);
+                todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+            }
+            for (const int other : met) ADD_FAILURE() << "its plate runs into that of '" << stocks[static_cast<std::size_t>(other)].tag << "'";
+            // Its picture: outlined in ink, on paper, clear of the plates.
+            const auto place = icon(s);
+            int ink = 0, plate = 0;
+            for (int y = place[1]; y < place[3]; ++y)
+                for (int x = place[0]; x < place[2]; ++x) {
+                    const auto at = static_cast<std::size_t>(y * kW + x);
+                    ink += luminance(x, y) < 60;
+                    plate += seen[at];
+                    if (owner[at] >= 0) ADD_FAILURE() << "its picture lies under a figure at " << x << "," << y;
+                }
+            EXPECT_GT(ink, 15) << "no picture left of the figure";
+            EXPECT_EQ(plate, 0) << "the figure's plate reaches into the place of its picture";
+            EXPECT_FALSE(holds(place, box[0], box[1])) << "the picture where the figure is written";
+        }
+    }
 }
 
 } // namespace

@@ -173,9 +173,13 @@ const std::vector<ProgramStyle>& ProgramStyles() {
 
 double CodeLuminance(int code) { return IndexLuminance(gfx::palette_roles::kTextCodeIndex[static_cast<std::size_t>(code)]); }
 
-// Texts a template leaves empty that nothing ever writes: nothing to read there (the hall of
-// fame's caption).
-bool NeverWritten(int templateNumber, const std::string& tag) { return templateNumber == 1504 && tag == "labl"; }
+// Texts a template leaves empty that nothing ever writes over its own picture: nothing to
+// read there (the hall of fame's caption; the warehouse's oil, fuel and power, which it shows
+// only once it has switched to the taller picture of the oil age, whose plates the screen art
+// test probes where the window then lays them).
+bool NeverWritten(int templateNumber, const std::string& tag) {
+    return (templateNumber == 1504 && tag == "labl") || (templateNumber == 9213 && (tag == "oil " || tag == "fuel" || tag == "powe"));
+}
 
 // Texts the program places itself inside a view of a template, in a colour code or, where
 // `colour` is given, in that colour value; `shadow` is the code of a copy drawn one pixel

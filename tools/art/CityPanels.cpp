@@ -17,10 +17,12 @@
 #include "art/Style.h"
 #include "art/TextGround.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -319,10 +321,13 @@ void DrawEquationPart(Image& img, const EquationItem& item) {
         Figure(img, x + s * 0.3, y + s, s, 1);
         Figure(img, x + s * 0.8, y + s, s * 0.7, 5);
         break;
-    case kPower: // a bolt of lightning
-        img.polygon({{x + 12, y}, {x + 3, y + 11}, {x + 9, y + 11}, {x + 6, y + 20}, {x + 17, y + 7}, {x + 11, y + 7}, {x + 15, y}},
+    case kPower: { // a bolt of lightning, drawn on a grid of 20
+        const double k = s / 20;
+        img.polygon({{x + 12 * k, y}, {x + 3 * k, y + 11 * k}, {x + 9 * k, y + 11 * k}, {x + 6 * k, y + 20 * k},
+                     {x + 17 * k, y + 7 * k}, {x + 11 * k, y + 7 * k}, {x + 15 * k, y}},
                     {240, 200, 60});
         break;
+    }
     case kWagon: // a goods wagon on its wheels
         img.rect(x + 1, y + 6, x + s - 1, y + 15, {120, 70, 40});
         img.rect(x + 1, y + 6, x + s - 1, y + 8, Lit({120, 70, 40}, 0.5));
@@ -417,8 +422,86 @@ void PlaqueWords(const ArtRequest& r, Canvas& out) {
     for (const auto& w : kWords) out.text(115, w.y, w.words, ink);
 }
 
+// ---- The warehouse ----
+
 // The height of the warehouse's picture (9213) under its layout.
 constexpr double kWarehouseHeight = 300;
+
+// What the warehouse's stock at a tag is drawn as: a commodity, the labour's worker or the
+// power's bolt; none for a text that is no stock.
+std::optional<int> WarehousePart(const std::string& tag) {
+    static const std::map<std::string, int> kParts = {
+        {"cott", 0},  {"wool", 1},  {"timb", 2},  {"coal", 3},  {"iron", 4},  {"hors", 5},  {"oil ", 6},
+        {"food", 7},  {"fabr", 8},  {"lumb", 9},  {"pape", 10}, {"stee", 11}, {"fuel", 12}, {"clot", 13},
+        {"furn", 14}, {"hard", 15}, {"arma", 16}, {"grai", 17}, {"prod", 18}, {"live", 20}, {"labo", kWorker},
+        {"powe", kPower}};
+    const auto found = kParts.find(tag);
+    if (found == kParts.end()) return std::nullopt;
+    return found->second;
+}
+
+// The stocks and caption where the window shows them over picture r: its own layout (9213),
+// or for the picture of the oil age (9215) that layout with oil, fuel and power shown and the
+// bottom rows moved down by the difference in height, as the window lays them out when it
+// switches to it.
+std::vector<ground::TextSpot> WarehouseSpots(const ArtRequest& r) {
+    ArtRequest place = r;
+    place.number = 9213;
+    std::vector<ground::TextSpot> spots = ground::TextSpotsOn(place);
+    if (r.number != 9215) return spots;
+    static const std::set<std::string> kMoved = {"hors", "food", "labo", "grai", "prod", "live"};
+    const double grown = r.height - kWarehouseHeight;
+    for (ground::TextSpot& s : spots) {
+        s.shown = true;
+        if (kMoved.count(s.tag)) s.y0 += grown, s.y1 += grown;
+    }
+    return spots;
+}
+
+// The warehouse's stocks: each stock the window shows has a snug dark plate under the text
+// rectangle its figure is written in (the view's box less its inset of 3), rimmed in brass,
+// and the picture of what it counts on the paper just left of it; a stock the window keeps
+// hidden (oil, fuel and power before oil is known) has neither. The caption and the first
+// stock share a dark board across the top, the stock's picture on a paper tile in it. The
+// layout packs the stocks close: the plates and pictures are sized so that none reaches
+// another's.
+void DrawWarehouse(Image& img, const ArtRequest& r) {
+    const std::vector<ground::TextSpot> spots = WarehouseSpots(r);
+    const double inner = 4, right = img.w() - inner, bottom = img.h() - inner;
+    // The board reaches down past the stocks that the caption's box overlaps.
+    double boardBottom = 0;
+    for (const ground::TextSpot& caption : spots) {
+        if (caption.tag != "name") continue;
+        boardBottom = caption.y1;
+        for (const ground::TextSpot& s : spots)
+            if (s.shown && WarehousePart(s.tag) && s.y0 < caption.y1 && s.x0 < caption.x1 && s.x1 > caption.x0)
+                boardBottom = std::max(boardBottom, s.y1 + 1);
+    }
+    if (boardBottom > 0) {
+        panel::Wood(img, inner + 1, inner + 1, right - 1, boardBottom, r.number + 1, kWoodDark);
+        panel::Bevel(img, inner + 1, inner + 1, right - 1, boardBottom, 1, false);
+        panel::InkBox(img, inner, inner, right, boardBottom + 1, kBrass);
+    }
+    Image pictures(img.w(), img.h());
+    int seed = r.number + 2;
+    for (const ground::TextSpot& s : spots) {
+        const std::optional<int> part = WarehousePart(s.tag);
+        if (!part || !s.shown) continue;
+        const double x0 = s.x0 + 2, y0 = s.y0 + 1, x1 = std::min(s.x1 - 2, right), y1 = std::min(s.y1 + 1, bottom);
+        constexpr double kIcon = 14;
+        const double iconX = s.x0 - kIcon - 1, iconY = (y0 + y1) / 2 - kIcon / 2;
+        if (y1 <= boardBottom) { // on the board: the picture's paper tile, rimmed in brass
+            panel::Paper(img, iconX - 1, iconY - 1, iconX + kIcon + 1, iconY + kIcon + 1, ++seed, panel::kPaperLight);
+            panel::InkBox(img, iconX - 2, iconY - 2, iconX + kIcon + 2, iconY + kIcon + 2, kBrass);
+        } else {
+            panel::Wood(img, x0 + 1, y0 + 1, x1 - 1, y1 - 1, ++seed, kWoodDark);
+            panel::InkBox(img, x0, y0, x1, y1, kBrass);
+        }
+        DrawEquationPart(pictures, {*part, iconX, iconY, kIcon});
+    }
+    pictures.outline(kInk);
+    img.over(pictures);
+}
 
 bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
     Image img(r.width, r.height);
@@ -452,7 +535,7 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         int building = -1;
         if (n >= 9200 && n < 9300) building = n >= 9250 ? ((n - 9250) / 5) : (n - 9200) % 7;
         if (n == 9305) building = 11;
-        if (n == 9213 || n == 9215) building = 13;
+        if (n == 9213 || n == 9215) building = -1; // the stocks fill the warehouse's paper: no engraving behind them
         if (n == 9209) building = 9;
         if (n >= 7580 && n <= 7599) {
             // The unit plaques: the window writes the unit's statistics at the top (their
@@ -511,25 +594,11 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             if (IsLackMark(s) || PlateGivesWay(s) || (kRows.count(s.holder) && s.tag == "move")) return ground::Ink::Own;
             static const std::set<std::string> kCaptions = {"name", "capT", "cost", "tex1", "tex2", "or  ", "prov", "cos1", "cos2"};
             if (!kWindows.count(s.holder)) return ground::Ink::Dark;
-            const bool white = kCaptions.count(s.tag) > 0 || (s.holder == "TWarehouseView" && s.className == "TPictureNumberText");
-            return white ? ground::Ink::Light : ground::Ink::Dark;
+            if (s.holder == "TWarehouseView") return ground::Ink::Own; // DrawWarehouse lays their ground
+            return kCaptions.count(s.tag) > 0 ? ground::Ink::Light : ground::Ink::Dark;
         };
         ground::SetOffTexts(img, r, ink, shownAs == n ? 0 : shownAs);
-        if (n == 9215) {
-            // The warehouse of the oil age: the warehouse's layout (9213) with its oil, fuel
-            // and power shown, and its bottom rows moved down by the difference in height, as
-            // the window lays them out when it switches to this picture.
-            ArtRequest place = r;
-            place.number = 9213;
-            std::vector<ground::TextSpot> spots = ground::TextSpotsOn(place);
-            static const std::set<std::string> kMoved = {"hors", "food", "labo", "grai", "prod", "live"};
-            const double grown = r.height - kWarehouseHeight;
-            for (ground::TextSpot& s : spots) {
-                s.shown = true;
-                if (kMoved.count(s.tag)) s.y0 += grown, s.y1 += grown;
-            }
-            ground::SetOffSpots(img, spots, ink, n);
-        }
+        if (n == 9213 || n == 9215) DrawWarehouse(img, r);
     } else if (r.number >= 9835 && r.number <= 9847) { // ship class pictures
         Paper(img, 0, 0, r.width, r.height, n, {200, 214, 220});
         img.rect(0, r.height * 0.72, r.width, r.height, kSea);

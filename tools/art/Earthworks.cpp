@@ -6,7 +6,8 @@
 //         frames 21..24 the joins, the parts of a neighbouring stretch that cross into a cell
 //         of no earthworks of its own.
 //   3816-3818  the town wall of fortification levels 2, 3 and 4: frame 0 an even row's wall
-//         cell, 2 an odd row's, 1 the wall's overhang into the even-row cell right of it.
+//         cell, 2 an odd row's, 1 the wall's overhang into the even-row cell right of it, 3
+//         the gate's cell (an odd row's) with the gateway open between two towers.
 //   3819  the engineers' dug segments along the sides of a hex: frame 0 the turned earth of
 //         a first segment, frames 1..6 and 22..27 one side, 7..21 two sides.
 //
@@ -125,21 +126,13 @@ void PaintTrenchFrame(Image& img, int frame) {
         PaintBank(img, ups, kBankHalf, seed);
         return;
     }
-    if (p == 6) {
-        // A lunette: a bank bowed toward the viewer round a single pit.
-        std::vector<Stretch> arc;
-        Pt last{5, 15};
-        for (int i = 1; i <= 8; ++i) {
-            const double a = kPi * i / 8;
-            const Pt q{25 - 20 * std::cos(a), 15 + 8 * std::sin(a)};
-            arc.push_back({last, q});
-            last = q;
-        }
-        PaintBank(img, arc, 6, seed);
-        return;
-    }
     // The parapet in front of the men, wide enough to hide the legs of a whole group.
     downs.push_back({{kBankPoint.x - 16, kBankPoint.y}, {kBankPoint.x + 16, kBankPoint.y}});
+    if (p == 6) {
+        // A redoubt of its own: the parapet's ends turn back round the pit.
+        downs.push_back({{kBankPoint.x - 16, kBankPoint.y}, {kBankPoint.x - 19, kBankPoint.y - 9}});
+        downs.push_back({{kBankPoint.x + 16, kBankPoint.y}, {kBankPoint.x + 19, kBankPoint.y - 9}});
+    }
     PaintBank(img, downs, kBankHalf, seed);
 }
 
@@ -158,8 +151,10 @@ void PaintJoin(Image& img, int frame) {
 
 // The wall runs straight down the right edge of the even rows' wall cells, which is the
 // middle of the odd rows' ones; `x0` is where that line falls in the frame.
+double WallHalf(int level) { return level == 2 ? 6 : level == 3 ? 8 : 10; }
+
 void PaintWall(Image& img, double x0, int level) {
-    const double half = level == 2 ? 6 : level == 3 ? 8 : 10;
+    const double half = WallHalf(level);
     const double left = x0 - half, right = x0 + half;
     const Rgb stone = level == 2 ? Rgb{132, 96, 60} : level == 3 ? Rgb{168, 160, 142} : Rgb{150, 144, 134};
     if (level == 2) {
@@ -196,6 +191,54 @@ void PaintWall(Image& img, double x0, int level) {
     for (int y = 0; y < kCellH; ++y)
         for (int x = static_cast<int>(right); x < right + 4; ++x)
             if ((x - static_cast<int>(x0) + y + 64) % 2 == 0) img.paint(x, y, Rgb{34, 44, 26}, 1.0, true);
+}
+
+// The gate, in its odd-row cell: the wall stops either side of a gateway, which two gate
+// towers flank (gate posts in a palisade), and the gate's two leaves stand open, swung back
+// toward the defenders. Nothing is drawn in the gateway itself: the figure of a unit passing
+// through shows there.
+constexpr double kGateTop = 9, kGateBottom = 21;
+
+void PaintGate(Image& img, int level) {
+    const double x0 = kCellW / 2.0, half = WallHalf(level);
+    Image wall(kCellW, kCellH);
+    PaintWall(wall, x0, level);
+    for (int y = 0; y < kCellH; ++y) {
+        if (y >= kGateTop && y < kGateBottom) continue;
+        for (int x = 0; x < kCellW; ++x)
+            if (wall.alpha(x, y) > 0) img.paint(x, y, wall.at(x, y), wall.alpha(x, y));
+    }
+    const Rgb timber{110, 74, 40};
+    // The leaves, hinged on the towers' inner corners, stand open along the sides of the way.
+    for (const double hinge : {kGateTop + 1.5, kGateBottom - 1.5}) {
+        const double toward = hinge < kCellH / 2.0 ? 1 : -1;
+        img.line({x0 + half + 1, hinge}, {x0 + half + 9, hinge + toward * 1.5}, 3.4, style::kInk);
+        img.line({x0 + half + 1, hinge}, {x0 + half + 9, hinge + toward * 1.5}, 2.0, Lit(timber, 0.3));
+    }
+    // Each tower or post stands on the wall's end, beside the gateway (toward -1 above it,
+    // +1 below).
+    for (const double toward : {-1.0, 1.0}) {
+        const double edge = toward < 0 ? kGateTop : kGateBottom;
+        if (level == 2) {
+            // A gate post: a squared baulk standing proud of the stakes.
+            const double t = std::min(edge, edge + toward * 7), b = std::max(edge, edge + toward * 7);
+            img.rect(x0 - half - 1, t, x0 + half + 1, b, style::kInk);
+            img.rect(x0 - half, t + 1, x0 + half, b - 1, Lit(timber, 0.1));
+            img.rect(x0 - half, t + 1, x0, b - 1, Lit(timber, 0.45));
+            continue;
+        }
+        // A tower a little broader than the wall, its lit side toward the attacker, its roof
+        // a platform with a merlon at each corner.
+        const Rgb stone = level == 3 ? Rgb{168, 160, 142} : Rgb{150, 144, 134};
+        const double l = x0 - half - 3, r = x0 + half + 3;
+        const double t = std::min(edge, edge + toward * 9) + 1, b = std::max(edge, edge + toward * 9) - 1;
+        img.rect(l - 1, t - 1, r + 1, b + 1, style::kInk);
+        img.rect(l, t, r, b, Lit(stone, -0.05));
+        img.rect(l, t, l + 3, b, Lit(stone, 0.4));
+        img.rect(r - 2, t, r, b, Lit(stone, -0.5));
+        for (const double cx : {l + 1.5, r - 2.5})
+            for (const double cy : {t + 1.5, b - 2.5}) img.rect(cx - 1.2, cy - 1.2, cx + 1.2, cy + 1.2, Lit(stone, 0.55));
+    }
 }
 
 // ---- 3819: the engineers' segments along a side ----
@@ -248,6 +291,8 @@ bool DrawWorksSheet(const ArtRequest& r, Canvas& out) {
             else if (f < 25) PaintJoin(cell, f);
         } else if (f < 3) {
             PaintWall(cell, f == 0 ? kCellW : f == 1 ? 0 : kCellW / 2.0, level);
+        } else if (f == 3) {
+            PaintGate(cell, level);
         }
         for (int y = 0; y < kCellH; ++y)
             for (int x = 0; x < kCellW; ++x)

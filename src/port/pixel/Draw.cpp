@@ -183,9 +183,17 @@ void DrawContext::fillRect(const Rect& rect, std::uint8_t index) const {
 void DrawContext::fillMask(int x, int y, int width, int height, const std::uint8_t* mask,
                            std::uint8_t index) const {
     if (!surface_.isValid() || !mask || width <= 0 || height <= 0) return;
+    const bool bytes = surface_.depth() == 8;
     ForEachDrawable(surface_, clip(), Rect::FromSize(x, y, width, height), [&](const Rect& part) {
         for (int py = part.top; py < part.bottom; ++py) {
             const std::uint8_t* m = mask + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(width);
+            if (bytes) {
+                // The part lies within the surface: its row's bytes are written directly.
+                std::uint8_t* row = surface_.imageRow(py);
+                for (int px = part.left; px < part.right; ++px)
+                    if (m[px - x]) row[px] = index;
+                continue;
+            }
             for (int px = part.left; px < part.right; ++px)
                 if (m[px - x]) surface_.setPixel(px, py, index);
         }
@@ -220,7 +228,9 @@ void DrawContext::fillEllipse(const Rect& rect, std::uint8_t index) const {
 
 void DrawContext::line(Point from, Point to, int width, std::uint8_t index) const {
     if (!surface_.isValid()) return;
-    std::vector<Rect> runs;
+    // The line's pixels come as runs that never overlap, and all take one colour: each run
+    // is filled as it is found, within the surface and the clip.
+    const auto fill = [&](const Rect& run) { fillRect(run, index); };
     if (width <= 1) {
         // Bresenham's walk; the end pixel is not drawn.
         std::int64_t x = from.x, y = from.y;
@@ -233,7 +243,7 @@ void DrawContext::line(Point from, Point to, int width, std::uint8_t index) cons
         const Rect limit = surface_.bounds();
         while (x != ex || y != ey) {
             if (x >= limit.left && x < limit.right && y >= limit.top && y < limit.bottom)
-                runs.push_back(Rect::FromSize(static_cast<int>(x), static_cast<int>(y), 1, 1));
+                fill(Rect::FromSize(static_cast<int>(x), static_cast<int>(y), 1, 1));
             const std::int64_t e2 = 2 * err;
             if (e2 >= ady) {
                 err += ady;
@@ -271,13 +281,12 @@ void DrawContext::line(Point from, Point to, int width, std::uint8_t index) cons
                 }
                 if (in && runStart < 0) runStart = x;
                 if (!in && runStart >= 0) {
-                    runs.push_back(Rect{runStart, y, x, y + 1});
+                    fill(Rect{runStart, y, x, y + 1});
                     runStart = -1;
                 }
             }
         }
     }
-    fillRegion(Region::FromRects(runs), index);
 }
 
 } // namespace pixel

@@ -137,6 +137,25 @@ Font::Font(std::unique_ptr<Face> face, std::string file, int pixelHeight, FontSt
 
 Font::~Font() = default;
 
+namespace {
+
+// The glyph for a character. Some book faces draw their default figures old-style, with
+// descending 3, 5, 7 and 9 that at a dozen pixels read as other letters ("5" as a long s);
+// where the face carries the lining figures under their usual glyph names, figures are drawn
+// with those, so that every stock, price and date reads at a glance.
+FT_UInt GlyphIndex(FT_Face f, unsigned char c) {
+    static constexpr const char* kLiningFigures[] = {"zero.lnum", "one.lnum", "two.lnum",   "three.lnum",
+                                                     "four.lnum", "five.lnum", "six.lnum", "seven.lnum",
+                                                     "eight.lnum", "nine.lnum"};
+    if (c >= '0' && c <= '9' && FT_HAS_GLYPH_NAMES(f)) {
+        const FT_UInt lining = FT_Get_Name_Index(f, kLiningFigures[c - '0']);
+        if (lining != 0) return lining;
+    }
+    return FT_Get_Char_Index(f, CodePoint(c));
+}
+
+} // namespace
+
 const Font::Glyph& Font::glyph(unsigned char c) const {
     auto& slot = glyphs_[c];
     if (slot) return *slot;
@@ -147,7 +166,7 @@ const Font::Glyph& Font::glyph(unsigned char c) const {
         g.advance = c >= 0x20 ? std::max(1, height() / 2) : 0;
         return g;
     }
-    const FT_UInt index = FT_Get_Char_Index(f, CodePoint(c));
+    const FT_UInt index = GlyphIndex(f, c);
     const bool synth = face_->embolden || face_->slant;
     if (FT_Load_Glyph(f, index, FT_LOAD_TARGET_MONO | (synth ? FT_LOAD_NO_BITMAP : 0)) != 0) return g;
     FT_GlyphSlot s = f->glyph;

@@ -46,6 +46,7 @@ constexpr std::int16_t kStrengthCode = 51;
 constexpr std::int16_t kMoraleCode = 52;
 constexpr std::int16_t kCurrentCode = 200;
 constexpr int kCornerMark = 6;
+constexpr int kGateFrame = 3; // of the wall's sheet
 constexpr int kMoveSteps = 4;
 constexpr std::int32_t kMovePause = 2;
 constexpr std::uint16_t kSpaceKey = 0x20;
@@ -418,6 +419,8 @@ void TTacticalBattleView::AnimateStep(const TTacticalUnit& unit, int from, int t
 
 void TTacticalBattleView::DrawField(int, const Rect&) {}
 
+void TTacticalBattleView::DrawContents(const Rect& area, CDC* dc) { DrawContentsInFrame(area, dc); }
+
 void TTacticalBattleView::Draw(const Rect& area) {
     if (!fBattle) return;
     for (int cell = 0; cell < fBattle->CellCount(); ++cell) DrawField(cell, area);
@@ -673,7 +676,9 @@ void TTacArmyView::DrawField(int cell, const Rect&) {
 
     // 6. What stands in front of the figure: the bank, the wall.
     if (piece >= 0) DrawWorksFrame(fWorksSheet, 3 * piece + 2, cell);
-    if (grid.works >= 2) DrawWorksFrame(fWorksSheet, odd ? 2 : 0, cell);
+    // The gate's cell has a frame of its own, so that a player sees where the wall lets units
+    // through.
+    if (grid.works >= 2) DrawWorksFrame(fWorksSheet, cell == battle.GateCell() ? kGateFrame : odd ? 2 : 0, cell);
     if (!odd && grid.works == 0) {
         const int left = battle.Neighbour(cell, kLeft);
         if (left >= 0 && battle.Cell(left).works >= 2) DrawWorksFrame(fWorksSheet, 1, cell);

@@ -89,6 +89,9 @@ public:
     void DoKeyDown(InputEventRecord* event) override;
     void HandleCursor(Point point, RgnHandle region) override;
     void DoSetCursor(Point point, RgnHandle region) override;
+    // Drawn within its own frame: the figures of units on cells at its edges, and a moving
+    // one, reach past it and would paint over the tool bar beside it.
+    void DrawContents(const Rect& area, CDC* dc) override;
     void Draw(const Rect& area) override;
 
     // --- the field's operations -----------------------------------------------------------

@@ -38,6 +38,25 @@ int WrapColumn(int column) {
     return column < 0 ? column + kColumns : column;
 }
 
+// The drawing world of the last close-up map freed, kept for the next: the map screen is
+// made anew every turn, and a fresh world of this size costs its pages again each time.
+pixel::SurfaceBuffer& KeptDrawingWorld() {
+    static pixel::SurfaceBuffer kept;
+    return kept;
+}
+
+// A drawing world all of index 0, the kept one when there is one.
+pixel::SurfaceBuffer TakeDrawingWorld() {
+    pixel::SurfaceBuffer world = std::move(KeptDrawingWorld());
+    KeptDrawingWorld() = pixel::SurfaceBuffer{};
+    const pixel::Surface& surface = world.surface();
+    if (!surface.isValid() || surface.width() != TMapDialog::kWorldWidth ||
+        surface.height() != TMapDialog::kWorldHeight || surface.depth() != 8 || !surface.topDown())
+        return pixel::SurfaceBuffer(TMapDialog::kWorldWidth, TMapDialog::kWorldHeight, 8, true);
+    std::fill(world.bytes().begin(), world.bytes().end(), std::uint8_t{0});
+    return world;
+}
+
 
 } // namespace
 
@@ -65,13 +84,19 @@ void TMapDialog::FinishCreate(std::int32_t context) {
     fTileSize = kTile;
     DisposeGWorld(fStripWorld);
     fStripWorld = MakeOffscreenWorld(8, Rect{0, 0, kCacheSlots * kTile, kTile});
-    fDrawing = pixel::SurfaceBuffer(kWorldWidth, kWorldHeight, 8, true);
+    if (!fDrawing.surface().isValid()) {
+        fDrawing = TakeDrawingWorld();
+    } else {
+        std::fill(fDrawing.bytes().begin(), fDrawing.bytes().end(), std::uint8_t{0});
+    }
     ClearTileCache();
 }
 
 void TMapDialog::Free() {
     DisposeGWorld(fStripWorld);
     fStripWorld = nullptr;
+    if (fDrawing.surface().isValid()) KeptDrawingWorld() = std::move(fDrawing);
+    fDrawing = pixel::SurfaceBuffer{};
     if (gAnimator) gAnimator->RemoveAllAnimations();
     TWorldView::Free();
 }

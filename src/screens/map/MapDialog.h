@@ -134,6 +134,8 @@ public:
 
     // The strip's pixels (image rows from the top); invalid before FinishCreate.
     pixel::Surface Strip() const;
+    // The drawing world's pixels; invalid before FinishCreate.
+    pixel::Surface DrawingWorld() const { return fDrawing.surface(); }
     // The strip's world, which a unit list borrows while fStripBorrowed is set; null before
     // FinishCreate.
     GWorldPtr StripWorld() const { return fStripWorld; }

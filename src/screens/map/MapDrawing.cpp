@@ -2,6 +2,7 @@
 // piece copiers, the markers, the border line art and the sea-zone boundaries.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "framework/Animation.h"
@@ -128,19 +129,23 @@ bool PieceRegionRow(PieceRegion region, int y, int& first, int& last) {
 void CopyPiece(PieceRegion region, const pixel::Surface& source, int sx, int sy, const pixel::Surface& dest, int dx,
                int dy) {
     if (!source.isValid() || !dest.isValid()) return;
-    for (int y = 0; y < kTile; ++y) {
+    // The piece's columns and rows that lie inside both surfaces.
+    const int columnsFrom = std::max({0, -sx, -dx});
+    const int columnsTo = std::min({kTile, source.width() - sx, dest.width() - dx});
+    const int rowsFrom = std::max({0, -sy, -dy});
+    const int rowsTo = std::min({kTile, source.height() - sy, dest.height() - dy});
+    for (int y = rowsFrom; y < rowsTo; ++y) {
         int first = 0;
         int last = -1;
         if (!PieceRegionRow(region, y, first, last)) continue;
         const int fromY = sy + y;
         const int toY = dy + y;
-        if (fromY < 0 || fromY >= source.height() || toY < 0 || toY >= dest.height()) continue;
-        // The row's columns that lie inside both surfaces, copied from left to right.
-        const int begin = std::max({first, 0, -sx, -dx});
-        const int end = std::min({last + 1, kTile, source.width() - sx, dest.width() - dx});
-        const std::uint8_t* from = source.imageRow(fromY);
-        std::uint8_t* to = dest.imageRow(toY);
-        for (int x = begin; x < end; ++x) to[dx + x] = from[sx + x];
+        // The row's columns of the region within both surfaces, copied in one move.
+        const int begin = std::max(first, columnsFrom);
+        const int end = std::min(last + 1, columnsTo);
+        if (begin >= end) continue;
+        std::memmove(dest.imageRow(toY) + dx + begin, source.imageRow(fromY) + sx + begin,
+                     static_cast<std::size_t>(end - begin));
     }
 }
 

@@ -162,8 +162,11 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     EXPECT_FALSE(log.mapModes.empty()) << "no unit tool bar came on the map";
     EXPECT_TRUE(log.zoomedOut) << "the overview map was not shown";
     // The deeper routes: the building windows, the diplomacy desk's papers, the units' windows.
-    for (const std::int16_t window : {std::int16_t{3000}, std::int16_t{9200}, std::int16_t{2370}})
+    for (const std::int16_t window : {std::int16_t{3000}, std::int16_t{2370}})
         EXPECT_TRUE(player.WindowsSeen().count(window)) << "window " << window << " was not recognised";
+    // The textile mill's window, or from the third difficulty on, where the city starts
+    // without its factories, the window that builds it.
+    EXPECT_TRUE(player.WindowsSeen().count(9200) || player.WindowsSeen().count(9220)) << "no window of the textile mill";
     EXPECT_GE(log.enemy, 0) << "no neighbour to declare war on";
     if (battleRequired) {
         EXPECT_TRUE(log.battleFought) << "the land battle was not fought on its field";

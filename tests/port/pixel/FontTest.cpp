@@ -156,3 +156,25 @@ TEST(FontTest, UnderlineRunsUnderTheText) {
     }
     EXPECT_TRUE(found);
 }
+
+// Figures stand on the baseline at one height in every face: a face whose default figures
+// are old-style drew a descending "5" that read as another letter in the game's stocks.
+TEST(FontTest, FiguresStandOnTheBaselineAtOneHeightInEveryFace) {
+    FontLibrary lib;
+    for (const char* face : kFaces)
+        for (int height : {12, 15}) {
+            const Font& f = lib.font(face, height);
+            int lowestTop = 3 * height, highestTop = -1;
+            for (char digit = '0'; digit <= '9'; ++digit) {
+                SurfaceBuffer b(40, 3 * height, 8);
+                f.drawRun(DrawContext(b.surface()), 4, height + f.ascent(), std::string(1, digit), 1);
+                const auto [first, last] = InkedRows(b.surface());
+                ASSERT_GE(first, 0) << face << " " << height << ": '" << digit << "' draws";
+                EXPECT_LE(last, height + f.ascent()) << face << " " << height << ": '" << digit
+                                                     << "' reaches below the baseline";
+                lowestTop = std::min(lowestTop, first);
+                highestTop = std::max(highestTop, first);
+            }
+            EXPECT_LE(highestTop - lowestTop, 1) << face << " " << height << ": the figures' heights differ";
+        }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -444,6 +445,8 @@ TEST_F(TacticalBattleView, EveryUnitShowsItsStrengthInFiguresOnAPlateOverItsBars
     }
 }
 
+// The wall's front is drawn on its cells (frame 0 on even rows, 2 on odd ones), overhangs the
+// even-row cell right of it (frame 1), and the gate's cell, row 7, has its own frame 3.
 TEST_F(TacticalBattleView, TheWallsFrontStandsOnItsCellsAndOverhangsTheCellRightOfIt) {
     level = 2;
     Show({kRegulars}, {kRegulars});
@@ -457,7 +460,8 @@ TEST_F(TacticalBattleView, TheWallsFrontStandsOnItsCellsAndOverhangsTheCellRight
     };
     for (const Case& c : {Case{Cell(2, wall), kWorks + 0}, Case{Cell(3, wall), kWorks + 2},
                           Case{Cell(2, wall + 1), kWorks + 1}, Case{Cell(3, wall + 1), kGround},
-                          Case{Cell(2, wall - 1), kGround}}) {
+                          Case{Cell(2, wall - 1), kGround}, Case{Cell(7, wall), kWorks + 3},
+                          Case{Cell(9, wall), kWorks + 2}}) {
         const Rect r = CellRect(c.cell);
         EXPECT_EQ(FieldPixel(r.left + 25, r.top + 2), c.colour) << c.cell;
     }
@@ -502,6 +506,43 @@ TEST_F(TacticalBattleView, TheReachDotShowsWhereTheUnitMayGoAndWhetherItIsUnderF
         EXPECT_EQ(FieldPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2 - 1), colour) << cell;
     }
     EXPECT_GT(reached, 0);
+}
+
+
+// The field draws only inside its own frame: units on a cell that straddles the field's
+// right edge and on one wholly right of it, drawn with the field, redrawn, stepping further
+// right and hit, put none of their figures on the frame and the tool bar beside the field;
+// the part inside the field shows.
+TEST_F(TacticalBattleView, UnitsPastTheFieldsRightEdgeAreNotDrawnOverTheToolBar) {
+    Show({kRegulars}, {kRegulars, kRegulars});
+    // Column 11 of an even row (x 550..600) and column 12 of an odd one (625..675); the field
+    // is 575 wide.
+    const int straddling = Cell(4, 11), beyond = Cell(9, 12);
+    Put(D(0), straddling);
+    Put(D(1), beyond);
+    h.Sim().fPrefs[kPrefAnimatedMoves] = 1;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } kWays[] = {
+        {"the field drawn", [&] { Paint(); }},
+        {"the units redrawn", [&] { for (const int i : {0, 1}) fView->RedrawUnit(D(i)); }},
+        {"a unit's step shown", [&] { fView->AnimateStep(D(0), straddling, Cell(4, 12)); }},
+        {"an animation on a unit", [&] { fView->AnimateAtHex(beyond, 3960, 3); }},
+    };
+    for (const auto& way : kWays) {
+        way.act();
+        h.headless.drain();
+        // The tool bar's own pictures of the current and the target unit aside.
+        const Rect current = Rect::FromSize(583 + 2, 291, 50, 50), target = Rect::FromSize(583 + 2, 356, 50, 50);
+        int spilt = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = kFieldAt.h + 575; x < 640; ++x)
+                if (!current.contains({x, y}) && !target.contains({x, y})) spilt += Pixel(x, y) == kFigure1;
+        EXPECT_EQ(spilt, 0) << "figure pixels right of the field after " << way.what;
+    }
+    const Rect r = CellRect(straddling);
+    EXPECT_EQ(FieldPixel(r.left + 20, r.top - 15), kFigure1) << "the part inside the field shows";
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CityScreenFixture.h"
 #include "framework/NumberText.h"
@@ -13,6 +16,7 @@
 #include "framework/Window.h"
 #include "gfx/QuickDraw.h"
 #include "screens/city/BuildingViews.h"
+#include "screens/city/CityScreenLink.h"
 
 namespace city_screen_test {
 namespace {
@@ -170,6 +174,80 @@ TEST_F(BuildingPanels, TheWarehouseShowsTheStocksLabourAndPower) {
     Stock({{kCoal, 2}});
     warehouse->Refresh();
     EXPECT_EQ(value("coal"), 2);
+}
+
+// The warehouse as a player reads it, before oil and with it: every stock it shows, four
+// digits long, is written in white on dark ground (the ground next to every pixel of the
+// figure is dark), and left of it stands the stock's picture, drawn in ink. Before oil,
+// where the oil, fuel and power would stand and no shown stock lies, there is only the
+// paper.
+TEST_F(BuildingPanels, TheWarehouseWritesEveryStockWhiteOnDarkBesideItsPicture) {
+    const TextStyle style = MakeTextStyle(0, 9, 0);
+    if (GetStyleFont(&style).file().empty()) GTEST_SKIP() << "no font file";
+    const std::vector<PaletteEntry>* palette = fResources.GetGamePaletteEntries();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(palette->size(), 256u);
+    const auto luminance = [&](int x, int y) {
+        const PaletteEntry& c = (*palette)[Pixel(x, y)];
+        return 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue;
+    };
+    for (std::int16_t c = 0; c < kCommodityCount; ++c) city->fWarehouse[static_cast<std::size_t>(c)] = 1888;
+    Labor(1888);
+    city->fPowerSupply = 1888;
+    for (const bool oil : {false, true}) {
+        SCOPED_TRACE(oil ? "with oil" : "before oil");
+        if (oil) fTechs.techs.released.insert(19);
+        // Opened as the city screen opens it: set up, then shown.
+        TBuildingView* warehouse = ShowBuildingWindow(kWarehouseBuilding, city, false, nullptr, false);
+        ASSERT_NE(warehouse, nullptr);
+        warehouse->GetWindow()->ForceRedraw();
+        h.headless.drain();
+        const Point corner = warehouse->GetWindow()->GetLocation();
+        const auto frameOf = [&](TView* view) {
+            Rect frame;
+            view->GetGlobalFrame(frame);
+            return Rect{frame.left + corner.h, frame.top + corner.v, frame.right + corner.h, frame.bottom + corner.v};
+        };
+        std::vector<Rect> shown;
+        TSubViewIterator it(warehouse);
+        for (TView* view = it.First(); it.More(); view = it.Next()) {
+            if (!dynamic_cast<TNumberText*>(view) || !view->IsShown()) continue;
+            const Rect frame = frameOf(view);
+            shown.push_back(frame);
+            SCOPED_TRACE("the stock at " + std::to_string(frame.left) + "," + std::to_string(frame.top));
+            int ink = 0, light = 0;
+            for (int y = frame.top; y < frame.bottom; ++y)
+                for (int x = frame.left; x < frame.right; ++x) {
+                    if (Pixel(x, y) != 0) continue;
+                    ++ink;
+                    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                        if (Pixel(x + dx, y + dy) != 0 && luminance(x + dx, y + dy) >= 100) ++light;
+                }
+            EXPECT_GT(ink, 20) << "no figure";
+            EXPECT_EQ(light, 0) << "light ground beside the white figure";
+            int drawn = 0; // the picture's ink, left of the figure
+            for (int y = frame.top + 4; y < frame.top + 15; ++y)
+                for (int x = frame.left - 14; x < frame.left - 2; ++x) drawn += luminance(x, y) < 60;
+            EXPECT_GT(drawn, 15) << "no picture left of the figure";
+        }
+        EXPECT_EQ(shown.size(), oil ? 22u : 19u);
+        if (!oil)
+            for (const auto& [tag, name] : {std::pair{MakeId("oil "), "oil"}, {MakeId("fuel"), "fuel"}, {MakeId("powe"), "power"}}) {
+                TView* hidden = warehouse->FindSubView(tag);
+                ASSERT_NE(hidden, nullptr);
+                const Rect frame = frameOf(hidden);
+                int dark = 0;
+                for (int y = frame.top; y < frame.bottom; ++y)
+                    for (int x = frame.left - 14; x < std::min<int>(frame.right, corner.h + warehouse->GetSize().h - 8); ++x) {
+                        bool elsewhere = false;
+                        for (const Rect& r : shown)
+                            elsewhere = elsewhere || (x >= r.left - 16 && x <= r.right && y >= r.top && y <= r.bottom + 1);
+                        if (!elsewhere && luminance(x, y) < 110) ++dark;
+                    }
+                EXPECT_EQ(dark, 0) << "a plate or picture where the hidden " << name << " would stand";
+            }
+        warehouse->GetWindow()->CloseAndFree();
+    }
 }
 
 // The "or" between a factory's two inputs stands in the middle of its plate, the plate the

@@ -435,6 +435,43 @@ TEST_F(MapDialogTest, ABorrowedStripOnlyCopiesTheDrawingWorld) {
     EXPECT_EQ(fMap.GetTile(Tile(12, 12))->fLabel, 255);
 }
 
+// The map screen is made anew every turn and its drawing world passes from one close-up map
+// to the next: whatever the last one drew, the next starts from a blank world, as does a
+// view made again.
+TEST_F(MapDialogTest, EachNewMapStartsFromABlankDrawingWorld) {
+    const auto blank = [](const pixel::Surface& world) {
+        for (int y = 0; y < world.height(); ++y)
+            for (int x = 0; x < world.width(); ++x)
+                if (world.pixel(x, y) != 0) return false;
+        return true;
+    };
+    const auto scribble = [](const pixel::Surface& world) {
+        for (int y = 0; y < world.height(); y += 7) world.setPixel((y * 13) % world.width(), y, 77);
+        world.setPixel(world.width() - 1, world.height() - 1, 78);
+    };
+    pixel::Surface world = fView->DrawingWorld();
+    ASSERT_TRUE(world.isValid());
+    ASSERT_TRUE(blank(world));
+    scribble(world);
+    fView->FinishCreate(0);
+    EXPECT_TRUE(blank(fView->DrawingWorld())) << "the same view made again";
+    scribble(fView->DrawingWorld());
+    fView->Free();
+    fView = MakeView<TMapDialog>(fScreen, Point{5, 27}, Point{512, 448}, 1);
+    fView->FinishCreate(0);
+    world = fView->DrawingWorld();
+    ASSERT_TRUE(world.isValid());
+    EXPECT_EQ(world.width(), TMapDialog::kWorldWidth);
+    EXPECT_EQ(world.height(), TMapDialog::kWorldHeight);
+    EXPECT_TRUE(blank(world)) << "a new view after one that drew";
+    // Two maps at once each have a world of their own.
+    auto* second = MakeView<TMapDialog>(fScreen, Point{5, 27}, Point{512, 448}, 1);
+    second->FinishCreate(0);
+    ASSERT_TRUE(second->DrawingWorld().isValid());
+    EXPECT_NE(second->DrawingWorld().bits(), fView->DrawingWorld().bits());
+    second->Free();
+}
+
 // ---- the piece copiers ---------------------------------------------------------------------------
 
 TEST(PieceCopiers, EachCopiesExactlyItsRegion) {
