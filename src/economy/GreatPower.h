@@ -530,7 +530,8 @@ public:
     int16_t NationalCapitalSite() const;
     // The capital site on the fixed map: the national-capital site, else the last
     // province capital of the power's land in tile order (the fixed map's table marks no
-    // national capitals); -1 when the power owns neither.
+    // national capitals) when it has a way out to sea of its own, else the coastal site
+    // (CoastalCapitalSite), else that province capital; -1 when the power owns none.
     int16_t FixedMapCapitalSite() const;
     // The best capital site of the power's own land with a way out to sea of its own: a
     // national-capital site first, else the tile whose town would gather the most food,

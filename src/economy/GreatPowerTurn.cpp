@@ -459,7 +459,11 @@ int16_t TGreatPower::FixedMapCapitalSite() const {
     const int16_t site = NationalCapitalSite();
     if (site >= 0 || gMapMgr == nullptr) return site;
     // The fixed map's table marks no national capitals: the capital of the power's
-    // province, which the world's creation chose, serves.
+    // province, which the world's creation chose, serves when it lies on a sea of the
+    // power's own. The world drew it among the province's inner tiles, coastal or not, and
+    // a capital is the power's port (its shipyard launches the ships there): an inland one
+    // gives way to the best coastal site, as on a generated map. A power without any coast
+    // of its own keeps the province capital.
     int16_t provinceCapital = -1;
     for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
         const TileRec* rec = gMapMgr->GetTile(tile);
@@ -467,7 +471,9 @@ int16_t TGreatPower::FixedMapCapitalSite() const {
             provinceCapital = Short(tile);
         }
     }
-    return provinceCapital;
+    if (provinceCapital >= 0 && gMapMgr->HasOwnSeaAccess(provinceCapital)) return provinceCapital;
+    const int16_t coastal = CoastalCapitalSite();
+    return coastal >= 0 ? coastal : provinceCapital;
 }
 
 void TGreatPower::FoundCapital() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <set>
@@ -544,6 +545,54 @@ TEST_F(CapitalSites, AWorldWithoutASiteIsRefusedWithTheMessageAndTheNationalSite
     power->FoundCapital();
     EXPECT_EQ(power->Towns()->GetCount(), towns + 1);
     EXPECT_EQ(power->CapitalTile(), ring[1]);
+}
+
+// The fixed map's table marks no national capitals: a power's capital goes on the capital
+// its province was given, a tile the world drew among the inner ones, coastal or not. An
+// inland one would found a port with no way out to sea, where the shipyard's ships could
+// never sail: the capital then goes to the coast of the power's own, and stays inland only
+// where the power has no such coast.
+TEST_F(CapitalSites, OnTheFixedMapTheCapitalIsOnACoastOfThePowersOwnWhereThereIsOne) {
+    TMapMgr& map = *gMapMgr;
+    // Two steps from the lake: the power's land, no shore.
+    const int16_t inland = static_cast<int16_t>(HexStep(ring[0], kHexNE));
+    ASSERT_GE(inland, 0);
+    struct Case {
+        const char* what;
+        int16_t provinceCapital;
+        bool lakeDrained; // the lake turned to land: the power has no coast at all
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {"an inland province capital", inland, false, -2}, // -2: a tile on the lake's shore
+        {"a province capital on the shore", ring[3], false, ring[3]},
+        {"no coast of the power's own", inland, true, inland},
+    };
+    map.fFixedMap = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int16_t tile : ring) map.fTiles[static_cast<size_t>(tile)].fSite = 0;
+        TileRec& far = map.fTiles[static_cast<size_t>(inland)];
+        far = map.fTiles[static_cast<size_t>(ring[0])];
+        map.fTiles[static_cast<size_t>(c.provinceCapital)].fSite = kSiteProvinceCapital;
+        map.fTiles[static_cast<size_t>(sea)].fTerrain = c.lakeDrained ? kTerrainOpen : kTerrainSea;
+        ASSERT_FALSE(map.HasOwnSeaAccess(inland));
+
+        const int16_t site = power->FixedMapCapitalSite();
+        if (c.expected == -2) {
+            EXPECT_TRUE(std::find(ring.begin(), ring.end(), site) != ring.end()) << "tile " << site;
+            EXPECT_TRUE(map.HasOwnSeaAccess(site));
+        } else {
+            EXPECT_EQ(site, c.expected);
+        }
+        // The capital is founded there, a port.
+        power->FoundCapital();
+        EXPECT_EQ(power->CapitalTile(), site);
+        EXPECT_NE(map.GetTile(site)->fSite & kSiteNationalCapital, 0);
+        EXPECT_NE(map.GetTile(site)->fSite & kSitePort, 0);
+        map.fTiles[static_cast<size_t>(site)].fSite = 0;
+    }
+    map.fFixedMap = 0;
 }
 
 } // namespace

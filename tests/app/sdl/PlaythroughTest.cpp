@@ -263,12 +263,18 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
         EXPECT_NE(std::find(result.log.answers.begin(), result.log.answers.end(), "developer set-up okay"),
                   result.log.answers.end())
             << "the developer's set-up did not come with the Shift held";
+        // The warships ordered on the first turn put to sea from the capital's port on the
+        // third (a capital inland had a port with no way out: they were never on the map).
+        const auto fleet = std::find_if(result.log.routes.begin(), result.log.routes.end(),
+                                        [](const std::string& route) { return route.rfind("fleet of ", 0) == 0; });
+        ASSERT_NE(fleet, result.log.routes.end()) << "the fleet was never commanded";
+        EXPECT_NE(fleet->find(" sent to zone "), std::string::npos) << *fleet;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds,
                          ::testing::Values(SweepSeed{4, false, true, 5, 0}, SweepSeed{3, true, false}, SweepSeed{27, false, false},
-                                           SweepSeed{15, true, false, 0, 0, 2}, SweepSeed{8, false, false, 0, 0, 0, 1}),
+                                           SweepSeed{4, true, false, 0, 0, 2}, SweepSeed{8, false, false, 0, 0, 0, 1}),
                          [](const auto& info) {
                              return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "") +
                                     (info.param.turns == 0 ? "Whole" : "");
