@@ -704,6 +704,27 @@ TEST(ScreenArt, TheMessageWindowsCheckMarksStandClearOfTheirFlags) {
         }
 }
 
+// The transport screen's info bar writes its line right-justified to its frame's right end,
+// in the frame's middle rows: no rule or flourish of the ledger's frame runs through that
+// band, nor meets the line's end (a few pixels right of it stay clear too).
+TEST(ScreenArt, TheTransportInfoBarsLineHasClearPaperToItsEnd) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/2014.txt"));
+    const auto bar = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TInfoBarText"; });
+    const auto ground = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0; });
+    ASSERT_NE(bar, views.end());
+    ASSERT_NE(ground, views.end());
+    const Canvas picture = DrawOpaque(ground->picture, ground->w, ground->h);
+    // A 12-point line centred in the frame.
+    const int middle = bar->y + bar->h / 2;
+    int ink = 0;
+    for (int y = middle - 6; y <= middle + 6; ++y)
+        for (int x = bar->x; x < bar->x + bar->w + 3; ++x) {
+            const auto& c = SourcePalette()[picture.get(x - ground->x, y - ground->y)];
+            ink += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b < 140;
+        }
+    EXPECT_EQ(ink, 0);
+}
+
 // The warehouse's stocks as its window lays them out over a picture of the given height:
 // the layout's own (9213, oil, fuel and power hidden), or, on the taller picture of the oil
 // age, oil, fuel and power shown and the lower rows moved down by the difference in height.
