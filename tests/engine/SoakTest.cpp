@@ -28,6 +28,7 @@
 #include "../support/HeadlessGame.h"
 #include "../support/HeadlessReplay.h"
 #include "../support/HeadlessSoak.h"
+#include "support/paths/TestPaths.h"
 #include "ai/AutoGreatPower.h"
 #include "ai/ArmyMission.h"
 #include "economy/City.h"
@@ -38,9 +39,11 @@
 #include "economy/Tables.h"
 #include "services/GameObjects.h"
 #include "engine/SimMgr.h"
+#include "host/AssetMgr.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
+#include "map/PoliticalMap.h"
 #include "map/Unit.h"
 #include "military/NavyMgr.h"
 #include "military/Ship.h"
@@ -89,6 +92,50 @@ void SoakEverySeed(bool fixedMap) {
 TEST(Soak, GeneratedWorldsPlayToTheirEndKeepingEveryInvariant) { SoakEverySeed(false); }
 
 TEST(Soak, TheFixedMapPlaysToItsEndKeepingEveryInvariant) { SoakEverySeed(true); }
+
+// A fixed-map game plays the political map of the data pack, as the source lays it out:
+// every tile's first owner, land or sea, and every country's one province (a generated
+// world of the same seed agrees with little of it).
+TEST(SoakHarness, AFixedMapGamePlaysThePoliticalMapTileByTile) {
+    std::vector<uint8_t> table;
+    std::string error;
+    ASSERT_TRUE(ReadPoliticalMapSourceFile(std::string(KV_SOURCE_DIR) + "/assets/data/political.map", table, error))
+        << error;
+    ASSERT_EQ(table.size(), static_cast<size_t>(kPoliticalMapSize));
+    HeadlessGame game(HeadlessWorld{kFirstSeed, true});
+    ASSERT_TRUE(game.Start()) << game.Broken();
+    ASSERT_NE(gMapMgr, nullptr);
+    const TMapMgr& map = *gMapMgr;
+    EXPECT_EQ(map.fFixedMap, 1);
+    ASSERT_EQ(map.fTiles.size(), table.size());
+    std::vector<std::string> wrong;
+    for (size_t tile = 0; tile < table.size(); ++tile) {
+        const uint8_t code = table[tile];
+        const TileRec& t = map.fTiles[tile];
+        const bool land = code < kPoliticalMapCountries;
+        if (t.fOriginalOwner != code || (t.fTerrain == kTerrainSea) == land ||
+            (land && t.fProvince != PoliticalMapProvince(code))) {
+            wrong.push_back("tile " + std::to_string(tile) + ": first owner " + std::to_string(t.fOriginalOwner) +
+                            ", province " + std::to_string(t.fProvince) + "; the table: " + std::to_string(code));
+        }
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " tiles differ from the table, the first: " << (wrong.empty() ? "" : wrong.front());
+    for (int country = 0; country < kPoliticalMapCountries; ++country) {
+        EXPECT_EQ(static_cast<int>(map.fProvinces[static_cast<size_t>(PoliticalMapProvince(country))].fOriginalOwner), country)
+            << "the province of country " << country;
+    }
+}
+
+// Without the table, a fixed-map game is refused at its start and says why; it never plays
+// a generated world in its place.
+TEST(SoakHarness, AFixedMapGameWithoutItsTableIsRefusedByName) {
+    HeadlessGame game(HeadlessWorld{kFirstSeed, true});
+    ASSERT_NE(gAssetMgr, nullptr);
+    ASSERT_TRUE(gAssetMgr->OpenDataLibrary(KV_GAME_DIR, "kalvenor.kpk")) << gAssetMgr->LastError(); // no tables
+    EXPECT_FALSE(game.Start());
+    EXPECT_NE(game.Broken().find("the fixed map"), std::string::npos) << game.Broken();
+    EXPECT_NE(game.Broken().find("political.map"), std::string::npos) << game.Broken();
+}
 
 // The great powers hold claims on every minor's resource tiles and develop them, so the
 // minors' mines pay royalties and their sales pay shares: every market round's ledger is

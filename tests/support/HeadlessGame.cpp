@@ -11,6 +11,7 @@
 #include "economy/GreatPower.h"
 #include "services/GameObjects.h"
 #include "engine/GameWorldHooks.h"
+#include "host/AssetMgr.h"
 #include "engine/ManagerFactories.h"
 #include "services/ResourceStringSource.h"
 #include "engine/SavedGame.h"
@@ -20,6 +21,7 @@
 #include "gfx/ResourceMgr.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
+#include "map/PoliticalMap.h"
 #include "map/WorldHooks.h"
 #include "map/Unit.h"
 #include "port/plat/Keys.h"
@@ -41,31 +43,6 @@ GameSetup SetupWith(int16_t person) {
 GameSetup& HarnessSetup() {
     static GameSetup setup = SetupWith(-1);
     return setup;
-}
-
-// The world hooks' do-nothing answers for the data and the drawing, but the seconds are the
-// simulation manager's clock, and the countries' capitals and wars, the civilians' finished
-// work and the navy's ships are the game's own (a miner's two turns raise the mine, a finished
-// prospector marks the tile, a ship the shipyard builds sails from the capital's port).
-class TClockedWorldHooks final : public TWorldHooks {
-public:
-    std::uint32_t CurrentTime() override { return CurrentSeconds(); }
-    int CapitalTile(int country) override { return fGame.CapitalTile(country); }
-    bool AtWar(int countryA, int countryB) override { return fGame.AtWar(countryA, countryB); }
-    bool ZoneBlockaded(int zoneOwnerCode, int power) override { return fGame.ZoneBlockaded(zoneOwnerCode, power); }
-    void CompleteCivilianOrder(TCivUnit& unit) override { fGame.CompleteCivilianOrder(unit); }
-    void ForEachShip(const std::function<void(int owner, int zoneId)>& visit) override { fGame.ForEachShip(visit); }
-    bool HasLooseShip(int zoneId, int power) override { return fGame.HasLooseShip(zoneId, power); }
-    bool HasPatrolShip(int zoneId, int power) override { return fGame.HasPatrolShip(zoneId, power); }
-    void DeleteAllTaskForces() override { fGame.DeleteAllTaskForces(); }
-
-private:
-    TGameWorldHooks fGame;
-};
-
-TWorldHooks& HarnessWorldHooks() {
-    static TClockedWorldHooks hooks;
-    return hooks;
 }
 
 // Automated turns: every waiting screen passes on by itself.
@@ -110,16 +87,46 @@ struct HeadlessGame::Texts {
     IStringSource* previous;
 };
 
+// The program's asset manager over the built data pack that the English pack names, as the
+// program opens it at start-up: the fixed map's table, the newspapers' and the other data
+// tables come from it. An asset manager a test installed before stays, and is left alone.
+struct HeadlessGame::DataPack {
+    explicit DataPack(const TResourceMgr& language) {
+        if (ProgramManager(ProgramManagerKind::kAsset) != nullptr) return;
+        auto* assets = new TAssetMgr();
+        SetProgramManager(ProgramManagerKind::kAsset, assets);
+        owned = true;
+        std::string name;
+        language.GetString(name, kDataLibraryString);
+        if (name.empty()) {
+            problem = "the English pack in " + std::string(KV_GAME_DIR) + " names no data pack";
+        } else if (!assets->OpenDataLibrary(KV_GAME_DIR, name)) {
+            problem = "the data pack " + name + " in " + KV_GAME_DIR + " cannot be opened: " + assets->LastError();
+        }
+    }
+    ~DataPack() {
+        if (owned) FreeProgramManager(ProgramManagerKind::kAsset);
+    }
+    DataPack(const DataPack&) = delete;
+    DataPack& operator=(const DataPack&) = delete;
+
+    bool owned = false;
+    std::string problem; // why the pack could not be opened; empty when it was
+};
+
 HeadlessGame::HeadlessGame(const HeadlessWorld& world) : HeadlessGame(world.seed, WorldNameOf(world.seed)) {
     fFixedMap = world.fixedMap;
 }
 
 HeadlessGame::HeadlessGame(uint32_t seed, std::string worldName, HeadlessScreens screens)
-    : fSeed(seed), fWorldName(std::move(worldName)), fTexts(std::make_unique<Texts>()) {
+    : fSeed(seed), fWorldName(std::move(worldName)), fTexts(std::make_unique<Texts>()),
+      fData(std::make_unique<DataPack>(fTexts->library)) {
     RegisterComputerPlayerClasses();
-    // World creation takes the seconds its names start from off the harness's clock, as the
-    // program's hooks take them off the game's (else the wall clock names the units).
-    SetWorldHooks(&HarnessWorldHooks());
+    // The game's own world hooks, as the program installs them: the fixed-map choice, the
+    // data tables, the names, the game's random numbers and the running game's answers.
+    // Their seconds are the simulation manager's clock, which the seed below sets (else
+    // the wall clock would name the units).
+    InstallGameWorldHooks();
     h.services.UseRealSimSteps();
     // The computer players rate the forces and answer strength questions themselves, as
     // in the program.
@@ -146,7 +153,7 @@ HeadlessGame::~HeadlessGame() {
     h.services.onOptionsDialog = nullptr;
     TViewMgr::SetOptionsDialogRunner(nullptr);
     FreeProgramManager(ProgramManagerKind::kMacView);
-    if (&WorldHooks() == &HarnessWorldHooks()) SetWorldHooks(nullptr);
+    RemoveGameWorldHooks();
 }
 
 void HeadlessGame::PlayedByPerson(int16_t power, int32_t difficulty) {
@@ -154,7 +161,25 @@ void HeadlessGame::PlayedByPerson(int16_t power, int32_t difficulty) {
     fDifficulty = difficulty;
 }
 
+std::string HeadlessGame::FixedMapProblem() const {
+    std::vector<uint8_t> table;
+    if (!WorldHooks().LoadDataTable("political.map", table)) {
+        if (!fData->problem.empty()) return fData->problem;
+        if (gAssetMgr == nullptr) return "there is no asset manager to read the table \"political.map\"";
+        return gAssetMgr->LastError();
+    }
+    return CheckPoliticalMap(table);
+}
+
 bool HeadlessGame::Start() {
+    // The fixed map is read from the data pack: without a sound table the game is refused
+    // here, by name, rather than left to stop in the world's phase.
+    if (fFixedMap) {
+        if (const std::string problem = FixedMapProblem(); !problem.empty()) {
+            fBroken = "seed " + std::to_string(fSeed) + " (the fixed map): it cannot be played: " + problem;
+            return false;
+        }
+    }
     HarnessSetup() = SetupWith(fPerson);
     TSimMgr& sim = h.Sim();
     sim.Reset();
@@ -190,6 +215,11 @@ bool HeadlessGame::Start() {
     const bool reached = RunToMap(1);
     h.headless.backend().setKeyDown(plat::kVkShift, false);
     gDeveloperMode = false;
+    // Whatever the map was asked for, a game on another world is no fixed-map game.
+    if (reached && (gMapMgr == nullptr || gMapMgr->fFixedMap != 1)) {
+        fBroken = Where(h.Sim().fPhase) + ": the fixed map was asked for, but the game plays a generated world";
+        return false;
+    }
     return BeginChronicle(reached);
 }
 

@@ -2,11 +2,13 @@
 // A whole game run headless: the turn engine on the phase harness with the program's own
 // game factory (every manager built so far, stand-ins for the rest), the recording view
 // manager (or the game's own) and every great power run by the computer, or one played by a
-// person whose turns play themselves. A game starts from a seed on a generated world and is
-// played by draining the phase steps turn by turn; nobody is asked anything (automated
-// turns answer every question no). The game reads its texts (the countries' and cities'
-// names among them) from the built English pack, as the program does; without the pack
-// they are empty.
+// person whose turns play themselves. A game starts from a seed on a generated world or the
+// fixed political map and is played by draining the phase steps turn by turn; nobody is
+// asked anything (automated turns answer every question no). The game has the program's
+// world hooks, reads its texts (the countries' and cities' names among them) from the built
+// English pack and its data tables (the fixed map's among them) from the built data pack
+// that the English pack names, as the program does; without the English pack the texts are
+// empty, and without the data pack a fixed-map game is refused at its start.
 //
 // The checks a run makes are here too: money and goods change only by what the turn's
 // steps account for (after every step), and the invariants of a sound game (money within
@@ -207,6 +209,9 @@ public:
     bool loadRefused = false;
 
 private:
+    // Why the fixed map cannot be played (no data pack, no table or a table refused); empty
+    // when it can.
+    std::string FixedMapProblem() const;
     // Runs the game until turn `turn` waits on the map for the end of the turn.
     bool RunToMap(int16_t turn);
     // Starts the chronicle when the first turn's map was reached (and it is kept); answers
@@ -268,4 +273,7 @@ private:
     // The English pack's strings, the game's string source while the game lives.
     struct Texts;
     std::unique_ptr<Texts> fTexts;
+    // The asset manager over the built data pack while the game lives.
+    struct DataPack;
+    std::unique_ptr<DataPack> fData;
 };
