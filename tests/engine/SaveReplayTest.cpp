@@ -91,9 +91,9 @@ std::string NavyMissionLinks() {
 
 // A computer power's navy mission keeps, from turn to turn, the task force it formed (it
 // frees it when its ships move on) and the ship it sent ahead: a game loaded into a fresh
-// game object finds them as the saved game left them. Seed 1 first has one in turn 30.
+// game object finds them as the saved game left them. Seed 4 first has one in turn 32.
 TEST(SavedNavyMissions, KeepTheirTaskForcesAndReconShips) {
-    const HeadlessWorld world{1, false};
+    const HeadlessWorld world{4, false};
     std::vector<uint8_t> saved;
     std::string links;
     {

@@ -139,9 +139,10 @@ TEST(SoakHarness, AFixedMapGameWithoutItsTableIsRefusedByName) {
 
 // The great powers hold claims on every minor's resource tiles and develop them, so the
 // minors' mines pay royalties and their sales pay shares: every market round's ledger is
-// checked against the claims it earned (the computer players seldom buy such land).
+// checked against the claims it earned (the computer players seldom buy such land). The
+// game is on a generated world: the fixed map's land carries no resources.
 TEST(SoakLedger, ClaimsOnTheMinorsPayTheirClaimantsAsTheLedgerSays) {
-    HeadlessGame game(HeadlessWorld{kFirstSeed, true});
+    HeadlessGame game(HeadlessWorld{kFirstSeed, false});
     game.CheckEveryPhase(true);
     ASSERT_TRUE(game.Start());
     int claims = 0;
@@ -425,14 +426,18 @@ const PlantedFault kPlantedFaults[] = {
          return true;
      }},
     {"missions", [](HeadlessGame&, Mend& mend) { // a unit serving a mission that does not list it
-         auto* power = dynamic_cast<TAutoGreatPower*>(GreatPowerCountry(0));
+         // Power 0's own missions first; a power whose one army mission holds its whole army
+         // has none that leaves the unit out, and another power's mission serves as well.
          TMilitaryUnit* unit = FirstUnitOf(0);
-         for (int32_t i = 1; power != nullptr && unit != nullptr && i <= power->Missions().GetCount(); ++i) {
-             auto* mission = dynamic_cast<TArmyMission*>(static_cast<TMission*>(power->Missions().At(i)));
-             if (mission == nullptr || mission->HoldsUnit(unit)) continue;
-             mend = [unit, served = unit->fMission] { unit->fMission = served; };
-             unit->fMission = mission;
-             return true;
+         for (int16_t g = 0; unit != nullptr && g < kGreatPowerCount; ++g) {
+             auto* power = dynamic_cast<TAutoGreatPower*>(GreatPowerCountry(g));
+             for (int32_t i = 1; power != nullptr && i <= power->Missions().GetCount(); ++i) {
+                 auto* mission = dynamic_cast<TArmyMission*>(static_cast<TMission*>(power->Missions().At(i)));
+                 if (mission == nullptr || mission->HoldsUnit(unit)) continue;
+                 mend = [unit, served = unit->fMission] { unit->fMission = served; };
+                 unit->fMission = mission;
+                 return true;
+             }
          }
          return false;
      }},
@@ -464,7 +469,8 @@ const PlantedFault kPlantedFaults[] = {
          Country(kFirstMinorId)->AddCash(-1);
          return true;
      },
-     "grants and fees lost 1 of money"},
+     // The step may open consulates too: the sum lost is theirs and the 1 together.
+     "grants and fees lost "},
     {"ledger", [](HeadlessGame&, Mend& mend) { // a grant committed that was never made
          if (gSimMgr->fPhaseRunning != kPhEverybodyDoDiplomacy) return false;
          TGreatPower* power = GreatPowerCountry(2);
