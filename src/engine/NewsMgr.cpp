@@ -4,6 +4,7 @@
 #include <bit>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include "services/AssetService.h"
 #include "services/Countries.h"
@@ -14,6 +15,7 @@
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 #include "port/plat/DebugLog.h"
+#include "port/plat/Failure.h"
 
 KV_IMPLEMENT_CLASS(TNewsMgr, TObject)
 
@@ -338,6 +340,33 @@ std::vector<NewsStory> TNewsMgr::PaperStories(int power) {
         for (int row = 0; row < kNewsRows; ++row)
             StoryTexts(Slot(power, column, row), texts, stories[static_cast<std::size_t>(column * kNewsRows + row)]);
     return stories;
+}
+
+void TNewsMgr::WriteSupplement(TStream& stream) {
+    WriteSupplementPart(stream, [this](TStream& part) {
+        for (const std::vector<int16_t>& printed : fLastPrinted) {
+            const auto count = static_cast<int32_t>(std::min<std::size_t>(printed.size(), kMaxNewsRecordTurns));
+            part.WriteLong(count);
+            for (int32_t i = 0; i < count; ++i) part.WriteShort(printed[static_cast<std::size_t>(i)]);
+        }
+    });
+}
+
+void TNewsMgr::ReadSupplement(TStream& stream) {
+    ReadSupplementPart(stream, [this](TStream& part) {
+        std::array<std::vector<int16_t>, kNewsPowers> read;
+        for (std::vector<int16_t>& printed : read) {
+            const int32_t count = part.ReadLong();
+            if (count < 0 || count > kMaxNewsRecordTurns) KV_STREAM_FAILURE(kStreamParameterError);
+            printed.reserve(static_cast<std::size_t>(count));
+            for (int32_t i = 0; i < count; ++i) {
+                const int16_t turn = part.ReadShort();
+                if (turn < 0) KV_STREAM_FAILURE(kStreamParameterError);
+                printed.push_back(turn);
+            }
+        }
+        fLastPrinted = std::move(read);
+    });
 }
 
 const std::vector<TDiplomacyNewsEvent>& TNewsMgr::DiplomacyEvents(int power) const {

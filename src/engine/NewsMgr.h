@@ -11,7 +11,10 @@
 // arguments (the texts of its markers [1] to [4]) and a small-headline flag (general
 // stories). The page's texts are made from news.tex when the paper is shown (StoryTexts).
 //
-// The saved record is empty: no event, list or story survives a save.
+// The saved record is empty: no event, list or story survives a save. The turns in which
+// each paper last printed each general story go in the saved game's supplement, since they
+// decide which stories the next papers draw (and so the game's random numbers): a loaded
+// game prints what the game that was saved would have printed.
 
 #include <array>
 #include <cstddef>
@@ -22,6 +25,7 @@
 
 #include "engine/NewsTables.h"
 #include "services/Services.h"
+#include "services/SupplementedRecord.h"
 #include "framework/Object.h"
 
 inline constexpr int kNewsPowers = 7;
@@ -37,6 +41,8 @@ inline constexpr std::size_t kNewsMostDiplomacyEvents = 256;
 
 // The country of a miscellaneous event that every paper prints, and of one naming nobody.
 inline constexpr int16_t kNewsEveryPaper = 999;
+// The most news.tab records a saved game may keep a paper's turns for.
+inline constexpr int32_t kMaxNewsRecordTurns = 32767;
 inline constexpr int16_t kNewsNoCountry = -1;
 
 // Event kinds: 0 war declared (on the mask), 1 war suffered (from the mask); 2 peace, 3
@@ -99,7 +105,7 @@ struct NewsStory {
 // name. Empty for no argument and for an id that names nothing.
 std::string NewsArgumentText(const NewsArgument& argument);
 
-class TNewsMgr : public TObject, public INewsMgr {
+class TNewsMgr : public TObject, public INewsMgr, public ISupplementedRecord {
     KV_DECLARE_CLASS(TNewsMgr)
 
 public:
@@ -127,6 +133,12 @@ public:
     const std::vector<TDiplomacyNewsEvent>& DiplomacyEvents(int power) const;
     // The turn in which the power's paper last printed news.tab record `record` (0: never).
     int16_t LastPrinted(int power, int record) const;
+
+    // --- ISupplementedRecord: one part, for each great power in turn the number of news.tab
+    // records its paper keeps a turn for (int32, 0..kMaxNewsRecordTurns) and those turns
+    // (int16 each, 0 or more). A count or turn out of range refuses the load.
+    void WriteSupplement(TStream& stream) override;
+    void ReadSupplement(TStream& stream) override;
 
 protected:
     // Reads a table of the data library whole; false when there is none.

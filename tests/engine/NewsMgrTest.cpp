@@ -19,7 +19,11 @@
 #include "engine/ManagerFactories.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
+#include "framework/Failure.h"
 #include "framework/Random.h"
+#include "framework/Stream.h"
+#include "port/plat/ByteBuffer.h"
+#include "services/SupplementedRecord.h"
 
 namespace {
 
@@ -493,6 +497,112 @@ TEST_F(NewsTest, InAOnePowerGameTheGeneralStoriesNameNoOtherPower) {
             EXPECT_EQ(slot.arguments[0], Countries(Bit(3)));
             EXPECT_EQ(slot.arguments[1], None());
         }
+}
+
+// --- the saved game's supplement ---------------------------------------------------------
+
+// What `write` writes to a stream.
+std::vector<uint8_t> Written(const std::function<void(TStream&)>& write) {
+    plat::ByteBuffer bytes;
+    THandleStream stream;
+    stream.SetHandle(&bytes, 64);
+    write(stream);
+    return std::vector<uint8_t>(bytes.data(), bytes.data() + stream.GetPosition());
+}
+
+void ReadNewsSupplement(TNewsMgr& news, const std::vector<uint8_t>& section) {
+    plat::ByteBuffer bytes(section.size());
+    std::copy(section.begin(), section.end(), bytes.data());
+    THandleStream stream;
+    stream.SetHandle(&bytes, 64);
+    news.ReadSupplement(stream);
+}
+
+// The headline offsets of the power's paper, position by position (-1 where it is empty).
+std::vector<int32_t> PaperStoriesOf(const TNewsMgr& news, int power) {
+    std::vector<int32_t> offsets;
+    for (int column = 0; column < kNewsColumns; ++column)
+        for (int row = 0; row < kNewsRows; ++row) {
+            const NewsSlot& slot = news.Slot(power, column, row);
+            offsets.push_back(slot.Empty() ? -1 : slot.record.headlineOffset);
+        }
+    return offsets;
+}
+
+// The turns in which each paper last printed each story decide which stories the next paper
+// draws: a newspaper given them by the saved game's supplement prints the next papers as the
+// newspaper that was saved, and draws the same random numbers (one without them does not).
+TEST_F(NewsTest, TheTurnsTheStoriesLastPrintedSurviveASaveAndTheNextPapersAreTheSame) {
+    AddPower(0, true);
+    AddPower(2, true);
+    AddPower(6, false);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12; ++i) lines.push_back(Story(1, Numbered("S", i)));
+    news.Compile(lines);
+    for (uint32_t turn = 1; turn <= 4; ++turn) {
+        SeedGameRandom(turn);
+        h.Sim().fYear = static_cast<int16_t>(turn);
+        news.BuildPapers();
+    }
+    const std::vector<uint8_t> saved = Written([this](TStream& s) { news.WriteSupplement(s); });
+    TestNewsMgr loaded;
+    loaded.Compile(lines);
+    ReadNewsSupplement(loaded, saved);
+    TestNewsMgr forgetful; // a newspaper that read no supplement
+    forgetful.Compile(lines);
+    for (const int power : {0, 2}) {
+        for (int record = 0; record < 12; ++record) {
+            EXPECT_EQ(loaded.LastPrinted(power, record), news.LastPrinted(power, record)) << power << " " << record;
+        }
+    }
+
+    h.Sim().fYear = 5;
+    const auto next = [](TNewsMgr& paper) {
+        SeedGameRandom(99);
+        paper.BuildPapers();
+        return std::make_pair(GameRandomGenerator().State(), PaperStoriesOf(paper, 0));
+    };
+    const auto printed = next(news);
+    EXPECT_EQ(next(loaded), printed);
+    EXPECT_NE(next(forgetful), printed) << "the turns made no difference to the paper: the check shows nothing";
+}
+
+// A supplement whose counts or turns are out of range refuses the load, and the newspaper
+// keeps what it held.
+TEST_F(NewsTest, ASupplementOutOfRangeIsRefused) {
+    AddPower(0, true);
+    news.Compile({Story(1, "A"), Story(1, "B")});
+    SeedGameRandom(3);
+    news.BuildPapers();
+    const int16_t kept = news.LastPrinted(0, 0) + news.LastPrinted(0, 1);
+    ASSERT_GT(kept, 0);
+    // Each paper's count and turns, as the supplement's part holds them.
+    const auto part = [](int32_t firstCount, std::vector<int16_t> firstTurns) {
+        return Written([&](TStream& s) {
+            WriteSupplementPart(s, [&](TStream& fields) {
+                fields.WriteLong(firstCount);
+                for (const int16_t turn : firstTurns) fields.WriteShort(turn);
+                for (int power = 1; power < kNewsPowers; ++power) fields.WriteLong(0);
+            });
+        });
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> section;
+    };
+    const std::vector<uint8_t> good = part(2, {1, 0});
+    for (const Case& c : {Case{"a count below 0", part(-1, {})},
+                          Case{"a count beyond the most records", part(kMaxNewsRecordTurns + 1, {})},
+                          Case{"a turn below 0", part(2, {1, -1})},
+                          Case{"more turns counted than held", part(3, {1, 0})},
+                          Case{"a part cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(ReadNewsSupplement(news, c.section), TFailure);
+        EXPECT_EQ(news.LastPrinted(0, 0) + news.LastPrinted(0, 1), kept);
+    }
+    ReadNewsSupplement(news, good);
+    EXPECT_EQ(news.LastPrinted(0, 0), 1);
+    EXPECT_EQ(news.LastPrinted(0, 1), 0);
 }
 
 // --- the game's newspaper ----------------------------------------------------------------
