@@ -4,6 +4,7 @@
 #include <bit>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include "services/AssetService.h"
@@ -349,6 +350,13 @@ void TNewsMgr::WriteSupplement(TStream& stream) {
             part.WriteLong(count);
             for (int32_t i = 0; i < count; ++i) part.WriteShort(printed[static_cast<std::size_t>(i)]);
         }
+        part.WriteLong(static_cast<int32_t>(fEvents.size()));
+        for (const NewsEvent& event : fEvents) {
+            part.WriteLong(event.kind);
+            part.WriteLong(event.country);
+            part.WriteLong(event.mask);
+            part.WriteLong(event.extra);
+        }
     });
 }
 
@@ -365,7 +373,27 @@ void TNewsMgr::ReadSupplement(TStream& stream) {
                 printed.push_back(turn);
             }
         }
+        std::optional<std::vector<NewsEvent>> events;
+        if (SupplementHasMore(part)) {
+            const int32_t count = part.ReadLong();
+            if (count < 0 || static_cast<std::size_t>(count) > kNewsMostEvents) KV_STREAM_FAILURE(kStreamParameterError);
+            events.emplace();
+            for (int32_t i = 0; i < count; ++i) {
+                NewsEvent event;
+                event.kind = part.ReadLong();
+                event.country = part.ReadLong();
+                event.mask = part.ReadLong();
+                event.extra = part.ReadLong();
+                const bool countryKnown = (event.country >= 0 && event.country < kCountryCount) ||
+                                          event.country == kNewsNoCountry || event.country == kNewsEveryPaper;
+                if (event.kind < 0 || event.kind > kNewsLastEventKind || !countryKnown) {
+                    KV_STREAM_FAILURE(kStreamParameterError);
+                }
+                events->push_back(event);
+            }
+        }
         fLastPrinted = std::move(read);
+        if (events) fEvents = std::move(*events);
     });
 }
 

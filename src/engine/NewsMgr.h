@@ -11,10 +11,12 @@
 // arguments (the texts of its markers [1] to [4]) and a small-headline flag (general
 // stories). The page's texts are made from news.tex when the paper is shown (StoryTexts).
 //
-// The saved record is empty: no event, list or story survives a save. The turns in which
-// each paper last printed each general story go in the saved game's supplement, since they
-// decide which stories the next papers draw (and so the game's random numbers): a loaded
-// game prints what the game that was saved would have printed.
+// The saved record is empty: no event, list or story survives a save. The turn's events
+// waiting for the next papers and the turns in which each paper last printed each general
+// story go in the saved game's supplement, since they decide which stories the next papers
+// print and draw (and so the game's random numbers): a loaded game prints what the game that
+// was saved would have printed. (Rebuilding the countries of a loaded game records the two
+// opening events; the supplement's events take their place.)
 
 #include <array>
 #include <cstddef>
@@ -41,9 +43,9 @@ inline constexpr std::size_t kNewsMostDiplomacyEvents = 256;
 
 // The country of a miscellaneous event that every paper prints, and of one naming nobody.
 inline constexpr int16_t kNewsEveryPaper = 999;
+inline constexpr int16_t kNewsNoCountry = -1;
 // The most news.tab records a saved game may keep a paper's turns for.
 inline constexpr int32_t kMaxNewsRecordTurns = 32767;
-inline constexpr int16_t kNewsNoCountry = -1;
 
 // Event kinds: 0 war declared (on the mask), 1 war suffered (from the mask); 2 peace, 3
 // the empire (or joining its war), 4 alliance, 5 non-aggression; 7, 9, 11, 13 an offer of
@@ -136,7 +138,11 @@ public:
 
     // --- ISupplementedRecord: one part, for each great power in turn the number of news.tab
     // records its paper keeps a turn for (int32, 0..kMaxNewsRecordTurns) and those turns
-    // (int16 each, 0 or more). A count or turn out of range refuses the load.
+    // (int16 each, 0 or more); then the number of the turn's events (int32,
+    // 0..kNewsMostEvents) and each event's kind (0..kNewsLastEventKind), country (a country
+    // id, kNewsNoCountry or kNewsEveryPaper), mask and extra (int32 each). A count, turn,
+    // kind or country out of range refuses the load. A part without the events (none was
+    // written so) leaves the events as they are.
     void WriteSupplement(TStream& stream) override;
     void ReadSupplement(TStream& stream) override;
 

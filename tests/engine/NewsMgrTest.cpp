@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -544,10 +545,15 @@ TEST_F(NewsTest, TheTurnsTheStoriesLastPrintedSurviveASaveAndTheNextPapersAreThe
         h.Sim().fYear = static_cast<int16_t>(turn);
         news.BuildPapers();
     }
+    // An event of the turn waits for the next papers.
+    news.RecordMiscEvent(0, kNewsDeveloperDisbanded, true);
     const std::vector<uint8_t> saved = Written([this](TStream& s) { news.WriteSupplement(s); });
     TestNewsMgr loaded;
     loaded.Compile(lines);
+    // Rebuilding a loaded game's countries records the opening events; the saved ones hold.
+    loaded.RecordMiscEvent(kNewsEveryPaper, kNewsOpeningFirst, true);
     ReadNewsSupplement(loaded, saved);
+    EXPECT_EQ(loaded.Events(), news.Events());
     TestNewsMgr forgetful; // a newspaper that read no supplement
     forgetful.Compile(lines);
     for (const int power : {0, 2}) {
@@ -567,22 +573,29 @@ TEST_F(NewsTest, TheTurnsTheStoriesLastPrintedSurviveASaveAndTheNextPapersAreThe
     EXPECT_NE(next(forgetful), printed) << "the turns made no difference to the paper: the check shows nothing";
 }
 
-// A supplement whose counts or turns are out of range refuses the load, and the newspaper
-// keeps what it held.
-TEST_F(NewsTest, ASupplementOutOfRangeIsRefused) {
+// A supplement whose counts, turns or events are out of range refuses the load, and the
+// newspaper keeps what it held.
+TEST_F(NewsTest, ASupplementOutOfRangeIsRefusedAndChangesNothing) {
     AddPower(0, true);
     news.Compile({Story(1, "A"), Story(1, "B")});
     SeedGameRandom(3);
     news.BuildPapers();
     const int16_t kept = news.LastPrinted(0, 0) + news.LastPrinted(0, 1);
     ASSERT_GT(kept, 0);
-    // Each paper's count and turns, as the supplement's part holds them.
-    const auto part = [](int32_t firstCount, std::vector<int16_t> firstTurns) {
+    news.RecordMiscEvent(kNewsEveryPaper, kNewsOpeningFirst, true);
+    const std::vector<NewsEvent> events = news.Events();
+    // Paper 0's count and turns, the other papers' none, then the events' count and fields
+    // (none written after the turns when `eventCount` is absent), as the part holds them.
+    const auto part = [](int32_t firstCount, std::vector<int16_t> firstTurns, std::optional<int32_t> eventCount = {},
+                         std::vector<int32_t> eventFields = {}) {
         return Written([&](TStream& s) {
             WriteSupplementPart(s, [&](TStream& fields) {
                 fields.WriteLong(firstCount);
                 for (const int16_t turn : firstTurns) fields.WriteShort(turn);
                 for (int power = 1; power < kNewsPowers; ++power) fields.WriteLong(0);
+                if (!eventCount) return;
+                fields.WriteLong(*eventCount);
+                for (const int32_t field : eventFields) fields.WriteLong(field);
             });
         });
     };
@@ -590,19 +603,30 @@ TEST_F(NewsTest, ASupplementOutOfRangeIsRefused) {
         const char* what;
         std::vector<uint8_t> section;
     };
-    const std::vector<uint8_t> good = part(2, {1, 0});
-    for (const Case& c : {Case{"a count below 0", part(-1, {})},
-                          Case{"a count beyond the most records", part(kMaxNewsRecordTurns + 1, {})},
-                          Case{"a turn below 0", part(2, {1, -1})},
-                          Case{"more turns counted than held", part(3, {1, 0})},
-                          Case{"a part cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)}}) {
+    const std::vector<uint8_t> good = part(2, {1, 0}, 1, {kNewsMiscKind, 4, 7, 0});
+    for (const Case& c :
+         {Case{"a count below 0", part(-1, {})},
+          Case{"a count beyond the most records", part(kMaxNewsRecordTurns + 1, {})},
+          Case{"a turn below 0", part(2, {1, -1})},
+          Case{"more turns counted than held", part(3, {1, 0})},
+          Case{"an event count below 0", part(2, {1, 0}, -1)},
+          Case{"an event count beyond the most events", part(2, {1, 0}, static_cast<int32_t>(kNewsMostEvents) + 1)},
+          Case{"an event of no kind", part(2, {1, 0}, 1, {kNewsLastEventKind + 1, 4, 7, 0})},
+          Case{"an event of no country", part(2, {1, 0}, 1, {kNewsMiscKind, kCountryCount, 7, 0})},
+          Case{"more events counted than held", part(2, {1, 0}, 2, {kNewsMiscKind, 4, 7, 0})},
+          Case{"a part cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)}}) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(ReadNewsSupplement(news, c.section), TFailure);
         EXPECT_EQ(news.LastPrinted(0, 0) + news.LastPrinted(0, 1), kept);
+        EXPECT_EQ(news.Events(), events);
     }
+    // A part without the events leaves them.
+    ReadNewsSupplement(news, part(2, {1, 0}));
+    EXPECT_EQ(news.Events(), events);
     ReadNewsSupplement(news, good);
     EXPECT_EQ(news.LastPrinted(0, 0), 1);
     EXPECT_EQ(news.LastPrinted(0, 1), 0);
+    EXPECT_EQ(news.Events(), (std::vector<NewsEvent>{NewsEvent{kNewsMiscKind, 4, 7, 0}}));
 }
 
 // --- the game's newspaper ----------------------------------------------------------------
