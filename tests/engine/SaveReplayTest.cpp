@@ -44,7 +44,7 @@ struct WarGame {
 };
 
 const WarGame kWarGames[] = {
-    {{1234, true}, 30, "a war whose land battles take a minor's provinces"},
+    {{7, false}, 14, "a war whose land battles take a minor's provinces"},
     {{195, false}, 34, "a war begun late in the game"},
 };
 
