@@ -47,6 +47,9 @@ int ColumnStep(int d, int row) {
 // Doubled column of (column, row) for any row, also outside the map.
 int DoubledX(int column, int row) { return 2 * column + (row & 1); }
 
+// HexStep is a look-up in a table of every tile's six steps, one for the wrapping map and
+// one for the fixed map, each made when first asked for: the world's making asks for
+// millions of steps.
 using HexStepRow = std::array<std::int16_t, 6>;
 
 std::vector<HexStepRow> BuildStepTable(bool fixedMap) {

@@ -63,9 +63,7 @@ int HexNeighbourInDirection(int tile, int d);
 int HexNeighbourInDirection(int tile, int d, bool& leftMap);
 
 // One step in direction d; -1 when it leaves rows 0..59 or, on the fixed map,
-// crosses the east or west edge. A look-up in a table of every tile's six steps (one
-// for the wrapping map, one for the fixed map, each made when first asked for): the
-// world's making asks for millions of them.
+// crosses the east or west edge.
 int HexStep(int tile, int d, bool fixedMap);
 int HexStep(int tile, int d);
 
