@@ -3,6 +3,7 @@
 // dialogs. Each leaves light paper where its screen sets text, ruled paper under lists, and
 // the released faces of the plain picture buttons that sit on it.
 
+#include "art/CommodityIcons.h"
 #include "art/Figures.h"
 #include "art/Heraldry.h"
 #include "art/Props.h"
@@ -412,6 +413,43 @@ void EnvoysDesk(Image& img, int seed) {
     props::Dividers(img, 34, 412, 46, 0.45);
 }
 
+// The diplomacy desk's sheet (8405, 220 x 290), under the waiting message and under the
+// proposal with its two answers: a letter of state. Its head carries the envoys' medallion
+// (two hands clasped in a brass ring) between engraved sprays over a double rule; the text's
+// block (x 14 to 206, y 56 to 182) stays plain paper; under it the line where the envoys
+// sign, and between the answers' places the seal on its ribbon. A faint watermark fills the
+// block, so that a short message does not stand alone on a bare card.
+void LetterOfState(Image& img, int seed) {
+    FramedPaper(img, seed, false);
+    const double w = img.w(), cx = w / 2;
+    // The head: the medallion and its sprays.
+    img.disc(cx, 31, 15, Mix(kBrass, panel::kPaperLight, 0.25));
+    panel::Ring(img, cx, 31, 15, 2, kBrass);
+    panel::Ring(img, cx, 31, 11.5, 0.8, Lit(kBrass, -0.4));
+    panel::DrawGlyph(img, Glyph::Handshake, cx, 31, 17, kInk);
+    for (const double side : {-1.0, 1.0}) {
+        const double x0 = cx + side * 19;
+        img.curve({x0, 31}, {x0 + side * 14, 21}, {x0 + side * 30, 41}, {x0 + side * 46, 30}, 1.1, kInkFaint);
+        img.curve({x0 + side * 8, 33}, {x0 + side * 18, 40}, {x0 + side * 26, 26}, {x0 + side * 36, 33}, 0.8, kInkFaint);
+        for (int leaf = 0; leaf < 4; ++leaf) {
+            const double lx = x0 + side * (10 + leaf * 9), ly = 27 + (leaf % 2) * 7;
+            img.ellipse(lx, ly, 3, 1.4, Lit(kGrass, -0.35), 0.8);
+        }
+    }
+    img.line({28, 49}, {w - 28, 49}, 1, kInkFaint);
+    img.line({40, 52}, {w - 40, 52}, 0.7, kInkFaint);
+    // The paper's watermark, a compass rose faint enough that any text reads over it.
+    CompassRose(img, cx, 122, 54, 0.1);
+    // The envoys' line under the text, with a flourish at its start.
+    img.line({36, 198}, {w - 36, 198}, 0.8, kInkFaint);
+    img.curve({24, 196}, {28, 190}, {34, 202}, {38, 196}, 0.9, kInkFaint);
+    // The seal between the answers, its ribbon tails hanging toward the foot.
+    for (const double side : {-1.0, 1.0})
+        img.polygon({{cx + side * 3, 248}, {cx + side * 12, 250}, {cx + side * 15, 282}, {cx + side * 9, 277}, {cx + side * 5, 283}},
+                    Lit(Rgb{44, 70, 120}, side < 0 ? 0.1 : -0.15));
+    props::WaxSeal(img, cx, 246, 17, panel::kSeal, seed + 1);
+}
+
 // The scenario screen (4503): a chart table, the great chart of a campaign unrolled on it
 // under the dividers and a spyglass, the lamp beside it; the caption's plate at the top.
 void ChartTable(Image& img, int seed) {
@@ -573,17 +611,31 @@ void TransportLedger(Image& img, int seed) {
     for (const auto& [cx, cy] : {std::pair{bx0 + 5.0, by0 + 5.0}, {bx1 - 5.0, by0 + 5.0}, {bx0 + 5.0, by1 - 5.0}, {bx1 - 5.0, by1 - 5.0}})
         img.disc(cx, cy, 2, kBrassLight);
     // A sunken slot for every row, so that the rows a province does not carry leave their
-    // slots empty on the board rather than bare wood: the rows' places (224 x 30), ten down the
-    // left column and eight and the total's down the right.
+    // slots on the board rather than bare wood: the rows' places (224 x 30), ten down the
+    // left column and eight and the total's down the right. An empty slot keeps its
+    // commodity's mark burnt dim into its plate and the groove of its tally, so the board
+    // reads as the whole list of goods with those on hand this season filled in.
     constexpr double kRowTops[10] = {118, 149, 180, 211, 242, 273, 304, 335, 367, 397};
+    const Rgb plate = Mix(kPaperShade, kWoodDark, 0.55);
     for (int column = 0; column < 2; ++column)
         for (int row = 0; row < 10; ++row) {
             if (column == 1 && row == 8) continue; // the badge's place
             const double x = column == 0 ? 70 : 325, y = kRowTops[row];
             img.rect(x, y, x + 224, y + 30, Scale(kWood, 0.55));
             panel::Bevel(img, x, y, x + 224, y + 30, 1, false);
-            img.rect(x + 3, y + 2, x + 35, y + 28, Scale(kWood, 0.72)); // the icon's empty plate
+            img.rect(x + 3, y + 2, x + 35, y + 28, plate); // the icon's plate
             panel::Bevel(img, x + 3, y + 2, x + 35, y + 28, 1, false);
+            const int index = column * 10 + row;
+            Image mark(img.w(), img.h());
+            if (index < 18) DrawCommodity(mark, kTransportRowCommodity[index], x + 7, y + 4, 22.0 / 24);
+            else panel::DrawGlyph(mark, Glyph::Wagon, x + 19, y + 15, 20, kWoodDark);
+            mark.outline(Scale(plate, 0.45));
+            for (int py = static_cast<int>(y) + 2; py < static_cast<int>(y) + 28; ++py)
+                for (int px = static_cast<int>(x) + 3; px < static_cast<int>(x) + 35; ++px)
+                    if (mark.alpha(px, py) > 0) img.paint(px, py, Mix(mark.at(px, py), plate, 0.4), mark.alpha(px, py));
+            const double groove = y + 15, g0 = x + (column == 0 ? 97 : 93), g1 = g0 + 113;
+            img.line({g0, groove}, {g1, groove}, 2, Scale(kWood, 0.4));
+            img.line({g0, groove + 1.5}, {g1, groove + 1.5}, 0.7, Scale(kWood, 0.75));
         }
     // The railway's badge, a winged wheel on a brass plate, in the right column's free row.
     panel::PaperPanel(img, 329, 369, 545, 395, seed + 5, kBrass);
@@ -766,6 +818,37 @@ void NetworkSetup(Image& img, int seed) {
 // and the hurry bell by the coat of arms' niche, the world's well and the game's name at the
 // top right, the seven players' rows on paper below (the zones of template 1508), and a lamp
 // and books on the cloth.
+// A crest that belongs to no power, in the box (x, y, w, h): a pewter shield with an
+// engraved border and a plain gilt band across it, the crown over it, two laurel sprays
+// under it. It stands where a power's coat of arms will stand.
+void NeutralCrest(Image& img, double x, double y, double w, double h) {
+    const Rgb pewter{168, 170, 176};
+    const double l = x + w * 0.14, rgt = x + w * 0.86, t = y + h * 0.2, mid = y + h * 0.62, b = y + h * 0.86, cx = x + w / 2;
+    Image s(img.w(), img.h());
+    const std::vector<Pt> shield = {{l, t}, {rgt, t}, {rgt, mid}, {cx, b}, {l, mid}};
+    s.polygon(shield, [&](double px, double py) {
+        const double nx = (px - cx) / (w / 2), ny = (py - (t + b) / 2) / (h / 2);
+        return Lit(pewter, Facing(nx, ny) * 0.6 + 0.1);
+    });
+    // The engraved border a few pixels inside the edge, and the band.
+    const double in = 3.5;
+    const std::vector<Pt> inner = {{l + in, t + in}, {rgt - in, t + in}, {rgt - in, mid - 1}, {cx, b - in * 1.6}, {l + in, mid - 1}};
+    for (std::size_t i = 0; i < inner.size(); ++i) s.line(inner[i], inner[(i + 1) % inner.size()], 0.8, Lit(pewter, -0.45));
+    const double bandTop = t + (mid - t) * 0.4, bandBottom = t + (mid - t) * 0.6;
+    s.polygon({{l + in, bandTop}, {rgt - in, bandTop}, {rgt - in, bandBottom}, {l + in, bandBottom}}, kBrass);
+    s.line({l + in, bandTop}, {rgt - in, bandTop}, 0.7, kBrassLight);
+    s.outline(kInk);
+    img.over(s);
+    // The crown over the shield and the laurel under it.
+    panel::DrawGlyph(img, Glyph::Crown, cx, t - h * 0.09, w * 0.34, kBrass);
+    for (const double side : {-1.0, 1.0})
+        for (int leaf = 0; leaf < 4; ++leaf) {
+            const double lx = cx + side * (w * 0.12 + leaf * w * 0.075), ly = b + h * 0.05 - leaf * h * 0.035;
+            img.ellipse(lx, ly, w * 0.045, h * 0.018, Lit(kGrass, -0.25));
+            img.line({lx, ly}, {lx + side * w * 0.03, ly + h * 0.01}, 0.6, Lit(kGrass, -0.55));
+        }
+}
+
 void Lobby(Image& img, const gfx::PaletteTable& palette, int seed) {
     panel::Wood(img, 0, 0, 640, 480, seed);
     panel::Cloth(img, 8, 8, 632, 472, seed + 1, kBaize);
@@ -773,9 +856,11 @@ void Lobby(Image& img, const gfx::PaletteTable& palette, int seed) {
     panel::PaperPanel(img, 33, 24, 267, 46, seed + 2);
     Card(img, 40, 55, 152, 225, seed + 3);
     props::DoorAjar(img, 66, 74, 166, 250, seed + 10);
-    // The coat of arms' niche, lined in velvet until the arms are shown in it.
+    // The coat of arms' niche, lined in velvet, with a blank pewter crest in it until the
+    // arms of the power this machine holds cover it.
     panel::Cloth(img, 221, 67, 288, 165, seed + 11, Mix(kLeather, Rgb{30, 20, 40}, 0.4));
     panel::BrassFrame(img, 219, 65, 290, 167, 4);
+    NeutralCrest(img, 223, 69, 63, 94);
     Card(img, 222, 200, 71, 68, seed + 4);
     props::InkwellAndQuill(img, 262, 232, 24);
     // The world's well: a chart's sea until the world is drawn in it.
@@ -916,6 +1001,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 1021) TransportLedger(img, n);
     // The diplomacy desk: the proposal lies where the waiting sheet stands (55, 105; 213 x 283).
     else if (n == 8400) EnvoysDesk(img, n);
+    else if (n == 8405) LetterOfState(img, n);
     // The council: the political map lies on a sheet above the vote board.
     else if (n == 4139) Desk(img, n, Box{92, 44, 592, 360}, 8);
     else if (n == 8900 || n == 9600 || n == 9700) MinisterStudy(img, n);
