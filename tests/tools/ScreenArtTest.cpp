@@ -925,5 +925,35 @@ TEST(ScreenArt, EachEmptyTransportSlotShowsItsOwnCommodity) {
         }
 }
 
+// The diplomacy desk shows a proposal on the desk's own sheet and a waiting message on the
+// waiting sheet, both at (55, 105): a message of a line or two left each a bare card. Both
+// grounds carry the head of a letter of state (ink across its top band), and the text's
+// block under it stays light paper for the message.
+TEST(ScreenArt, TheDiplomacyDesksSheetsAreLettersWithRoomForTheirText) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/8450.txt"));
+    const auto desk = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0 && v.w == 640; });
+    const auto waiting = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TPicture" && v.w > 200; });
+    const auto proposal = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TCluster"; });
+    ASSERT_NE(desk, views.end());
+    ASSERT_NE(waiting, views.end());
+    ASSERT_NE(proposal, views.end());
+    struct Sheet {
+        const char* what;
+        Canvas picture;
+        int x, y, w; // the sheet's corner on the picture, and its width
+    };
+    const Sheet sheets[] = {{"the proposal's sheet on the desk", DrawOpaque(desk->picture, desk->w, desk->h), proposal->x, proposal->y, proposal->w},
+                            {"the waiting sheet", DrawOpaque(waiting->picture, waiting->w, waiting->h), 0, 0, waiting->w}};
+    for (const Sheet& s : sheets) {
+        int ink = 0, block = 0, light = 0;
+        for (int y = 14; y < 54; ++y)
+            for (int x = 20; x < s.w - 20; ++x) ink += EntryLuminance(s.picture.get(s.x + x, s.y + y)) < 110;
+        for (int y = 58; y < 180; ++y)
+            for (int x = 18; x < s.w - 18; ++x, ++block) light += EntryLuminance(s.picture.get(s.x + x, s.y + y)) > 170;
+        EXPECT_GT(ink, 80) << s.what << ": no letter's head";
+        EXPECT_GT(light * 100, block * 97) << s.what << ": the text's block is not light paper";
+    }
+}
+
 } // namespace
 } // namespace kvtools

@@ -399,11 +399,53 @@ void Frontispiece(Image& img, const gfx::PaletteTable& palette, int seed) {
     }
 }
 
+// The marks of a letter of state on the diplomacy desk's sheet, whose top-left corner is at
+// (x0, y0) and which is w wide: its head carries the envoys' medallion (two hands clasped in
+// a brass ring) between engraved sprays over a double rule; the text's block (from 14 to
+// w - 14 across, 56 to 182 down) stays paper but for a faint watermark, so that a short
+// message does not stand alone on a bare card; under it the line where the envoys sign, and
+// between the answers' places (18 to 89 and 140 to 209 across, from 213 down) the seal on
+// its ribbon.
+void LetterMarks(Image& img, double x0, double y0, double w, int seed) {
+    const double cx = x0 + w / 2;
+    const auto at = [&](double x, double y) { return Pt{x0 + x, y0 + y}; };
+    img.disc(cx, y0 + 31, 15, Mix(kBrass, panel::kPaperLight, 0.25));
+    panel::Ring(img, cx, y0 + 31, 15, 2, kBrass);
+    panel::Ring(img, cx, y0 + 31, 11.5, 0.8, Lit(kBrass, -0.4));
+    panel::DrawGlyph(img, Glyph::Handshake, cx, y0 + 31, 17, kInk);
+    for (const double side : {-1.0, 1.0}) {
+        const double sx = cx + side * 19, sy = y0;
+        img.curve({sx, sy + 31}, {sx + side * 14, sy + 21}, {sx + side * 30, sy + 41}, {sx + side * 46, sy + 30}, 1.1, kInkFaint);
+        img.curve({sx + side * 8, sy + 33}, {sx + side * 18, sy + 40}, {sx + side * 26, sy + 26}, {sx + side * 36, sy + 33}, 0.8, kInkFaint);
+        for (int leaf = 0; leaf < 4; ++leaf)
+            img.ellipse(sx + side * (10 + leaf * 9), sy + 27 + (leaf % 2) * 7, 3, 1.4, Lit(kGrass, -0.35), 0.8);
+    }
+    img.line(at(28, 49), at(w - 28, 49), 1, kInkFaint);
+    img.line(at(40, 52), at(w - 40, 52), 0.7, kInkFaint);
+    CompassRose(img, cx, y0 + 122, 54, 0.1);
+    img.line(at(36, 198), at(w - 36, 198), 0.8, kInkFaint);
+    img.curve(at(24, 196), at(28, 190), at(34, 202), at(38, 196), 0.9, kInkFaint);
+    const double sealX = x0 + (89 + 140) / 2.0;
+    for (const double side : {-1.0, 1.0})
+        img.polygon({{sealX + side * 3, y0 + 248}, {sealX + side * 11, y0 + 250}, {sealX + side * 14, y0 + 282}, {sealX + side * 8, y0 + 277},
+                     {sealX + side * 4, y0 + 283}},
+                    Lit(Rgb{44, 70, 120}, side < 0 ? 0.1 : -0.15));
+    props::WaxSeal(img, sealX, y0 + 246, 16, panel::kSeal, seed);
+}
+
+// The diplomacy desk's waiting sheet (8405, 220 x 290): framed paper with the marks of a
+// letter of state, as the proposal's sheet on the desk itself has them.
+void LetterOfState(Image& img, int seed) {
+    FramedPaper(img, seed, false);
+    LetterMarks(img, 0, 0, img.w(), seed + 1);
+}
+
 // The diplomacy desk (8400): beside the blotter where the proposals lie, the things of an
 // envoy's desk: a chart of the world, the day's letters under a seal, the ink well, a lamp,
 // a spyglass and a purse's coins.
 void EnvoysDesk(Image& img, int seed) {
     Desk(img, seed, Box{55, 105, 268, 388}, 12);
+    LetterMarks(img, 55, 105, 213, seed + 4);
     props::Chart(img, 300, 70, 592, 226, seed + 1);
     props::Letters(img, 452, 262, 596, 368, panel::kSeal, seed + 2);
     props::InkwellAndQuill(img, 352, 352, 70);
@@ -411,43 +453,6 @@ void EnvoysDesk(Image& img, int seed) {
     props::Spyglass(img, {300, 438}, {452, 404}, 7);
     props::Coins(img, 486, 430, 8, seed + 3);
     props::Dividers(img, 34, 412, 46, 0.45);
-}
-
-// The diplomacy desk's sheet (8405, 220 x 290), under the waiting message and under the
-// proposal with its two answers: a letter of state. Its head carries the envoys' medallion
-// (two hands clasped in a brass ring) between engraved sprays over a double rule; the text's
-// block (x 14 to 206, y 56 to 182) stays plain paper; under it the line where the envoys
-// sign, and between the answers' places the seal on its ribbon. A faint watermark fills the
-// block, so that a short message does not stand alone on a bare card.
-void LetterOfState(Image& img, int seed) {
-    FramedPaper(img, seed, false);
-    const double w = img.w(), cx = w / 2;
-    // The head: the medallion and its sprays.
-    img.disc(cx, 31, 15, Mix(kBrass, panel::kPaperLight, 0.25));
-    panel::Ring(img, cx, 31, 15, 2, kBrass);
-    panel::Ring(img, cx, 31, 11.5, 0.8, Lit(kBrass, -0.4));
-    panel::DrawGlyph(img, Glyph::Handshake, cx, 31, 17, kInk);
-    for (const double side : {-1.0, 1.0}) {
-        const double x0 = cx + side * 19;
-        img.curve({x0, 31}, {x0 + side * 14, 21}, {x0 + side * 30, 41}, {x0 + side * 46, 30}, 1.1, kInkFaint);
-        img.curve({x0 + side * 8, 33}, {x0 + side * 18, 40}, {x0 + side * 26, 26}, {x0 + side * 36, 33}, 0.8, kInkFaint);
-        for (int leaf = 0; leaf < 4; ++leaf) {
-            const double lx = x0 + side * (10 + leaf * 9), ly = 27 + (leaf % 2) * 7;
-            img.ellipse(lx, ly, 3, 1.4, Lit(kGrass, -0.35), 0.8);
-        }
-    }
-    img.line({28, 49}, {w - 28, 49}, 1, kInkFaint);
-    img.line({40, 52}, {w - 40, 52}, 0.7, kInkFaint);
-    // The paper's watermark, a compass rose faint enough that any text reads over it.
-    CompassRose(img, cx, 122, 54, 0.1);
-    // The envoys' line under the text, with a flourish at its start.
-    img.line({36, 198}, {w - 36, 198}, 0.8, kInkFaint);
-    img.curve({24, 196}, {28, 190}, {34, 202}, {38, 196}, 0.9, kInkFaint);
-    // The seal between the answers, its ribbon tails hanging toward the foot.
-    for (const double side : {-1.0, 1.0})
-        img.polygon({{cx + side * 3, 248}, {cx + side * 12, 250}, {cx + side * 15, 282}, {cx + side * 9, 277}, {cx + side * 5, 283}},
-                    Lit(Rgb{44, 70, 120}, side < 0 ? 0.1 : -0.15));
-    props::WaxSeal(img, cx, 246, 17, panel::kSeal, seed + 1);
 }
 
 // The scenario screen (4503): a chart table, the great chart of a campaign unrolled on it
