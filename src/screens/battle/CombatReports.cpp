@@ -40,9 +40,6 @@ constexpr std::int16_t kQueryList = 10071;
 constexpr std::int16_t kCloseEntry = 7;
 constexpr std::int32_t kCloseButtonTag = 0x20202020; // "    "
 constexpr pixel::Rgb kButtonFace{222, 214, 196};
-// The strategic report's page: light paper inside a brown double rule, another under its title.
-constexpr pixel::Rgb kReportPaper{246, 238, 214};
-constexpr pixel::Rgb kReportRule{140, 104, 66};
 
 constexpr std::int16_t kReportFont = 3;
 constexpr std::int16_t kBold = 1;
@@ -291,20 +288,9 @@ void TStratReportView::DrawCloseButton() {
     DrawString(word);
 }
 
-void TStratReportView::DrawPage(const Rect& area) {
-    RGBForeColor(pixel::RgbValue(kReportPaper));
-    PaintRect(&area);
-    RGBForeColor(pixel::RgbValue(kReportRule));
-    for (const std::int16_t inset : {3, 6}) {
-        const Rect rule{inset, inset, static_cast<std::int16_t>(fSize.h - inset), static_cast<std::int16_t>(fSize.v - inset)};
-        FrameRect(&rule);
-    }
-    const Rect underTitle{12, 54, static_cast<std::int16_t>(fSize.h - 12), 55};
-    PaintRect(&underTitle);
-}
-
 void TStratReportView::Draw(const Rect& area) {
-    DrawPage(area);
+    RGBForeColor(pixel::PaletteIndexValue(0));
+    PaintRect(&area);
     DrawCloseButton();
     UseTextStyleFull(kBold, 10, kBlack, kReportFont);
     if (!fRecord) return;

@@ -105,12 +105,10 @@ public:
     virtual void SetRecord(const TStratReportRecord* record) { fRecord = record; }
     const TStratReportRecord* Record() const { return fRecord; }
 
-    // The page, then the headings and each side's losses by unit type.
+    // White, then the headings and each side's losses by unit type.
     void Draw(const Rect& area) override;
 
 private:
-    // Light paper within a ruled border, and a rule under the title.
-    void DrawPage(const Rect& area);
     // The closing button's face and word, at the button's frame.
     void DrawCloseButton();
     const TStratReportRecord* fRecord = nullptr;

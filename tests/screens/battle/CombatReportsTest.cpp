@@ -406,28 +406,6 @@ TEST_F(CombatReportWindows, TheStrategicReportsTitleReadsWholeAndItsButtonShowsI
     EXPECT_EQ(Shown<TStratReportView>(), nullptr) << "a click on the button closes the report";
 }
 
-// The strategic report's page is paper within a ruled border, not a bare white window; its
-// black text (the title above) keeps reading on it.
-TEST_F(CombatReportWindows, TheStrategicReportLiesOnRuledPaper) {
-    std::uint8_t paper = 0, border = 0, inner = 0, underTitle = 0;
-    TStratReportRecord record;
-    plat::PoseSteps steps(plat::Loop(), {[&] {
-        paper = Pixel(fOrigin.h + 100, fOrigin.v + 260);
-        border = Pixel(fOrigin.h + 3, fOrigin.v + 200);
-        inner = Pixel(fOrigin.h + 6, fOrigin.v + 200);
-        underTitle = Pixel(fOrigin.h + 100, fOrigin.v + 54);
-        Click(fOrigin.h + 150 + 36, fOrigin.v + 323 + 14);
-    }});
-    fVm->ShowStrategicReport(record);
-    EXPECT_NE(paper, 0) << "white";
-    EXPECT_NE(paper, std::uint8_t{255});
-    for (const std::uint8_t rule : {border, inner, underTitle}) {
-        EXPECT_NE(rule, paper) << "a rule missing";
-        EXPECT_NE(rule, std::uint8_t{255}) << "a rule in the text's black";
-    }
-    EXPECT_EQ(Shown<TStratReportView>(), nullptr);
-}
-
 TEST_F(CombatReportWindows, AWindowWithoutItsReportViewIsReported) {
     Window(TViewMgr::kCombatReportWindow, {230, 360}, [](TWindow* window) { Add(window, "DLOG"); });
     TestTemplates().erase(TViewMgr::kStrategicReportWindow);
