@@ -194,7 +194,9 @@ bool HeadlessGame::Start() {
     sim.CreateManagers(true);
     h.headless.backend().setKeyDown(plat::kVkShift, false);
     gDeveloperMode = false;
-    sim.CreateWorld(true, fWorldName);
+    // A generated world is made here, as the new-world screen makes it; the fixed map is made
+    // by the world's phase, as the title's developer start leaves it to.
+    if (!fFixedMap) sim.CreateWorld(true, fWorldName);
     // Battles are fought by the automatic rules only, and the nations keep their decisions
     // to themselves.
     sim.fPrefs[kPrefTacticalLandBattles] = 0;
