@@ -21,6 +21,8 @@
 #include "services/Text.h"
 #include "framework/Random.h"
 
+namespace news_mgr_test {
+
 namespace {
 
 int32_t Bit(int id) { return 1 << id; }
@@ -506,3 +508,5 @@ TEST_F(NewsTest, TheGameMakesTheNewspaperManager) {
 }
 
 } // namespace
+
+} // namespace news_mgr_test

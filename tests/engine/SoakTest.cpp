@@ -46,6 +46,8 @@
 #include "military/Ship.h"
 #include "military/TaskForce.h"
 
+namespace soak_test {
+
 extern char** environ;
 
 namespace {
@@ -505,3 +507,5 @@ TEST_P(SoakPlantedFault, IsFoundAndNamedWithSeedTurnPhaseAndInvariant) {
 INSTANTIATE_TEST_SUITE_P(Kinds, SoakPlantedFault, ::testing::ValuesIn(kPlantedFaults));
 
 } // namespace
+
+} // namespace soak_test

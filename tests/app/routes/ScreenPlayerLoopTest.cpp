@@ -13,6 +13,8 @@
 #include "RoutesProgram.h"
 #include "services/Services.h"
 
+namespace screen_player_loop_test {
+
 namespace {
 
 using ScreenPlayerLoop = RoutesProgram;
@@ -45,3 +47,5 @@ TEST_F(ScreenPlayerLoop, WorkRunsOnTheLoopAndItsNoticeIsAnswered) {
 }
 
 } // namespace
+
+} // namespace screen_player_loop_test
