@@ -46,9 +46,9 @@
 #include "military/Ship.h"
 #include "military/TaskForce.h"
 
-namespace soak_test {
-
 extern char** environ;
+
+namespace soak_test {
 
 namespace {
 
