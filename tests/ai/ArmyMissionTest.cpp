@@ -23,6 +23,8 @@
 #include "map/MapMgr.h"
 #include "map/Unit.h"
 
+namespace army_mission_test {
+
 // A fleet for the invasions: it keeps the zone it was made for and the invasion it serves,
 // counts its orders and may be told to keep its ships.
 class TStubBeachhead : public TMission {
@@ -587,3 +589,5 @@ TEST_F(ArmyMissions, ThePowersThreatQuestionWeighsEnemiesNearTheCapitalAgainstIt
 }
 
 } // namespace
+
+} // namespace army_mission_test

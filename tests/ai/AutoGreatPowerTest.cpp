@@ -23,6 +23,8 @@
 #include "map/Ocean.h"
 #include "map/Unit.h"
 
+namespace auto_great_power_test {
+
 namespace {
 
 constexpr int16_t kPower = 3;
@@ -539,3 +541,5 @@ TEST_F(AutoPower, ATakeoverKeepsEveryFieldOfTheHumanPower) {
 }
 
 } // namespace
+
+} // namespace auto_great_power_test

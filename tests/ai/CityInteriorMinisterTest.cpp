@@ -27,6 +27,8 @@
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 
+namespace city_interior_minister_test {
+
 namespace {
 
 constexpr int16_t kPower = 3;
@@ -596,3 +598,5 @@ TEST_F(CapitalSites, OnTheFixedMapTheCapitalIsOnACoastOfThePowersOwnWhereThereIs
 }
 
 } // namespace
+
+} // namespace city_interior_minister_test

@@ -23,6 +23,8 @@
 #include "map/Town.h"
 #include "map/Unit.h"
 
+namespace civilian_phase_test {
+
 namespace {
 
 constexpr int16_t kPower = 3;
@@ -497,3 +499,5 @@ TEST_F(CiviliansAbroad, NoEmbassyNoSites) {
 }
 
 } // namespace
+
+} // namespace civilian_phase_test

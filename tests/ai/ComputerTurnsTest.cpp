@@ -29,6 +29,8 @@
 #include "map/MapRecords.h"
 #include "map/Unit.h"
 
+namespace computer_turns_test {
+
 namespace {
 
 constexpr int kTurns = 3;
@@ -228,3 +230,5 @@ TEST(ComputerTurns, TheirLogNamesTheCountriesOfTheRunningGame) {
 }
 
 } // namespace
+
+} // namespace computer_turns_test

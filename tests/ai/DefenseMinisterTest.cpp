@@ -9,6 +9,8 @@
 #include "../framework/MemoryStreamSupport.h"
 #include "ai/DefenseMinister.h"
 
+namespace defense_minister_test {
+
 namespace {
 
 struct MinisterDeleter {
@@ -81,3 +83,5 @@ TEST(DefenseMinister, RecordRestoresItsFieldsExactlyInItsByteOrder) {
 }
 
 } // namespace
+
+} // namespace defense_minister_test

@@ -23,6 +23,8 @@
 #include "map/Unit.h"
 #include "port/plat/Keys.h"
 
+namespace foreign_minister_test {
+
 namespace {
 
 // A market that records the deals it is asked to carry out; the buyer's cargo shrinks by
@@ -627,3 +629,5 @@ TEST_F(ForeignMinisters, EveryPersonalitysRecordReadsBackAndABadOneChangesNothin
 }
 
 } // namespace
+
+} // namespace foreign_minister_test

@@ -9,6 +9,8 @@
 #include "ai/FuzzySet.h"
 #include "framework/Random.h"
 
+namespace fuzzy_set_test {
+
 namespace {
 
 // A seed of the game's generator whose next roll (its low 14 bits) is exactly `roll`.
@@ -97,3 +99,5 @@ TEST(FuzzySet, AFullSetNeverWalksPastItsTenTerms) {
 }
 
 } // namespace
+
+} // namespace fuzzy_set_test

@@ -13,6 +13,8 @@
 #include "economy/City.h"
 #include "framework/Random.h"
 
+namespace interior_minister_test {
+
 namespace {
 
 class InteriorMinisters : public NationsGame {
@@ -165,3 +167,5 @@ TEST(ScoredCandidates, TheBestStayInOrderAndEqualScoresTakeTurns) {
 }
 
 } // namespace
+
+} // namespace interior_minister_test

@@ -26,6 +26,8 @@
 #include "military/NavyMgr.h"
 #include "military/Ship.h"
 
+namespace military_rating_test {
+
 namespace {
 
 constexpr int16_t kPower = 3;
@@ -401,3 +403,5 @@ TEST(MilitaryRatingTurns, EveryComputerPowerDrawsItsEstimatesFromTheTurnsRatings
 }
 
 } // namespace
+
+} // namespace military_rating_test

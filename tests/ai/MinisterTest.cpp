@@ -20,6 +20,8 @@
 #include "economy/City.h"
 #include "map/Unit.h"
 
+namespace minister_test {
+
 namespace {
 
 struct MinisterDeleter {
@@ -279,3 +281,5 @@ TEST_F(Ministers, APersonsAdvisersAreSavedAndAnOlderRecordGetsNewOnes) {
 }
 
 } // namespace
+
+} // namespace minister_test

@@ -15,6 +15,8 @@
 #include "ai/Mission.h"
 #include "framework/Lists.h"
 
+namespace mission_test {
+
 namespace {
 
 struct MissionDeleter {
@@ -236,3 +238,5 @@ TEST(MissionRecord, RoundTripsAndRefusesValuesAMissionCannotHold) {
 }
 
 } // namespace
+
+} // namespace mission_test

@@ -21,6 +21,8 @@
 #include "military/NavyMgr.h"
 #include "military/Ship.h"
 
+namespace mission_upkeep_test {
+
 namespace {
 
 constexpr int16_t kPower = 3;
@@ -401,3 +403,5 @@ TEST_F(MissionUpkeep, SurplusesCountAgainstTheOthersNeedsAtADiscount) {
 }
 
 } // namespace
+
+} // namespace mission_upkeep_test

@@ -19,6 +19,8 @@
 #include "military/Ship.h"
 #include "military/TaskForce.h"
 
+namespace navy_mission_test {
+
 namespace {
 
 constexpr int16_t kPower = 3;
@@ -567,3 +569,5 @@ TEST_F(NavyMissions, ABadRecordIsRefusedAndChangesNothing) {
 }
 
 } // namespace
+
+} // namespace navy_mission_test

@@ -13,6 +13,8 @@
 #include "map/Unit.h"
 #include "military/Ship.h"
 
+namespace unit_valuation_test {
+
 namespace {
 
 constexpr int16_t kPower = 3;
@@ -141,3 +143,5 @@ TEST_F(UnitValuation, AChoiceThatCostsNothingAtTheseMarketPricesIsPassedOver) {
 }
 
 } // namespace
+
+} // namespace unit_valuation_test

@@ -22,6 +22,8 @@
 #include "map/MapMgr.h"
 #include "map/Ocean.h"
 
+namespace war_decisions_test {
+
 namespace {
 
 constexpr int16_t kPower = 3;
@@ -529,3 +531,5 @@ TEST_F(WarDecisions, TheDecisionsAreLoggedOnlyWhileTheAILogIsOn) {
 }
 
 } // namespace
+
+} // namespace war_decisions_test

@@ -25,6 +25,8 @@
 #include "services/GameObjects.h"
 #include "map/MapMgr.h"
 
+namespace war_score_trace_test {
+
 namespace {
 
 int EnvInt(const char* name, int fallback) {
@@ -148,3 +150,5 @@ TEST(WarScoreTrace, DISABLED_PrintsWarScoresTargetsWarsAndPeace) {
     for (const auto& [score, count] : totals.landScores) std::printf("bordering powers: score %d in %d samples\n", score, count);
     for (const auto& [score, count] : totals.seaScores) std::printf("powers over the sea: score %d in %d samples\n", score, count);
 }
+
+} // namespace war_score_trace_test

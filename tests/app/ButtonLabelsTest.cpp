@@ -46,6 +46,8 @@
 #include "support/Playthrough.h"
 #include "routes/RoutesProgram.h"
 
+namespace button_labels_test {
+
 namespace {
 
 using button_labels::Box;
@@ -307,3 +309,5 @@ TEST_F(ButtonLabels, EveryLabelledButtonOfEveryTemplateReadsWhatItsTagDoes) {
 }
 
 } // namespace
+
+} // namespace button_labels_test

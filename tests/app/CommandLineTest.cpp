@@ -6,6 +6,8 @@
 
 #include "app/Accelerators.h"
 
+namespace command_line_test {
+
 namespace {
 
 TEST(CommandLine, FlagsAreMatchedInOrderWithTheFirstRuleThatApplies) {
@@ -93,3 +95,5 @@ TEST(Accelerators, KeysWithTheirModifiersBecomeCommandsAndTheFirstEntryOfAKeyWin
 }
 
 } // namespace
+
+} // namespace command_line_test

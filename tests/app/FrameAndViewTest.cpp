@@ -107,6 +107,8 @@
 #include "port/plat/File.h"
 #include "port/plat/Platform.h"
 
+namespace frame_and_view_test {
+
 namespace {
 
 using plat::InputEvent;
@@ -3054,3 +3056,5 @@ TEST_F(LandUnitWalk, AnAttackOnANeighbourIsFoughtOnTheBattleScreen) {
     headless.drain();
     EXPECT_NE(Screen(), kScreenBattleReport);
 }
+
+} // namespace frame_and_view_test

@@ -19,6 +19,8 @@
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
 
+namespace lobby_walk_test {
+
 namespace {
 
 using plat::InputEvent;
@@ -127,3 +129,5 @@ TEST_F(LobbyWalk, TheHostGoesFromTheTitleThroughTheLobbyToTheGame) {
 }
 
 } // namespace
+
+} // namespace lobby_walk_test

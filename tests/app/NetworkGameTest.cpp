@@ -49,6 +49,8 @@
 #include "support/HeadlessGame.h"
 #include "support/LoopbackPort.h"
 
+namespace network_game_test {
+
 namespace {
 
 using plat::InputEvent;
@@ -666,3 +668,5 @@ TEST(NetworkGame, AClientKilledInTurnTwoIsPlayedByTheComputerAndTheOthersGoOn) {
 }
 
 } // namespace
+
+} // namespace network_game_test

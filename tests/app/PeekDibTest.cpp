@@ -15,6 +15,8 @@
 #include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
 
+namespace peek_dib_test {
+
 namespace {
 
 class PeekDibTest : public DialogFixture {
@@ -103,3 +105,5 @@ TEST_F(PeekDibTest, ANumberThatNamesNoBitmapShowsOnlyTheMessage) {
 }
 
 } // namespace
+
+} // namespace peek_dib_test

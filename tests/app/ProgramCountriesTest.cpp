@@ -24,6 +24,8 @@
 #include "gfx/QuickDraw.h"
 #include "screens/setup/CheatViews.h"
 
+namespace program_countries_test {
+
 namespace {
 
 class ProgramCountries : public AppTest {
@@ -153,3 +155,5 @@ TEST_F(ProgramCountries, TheDeveloperCommandsPeekAtABitmapAndOpenTheDeveloperWin
 }
 
 } // namespace
+
+} // namespace program_countries_test

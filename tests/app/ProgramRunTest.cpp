@@ -20,6 +20,8 @@
 #include "gfx/Pack.h"
 #include "support/paths/TestPaths.h"
 
+namespace program_run_test {
+
 namespace {
 
 struct Outcome {
@@ -211,3 +213,5 @@ TEST_F(ProgramRun, WithoutADisplayItSaysSoOnOneLineAndEndsWithANonZeroCode) {
 }
 
 } // namespace
+
+} // namespace program_run_test

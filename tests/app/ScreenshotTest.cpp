@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace screenshot_test {
+
 namespace {
 
 TEST(Screenshot, TheCanvasIsWrittenAsRgbRowsTopFirst) {
@@ -39,3 +41,5 @@ TEST(Screenshot, OnlyValid8BitSurfacesAreWritten) {
 }
 
 } // namespace
+
+} // namespace screenshot_test

@@ -10,6 +10,8 @@
 #include "pack/PackWriter.h"
 #include "port/plat/File.h"
 
+namespace sound_player_program_test {
+
 namespace {
 
 using ProgramSound = AppTest;
@@ -44,3 +46,5 @@ TEST_F(ProgramSound, TheProgramStartsAndQuitsWithItsSoundPlayer) {
 }
 
 } // namespace
+
+} // namespace sound_player_program_test

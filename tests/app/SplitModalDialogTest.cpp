@@ -13,6 +13,8 @@
 #include "framework/Window.h"
 #include "port/plat/Platform.h"
 
+namespace split_modal_dialog_test {
+
 namespace {
 
 constexpr std::int32_t kOk = MakeId("okok");
@@ -148,3 +150,5 @@ TEST_F(SplitModal, AnOwnerWhoseInputWasOffStaysOff) {
 }
 
 } // namespace
+
+} // namespace split_modal_dialog_test

@@ -29,6 +29,8 @@
 #include "port/plat/Settings.h"
 #include "net/NetMgr.h"
 
+namespace startup_test {
+
 namespace {
 
 using StartUp = AppTest;
@@ -530,3 +532,5 @@ TEST_F(StartUp, ThePlayerKeyIsDrawnOnceAndKeptAndTheWaitForSilentPlayersIsRead) 
 }
 
 } // namespace
+
+} // namespace startup_test

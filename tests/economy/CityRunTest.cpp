@@ -20,6 +20,8 @@
 #include "engine/SimMgr.h"
 #include "map/Unit.h"
 
+namespace city_run_test {
+
 namespace {
 
 // The power is the game's country 1; the land units its recruitment makes start in
@@ -174,3 +176,5 @@ TEST_F(CityRun, GoodsWorkersAndCashChangeOnlyByWhatTheRulesMakeAndSpend) {
 }
 
 } // namespace
+
+} // namespace city_run_test

@@ -28,6 +28,8 @@
 #include "framework/Random.h"
 #include "map/Unit.h"
 
+namespace country_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -775,3 +777,5 @@ TEST(ProvinceDesirability, ScoresAscendWithEqualScoresInRandomOrder) {
 }
 
 } // namespace
+
+} // namespace country_test

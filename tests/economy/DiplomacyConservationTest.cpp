@@ -24,6 +24,8 @@
 #include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 
+namespace diplomacy_conservation_test {
+
 namespace {
 
 class LedgerPower : public TGreatPower {
@@ -363,3 +365,5 @@ TEST_F(DiplomacyConservation, ThreeTurnsKeepTheMoneyButForFeesInterestAndSeizure
 }
 
 } // namespace
+
+} // namespace diplomacy_conservation_test

@@ -10,6 +10,8 @@
 
 #include "NationsGame.h"
 
+namespace diplomacy_phase_test {
+
 namespace {
 
 class DiplomacyPhase : public NationsGame {};
@@ -55,3 +57,5 @@ TEST_F(DiplomacyPhase, DeclaredWarsAreCarriedOutOneByOneAndTheTradePhaseFollows)
 }
 
 } // namespace
+
+} // namespace diplomacy_phase_test

@@ -34,6 +34,8 @@
 #include "map/MapRecords.h"
 #include "map/Unit.h"
 
+namespace economy_conservation_test {
+
 namespace {
 
 using Goods = std::array<int64_t, kCommodityCount>;
@@ -679,3 +681,5 @@ TEST_F(EconomyConservation, ThreeTurnsKeepMoneyAndGoodsButForWhatTheRulesMakeAnd
 }
 
 } // namespace
+
+} // namespace economy_conservation_test

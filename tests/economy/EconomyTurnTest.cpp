@@ -32,6 +32,8 @@
 #include "map/Town.h"
 #include "map/Unit.h"
 
+namespace economy_turn_test {
+
 namespace {
 
 constexpr int16_t kPower = 0;
@@ -671,3 +673,5 @@ TEST_F(RailWorld, TheIncreasesTraceWhileShiftIsHeld) {
 }
 
 } // namespace
+
+} // namespace economy_turn_test

@@ -22,6 +22,8 @@
 #include "map/Town.h"
 #include "map/Unit.h"
 
+namespace great_power_record_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -575,3 +577,5 @@ TEST_F(GreatPowerRecord, PendingShipRewardAddsTwoShipsOfItsClassEachTurn) {
 }
 
 } // namespace
+
+} // namespace great_power_record_test

@@ -24,6 +24,8 @@
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
 
+namespace great_power_trade_test {
+
 namespace {
 
 // A power whose trade fields a test can set.
@@ -513,3 +515,5 @@ TEST_F(TradePartners, HumanBidderAsksTheBestRelatedComputerPowerForItsGoods) {
 }
 
 } // namespace
+
+} // namespace great_power_trade_test

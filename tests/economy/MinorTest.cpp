@@ -28,6 +28,8 @@
 #include "framework/Random.h"
 #include "map/Unit.h"
 
+namespace minor_test {
+
 namespace {
 
 using diplomacy_test::Bytes;
@@ -868,3 +870,5 @@ TEST_F(Minors, AnOldRecordCarriesTheUnclaimedSpecials) {
 }
 
 } // namespace
+
+} // namespace minor_test

@@ -22,6 +22,8 @@
 #include "engine/SimMgr.h"
 #include "services/StringSource.h"
 
+namespace money_lender_test {
+
 namespace {
 
 class LenderPower : public TGreatPower {
@@ -268,3 +270,5 @@ TEST_F(BankruptGame, TheMoneyLenderPhaseEndsTheGameAndTheNextOneBegins) {
 }
 
 } // namespace
+
+} // namespace money_lender_test

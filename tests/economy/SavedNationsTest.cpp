@@ -11,6 +11,8 @@
 #include "ai/AutoGreatPower.h"
 #include "engine/SavedGame.h"
 
+namespace saved_nations_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -66,3 +68,5 @@ TEST_F(SavedNations, CountriesAndDiplomacySavedAndLoadedAreTheSame) {
 }
 
 } // namespace
+
+} // namespace saved_nations_test

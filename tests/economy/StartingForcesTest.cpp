@@ -12,6 +12,8 @@
 #include "map/MapRecords.h"
 #include "map/Unit.h"
 
+namespace starting_forces_test {
+
 namespace {
 
 // The units of the province's list that belong to the country.
@@ -75,3 +77,5 @@ TEST_F(StartingForces, SavedGameBringsBackTheArmiesInTheirProvinces) {
 }
 
 } // namespace
+
+} // namespace starting_forces_test

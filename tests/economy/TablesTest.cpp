@@ -17,6 +17,8 @@
 
 #include "economy/Tables.h"
 
+namespace tables_test {
+
 namespace {
 
 std::string Lower(const char* text) {
@@ -349,3 +351,5 @@ TEST(TablesInvariants, OrderNamesFitTheirThirtyByteField) {
 }
 
 } // namespace
+
+} // namespace tables_test

@@ -13,6 +13,8 @@
 #include "economy/City.h"
 #include "economy/Minor.h"
 
+namespace trade_phase_test {
+
 namespace {
 
 using diplomacy_test::Bytes;
@@ -193,3 +195,5 @@ TEST_F(TradePhase, ARoundLeavesTheUnitsEachCountrySoldAsItsExports) {
 }
 
 } // namespace
+
+} // namespace trade_phase_test

@@ -18,6 +18,8 @@
 #include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 
+namespace turn_start_event_test {
+
 namespace {
 
 using city_test::Bytes;
@@ -214,3 +216,5 @@ TEST_F(TurnStartEvents, FilesBeforeVersionFortyFiveKeepReadingAndTheirEventsAreD
 }
 
 } // namespace
+
+} // namespace turn_start_event_test

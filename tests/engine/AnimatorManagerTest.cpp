@@ -11,6 +11,8 @@
 #include "framework/Application.h"
 #include "support/plat/ScopedHeadless.h"
 
+namespace animator_manager_test {
+
 namespace {
 
 TEST(AnimatorManager, TheGameMakesAnInstalledAnimatorThatIsTheRunningGamesWhileItBelongsToIt) {
@@ -41,3 +43,5 @@ TEST(AnimatorManager, TheGameMakesAnInstalledAnimatorThatIsTheRunningGamesWhileI
 }
 
 } // namespace
+
+} // namespace animator_manager_test

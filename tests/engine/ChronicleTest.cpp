@@ -27,6 +27,8 @@
 #include "map/MapMgr.h"
 #include "military/ArmyMgr.h"
 
+namespace chronicle_test {
+
 namespace {
 
 constexpr uint32_t kSeed = 101;
@@ -254,3 +256,5 @@ TEST(ChronicleSummary, SeedRange) {
 }
 
 } // namespace
+
+} // namespace chronicle_test

@@ -11,6 +11,8 @@
 #include "services/StringSource.h"
 #include "port/plat/DebugLog.h"
 
+namespace game_calendar_test {
+
 namespace {
 
 using Phases = std::vector<int32_t>;
@@ -204,3 +206,5 @@ TEST_F(GameCalendar, TitlePhaseNeverInheritsAutomatedTurns) {
 }
 
 } // namespace
+
+} // namespace game_calendar_test

@@ -37,6 +37,8 @@
 #include "port/plat/ByteBuffer.h"
 #include "support/paths/TestPaths.h"
 
+namespace game_world_hooks_test {
+
 namespace {
 
 bool GameHooksInUse() { return dynamic_cast<TGameWorldHooks*>(&WorldHooks()) != nullptr; }
@@ -327,3 +329,5 @@ TEST_F(PackedPoliticalMap, AMissingTableIsReportedByTheMap) {
 }
 
 } // namespace
+
+} // namespace game_world_hooks_test

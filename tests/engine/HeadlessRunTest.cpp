@@ -20,6 +20,8 @@
 #include "engine/SimMgr.h"
 #include "screens/ViewMgr.h"
 
+namespace headless_run_test {
+
 namespace {
 
 constexpr int kTurns = 20;
@@ -154,3 +156,5 @@ INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessRun,
                                            RunCase{90210u, "Meridian"}));
 
 } // namespace
+
+} // namespace headless_run_test

@@ -40,6 +40,8 @@
 #include "support/paths/TestPaths.h"
 #include "templates/TemplateLibrary.h"
 
+namespace help_mgr_test {
+
 namespace {
 
 // Every entry of the notice lists reads "list/entry<[1]>", so a notice shows which entries it
@@ -805,3 +807,5 @@ TEST_F(TerrainHelpTest, TheTileViewsShowTheTilesTerrainFrameOfTheTileArt) {
 }
 
 } // namespace
+
+} // namespace help_mgr_test

@@ -26,6 +26,8 @@
 #include "port/plat/ByteBuffer.h"
 #include "services/SupplementedRecord.h"
 
+namespace news_mgr_test {
+
 namespace {
 
 int32_t Bit(int id) { return 1 << id; }
@@ -116,8 +118,8 @@ protected:
         return *power;
     }
 
-    std::vector<int32_t> PaperKeys(int power) const { return ::PaperKeys(news, power); }
-    int StoryCount(int power) const { return ::StoryCount(news, power); }
+    std::vector<int32_t> PaperKeys(int power) const { return news_mgr_test::PaperKeys(news, power); }
+    int StoryCount(int power) const { return news_mgr_test::StoryCount(news, power); }
 
     PhaseHarness h;
     TestNewsMgr news;
@@ -374,7 +376,7 @@ TEST_F(NewsTest, AGeneralStoryPrintsOnlyInTheYearsOfItsKey) {
         h.Sim().fYear = c.year;
         SeedGameRandom(7);
         paper.BuildPapers();
-        EXPECT_EQ(::PaperKeys(paper, 0), std::vector<int32_t>{c.key});
+        EXPECT_EQ(news_mgr_test::PaperKeys(paper, 0), std::vector<int32_t>{c.key});
         const NewsSlot& story = paper.Slot(0, 0, 0);
         EXPECT_TRUE(story.smallHeadline);
         EXPECT_EQ(story.arguments[0], Countries(Bit(0)));
@@ -424,7 +426,7 @@ TEST_F(NewsTest, FourMissesInARowEndThePaperAndAPlacedStoryStartsTheCountAgain) 
         h.Sim().fYear = static_cast<int16_t>(1 + seed); // a new turn: nothing printed in it yet
         SeedGameRandom(seed);
         two.BuildPapers();
-        EXPECT_EQ(::StoryCount(two, 0), 2);
+        EXPECT_EQ(news_mgr_test::StoryCount(two, 0), 2);
         EXPECT_EQ(GameRandomGenerator().State(), r.State());
         return;
     }
@@ -478,7 +480,7 @@ TEST_F(NewsTest, TablesWithoutAPrintableGeneralStoryOrWithoutRecordsEndThePaperS
         c.tables(paper);
         SeedGameRandom(3);
         paper.BuildPapers();
-        EXPECT_EQ(::StoryCount(paper, 0), 0);
+        EXPECT_EQ(news_mgr_test::StoryCount(paper, 0), 0);
         EXPECT_EQ(GameRandomGenerator().State(), TRuntimeRandom(3).State()) << "no story drawn";
     }
 }
@@ -640,3 +642,5 @@ TEST_F(NewsTest, TheGameMakesTheNewspaperManager) {
 }
 
 } // namespace
+
+} // namespace news_mgr_test

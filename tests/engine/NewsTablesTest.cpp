@@ -21,6 +21,8 @@
 #include "host/AssetMgr.h"
 #include "support/paths/TestPaths.h"
 
+namespace news_tables_test {
+
 namespace {
 
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
@@ -171,3 +173,5 @@ TEST_F(PackedNews, EveryRecordReadsAndEveryTextExpandsWithFourArguments) {
 }
 
 } // namespace
+
+} // namespace news_tables_test

@@ -19,6 +19,8 @@
 #include "host/AssetMgr.h"
 #include "port/plat/File.h"
 
+namespace norla_application_test {
+
 namespace {
 
 TEST(LanguageCode, ComesFromTheLanguageName) {
@@ -171,3 +173,5 @@ TEST_F(Application, CursorNearTheEdgeOfAScrollingScreenScrollsThatWay) {
 }
 
 } // namespace
+
+} // namespace norla_application_test

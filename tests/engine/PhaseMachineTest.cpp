@@ -13,6 +13,8 @@
 #include "services/Services.h"
 #include "framework/Random.h"
 
+namespace phase_machine_test {
+
 namespace {
 
 using Phases = std::vector<int32_t>;
@@ -538,3 +540,5 @@ TEST(PhaseStep, EngineTargetRunsTheStepWhenNoOtherIsInstalled) {
 }
 
 } // namespace
+
+} // namespace phase_machine_test

@@ -32,6 +32,8 @@
 #include "support/paths/TestPaths.h"
 #include "services/Names.h"
 
+namespace save_replay_test {
+
 namespace {
 
 // Games chosen for what their wars do, each saved a few turns before its first war event
@@ -436,3 +438,5 @@ TEST(SaveReplay, DISABLED_FindDrift) {
 }
 
 } // namespace
+
+} // namespace save_replay_test

@@ -22,6 +22,8 @@
 #include "port/plat/File.h"
 #include "services/Names.h"
 
+namespace saved_game_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -478,3 +480,5 @@ TEST_F(SavedGameFile, SlotsAreNamedFilesOfTheUserDataFolderWhichTheFirstSaveMake
 }
 
 } // namespace
+
+} // namespace saved_game_test

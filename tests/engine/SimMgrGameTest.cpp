@@ -22,6 +22,8 @@
 #include "port/plat/ByteBuffer.h"
 #include "port/plat/File.h"
 
+namespace sim_mgr_game_test {
+
 namespace {
 
 // The simulation manager's own steps run against recording services and spy managers and
@@ -685,3 +687,5 @@ TEST_F(SimGame, ABadRecordIsRefusedBeforeAnythingChanges) {
 }
 
 } // namespace
+
+} // namespace sim_mgr_game_test

@@ -26,6 +26,8 @@
 #include "services/ScreenNumbers.h"
 #include "engine/SimMgr.h"
 
+namespace soak_person_test {
+
 namespace {
 
 constexpr uint32_t kFirstSeed = 101;
@@ -307,3 +309,5 @@ TEST_P(SoakPersonPlantedFault, IsFoundByTheLedger) {
 INSTANTIATE_TEST_SUITE_P(Kinds, SoakPersonPlantedFault, ::testing::ValuesIn(kPlantedRequestFaults));
 
 } // namespace
+
+} // namespace soak_person_test

@@ -51,6 +51,8 @@
 
 extern char** environ;
 
+namespace soak_test {
+
 namespace {
 
 // The seeds of a normal run on each map; KV_SOAK_SEEDS asks for more, KV_SOAK_FIRST_SEED
@@ -558,3 +560,5 @@ TEST_P(SoakPlantedFault, IsFoundAndNamedWithSeedTurnPhaseAndInvariant) {
 INSTANTIATE_TEST_SUITE_P(Kinds, SoakPlantedFault, ::testing::ValuesIn(kPlantedFaults));
 
 } // namespace
+
+} // namespace soak_test

@@ -11,6 +11,8 @@
 #include "services/Preferences.h"
 #include "services/TurnEngine.h"
 
+namespace turn_engine_test {
+
 namespace {
 
 // Makes `sim` the running simulation manager for the test's time, and puts the one before
@@ -92,3 +94,5 @@ TEST(TurnEngine, ABareOneAnswersNeutrally) {
 }
 
 } // namespace
+
+} // namespace turn_engine_test

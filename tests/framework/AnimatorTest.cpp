@@ -20,6 +20,8 @@
 #include "port/pixel/Surface.h"
 #include "port/plat/Clock.h"
 
+namespace animator_test {
+
 namespace {
 
 // Runs after the animator in every idle pass (it is installed before the animator, which
@@ -536,3 +538,5 @@ TEST_F(AnimatorTest, TheRecordKeepsTheIdleFrequencyAndABadOneChangesNothing) {
 }
 
 } // namespace
+
+} // namespace animator_test

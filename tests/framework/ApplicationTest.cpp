@@ -10,6 +10,8 @@
 #include "EventTestSupport.h"
 #include "framework/Timing.h"
 
+namespace application_test {
+
 namespace {
 
 struct Message {
@@ -359,3 +361,5 @@ TEST(Application, OneApplicationAndTheModalFlag) {
 }
 
 } // namespace
+
+} // namespace application_test

@@ -9,6 +9,8 @@
 #include "framework/McWindow.h"
 #include "ViewTestSupport.h"
 
+namespace behaviors_test {
+
 namespace {
 
 const std::int32_t kOkay = MakeId("okay");
@@ -354,3 +356,5 @@ TEST_F(DialogTest, DropShadowDrawsTheOwnersTextOnePixelUpAndLeftInTheShadowColou
 }
 
 } // namespace
+
+} // namespace behaviors_test

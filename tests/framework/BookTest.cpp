@@ -15,6 +15,8 @@
 #include "framework/StaticText.h"
 #include "gfx/ResourceMgr.h"
 
+namespace book_test {
+
 namespace {
 
 // A text row of that kind, space and height, 90 pixels wide.
@@ -177,3 +179,5 @@ TEST_F(BookTest, TheCornersTurnThePagesAndShowWhileThereIsAPageToTurnTo) {
 }
 
 } // namespace
+
+} // namespace book_test

@@ -9,6 +9,8 @@
 #include "framework/Cluster.h"
 #include "framework/StaticText.h"
 
+namespace control_test {
+
 namespace {
 
 class ControlTest : public ControlFixture {
@@ -247,3 +249,5 @@ TEST(NativeControlTest, UnsupportedOperationsReportAndAPlainControlDoesNotClone)
 }
 
 } // namespace
+
+} // namespace control_test

@@ -12,6 +12,8 @@
 #include "framework/EditWidget.h"
 #include "framework/WidgetPainter.h"
 
+namespace edit_text_test {
+
 namespace {
 
 // Counts the change notices its widget sends.
@@ -502,3 +504,5 @@ TEST_F(EditTextTest, AnOpaqueFieldFillsItsFrameAndATransparentOneShowsWhatIsBehi
 }
 
 } // namespace
+
+} // namespace edit_text_test

@@ -9,6 +9,8 @@
 #include "FrameworkTestSupport.h"
 #include "framework/Behavior.h"
 
+namespace event_handler_test {
+
 namespace {
 
 TEST(EventHandler, EventsTravelUpTheChainUntilConsumed) {
@@ -182,3 +184,5 @@ TEST_F(TargetTest, TheTargetResignsOrRefuses) {
 }
 
 } // namespace
+
+} // namespace event_handler_test

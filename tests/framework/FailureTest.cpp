@@ -7,6 +7,8 @@
 #include "FrameworkTestSupport.h"
 #include "framework/DrawingFlag.h"
 
+namespace failure_test {
+
 namespace {
 
 TEST(Failure, ShowsOneWarningBoxWithTheTextThenThrows) {
@@ -70,3 +72,5 @@ TEST(NilPointer, ShowsItsBoxAndReturns) {
 }
 
 } // namespace
+
+} // namespace failure_test

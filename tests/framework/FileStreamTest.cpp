@@ -12,6 +12,8 @@
 #include "framework/Archive.h"
 #include "port/plat/File.h"
 
+namespace file_stream_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -377,3 +379,5 @@ TEST(FileStreamWithoutArchive, ReportsNilPointerThenFails) {
 }
 
 } // namespace
+
+} // namespace file_stream_test

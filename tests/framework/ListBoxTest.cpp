@@ -6,6 +6,8 @@
 
 #include "WidgetTestSupport.h"
 
+namespace list_box_test {
+
 namespace {
 
 class ListBoxTest : public WidgetFixture {
@@ -103,3 +105,5 @@ TEST_F(ListBoxTest, ClicksSelectRowsAndScrollTheList) {
 }
 
 } // namespace
+
+} // namespace list_box_test

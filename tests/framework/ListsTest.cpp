@@ -15,6 +15,8 @@
 #include "framework/Stream.h"
 #include "MemoryStreamSupport.h"
 
+namespace lists_test {
+
 namespace {
 
 // A pointer that stands for a number; sorting by address sorts by the number. Never
@@ -525,3 +527,5 @@ TEST(SortedPtrList, FreeWithItemsEmptiesTheListThenDeletesIt) {
 }
 
 } // namespace
+
+} // namespace lists_test

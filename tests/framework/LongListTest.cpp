@@ -11,6 +11,8 @@
 #include "framework/Stream.h"
 #include "MemoryStreamSupport.h"
 
+namespace long_list_test {
+
 namespace {
 
 using Bytes = StreamBytes;
@@ -110,3 +112,5 @@ TEST(LongList, FreeEmptiesTheListThenDeletesIt) {
 }
 
 } // namespace
+
+} // namespace long_list_test

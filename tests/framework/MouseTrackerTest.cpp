@@ -6,6 +6,8 @@
 
 #include "ViewTestSupport.h"
 
+namespace mouse_tracker_test {
+
 namespace {
 
 class MouseTrackerTest : public ViewFixture {
@@ -86,3 +88,5 @@ TEST_F(MouseTrackerTest, AControlFreedWhileTrackedStopsTheTracking) {
 }
 
 } // namespace
+
+} // namespace mouse_tracker_test

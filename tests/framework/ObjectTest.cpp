@@ -11,6 +11,8 @@
 #include "framework/FileStream.h"
 #include "framework/Stream.h"
 
+namespace object_test {
+
 namespace {
 
 int gPiecesDestroyed = 0;
@@ -201,3 +203,5 @@ TEST(ObjectFree, NullIsANoOpAndOverridesFreeWhatTheyOwn) {
 }
 
 } // namespace
+
+} // namespace object_test

@@ -22,6 +22,8 @@
 #include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
 
+namespace picture_button_test {
+
 namespace {
 
 // Records every sound played through the framework's hook.
@@ -554,3 +556,5 @@ TEST_F(ToggleTest, APictureRadioButtonTurnsOnButNeverOffAndSwapsItsPictureWhenDi
 }
 
 } // namespace
+
+} // namespace picture_button_test

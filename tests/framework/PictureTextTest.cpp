@@ -12,6 +12,8 @@
 #include "gfx/ResourceMgr.h"
 #include "port/pixel/Font.h"
 
+namespace picture_text_test {
+
 namespace {
 
 // A window fixture with a resource manager of its own (no libraries: pictures are entered
@@ -276,3 +278,5 @@ TEST_F(StaticTextTest, TextHeightCountsTheWrappedLines) {
 }
 
 } // namespace
+
+} // namespace picture_text_test

@@ -11,6 +11,8 @@
 #include "gfx/Dib.h"
 #include "gfx/ResourceMgr.h"
 
+namespace picture_views_test {
+
 namespace {
 
 // A world of 32 x 32 pixels filled with index 200, current while it lasts.
@@ -213,3 +215,5 @@ TEST_F(PictureViewsTest, OnTheScreenTheOffLimitsClipEndsWithThePicture) {
 }
 
 } // namespace
+
+} // namespace picture_views_test

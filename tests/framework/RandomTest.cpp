@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace random_test {
+
 namespace {
 
 struct SequenceCase {
@@ -68,3 +70,5 @@ TEST(GameRandom, SeedingRestartsTheProgramWideSequence) {
 }
 
 } // namespace
+
+} // namespace random_test

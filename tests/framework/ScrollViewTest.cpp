@@ -11,6 +11,8 @@
 #include "gfx/Dib.h"
 #include "gfx/ResourceMgr.h"
 
+namespace scroll_view_test {
+
 namespace {
 
 // The art's pixel value of image row y: the track rows 0..299 cycle through 1..150, the
@@ -214,3 +216,5 @@ TEST_F(ScrollViewTest, ContentThatFitsHidesTheBarAndContentIsClippedToTheFrame) 
 }
 
 } // namespace
+
+} // namespace scroll_view_test

@@ -8,6 +8,8 @@
 #include "framework/NumberText.h"
 #include "framework/UpDown.h"
 
+namespace slider_test {
+
 namespace {
 
 using SliderTest = WidgetFixture;
@@ -76,3 +78,5 @@ TEST_F(SliderTest, UpDownStepsItsFieldWithinTheRange) {
 }
 
 } // namespace
+
+} // namespace slider_test

@@ -11,6 +11,8 @@
 #include "FrameworkTestSupport.h"
 #include "port/plat/ByteBuffer.h"
 
+namespace stream_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -364,3 +366,5 @@ TEST(BaseStream, UnsupportedOperationsReportAndCarryOn) {
 }
 
 } // namespace
+
+} // namespace stream_test

@@ -16,6 +16,8 @@
 #include "framework/TextStyles.h"
 #include "gfx/ResourceMgr.h"
 
+namespace styled_text_test {
+
 namespace {
 
 // The bounding box (window coordinates) of the pixels of that index inside the area.
@@ -247,3 +249,5 @@ TEST_F(StyledTextTest, ADropShadowTextDrawsItsShadowOnTopOnePixelUpAndLeft) {
 }
 
 } // namespace
+
+} // namespace styled_text_test

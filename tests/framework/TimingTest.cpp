@@ -5,6 +5,8 @@
 #include "port/plat/Platform.h"
 #include "support/plat/ScopedHeadless.h"
 
+namespace timing_test {
+
 namespace {
 
 TEST(Timing, TicksAreSixteenMillisecondsOfThePlatformClock) {
@@ -44,3 +46,5 @@ TEST(Timing, SysBeepSoundsOnce) {
 }
 
 } // namespace
+
+} // namespace timing_test

@@ -9,6 +9,8 @@
 #include "framework/HostWindow.h"
 #include "framework/IncludeView.h"
 
+namespace view_factory_test {
+
 namespace {
 
 // What the creators and views of these tests did, and how many of their views are alive.
@@ -369,3 +371,5 @@ TEST_F(IncludeViewTest, AnIncludeWithoutASuperviewIsANilPointer) {
 }
 
 } // namespace
+
+} // namespace view_factory_test

@@ -9,6 +9,8 @@
 #include "framework/Window.h"
 #include "ViewTestSupport.h"
 
+namespace view_test {
+
 namespace {
 
 using pixel::Region;
@@ -340,3 +342,5 @@ TEST_F(ViewTest, HoverShowsTheHelpOfTheFrontMostViewThatWantsTheCursor) {
 }
 
 } // namespace
+
+} // namespace view_test

@@ -10,6 +10,8 @@
 #include "framework/ListBox.h"
 #include "framework/PushButton.h"
 
+namespace widget_look_test {
+
 namespace {
 
 // Colours no standard widget uses.
@@ -72,3 +74,5 @@ TEST_F(WidgetLookTest, WidgetsInALookSourceTakeItsColoursAndOthersTheStandardOne
 }
 
 } // namespace
+
+} // namespace widget_look_test

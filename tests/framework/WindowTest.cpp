@@ -8,6 +8,8 @@
 #include "framework/McWindow.h"
 #include "ViewTestSupport.h"
 
+namespace window_test {
+
 namespace {
 
 using pixel::Rect;
@@ -265,3 +267,5 @@ TEST_F(WindowTest, EventTwentySixIsDroppedAndOthersTravelOn) {
 }
 
 } // namespace
+
+} // namespace window_test

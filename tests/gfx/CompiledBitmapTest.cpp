@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace compiled_bitmap_test {
+
 using pixeltest::FillRandom;
 using pixeltest::TestRandom;
 
@@ -146,3 +148,5 @@ TEST(CompiledBitmapTest, RegionsAreCheckedAndCutToTheWorld) {
     c.DrawRegion(world.surface(), 1);
     EXPECT_EQ(pixeltest::Picture(world.surface()), pixeltest::Rows({"......", "......", "######"}));
 }
+
+} // namespace compiled_bitmap_test

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace dib_palette_test {
+
 namespace {
 
 std::vector<PaletteEntry> SomeEntries(int count) {
@@ -131,3 +133,5 @@ TEST_F(DibPaletteTest, FromColourTableAndSwatches) {
     EXPECT_EQ(grid.surface().pixel(2, 2), 17);
     EXPECT_EQ(grid.surface().pixel(31, 31), 255);
 }
+
+} // namespace dib_palette_test

@@ -8,6 +8,8 @@
 #include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
 
+namespace dib_registry_test {
+
 using qdtest::DrawingTest;
 
 namespace {
@@ -41,3 +43,5 @@ TEST(DibRegistry, NumbersThatNameNoLivingBitmapFindNothing) {
 }
 
 } // namespace
+
+} // namespace dib_registry_test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <unistd.h>
 
+namespace dib_test {
+
 using pixeltest::FillRandom;
 using pixeltest::TestRandom;
 
@@ -335,3 +337,5 @@ TEST_F(DibTest, MapToPaletteKeepsTheKey) {
     EXPECT_EQ(dib.Header().clrUsed, 256u);
     EXPECT_EQ(dib.ColorTable()[40], (RgbQuad{0, 0, 255, 0}));
 }
+
+} // namespace dib_test

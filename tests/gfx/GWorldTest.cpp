@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace g_world_test {
+
 using qdtest::DrawingTest;
 using qdtest::MakePicture;
 
@@ -411,3 +413,5 @@ TEST_F(DrawingTest, AOneBitPictureDrawnIntoAOneBitWorldGivesItsOutline) {
 }
 
 } // namespace
+
+} // namespace g_world_test

@@ -13,6 +13,8 @@
 #include <vector>
 #include "support/paths/TestPaths.h"
 
+namespace pack_assets_test {
+
 using gfx::PackType;
 
 namespace {
@@ -151,3 +153,5 @@ TEST_F(PackAssetsTest, StringsTheProgramNeedsFirstAreThereWithinTheirLimits) {
         EXPECT_LE(capital.size(), 15u) << "town names hold 15 characters";
     }
 }
+
+} // namespace pack_assets_test

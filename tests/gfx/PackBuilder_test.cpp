@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace pack_builder_test {
+
 using namespace gfx;
 using namespace std::string_literals;
 
@@ -197,3 +199,5 @@ TEST(PaletteSourceTest, EveryIndexMustBeGivenOnce) {
     EXPECT_NE(error.find("index 3 is given twice"), std::string::npos) << error;
     EXPECT_FALSE(ReadPaletteSource(dir.write("range.tsv", source + "256\t1\t2\t3\n"), table, error));
 }
+
+} // namespace pack_builder_test

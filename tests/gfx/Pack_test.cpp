@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace pack_test {
+
 using namespace gfx;
 
 namespace {
@@ -330,3 +332,5 @@ TEST(PackWriterTest, RefusesMalformedBlobsAndTakenKeys) {
     EXPECT_FALSE(w.add(PackType::Bitmap, 5, shortBitmap));
     EXPECT_EQ(w.count(), 2u);
 }
+
+} // namespace pack_test

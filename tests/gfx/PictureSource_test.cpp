@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace picture_source_test {
+
 using namespace gfx;
 
 namespace {
@@ -269,3 +271,5 @@ TEST(PictureSourceTest, RefusalsSayWhy) {
         EXPECT_NE(error.find(c.expect), std::string::npos) << error;
     }
 }
+
+} // namespace picture_source_test

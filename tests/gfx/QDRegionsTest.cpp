@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qd_regions_test {
+
 using qdtest::DrawingTest;
 
 namespace {
@@ -203,3 +205,5 @@ TEST_F(DrawingTest, BitmapOutlineRgnTracesTheShapeOfAWorld) {
 }
 
 } // namespace
+
+} // namespace qd_regions_test

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quick_draw_test {
+
 using qdtest::DrawingTest;
 
 namespace {
@@ -428,3 +430,5 @@ TEST(QuickDrawHelpersTest, OSTypeToTextQuotesTheFourCharacters) {
 }
 
 } // namespace
+
+} // namespace quick_draw_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace resource_mgr_test {
+
 using gfx::PackType;
 
 namespace {
@@ -374,3 +376,5 @@ TEST(ResourceMgrRestTest, ReleasedPicturesRestUpToTheBudgetTheLongestReleasedGoi
         mgr.ReleasePictureById(id);
     }
 }
+
+} // namespace resource_mgr_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace sound_source_test {
+
 using namespace gfx;
 
 namespace {
@@ -147,3 +149,5 @@ TEST(SoundSourceTest, OnlyWhatCannotBeConvertedIsRefusedAndTheMessageSaysWhy) {
     EXPECT_FALSE(WaveBlobFromSound(odd, blob, error));
     EXPECT_NE(error.find("block size 3 does not fit 2 channels of 16 bits"), std::string::npos) << error;
 }
+
+} // namespace sound_source_test

@@ -19,6 +19,8 @@
 #include "support/plat/ScopedFolders.h"
 #include "support/plat/ScopedHeadless.h"
 
+namespace asset_mgr_test {
+
 namespace {
 
 using gfx::PackType;
@@ -279,3 +281,5 @@ TEST_F(AssetMgrTest, RangesFromTablesAreCheckedBeforeTheySizeABuffer) {
 }
 
 } // namespace
+
+} // namespace asset_mgr_test

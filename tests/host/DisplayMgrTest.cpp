@@ -15,6 +15,8 @@
 #include "gfx/Dib.h"
 #include "host/TemplateViews.h"
 
+namespace display_mgr_test {
+
 namespace {
 
 class DisplayMgrTest : public ViewFixture {
@@ -275,3 +277,5 @@ TEST_F(DisplayMgrTest, WorldPeekerCopiesTheAskedPartOfItsWorldToTheSameSpot) {
 }
 
 } // namespace
+
+} // namespace display_mgr_test

@@ -19,6 +19,8 @@
 #include "port/plat/File.h"
 #include "support/plat/ScopedHeadless.h"
 
+namespace sound_player_test {
+
 namespace {
 
 using plat::test::Fmt;
@@ -316,3 +318,5 @@ TEST_F(SoundPlayerTest, ATrackPlaysOnceAndTheIdleWatchStopsMusicThatIsNotWanted)
 }
 
 } // namespace
+
+} // namespace sound_player_test

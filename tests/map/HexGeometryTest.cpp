@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+namespace hex_geometry_test {
+
 namespace {
 
 constexpr int T(int column, int row) { return row * HexGrid::kColumns + column; }
@@ -360,3 +362,5 @@ TEST(HexGeometry, SpiralAtTheEdges) {
 }
 
 } // namespace
+
+} // namespace hex_geometry_test

@@ -17,6 +17,8 @@
 #include "services/GameObjects.h"
 #include "engine/SimMgr.h"
 
+namespace map_countries_test {
+
 namespace {
 
 std::map<int32_t, std::string> CountryNames() {
@@ -308,3 +310,5 @@ TEST(MapCountryCentre, ModeZeroMovesTheSmallerSideOfTheSeamAcross) {
 }
 
 } // namespace
+
+} // namespace map_countries_test

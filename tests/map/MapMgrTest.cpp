@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace map_mgr_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -613,3 +615,5 @@ TEST_F(ScenarioFileTest, WithoutAPathTheDumpGoesToTheUserDataFolderWhichItMakes)
 }
 
 } // namespace
+
+} // namespace map_mgr_test

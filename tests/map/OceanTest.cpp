@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace ocean_test {
+
 namespace {
 
 struct SeaRect {
@@ -654,3 +656,5 @@ TEST(OceanRecord, ABadRecordIsRefusedAndChangesNothing) {
     }
     plat::SetMessageBoxService(nullptr);
 }
+
+} // namespace ocean_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace political_map_test {
+
 namespace {
 
 // A source of 60 rows: every tile sea of zone 'a', with the given rows replaced.
@@ -258,3 +260,5 @@ TEST_F(FixedMapWorld, AMissingOrBadTableIsRefusedWithItsReason) {
     }
     plat::SetMessageBoxService(nullptr);
 }
+
+} // namespace political_map_test

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace world_creation_test {
+
 namespace {
 
 int CountSpecial(const TMapMgr& map, const std::vector<int>& tiles, std::uint8_t special) {
@@ -384,3 +386,5 @@ TEST(WorldCreation, AWorldSavedAndLoadedIsIdentical) {
         EXPECT_FALSE(loaded.fOcean->fZones[i]->fNeighbourZones.empty());
     }
 }
+
+} // namespace world_creation_test

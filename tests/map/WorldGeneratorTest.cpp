@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace world_generator_test {
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -495,3 +497,5 @@ TEST(WorldGeneratorBounds, RiversRunFromMountainsToTheSea) {
     EXPECT_EQ(mouths, 1);
     EXPECT_GE(pieces, 4); // at least five land tiles, the source included
 }
+
+} // namespace world_generator_test

@@ -12,6 +12,8 @@
 #include "military/AttackInfo.h"
 #include "support/RecordingServices.h"
 
+namespace attack_info_test {
+
 namespace {
 
 int32_t Id(int16_t list, int16_t entry) { return GameStringId(list, entry); }
@@ -166,3 +168,5 @@ TEST_F(AttackInfoTest, WindowGetsTheTexts) {
 }
 
 } // namespace
+
+} // namespace attack_info_test

@@ -21,6 +21,8 @@
 #include "port/plat/ByteBuffer.h"
 #include "port/pixel/ByteOrder.h"
 
+namespace battle_report_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -433,3 +435,5 @@ TEST_F(LandReportTest, AddBattleReportStoresIt) {
 }
 
 } // namespace
+
+} // namespace battle_report_test

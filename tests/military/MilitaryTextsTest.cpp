@@ -13,6 +13,8 @@
 #include "military/MilitaryTexts.h"
 #include "support/paths/TestPaths.h"
 
+namespace military_texts_test {
+
 namespace {
 
 class EnglishTexts : public ::testing::Test {
@@ -66,3 +68,5 @@ TEST_F(EnglishTexts, TextsLeaveRoomForWhatIsAdded) {
 }
 
 } // namespace
+
+} // namespace military_texts_test

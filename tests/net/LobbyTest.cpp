@@ -19,6 +19,8 @@
 #include "services/ScreenNumbers.h"
 #include "support/PhaseHarness.h"
 
+namespace lobby_test {
+
 namespace {
 
 struct FakeGame : INetGame {
@@ -334,3 +336,5 @@ TEST_F(Lobby, SetUpOperationsShowTheirScreensAndSetTheRole) {
 }
 
 } // namespace
+
+} // namespace lobby_test

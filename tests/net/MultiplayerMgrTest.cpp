@@ -18,6 +18,8 @@
 #include "port/plat/ByteBuffer.h"
 #include "support/RecordingServices.h"
 
+namespace multiplayer_mgr_test {
+
 namespace {
 
 // One machine's view of the game: which slots exist, which are played elsewhere, and how
@@ -388,3 +390,5 @@ TEST(MultiplayerRecord, RoundTripsAndRefusesLongNames) {
 }
 
 } // namespace
+
+} // namespace multiplayer_mgr_test

@@ -13,6 +13,8 @@
 #include "net/NetRecords.h"
 #include "services/GameObjects.h"
 
+namespace net_accounts_test {
+
 namespace {
 
 constexpr int16_t kClientSlot = 1;
@@ -192,3 +194,5 @@ TEST_F(NetAccounts, AStateOfTheNationAPowerCannotHoldChangesNothing) {
 }
 
 } // namespace
+
+} // namespace net_accounts_test

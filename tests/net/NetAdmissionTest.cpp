@@ -17,6 +17,8 @@
 #include "net/NetRecords.h"
 #include "services/GameObjects.h"
 
+namespace net_admission_test {
+
 namespace {
 
 // A small world the rules answer from: tile 10 and province 4 are slot 1's, tile 11 and
@@ -369,3 +371,5 @@ TEST_F(NetRefusalOnAGame, TheHostBooksADealAnswerAtItsOwnPriceAndClosesTheOffer)
 }
 
 } // namespace
+
+} // namespace net_admission_test

@@ -19,6 +19,8 @@
 #include "services/MapDrawing.h"
 #include "services/Services.h"
 
+namespace net_client_game_test {
+
 namespace {
 
 constexpr int16_t kOwn = 1;
@@ -208,3 +210,5 @@ TEST(NetClientCopyPath, TakesOnlyTheNameOfAGameId) {
 }
 
 } // namespace
+
+} // namespace net_client_game_test

@@ -9,6 +9,8 @@
 #include "economy/DiplomacyMgr.h"
 #include "engine/SimMgr.h"
 
+namespace net_council_test {
+
 namespace {
 
 class NetCouncil : public NetGameFixture {
@@ -108,3 +110,5 @@ TEST_F(NetCouncil, ABadValueChangesNothing) {
 }
 
 } // namespace
+
+} // namespace net_council_test

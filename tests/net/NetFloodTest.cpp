@@ -13,6 +13,8 @@
 #include "net/NetAdmission.h"
 #include "services/Services.h"
 
+namespace net_flood_test {
+
 namespace {
 
 constexpr int16_t kHonestSlot = 2;
@@ -135,3 +137,5 @@ TEST_F(NetFlood, NewsIsTakenOnlyForTheSendersOwnPaperAndOnlyATurnsWorth) {
 }
 
 } // namespace
+
+} // namespace net_flood_test

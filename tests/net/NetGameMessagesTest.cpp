@@ -16,6 +16,8 @@
 #include "services/Services.h"
 #include "support/RecordingServices.h"
 
+namespace net_game_messages_test {
+
 namespace {
 
 // A screen's view manager that records, with the running game's other managers kept.
@@ -156,3 +158,5 @@ TEST_F(NetGameMessages, AClientsCapitalIsFoundedOnlyOnItsOwnLand) {
 }
 
 } // namespace
+
+} // namespace net_game_messages_test

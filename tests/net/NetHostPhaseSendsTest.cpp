@@ -18,6 +18,8 @@
 #include "services/GameObjects.h"
 #include "services/Services.h"
 
+namespace net_host_phase_sends_test {
+
 namespace {
 
 using NetHostPhaseSends = NetGameFixture;
@@ -205,3 +207,5 @@ TEST_F(NetHostPhaseSends, OnlyTheHostTellsThePlayersToRebuildTheirRegions) {
 }
 
 } // namespace
+
+} // namespace net_host_phase_sends_test

@@ -7,6 +7,8 @@
 
 #include "net/NetHunk.h"
 
+namespace net_hunk_test {
+
 namespace {
 
 constexpr std::size_t kMatrixElements = 1587; // three 23 x 23 matrices
@@ -111,3 +113,5 @@ TEST(NetHunk, BadHunksAreRefusedAndChangeNothing) {
 }
 
 } // namespace
+
+} // namespace net_hunk_test

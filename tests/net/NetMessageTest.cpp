@@ -8,6 +8,8 @@
 #include "net/NetMessage.h"
 #include "net/NetRecords.h"
 
+namespace net_message_test {
+
 namespace {
 
 // A message of `kind` that passes every check (zeroed, with the fields that may not be
@@ -266,3 +268,5 @@ TEST(NetMessage, GoldenBytesOfBankStatement) {
 }
 
 } // namespace
+
+} // namespace net_message_test

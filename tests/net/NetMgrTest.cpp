@@ -8,6 +8,8 @@
 #include "net/NetMgr.h"
 #include "port/plat/MemoryNet.h"
 
+namespace net_mgr_test {
+
 namespace {
 
 struct Refusals : INetListener {
@@ -104,3 +106,5 @@ TEST(NetMgr, ErrorTextsAndProviders) {
 }
 
 } // namespace
+
+} // namespace net_mgr_test

@@ -14,6 +14,8 @@
 #include "net/NetPowers.h"
 #include "services/Services.h"
 
+namespace net_powers_test {
+
 namespace {
 
 // A proxy whose person still buys every commodity.
@@ -138,3 +140,5 @@ TEST_F(NetPowers, TheGameFactoryMakesEachClassByName) {
 }
 
 } // namespace
+
+} // namespace net_powers_test

@@ -14,6 +14,8 @@
 #include "net/NetRecords.h"
 #include "services/GameObjects.h"
 
+namespace net_rejoin_test {
+
 namespace {
 
 constexpr int16_t kComputers = 3; // a power the computer plays
@@ -118,3 +120,5 @@ TEST_F(NetRejoin, ALoadedGameTakesEachPlayerBackOnceByItsKey) {
 }
 
 } // namespace
+
+} // namespace net_rejoin_test

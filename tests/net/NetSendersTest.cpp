@@ -13,6 +13,8 @@
 #include "services/GameObjects.h"
 #include "net/NetHunk.h"
 
+namespace net_senders_test {
+
 namespace {
 
 class NetSenders : public NetGameFixture {
@@ -124,3 +126,5 @@ TEST_F(NetSenders, OverturesCarryEveryPowersPoliciesAndABadValueChangesNothing) 
 }
 
 } // namespace
+
+} // namespace net_senders_test

@@ -11,6 +11,8 @@
 #include "net/NetRecords.h"
 #include "port/plat/MemoryNet.h"
 
+namespace net_slots_test {
+
 namespace {
 
 struct Typed {
@@ -208,3 +210,5 @@ TEST_F(NetSlots, TheSelfMarkerIsIgnoredWhereNoSlotWasChosen) {
 }
 
 } // namespace
+
+} // namespace net_slots_test

@@ -16,6 +16,8 @@
 #include "port/plat/MessageBox.h"
 #include "services/GameObjects.h"
 
+namespace net_streams_test {
+
 namespace {
 
 using NetStreams = NetGameFixture;
@@ -168,3 +170,5 @@ TEST_F(NetStreams, APeersBrokenStreamShowsNoFailureBox) {
 }
 
 } // namespace
+
+} // namespace net_streams_test

@@ -15,6 +15,8 @@
 #include "port/plat/MemoryNet.h"
 #include "support/RecordingServices.h"
 
+namespace session_chooser_test {
+
 namespace {
 
 enum class Answer {
@@ -231,3 +233,5 @@ TEST_F(SessionChooserTest, TheTitleGoesBackAfterTheSessionAndAClientNamesTheSess
 }
 
 } // namespace
+
+} // namespace session_chooser_test

@@ -21,6 +21,8 @@
 #include "services/GameObjects.h"
 #include "port/plat/MemoryNet.h"
 
+namespace takeover_test {
+
 namespace {
 
 class Takeover : public NationsGame {
@@ -195,3 +197,5 @@ TEST_F(Takeover, TheDiplomacyPhaseWaitsOnlyForPeopleElsewhere) {
 }
 
 } // namespace
+
+} // namespace takeover_test

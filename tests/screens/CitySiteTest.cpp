@@ -21,6 +21,8 @@
 #include "services/GameObjects.h"
 #include "services/Services.h"
 
+namespace city_site_test {
+
 namespace {
 
 constexpr int kCols = HexGrid::kColumns;
@@ -309,3 +311,5 @@ TEST_F(CitySiteTest, TheDialogLaysOutOneNumberedItemPerCommodityAndGrowsToFitThe
 }
 
 } // namespace
+
+} // namespace city_site_test

@@ -20,6 +20,8 @@
 #include "services/StringSource.h"
 #include "services/Text.h"
 
+namespace deal_book_dialog_test {
+
 namespace {
 
 class DealBookDialogTest : public ViewFixture {
@@ -136,3 +138,5 @@ TEST_F(DealBookDialogTest, TheDeveloperWindowOpensTheLocalPowersBook) {
 }
 
 } // namespace
+
+} // namespace deal_book_dialog_test

@@ -22,6 +22,8 @@
 #include "services/GameObjects.h"
 #include "services/TurnEngine.h"
 
+namespace developer_tables_test {
+
 namespace {
 
 constexpr std::int16_t kPowers = 4; // great powers 0..3 exist, 4..6 do not
@@ -264,3 +266,5 @@ TEST_F(DeveloperTableWindowsTest, EachGridDrawsItsOwnBackground) {
 }
 
 } // namespace
+
+} // namespace developer_tables_test

@@ -18,6 +18,8 @@
 #include "screens/diplomacy/DiplomacyPanels.h"
 #include "screens/diplomacy/MinisterViews.h"
 
+namespace diplomacy_screens_test {
+
 namespace {
 
 int CountViews(TView* view) {
@@ -197,3 +199,5 @@ TEST(CouncilVoteClasses, CandidatesTheirDependentsOtherPowersAndOtherMinors) {
 }
 
 } // namespace
+
+} // namespace diplomacy_screens_test

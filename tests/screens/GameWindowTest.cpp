@@ -15,6 +15,8 @@
 #include "host/DisplayMgr.h"
 #include "host/TemplateViews.h"
 
+namespace game_window_test {
+
 namespace {
 
 // The game view as far as the window sees it: a host window recording its notices.
@@ -124,3 +126,5 @@ TEST_F(GameWindowTest, ADialogWindowReportsAnUnsupportedCallTwice) {
 }
 
 } // namespace
+
+} // namespace game_window_test

@@ -33,6 +33,8 @@
 #include "support/paths/TestPaths.h"
 #include "support/RecordingServices.h"
 
+namespace mac_view_mgr_test {
+
 namespace {
 
 // An 8-bit world filled with one index, its pixels read and written by memory row.
@@ -618,3 +620,5 @@ TEST_F(MacViewWindowTest, ATemplateWindowOpensWithoutWaitingAndAMissingOneIsANil
 }
 
 } // namespace
+
+} // namespace mac_view_mgr_test

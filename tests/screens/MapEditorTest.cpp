@@ -19,6 +19,8 @@
 #include "screens/developer/MapEditView.h"
 #include "support/GameSpies.h"
 
+namespace map_editor_test {
+
 namespace {
 
 constexpr int Tile(int column, int row) { return row * HexGrid::kColumns + column; }
@@ -230,3 +232,5 @@ TEST_F(MapEditorTest, TheDeveloperWindowsButtonOpensTheEditorAndDoneClosesIt) {
 }
 
 } // namespace
+
+} // namespace map_editor_test

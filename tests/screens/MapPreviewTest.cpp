@@ -18,6 +18,8 @@
 #include "screens/map/GWorldPartView.h"
 #include "screens/setup/SetupScreens.h"
 
+namespace map_preview_test {
+
 namespace {
 
 constexpr int kW = 324;
@@ -275,3 +277,5 @@ TEST_F(MapPreview, DrawingCopiesTheWorldWithNoOwnerTransparent) {
 }
 
 } // namespace
+
+} // namespace map_preview_test

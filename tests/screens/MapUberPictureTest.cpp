@@ -39,6 +39,8 @@
 #include "services/GameObjects.h"
 #include "AnsweredMapDialog.h"
 
+namespace map_uber_picture_test {
+
 namespace {
 
 constexpr Point kParked = TMapUberPicture::kParked;
@@ -693,3 +695,5 @@ TEST_F(MapScreen, TheCentreCommandCentresOnTheSelectedZoneAndOtherCommandsPassOn
 }
 
 } // namespace
+
+} // namespace map_uber_picture_test

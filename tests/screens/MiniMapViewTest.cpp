@@ -15,6 +15,8 @@
 #include "map/MapMgr.h"
 #include "screens/MacViewMgr.h"
 
+namespace mini_map_view_test {
+
 namespace {
 
 constexpr std::uint8_t kFrameWhite = 0;
@@ -220,3 +222,5 @@ TEST_F(MiniMap, AReleaseFarAwayStillLandsOnTheWorld) {
 }
 
 } // namespace
+
+} // namespace mini_map_view_test

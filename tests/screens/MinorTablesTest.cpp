@@ -30,6 +30,8 @@
 #include "services/Services.h"
 #include "services/TurnEngine.h"
 
+namespace minor_tables_test {
+
 namespace {
 
 constexpr std::int16_t kMinor = 12; // the one minor that exists; 7 does not
@@ -395,3 +397,5 @@ TEST_F(MinorTablesTest, TheHeadingsFlagsStayForCountriesWithoutPictures) {
 }
 
 } // namespace
+
+} // namespace minor_tables_test

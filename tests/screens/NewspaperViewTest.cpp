@@ -15,6 +15,8 @@
 #include "framework/ViewTestSupport.h"
 #include "gfx/QuickDraw.h"
 
+namespace newspaper_view_test {
+
 namespace {
 
 // Column 0 holds three stories (a big headline first), column 1 two general stories and
@@ -121,3 +123,5 @@ TEST_F(NewspaperViewTest, TheComposedPageMatchesItsGoldenImage) {
 }
 
 } // namespace
+
+} // namespace newspaper_view_test

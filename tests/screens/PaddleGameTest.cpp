@@ -11,6 +11,8 @@
 #include "port/plat/Keys.h"
 #include "screens/developer/PaddleGame.h"
 
+namespace paddle_game_test {
+
 namespace {
 
 class PaddleGameTest : public ViewFixture {
@@ -185,3 +187,5 @@ TEST(PaddleGameTemplate, TheWindowHoldsTheGameView) {
 }
 
 } // namespace
+
+} // namespace paddle_game_test

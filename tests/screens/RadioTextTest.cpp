@@ -17,6 +17,8 @@
 #include "screens/ViewHelpers.h"
 #include "support/paths/TestPaths.h"
 
+namespace radio_text_test {
+
 namespace {
 
 // A line that counts its immediate redraws.
@@ -198,3 +200,5 @@ TEST_F(RadioTextList, OnADarkBandTheLettersAreLight) {
 }
 
 } // namespace
+
+} // namespace radio_text_test

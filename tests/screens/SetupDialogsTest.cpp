@@ -13,6 +13,8 @@
 #include "screens/developer/DiplomacyTables.h"
 #include "services/TurnEngine.h"
 
+namespace setup_dialogs_test {
+
 namespace {
 
 class SetupDialogsTest : public ViewMgrFixture {
@@ -97,3 +99,5 @@ TEST_F(SetupDialogsTest, NeitherChangesANetworkGame) {
 }
 
 } // namespace
+
+} // namespace setup_dialogs_test

@@ -30,6 +30,8 @@
 #include "support/paths/TestPaths.h"
 #include "templates/TemplateLibrary.h"
 
+namespace setup_screens_test {
+
 namespace {
 
 // --- the title, scenario and high-score screens --------------------------------------------
@@ -382,3 +384,5 @@ TEST_F(NewWorldScreen, AGenerationPostedForAScreenThatIsGoneDoesNothing) {
 }
 
 } // namespace
+
+} // namespace setup_screens_test

@@ -21,6 +21,8 @@
 #include "services/ScreenNumbers.h"
 #include "templates/TemplateLibrary.h"
 
+namespace tech_screen_test {
+
 namespace {
 
 TEST(TechTemplates, EachBuildsItsViewsAndOnlyItsOwnBuilderKnowsIt) {
@@ -276,3 +278,5 @@ TEST_F(TechScreenTest, TheDescriptionButtonPosesTheHistoryAtH140CentredOnV240) {
 }
 
 } // namespace
+
+} // namespace tech_screen_test

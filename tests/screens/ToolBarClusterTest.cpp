@@ -24,6 +24,8 @@
 #include "services/Text.h"
 #include "support/PhaseHarness.h"
 
+namespace tool_bar_cluster_test {
+
 namespace {
 
 std::string TagName(TEventHandler* source) {
@@ -503,3 +505,5 @@ TEST_F(UnitToolbar, TheCloseParentButtonClosesItsWindowOnItsOwnEventOnly) {
 }
 
 } // namespace
+
+} // namespace tool_bar_cluster_test

@@ -22,6 +22,8 @@
 #include "screens/toolbar/UnitButtons.h"
 #include "screens/toolbar/UnitToolbars.h"
 
+namespace unit_widgets_test {
+
 namespace {
 
 // A view that records the events that reach it with their sources.
@@ -305,3 +307,5 @@ TEST(UnitBarAssets, EveryPlacardPortraitArrowAndCursorTheBarsAskForIsListed) {
 }
 
 } // namespace
+
+} // namespace unit_widgets_test

@@ -11,6 +11,8 @@
 #include "framework/Behaviors.h"
 #include "framework/Failure.h"
 
+namespace view_helpers_test {
+
 namespace {
 
 TEST(ViewHelpers, ColourCodesNameSevenPaletteIndexesAndOtherwiseAreTheIndex) {
@@ -121,3 +123,5 @@ TEST_F(ViewHelpersTest, TheFatalErrorIsShownAsAMessageThenReportedAsAFailure) {
 }
 
 } // namespace
+
+} // namespace view_helpers_test

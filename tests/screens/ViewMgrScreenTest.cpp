@@ -25,6 +25,8 @@
 #include "gfx/QuickDraw.h"
 #include "port/plat/Tallies.h"
 
+namespace view_mgr_screen_test {
+
 namespace {
 
 // A view manager that counts what leaving a trade screen asks for.
@@ -463,3 +465,5 @@ TEST_F(ViewMgrScreenTest, TheTradeScreensRowsAreNamedAndItsCapacityShown) {
     EXPECT_EQ(capacity->GetValue(), 0);
     EXPECT_EQ(capacity->GetJustification(), kJustCenter);
 }
+
+} // namespace view_mgr_screen_test

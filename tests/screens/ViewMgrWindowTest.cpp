@@ -24,6 +24,8 @@
 #include "framework/TextCheckBox.h"
 #include "screens/setup/CheatViews.h"
 
+namespace view_mgr_window_test {
+
 namespace {
 
 // The content of a window: it logs what it is given.
@@ -535,3 +537,5 @@ TEST_F(ViewMgrWindowTest, TheNameWindowGivesTheTypedNameBackAndNothingWithoutIts
     fVm->AskName(name);
     EXPECT_EQ(name, "unchanged");
 }
+
+} // namespace view_mgr_window_test

@@ -9,6 +9,8 @@
 
 #include "host/AssetMgr.h"
 
+namespace asset_service_test {
+
 namespace {
 
 class TRecordingAssetMgr : public TAssetMgr {
@@ -43,3 +45,5 @@ TEST(AssetService, SelectAssetGroupGoesToTheAssetManagerOfTheMoment) {
 }
 
 } // namespace
+
+} // namespace asset_service_test

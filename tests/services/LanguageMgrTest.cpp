@@ -8,6 +8,8 @@
 #include "../engine/EngineTestSupport.h"
 #include "support/plat/ScopedFolders.h"
 
+namespace language_mgr_test {
+
 namespace {
 
 constexpr int32_t kCode(char a, char b, char c) {
@@ -207,3 +209,5 @@ TEST_F(WordTable, TheLanguageCodeNamesTheFile) {
 }
 
 } // namespace
+
+} // namespace language_mgr_test

@@ -12,6 +12,8 @@
 #include "../engine/EngineTestSupport.h"
 #include "framework/Failure.h"
 
+namespace names_test {
+
 namespace {
 
 // Draws from a fixed list; counts what was drawn beyond it (those draws give 0).
@@ -260,3 +262,5 @@ TEST(CityNames, RegionsHandOutTheirListInTurn) {
 }
 
 } // namespace
+
+} // namespace names_test

@@ -16,6 +16,8 @@
 #include "port/plat/File.h"
 #include "support/plat/ScopedFolders.h"
 
+namespace preferences_test {
+
 namespace {
 
 // norla.ini in the program's user data folder, under a temporary XDG_DATA_HOME, read and
@@ -152,3 +154,5 @@ TEST_F(PreferencesFile, AFailedWriteIsIgnoredAndLeavesTheOldFile) {
 }
 
 } // namespace
+
+} // namespace preferences_test

@@ -9,6 +9,8 @@
 #include "port/plat/Tallies.h"
 #include "support/paths/TestPaths.h"
 
+namespace resource_string_source_test {
+
 namespace {
 
 // The built English pack lies in the game folder beside the program.
@@ -86,3 +88,5 @@ TEST_F(ResourceStringSource, NoResourceManagerGivesEmptyTexts) {
 }
 
 } // namespace
+
+} // namespace resource_string_source_test

@@ -9,6 +9,8 @@
 #include "../framework/FrameworkTestSupport.h"
 #include "../engine/EngineTestSupport.h"
 
+namespace text_test {
+
 namespace {
 
 TEST(FormatMoney, GroupsEveryThreeDigits) {
@@ -183,3 +185,5 @@ TEST(BuildDiplomacyNotice, GivesTheTextOfEachKind) {
 }
 
 } // namespace
+
+} // namespace text_test

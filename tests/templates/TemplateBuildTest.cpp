@@ -35,6 +35,8 @@
 #include "templates/TemplateClasses.h"
 #include "templates/TemplateRuntime.h"
 
+namespace template_build_test {
+
 // A view class whose construction fails while gFailNextTemplateView is set.
 bool gFailNextTemplateView = false;
 
@@ -716,3 +718,5 @@ TEST_F(GameTemplates, AClickOnTheTitleFallsInTheHiddenLoadZone) {
 }
 
 } // namespace
+
+} // namespace template_build_test

@@ -10,6 +10,8 @@
 
 #include "port/pixel/ByteOrder.h"
 
+namespace template_data_test {
+
 namespace {
 
 // One template of every setting.
@@ -241,3 +243,5 @@ TEST(TemplateTable, ABuilderKeepsOneTemplateOfANumberAndTwoBuildersMayShareOne) 
 }
 
 } // namespace
+
+} // namespace template_data_test

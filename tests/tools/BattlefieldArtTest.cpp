@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace battlefield_art_test {
+
 using namespace kvtools;
 
 namespace {
@@ -164,3 +166,5 @@ TEST(BattlefieldArt, OpenGroundCarriesNothingTheBattleDoesNotKnow) {
         EXPECT_GT(probed, 100) << "the field has open meadow to look at";
     }
 }
+
+} // namespace battlefield_art_test

@@ -21,6 +21,8 @@
 #include "support/paths/TestPaths.h"
 #include "templates/TemplateData.h"
 
+namespace button_captions_test {
+
 namespace {
 
 using button_labels::Box;
@@ -123,3 +125,5 @@ TEST(ButtonCaptions, EveryCaptionedButtonOfEveryTemplateReadsWhatItsTagDoes) {
 }
 
 } // namespace
+
+} // namespace button_captions_test

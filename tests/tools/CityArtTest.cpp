@@ -14,19 +14,21 @@
 #include <string>
 #include "support/paths/TestPaths.h"
 
+namespace city_art_test {
+
 using namespace kvtools;
 
 namespace {
 
 std::string Asset(const std::string& name) { return std::string(KV_SOURCE_DIR) + "/assets/" + name; }
 
-struct Row {
+struct ListedPicture {
     int width, height;
     std::string kind, label;
 };
 
-std::map<int, Row> Listed() {
-    std::map<int, Row> rows;
+std::map<int, ListedPicture> Listed() {
+    std::map<int, ListedPicture> rows;
     for (const TsvRow& row : ReadTsv(Asset("pictures.tsv"), 5))
         rows[std::stoi(row[0])] = {std::stoi(row[1]), std::stoi(row[2]), row[3], row[4]};
     return rows;
@@ -39,7 +41,7 @@ gfx::PaletteTable Palette() {
     return palette;
 }
 
-Canvas Draw(const gfx::PaletteTable& palette, int number, const Row& row) {
+Canvas Draw(const gfx::PaletteTable& palette, int number, const ListedPicture& row) {
     const art::ArtFamily* family = art::FamilyFor(number);
     EXPECT_NE(family, nullptr) << "picture " << number << " has no art";
     Canvas c(row.width, row.height, art::kKeyIndex);
@@ -60,7 +62,7 @@ void EachBuilding(int firstStage, F f) {
 
 TEST(CityArtTest, EveryOutlineCoversItsBuildingAndKeepsItsCornerOutside) {
     const gfx::PaletteTable palette = Palette();
-    const std::map<int, Row> rows = Listed();
+    const std::map<int, ListedPicture> rows = Listed();
     int pairs = 0;
     EachBuilding(0, [&](int stage, int building) {
         const int outlineNo = 7100 + 16 * stage + building;
@@ -93,7 +95,7 @@ TEST(CityArtTest, EveryOutlineCoversItsBuildingAndKeepsItsCornerOutside) {
 // through which the city's ground shows.
 TEST(CityArtTest, EveryChimneyStandsOnItsBuilding) {
     const gfx::PaletteTable palette = Palette();
-    const std::map<int, Row> rows = Listed();
+    const std::map<int, ListedPicture> rows = Listed();
     int feet = 0;
     EachBuilding(1, [&](int stage, int building) {
         const auto picture = rows.find(7000 + 16 * stage + building);
@@ -113,3 +115,5 @@ TEST(CityArtTest, EveryChimneyStandsOnItsBuilding) {
     });
     EXPECT_GT(feet, 0);
 }
+
+} // namespace city_art_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace figure_art_test {
+
 using namespace kvtools;
 
 namespace {
@@ -267,3 +269,5 @@ TEST(FigureArt, SeaBattlefieldRepeatsDownwardWithoutASeam) {
 }
 
 } // namespace
+
+} // namespace figure_art_test

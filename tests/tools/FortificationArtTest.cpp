@@ -17,6 +17,8 @@
 #include <vector>
 #include "support/paths/TestPaths.h"
 
+namespace fortification_art_test {
+
 using namespace kvtools;
 
 namespace {
@@ -207,3 +209,5 @@ TEST(FortificationArt, CountryOutlineMaskCoversCountryZerosTiles) {
     Canvas c(540, 300, 0);
     EXPECT_THROW(art::FamilyFor(4000)->draw({SourcePalette(), 4000, 540, 300, "mask1", "", ""}, c), GenError);
 }
+
+} // namespace fortification_art_test

@@ -20,6 +20,8 @@
 #include <vector>
 #include "support/paths/TestPaths.h"
 
+namespace map_art_pictures_test {
+
 using namespace kvtools;
 
 namespace {
@@ -216,3 +218,5 @@ TEST(MapArt, OwnersAreShownInTheColoursTheProgramPaintsThemWith) {
     const Canvas swatches = draw(580, 56, 5);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(swatches.get(i * 7 + 2, 2), entry(std::min(i, 7))) << "swatch " << i;
 }
+
+} // namespace map_art_pictures_test

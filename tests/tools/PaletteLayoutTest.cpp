@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace palette_layout_test {
+
 namespace {
 
 namespace roles = gfx::palette_roles;
@@ -173,3 +175,5 @@ TEST(PaletteLayout, ArtRefusesAPaletteWithoutTheCountryAtItsPlace) {
 }
 
 } // namespace
+
+} // namespace palette_layout_test

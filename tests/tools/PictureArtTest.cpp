@@ -18,6 +18,8 @@
 #include <vector>
 #include "support/paths/TestPaths.h"
 
+namespace picture_art_test {
+
 using gfx::PackType;
 using namespace kvtools;
 
@@ -270,3 +272,5 @@ TEST(ContactSheet, PlaceholderListTakesNumbersOnlyFromTheirOwnLines) {
         EXPECT_EQ(ParsePlaceholderList(c.text), c.numbers);
     }
 }
+
+} // namespace picture_art_test

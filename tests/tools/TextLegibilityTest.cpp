@@ -27,6 +27,8 @@
 #include <vector>
 #include "support/paths/TestPaths.h"
 
+namespace text_legibility_test {
+
 namespace {
 
 // A picture of the pack as palette indices, top row first.
@@ -1266,3 +1268,5 @@ TEST(BackgroundMarks, TheCreditsFirstLinesLieOnThePlainBoard) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(LightShare(*picture, {51, 19, 566, 140}, 0.08), 0.0);
 }
+
+} // namespace text_legibility_test

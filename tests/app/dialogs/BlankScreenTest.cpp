@@ -10,6 +10,8 @@
 #include "DialogTestSupport.h"
 #include "gfx/QuickDraw.h"
 
+namespace blank_screen_test {
+
 namespace {
 
 using Kind = plat::InputKind;
@@ -77,3 +79,5 @@ TEST_F(BlankScreenTest, ThePauseCoversTheDisplayWhileItRuns) {
 }
 
 } // namespace
+
+} // namespace blank_screen_test

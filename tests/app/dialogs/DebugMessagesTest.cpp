@@ -10,6 +10,8 @@
 
 #include "DialogTestSupport.h"
 
+namespace debug_messages_test {
+
 namespace {
 
 class DebugMessagesTest : public DialogFixture {
@@ -131,3 +133,5 @@ TEST_F(DebugMessagesTest, PrintfFormatsAndCutsLongTextsTo511Characters) {
 }
 
 } // namespace
+
+} // namespace debug_messages_test

@@ -13,6 +13,8 @@
 #include "gfx/Dib.h"
 #include "port/pixel/Palette.h"
 
+namespace developer_dialogs_test {
+
 namespace {
 
 using DeveloperDialogsTest = DialogFixture;
@@ -312,3 +314,5 @@ TEST_F(DibPeekTest, EndsWithReturnOrEscapeAndShowsNothingWithoutABitmap) {
 }
 
 } // namespace
+
+} // namespace developer_dialogs_test

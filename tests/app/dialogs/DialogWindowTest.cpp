@@ -10,6 +10,8 @@
 
 #include "DialogTestSupport.h"
 
+namespace dialog_window_test {
+
 namespace {
 
 class DialogWindowTest : public DialogFixture {
@@ -84,3 +86,5 @@ TEST_F(DialogWindowTest, AHandleFreesItsDialogButNotOneThatWentDuringThePose) {
 }
 
 } // namespace
+
+} // namespace dialog_window_test

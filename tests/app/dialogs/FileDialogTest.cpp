@@ -18,6 +18,8 @@
 #include "support/paths/TestPaths.h"
 #include "support/plat/ScopedFolders.h"
 
+namespace file_dialog_test {
+
 namespace {
 
 // The shown form of "émigré.kvn", whose file name is UTF-8.
@@ -249,3 +251,5 @@ TEST_F(FileDialogTest, ChoosingAFolderKeepsTheNameTypedForSavingAndTheDialogLook
 }
 
 } // namespace
+
+} // namespace file_dialog_test

@@ -11,6 +11,8 @@
 #include "app/dialogs/Dialogs.h"
 #include "engine/SimMgr.h"
 
+namespace setup_dialog_windows_test {
+
 namespace {
 
 using SetupDialogsTest = DialogFixture;
@@ -244,3 +246,5 @@ TEST_F(SetupDialogsTest, DialogsShowTheirCaptionsAndButtonTexts) {
 }
 
 } // namespace
+
+} // namespace setup_dialog_windows_test

@@ -25,6 +25,8 @@
 #include "support/routes/BattleRoutes.h"
 #include "RoutesProgram.h"
 
+namespace battle_routes_test {
+
 namespace {
 
 using BattleRoutes = RoutesProgram;
@@ -205,3 +207,5 @@ TEST_P(FarFromTheEnemy, AnArmyIsBroughtToTheBorderOverTheTurnsAndAttacks) {
 INSTANTIATE_TEST_SUITE_P(Seeds, FarFromTheEnemy, ::testing::Values(3u, 8u));
 
 } // namespace
+
+} // namespace battle_routes_test

@@ -25,6 +25,8 @@
 #include "support/routes/CityRoutes.h"
 #include "RoutesProgram.h"
 
+namespace city_routes_test {
+
 namespace {
 
 using CityRoutes = RoutesProgram;
@@ -186,3 +188,5 @@ TEST_F(CityRoutes, AStartAtDifficultyTwoNamesTheWorldAndChoosesTheCapitalsSite) 
 }
 
 } // namespace
+
+} // namespace city_routes_test

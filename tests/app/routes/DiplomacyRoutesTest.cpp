@@ -24,6 +24,8 @@
 #include "support/routes/Labels.h"
 #include "RoutesProgram.h"
 
+namespace diplomacy_routes_test {
+
 namespace {
 
 // A run: the person's seed, the clock that seeds the world and the game, and how the person
@@ -175,3 +177,5 @@ TEST_F(TreatyLabels, EachTreatyButtonReadsItsOwnWordAndAClickByAnotherWordFails)
 }
 
 } // namespace
+
+} // namespace diplomacy_routes_test

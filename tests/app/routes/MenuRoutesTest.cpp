@@ -21,6 +21,8 @@
 #include "support/routes/MenuRoutes.h"
 #include "RoutesProgram.h"
 
+namespace menu_routes_test {
+
 namespace {
 
 // The person recognises a window by the ids of its views, read from the templates: tags with
@@ -197,3 +199,5 @@ TEST_F(MenuRoutesAfterABattle, TheQueryWindowsBattleEntryShowsTheBattlesReport) 
 }
 
 } // namespace
+
+} // namespace menu_routes_test

@@ -33,6 +33,8 @@
 
 #include "RoutesProgram.h"
 
+namespace navy_routes_test {
+
 namespace {
 
 // The clock that seeds the world and the game fixed, so that the run repeats.
@@ -349,3 +351,5 @@ TEST_F(NavyRoutes, TheMapIsTurnedToATileTheShorterWayRoundTheWorld) {
 }
 
 } // namespace
+
+} // namespace navy_routes_test

@@ -16,6 +16,8 @@
 #include "screens/ViewMgr.h"
 #include "services/Services.h"
 
+namespace screen_player_loop_test {
+
 namespace {
 
 using ScreenPlayerLoop = RoutesProgram;
@@ -77,3 +79,5 @@ TEST_F(ScreenPlayerLoop, NoClickIsMadeBeforeTheLoopTakesTheWorkUp) {
 }
 
 } // namespace
+
+} // namespace screen_player_loop_test

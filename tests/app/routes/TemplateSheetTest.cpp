@@ -29,6 +29,8 @@
 #include "services/Services.h"
 #include "support/Playthrough.h"
 
+namespace template_sheet_test {
+
 namespace {
 
 // The templates the view manager shows as screens of the main window; the others are windows.
@@ -163,3 +165,5 @@ TEST_F(TemplateSheet, EveryTemplateOverAFixtureGame) {
 }
 
 } // namespace
+
+} // namespace template_sheet_test

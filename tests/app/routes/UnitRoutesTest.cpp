@@ -15,6 +15,8 @@
 #include "support/routes/UnitRoutes.h"
 #include "RoutesProgram.h"
 
+namespace unit_routes_test {
+
 namespace {
 
 // The program on the headless backend, from the built game folder, with settings and saved
@@ -122,3 +124,5 @@ TEST_F(UnitRoutesReturn, ACivilianLeftSelectedIsSelectedAgainByAClickAfterAnothe
 INSTANTIATE_TEST_SUITE_P(Seeds, UnitRoutes, ::testing::Values(1u, 2u));
 
 } // namespace
+
+} // namespace unit_routes_test

@@ -43,6 +43,8 @@
 #include "support/sdl/WindowInput.h"
 #include "sweep/SweepGame.h"
 
+namespace playthrough_test {
+
 namespace {
 
 // The options of the run the environment asks for: a few turns, or the whole game.
@@ -385,3 +387,5 @@ TEST_F(ScreenPlayerTest, AViewNoWindowShowsFailsTheClickNamingIt) {
 }
 
 } // namespace
+
+} // namespace playthrough_test

@@ -21,6 +21,8 @@
 #include "support/plat/ScopedHosts.h"
 #include "support/sdl/WindowPixels.h"
 
+namespace sdl_start_up_test {
+
 namespace {
 
 using SdlStartUp = SdlProgramTest;
@@ -57,3 +59,5 @@ TEST_F(SdlStartUp, TheSplashPictureIsDrawnOnTheCanvasAndShownInTheWindow) {
 }
 
 } // namespace
+
+} // namespace sdl_start_up_test

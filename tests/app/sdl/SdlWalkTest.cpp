@@ -92,6 +92,8 @@
 #include "support/TradeWalkSupport.h"
 #include "support/WorldQueries.h"
 
+namespace sdl_walk_test {
+
 namespace {
 
 TMissingScreenPanel* Panel() {
@@ -1438,3 +1440,5 @@ TEST_F(SdlWalk, TheHostWalksFromTheTitleThroughTheLobbyWithItsMessageWindow) {
 }
 
 } // namespace
+
+} // namespace sdl_walk_test

@@ -24,6 +24,8 @@
 #include "port/plat/enet/EnetLink.h"
 #include "support/LoopbackPort.h"
 
+namespace three_machines_test {
+
 namespace {
 
 constexpr int kTurns = 4;
@@ -271,3 +273,5 @@ TEST(ThreeMachines, EveryMachineRunsTheSamePhasesInTheSameOrder) {
 }
 
 } // namespace
+
+} // namespace three_machines_test

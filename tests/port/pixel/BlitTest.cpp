@@ -7,6 +7,8 @@
 
 #include <sstream>
 
+namespace blit_test {
+
 using namespace pixel;
 using pixeltest::FillRandom;
 using pixeltest::TestRandom;
@@ -118,3 +120,5 @@ TEST(BlitTest, MemoryCopyAddressesMemoryRows) {
     CopyMemoryRows(dst.surface(), 1, 2, src.surface(), Rect{0, 0, 2, 3});
     EXPECT_EQ(dst.bytes().size(), 12u);
 }
+
+} // namespace blit_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace draw_test {
+
 using namespace pixel;
 using pixeltest::Picture;
 using pixeltest::Rows;
@@ -82,3 +84,5 @@ TEST(DrawTest, LineClippedByTheRegion) {
     dc.line({-10, 1}, {30, 1}, 1, 1);
     EXPECT_EQ(Picture(b.surface()), Rows({"........", "..###...", "........"}));
 }
+
+} // namespace draw_test

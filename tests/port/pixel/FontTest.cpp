@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace font_test {
+
 using namespace pixel;
 
 namespace {
@@ -178,3 +180,5 @@ TEST(FontTest, FiguresStandOnTheBaselineAtOneHeightInEveryFace) {
             EXPECT_LE(highestTop - lowestTop, 1) << face << " " << height << ": the figures' heights differ";
         }
 }
+
+} // namespace font_test

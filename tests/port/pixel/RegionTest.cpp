@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace region_test {
+
 using namespace pixel;
 using pixeltest::Picture;
 using pixeltest::Rows;
@@ -80,3 +82,5 @@ TEST(RegionTest, FrameAndFillOfASquare) {
         for (int x = 0; x < 5; ++x) filled += b.surface().pixel(x, y) == 2;
     EXPECT_EQ(filled, 9);
 }
+
+} // namespace region_test

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace surface_test {
+
 using namespace pixel;
 
 TEST(SurfaceTest, RowsArePaddedToFourBytes) {
@@ -87,3 +89,5 @@ TEST(PaletteTest, ConvertsAnEightBitSurfaceTopRowFirst) {
     EXPECT_EQ(out[3 + 1], 0xAABBCCu);
     EXPECT_EQ(out[2], 0u) << "the pitch leaves the padding alone";
 }
+
+} // namespace surface_test

@@ -12,6 +12,8 @@
 #include "port/plat/NetTransport.h"
 #include "port/plat/Sha256.h"
 
+namespace net_transport_test {
+
 namespace {
 
 using plat::NetEvent;
@@ -371,3 +373,5 @@ TEST(NetTransport, SessionsAreListed) {
 }
 
 } // namespace
+
+} // namespace net_transport_test

@@ -18,6 +18,8 @@
 #include "services/MapScreen.h"
 #include "services/Services.h"
 
+namespace fleet_reports_test {
+
 namespace {
 
 constexpr int kSeaKind = 7; // "<name> Sea"
@@ -186,3 +188,5 @@ TEST(FleetReportTemplates, EachBuildsTheViewsOfItsTable) {
 }
 
 } // namespace
+
+} // namespace fleet_reports_test

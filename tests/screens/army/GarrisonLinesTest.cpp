@@ -17,6 +17,8 @@
 #include "screens/army/Garrison.h"
 #include "screens/army/MilitaryPage.h"
 
+namespace garrison_lines_test {
+
 namespace {
 
 constexpr std::uint8_t kKey = 16;
@@ -148,3 +150,5 @@ TEST_F(GarrisonLines, AProvinceOffTheMapGivesAnEmptyPageOnAScratchPictureOfItsOw
 }
 
 } // namespace
+
+} // namespace garrison_lines_test

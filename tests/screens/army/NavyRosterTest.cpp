@@ -27,6 +27,8 @@
 #include "screens/toolbar/NavyToolbar.h"
 #include "services/Services.h"
 
+namespace navy_roster_test {
+
 namespace {
 
 constexpr std::uint8_t kStrong = 102;
@@ -325,3 +327,5 @@ TEST(NavyRosterTemplate, BuildsTheBookWithItsPageAndCorners) {
 }
 
 } // namespace
+
+} // namespace navy_roster_test

@@ -18,6 +18,8 @@
 #include "military/Ship.h"
 #include "services/StringSource.h"
 
+namespace place_units_test {
+
 namespace {
 
 std::string Letter(int index) { return std::string(1, static_cast<char>('a' + index)); }
@@ -98,3 +100,5 @@ TEST(PlaceShipsWindow, PlacesTheCountedShipsOnlyForAGreatPower) {
 }
 
 } // namespace
+
+} // namespace place_units_test

@@ -18,6 +18,8 @@
 #include "screens/army/UnitReports.h"
 #include "services/StringSource.h"
 
+namespace unit_reports_test {
+
 namespace {
 
 constexpr int kProvince = 12;
@@ -255,3 +257,5 @@ TEST(UnitBarPieces, StrengthCellsComeFromTheRowOfTheirColourAndExperienceElevenP
 }
 
 } // namespace
+
+} // namespace unit_reports_test

@@ -17,6 +17,8 @@
 #include "screens/MacViewMgr.h"
 #include "screens/battle/BattleDetailBook.h"
 
+namespace battle_detail_book_test {
+
 namespace {
 
 constexpr std::uint8_t kMarks = kBarMarks;
@@ -214,3 +216,5 @@ TEST_F(DetailRowPixels, ShipsSaySunkOrCapturedInTheirColours) {
 }
 
 } // namespace
+
+} // namespace battle_detail_book_test

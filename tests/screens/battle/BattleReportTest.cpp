@@ -26,6 +26,8 @@
 #include "screens/developer/PaddleGame.h"
 #include "services/StringSource.h"
 
+namespace battle_report_screen_test {
+
 namespace {
 
 constexpr std::int16_t kPlayer = 2;
@@ -366,3 +368,5 @@ TEST_F(BattleReportScreen, TheSwapperShowsOneChildAndPutsTheOthersOutOfSight) {
 }
 
 } // namespace
+
+} // namespace battle_report_screen_test

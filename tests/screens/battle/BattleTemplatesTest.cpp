@@ -22,6 +22,8 @@
 #include "screens/battle/TacticalToolbar.h"
 #include "templates/TemplateLibrary.h"
 
+namespace battle_templates_test {
+
 namespace {
 
 struct Expected {
@@ -225,3 +227,5 @@ TEST_F(BattleScreenViewMgr, TheEndWindowShowsTheBattlesTextsAndOkayClosesIt) {
 }
 
 } // namespace
+
+} // namespace battle_templates_test

@@ -21,6 +21,8 @@
 #include "services/GameObjects.h"
 #include "support/plat/PoseSteps.h"
 
+namespace combat_reports_test {
+
 namespace {
 
 // --- the summary's words ----------------------------------------------------------------------
@@ -417,3 +419,5 @@ TEST_F(CombatReportWindows, AWindowWithoutItsReportViewIsReported) {
 }
 
 } // namespace
+
+} // namespace combat_reports_test

@@ -13,6 +13,8 @@
 #include "screens/city/CityProductionView.h"
 #include "support/paths/TestPaths.h"
 
+namespace city_smoke_art_test {
+
 namespace {
 
 constexpr std::uint8_t kKey = 16;
@@ -61,3 +63,5 @@ TEST(CitySmokeArt, EveryPlumeRisesFromAChimneyOfItsBuilding) {
 }
 
 } // namespace
+
+} // namespace city_smoke_art_test

@@ -19,6 +19,8 @@
 #include "screens/city/OrderRows.h"
 #include "templates/TemplateClasses.h"
 
+namespace city_templates_test {
+
 namespace {
 
 std::string TagOf(std::int32_t id) {
@@ -233,3 +235,5 @@ TEST_F(CityTemplates, TheBuildingDialogsAreModalWithTheirButtons) {
 }
 
 } // namespace
+
+} // namespace city_templates_test

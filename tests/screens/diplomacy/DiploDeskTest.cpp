@@ -17,6 +17,8 @@
 #include "services/GameObjects.h"
 #include "services/StringSource.h"
 
+namespace diplo_desk_test {
+
 namespace {
 
 constexpr std::int16_t kFirst = 9;   // "Agria"
@@ -165,3 +167,5 @@ TEST_F(DiploDesk, AWaitEndsAsARefusalWhenTheGameEnds) {
 }
 
 } // namespace
+
+} // namespace diplo_desk_test

@@ -23,6 +23,8 @@
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "services/GameObjects.h"
 
+namespace diplomacy_map_clicks_test {
+
 namespace {
 
 constexpr std::int16_t kMinor = 8;
@@ -283,3 +285,5 @@ TEST_F(DiplomacyMapClicks, ANameStandsInARimOfItsShadowsColourWithItsCountersOpe
 }
 
 } // namespace
+
+} // namespace diplomacy_map_clicks_test

@@ -22,6 +22,8 @@
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "services/GameObjects.h"
 
+namespace diplomacy_screen_drawn_test {
+
 namespace {
 
 constexpr std::int16_t kMinor = 8;
@@ -260,3 +262,4 @@ TEST_F(DiplomacyScreenDrawn, AColouringMadeAgainIsTheOneANewScreenMakes) {
 
 } // namespace
 
+} // namespace diplomacy_screen_drawn_test

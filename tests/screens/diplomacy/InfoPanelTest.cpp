@@ -19,6 +19,8 @@
 #include "services/ResourceStringSource.h"
 #include "services/StringSource.h"
 
+namespace info_panel_test {
+
 namespace {
 
 constexpr std::int16_t kMinor = 9;
@@ -131,3 +133,5 @@ TEST_F(PoliticalKeyLines, TheLastLineNamesTheMinorsNotTheTitle) {
 }
 
 } // namespace
+
+} // namespace info_panel_test

@@ -24,6 +24,8 @@
 #include "services/StringSource.h"
 #include "services/Text.h"
 
+namespace minister_books_test {
+
 namespace {
 
 using Books = TMiniDealBookView;
@@ -431,3 +433,5 @@ TEST(PowerBooks, ExportsGoSevenCountriesASpread) {
 }
 
 } // namespace
+
+} // namespace minister_books_test

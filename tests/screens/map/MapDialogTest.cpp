@@ -32,6 +32,8 @@
 #include "services/TurnEngine.h"
 #include "port/plat/Keys.h"
 
+namespace map_dialog_test {
+
 namespace {
 
 constexpr int kCols = HexGrid::kColumns;
@@ -1105,3 +1107,5 @@ TEST_F(MapDrawingTest, RiversAndRailsAreTheirCompiledSpritesOverTheTile) {
     // The strips hold nothing of the library; the fixture puts the previous one back.
 }
 } // namespace
+
+} // namespace map_dialog_test

@@ -24,6 +24,8 @@
 #include "services/MapDrawing.h"
 #include "support/PhaseHarness.h"
 
+namespace ocean_dialog_test {
+
 namespace {
 
 constexpr int kCols = HexGrid::kColumns;
@@ -568,3 +570,5 @@ TEST_F(OverviewOnTheMapScreen, ItsCountryRegionsFollowProvincesChangingHandsAndA
 }
 
 } // namespace
+
+} // namespace ocean_dialog_test

@@ -25,6 +25,8 @@
 #include "screens/setup/MapPreviewView.h"
 #include "services/GameObjects.h"
 
+namespace load_save_picture_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -368,3 +370,5 @@ TEST_F(LoadSaveScreen, AGameSavedAndLoadedThroughTheScreenIsTheSameGame) {
 }
 
 } // namespace
+
+} // namespace load_save_picture_test

@@ -29,6 +29,8 @@
 #include "screens/menus/QueryAndCredits.h"
 #include "services/Preferences.h"
 
+namespace menu_screens_test {
+
 namespace {
 
 // Counts the sound effects played.
@@ -447,3 +449,5 @@ TEST_F(MenuScreens, TheCreditsTurnThePageThenGoBackAndOpenAgainOnPageOne) {
 }
 
 } // namespace
+
+} // namespace menu_screens_test

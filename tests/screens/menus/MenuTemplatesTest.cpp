@@ -22,6 +22,8 @@
 #include "services/TurnEngine.h"
 #include "support/plat/ScopedHeadless.h"
 
+namespace menu_templates_test {
+
 namespace {
 
 std::string TagText(std::int32_t id) {
@@ -149,3 +151,5 @@ TEST_F(MenuTemplates, TheMenusButtonsTellTheMenuAndOnlyCancelDismisses) {
 }
 
 } // namespace
+
+} // namespace menu_templates_test

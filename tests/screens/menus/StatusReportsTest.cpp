@@ -24,6 +24,8 @@
 #include "services/GameObjects.h"
 #include "services/Text.h"
 
+namespace status_reports_test {
+
 namespace {
 
 struct SoundLog : ISoundHook {
@@ -299,3 +301,5 @@ TEST_F(StatusButtons, ClosCloseBothTheReportWindowAndItsOwn) {
 }
 
 } // namespace
+
+} // namespace status_reports_test

@@ -25,6 +25,8 @@
 #include "services/GameObjects.h"
 #include "services/Text.h"
 
+namespace world_panels_test {
+
 namespace {
 
 // A computer great power whose trade orders come from a table.
@@ -204,3 +206,5 @@ TEST_F(WorldPanels, TheReportButtonsOpenThePanelsBesideTheirWindowAndTakeThemAwa
 }
 
 } // namespace
+
+} // namespace world_panels_test

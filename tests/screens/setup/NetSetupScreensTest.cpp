@@ -23,6 +23,8 @@
 #include "services/GameObjects.h"
 #include "support/PhaseHarness.h"
 
+namespace net_setup_screens_test {
+
 namespace {
 
 std::string TextOf(TView* view) {
@@ -230,3 +232,5 @@ TEST_F(NetScreens, TheMessageWindowHasOneBoxPerPowerOnOneRow) {
 }
 
 } // namespace
+
+} // namespace net_setup_screens_test

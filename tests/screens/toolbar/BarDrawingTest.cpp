@@ -14,6 +14,8 @@
 #include "framework/WorldMaker.h"
 #include "gfx/QuickDraw.h"
 
+namespace bar_drawing_test {
+
 namespace {
 
 // The source: a bottom-up world 8 wide and 12 high whose image rows 0..3 are kTop, 4..7 the
@@ -98,3 +100,5 @@ TEST_F(BarDrawing, ACopyIntoAnotherWorldShowsTheRowsAskedFor) {
 }
 
 } // namespace
+
+} // namespace bar_drawing_test

@@ -21,6 +21,8 @@
 #include "screens/toolbar/UnitToolbars.h"
 #include "services/GameObjects.h"
 
+namespace navy_toolbar_test {
+
 namespace {
 
 class TCountingScreen : public TView, public IMapScreenLink {
@@ -204,3 +206,5 @@ TEST_F(NavyToolbar, ADisappearingButtonIsShownExactlyWhileItsValueIsZero) {
 }
 
 } // namespace
+
+} // namespace navy_toolbar_test

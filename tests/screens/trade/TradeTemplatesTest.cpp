@@ -16,6 +16,8 @@
 #include "screens/trade/OfferDesk.h"
 #include "screens/trade/TradeRows.h"
 
+namespace trade_templates_test {
+
 namespace {
 
 std::int32_t IdOf(const char* tag) {
@@ -142,3 +144,5 @@ TEST(TradeTemplates, TheDeskAndTheDealBook) {
 }
 
 } // namespace
+
+} // namespace trade_templates_test

@@ -9,6 +9,8 @@
 #include "framework/Window.h"
 #include "screens/trade/TradeToggles.h"
 
+namespace trade_toggles_test {
+
 namespace {
 
 class DialogToggles : public ViewFixture {
@@ -76,3 +78,5 @@ TEST_F(DialogToggles, APolicyToggleClickedOffAndTheBoycottClearTheDialogsCluster
 }
 
 } // namespace
+
+} // namespace trade_toggles_test

@@ -10,6 +10,8 @@
 #include "map/HexGeometry.h"
 #include "screens/transport/EngineerDialog.h"
 
+namespace engineer_window_test {
+
 namespace {
 
 class EngineerWindow : public ViewMgrFixture {
@@ -46,3 +48,5 @@ TEST_F(EngineerWindow, TheChosenButtonsTagIsTheAnswer) {
 }
 
 } // namespace
+
+} // namespace engineer_window_test

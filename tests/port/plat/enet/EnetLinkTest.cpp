@@ -16,6 +16,8 @@
 #include "port/plat/NetTransport.h"
 #include "port/plat/enet/EnetLink.h"
 
+namespace enet_link_test {
+
 namespace {
 
 using plat::NetEvent;
@@ -172,3 +174,5 @@ TEST(EnetTransport, AConnectionThatNeverSpeaksIsLetGo) {
 }
 
 } // namespace
+
+} // namespace enet_link_test
