@@ -3,6 +3,10 @@
 // poses runs its own loop; the person answers the notice, the work ends, and the script goes on.
 // Called from the script's own thread instead, the notice's loop would wait for the script's
 // turn while the script waited for the notice: the run would hang.
+//
+// Each case runs with the script on a thread of its own and on the loop's own thread (a stack
+// of its own, as the turn's benchmark runs it): the person's turns, the work on the loop, a
+// failure and a loop that ends first come out alike.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +19,21 @@
 
 namespace {
 
-using ScreenPlayerLoop = RoutesProgram;
+class ScreenPlayerLoop : public RoutesProgramOf<::testing::TestWithParam<bool>> {
+protected:
+    void SetUp() override {
+        RoutesProgramOf<::testing::TestWithParam<bool>>::SetUp();
+        fScriptOnLoopThread = GetParam();
+    }
+};
 
-TEST_F(ScreenPlayerLoop, WorkRunsOnTheLoopAndItsNoticeIsAnswered) {
+// Set when the script's stack is unwound past it (its destructor runs).
+struct Unwound {
+    bool& flag;
+    ~Unwound() { flag = true; }
+};
+
+TEST_P(ScreenPlayerLoop, WorkRunsOnTheLoopAndItsNoticeIsAnswered) {
     const std::thread::id loopThread = std::this_thread::get_id(); // Play runs the loop here
     std::thread::id workThread;
     bool asked = false;
@@ -43,5 +59,40 @@ TEST_F(ScreenPlayerLoop, WorkRunsOnTheLoopAndItsNoticeIsAnswered) {
     EXPECT_TRUE(okay) << "the notice was answered with its okay";
     EXPECT_TRUE(failureCameBack) << "what the work throws reaches the script";
 }
+
+TEST_P(ScreenPlayerLoop, AFailedWaitEndsTheScriptWithItsMessage) {
+    bool unwound = false;
+    bool after = false;
+    const std::string failure = Play([&](ScreenPlayer& player) {
+        Unwound guard{unwound};
+        player.WaitUntil("the title", [] { return ScreenPlayer::Screen() != 0; });
+        player.WaitUntil("a screen that never comes", [] { return false; }, 3);
+        after = true;
+    });
+    EXPECT_NE(failure.find("waited 3 loop passes for a screen that never comes"), std::string::npos) << failure;
+    EXPECT_TRUE(unwound) << "the script's stack was unwound";
+    EXPECT_FALSE(after);
+    EXPECT_GT(fPlayer->PassCount(), 3);
+}
+
+TEST_P(ScreenPlayerLoop, ALoopThatEndsFirstEndsTheScript) {
+    bool unwound = false;
+    bool after = false;
+    const std::string failure = Play([&](ScreenPlayer& player) {
+        Unwound guard{unwound};
+        player.WaitUntil("the title", [] { return ScreenPlayer::Screen() != 0; });
+        player.OnLoop("the program asked to quit", [this] { this->headless.loop().quit(0); });
+        player.WaitUntil("the loop's end", [] { return false; });
+        after = true;
+    });
+    EXPECT_EQ(failure.rfind("the program's loop ended before the script did", 0), 0u) << failure;
+    EXPECT_TRUE(unwound) << "the script's stack was unwound";
+    EXPECT_FALSE(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptPlaces, ScreenPlayerLoop, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("OnTheLoopsThread") : std::string("OnItsOwnThread");
+                         });
 
 } // namespace
