@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -19,18 +20,34 @@
 
 namespace {
 
+// Set when the script's stack is unwound past it (its destructor runs).
+struct Unwound {
+    bool& flag;
+    ~Unwound() { flag = true; }
+};
+
 class ScreenPlayerLoop : public RoutesProgramOf<::testing::TestWithParam<bool>> {
 protected:
     void SetUp() override {
         RoutesProgramOf<::testing::TestWithParam<bool>>::SetUp();
         fScriptOnLoopThread = GetParam();
     }
-};
 
-// Set when the script's stack is unwound past it (its destructor runs).
-struct Unwound {
-    bool& flag;
-    ~Unwound() { flag = true; }
+    // Plays to the title, then `end`, which ends the script; answers the failure, and checks
+    // that the script's stack was unwound and that the script went no further.
+    std::string PlayToAnEnd(const std::function<void(ScreenPlayer&)>& end) {
+        bool unwound = false;
+        bool after = false;
+        const std::string failure = Play([&](ScreenPlayer& player) {
+            Unwound guard{unwound};
+            player.WaitUntil("the title", [] { return ScreenPlayer::Screen() != 0; });
+            end(player);
+            after = true;
+        });
+        EXPECT_TRUE(unwound) << "the script's stack was unwound";
+        EXPECT_FALSE(after) << "the script went on";
+        return failure;
+    }
 };
 
 TEST_P(ScreenPlayerLoop, WorkRunsOnTheLoopAndItsNoticeIsAnswered) {
@@ -61,33 +78,19 @@ TEST_P(ScreenPlayerLoop, WorkRunsOnTheLoopAndItsNoticeIsAnswered) {
 }
 
 TEST_P(ScreenPlayerLoop, AFailedWaitEndsTheScriptWithItsMessage) {
-    bool unwound = false;
-    bool after = false;
-    const std::string failure = Play([&](ScreenPlayer& player) {
-        Unwound guard{unwound};
-        player.WaitUntil("the title", [] { return ScreenPlayer::Screen() != 0; });
+    const std::string failure = PlayToAnEnd([](ScreenPlayer& player) {
         player.WaitUntil("a screen that never comes", [] { return false; }, 3);
-        after = true;
     });
     EXPECT_NE(failure.find("waited 3 loop passes for a screen that never comes"), std::string::npos) << failure;
-    EXPECT_TRUE(unwound) << "the script's stack was unwound";
-    EXPECT_FALSE(after);
     EXPECT_GT(fPlayer->PassCount(), 3);
 }
 
 TEST_P(ScreenPlayerLoop, ALoopThatEndsFirstEndsTheScript) {
-    bool unwound = false;
-    bool after = false;
-    const std::string failure = Play([&](ScreenPlayer& player) {
-        Unwound guard{unwound};
-        player.WaitUntil("the title", [] { return ScreenPlayer::Screen() != 0; });
+    const std::string failure = PlayToAnEnd([this](ScreenPlayer& player) {
         player.OnLoop("the program asked to quit", [this] { this->headless.loop().quit(0); });
         player.WaitUntil("the loop's end", [] { return false; });
-        after = true;
     });
     EXPECT_EQ(failure.rfind("the program's loop ended before the script did", 0), 0u) << failure;
-    EXPECT_TRUE(unwound) << "the script's stack was unwound";
-    EXPECT_FALSE(after);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScriptPlaces, ScreenPlayerLoop, ::testing::Values(false, true),
