@@ -27,6 +27,7 @@
 #endif
 #endif
 #ifdef KV_FIBER_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -188,6 +189,11 @@ struct ScreenPlayer::ScriptStack {
                       -1, 0);
         if (base == MAP_FAILED) throw std::runtime_error("no memory for the script's stack");
         ::mprotect(base, kGuard, PROT_NONE);
+#ifdef KV_FIBER_ASAN
+        // The mapping may lie where an earlier script's stack lay, whose frames the sanitizer
+        // still marks (a script's last frames are never returned from).
+        ASAN_UNPOISON_MEMORY_REGION(base, kSize);
+#endif
         if (::getcontext(&script_) != 0) throw std::runtime_error("the script's stack could not be made");
         script_.uc_stack.ss_sp = base;
         script_.uc_stack.ss_size = kSize;
@@ -196,7 +202,12 @@ struct ScreenPlayer::ScriptStack {
         ::makecontext(&script_, reinterpret_cast<void (*)()>(&Entry), 2, static_cast<unsigned>(self >> 32),
                       static_cast<unsigned>(self & 0xFFFFFFFFu));
     }
-    ~ScriptStack() { ::munmap(base, kSize); }
+    ~ScriptStack() {
+#ifdef KV_FIBER_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(base, kSize);
+#endif
+        ::munmap(base, kSize);
+    }
     ScriptStack(const ScriptStack&) = delete;
     ScriptStack& operator=(const ScriptStack&) = delete;
 
