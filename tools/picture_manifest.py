@@ -33,6 +33,9 @@ DECISIONS = {
     # view, buttons and page arrows stretch their whole picture into their frames, so each
     # gets a picture of its own frame. The garrison book's okay is then 3507's only user.
     3507: (29, 29, 'pressed', 'PICTURE 3500'),
+    # The garrison book's and the navy roster's left page corner: a corner of its own size,
+    # as the right one (3505) is, rather than the combat report's ground squeezed into it.
+    3504: (41, 36, 'keyed', 'PAGE CORNER 3500'),
     3509: (222, 151, 'opaque', 'COMBAT REPORT PICTURE'),
     # "next" and "end ", released and pressed.
     **{n: (69, 19, 'pressed' if n % 2 else 'button', ('NEXT' if n < 3516 else 'END') + ' 1350') for n in (3510, 3511, 3516, 3517)},

@@ -1,17 +1,26 @@
 #include "framework/Object.h"
 
-#include <map>
-#include <string>
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "framework/Archive.h"
 #include "framework/FileStream.h"
 
 namespace {
-// Keyed by name; function-local so that registration from any static initialiser finds
-// it constructed.
-std::map<std::string, const TClassRecord*, std::less<>>& Registry() {
-    static std::map<std::string, const TClassRecord*, std::less<>> registry;
+// The records sorted by name: a plain block of pointers, since the names live in the
+// records themselves and every program registers hundreds of classes. Function-local so
+// that registration from any static initialiser finds it constructed.
+std::vector<const TClassRecord*>& Registry() {
+    static std::vector<const TClassRecord*> registry;
     return registry;
+}
+
+// The first record whose name is not before `name`.
+std::vector<const TClassRecord*>::iterator FirstNotBefore(std::vector<const TClassRecord*>& registry,
+                                                          std::string_view name) {
+    return std::lower_bound(registry.begin(), registry.end(), name,
+                            [](const TClassRecord* r, std::string_view n) { return std::string_view(r->name) < n; });
 }
 
 TObject* CreateRoot() { return new TObject(); }
@@ -25,13 +34,17 @@ constinit const TClassRecord TObject::kClassRecord{
 
 bool RegisterClassRecord(const TClassRecord* record) {
     if (!record || !record->name) return false;
-    return Registry().emplace(record->name, record).second;
+    auto& registry = Registry();
+    const auto at = FirstNotBefore(registry, record->name);
+    if (at != registry.end() && std::string_view((*at)->name) == record->name) return false;
+    registry.insert(at, record);
+    return true;
 }
 
 const TClassRecord* FindClassRecord(std::string_view name) {
     auto& registry = Registry();
-    auto it = registry.find(name);
-    return it == registry.end() ? nullptr : it->second;
+    const auto it = FirstNotBefore(registry, name);
+    return it == registry.end() || std::string_view((*it)->name) != name ? nullptr : *it;
 }
 
 TObject* CreateObject(const TClassRecord* record) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <unordered_set>
 
 namespace gfx {
 
@@ -191,8 +190,11 @@ void Pack::close() {
     bytes_.clear();
     bytes_.shrink_to_fit();
     mapping_ = Mapping();
-    entries_.clear();
+    namesOffset_ = 0;
+    slots_.clear();
+    slots_.shrink_to_fit();
     byNumber_.clear();
+    byNumber_.shrink_to_fit();
     byName_.clear();
     checks_.reset();
 }
@@ -223,68 +225,77 @@ bool Pack::check() {
         return fail("the data area offset " + std::to_string(dataOffset) + " is out of place");
     if (namesSize > 0 && p[namesOffset + namesSize - 1] != 0) return fail("the name area is not terminated");
 
-    entries_.reserve(static_cast<std::size_t>(count));
+    namesOffset_ = static_cast<std::uint32_t>(namesOffset);
+    const auto at = [&](std::uint64_t i) { return p + dirOffset + i * kPackEntrySize; };
+    // The numbered entries sorted by key, and so by place in the directory among equal
+    // keys: the first entry whose key an earlier one has is the duplicate to report.
     byNumber_.reserve(static_cast<std::size_t>(count));
-    // The numbers seen so far, for the duplicates: only while the directory is read.
-    std::unordered_set<std::uint64_t> numbers;
-    numbers.reserve(static_cast<std::size_t>(count));
+    for (std::uint64_t i = 0; i < count; ++i)
+        if ((byteorder::LoadLE32(at(i) + 4) & kPackNamedKey) == 0) byNumber_.push_back(static_cast<std::uint32_t>(i));
+    const auto numberKeyAt = [&](std::uint32_t i) {
+        return NumberKey(byteorder::LoadLE32(at(i)), byteorder::LoadLE32(at(i) + 8));
+    };
+    std::sort(byNumber_.begin(), byNumber_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::uint64_t ka = numberKeyAt(a), kb = numberKeyAt(b);
+        return ka != kb ? ka < kb : a < b;
+    });
+    std::uint64_t firstRepeat = count;
+    for (std::size_t n = 1; n < byNumber_.size(); ++n)
+        if (numberKeyAt(byNumber_[n]) == numberKeyAt(byNumber_[n - 1]))
+            firstRepeat = std::min<std::uint64_t>(firstRepeat, byNumber_[n]);
+
+    slots_.reserve(static_cast<std::size_t>(count));
     for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint8_t* e = p + dirOffset + i * kPackEntrySize;
-        PackEntry entry;
-        entry.type = byteorder::LoadLE32(e);
+        const std::uint8_t* e = at(i);
+        Slot slot;
+        slot.type = byteorder::LoadLE32(e);
         const std::uint32_t flags = byteorder::LoadLE32(e + 4);
-        const std::uint32_t key = byteorder::LoadLE32(e + 8);
-        entry.offset = byteorder::LoadLE32(e + 12);
-        entry.size = byteorder::LoadLE32(e + 16);
+        slot.key = byteorder::LoadLE32(e + 8);
+        slot.offset = byteorder::LoadLE32(e + 12);
+        slot.size = byteorder::LoadLE32(e + 16);
         // The entry's name in messages, made only for one.
         const auto where = [i] { return "entry " + std::to_string(i); };
-        if (!IsKnownPackType(entry.type)) return fail(where() + " has an unknown type " + PackTypeName(entry.type));
+        if (!IsKnownPackType(slot.type)) return fail(where() + " has an unknown type " + PackTypeName(slot.type));
         if ((flags & ~kPackNamedKey) != 0) return fail(where() + " has unknown flags");
-        entry.named = (flags & kPackNamedKey) != 0;
-        if (entry.named) {
-            if (key >= namesSize) return fail(where() + " names a key outside the name area");
-            const char* name = reinterpret_cast<const char*>(p + namesOffset + key);
-            // The area ends with a NUL (checked above), so the name is terminated.
-            entry.name.assign(name);
-            if (entry.name.empty() || entry.name.size() > kPackMaxNameLength)
-                return fail(where() + " has an empty or over-long name");
-        } else {
-            entry.number = key;
+        slot.named = (flags & kPackNamedKey) != 0;
+        if (slot.named) {
+            if (slot.key >= namesSize) return fail(where() + " names a key outside the name area");
+            // The area ends with a NUL (checked above), so the name is terminated inside it.
+            const std::size_t length = std::string_view(reinterpret_cast<const char*>(p + namesOffset + slot.key)).size();
+            if (length == 0 || length > kPackMaxNameLength) return fail(where() + " has an empty or over-long name");
+            slot.nameLength = static_cast<std::uint8_t>(length);
         }
-        const auto what = [&] { return where() + " (" + DescribePackEntry(entry) + ")"; };
-        const std::uint64_t begin = entry.offset, end = begin + entry.size;
+        const auto what = [&] { return where() + " (" + DescribePackEntry(entryOf(slot)) + ")"; };
+        const std::uint64_t begin = slot.offset, end = begin + slot.size;
         if (begin < dataOffset || end > fileSize)
             return fail(what() + " lies outside the data area (offset " + std::to_string(begin) + ", size " +
-                        std::to_string(entry.size) + ")");
+                        std::to_string(slot.size) + ")");
         if (begin % kPackAlignment != 0) return fail(what() + " is not aligned to 4 bytes");
-        const std::uint64_t numberKey = NumberKey(entry.type, entry.number);
-        const bool fresh = entry.named ? byName_.emplace(NameKey(entry.type, entry.name), entries_.size()).second
-                                       : numbers.insert(numberKey).second;
+        const bool fresh = slot.named ? byName_.emplace(NameKey(slot.type, nameOf(slot)), slots_.size()).second
+                                      : i != firstRepeat;
         if (!fresh) return fail(what() + " appears twice");
-        if (!entry.named) byNumber_.emplace_back(numberKey, static_cast<std::uint32_t>(entries_.size()));
-        entries_.push_back(std::move(entry));
+        slots_.push_back(slot);
     }
-    std::sort(byNumber_.begin(), byNumber_.end());
 
     // No two blobs may share bytes.
-    std::vector<std::size_t> order(entries_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<std::uint32_t> order(slots_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
     std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return entries_[a].offset < entries_[b].offset; });
+              [&](std::uint32_t a, std::uint32_t b) { return slots_[a].offset < slots_[b].offset; });
     std::uint64_t reached = 0;
     std::size_t last = 0;
     bool any = false;
     for (std::size_t i : order) {
-        const PackEntry& e = entries_[i];
+        const Slot& e = slots_[i];
         if (e.size == 0) continue;
         if (any && e.offset < reached)
-            return fail("entries " + std::to_string(last) + " (" + DescribePackEntry(entries_[last]) + ") and " +
-                        std::to_string(i) + " (" + DescribePackEntry(e) + ") overlap");
+            return fail("entries " + std::to_string(last) + " (" + DescribePackEntry(entryOf(slots_[last])) + ") and " +
+                        std::to_string(i) + " (" + DescribePackEntry(entryOf(e)) + ") overlap");
         reached = std::uint64_t{e.offset} + e.size;
         last = i;
         any = true;
     }
-    checks_ = std::make_unique<BlobChecks>(entries_.size());
+    checks_ = std::make_unique<BlobChecks>(slots_.size());
     return true;
 }
 
@@ -303,13 +314,13 @@ bool Pack::blobSound(std::size_t index, std::string* fault) const {
     const std::uint8_t known = state.load(std::memory_order_acquire);
     if (known == kSound) return true;
     if (known == kDamaged && !fault) return false;
-    const PackEntry& entry = entries_[index];
-    const std::string bad = CheckPackBlob(static_cast<PackType>(entry.type), data() + entry.offset, entry.size);
+    const Slot& slot = slots_[index];
+    const std::string bad = CheckPackBlob(static_cast<PackType>(slot.type), data() + slot.offset, slot.size);
     if (bad.empty()) {
         state.store(kSound, std::memory_order_release);
         return true;
     }
-    const std::string message = path_ + ": entry " + std::to_string(index) + " (" + DescribePackEntry(entry) + "): " + bad;
+    const std::string message = path_ + ": entry " + std::to_string(index) + " (" + DescribePackEntry(entryOf(slot)) + "): " + bad;
     if (fault) *fault = message;
     // The first to find it damaged notes and reports it; the check itself is repeatable.
     std::uint8_t expected = kUnchecked;
@@ -324,22 +335,47 @@ bool Pack::blobSound(std::size_t index, std::string* fault) const {
 
 std::span<const std::uint8_t> Pack::checkedBlob(std::size_t index) const {
     if (!blobSound(index, nullptr)) return {};
-    const PackEntry& entry = entries_[index];
-    return {data() + entry.offset, entry.size};
+    const Slot& slot = slots_[index];
+    return {data() + slot.offset, slot.size};
+}
+
+PackEntry Pack::entryOf(const Slot& slot) const {
+    PackEntry entry;
+    entry.type = slot.type;
+    entry.named = slot.named;
+    if (slot.named)
+        entry.name = nameOf(slot);
+    else
+        entry.number = slot.key;
+    entry.offset = slot.offset;
+    entry.size = slot.size;
+    return entry;
+}
+
+const std::vector<PackEntry>& Pack::entries() const {
+    static const std::vector<PackEntry> none;
+    if (!open_) return none;
+    std::call_once(checks_->listed, [this] {
+        checks_->entries.reserve(slots_.size());
+        for (const Slot& slot : slots_) checks_->entries.push_back(entryOf(slot));
+    });
+    return checks_->entries;
 }
 
 std::span<const std::uint8_t> Pack::blob(const PackEntry& entry) const {
-    // Only an entry of this pack's own directory is handed out.
-    if (!open_ || entries_.empty() || &entry < entries_.data() || &entry >= entries_.data() + entries_.size()) return {};
-    return checkedBlob(static_cast<std::size_t>(&entry - entries_.data()));
+    // Only an entry of this pack's own directory (as entries() lists it) is handed out.
+    if (!open_) return {};
+    const std::vector<PackEntry>& listed = checks_->entries;
+    if (listed.empty() || &entry < listed.data() || &entry >= listed.data() + listed.size()) return {};
+    return checkedBlob(static_cast<std::size_t>(&entry - listed.data()));
 }
 
 std::span<const std::uint8_t> Pack::find(PackType type, std::uint32_t number) const {
     if (!open_) return {};
     const std::uint64_t key = NumberKey(static_cast<std::uint32_t>(type), number);
     const auto it = std::lower_bound(byNumber_.begin(), byNumber_.end(), key,
-                                     [](const std::pair<std::uint64_t, std::uint32_t>& e, std::uint64_t k) { return e.first < k; });
-    return it == byNumber_.end() || it->first != key ? std::span<const std::uint8_t>{} : checkedBlob(it->second);
+                                     [this](std::uint32_t i, std::uint64_t k) { return NumberKey(slots_[i]) < k; });
+    return it == byNumber_.end() || NumberKey(slots_[*it]) != key ? std::span<const std::uint8_t>{} : checkedBlob(*it);
 }
 
 std::span<const std::uint8_t> Pack::find(PackType type, std::string_view name) const {
@@ -357,7 +393,7 @@ std::vector<std::string> Pack::damage() const {
 std::string Pack::checkAllBlobs() const {
     if (!open_) return {};
     std::string first;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
         std::string fault;
         if (!blobSound(i, &fault) && first.empty()) first = fault;
     }

@@ -68,8 +68,9 @@ public:
     std::span<const std::uint8_t> find(PackType type, std::string_view name) const;
     bool contains(PackType type, std::uint32_t number) const { return find(type, number).data() != nullptr; }
 
-    // Every entry in directory order.
-    const std::vector<PackEntry>& entries() const { return entries_; }
+    // Every entry in directory order. The list is made when first asked for (the game
+    // itself only looks blobs up by key) and kept while the pack stays open.
+    const std::vector<PackEntry>& entries() const;
     // The blob of one of entries(), as find gives it (empty, null data, when it is damaged).
     std::span<const std::uint8_t> blob(const PackEntry& entry) const;
 
@@ -114,18 +115,37 @@ public:
     };
 
 private:
-    // What open found out about the blobs' contents, filled in as they are first used.
-    // Shared by the threads that may look blobs up; it stays where it is when the pack moves.
+    // One directory entry as checked at open: 20 bytes an entry, kept while the pack is
+    // open. `key` is the resource number, or the offset of the name in the name area.
+    struct Slot {
+        std::uint32_t type = 0;
+        std::uint32_t key = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+        bool named = false;
+        std::uint8_t nameLength = 0; // names are at most kPackMaxNameLength (255) bytes
+    };
+    // What open found out about the blobs' contents, filled in as they are first used, and
+    // the entry list once asked for. Shared by the threads that may look blobs up; it stays
+    // where it is when the pack moves.
     struct BlobChecks {
         explicit BlobChecks(std::size_t count) : state(count) {}
         std::vector<std::atomic<std::uint8_t>> state; // by entry: unchecked, sound, damaged
         std::mutex mutex;                             // guards damage
         std::vector<std::string> damage;
+        std::once_flag listed;
+        std::vector<PackEntry> entries;               // made by entries() on first call
     };
     // The entry's blob when it passes its check; empty, and its fault noted, when not.
     std::span<const std::uint8_t> checkedBlob(std::size_t index) const;
     // Checks it if not yet; true when sound. `fault` receives what is wrong with a damaged one.
     bool blobSound(std::size_t index, std::string* fault) const;
+    // The entry as entries() lists it.
+    PackEntry entryOf(const Slot& slot) const;
+    // A named entry's name, in place in the name area, where open found it.
+    std::string_view nameOf(const Slot& slot) const {
+        return {reinterpret_cast<const char*>(data() + namesOffset_ + slot.key), slot.nameLength};
+    }
     bool fail(const std::string& message);
     bool check();
     const std::uint8_t* data() const { return isMapped() ? mapping_.data() : bytes_.data(); }
@@ -133,6 +153,7 @@ private:
     static std::uint64_t NumberKey(std::uint32_t type, std::uint32_t number) {
         return std::uint64_t{type} << 32 | number;
     }
+    static std::uint64_t NumberKey(const Slot& slot) { return NumberKey(slot.type, slot.key); }
     static std::string NameKey(std::uint32_t type, std::string_view name);
 
     bool open_ = false;
@@ -140,10 +161,12 @@ private:
     std::string error_;
     std::vector<std::uint8_t> bytes_; // the pack read into memory, when it is not mapped
     Mapping mapping_;
-    std::vector<PackEntry> entries_;
-    // The numbered entries' keys and indexes, sorted by key: a plain block rather than a
-    // hash table, since a large pack has thousands of them and keeps them while it is open.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> byNumber_;
+    std::uint32_t namesOffset_ = 0;
+    std::vector<Slot> slots_; // in directory order
+    // The numbered entries' indexes in slots_, sorted by type and number: a plain block
+    // rather than a hash table, since a large pack has thousands of them and keeps them
+    // while it is open.
+    std::vector<std::uint32_t> byNumber_;
     std::unordered_map<std::string, std::size_t> byName_;
     std::unique_ptr<BlobChecks> checks_;
 };

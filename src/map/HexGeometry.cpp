@@ -3,7 +3,9 @@
 #include "map/MapMgr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,47 @@ int ColumnStep(int d, int row) {
 // Doubled column of (column, row) for any row, also outside the map.
 int DoubledX(int column, int row) { return 2 * column + (row & 1); }
 
+// HexStep is a look-up in a table of every tile's six steps, one for the wrapping map and
+// one for the fixed map, each made when first asked for: the world's making asks for
+// millions of steps.
+using HexStepRow = std::array<std::int16_t, 6>;
+
+std::vector<HexStepRow> BuildStepTable(bool fixedMap) {
+    std::vector<HexStepRow> table(static_cast<std::size_t>(HexGrid::kTiles));
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile)
+        for (int d = 0; d < 6; ++d) {
+            int row = tile / HexGrid::kColumns;
+            int column = tile % HexGrid::kColumns;
+            table[static_cast<std::size_t>(tile)][static_cast<std::size_t>(d)] = static_cast<std::int16_t>(
+                HexStepRowColumn(row, column, d, fixedMap) ? TileIndex(column, row) : -1);
+        }
+    return table;
+}
+
+const std::vector<HexStepRow>& StepTable(bool fixedMap) {
+    if (fixedMap) {
+        static const std::vector<HexStepRow> fixed = BuildStepTable(true);
+        return fixed;
+    }
+    static const std::vector<HexStepRow> wrapping = BuildStepTable(false);
+    return wrapping;
+}
+
+// The rows of the two tables once made (wrapping, fixed): a step reads them without
+// passing the tables' guards.
+std::atomic<const HexStepRow*> gStepRows[2] = {};
+
+[[gnu::noinline]] const HexStepRow* MakeStepRows(bool fixedMap) {
+    const HexStepRow* rows = StepTable(fixedMap).data();
+    gStepRows[fixedMap ? 1 : 0].store(rows, std::memory_order_release);
+    return rows;
+}
+
+const HexStepRow* StepRows(bool fixedMap) {
+    const HexStepRow* rows = gStepRows[fixedMap ? 1 : 0].load(std::memory_order_acquire);
+    return rows ? rows : MakeStepRows(fixedMap);
+}
+
 } // namespace
 
 bool MapIsFixed() { return gMapMgr != nullptr && gMapMgr->fFixedMap != 0; }
@@ -67,13 +110,12 @@ int DoubledXYToTile(int x2, int row) { return x2 / 2 + row * HexGrid::kColumns; 
 int DirectionStepY(int d) { return kStepY[NormalDirection(d)]; }
 
 std::array<std::int16_t, 6> HexNeighbours(int tile) {
-    std::array<std::int16_t, 6> out;
-    out.fill(-1);
-    if (!TileOnMap(tile))
-        return out;
-    for (int d = 0; d < 6; ++d)
-        out[d] = static_cast<std::int16_t>(HexStep(tile, d, false));
-    return out;
+    if (!TileOnMap(tile)) {
+        std::array<std::int16_t, 6> none;
+        none.fill(-1);
+        return none;
+    }
+    return StepRows(false)[tile];
 }
 
 int HexNeighbourInDirection(int tile, int d, bool& leftMap) {
@@ -98,11 +140,8 @@ int HexNeighbourInDirection(int tile, int d) {
 int HexStep(int tile, int d, bool fixedMap) {
     if (!TileOnMap(tile))
         return -1;
-    int row = tile / HexGrid::kColumns;
-    int column = tile % HexGrid::kColumns;
-    if (!HexStepRowColumn(row, column, d, fixedMap))
-        return -1;
-    return TileIndex(column, row);
+    const int direction = static_cast<unsigned>(d) < 6u ? d : NormalDirection(d);
+    return StepRows(fixedMap)[tile][static_cast<std::size_t>(direction)];
 }
 
 int HexStep(int tile, int d) { return HexStep(tile, d, MapIsFixed()); }

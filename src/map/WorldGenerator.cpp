@@ -21,25 +21,6 @@ constexpr int kCoarseColumnStepEven[6] = {+1, +1, +1, 0, -1, 0};
 constexpr int kCoarseColumnStepOdd[6] = {0, +1, 0, -1, -1, -1};
 constexpr int kCoarseRowStep[6] = {-1, 0, +1, +1, 0, -1};
 
-// Every tile's six neighbours (-1 off the map), once for the wrapping map and once for
-// the fixed map: the passes ask for them millions of times.
-using NeighbourTable = std::vector<std::array<std::int16_t, 6>>;
-
-NeighbourTable BuildNeighbourTable(bool fixedMap) {
-    NeighbourTable table(kTiles);
-    for (int tile = 0; tile < kTiles; ++tile)
-        for (int d = 0; d < 6; ++d)
-            table[static_cast<std::size_t>(tile)][static_cast<std::size_t>(d)] =
-                static_cast<std::int16_t>(HexStep(tile, d, fixedMap));
-    return table;
-}
-
-const NeighbourTable& Neighbours(bool fixedMap) {
-    static const NeighbourTable wrapping = BuildNeighbourTable(false);
-    static const NeighbourTable fixed = BuildNeighbourTable(true);
-    return fixedMap ? fixed : wrapping;
-}
-
 bool IsCountry(int value) { return value >= 0 && value < TMapMaker::kCountries; }
 
 struct SpecialWorld {
@@ -64,11 +45,7 @@ TMapMaker::TMapMaker(TMapMgr& map) : fMap(map) {
 
 TileRec& TMapMaker::Tile(int tile) { return fMap.fTiles[static_cast<std::size_t>(tile)]; }
 
-int TMapMaker::Neighbour(int tile, int d) const {
-    if (tile < 0 || tile >= kTiles)
-        return -1;
-    return Neighbours(fFixedMap != 0)[static_cast<std::size_t>(tile)][static_cast<std::size_t>(((d % 6) + 6) % 6)];
-}
+int TMapMaker::Neighbour(int tile, int d) const { return HexStep(tile, d, fFixedMap != 0); }
 
 bool TMapMaker::IsSea(int tile) const {
     return tile >= 0 && fMap.fTiles[static_cast<std::size_t>(tile)].fTerrain == kTerrainSea;

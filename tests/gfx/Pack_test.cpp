@@ -226,7 +226,22 @@ TEST(PackTest, DamagedPacksAreRefused) {
         {"unknown type", [&](auto& b) { byteorder::StoreLE32(entry(b, 2), FourCC('J', 'U', 'N', 'K')); }, "unknown type 'JUNK'"},
         {"unknown flag", [&](auto& b) { byteorder::StoreLE32(entry(b, 2) + 4, 2); }, "unknown flags"},
         {"name outside the name area", [&](auto& b) { byteorder::StoreLE32(entry(b, 1) + 8, 0x7FFF); }, "outside the name area"},
-        {"duplicate key", [&](auto& b) { byteorder::StoreLE32(entry(b, 3) + 8, 4503); }, "twice"},
+        {"duplicate key", [&](auto& b) { byteorder::StoreLE32(entry(b, 3) + 8, 4503); }, "entry 3 (string 4503) appears twice"},
+        // Two keys repeated: the first repeat in directory order is named, whatever the keys.
+        {"two duplicate keys",
+         [&](auto& b) {
+             byteorder::StoreLE32(entry(b, 7), FourCC('S', 'T', 'R', ' '));
+             byteorder::StoreLE32(entry(b, 7) + 8, 4503);
+             byteorder::StoreLE32(entry(b, 5), FourCC('B', 'M', 'A', 'P'));
+             byteorder::StoreLE32(entry(b, 5) + 8, 950);
+         },
+         "entry 5 (bitmap 950) appears twice"},
+        {"duplicate name",
+         [&](auto& b) {
+             byteorder::StoreLE32(entry(b, 0) + 4, kPackNamedKey);
+             byteorder::StoreLE32(entry(b, 0) + 8, byteorder::LoadLE32(entry(b, 1) + 8));
+         },
+         "entry 1 (bitmap 1234.BMP) appears twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

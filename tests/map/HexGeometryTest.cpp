@@ -68,6 +68,30 @@ TEST(HexGeometry, NeighboursWrapAlsoOnFixedMapButStepsDoNot) {
     EXPECT_EQ(HexStep(T(107, 0), kHexE), T(0, 0));
 }
 
+// Steps are looked up in a table of each map: every step of both maps, in every direction
+// (taken modulo 6), agrees with stepping the row and column, whichever map was asked first;
+// the neighbour list is the wrapping map's row; a tile off the map has no steps.
+TEST(HexGeometry, EveryLookedUpStepAgreesWithSteppingRowAndColumn) {
+    for (const bool fixedMap : {true, false}) {
+        SCOPED_TRACE(fixedMap ? "fixed map" : "wrapping map");
+        for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+            for (int d = -13; d < 13; ++d) {
+                int row = tile / HexGrid::kColumns;
+                int column = tile % HexGrid::kColumns;
+                const int expected = HexStepRowColumn(row, column, d, fixedMap) ? TileIndex(column, row) : -1;
+                ASSERT_EQ(HexStep(tile, d, fixedMap), expected) << "tile " << tile << " direction " << d;
+            }
+            if (!fixedMap) {
+                const auto list = HexNeighbours(tile);
+                for (int d = 0; d < 6; ++d) ASSERT_EQ(list[d], HexStep(tile, d, false)) << "tile " << tile;
+            }
+        }
+        for (const int outside : {-1, HexGrid::kTiles, -HexGrid::kTiles, 1 << 20})
+            for (int d = 0; d < 6; ++d) EXPECT_EQ(HexStep(outside, d, fixedMap), -1) << outside;
+    }
+    EXPECT_EQ(HexNeighbours(-1), (std::array<std::int16_t, 6>{-1, -1, -1, -1, -1, -1}));
+}
+
 TEST(HexGeometry, NeighbourInDirectionClampsRowAndTellsTheCaller) {
     struct Case {
         int tile, d, expected;

@@ -490,6 +490,7 @@ bool ScreenPlayer::AnswerNotice() {
 
 void ScreenPlayer::OnLoop(const std::string& what, std::function<void()> work, int passes) {
     struct Outcome {
+        bool started = false;
         bool ended = false;
         std::exception_ptr error;
     };
@@ -497,6 +498,7 @@ void ScreenPlayer::OnLoop(const std::string& what, std::function<void()> work, i
     // Posted during the script's turn, while the loop waits for it: the loop takes it up as
     // the first item of its next step.
     fLoop.post([outcome, work = std::move(work)] {
+        outcome->started = true;
         try {
             work();
         } catch (...) {
@@ -507,7 +509,9 @@ void ScreenPlayer::OnLoop(const std::string& what, std::function<void()> work, i
     const int bound = passes < 0 ? fOptions.passes : passes;
     for (int pass = 0; !outcome->ended; ++pass) {
         if (pass >= bound) Fail("waited " + std::to_string(bound) + " loop passes for " + what + " to end on the loop");
-        if (!AnswerNotice()) Yield();
+        // Only the notices the work poses are answered: a click made before the loop has
+        // taken the work up would land on whatever the work then shows.
+        if (!outcome->started || !AnswerNotice()) Yield();
     }
     if (outcome->error) std::rethrow_exception(outcome->error);
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -245,10 +246,8 @@ TEST(ScreenArt, NoPictureIsSqueezedIntoAFrameLessThanHalfItsSize) {
                                                  "TPictureButton", "TUpDownPictureButton", "TRadioPictureButton",
                                                  "TColorKeyPicture", "TPageCorner"};
     // Known: the developer windows' and the small notices' grounds show the tall notice
-    // picture 9420 in wide, low frames; the garrison book's and the navy roster's lower page
-    // corners show the combat report's ground 3506.
-    const std::vector<std::pair<std::string, int>> known = {
-        {"954.txt", 9420}, {"965.txt", 9420}, {"15006.txt", 9420}, {"3500.txt", 3506}, {"9478.txt", 3506}};
+    // picture 9420 in wide, low frames.
+    const std::vector<std::pair<std::string, int>> known = {{"954.txt", 9420}, {"965.txt", 9420}, {"15006.txt", 9420}};
     std::map<int, std::pair<int, int>> sizes;
     for (const TsvRow& row : ReadTsv(Asset("pictures.tsv"), 4))
         sizes[ToInt(row[0], row.where)] = {ToInt(row[1], row.where), ToInt(row[2], row.where)};
@@ -849,6 +848,110 @@ TEST(ScreenArt, TheWarehouseSetsEveryShownStockOnItsOwnPlateBesideItsPicture) {
             EXPECT_EQ(plate, 0) << "the figure's plate reaches into the place of its picture";
             EXPECT_FALSE(holds(place, box[0], box[1])) << "the picture where the figure is written";
         }
+    }
+}
+
+// The luminance of a palette entry.
+double EntryLuminance(std::uint8_t index) {
+    const auto& c = SourcePalette()[index];
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
+
+// The garrison book and the navy roster turn their pages with two corners, each taking
+// clicks in its lower triangle (the left one where x < y, the right one where its height
+// less y < x): each shows a picture of its own frame, drawn over that triangle, not the
+// combat report's ground squeezed small (which showed there from the second page on).
+TEST(ScreenArt, TheBooksPageCornersShowTheirFoldWhereTheyTakeClicks) {
+    for (const char* file : {"templates/3500.txt", "templates/9478.txt"}) {
+        std::vector<PlacedView> corners;
+        for (const PlacedView& v : ViewsOfTheOnlyTemplate(Asset(file)))
+            if (v.kind == "TPageCorner") corners.push_back(v);
+        ASSERT_EQ(corners.size(), 2u) << file;
+        EXPECT_NE(corners[0].picture, corners[1].picture) << file << ": one picture for both corners";
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const PlacedView& v = corners[i];
+            const bool left = v.x < 240; // the window is 480 wide
+            const Canvas c = DrawButton(v.picture, "keyed", v.w, v.h);
+            int inside = 0, covered = 0;
+            for (int y = 0; y < v.h; ++y)
+                for (int x = 0; x < v.w; ++x) {
+                    if (!(left ? x < y : v.h - y < x)) continue;
+                    ++inside;
+                    covered += c.get(x, y) != art::kKeyIndex;
+                }
+            EXPECT_GT(covered * 10, inside * 8) << file << ": corner " << i << " (picture " << v.picture << ") leaves its triangle bare";
+        }
+    }
+}
+
+// Until this machine holds a power, the lobby hides the coat of arms' picture: its frame on
+// the lobby's ground shows a crest (light pewter and gilt on the niche's dark velvet), not
+// an empty niche.
+TEST(ScreenArt, TheLobbysCoatOfArmsFrameShowsACrestBeforeASlotIsHeld) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/1508.txt"));
+    const auto ground = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0 && v.w == 640; });
+    const auto coat = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TPicture" && !v.shown; });
+    ASSERT_NE(ground, views.end());
+    ASSERT_NE(coat, views.end());
+    const Canvas picture = DrawOpaque(ground->picture, ground->w, ground->h);
+    int light = 0;
+    for (int y = coat->y; y < coat->y + coat->h; ++y)
+        for (int x = coat->x; x < coat->x + coat->w; ++x) light += EntryLuminance(picture.get(x, y)) > 130;
+    EXPECT_GT(light * 4, coat->w * coat->h) << "the niche is empty";
+}
+
+// The transport screen shows rows only for the commodities a province carries; the slots of
+// the others stay on its board, each with its own commodity's mark on its plate (the rows'
+// plates, 32 x 26 at their left), so that no two empty slots look alike.
+TEST(ScreenArt, EachEmptyTransportSlotShowsItsOwnCommodity) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/2014.txt"));
+    const auto ground = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0 && v.w == 640; });
+    ASSERT_NE(ground, views.end());
+    const Canvas picture = DrawOpaque(ground->picture, ground->w, ground->h);
+    std::vector<std::vector<std::uint8_t>> plates;
+    for (const PlacedView& v : views) {
+        if (v.kind != "TTransportPicture") continue;
+        std::vector<std::uint8_t> plate;
+        for (int y = v.y + 4; y < v.y + 26; ++y)
+            for (int x = v.x + 5; x < v.x + 33; ++x) plate.push_back(picture.get(x, y));
+        plates.push_back(std::move(plate));
+    }
+    ASSERT_EQ(plates.size(), 19u) << "eighteen commodity rows and the total";
+    for (std::size_t a = 0; a < plates.size(); ++a)
+        for (std::size_t b = a + 1; b < plates.size(); ++b) {
+            int differ = 0;
+            for (std::size_t i = 0; i < plates[a].size(); ++i) differ += std::abs(EntryLuminance(plates[a][i]) - EntryLuminance(plates[b][i])) > 25;
+            EXPECT_GT(differ, 30) << "rows " << a << " and " << b << " leave alike slots";
+        }
+}
+
+// The diplomacy desk shows a proposal on the desk's own sheet and a waiting message on the
+// waiting sheet, both at (55, 105): a message of a line or two left each a bare card. Both
+// grounds carry the head of a letter of state (ink across its top band), and the text's
+// block under it stays light paper for the message.
+TEST(ScreenArt, TheDiplomacyDesksSheetsAreLettersWithRoomForTheirText) {
+    const std::vector<PlacedView> views = ViewsOfTheOnlyTemplate(Asset("templates/8450.txt"));
+    const auto desk = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.picture > 0 && v.w == 640; });
+    const auto waiting = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TPicture" && v.w > 200; });
+    const auto proposal = std::find_if(views.begin(), views.end(), [](const PlacedView& v) { return v.kind == "TCluster"; });
+    ASSERT_NE(desk, views.end());
+    ASSERT_NE(waiting, views.end());
+    ASSERT_NE(proposal, views.end());
+    struct Sheet {
+        const char* what;
+        Canvas picture;
+        int x, y, w; // the sheet's corner on the picture, and its width
+    };
+    const Sheet sheets[] = {{"the proposal's sheet on the desk", DrawOpaque(desk->picture, desk->w, desk->h), proposal->x, proposal->y, proposal->w},
+                            {"the waiting sheet", DrawOpaque(waiting->picture, waiting->w, waiting->h), 0, 0, waiting->w}};
+    for (const Sheet& s : sheets) {
+        int ink = 0, block = 0, light = 0;
+        for (int y = 14; y < 54; ++y)
+            for (int x = 20; x < s.w - 20; ++x) ink += EntryLuminance(s.picture.get(s.x + x, s.y + y)) < 110;
+        for (int y = 58; y < 180; ++y)
+            for (int x = 18; x < s.w - 18; ++x, ++block) light += EntryLuminance(s.picture.get(s.x + x, s.y + y)) > 170;
+        EXPECT_GT(ink, 80) << s.what << ": no letter's head";
+        EXPECT_GT(light * 100, block * 97) << s.what << ": the text's block is not light paper";
     }
 }
 

@@ -3,6 +3,7 @@
 // dialogs. Each leaves light paper where its screen sets text, ruled paper under lists, and
 // the released faces of the plain picture buttons that sit on it.
 
+#include "art/CommodityIcons.h"
 #include "art/Figures.h"
 #include "art/Heraldry.h"
 #include "art/Props.h"
@@ -398,11 +399,53 @@ void Frontispiece(Image& img, const gfx::PaletteTable& palette, int seed) {
     }
 }
 
+// The marks of a letter of state on the diplomacy desk's sheet, whose top-left corner is at
+// (x0, y0) and which is w wide: its head carries the envoys' medallion (two hands clasped in
+// a brass ring) between engraved sprays over a double rule; the text's block (from 14 to
+// w - 14 across, 56 to 182 down) stays paper but for a faint watermark, so that a short
+// message does not stand alone on a bare card; under it the line where the envoys sign, and
+// between the answers' places (18 to 89 and 140 to 209 across, from 213 down) the seal on
+// its ribbon.
+void LetterMarks(Image& img, double x0, double y0, double w, int seed) {
+    const double cx = x0 + w / 2;
+    const auto at = [&](double x, double y) { return Pt{x0 + x, y0 + y}; };
+    img.disc(cx, y0 + 31, 15, Mix(kBrass, panel::kPaperLight, 0.25));
+    panel::Ring(img, cx, y0 + 31, 15, 2, kBrass);
+    panel::Ring(img, cx, y0 + 31, 11.5, 0.8, Lit(kBrass, -0.4));
+    panel::DrawGlyph(img, Glyph::Handshake, cx, y0 + 31, 17, kInk);
+    for (const double side : {-1.0, 1.0}) {
+        const double sx = cx + side * 19, sy = y0;
+        img.curve({sx, sy + 31}, {sx + side * 14, sy + 21}, {sx + side * 30, sy + 41}, {sx + side * 46, sy + 30}, 1.1, kInkFaint);
+        img.curve({sx + side * 8, sy + 33}, {sx + side * 18, sy + 40}, {sx + side * 26, sy + 26}, {sx + side * 36, sy + 33}, 0.8, kInkFaint);
+        for (int leaf = 0; leaf < 4; ++leaf)
+            img.ellipse(sx + side * (10 + leaf * 9), sy + 27 + (leaf % 2) * 7, 3, 1.4, Lit(kGrass, -0.35), 0.8);
+    }
+    img.line(at(28, 49), at(w - 28, 49), 1, kInkFaint);
+    img.line(at(40, 52), at(w - 40, 52), 0.7, kInkFaint);
+    CompassRose(img, cx, y0 + 122, 54, 0.1);
+    img.line(at(36, 198), at(w - 36, 198), 0.8, kInkFaint);
+    img.curve(at(24, 196), at(28, 190), at(34, 202), at(38, 196), 0.9, kInkFaint);
+    const double sealX = x0 + (89 + 140) / 2.0;
+    for (const double side : {-1.0, 1.0})
+        img.polygon({{sealX + side * 3, y0 + 248}, {sealX + side * 11, y0 + 250}, {sealX + side * 14, y0 + 282}, {sealX + side * 8, y0 + 277},
+                     {sealX + side * 4, y0 + 283}},
+                    Lit(Rgb{44, 70, 120}, side < 0 ? 0.1 : -0.15));
+    props::WaxSeal(img, sealX, y0 + 246, 16, panel::kSeal, seed);
+}
+
+// The diplomacy desk's waiting sheet (8405, 220 x 290): framed paper with the marks of a
+// letter of state, as the proposal's sheet on the desk itself has them.
+void LetterOfState(Image& img, int seed) {
+    FramedPaper(img, seed, false);
+    LetterMarks(img, 0, 0, img.w(), seed + 1);
+}
+
 // The diplomacy desk (8400): beside the blotter where the proposals lie, the things of an
 // envoy's desk: a chart of the world, the day's letters under a seal, the ink well, a lamp,
 // a spyglass and a purse's coins.
 void EnvoysDesk(Image& img, int seed) {
     Desk(img, seed, Box{55, 105, 268, 388}, 12);
+    LetterMarks(img, 55, 105, 213, seed + 4);
     props::Chart(img, 300, 70, 592, 226, seed + 1);
     props::Letters(img, 452, 262, 596, 368, panel::kSeal, seed + 2);
     props::InkwellAndQuill(img, 352, 352, 70);
@@ -573,17 +616,31 @@ void TransportLedger(Image& img, int seed) {
     for (const auto& [cx, cy] : {std::pair{bx0 + 5.0, by0 + 5.0}, {bx1 - 5.0, by0 + 5.0}, {bx0 + 5.0, by1 - 5.0}, {bx1 - 5.0, by1 - 5.0}})
         img.disc(cx, cy, 2, kBrassLight);
     // A sunken slot for every row, so that the rows a province does not carry leave their
-    // slots empty on the board rather than bare wood: the rows' places (224 x 30), ten down the
-    // left column and eight and the total's down the right.
+    // slots on the board rather than bare wood: the rows' places (224 x 30), ten down the
+    // left column and eight and the total's down the right. An empty slot keeps its
+    // commodity's mark burnt dim into its plate and the groove of its tally, so the board
+    // reads as the whole list of goods with those on hand this season filled in.
     constexpr double kRowTops[10] = {118, 149, 180, 211, 242, 273, 304, 335, 367, 397};
+    const Rgb plate = Mix(kPaperShade, kWoodDark, 0.55);
     for (int column = 0; column < 2; ++column)
         for (int row = 0; row < 10; ++row) {
             if (column == 1 && row == 8) continue; // the badge's place
             const double x = column == 0 ? 70 : 325, y = kRowTops[row];
             img.rect(x, y, x + 224, y + 30, Scale(kWood, 0.55));
             panel::Bevel(img, x, y, x + 224, y + 30, 1, false);
-            img.rect(x + 3, y + 2, x + 35, y + 28, Scale(kWood, 0.72)); // the icon's empty plate
+            img.rect(x + 3, y + 2, x + 35, y + 28, plate); // the icon's plate
             panel::Bevel(img, x + 3, y + 2, x + 35, y + 28, 1, false);
+            const int index = column * 10 + row;
+            Image mark(img.w(), img.h());
+            if (index < 18) DrawCommodity(mark, kTransportRowCommodity[index], x + 7, y + 4, 22.0 / 24);
+            else panel::DrawGlyph(mark, Glyph::Wagon, x + 19, y + 15, 20, kWoodDark);
+            mark.outline(Scale(plate, 0.45));
+            for (int py = static_cast<int>(y) + 2; py < static_cast<int>(y) + 28; ++py)
+                for (int px = static_cast<int>(x) + 3; px < static_cast<int>(x) + 35; ++px)
+                    if (mark.alpha(px, py) > 0) img.paint(px, py, Mix(mark.at(px, py), plate, 0.4), mark.alpha(px, py));
+            const double groove = y + 15, g0 = x + (column == 0 ? 97 : 93), g1 = g0 + 113;
+            img.line({g0, groove}, {g1, groove}, 2, Scale(kWood, 0.4));
+            img.line({g0, groove + 1.5}, {g1, groove + 1.5}, 0.7, Scale(kWood, 0.75));
         }
     // The railway's badge, a winged wheel on a brass plate, in the right column's free row.
     panel::PaperPanel(img, 329, 369, 545, 395, seed + 5, kBrass);
@@ -766,6 +823,37 @@ void NetworkSetup(Image& img, int seed) {
 // and the hurry bell by the coat of arms' niche, the world's well and the game's name at the
 // top right, the seven players' rows on paper below (the zones of template 1508), and a lamp
 // and books on the cloth.
+// A crest that belongs to no power, in the box (x, y, w, h): a pewter shield with an
+// engraved border and a plain gilt band across it, the crown over it, two laurel sprays
+// under it. It stands where a power's coat of arms will stand.
+void NeutralCrest(Image& img, double x, double y, double w, double h) {
+    const Rgb pewter{168, 170, 176};
+    const double l = x + w * 0.14, rgt = x + w * 0.86, t = y + h * 0.2, mid = y + h * 0.62, b = y + h * 0.86, cx = x + w / 2;
+    Image s(img.w(), img.h());
+    const std::vector<Pt> shield = {{l, t}, {rgt, t}, {rgt, mid}, {cx, b}, {l, mid}};
+    s.polygon(shield, [&](double px, double py) {
+        const double nx = (px - cx) / (w / 2), ny = (py - (t + b) / 2) / (h / 2);
+        return Lit(pewter, Facing(nx, ny) * 0.6 + 0.1);
+    });
+    // The engraved border a few pixels inside the edge, and the band.
+    const double in = 3.5;
+    const std::vector<Pt> inner = {{l + in, t + in}, {rgt - in, t + in}, {rgt - in, mid - 1}, {cx, b - in * 1.6}, {l + in, mid - 1}};
+    for (std::size_t i = 0; i < inner.size(); ++i) s.line(inner[i], inner[(i + 1) % inner.size()], 0.8, Lit(pewter, -0.45));
+    const double bandTop = t + (mid - t) * 0.4, bandBottom = t + (mid - t) * 0.6;
+    s.polygon({{l + in, bandTop}, {rgt - in, bandTop}, {rgt - in, bandBottom}, {l + in, bandBottom}}, kBrass);
+    s.line({l + in, bandTop}, {rgt - in, bandTop}, 0.7, kBrassLight);
+    s.outline(kInk);
+    img.over(s);
+    // The crown over the shield and the laurel under it.
+    panel::DrawGlyph(img, Glyph::Crown, cx, t - h * 0.09, w * 0.34, kBrass);
+    for (const double side : {-1.0, 1.0})
+        for (int leaf = 0; leaf < 4; ++leaf) {
+            const double lx = cx + side * (w * 0.12 + leaf * w * 0.075), ly = b + h * 0.05 - leaf * h * 0.035;
+            img.ellipse(lx, ly, w * 0.045, h * 0.018, Lit(kGrass, -0.25));
+            img.line({lx, ly}, {lx + side * w * 0.03, ly + h * 0.01}, 0.6, Lit(kGrass, -0.55));
+        }
+}
+
 void Lobby(Image& img, const gfx::PaletteTable& palette, int seed) {
     panel::Wood(img, 0, 0, 640, 480, seed);
     panel::Cloth(img, 8, 8, 632, 472, seed + 1, kBaize);
@@ -773,9 +861,11 @@ void Lobby(Image& img, const gfx::PaletteTable& palette, int seed) {
     panel::PaperPanel(img, 33, 24, 267, 46, seed + 2);
     Card(img, 40, 55, 152, 225, seed + 3);
     props::DoorAjar(img, 66, 74, 166, 250, seed + 10);
-    // The coat of arms' niche, lined in velvet until the arms are shown in it.
+    // The coat of arms' niche, lined in velvet, with a blank pewter crest in it until the
+    // arms of the power this machine holds cover it.
     panel::Cloth(img, 221, 67, 288, 165, seed + 11, Mix(kLeather, Rgb{30, 20, 40}, 0.4));
     panel::BrassFrame(img, 219, 65, 290, 167, 4);
+    NeutralCrest(img, 223, 69, 63, 94);
     Card(img, 222, 200, 71, 68, seed + 4);
     props::InkwellAndQuill(img, 262, 232, 24);
     // The world's well: a chart's sea until the world is drawn in it.
@@ -916,6 +1006,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 1021) TransportLedger(img, n);
     // The diplomacy desk: the proposal lies where the waiting sheet stands (55, 105; 213 x 283).
     else if (n == 8400) EnvoysDesk(img, n);
+    else if (n == 8405) LetterOfState(img, n);
     // The council: the political map lies on a sheet above the vote board.
     else if (n == 4139) Desk(img, n, Box{92, 44, 592, 360}, 8);
     else if (n == 8900 || n == 9600 || n == 9700) MinisterStudy(img, n);

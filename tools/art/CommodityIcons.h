@@ -9,4 +9,8 @@ namespace kvtools::art {
 // top-left corner at (x, y). No outline: the caller outlines the whole picture.
 void DrawCommodity(Image& img, int commodity, double x, double y, double scale);
 
+// The commodity each of the transport screen's rows 4001..4018 carries, in row order (ten
+// down the left column, eight down the right; fish and cotton also carry livestock and wool).
+inline constexpr int kTransportRowCommodity[18] = {19, 18, 17, 2, 9, 14, 3, 4, 11, 15, 0, 8, 13, 6, 12, 5, 22, 21};
+
 } // namespace kvtools::art

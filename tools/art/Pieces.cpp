@@ -293,12 +293,11 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
     else if (n >= 1321 && n <= 1324) {
         const Glyph g[4] = {Glyph::Coin, Glyph::Scales, Glyph::Wagon, Glyph::Anchor};
         panel::ButtonFace(img, 0, 0, r.width, r.height, false, g[n - 1321]);
-    } else if (n == 3505) {
-        // The book's wax seal, on the key.
-        img.disc(r.width / 2.0, r.height / 2.0, 14, panel::kSeal);
-        img.disc(r.width / 2.0 - 3, r.height / 2.0 - 3, 7, Lit(panel::kSeal, 0.5), 0.5);
-        panel::DrawGlyph(img, Glyph::Crown, r.width / 2.0, r.height / 2.0, 14, Lit(panel::kSeal, -0.5));
-        img.outline(kInk);
+    } else if (n == 3504 || n == 3505) {
+        // The garrison book's page corners, on the key: the lower corner of the left page
+        // folded back to turn to the pages before, that of the right page to turn on. Each
+        // takes clicks in its lower triangle only, where the fold lies.
+        PageCorner(img, n == 3505, true, n);
     } else if (n == 3518 || n == 3519) {
         // The combat report's page arrows, on the key: a brass arrow pointing back or on.
         const double w = r.width, h = r.height, dir = n == 3518 ? -1 : 1, cx = w / 2, cy = h / 2;

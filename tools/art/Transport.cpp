@@ -13,10 +13,6 @@ namespace {
 
 using namespace style;
 
-// Rows 4001-4018 in order: the commodity each carries (fish and cotton also carry livestock
-// and wool); 4019 is the total.
-constexpr int kRowCommodity[18] = {19, 18, 17, 2, 9, 14, 3, 4, 11, 15, 0, 8, 13, 6, 12, 5, 22, 21};
-
 // The stepper that the screen lays over each arrow's place, drawn as a brass arrowhead in
 // an 11 x 12 cell at (x, y).
 void StepperArrow(Image& img, double x, double y, bool right) {
@@ -36,7 +32,7 @@ bool DrawTransportRow(const ArtRequest& r, Canvas& out) {
     panel::Paper(img, 3, 2, 35, h - 2, r.number + 1, panel::kPaperLight);
     panel::InkBox(img, 3, 2, 35, h - 2);
     Image icon(r.width, r.height);
-    if (row < 18) DrawCommodity(icon, kRowCommodity[row], 7, 4, 22.0 / 24);
+    if (row < 18) DrawCommodity(icon, kTransportRowCommodity[row], 7, 4, 22.0 / 24); // 4019 is the total
     else panel::DrawGlyph(icon, panel::Glyph::Wagon, 19, h / 2, 20, kWoodDark);
     icon.outline(kInk);
     img.over(icon);

@@ -16,6 +16,9 @@
 #include <thread>
 
 #include "RoutesProgram.h"
+#include "framework/Window.h"
+#include "host/AssetMgr.h"
+#include "screens/ViewMgr.h"
 #include "services/Services.h"
 
 namespace {
@@ -91,6 +94,35 @@ TEST_P(ScreenPlayerLoop, ALoopThatEndsFirstEndsTheScript) {
         player.WaitUntil("the loop's end", [] { return false; });
     });
     EXPECT_EQ(failure.rfind("the program's loop ended before the script did", 0), 0u) << failure;
+}
+
+// A modal window with an "okay" stands open when the script asks the loop to close it and show
+// the scenario screen, whose cancel zone covers the whole screen. The person answers only the
+// notices the work poses: a click made before the loop took the work up would land, once the
+// window had gone, on the scenario screen and send it back to the title.
+TEST_P(ScreenPlayerLoop, NoClickIsMadeBeforeTheLoopTakesTheWorkUp) {
+    std::int16_t shown = 0;
+    const std::string failure = Play([&](ScreenPlayer& player) {
+        player.WaitUntil("the title", [] { return ScreenPlayer::Screen() != 0; });
+        auto window = std::make_shared<TWindow*>(nullptr);
+        player.OnLoop("a notice left standing", [window] {
+            *window = dynamic_cast<TWindow*>(gAssetMgr->NewViewFromTemplate(2020));
+            ASSERT_NE(*window, nullptr);
+            (*window)->Center(1, 1, 0);
+            (*window)->SetModal(1);
+            (*window)->Open();
+        });
+        ASSERT_NE(*window, nullptr);
+        ASSERT_TRUE((*window)->IsModal() && (*window)->IsVisible());
+        player.OnLoop("the scenario screen", [window] {
+            (*window)->CloseAndFree();
+            Services().viewMgr->ShowScreen(TViewMgr::kScenarioScreen, 0);
+        });
+        player.Pass(4);
+        shown = ScreenPlayer::Screen();
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(shown, TViewMgr::kScenarioScreen) << "a click made before the work ran sent the screen back";
 }
 
 INSTANTIATE_TEST_SUITE_P(ScriptPlaces, ScreenPlayerLoop, ::testing::Values(false, true),
