@@ -5,9 +5,12 @@
 // notices, the offers) until the next turn's map waits for orders. Every screen on the way
 // is drawn to the canvas and presented as the program does it.
 //
-// The person's script runs on its own thread in turns with the program's loop, so each turn
-// is timed by hand (wall time) and the CPU column is the whole process's. The game's clock
-// seed and the person's choices are fixed, so every run plays the same turns.
+// The person's script runs in turns with the program's loop, on the loop's own thread (a stack
+// of its own): a hand-off to the person is a switch of stacks, not a wake-up of another thread,
+// so the turn's time is the program's work (its loop, phases, screens, drawing and frames), as
+// a player's turn costs the program, and not the script's hand-offs. Each turn is timed by hand
+// (wall time) and the CPU column is the whole process's. The game's clock seed and the
+// person's choices are fixed, so every run plays the same turns.
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +76,7 @@ void BM_TurnWithDrawing(benchmark::State& state) {
         return;
     }
     HeadlessHands hands(program.headless.backend());
-    ScreenPlayer player(program.headless.loop(), hands, {});
+    ScreenPlayer player(program.headless.loop(), hands, ScreenPlayer::Options{.scriptOnLoopThread = true});
     std::vector<double> turnMs;
     std::vector<double> framesPerTurn;
     std::vector<double> passesPerTurn;

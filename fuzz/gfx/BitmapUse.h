@@ -11,7 +11,7 @@ namespace kvfuzz {
 
 inline void UseBitmap(CDib& dib) {
     if (dib.IsEmpty()) return;
-    dib.BuildPalette();
+    (void)dib.GetPalette();
     pixel::SurfaceBuffer canvas(48, 40, 8);
     const pixel::DrawContext dc(canvas.surface());
     dib.Draw(dc, {-3, 5});

@@ -80,7 +80,7 @@ CDib::CDib(int width, int height, int bitCount) {
 }
 
 CDib::CDib(const CDib& other)
-    : fHeader(other.fHeader), fColors(other.fColors), fImageSize(other.fImageSize), fPalette(other.fPalette) {
+    : fHeader(other.fHeader), fColors(other.fColors), fImageSize(other.fImageSize) {
     if (other.fBits) {
         fOwnedBits.assign(other.fBits, other.fBits + fImageSize);
         fBits = fOwnedBits.data();
@@ -100,7 +100,6 @@ void CDib::Release() {
     fOwnedBits.shrink_to_fit();
     fOwnedBlock.clear();
     fOwnedBlock.shrink_to_fit();
-    fPalette.reset();
 }
 
 bool CDib::Fail(std::string error, bool showBox) {
@@ -123,7 +122,6 @@ bool CDib::UsePackBlob(const void* data, std::size_t size) {
     fImageSize = parsed.imageSize;
     fBits = const_cast<std::uint8_t*>(p + parsed.tableEnd);
     fBitsReadOnly = true;
-    BuildPalette();
     return true;
 }
 
@@ -165,7 +163,6 @@ bool CDib::MapBitmapFile(const std::string& path, bool share) {
     fImageSize = parsed.imageSize;
     fOwnedBlock = std::move(bytes);  // the move keeps the bytes where they are
     fBits = fOwnedBlock.data() + offset;
-    BuildPalette();
     return true;
 }
 
@@ -231,7 +228,6 @@ bool CDib::ReadFromFile(plat::File& file) {
     fImageSize = parsed.imageSize;
     fOwnedBits = std::move(pixels);
     fBits = fOwnedBits.data();
-    BuildPalette();
     return true;
 }
 
@@ -282,25 +278,20 @@ bool CDib::MakeDibSection() {
 void CDib::SetColor(int index, RgbQuad colour) {
     if (index < 0 || index >= ColorCount()) return;
     fColors[static_cast<std::size_t>(index)] = colour;
-    BuildPalette();
 }
 
-void CDib::BuildPalette() {
-    if (fColors.empty()) {
-        fPalette.reset();
-        return;
-    }
+std::optional<pixel::Palette> CDib::GetPalette() const {
+    if (fColors.empty()) return std::nullopt;
     std::vector<pixel::Rgb> rgb;
     rgb.reserve(fColors.size());
     for (const RgbQuad& c : fColors) rgb.push_back(pixel::Rgb{c.red, c.green, c.blue});
-    fPalette.emplace(rgb);
+    return pixel::Palette(rgb);
 }
 
 void CDib::UsePaletteObject(const CDibPalette& palette) {
     const auto& entries = palette.Entries();
     for (std::size_t i = 0; i < fColors.size() && i < entries.size(); ++i)
         fColors[i] = RgbQuad{entries[i].blue, entries[i].green, entries[i].red, entries[i].flags};
-    BuildPalette();
 }
 
 bool CDib::MapToPalette(const CDibPalette& palette) {

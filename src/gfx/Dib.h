@@ -117,9 +117,9 @@ public:
     // or no header.
     bool MakeDibSection();
 
-    // The palette built from the colour table (after every load); null without colours.
-    const pixel::Palette* GetPalette() const { return fPalette ? &*fPalette : nullptr; }
-    void BuildPalette();
+    // The palette of the colour table, built when asked (a picture drawn into the game's
+    // 8-bit surfaces never needs it); none without colours.
+    std::optional<pixel::Palette> GetPalette() const;
     void UsePaletteObject(const CDibPalette& palette);
     // Each pixel becomes the palette's index nearest to its colour; index 16 stays 16 and no
     // other pixel becomes 16, so the transparent pixels stay exactly the keyed ones. The
@@ -167,6 +167,5 @@ private:
     bool fBitsReadOnly = false;
     std::vector<std::uint8_t> fOwnedBits;
     std::vector<std::uint8_t> fOwnedBlock;  // a memory block handed over whole, or a file read
-    std::optional<pixel::Palette> fPalette;
     std::string fError;
 };

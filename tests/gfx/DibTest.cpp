@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace dib_test {
@@ -132,7 +133,13 @@ TEST_F(DibTest, SavedAndLoadedBitmapsAreIdentical) {
         CDib packed;
         ASSERT_TRUE(packed.UsePackBlob(blob.data(), blob.size()));
         ExpectSame(original, packed);
-        EXPECT_NE(packed.GetPalette(), nullptr);
+        const std::optional<pixel::Palette> palette = packed.GetPalette();
+        ASSERT_TRUE(palette.has_value());
+        ASSERT_EQ(palette->size(), packed.ColorCount());
+        for (int i = 0; i < packed.ColorCount(); ++i) {
+            const RgbQuad c = packed.ColorTable()[static_cast<std::size_t>(i)];
+            EXPECT_EQ((*palette)[i], (pixel::Rgb{c.red, c.green, c.blue})) << "entry " << i;
+        }
     }
     EXPECT_TRUE(boxes.shown().empty());
 }

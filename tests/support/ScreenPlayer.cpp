@@ -1,6 +1,11 @@
 #include "ScreenPlayer.h"
 
+#include <sys/mman.h>
+#include <ucontext.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +17,19 @@
 #include "framework/Window.h"
 #include "port/plat/Input.h"
 #include "services/Services.h"
+
+// The script's stack is a fiber: AddressSanitizer is told of each switch.
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_FIBER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_FIBER_ASAN 1
+#endif
+#endif
+#ifdef KV_FIBER_ASAN
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 // --- hands -------------------------------------------------------------------------------
 
@@ -159,31 +177,127 @@ std::int16_t TemplateCatalogue::MatchWindow(Point size, const std::set<std::int3
 
 // --- the player -----------------------------------------------------------------------------
 
+// The script's own stack when it runs on the loop's thread, and the two places control
+// switches between (the loop's timer, the script's Yield).
+struct ScreenPlayer::ScriptStack {
+    static constexpr std::size_t kSize = std::size_t{8} << 20; // reserved, touched as used
+    static constexpr std::size_t kGuard = 4096;                 // lowest page: an overflow faults
+
+    ScriptStack(ScreenPlayer& person, const std::function<void(ScreenPlayer&)>& script)
+        : player(person), run(script) {
+        base = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
+                      -1, 0);
+        if (base == MAP_FAILED) throw std::runtime_error("no memory for the script's stack");
+        ::mprotect(base, kGuard, PROT_NONE);
+#ifdef KV_FIBER_ASAN
+        // The mapping may lie where an earlier script's stack lay, whose frames the sanitizer
+        // still marks (a script's last frames are never returned from).
+        ASAN_UNPOISON_MEMORY_REGION(base, kSize);
+#endif
+        if (::getcontext(&script_) != 0) throw std::runtime_error("the script's stack could not be made");
+        script_.uc_stack.ss_sp = base;
+        script_.uc_stack.ss_size = kSize;
+        script_.uc_link = nullptr; // Entry never returns: it switches back for the last time
+        const auto self = reinterpret_cast<std::uintptr_t>(this);
+        ::makecontext(&script_, reinterpret_cast<void (*)()>(&Entry), 2, static_cast<unsigned>(self >> 32),
+                      static_cast<unsigned>(self & 0xFFFFFFFFu));
+    }
+    ~ScriptStack() {
+#ifdef KV_FIBER_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(base, kSize);
+#endif
+        ::munmap(base, kSize);
+    }
+    ScriptStack(const ScriptStack&) = delete;
+    ScriptStack& operator=(const ScriptStack&) = delete;
+
+    // From the loop to the script, until it yields or ends.
+    void ToScript() {
+        started = true;
+#ifdef KV_FIBER_ASAN
+        __sanitizer_start_switch_fiber(&loopFake, base, kSize);
+#endif
+        ::swapcontext(&loop, &script_);
+#ifdef KV_FIBER_ASAN
+        __sanitizer_finish_switch_fiber(loopFake, nullptr, nullptr);
+#endif
+    }
+    // From the script to the loop; `last` when the script has ended (never resumed).
+    void ToLoop(bool last) {
+#ifdef KV_FIBER_ASAN
+        __sanitizer_start_switch_fiber(last ? nullptr : &scriptFake, loopBottom, loopSize);
+#else
+        (void)last;
+#endif
+        ::swapcontext(&script_, &loop);
+#ifdef KV_FIBER_ASAN
+        __sanitizer_finish_switch_fiber(scriptFake, &loopBottom, &loopSize);
+#endif
+    }
+
+    static void Entry(unsigned high, unsigned low) {
+        auto* self = reinterpret_cast<ScriptStack*>((static_cast<std::uintptr_t>(high) << 32) | low);
+#ifdef KV_FIBER_ASAN
+        __sanitizer_finish_switch_fiber(nullptr, &self->loopBottom, &self->loopSize);
+#endif
+        self->failure = self->player.RunScript(self->run);
+        {
+            std::lock_guard lock(self->player.fMutex);
+            self->player.fFinished = true;
+            self->player.fScriptsTurn = false;
+        }
+        self->ToLoop(true);
+        std::abort(); // not resumed after its end
+    }
+
+    ScreenPlayer& player;
+    const std::function<void(ScreenPlayer&)>& run;
+    void* base = nullptr;
+    ucontext_t script_{};
+    ucontext_t loop{};
+    bool started = false;
+    std::string failure;
+    void* loopFake = nullptr;
+    void* scriptFake = nullptr;
+    const void* loopBottom = nullptr;
+    std::size_t loopSize = 0;
+};
+
 ScreenPlayer::ScreenPlayer(plat::EventLoop& loop, PlayerHands& hands, Options options)
     : fLoop(loop), fHands(hands), fOptions(options) {}
 
 ScreenPlayer::~ScreenPlayer() { fLoop.killTimersOf(this); }
 
 std::string ScreenPlayer::Play(const std::function<void(ScreenPlayer&)>& script) {
-    std::string failure;
     {
         std::lock_guard lock(fMutex);
         fScriptsTurn = false;
         fAbort = false;
         fFinished = false;
     }
+    return fOptions.scriptOnLoopThread ? PlayOnLoopThread(script) : PlayOnThread(script);
+}
+
+std::string ScreenPlayer::RunScript(const std::function<void(ScreenPlayer&)>& script) {
+    std::string failure;
+    try {
+        if (!fAbort) script(*this);
+    } catch (const Aborted&) {
+        failure = "the program's loop ended before the script did; " + Describe();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    return failure;
+}
+
+std::string ScreenPlayer::PlayOnThread(const std::function<void(ScreenPlayer&)>& script) {
+    std::string failure;
     std::thread person([&] {
         {
             std::unique_lock lock(fMutex);
             fTurn.wait(lock, [&] { return fScriptsTurn || fAbort; });
         }
-        try {
-            if (!fAbort) script(*this);
-        } catch (const Aborted&) {
-            failure = "the program's loop ended before the script did; " + Describe();
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
+        failure = RunScript(script);
         std::lock_guard lock(fMutex);
         fFinished = true;
         fScriptsTurn = false;
@@ -191,11 +305,9 @@ std::string ScreenPlayer::Play(const std::function<void(ScreenPlayer&)>& script)
     });
     fWaitsSeen = fLoop.waits();
     fLoop.setTimer(this, 1, fOptions.periodMs);
-    bool finished = false;
     fLoop.runUntil([&] {
         std::lock_guard lock(fMutex);
-        finished = fFinished;
-        return finished;
+        return fFinished;
     });
     fLoop.killTimersOf(this);
     {
@@ -211,6 +323,51 @@ std::string ScreenPlayer::Play(const std::function<void(ScreenPlayer&)>& script)
     return failure;
 }
 
+std::string ScreenPlayer::PlayOnLoopThread(const std::function<void(ScreenPlayer&)>& script) {
+    fStack = std::make_unique<ScriptStack>(*this, script);
+    fWaitsSeen = fLoop.waits();
+    fLoop.setTimer(this, 1, fOptions.periodMs);
+    fLoop.runUntil([&] { return fFinished; });
+    fLoop.killTimersOf(this);
+    if (!fFinished) {
+        // The loop ended first: a script that has begun ends at its next Yield (it throws),
+        // one that has not is never begun.
+        fAbort = true;
+        if (fStack->started) {
+            fScriptsTurn = true;
+            fStack->ToScript();
+        }
+        fFinished = true;
+    }
+    std::string failure = std::move(fStack->failure);
+    fStack.reset();
+    return failure;
+}
+
+void ScreenPlayer::LetScriptRun(std::unique_lock<std::mutex>& lock) {
+    fScriptsTurn = true;
+    if (fStack) {
+        lock.unlock();
+        fStack->ToScript();
+        lock.lock();
+        return;
+    }
+    fTurn.notify_all();
+    fTurn.wait(lock, [&] { return !fScriptsTurn; });
+}
+
+void ScreenPlayer::LetLoopRun(std::unique_lock<std::mutex>& lock) {
+    fScriptsTurn = false;
+    if (fStack) {
+        lock.unlock();
+        fStack->ToLoop(false);
+        lock.lock();
+        return;
+    }
+    fTurn.notify_all();
+    fTurn.wait(lock, [&] { return fScriptsTurn; });
+}
+
 void ScreenPlayer::onTimer(std::uint32_t) {
     // The person takes a turn only once the program has had nothing left to do since the
     // last one: on a busy or slow machine the heartbeat comes due while the program still
@@ -224,18 +381,14 @@ void ScreenPlayer::onTimer(std::uint32_t) {
     Look();
     std::unique_lock lock(fMutex);
     if (fFinished) return;
-    fScriptsTurn = true;
-    fTurn.notify_all();
-    fTurn.wait(lock, [&] { return !fScriptsTurn; });
+    LetScriptRun(lock);
     // The script has ended: every loop, nested ones too, unwinds.
     if (fFinished) fLoop.quit(0);
 }
 
 void ScreenPlayer::Yield() {
     std::unique_lock lock(fMutex);
-    fScriptsTurn = false;
-    fTurn.notify_all();
-    fTurn.wait(lock, [&] { return fScriptsTurn; });
+    LetLoopRun(lock);
     if (fAbort) throw Aborted{};
 }
 

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -121,6 +122,12 @@ public:
         std::uint32_t periodMs = 5;    // how often the loop hands the script control
         int passes = 20000;            // the bound of a wait that names none
         const TemplateCatalogue* catalogue = nullptr; // recognises windows when set
+        // The script runs on the loop's own thread, on a stack of its own: a hand-off is a
+        // switch of stacks instead of waking the other thread and putting this one to sleep.
+        // The program does the same work either way; a benchmark of the program's turn times
+        // that work without the threads' wake-ups, which are the script's cost, not the
+        // program's.
+        bool scriptOnLoopThread = false;
     };
 
     ScreenPlayer(plat::EventLoop& loop, PlayerHands& hands, Options options);
@@ -197,7 +204,15 @@ public:
 
 private:
     struct Aborted {};
+    struct ScriptStack;
     void Yield();
+    std::string PlayOnThread(const std::function<void(ScreenPlayer&)>& script);
+    std::string PlayOnLoopThread(const std::function<void(ScreenPlayer&)>& script);
+    // The script's part of a run: runs it, catching what ends it, and answers the failure.
+    std::string RunScript(const std::function<void(ScreenPlayer&)>& script);
+    // Hands control to the script's turn and back again (the loop's side and the script's).
+    void LetScriptRun(std::unique_lock<std::mutex>& lock);
+    void LetLoopRun(std::unique_lock<std::mutex>& lock);
     void Look();
 
     plat::EventLoop& fLoop;
@@ -213,4 +228,5 @@ private:
     std::string fLastAction;      // the last click or key, for a failure's message
     std::map<std::int16_t, int> fScreens;
     std::map<std::int16_t, int> fWindows;
+    std::unique_ptr<ScriptStack> fStack; // the script's stack when it runs on the loop's thread
 };

@@ -286,7 +286,11 @@ const Font& FontLibrary::font(std::string_view face, int pixelHeight, FontStyle 
     auto key = std::make_tuple(Lower(face), pixelHeight, style.bold, style.italic, style.underline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return *it->second;
 
-    const Choice choice = choose(face, style);
+    // The face is chosen once per name and style; every size of it opens the same file.
+    auto chosen = choices_.find(std::make_tuple(std::get<0>(key), style.bold, style.italic));
+    if (chosen == choices_.end())
+        chosen = choices_.emplace(std::make_tuple(std::get<0>(key), style.bold, style.italic), choose(face, style)).first;
+    const Choice& choice = chosen->second;
     auto opened = std::make_unique<Font::Face>();
     std::string file;
     if (engine_->ft && !choice.file.empty() &&

@@ -92,6 +92,9 @@ private:
     std::string folder_;
     std::unique_ptr<Engine> engine_;
     std::map<std::tuple<std::string, int, bool, bool, bool>, std::unique_ptr<Font>> fonts_;
+    // The face chosen for a name (lower case), bold and italic: matching asks the font
+    // configuration, which costs as much as opening the font.
+    std::map<std::tuple<std::string, bool, bool>, Choice> choices_;
 };
 
 // Layout of text in a box, in the manner of the classic DrawText call.

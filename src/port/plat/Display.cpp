@@ -57,13 +57,17 @@ void Display::present() {
     const std::uint8_t* bits = now.bits();
     const std::size_t size = now.byteSize();
     if (shownCurrent_ && shown_.size() == size && shownTable_ == table_) {
-        // Compared a block at a time; from the first block that differs on, the rest is
-        // copied as it stands.
+        // Compared a block at a time, and only the blocks that differ copied: most frames
+        // change a part of the screen (a button pressed, a window opened over the map).
         constexpr std::size_t kBlock = 4096;
-        std::size_t at = 0;
-        while (at < size && std::memcmp(bits + at, shown_.data() + at, std::min(kBlock, size - at)) == 0) at += kBlock;
-        if (at >= size) return;
-        std::memcpy(shown_.data() + at, bits + at, size - at);
+        bool changed = false;
+        for (std::size_t at = 0; at < size; at += kBlock) {
+            const std::size_t length = std::min(kBlock, size - at);
+            if (std::memcmp(bits + at, shown_.data() + at, length) == 0) continue;
+            std::memcpy(shown_.data() + at, bits + at, length);
+            changed = true;
+        }
+        if (!changed) return;
     } else {
         shown_.assign(bits, bits + size);
         shownTable_ = table_;

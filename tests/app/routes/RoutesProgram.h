@@ -24,6 +24,7 @@ protected:
         if (!app.InitInstance({"/nologo"})) return "the program did not start";
         ScreenPlayer::Options options;
         options.catalogue = &fCatalogue;
+        options.scriptOnLoopThread = fScriptOnLoopThread;
         fPlayer = std::make_unique<ScreenPlayer>(this->headless.loop(), fHands, options);
         std::string failure = fPlayer->Play(script);
         app.ExitInstance();
@@ -41,6 +42,7 @@ protected:
     KeyKeepingHands fHands{this->headless.backend()};
     TemplateCatalogue fCatalogue{std::string(KV_SOURCE_DIR) + "/assets/templates"};
     std::unique_ptr<ScreenPlayer> fPlayer;
+    bool fScriptOnLoopThread = false; // the person's script on the loop's thread (ScreenPlayer::Options)
 };
 
 using RoutesProgram = RoutesProgramOf<>;

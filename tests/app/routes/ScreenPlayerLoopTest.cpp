@@ -3,9 +3,14 @@
 // poses runs its own loop; the person answers the notice, the work ends, and the script goes on.
 // Called from the script's own thread instead, the notice's loop would wait for the script's
 // turn while the script waited for the notice: the run would hang.
+//
+// Each case runs with the script on a thread of its own and on the loop's own thread (a stack
+// of its own, as the turn's benchmark runs it): the person's turns, the work on the loop, a
+// failure and a loop that ends first come out alike.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,9 +25,37 @@ namespace screen_player_loop_test {
 
 namespace {
 
-using ScreenPlayerLoop = RoutesProgram;
+// Set when the script's stack is unwound past it (its destructor runs).
+struct Unwound {
+    bool& flag;
+    ~Unwound() { flag = true; }
+};
 
-TEST_F(ScreenPlayerLoop, WorkRunsOnTheLoopAndItsNoticeIsAnswered) {
+class ScreenPlayerLoop : public RoutesProgramOf<::testing::TestWithParam<bool>> {
+protected:
+    void SetUp() override {
+        RoutesProgramOf<::testing::TestWithParam<bool>>::SetUp();
+        fScriptOnLoopThread = GetParam();
+    }
+
+    // Plays to the title, then `end`, which ends the script; answers the failure, and checks
+    // that the script's stack was unwound and that the script went no further.
+    std::string PlayToAnEnd(const std::function<void(ScreenPlayer&)>& end) {
+        bool unwound = false;
+        bool after = false;
+        const std::string failure = Play([&](ScreenPlayer& player) {
+            Unwound guard{unwound};
+            player.WaitUntil("the title", [] { return ScreenPlayer::Screen() != 0; });
+            end(player);
+            after = true;
+        });
+        EXPECT_TRUE(unwound) << "the script's stack was unwound";
+        EXPECT_FALSE(after) << "the script went on";
+        return failure;
+    }
+};
+
+TEST_P(ScreenPlayerLoop, WorkRunsOnTheLoopAndItsNoticeIsAnswered) {
     const std::thread::id loopThread = std::this_thread::get_id(); // Play runs the loop here
     std::thread::id workThread;
     bool asked = false;
@@ -49,11 +82,27 @@ TEST_F(ScreenPlayerLoop, WorkRunsOnTheLoopAndItsNoticeIsAnswered) {
     EXPECT_TRUE(failureCameBack) << "what the work throws reaches the script";
 }
 
+TEST_P(ScreenPlayerLoop, AFailedWaitEndsTheScriptWithItsMessage) {
+    const std::string failure = PlayToAnEnd([](ScreenPlayer& player) {
+        player.WaitUntil("a screen that never comes", [] { return false; }, 3);
+    });
+    EXPECT_NE(failure.find("waited 3 loop passes for a screen that never comes"), std::string::npos) << failure;
+    EXPECT_GT(fPlayer->PassCount(), 3);
+}
+
+TEST_P(ScreenPlayerLoop, ALoopThatEndsFirstEndsTheScript) {
+    const std::string failure = PlayToAnEnd([this](ScreenPlayer& player) {
+        player.OnLoop("the program asked to quit", [this] { this->headless.loop().quit(0); });
+        player.WaitUntil("the loop's end", [] { return false; });
+    });
+    EXPECT_EQ(failure.rfind("the program's loop ended before the script did", 0), 0u) << failure;
+}
+
 // A modal window with an "okay" stands open when the script asks the loop to close it and show
 // the scenario screen, whose cancel zone covers the whole screen. The person answers only the
 // notices the work poses: a click made before the loop took the work up would land, once the
 // window had gone, on the scenario screen and send it back to the title.
-TEST_F(ScreenPlayerLoop, NoClickIsMadeBeforeTheLoopTakesTheWorkUp) {
+TEST_P(ScreenPlayerLoop, NoClickIsMadeBeforeTheLoopTakesTheWorkUp) {
     std::int16_t shown = 0;
     const std::string failure = Play([&](ScreenPlayer& player) {
         player.WaitUntil("the title", [] { return ScreenPlayer::Screen() != 0; });
@@ -77,6 +126,11 @@ TEST_F(ScreenPlayerLoop, NoClickIsMadeBeforeTheLoopTakesTheWorkUp) {
     EXPECT_EQ(failure, "");
     EXPECT_EQ(shown, TViewMgr::kScenarioScreen) << "a click made before the work ran sent the screen back";
 }
+
+INSTANTIATE_TEST_SUITE_P(ScriptPlaces, ScreenPlayerLoop, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("OnTheLoopsThread") : std::string("OnItsOwnThread");
+                         });
 
 } // namespace
 

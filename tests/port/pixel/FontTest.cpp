@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -64,6 +65,31 @@ TEST(FontTest, EveryFaceHasStableMetricsForItsSize) {
     for (const char* face : {"Book Antiqua", "Lightwe"})
         EXPECT_NE(a.font(face, 15).file().find("EBGaramond"), std::string::npos) << face;
     EXPECT_GT(a.font("System", 15, {.bold = true}).textWidth("Width"), a.font("System", 15).textWidth("Width") - 1);
+}
+
+// A face is chosen once for its name and style and kept for its other sizes: a library that
+// opened the plain face first opens each style at a new size as a fresh library does.
+TEST(FontTest, EachStyleOfAFaceIsChosenForItselfAtEverySize) {
+    const FontStyle styles[] = {{}, {.bold = true}, {.italic = true}, {.bold = true, .italic = true}, {.underline = true}};
+    for (const char* face : kFaces) {
+        FontLibrary used;
+        used.font(face, 12);
+        used.font(face, 14, {.bold = true});
+        for (const FontStyle& style : styles) {
+            FontLibrary fresh;
+            const Font& f = used.font(face, 19, style);
+            const Font& g = fresh.font(face, 19, style);
+            SCOPED_TRACE(std::string(face) + (style.bold ? " bold" : "") + (style.italic ? " italic" : "") +
+                         (style.underline ? " underlined" : ""));
+            EXPECT_EQ(f.file(), g.file());
+            EXPECT_EQ(f.ascent(), g.ascent());
+            EXPECT_EQ(f.textWidth("Kalvenor 1814"), g.textWidth("Kalvenor 1814"));
+            SurfaceBuffer a(120, 24, 8), b(120, 24, 8);
+            f.drawRun(DrawContext(a.surface()), 0, 18, "Kalvenor", 1);
+            g.drawRun(DrawContext(b.surface()), 0, 18, "Kalvenor", 1);
+            EXPECT_TRUE(std::equal(a.bytes().begin(), a.bytes().end(), b.bytes().begin())) << "drawn alike";
+        }
+    }
 }
 
 TEST(FontTest, TheProgramsOwnFileWinsAndMissingFontsFallBack) {
