@@ -118,6 +118,18 @@ protected:
         return *power;
     }
 
+    // Powers 0 and 2 played by persons, 6 by the computer, and twelve stories of kind 1
+    // compiled; answers the stories' lines.
+    std::vector<std::string> TwoPersonsAComputerAndTwelveStories() {
+        AddPower(0, true);
+        AddPower(2, true);
+        AddPower(6, false);
+        std::vector<std::string> lines;
+        for (int i = 0; i < 12; ++i) lines.push_back(Story(1, Numbered("S", i)));
+        news.Compile(lines);
+        return lines;
+    }
+
     std::vector<int32_t> PaperKeys(int power) const { return news_mgr_test::PaperKeys(news, power); }
     int StoryCount(int power) const { return news_mgr_test::StoryCount(news, power); }
 
@@ -434,12 +446,7 @@ TEST_F(NewsTest, FourMissesInARowEndThePaperAndAPlacedStoryStartsTheCountAgain) 
 }
 
 TEST_F(NewsTest, NoStoryIsPrintedTwiceInOnePaperAndLeastRecentStoriesComeFirst) {
-    AddPower(0, true);
-    AddPower(2, true);
-    AddPower(6, false);
-    std::vector<std::string> lines;
-    for (int i = 0; i < 12; ++i) lines.push_back(Story(1, Numbered("S", i)));
-    news.Compile(lines);
+    TwoPersonsAComputerAndTwelveStories();
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         SeedGameRandom(seed);
         h.Sim().fYear = static_cast<int16_t>(seed);
@@ -536,12 +543,7 @@ std::vector<int32_t> PaperStoriesOf(const TNewsMgr& news, int power) {
 // draws: a newspaper given them by the saved game's supplement prints the next papers as the
 // newspaper that was saved, and draws the same random numbers (one without them does not).
 TEST_F(NewsTest, TheTurnsTheStoriesLastPrintedSurviveASaveAndTheNextPapersAreTheSame) {
-    AddPower(0, true);
-    AddPower(2, true);
-    AddPower(6, false);
-    std::vector<std::string> lines;
-    for (int i = 0; i < 12; ++i) lines.push_back(Story(1, Numbered("S", i)));
-    news.Compile(lines);
+    const std::vector<std::string> lines = TwoPersonsAComputerAndTwelveStories();
     for (uint32_t turn = 1; turn <= 4; ++turn) {
         SeedGameRandom(turn);
         h.Sim().fYear = static_cast<int16_t>(turn);
