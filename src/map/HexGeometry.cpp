@@ -3,7 +3,6 @@
 #include "map/MapMgr.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <vector>
 
@@ -64,28 +63,14 @@ std::vector<HexStepRow> BuildStepTable(bool fixedMap) {
     return table;
 }
 
-const std::vector<HexStepRow>& StepTable(bool fixedMap) {
+// The rows of the table for the map asked for, made when first asked for.
+const HexStepRow* StepRows(bool fixedMap) {
     if (fixedMap) {
         static const std::vector<HexStepRow> fixed = BuildStepTable(true);
-        return fixed;
+        return fixed.data();
     }
     static const std::vector<HexStepRow> wrapping = BuildStepTable(false);
-    return wrapping;
-}
-
-// The rows of the two tables once made (wrapping, fixed): a step reads them without
-// passing the tables' guards.
-std::atomic<const HexStepRow*> gStepRows[2] = {};
-
-[[gnu::noinline]] const HexStepRow* MakeStepRows(bool fixedMap) {
-    const HexStepRow* rows = StepTable(fixedMap).data();
-    gStepRows[fixedMap ? 1 : 0].store(rows, std::memory_order_release);
-    return rows;
-}
-
-const HexStepRow* StepRows(bool fixedMap) {
-    const HexStepRow* rows = gStepRows[fixedMap ? 1 : 0].load(std::memory_order_acquire);
-    return rows ? rows : MakeStepRows(fixedMap);
+    return wrapping.data();
 }
 
 } // namespace
