@@ -31,9 +31,22 @@ void PaintCivilian(Image& img, int kind, int seed);
 // bottom of the box, outlined in ink and laid over `img`; facing right, or left when `faceLeft`.
 void LayUnitGroup(Image& img, int type, int side, double x0, double y0, double w, double h, bool faceLeft);
 
+// A horse standing facing right, its hooves on `foot` round x, `h` high to the ears, in `coat`;
+// answers the saddle point. Not outlined.
+Pt PaintHorse(Image& img, double x, double foot, double h, Rgb coat);
+
+// A field gun facing right on its two-wheeled carriage, the wheel's foot at (x, foot), `size`
+// the wheel's diameter, the barrel `barrel` long raised by `elevation` (radians); a steel
+// shield before the crew when `shield`. Not outlined.
+void PaintFieldGun(Image& img, double x, double foot, double size, double barrel, double elevation, Rgb metal, bool shield);
+
 // Warship kind 0..7 (frigate .. battlecruiser) facing right, its stern at x0 and its waterline
 // at `waterline`, `length` long, flying `ensign`; not outlined.
 void PaintWarship(Image& img, int kind, double x0, double waterline, double length, Rgb ensign);
+
+// Merchant ship 0..4 (trader, clipper, steam freighter, fast clipper, cargo steamer), drawn
+// like the warships.
+void PaintMerchantShip(Image& img, int look, double x0, double waterline, double length, Rgb ensign);
 
 // The picture to the palette with the light dither the small figures want.
 void Finish(const ArtRequest& r, const Image& img, Canvas& out, bool keyed);
