@@ -218,6 +218,7 @@ void LandClearing(Image& img, int seed) {
     Hills(s, 206, 44, 90, {92, 110, 124}, 0.7, seed + 1);
     Woods(s, kX0, kX1, 228, 22, {54, 82, 52}, 0.55, seed + 2);
     Ground(s, {136, 134, 84}, {122, 100, 64}, seed + 3);
+    Foreground(s, {122, 100, 64}, seed + 9);
     // The forest's edge at the right, tall firs.
     for (int i = 0; i < 14; ++i) Fir(s, 372 + i * 16 + Hash(i, 1) * 10, 246 + Hash(i, 2) * 34, 110 + Hash(i, 3) * 70, seed + i);
     // The log cabin, its chimney smoking.
@@ -261,6 +262,7 @@ void IronWorking(Image& img, int seed) {
     Hills(s, 240, 30, 80, {86, 76, 96}, 0.6, seed + 1);
     Woods(s, kX0, kX1, 256, 16, {60, 66, 50}, 0.6, seed + 2);
     Ground(s, {124, 104, 84}, {96, 74, 56}, seed + 3);
+    Foreground(s, {96, 74, 56}, seed + 9);
     // The smithy: stone walls, a deep open front, the forge glowing inside.
     Building(s, 80, 372, 220, 110, 70, {150, 140, 126}, {96, 70, 56}, 0.0, seed + 4);
     img.texture(80, 262, 370, 372, 3, 0.12, seed + 5);
@@ -314,6 +316,7 @@ void CropRotation(Image& img, int seed) {
         }
         Hedge(s, kX0, bands[b + 1], kX1, bands[b + 1], 1.5 + b * 0.8, seed + b);
     }
+    Foreground(s, {116, 134, 80}, seed + 9);
     for (int i = 0; i < 7; ++i) Tree(s, 70 + i * 80 + Hash(i, 5) * 30, 190 + Hash(i, 6) * 40, 20 + Hash(i, 7) * 18, kOak, seed + 10 + i);
     // The farmstead.
     Building(s, 420, 214, 46, 20, 20, {214, 200, 170}, {164, 74, 54}, 0.0, seed + 20);
@@ -338,6 +341,7 @@ void CottonGin(Image& img, int seed) {
     Ground(s, {150, 140, 90}, {116, 110, 64}, seed + 2);
     // The cotton rows: green plants dotted white, running away.
     Field(s, {{kX0, 216}, {kX1, 216}, {kX1, kY1}, {kX0, kY1}}, 300, {84, 110, 58}, {132, 100, 66}, 5, seed + 3);
+    Foreground(s, {116, 110, 64}, seed + 9);
     Rng rng(static_cast<std::uint32_t>(seed));
     for (int i = 0; i < 900; ++i) {
         const double y = 218 + std::pow(rng.unit(), 1.6) * 246, x = kX0 + rng.unit() * (kX1 - kX0);
@@ -396,6 +400,7 @@ void DeepShaftMining(Image& img, int seed) {
     Sky(s, 3);
     Hills(s, 224, 34, 70, {100, 100, 96}, 0.6, seed + 1);
     Ground(s, {116, 110, 90}, {86, 78, 64}, seed + 2);
+    Foreground(s, {86, 78, 64}, seed + 9);
     // The spoil heap.
     img.polygon({{390, 250}, {470, 150}, {490, 152}, {588, 250}}, [&](double x, double y) {
         return Near(s, Lit({66, 62, 60}, 0.25 - (x - 470) / 200 + (Noise2(x / 3, y / 3, seed) - 0.5) * 0.3), x, 250);
@@ -444,6 +449,7 @@ void SteamSawmill(Image& img, int seed) {
     Hills(s, 196, 50, 60, {70, 96, 96}, 0.55, seed + 1);
     for (int i = 0; i < 40; ++i) Fir(s, kX0 + i * 14 + Hash(i, 3) * 8, 214 + Hash(i, 4) * 6, 40 + Hash(i, 5) * 30, seed + i);
     Ground(s, {110, 120, 80}, {104, 90, 62}, seed + 2);
+    Foreground(s, {104, 90, 62}, seed + 9);
     // The river at the left with logs floating down to the mill.
     img.polygon({{kX0, 240}, {150, 236}, {110, 330}, {kX0, 360}}, [&](double x, double y) {
         return Near(s, Lit({80, 110, 130}, (Noise2(x / 10, y / 2, seed) - 0.5) * 0.4), x, y);
@@ -489,6 +495,7 @@ void SelectiveBreeding(Image& img, int seed) {
     Sky(s, 5);
     Hills(s, 188, 30, 110, {106, 126, 110}, 0.7, seed + 1);
     Ground(s, {140, 160, 92}, {104, 140, 64}, seed + 2);
+    Foreground(s, {104, 140, 64}, seed + 9);
     for (int i = 0; i < 5; ++i) Tree(s, 80 + i * 110 + Hash(i, 1) * 40, 206 + Hash(i, 2) * 20, 30 + Hash(i, 3) * 16, kOak, seed + i);
     Building(s, 420, 236, 90, 36, 36, {170, 70, 50}, {96, 80, 70}, 0.0, seed + 3); // the barn
     Fence(s, kX0, 300, kX1, 276, 14);
@@ -636,6 +643,7 @@ void SeedDrill(Image& img, int seed) {
     Woods(s, kX0, kX1, 198, 12, {70, 90, 60}, 0.6, seed + 2);
     Ground(s, {140, 120, 90}, {118, 90, 62}, seed + 3);
     Field(s, {{kX0, 200}, {kX1, 200}, {kX1, kY1}, {kX0, kY1}}, 250, {132, 100, 70}, {96, 72, 50}, 4, seed + 4);
+    Foreground(s, {118, 90, 62}, seed + 9);
     Hedge(s, kX0, 202, kX1, 200, 3, seed + 5);
     Building(s, 470, 204, 40, 18, 18, {210, 196, 166}, {160, 70, 50}, 0.0, seed + 6);
     // The drill: the seed box on its two wheels, the coulters, the shafts to the horse.
@@ -649,6 +657,25 @@ void SeedDrill(Image& img, int seed) {
         Wheel(l, 168, 286, 20, Lit(kWood, -0.3), 10);
     });
     Person(s, 66, 318, 76, kFarmer, Pose::Walk);
+    // Beyond, the hedge and its trees, and the cart with the seed sacks at the field's end.
+    for (int i = 0; i < 5; ++i) Tree(s, 340 + i * 52, 236 + (i % 2) * 8, 46 + (i % 3) * 8, kOak, seed + 20 + i);
+    Inked(img, [&](Image& l) {
+        l.polygon({{430, 262}, {520, 262}, {516, 284}, {434, 284}}, Lit(kWood, 0.25));
+        for (int k = 0; k < 4; ++k) l.ellipse(448 + k * 18, 258, 9, 7, Lit({214, 196, 150}, 0.1 - k * 0.05));
+        Wheel(l, 452, 290, 12, kWoodDark, 10);
+        Wheel(l, 500, 290, 12, kWoodDark, 10);
+    });
+    Horse(s, 560, 292, 60, {90, 64, 44}, false);
+    // Seed sacks on the headland in front, one open.
+    for (int k = 0; k < 3; ++k)
+        Inked(img, [&](Image& l) {
+            const double x = 90 + k * 40, y = 440 - (k % 2) * 10;
+            l.polygon({{x - 14, y}, {x - 12, y - 30}, {x - 4, y - 36}, {x + 6, y - 36}, {x + 13, y - 28}, {x + 14, y}}, [&](double px, double) {
+                return Lit({206, 188, 140}, 0.35 - (px - x + 14) / 40);
+            });
+            l.line({x - 10, y - 30}, {x + 10, y - 30}, 1.5, {150, 120, 80});
+        });
+    for (int k = 0; k < 40; ++k) img.disc(140 + Hash(k, 5) * 30, 446 + Hash(k, 6) * 6, 0.9, {226, 204, 140});
     // The rooks.
     for (int i = 0; i < 12; ++i) {
         const double x = 80 + Hash(i, 1) * 240, y = 250 + Hash(i, 2) * 120;
@@ -673,6 +700,7 @@ void RifledBarrel(Image& img, int seed) {
     Sky(s, 3);
     Hills(s, 194, 30, 80, {110, 116, 110}, 0.65, seed + 1);
     Ground(s, {130, 136, 96}, {106, 112, 72}, seed + 2);
+    Foreground(s, {106, 112, 72}, seed + 9);
     // The enemy's line far off.
     for (int i = 0; i < 26; ++i) img.rect(360 + i * 7, 222, 363 + i * 7, 229, Near(s, {150, 50, 44}, 360, 229));
     for (int i = 0; i < 4; ++i) Smoke(img, 380 + i * 40, 220, 1, -0.2, 20, 3, {220, 220, 216}, 0.4, seed + i);
@@ -683,6 +711,15 @@ void RifledBarrel(Image& img, int seed) {
     });
     Troops(img, 9, {{110, 338}, {200, 326}, {300, 314}}, 76, false);
     for (const Pt p : {Pt{160, 296}, Pt{250, 284}, Pt{350, 272}}) Shot(img, p.x, p.y, 6, false, seed + static_cast<int>(p.x));
+    // Behind the wall: an oak, the officer with his glass, the cartridge boxes.
+    Tree(s, 80, 440, 150, kOak, seed + 30);
+    Person(s, 200, 440, 84, kGentleman, Pose::Stand, false, {40, 40, 44});
+    for (int k = 0; k < 3; ++k)
+        Inked(img, [&](Image& l) {
+            const double x = 236 + k * 22, y = 452 - (k % 2) * 6;
+            l.rect(x, y - 14, x + 18, y, Lit(kWood, 0.25 - k * 0.1));
+            l.rect(x, y - 14, x + 18, y - 11, Lit(kWood, -0.2));
+        });
 }
 
 // The portable steam engine: the engine on its wheels at the harvest, driving the threshing
@@ -693,6 +730,7 @@ void PortableSteamEngine(Image& img, int seed) {
     Hills(s, 194, 24, 90, {120, 120, 110}, 0.7, seed + 1);
     Ground(s, {180, 160, 100}, {170, 140, 80}, seed + 2);
     Field(s, {{kX0, 210}, {kX1, 210}, {kX1, kY1}, {kX0, kY1}}, 300, {214, 186, 110}, {190, 160, 90}, 6, seed + 3);
+    Foreground(s, {170, 140, 80}, seed + 9);
     for (int i = 0; i < 10; ++i) Stook(s, 320 + i * 26 + Hash(i, 1) * 10, 230 + Hash(i, 2) * 30, 12 + Hash(i, 2) * 10);
     Haystack(s, 470, 290, 90, false);
     // The engine: boiler, firebox, stack, flywheel, the belt to the thresher.
@@ -726,9 +764,24 @@ void Battle(Image& img, int seed, const Light& light, int type, bool smokeless, 
     Sky(s, rain ? 2 : 4);
     Hills(s, 198, 26, 90, {112, 116, 104}, 0.65, seed + 1);
     Ground(s, {130, 134, 92}, {100, 104, 66}, seed + 2);
+    Foreground(s, {100, 104, 66}, seed + 9);
+    // The enemy's line and the farm they hold, burning, its trees.
     for (int i = 0; i < 24; ++i) img.rect(380 + i * 7, 226, 383 + i * 7, 233, Near(s, {150, 50, 44}, 380, 233));
-    Troops(img, type, {{100, 330}, {190, 318}, {280, 306}, {370, 294}}, 84, false);
-    for (int i = 0; i < 4; ++i) Shot(img, 160 + i * 90, 268 - i * 12, 7, smokeless, seed + i);
+    Building(s, 470, 252, 56, 24, 24, {200, 186, 156}, {150, 76, 56}, 0.0, seed + 3);
+    for (int i = 0; i < 4; ++i) Tree(s, 440 + i * 34, 258 + (i % 2) * 6, 40 + i * 4, kOak, seed + 4 + i);
+    Smoke(img, 500, 226, 0.8, -1, 100, 7, {90, 86, 88}, 0.5, seed + 8);
+    for (int i = 0; i < 3; ++i) Shot(img, 400 + i * 50, 228, 3, smokeless, seed + 20 + i);
+    Troops(img, type, {{120, 318}, {210, 306}, {300, 294}, {390, 282}}, 80, false);
+    for (int i = 0; i < 4; ++i) Shot(img, 180 + i * 90, 258 - i * 12, 7, smokeless, seed + i);
+    // The ammunition cart behind the line, a tree by the road.
+    Tree(s, 74, 420, 120, kOak, seed + 30);
+    Inked(img, [&](Image& l) {
+        l.polygon({{120, 392}, {206, 392}, {206, 420}, {120, 420}}, [&](double x, double) { return Lit({84, 96, 70}, 0.3 - (x - 120) / 120); });
+        l.rect(116, 388, 210, 392, Lit(kWood, 0.2));
+        l.line({206, 416}, {262, 436}, 2.5, kWood);
+        Wheel(l, 150, 428, 20, kWoodDark, 12);
+    });
+    Person(s, 240, 446, 76, kLabourer, Pose::Carry);
     if (rain) Rain(s, seed + 5);
 }
 
@@ -739,6 +792,7 @@ void MachineGun(Image& img, int seed) {
     Sky(s, 3);
     Hills(s, 194, 22, 90, {112, 112, 104}, 0.65, seed + 1);
     Ground(s, {126, 122, 92}, {104, 96, 70}, seed + 2);
+    Foreground(s, {104, 96, 70}, seed + 9);
     // Sandbags in a curve.
     for (int row = 0; row < 3; ++row)
         for (int i = 0; i < 12; ++i) {
@@ -780,6 +834,7 @@ void MechanicalReaper(Image& img, int seed) {
     Sky(s, 4);
     Hills(s, 186, 20, 100, {120, 120, 110}, 0.7, seed + 1);
     Ground(s, {190, 168, 100}, {190, 160, 84}, seed + 2);
+    Foreground(s, {190, 160, 84}, seed + 9);
     // The standing wheat beyond, the stubble before.
     img.polygon({{kX0, 200}, {kX1, 200}, {kX1, 300}, {kX0, 330}}, [&](double x, double y) {
         return Near(s, Lit(kWheatC, 0.2 + (Noise2(x / 1.6, y / 4, seed) - 0.5) * 0.5), x, y);
@@ -812,6 +867,7 @@ void GraftedOrchards(Image& img, int seed) {
     Sky(s, 4);
     Hills(s, 196, 24, 100, {110, 126, 116}, 0.7, seed + 1);
     Ground(s, {130, 150, 90}, {104, 136, 66}, seed + 2);
+    Foreground(s, {104, 136, 66}, seed + 9);
     for (int row = 6; row >= 0; --row)
         for (int i = -3; i <= 3; ++i) {
             const double t = 1.0 / (1 + row * 0.55), x = 300 + i * 150 * t, foot = 210 + 240 * t, h = 130 * t;
@@ -841,6 +897,7 @@ void OilDrilling(Image& img, int seed) {
     Sky(s, 4);
     Hills(s, 210, 50, 60, {110, 110, 96}, 0.5, seed + 1);
     Ground(s, {130, 120, 86}, {110, 94, 64}, seed + 2);
+    Foreground(s, {110, 94, 64}, seed + 9);
     for (int i = 0; i < 8; ++i) Derrick(s, 330 + i * 32, 226 + Hash(i, 1) * 10, 50 + Hash(i, 2) * 20, kWood, false);
     Derrick(s, 200, 340, 220, kWood, false);
     Building(s, 250, 340, 70, 34, 30, {140, 104, 70}, {96, 80, 66}, 0.0, seed + 3);
@@ -870,6 +927,7 @@ void WinterFodder(Image& img, int seed) {
     Sky(s, 2);
     Hills(s, 198, 30, 100, {200, 206, 216}, 0.5, seed + 1);
     Ground(s, {226, 230, 236}, {236, 238, 242}, seed + 2);
+    Foreground(s, {236, 238, 242}, seed + 9);
     for (int i = 0; i < 6; ++i) {
         const double x = 80 + i * 90, foot = 230 + Hash(i, 1) * 20, h = 50 + Hash(i, 2) * 20;
         img.line({x, foot}, {x, foot - h}, 2, Near(s, {70, 60, 56}, x, foot));
@@ -898,6 +956,19 @@ void Dynamite(Image& img, int seed) {
     Hills(s, 230, 150, 60, {130, 124, 120}, 0.35, seed + 1);
     Hills(s, 280, 80, 50, {140, 126, 104}, 0.15, seed + 2);
     Ground(s, {140, 126, 100}, {126, 110, 86}, seed + 3);
+    Foreground(s, {126, 110, 86}, seed + 9);
+    // Firs on the slopes, the navvies' hut and their barrows by the line.
+    for (int i = 0; i < 9; ++i) Fir(s, 440 + i * 18, 260 + (i % 3) * 10, 40 + (i % 4) * 10, seed + 40 + i);
+    for (int i = 0; i < 6; ++i) Fir(s, 70 + i * 20, 270 + (i % 2) * 8, 36 + (i % 3) * 10, seed + 50 + i);
+    Building(s, 150, 300, 70, 30, 28, {130, 96, 66}, {90, 84, 80}, 0.0, seed + 4);
+    Stack(s, 196, 278, 262, 5, true);
+    for (int k = 0; k < 2; ++k)
+        Inked(img, [&](Image& l) {
+            const double x = 250 + k * 30, y = 318;
+            l.polygon({{x - 12, y - 12}, {x + 8, y - 12}, {x + 6, y}, {x - 10, y}}, Lit(kWood, 0.2));
+            Wheel(l, x + 10, y - 2, 4, kIronC, 6);
+            l.line({x - 12, y - 12}, {x - 22, y - 4}, 1.5, kWood);
+        });
     // The cutting: a cleft in the near slope.
     img.polygon({{300, 300}, {380, 180}, {420, 190}, {400, 330}}, [&](double x, double y) {
         return Lit({120, 100, 84}, (Noise2(x / 4, y / 4, seed) - 0.5) * 0.6 - 0.1);
@@ -926,6 +997,7 @@ void RotaryDrilling(Image& img, int seed) {
     Scene s = Begin(img, kNoon, 220, seed);
     Sky(s, 5);
     Ground(s, {170, 150, 110}, {150, 126, 88}, seed + 1);
+    Foreground(s, {150, 126, 88}, seed + 9);
     for (int i = 0; i < 14; ++i) Derrick(s, 90 + i * 36 + Hash(i, 1) * 10, 226 + Hash(i, 2) * 10, 40 + Hash(i, 3) * 16, {90, 92, 96}, true);
     for (int i = 0; i < 4; ++i) {
         const double x = 380 + i * 50, y = 290;
@@ -945,38 +1017,85 @@ void RotaryDrilling(Image& img, int seed) {
     Person(s, 150, 392, 60, kLabourer, Pose::Stand, true);
 }
 
-// The oil refinery by night: its stills and towers lit, the tanks, the flare burning, the
-// light on the dark water of the basin.
+// The oil refinery by night: its stills and cracking towers lit, the tanks, the works' lit
+// windows, the flare burning and its glow on the clouds of steam, the lights on the basin.
 void OilCracking(Image& img, int seed) {
-    Scene s = Begin(img, kNight, 260, seed);
-    Sky(s, 0);
+    Scene s = Begin(img, kNight, 262, seed);
+    Sky(s, 6);
     Rng rng(static_cast<std::uint32_t>(seed));
-    for (int i = 0; i < 90; ++i) img.paint(static_cast<int>(kX0 + rng.unit() * (kX1 - kX0)), static_cast<int>(kY0 + rng.unit() * 150), {220, 220, 240}, 0.4 + rng.unit() * 0.5);
-    Sea(s, {30, 34, 56}, seed + 1);
-    const Rgb dark{30, 30, 40};
-    // Towers, tanks, pipes as silhouettes with their lamps.
-    for (int i = 0; i < 5; ++i) {
-        const double x = 100 + i * 60, top = 110 + Hash(i, 1) * 60;
-        img.rect(x - 8, top, x + 8, 262, dark);
-        for (double y = top + 8; y < 262; y += 14) {
-            img.rect(x - 10, y, x + 10, y + 2, {50, 50, 60});
-            img.disc(x + 10, y + 1, 1.2, {255, 220, 140});
+    for (int i = 0; i < 120; ++i)
+        img.paint(static_cast<int>(kX0 + rng.unit() * (kX1 - kX0)), static_cast<int>(kY0 + rng.unit() * 120), {230, 230, 245}, 0.3 + rng.unit() * 0.5);
+    img.disc(120, 80, 10, {236, 234, 220});
+    img.disc(124, 77, 9, s.SkyAt(124, 77), 0.85);
+    Sea(s, {26, 30, 52}, seed + 1);
+    const Rgb dark{28, 28, 38}, steel{58, 60, 72};
+    // The works' long sheds with their lit windows along the quay.
+    for (int b = 0; b < 3; ++b) {
+        const double x0 = kX0 + b * 110, x1 = x0 + 96, top = 236 - b * 6;
+        img.rect(x0, top, x1, 264, dark);
+        img.polygon({{x0 - 2, top}, {x1 + 2, top}, {x1 - 10, top - 10}, {x0 + 10, top - 10}}, steel);
+        for (double wx = x0 + 6; wx < x1 - 6; wx += 9)
+            if (Hash(static_cast<int>(wx), b) < 0.7) img.rect(wx, top + 8, wx + 4, top + 14, {250, 206, 120});
+    }
+    // The cracking towers and stills, their platforms lit, steam rising lit from below.
+    for (int i = 0; i < 6; ++i) {
+        const double x = 90 + i * 52, top = 100 + Hash(i, 1) * 70, w = 8 + Hash(i, 4) * 6;
+        img.polygon({{x - w, 262}, {x - w * 0.8, top}, {x + w * 0.8, top}, {x + w, 262}}, [&](double px, double) { return Lit(steel, 0.2 - (px - x + w) / (2 * w) * 0.6); });
+        for (double y = top + 10; y < 250; y += 18) {
+            img.rect(x - w - 4, y, x + w + 4, y + 2, {70, 70, 84});
+            img.disc(x + w + 4, y + 1, 1.4, {255, 220, 140});
+            img.disc(x + w + 4, y + 1, 4, {255, 200, 120}, 0.2);
         }
+        Smoke(img, x, top - 4, 0.7, -1, 70, 4, {120, 96, 100}, 0.35, seed + i);
     }
+    // The tanks on the right, the pipe racks between.
     for (int i = 0; i < 4; ++i) {
-        const double x = 420 + i * 40;
-        img.rect(x - 18, 226, x + 18, 262, dark);
-        img.ellipse(x, 226, 18, 4, {50, 50, 62});
+        const double x = 420 + i * 44, top = 224 + (i % 2) * 6;
+        img.shape(x - 20, top - 5, x + 20, 264, [&](double px, double py) { return py >= top || std::hypot((px - x) / 20, (py - top) / 5) <= 1; },
+                  [&](double px, double) { return Lit(steel, 0.3 - (px - x + 20) / 40 * 0.7); });
+        img.ellipse(x, top, 20, 5, {80, 80, 96});
+        img.disc(x - 12, top + 10, 1.2, {255, 220, 140});
     }
-    img.line({100, 200}, {400, 200}, 2, {50, 50, 60});
-    img.line({160, 230}, {460, 230}, 2, {50, 50, 60});
-    // The flare.
-    img.rect(370, 90, 374, 262, dark);
-    img.disc(372, 80, 22, {255, 160, 60}, 0.35);
-    img.polygon({{364, 90}, {380, 90}, {376, 60}, {372, 50}, {368, 64}}, {255, 200, 90});
-    img.polygon({{368, 90}, {376, 90}, {374, 72}, {372, 66}}, {255, 246, 200});
-    Smoke(img, 372, 48, 1, -0.4, 120, 6, {60, 50, 60}, 0.5, seed);
-    for (int i = 0; i < 40; ++i) img.line({100.0 + i * 7, 266}, {100.0 + i * 7, 300 + Hash(i, 3) * 80}, 1, {255, 200, 120}, 0.15);
+    for (const double y : {196.0, 214.0, 232.0}) img.line({90, y}, {470, y + 4}, 2, {64, 64, 78});
+    // The flare: the stack's flame and its glow on the smoke above.
+    img.rect(380, 96, 386, 262, dark);
+    img.disc(383, 80, 40, {255, 150, 60}, 0.18);
+    img.disc(383, 80, 20, {255, 170, 70}, 0.35);
+    img.polygon({{374, 96}, {392, 96}, {388, 66}, {383, 52}, {378, 68}}, {255, 200, 90});
+    img.polygon({{379, 96}, {387, 96}, {385, 76}, {383, 70}}, {255, 246, 200});
+    Smoke(img, 383, 50, 1, -0.4, 140, 7, {90, 60, 64}, 0.45, seed + 9);
+    // The glow of the works on the smoke over it, and the second flare at the far end.
+    for (int i = 0; i < 16; ++i) {
+        const double x = 80 + i * 32, y = 70 + Hash(i, 7) * 60, r = 16 + Hash(i, 8) * 18;
+        img.disc(x, y, r, Mix({120, 70, 70}, {230, 140, 80}, Hash(i, 9) * 0.6), 0.12 + Hash(i, 10) * 0.1);
+    }
+    img.rect(560, 150, 564, 262, dark);
+    img.disc(562, 140, 16, {255, 150, 60}, 0.3);
+    img.polygon({{556, 150}, {568, 150}, {565, 130}, {562, 120}, {559, 132}}, {255, 200, 90});
+    // The jetty in front: its planks, bollards, a lamp and barrels waiting.
+    img.polygon({{kX0, 400}, {250, 380}, {250, 392}, {kX0, 414}}, {60, 48, 40});
+    for (double x = kX0 + 10; x < 250; x += 22) img.rect(x, 396 - (x - kX0) * 0.09, x + 3, 430 - (x - kX0) * 0.09, {40, 32, 28});
+    img.line({130, 392}, {130, 330}, 2, {30, 28, 30});
+    img.disc(130, 326, 16, {255, 200, 120}, 0.2);
+    img.disc(130, 326, 3, {255, 236, 180});
+    for (int k = 0; k < 5; ++k) {
+        const double x = 160 + k * 16, y = 384 - k * 1.5;
+        img.rect(x, y - 14, x + 12, y, Lit({90, 64, 44}, 0.25 - k * 0.05));
+        img.rect(x, y - 10, x + 12, y - 9, {50, 50, 56});
+    }
+    // The lights on the water.
+    for (int i = 0; i < 60; ++i) {
+        const double x = kX0 + 10 + i * 8.6;
+        if (Hash(i, 3) < 0.45) continue;
+        img.line({x, 268}, {x + (Hash(i, 5) - 0.5) * 4, 290 + Hash(i, 4) * 90}, 1.5, {255, 200, 120}, 0.22);
+    }
+    img.line({383, 268}, {383, 420}, 5, {255, 170, 80}, 0.25);
+    // A tanker at the jetty.
+    Image ship(img.w(), img.h());
+    figures::PaintMerchantShip(ship, 4, 90, 300, 200, {170, 40, 40});
+    for (int y = 0; y < ship.h(); ++y)
+        for (int x = 0; x < ship.w(); ++x)
+            if (ship.alpha(x, y) > 0) img.paint(x, y, Mix(ship.at(x, y), {20, 20, 32}, 0.6), ship.alpha(x, y));
 }
 
 void PaintInvention(Image& img, int tech, int seed) {

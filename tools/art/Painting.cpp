@@ -67,6 +67,8 @@ void Sky(Scene& s, int clouds) {
     // undersides in the sky's shadow colour; smaller and flatter toward the horizon.
     Rng rng(static_cast<std::uint32_t>(s.seed) * 7 + 1);
     const Rgb shadow = Mix(s.light.zenith, {120, 116, 130}, 0.55);
+    // Under a dark sky the clouds are lit only dimly.
+    const double dim = std::clamp(1 - Luminance(s.light.sky) * 4, 0.0, 1.0) * 0.7;
     for (int c = 0; c < clouds; ++c) {
         const double low = rng.unit();
         const double cx = s.box.x0 + rng.unit() * (s.box.x1 - s.box.x0), base = s.box.y0 + 30 + low * (s.horizon - s.box.y0 - 50);
@@ -83,7 +85,7 @@ void Sky(Scene& s, int clouds) {
                     const double edge = Smooth(1.0, 0.55, d + (Noise2(x / 3.0, y / 3.0, s.seed + c) - 0.5) * 0.3);
                     const double under = Smooth(base - 4, base + 2, y);
                     const double lit = std::clamp(0.55 - dy * 0.5 + dx * s.SunSide(x) * 0.25 - under * 0.6, 0.0, 1.0);
-                    const Rgb col = Mix(shadow, Mix({255, 252, 246}, s.light.sun, 0.35), lit);
+                    const Rgb col = Scale(Mix(shadow, Mix({255, 252, 246}, s.light.sun, 0.35), lit), 1 - dim);
                     s.img.paint(x, y, Mix(col, s.SkyAt(x, y), low * 0.35), edge * 0.85);
                 }
         }
@@ -117,6 +119,31 @@ void Ground(Scene& s, Rgb distant, Rgb near, int seed) {
             Rgb c = Mix(near, distant, depth);
             c = Lit(c, (n - 0.5) * 0.3 + (stroke - 0.5) * 0.22 * (1 - depth));
             s.img.paint(x, y, s.Hazed(c, x, far));
+        }
+    }
+}
+
+void Foreground(Scene& s, Rgb ground, int seed) {
+    Rng rng(static_cast<std::uint32_t>(seed) * 31 + 7);
+    const double top = s.horizon + (s.box.y1 - s.horizon) * 0.4;
+    for (int i = 0; i < 420; ++i) {
+        const double t = std::sqrt(rng.unit()), y = top + t * (s.box.y1 - top), x = s.box.x0 + rng.unit() * (s.box.x1 - s.box.x0);
+        const double size = 1.5 + t * 5 * (0.6 + rng.unit() * 0.8);
+        const double kind = rng.unit();
+        if (kind < 0.72) { // a tuft: a few blades leaning from one root
+            const Rgb blade = Lit(ground, (rng.unit() < 0.5 ? 0.25 : -0.3) + (rng.unit() - 0.5) * 0.2);
+            for (int b = 0; b < 4; ++b) {
+                const double lean = (b - 1.5) * 0.35 + (rng.unit() - 0.5) * 0.3;
+                s.img.line({x + b * 0.6, y}, {x + b * 0.6 + lean * size, y - size * (0.8 + rng.unit() * 0.5)}, std::max(0.7, size * 0.12), blade, 0.85);
+            }
+        } else if (kind < 0.9) { // a stone, lit from the upper left
+            s.img.ellipse(x + size * 0.3, y + size * 0.15, size * 0.7, size * 0.25, kInk, 0.25);
+            s.img.ellipse(x, y, size * 0.6, size * 0.38, Lit({150, 142, 130}, -0.1));
+            s.img.ellipse(x - size * 0.15, y - size * 0.1, size * 0.35, size * 0.2, Lit({150, 142, 130}, 0.35));
+        } else { // a flower on its stalk
+            const Rgb petal = rng.unit() < 0.5 ? Rgb{236, 226, 120} : rng.unit() < 0.5 ? Rgb{230, 230, 236} : Rgb{200, 80, 90};
+            s.img.line({x, y}, {x, y - size}, 0.8, Lit(ground, -0.3), 0.8);
+            s.img.disc(x, y - size, std::max(0.8, size * 0.22), petal);
         }
     }
 }

@@ -59,6 +59,9 @@ void Sky(Scene& s, int clouds);
 void Hills(Scene& s, double base, double height, double wave, Rgb colour, double far, int seed);
 // The ground from the horizon down, `distant` at the horizon to `near` at the foot.
 void Ground(Scene& s, Rgb distant, Rgb near, int seed);
+// The near ground's detail over the lower half of the ground: tufts of grass, stones and a
+// few flowers, thicker and larger toward the foot of the box; `ground` the ground's colour.
+void Foreground(Scene& s, Rgb ground, int seed);
 // The sea from the horizon down.
 void Sea(Scene& s, Rgb water, int seed);
 // A line of distant woods standing on y from x0 to x1.
