@@ -599,39 +599,60 @@ void RingSpinning(Image& img, int seed) {
 // The screw propeller: a steamer's stern in the dry dock, its great screw bared, the shipwrights
 // below it; the harbour's cranes and masts beyond.
 void ScrewPropeller(Image& img, int seed) {
-    Scene s = Begin(img, kMorning, 200, seed);
+    Scene s = Begin(img, kMorning, 214, seed);
     Sky(s, 5);
+    Hills(s, 206, 16, 90, {110, 126, 136}, 0.7, seed + 2);
     Sea(s, {70, 110, 130}, seed + 1);
-    for (int i = 0; i < 5; ++i) img.line({400.0 + i * 30, 200}, {400.0 + i * 30, 130 + Hash(i, 1) * 20}, 1.5, Near(s, kWoodDark, 400, 205));
-    // The dock: stone walls stepping down, the floor.
-    img.polygon({{kX0, 230}, {kX1, 230}, {kX1, kY1}, {kX0, kY1}}, [&](double x, double y) {
-        const bool step = std::fmod(y, 12.0) < 2;
-        return Lit({164, 154, 136}, (step ? -0.3 : 0.05) + (Noise2(x / 6, y / 3, seed) - 0.5) * 0.3 - (y - 230) / 600);
+    // The yard's cranes and the masts of the harbour beyond.
+    for (int i = 0; i < 6; ++i) img.line({420.0 + i * 26, 214}, {420.0 + i * 26, 150 + Hash(i, 1) * 24}, 1.5, Near(s, kWoodDark, 420, 214));
+    for (const double x : {330.0, 560.0}) {
+        img.line({x, 214}, {x, 120}, 3, Near(s, kIronC, x, 214));
+        img.line({x, 124}, {x - 60, 150}, 2, Near(s, kIronC, x, 214));
+    }
+    // The dock: its stepped stone sides and floor.
+    img.polygon({{kX0, 232}, {kX1, 232}, {kX1, kY1}, {kX0, kY1}}, [&](double x, double y) {
+        const bool step = std::fmod(y - 232, 14.0) < 2;
+        return Lit({168, 158, 140}, (step ? -0.3 : 0.05) + (Noise2(x / 6, y / 3, seed) - 0.5) * 0.25 - (y - 232) / 700);
     });
-    img.polygon({{140, 300}, {520, 300}, {560, kY1}, {100, kY1}}, [&](double x, double y) {
-        return Lit({120, 112, 100}, (Noise2(x / 8, y / 4, seed + 2) - 0.5) * 0.3);
+    img.polygon({{120, 330}, {kX1, 330}, {kX1, kY1}, {70, kY1}}, [&](double x, double y) {
+        return Lit({126, 118, 104}, (Noise2(x / 8, y / 4, seed + 2) - 0.5) * 0.3);
     });
-    // The stern on its blocks, the rudder and the screw.
+    // The hull: dark topsides, the white strake, red below the waterline, the overhanging
+    // counter stern; the rudder and the screw in the aperture before it.
     Inked(img, [&](Image& l) {
-        l.polygon({{120, 120}, {420, 120}, {420, 300}, {300, 330}, {200, 320}, {120, 250}}, [&](double x, double y) {
-            return Lit({40, 40, 44}, 0.3 - (x - 120) / 500 - (y - 120) / 500);
+        const std::vector<Pt> hull = {{kX1 + 10, 104}, {210, 128}, {168, 140}, {150, 168}, {164, 196}, {196, 214}, {202, 316}, {kX1 + 10, 316}};
+        l.polygon(hull, [&](double x, double y) {
+            const double round = std::sin(std::clamp((y - 104) / 212, 0.0, 1.0) * kPi);
+            const Rgb c = y > 250 ? Rgb{150, 62, 44} : Rgb{44, 44, 50};
+            return Lit(c, 0.35 * round - 0.15 - (x - 200) / 1600);
         });
-        l.polygon({{120, 250}, {200, 320}, {300, 330}, {420, 300}, {420, 280}, {300, 310}, {200, 300}, {130, 240}}, Lit({150, 60, 40}, 0.1));
-        l.rect(120, 150, 420, 156, {230, 226, 210});
-        l.polygon({{96, 200}, {120, 200}, {120, 340}, {100, 330}}, Lit({60, 56, 56}, 0.1)); // the rudder
-        const Pt hub{150, 300};
-        for (int b = 0; b < 4; ++b) {
-            const double a = b * kPi / 2 + 0.5;
-            l.polygon({hub, {hub.x + std::cos(a - 0.35) * 70, hub.y + std::sin(a - 0.35) * 70}, {hub.x + std::cos(a) * 84, hub.y + std::sin(a) * 84},
-                       {hub.x + std::cos(a + 0.3) * 60, hub.y + std::sin(a + 0.3) * 60}},
-                      [&](double x, double y) { return Lit({196, 150, 70}, 0.4 - (x - hub.x + y - hub.y) / 160); });
+        l.line({214, 142}, {kX1 + 10, 120}, 2.5, {232, 228, 212});
+        for (double x = 260; x < kX1; x += 42) l.disc(x, 160 - (x - 210) * 0.05, 3, {30, 30, 36});
+        l.line({202, 250}, {kX1 + 10, 250}, 1, {230, 226, 210}); // the waterline
+        // The rudder.
+        l.polygon({{128, 206}, {160, 206}, {162, 316}, {130, 310}}, [&](double x, double) { return Lit({60, 56, 58}, 0.3 - (x - 128) / 60); });
+        l.line({160, 214}, {200, 214}, 3, {60, 56, 58});
+        // The screw: three broad bronze blades round the boss, turned a little toward us.
+        const Pt hub{184, 264};
+        l.line({hub.x, hub.y}, {206, hub.y - 2}, 5, kSteelC); // the shaft out of its tube
+        for (int b = 0; b < 3; ++b) {
+            const double a = b * 2 * kPi / 3 - kPi / 2 + 0.3;
+            const auto at = [&](double ang, double r) { return Pt{hub.x + std::cos(ang) * r * 0.55, hub.y + std::sin(ang) * r}; };
+            l.polygon({at(a - 0.25, 8), at(a - 0.45, 34), at(a - 0.2, 50), at(a + 0.15, 54), at(a + 0.4, 40), at(a + 0.3, 10)}, [&](double x, double y) {
+                return Lit({206, 158, 74}, 0.55 - std::hypot(x - hub.x, y - hub.y) / 70 + (x - hub.x) / 80);
+            });
         }
-        l.disc(hub.x, hub.y, 14, Lit({196, 150, 70}, 0.2));
-        for (const double x : {230.0, 310.0, 390.0}) l.rect(x - 12, 318, x + 12, 350, Lit(kWood, 0.1)); // keel blocks
+        l.ellipse(hub.x, hub.y, 8, 11, Lit({206, 158, 74}, 0.3));
+        // Keel blocks and the shores holding her upright.
+        for (double x = 230; x < kX1; x += 70) {
+            l.rect(x - 14, 316, x + 14, 336, Lit(kWood, 0.15));
+            l.line({x + 20, 230}, {x + 70, 330}, 3, Lit(kWood, -0.1));
+        }
     });
-    Person(s, 230, 400, 76, kLabourer, Pose::Swing, false, kIronC);
-    Person(s, 120, 420, 80, kGentleman, Pose::Stand);
-    Person(s, 280, 392, 70, kLabourer, Pose::Stand, true);
+    Person(s, 120, 420, 86, kGentleman, Pose::Stand);
+    Person(s, 224, 352, 60, kLabourer, Pose::Swing, true, kIronC);
+    Person(s, 166, 360, 58, kLabourer, Pose::Stand);
+    Person(s, 270, 364, 56, kLabourer, Pose::Carry);
 }
 
 // The seed drill: a horse drawing the drill across the harrowed field in straight rows, the
@@ -933,18 +954,28 @@ void WinterFodder(Image& img, int seed) {
         img.line({x, foot}, {x, foot - h}, 2, Near(s, {70, 60, 56}, x, foot));
         for (int k = 0; k < 6; ++k) img.line({x, foot - h * (0.4 + k * 0.1)}, {x + (k % 2 ? 1 : -1) * h * 0.3, foot - h * (0.6 + k * 0.1)}, 1, Near(s, {80, 70, 64}, x, foot));
     }
-    Building(s, 300, 300, 160, 60, 60, {150, 66, 50}, {236, 238, 242}, 0.0, seed + 3);
-    Haystack(s, 140, 330, 110, true);
-    Haystack(s, 230, 300, 70, true);
-    // The rack and the cattle at it.
+    Building(s, 380, 272, 140, 56, 56, {150, 66, 50}, {236, 238, 242}, 0.0, seed + 3);
+    Haystack(s, 110, 300, 100, true);
+    Haystack(s, 190, 268, 60, true);
+    Fence(s, 200, 318, 560, 300, 14);
+    // The rack full of hay and the cattle at it, a calf beside.
     Inked(img, [&](Image& l) {
-        l.rect(300, 360, 470, 366, kWood);
-        for (int i = 0; i < 12; ++i) l.line({304.0 + i * 14, 366}, {296.0 + i * 14, 330}, 1.5, kWood);
-        l.polygon({{300, 336}, {470, 336}, {460, 350}, {310, 350}}, kHay);
+        l.rect(236, 306, 376, 311, kWood);
+        for (int i = 0; i < 11; ++i) l.line({240.0 + i * 13, 311}, {234.0 + i * 13, 280}, 1.5, kWood);
+        l.polygon({{236, 286}, {376, 286}, {368, 300}, {244, 300}}, kHay);
+        l.polygon({{240, 286}, {372, 286}, {360, 276}, {252, 276}}, Lit(kHay, 0.3));
     });
-    Beast(s, 350, 404, 70, true, {120, 70, 44}, true, seed + 5);
-    Beast(s, 430, 398, 66, true, {70, 50, 40}, true, seed + 6);
-    Person(s, 180, 410, 84, kFarmer, Pose::Swing, false, kWood);
+    Beast(s, 268, 336, 62, true, {120, 70, 44}, true, seed + 5);
+    Beast(s, 346, 330, 58, true, {70, 50, 40}, true, seed + 6);
+    Beast(s, 412, 322, 40, true, {150, 100, 60}, true, seed + 7);
+    // The farmer forking hay down from the stack, his cart.
+    Person(s, 150, 412, 86, kFarmer, Pose::Swing, false, kWood);
+    Inked(img, [&](Image& l) {
+        l.polygon({{190, 392}, {280, 392}, {276, 412}, {194, 412}}, Lit(kWood, 0.2));
+        l.polygon({{194, 392}, {276, 392}, {262, 376}, {206, 376}}, kHay);
+        Wheel(l, 214, 420, 14, kWoodDark, 10);
+        Wheel(l, 258, 420, 14, kWoodDark, 10);
+    });
     for (int i = 0; i < 500; ++i) img.disc(kX0 + Hash(i, 3) * (kX1 - kX0), kY0 + Hash(i, 4) * (kY1 - kY0), 0.8, {250, 250, 255}, 0.8); // the snowfall
 }
 

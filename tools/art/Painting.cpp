@@ -45,10 +45,10 @@ Rgb Scene::SkyAt(double x, double y) const {
 
 Rgb Scene::Hazed(Rgb c, double x, double far) const {
     if (far <= 0) return c;
-    return Mix(c, horizon_[static_cast<std::size_t>(std::clamp(static_cast<int>(x), 0, img.w() - 1))], std::clamp(far, 0.0, 1.0) * 0.85);
+    return Mix(c, horizon_[static_cast<std::size_t>(std::clamp(static_cast<int>(x), 0, img.w() - 1))], std::clamp(far, 0.0, 1.0) * 0.7);
 }
 
-double Scene::Far(double y) const { return std::clamp(12 / (std::max(0.0, y - horizon) + 12), 0.0, 1.0); }
+double Scene::Far(double y) const { return std::clamp(9 / (std::max(0.0, y - horizon) + 9), 0.0, 1.0); }
 
 double Scene::Depth(double y) const { return std::clamp(1 - (y - horizon) / (box.y1 - horizon), 0.0, 1.0); }
 
@@ -291,7 +291,7 @@ void Person(Scene& s, double x, double foot, double h, const Dress& d, Pose pose
     img.line({shoulderX - tw * 0.7, shoulderY + h * 0.03}, {hand.x - tw * 0.5, hand.y + h * 0.02}, lw * 0.9, C(Lit(d.coat, -0.3)));
     if (tool.r >= 0) img.line(hand, tip, std::max(1.0, h * 0.035), C(tool));
     if (pose == Pose::Swing) img.line({hand.x - h * 0.06, hand.y + h * 0.08}, tip, std::max(1.0, h * 0.03), C(kWood));
-    if (pose == Pose::Carry) img.ellipse(shoulderX - tw * 0.2, shoulderY - h * 0.06, tw * 1.7, h * 0.07, C({196, 176, 130}));
+    if (pose == Pose::Carry) img.ellipse(shoulderX - tw * 1.1, shoulderY - h * 0.02, tw * 1.3, h * 0.08, C({196, 176, 130}));
     img.line({shoulderX + tw * 0.6, shoulderY + h * 0.03}, hand, lw * 0.95, C(d.coat));
     img.disc(hand.x, hand.y, lw * 0.55, C(kSkin));
     // Head and hat.
@@ -305,6 +305,7 @@ void Person(Scene& s, double x, double foot, double h, const Dress& d, Pose pose
     case 3: img.ellipse(hx - hr * 0.2, hy - hr * 0.3, hr * 1.25, hr * 1.15, C(d.hat)), img.disc(hx + hr * 0.2, hy + hr * 0.1, hr * 0.75, C(kSkin)); break;
     default: img.ellipse(hx - hr * 0.2, hy - hr * 0.6, hr * 0.95, hr * 0.55, C({70, 50, 36})); break;
     }
+    layer.outline(s.Hazed(kInk, x, s.Far(foot)));
     Lay(s.img, layer, left, x);
 }
 
@@ -313,20 +314,34 @@ void Beast(Scene& s, double x, double foot, double h, bool cow, Rgb coat, bool l
     Image layer(s.img.w(), s.img.h());
     const double far = s.Far(foot);
     const auto C = [&](Rgb c) { return s.Hazed(c, x, far); };
-    const double bl = h * (cow ? 0.75 : 0.62), by = foot - h * 0.62, bh = h * (cow ? 0.28 : 0.34);
-    const Rgb dark = cow ? Lit(coat, -0.5) : Rgb{50, 44, 40};
-    for (const double lx : {-0.6, -0.35, 0.4, 0.62}) layer.line({x + bl * lx, by}, {x + bl * lx, foot}, std::max(1.0, h * 0.09), C(lx < 0 ? dark : Lit(dark, 0.2)));
-    layer.shape(x - bl, by - bh, x + bl, by + bh, [&](double px, double py) { return std::pow(std::abs(px - x) / bl, 2.4) + std::pow(std::abs(py - by) / bh, 2.4) <= 1; },
+    const double bl = h * (cow ? 0.72 : 0.6), by = foot - h * (cow ? 0.56 : 0.5), bh = h * (cow ? 0.25 : 0.3);
+    const Rgb dark = cow ? Lit(coat, -0.45) : Rgb{50, 44, 40};
+    // Legs: the far pair in shade, tapering to the hooves.
+    const double legTop = by + bh * 0.5, lw = h * (cow ? 0.1 : 0.07);
+    for (const double lx : {-0.55, -0.3, 0.45, 0.68}) {
+        const bool near = lx == -0.55 || lx == 0.45;
+        layer.polygon({{x + bl * lx - lw * 0.6, legTop}, {x + bl * lx + lw * 0.6, legTop}, {x + bl * lx + lw * 0.35, foot - lw * 0.4}, {x + bl * lx - lw * 0.35, foot - lw * 0.4}},
+                      C(near ? Lit(cow ? coat : dark, -0.05) : Lit(cow ? coat : dark, -0.4)));
+        layer.rect(x + bl * lx - lw * 0.45, foot - lw * 0.5, x + bl * lx + lw * 0.45, foot, C({40, 34, 30}));
+    }
+    // The body, lit from above and the left; a cow's patches, a sheep's fleece.
+    layer.shape(x - bl, by - bh, x + bl, by + bh, [&](double px, double py) { return std::pow(std::abs(px - x) / bl, 2.2) + std::pow(std::abs(py - by) / bh, 2.2) <= 1; },
                 [&](double px, double py) {
-                    const double f = -(px - x) / bl * 0.3 - (py - by) / bh * 0.5;
-                    Rgb c = Lit(coat, f + (cow ? 0 : (Noise2(px / 1.4, py / 1.4, seed) - 0.5) * 0.5));
-                    if (cow && Noise2(px / (h * 0.3), py / (h * 0.3), seed) > 0.62) c = Lit({236, 230, 220}, f);
+                    const double f = -(px - x) / bl * 0.25 - (py - by) / bh * 0.45;
+                    Rgb c = Lit(coat, f + (cow ? 0 : (Noise2(px / 1.2, py / 1.2, seed) - 0.5) * 0.45));
+                    if (cow && Noise2(px / (h * 0.22), py / (h * 0.22), seed) > 0.7) c = Lit({236, 230, 220}, f);
                     return C(c);
                 });
-    // The head lowered to the grass.
-    const Pt head{x + bl * 1.05, by + bh * 0.6};
-    layer.polygon({{x + bl * 0.7, by - bh * 0.6}, {head.x + h * 0.12, head.y - h * 0.08}, {head.x + h * 0.14, head.y + h * 0.1}, {x + bl * 0.6, by + bh * 0.4}}, C(dark));
-    if (cow) layer.line({head.x - h * 0.04, head.y - h * 0.12}, {head.x - h * 0.1, head.y - h * 0.22}, 1, C({220, 210, 190}));
+    // The tail, the neck and the head held forward, the ears and a cow's horns.
+    layer.curve({x - bl * 0.95, by - bh * 0.5}, {x - bl * 1.1, by}, {x - bl * 1.05, by + bh * 0.8}, {x - bl * 1.0, by + bh * 1.5}, std::max(1.0, h * 0.03), C(dark));
+    const Pt head{x + bl * 1.18, by - bh * 0.15};
+    layer.polygon({{x + bl * 0.72, by - bh * 0.8}, {head.x - h * 0.02, head.y - h * 0.12}, {head.x + h * 0.14, head.y + h * 0.08}, {head.x + h * 0.1, head.y + h * 0.16},
+                   {x + bl * 0.78, by + bh * 0.6}},
+                  [&](double, double py) { return C(Lit(cow ? coat : dark, 0.2 - (py - head.y) / h)); });
+    layer.ellipse(head.x + h * 0.11, head.y + h * 0.11, h * 0.05, h * 0.04, C(cow ? Rgb{200, 150, 140} : Rgb{70, 60, 56})); // the muzzle
+    layer.ellipse(head.x - h * 0.05, head.y - h * 0.11, h * 0.05, h * 0.025, C(Lit(cow ? coat : dark, -0.2)));                  // the ear
+    if (cow) layer.curve({head.x - h * 0.01, head.y - h * 0.12}, {head.x, head.y - h * 0.2}, {head.x + h * 0.05, head.y - h * 0.22}, {head.x + h * 0.08, head.y - h * 0.2}, std::max(1.0, h * 0.025), C({226, 216, 196}));
+    layer.outline(s.Hazed(kInk, x, s.Far(foot)));
     Lay(s.img, layer, left, x);
 }
 
@@ -334,6 +349,7 @@ void Beast(Scene& s, double x, double foot, double h, bool cow, Rgb coat, bool l
 Pt Horse(Scene& s, double x, double foot, double h, Rgb coat, bool left) {
     Image layer(s.img.w(), s.img.h());
     const Pt saddle = figures::PaintHorse(layer, x, foot, h, s.Hazed(coat, x, s.Far(foot)));
+    layer.outline(s.Hazed(kInk, x, s.Far(foot)));
     Lay(s.img, layer, left, x);
     return left ? Pt{2 * x - saddle.x, saddle.y} : saddle;
 }
