@@ -8,6 +8,7 @@
 #include "art/CityScene.h"
 #include "art/Figures.h"
 #include "art/Painting.h"
+#include "art/Props.h"
 #include "art/Panels.h"
 #include "art/Registry.h"
 #include "art/ScreenParts.h"
@@ -620,15 +621,23 @@ void ScrewPropeller(Image& img, int seed) {
     // The hull: dark topsides, the white strake, red below the waterline, the overhanging
     // counter stern; the rudder and the screw in the aperture before it.
     Inked(img, [&](Image& l) {
-        const std::vector<Pt> hull = {{kX1 + 10, 104}, {210, 128}, {168, 140}, {150, 168}, {164, 196}, {196, 214}, {202, 316}, {kX1 + 10, 316}};
+        // The hull, her bow rising at the far end of the dock.
+        const std::vector<Pt> hull = {{520, 96}, {210, 128}, {168, 140}, {150, 168}, {164, 196}, {196, 214}, {202, 316}, {470, 316}, {506, 250}, {524, 150}};
         l.polygon(hull, [&](double x, double y) {
             const double round = std::sin(std::clamp((y - 104) / 212, 0.0, 1.0) * kPi);
-            const Rgb c = y > 250 ? Rgb{150, 62, 44} : Rgb{44, 44, 50};
-            return Lit(c, 0.35 * round - 0.15 - (x - 200) / 1600);
+            const int row = static_cast<int>((y - 100) / 15), col = static_cast<int>((x + row * 23) / 48);
+            const bool seam = std::fmod(y - 100, 15.0) < 1 || std::fmod(x + row * 23, 48.0) < 1;
+            const Rgb c = y > 250 ? Rgb{156, 66, 46} : Rgb{52, 52, 60};
+            return Lit(c, 0.35 * round - 0.1 - (x - 200) / 2000 + (Hash(col, row) - 0.5) * 0.12 - (seam ? 0.15 : 0));
         });
-        l.line({214, 142}, {kX1 + 10, 120}, 2.5, {232, 228, 212});
-        for (double x = 260; x < kX1; x += 42) l.disc(x, 160 - (x - 210) * 0.05, 3, {30, 30, 36});
-        l.line({202, 250}, {kX1 + 10, 250}, 1, {230, 226, 210}); // the waterline
+        l.line({214, 142}, {520, 112}, 2.5, {232, 228, 212});
+        for (double x = 260; x < 500; x += 40) l.disc(x, 160 - (x - 210) * 0.08, 3, {30, 30, 36});
+        l.line({202, 250}, {506, 250}, 1, {230, 226, 210}); // the waterline
+        // Staging along her side, the painters on it.
+        for (const double y : {196.0, 270.0}) {
+            l.rect(230, y, 470, y + 4, Lit(kWood, 0.35));
+            for (double x = 240; x < 470; x += 58) l.line({x, y + 4}, {x, 330}, 2, Lit(kWood, 0.1));
+        }
         // The rudder.
         l.polygon({{128, 206}, {160, 206}, {162, 316}, {130, 310}}, [&](double x, double) { return Lit({60, 56, 58}, 0.3 - (x - 128) / 60); });
         l.line({160, 214}, {200, 214}, 3, {60, 56, 58});
@@ -644,10 +653,19 @@ void ScrewPropeller(Image& img, int seed) {
         }
         l.ellipse(hub.x, hub.y, 8, 11, Lit({206, 158, 74}, 0.3));
         // Keel blocks and the shores holding her upright.
-        for (double x = 230; x < kX1; x += 70) {
+        for (double x = 230; x < 480; x += 70) {
             l.rect(x - 14, 316, x + 14, 336, Lit(kWood, 0.15));
             l.line({x + 20, 230}, {x + 70, 330}, 3, Lit(kWood, -0.1));
         }
+    });
+    Person(s, 300, 196, 34, kLabourer, Pose::Swing, false, {200, 200, 200}, 330);
+    Person(s, 400, 196, 34, kLabourer, Pose::Stand, true, {-1, 0, 0}, 330);
+    Person(s, 350, 270, 34, kLabourer, Pose::Swing, true, {200, 200, 200}, 330);
+    // The dock's gate and the harbour beyond the bow.
+    Inked(img, [&](Image& l) {
+        l.rect(532, 200, 588, 240, Lit(kWood, -0.1));
+        for (double x = 536; x < 588; x += 10) l.line({x, 200}, {x, 240}, 1, Lit(kWood, -0.4));
+        l.rect(532, 196, 588, 200, Lit(kIronC, 0.2));
     });
     Person(s, 120, 420, 86, kGentleman, Pose::Stand);
     Person(s, 224, 352, 60, kLabourer, Pose::Swing, true, kIronC);
@@ -814,21 +832,42 @@ void MachineGun(Image& img, int seed) {
     Hills(s, 194, 22, 90, {112, 112, 104}, 0.65, seed + 1);
     Ground(s, {126, 122, 92}, {104, 96, 70}, seed + 2);
     Foreground(s, {104, 96, 70}, seed + 9);
-    // Sandbags in a curve.
-    for (int row = 0; row < 3; ++row)
-        for (int i = 0; i < 12; ++i) {
-            const double x = 90 + i * 26 + row * 13, y = 360 - row * 10 - i * 2;
-            Inked(img, [&](Image& l) { l.ellipse(x, y, 14, 6, Lit({170, 150, 110}, 0.2 - row * 0.05 - Hash(i, row) * 0.2)); });
+    // The field in front: shell holes, the wire on its stakes, a ruined farm and its smoke.
+    for (int i = 0; i < 9; ++i) {
+        const double x = 320 + Hash(i, 1) * 250, y = 226 + Hash(i, 2) * 80, r = 6 + (y - 206) * 0.12;
+        img.ellipse(x, y, r * 1.6, r * 0.45, Near(s, {70, 60, 46}, x, y));
+        img.ellipse(x, y - r * 0.25, r * 1.2, r * 0.25, Near(s, {140, 126, 96}, x, y), 0.6);
+    }
+    for (double x = 300; x < kX1; x += 24) {
+        const double y = 300 - (x - 300) * 0.08;
+        img.line({x, y}, {x, y - 14}, 1.5, Near(s, kWoodDark, x, y));
+        if (x + 24 < kX1) {
+            img.curve({x, y - 11}, {x + 8, y - 15}, {x + 16, y - 7}, {x + 24, y - 13}, 1, Near(s, {70, 66, 64}, x, y));
+            img.curve({x, y - 5}, {x + 8, y - 1}, {x + 16, y - 9}, {x + 24, y - 4}, 1, Near(s, {70, 66, 64}, x, y));
         }
-    Troops(img, 18, {{150, 330}, {280, 320}}, 80, false);
+    }
+    Building(s, 470, 236, 44, 18, 18, {180, 170, 150}, {110, 90, 80}, 0.0, seed + 3);
+    Smoke(img, 490, 214, 0.6, -1, 90, 6, {96, 92, 92}, 0.45, seed + 4);
+    // The parapet of sandbags, the gun on its carriage behind its shield, the crew at it.
+    for (int row = 0; row < 4; ++row)
+        for (int i = 0; i < 9; ++i) {
+            const double x = 70 + i * 28 + row * 14, y = 372 - row * 11 - i * 3;
+            Inked(img, [&](Image& l) { l.ellipse(x, y, 16, 7, Lit({176, 156, 116}, 0.25 - row * 0.05 - Hash(i, row) * 0.25)); });
+        }
     Inked(img, [&](Image& l) {
-        l.polygon({{220, 300}, {330, 290}, {330, 298}, {220, 310}}, kIronC);
-        l.rect(200, 294, 232, 314, Lit({110, 110, 96}, 0.1));
-        l.polygon({{206, 280}, {236, 282}, {236, 312}, {206, 312}}, Lit({96, 104, 84}, 0.1)); // the shield
-        Wheel(l, 220, 330, 16, kWoodDark, 10);
+        l.polygon({{170, 306}, {296, 292}, {296, 300}, {170, 316}}, [&](double, double y) { return Lit(kIronC, 0.4 - (y - 292) / 24); }); // the barrel's jacket
+        l.rect(140, 298, 182, 322, Lit({100, 104, 92}, 0.1));                                                                        // the breech
+        l.polygon({{150, 276}, {190, 278}, {192, 318}, {152, 318}}, [&](double x, double) { return Lit({96, 106, 84}, 0.35 - (x - 150) / 60); });
+        l.rect(176, 288, 186, 296, {40, 40, 40});
+        Wheel(l, 156, 340, 20, kWoodDark, 12);
+        l.line({140, 320}, {96, 346}, 4, Lit(kWood, -0.1)); // the trail
+        l.rect(104, 330, 130, 346, Lit({110, 96, 60}, 0.2)); // the ammunition box
     });
-    Shot(img, 336, 294, 8, true, seed);
-    for (int i = 0; i < 6; ++i) img.disc(360 + i * 30, 290 + Hash(i, 2) * 30, 2, {120, 100, 70}, 0.6); // the spurts
+    Shot(img, 302, 295, 9, true, seed);
+    const Dress khaki{{140, 128, 90}, {120, 110, 80}, {110, 102, 76}, 0};
+    Person(s, 118, 392, 80, khaki, Pose::Bend);
+    Person(s, 220, 388, 78, khaki, Pose::Stand, true);
+    for (int i = 0; i < 8; ++i) img.disc(330 + i * 30, 286 + Hash(i, 2) * 30, 2, {120, 100, 70}, 0.6); // the spurts
 }
 
 // The ironclad and the other warships: `kind` at sea, smoke streaming, a lesser ship beyond.
@@ -1129,6 +1168,43 @@ void OilCracking(Image& img, int seed) {
             if (ship.alpha(x, y) > 0) img.paint(x, y, Mix(ship.at(x, y), {20, 20, 32}, 0.6), ship.alpha(x, y));
 }
 
+// The triple expansion engine: a cargo steamer leaving the port in the evening, its smoke
+// trailing, the quay's cranes and warehouses, cargo waiting, the lighthouse on the mole.
+void TripleExpansion(Image& img, int seed) {
+    Scene s = Begin(img, kEvening, 250, seed);
+    Sky(s, 5);
+    Sea(s, {60, 80, 110}, seed + 1);
+    // The mole and its lighthouse far out.
+    img.rect(440, 242, kX1, 250, Near(s, {100, 90, 90}, 440, 250));
+    img.polygon({{540, 242}, {544, 200}, {552, 200}, {556, 242}}, Near(s, {226, 216, 200}, 540, 250));
+    img.disc(548, 196, 5, {255, 230, 160});
+    // The quay in front at the left: its edge, the warehouses, two cranes, cargo.
+    img.polygon({{kX0, 360}, {260, 330}, {260, kY1}, {kX0, kY1}}, [&](double x, double y) {
+        return Lit({150, 140, 126}, (Noise2(x / 5, y / 3, seed) - 0.5) * 0.3 - (y - 330) / 600);
+    });
+    img.line({kX0, 360}, {260, 330}, 2, {80, 72, 66});
+    Building(s, kX0, 300, 90, 80, 40, {150, 84, 60}, {90, 90, 100}, 0.3, seed + 3);
+    for (const double x : {180.0, 236.0}) {
+        Inked(img, [&](Image& l) {
+            l.line({x, 340}, {x, 200}, 3, kIronC);
+            l.line({x, 204}, {x + 70, 236}, 2.5, kIronC);
+            l.line({x + 70, 236}, {x + 70, 290}, 1, kInk);
+            l.rect(x + 62, 290, x + 78, 302, Lit(kWood, 0.2));
+        });
+    }
+    props::Cargo(img, 70, 380, 200, 440, seed + 4);
+    Image ship(img.w(), img.h());
+    figures::PaintMerchantShip(ship, 4, 250, 300, 300, {170, 40, 40});
+    img.over(ship);
+    Smoke(img, 430, 196, -1, -0.25, 160, 8, {60, 58, 62}, 0.5, seed + 2);
+    for (int i = 0; i < 30; ++i) {
+        const double t = i / 30.0;
+        img.disc(250 - t * 40, 302, 3 + t * 3, {236, 240, 240}, 0.4 * (1 - t));
+    }
+    Person(s, 120, 420, 80, kLabourer, Pose::Carry);
+    Person(s, 210, 400, 76, kGentleman, Pose::Stand, true);
+}
+
 void PaintInvention(Image& img, int tech, int seed) {
     switch (tech) {
     case 0: LandClearing(img, seed); break;
@@ -1155,16 +1231,7 @@ void PaintInvention(Image& img, int tech, int seed) {
     case 21: Warship(img, seed, kNoon, 4, 2, 320); break;            // the steel hull
     case 22: MachineGun(img, seed); break;
     case 23: Dynamite(img, seed); break;
-    case 24: { // the triple expansion engine: a cargo steamer at sea
-        Scene s = Begin(img, kEvening, 250, seed);
-        Sky(s, 5);
-        Sea(s, {60, 80, 110}, seed + 1);
-        Image ship(img.w(), img.h());
-        figures::PaintMerchantShip(ship, 4, 80, 320, 320, {170, 40, 40});
-        img.over(ship);
-        Smoke(img, 240, 210, -1, -0.2, 160, 8, {60, 58, 62}, 0.5, seed + 2);
-        break;
-    }
+    case 24: TripleExpansion(img, seed); break;
     case 25: Battle(img, seed, kNoon, 22, true, false); break;      // smokeless powder: the guns' clear air
     case 26: RotaryDrilling(img, seed); break;
     case 27: Warship(img, seed, kGolden, 6, 5, 340); break;          // the turbine's dreadnought

@@ -253,10 +253,10 @@ void Lay(Image& img, const Image& layer, bool left, double axis) {
 
 // A person, feet on `foot` round x, h tall, lit from the upper left; `tool` (when given) is
 // drawn from the hands' point along the pose.
-void Person(Scene& s, double x, double foot, double h, const Dress& d, Pose pose, bool left, Rgb tool) {
+void Person(Scene& s, double x, double foot, double h, const Dress& d, Pose pose, bool left, Rgb tool, double ground) {
     Image layer(s.img.w(), s.img.h());
     Image& img = layer;
-    const double far = s.Far(foot);
+    const double far = s.Far(ground >= 0 ? ground : foot);
     const auto C = [&](Rgb c) { return s.Hazed(c, x, far); };
     const double bend = pose == Pose::Bend ? h * 0.22 : pose == Pose::Push ? h * 0.1 : 0;
     const double hip = foot - h * 0.47, shoulderY = foot - h * 0.8 + bend * 0.8, shoulderX = x + bend;
@@ -305,7 +305,7 @@ void Person(Scene& s, double x, double foot, double h, const Dress& d, Pose pose
     case 3: img.ellipse(hx - hr * 0.2, hy - hr * 0.3, hr * 1.25, hr * 1.15, C(d.hat)), img.disc(hx + hr * 0.2, hy + hr * 0.1, hr * 0.75, C(kSkin)); break;
     default: img.ellipse(hx - hr * 0.2, hy - hr * 0.6, hr * 0.95, hr * 0.55, C({70, 50, 36})); break;
     }
-    layer.outline(s.Hazed(kInk, x, s.Far(foot)));
+    layer.outline(s.Hazed(kInk, x, far));
     Lay(s.img, layer, left, x);
 }
 

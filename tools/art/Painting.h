@@ -84,8 +84,10 @@ extern const Dress kLabourer, kFarmer, kSmith, kGentleman, kWoman, kSailor;
 enum class Pose { Stand, Walk, Swing, Bend, Push, Carry };
 
 // A person with feet on `foot` round x, h tall, facing right unless `left`; `tool` (a colour
-// with r >= 0) is held along the pose.
-void Person(Scene& s, double x, double foot, double h, const Dress& d, Pose pose, bool left = false, Rgb tool = {-1, 0, 0});
+// with r >= 0) is held along the pose. `ground` is where the ground lies below one standing
+// up on something (the haze goes by it); by default the feet are on the ground.
+void Person(Scene& s, double x, double foot, double h, const Dress& d, Pose pose, bool left = false, Rgb tool = {-1, 0, 0},
+            double ground = -1);
 // A sheep or a cow grazing, facing right unless `left`.
 void Beast(Scene& s, double x, double foot, double h, bool cow, Rgb coat, bool left, int seed);
 // A horse standing, facing right unless `left`; answers the saddle point.
