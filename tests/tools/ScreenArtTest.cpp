@@ -445,6 +445,73 @@ TEST(ScreenArt, TheGameMenusButtonsEachShowASymbolOfTheirOwn) {
     }
 }
 
+// The part of a drawn picture under a box.
+Canvas Crop(const Canvas& from, int x, int y, int width, int height) {
+    Canvas part(width, height, art::kKeyIndex);
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) part.set(i, j, from.get(x + i, y + j));
+    return part;
+}
+
+// The query window's seven buttons stand beside their captions with no words of their own:
+// each carries the symbol of what it opens, released (on the window's picture, behind the
+// hidden button) and pushed in, no two alike. The advice for the screen shows the question
+// mark of the map's help button, the close the game menu's way back to the game.
+TEST(ScreenArt, TheQueryWindowsButtonsEachShowTheSymbolOfWhatTheyOpen) {
+    struct Button {
+        const char* opens;
+        int x, y, width, height;
+        int pushed; // its picture: the pushed-in look
+        int like;   // a button elsewhere with the same symbol (0 none), 25 x 35 or 65 x 27
+    };
+    static constexpr Button kButtons[] = {
+        {"advice for the screen", 113, 65, 97, 37, 4123, 1307},
+        {"newspaper briefing", 11, 150, 65, 27, 4124, 0},
+        {"newspaper", 11, 187, 65, 27, 4125, 0},
+        {"deal book", 11, 224, 65, 27, 4126, 0},
+        {"battle report", 11, 261, 65, 27, 4127, 0},
+        {"status report", 12, 298, 65, 27, 4128, 0},
+        {"close", 10, 335, 65, 27, 4129, 1337},
+    };
+    const Canvas window = DrawOpaque(4122, 250, 375);
+    std::vector<std::vector<bool>> released;
+    for (const Button& b : kButtons) {
+        released.push_back(InkShape(Crop(window, b.x, b.y, b.width, b.height)));
+        EXPECT_FALSE(released.back().empty()) << b.opens << ": a blank plate on the window";
+    }
+    // The shape is nearer the released symbol of button `own` than that of any other.
+    const auto nearestIs = [&](const std::vector<bool>& shape, std::size_t own) -> testing::AssertionResult {
+        double mine = 1.0, other = 1.0;
+        for (std::size_t i = 0; i < released.size(); ++i) {
+            const double d = ShapeDistance(shape, released[i]);
+            if (i == own) mine = d;
+            else other = std::min(other, d);
+        }
+        if (mine + 0.04 < other) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "its own symbol at " << mine << ", another's at " << other;
+    };
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        const Button& b = kButtons[i];
+        SCOPED_TRACE(b.opens);
+        EXPECT_TRUE(nearestIs(InkShape(DrawButton(b.pushed, "pressed", b.width, b.height)), i)) << "pushed in, picture " << b.pushed;
+        if (b.like) {
+            const bool tall = b.like == 1307;
+            EXPECT_TRUE(nearestIs(InkShape(DrawButton(b.like, "pressed", tall ? 25 : 65, tall ? 35 : 27)), i)) << "as " << b.like;
+        }
+        for (std::size_t j = 0; j < i; ++j) EXPECT_GT(ShapeDistance(released[i], released[j]), 0.04) << "as " << kButtons[j].opens;
+    }
+}
+
+
+// The civilian tool bar's disband ("garr", 1209) carries the cross of every cancel, and its
+// hold ("dfnd", 1211) does not.
+TEST(ScreenArt, TheCiviliansDisbandShowsTheCrossOfACancelAndItsHoldDoesNot) {
+    const std::vector<bool> cancel = InkShape(DrawButton(9412, "button", 61, 24));
+    const double disband = ShapeDistance(InkShape(DrawButton(1209, "button")), cancel);
+    const double hold = ShapeDistance(InkShape(DrawButton(1211, "button")), cancel);
+    EXPECT_LT(disband + 0.1, hold) << "disband " << disband << ", hold " << hold;
+}
+
 // The engineer's construction dialog offers a port and a way out on picture buttons with
 // no caption of their own: the port's face carries the anchor the sea battle's buttons
 // show, the way out the cross of every other cancel, each nearer its own than the other.

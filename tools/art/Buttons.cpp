@@ -24,7 +24,7 @@ const std::map<int, ButtonLook>& Looks() {
     static const std::map<int, ButtonLook> looks = {
         // The map screen's tool bar.
         {1011, {Glyph::None}},
-        {1050, {Glyph::Map}},
+        {1050, {Glyph::Flask}}, // the technology screen
         {1108, {Glyph::Quill}},
         {1109, {Glyph::Scales}},
         {1110, {Glyph::Factory}},
@@ -34,8 +34,9 @@ const std::map<int, ButtonLook>& Looks() {
         {1201, {Glyph::Shield}},
         {1203, {Glyph::Tick}},
         {1205, {Glyph::Cannon}},
-        {1209, {Glyph::Sleep}},
-        {1211, {Glyph::Cross}},
+        // The civilian's disband ('garr', 1209) and hold ('dfnd', 1211).
+        {1209, {Glyph::Cross}},
+        {1211, {Glyph::Sleep}},
         {1300, {Glyph::Flag}},
         // The game menu: save, new game, load, preferences, credits, quit and back to the game.
         {1331, {Glyph::Quill}},
@@ -46,6 +47,21 @@ const std::map<int, ButtonLook>& Looks() {
         {1336, {Glyph::Cross}},
         {1337, {Glyph::Left}},
         {1307, {Glyph::Question}},
+        // The query window: advice for the screen; the newspaper's briefing, the newspaper,
+        // the deal book, the battle report and the status report (each a two-picture button,
+        // its pushed-in look and the look while it is unavailable, 6 further on); close.
+        {4123, {Glyph::Question}},
+        {4124, {Glyph::Briefing}},
+        {4125, {Glyph::Newspaper}},
+        {4126, {Glyph::Book}},
+        {4127, {Glyph::Swords}},
+        {4128, {Glyph::Chart}},
+        {4129, {Glyph::Left}},
+        {4130, {Glyph::Briefing}},
+        {4131, {Glyph::Newspaper}},
+        {4132, {Glyph::Book}},
+        {4133, {Glyph::Swords}},
+        {4134, {Glyph::Chart}},
         {1550, {Glyph::Star, 1}},
         {1552, {Glyph::Star, 2}},
         {1554, {Glyph::Star, 3}},
@@ -270,6 +286,18 @@ bool DrawButton(const ArtRequest& r, Image& img) {
         return true;
     }
     if (n == 3506) face = kLeather; // the combat report's ground, a leather-bound page
+    if (n >= 4124 && n <= 4128) {
+        // The query window's shortcuts show only while pressed: their pictures are pushed in.
+        panel::ButtonFace(img, 0, 0, r.width, r.height, true, look.glyph, face);
+        return true;
+    }
+    if (n >= 4130 && n <= 4134) {
+        // The same shortcuts while there is nothing to open: the face under a pale wash.
+        panel::ButtonFace(img, 0, 0, r.width, r.height, false, look.glyph, face);
+        img.rect(0, 0, r.width, r.height, kPaper, 0.55);
+        panel::InkBox(img, 0, 0, r.width, r.height);
+        return true;
+    }
     // The screen switches not yet visited this turn: the same symbols on a bright face.
     if (n >= 9441 && n <= 9448) face = Mix(panel::kPlate, kBrassLight, 0.7);
     if (n >= 9449 && n <= 9456) {
