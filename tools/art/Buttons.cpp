@@ -112,6 +112,7 @@ const std::map<int, ButtonLook>& Looks() {
         {4513, {Glyph::Tick}}, // the new world's "okay"
         {4522, {Glyph::Tick}}, // the load and save screen's "okay"
         {4524, {Glyph::Book}},
+        {4527, {Glyph::None}}, // the file dialog's plates: the dialog writes their captions
         // The diplomacy map's treaties, by tag 'scr0'..'scr6': invite into the empire, alliance,
         // non-aggression, peace, war, consulate, embassy.
         {5016, {Glyph::Crown}},
