@@ -15,8 +15,10 @@
 #include "framework/Cluster.h"
 #include "framework/TextStyles.h"
 #include "gfx/QuickDraw.h"
+#include "screens/MacViewMgr.h"
 #include "screens/ViewHelpers.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
+#include "screens/toolbar/BarDrawing.h"
 #include "services/GameObjects.h"
 #include "services/Services.h"
 #include "services/StringSource.h"
@@ -379,7 +381,30 @@ void TMapKey::Draw(const Rect& area) {
         caption(Entry(20), 360, 459);
         caption(Entry(21), 486, 459);
         caption(Fill(Entry(17), {selected}), 445, 370, 1);
+        if (auto* info = dynamic_cast<const TInfoPanelView*>(panel); info && map) DrawIcons(*info, map->GetSelectedCountry());
         break;
     default: break;
     }
+}
+
+void TMapKey::DrawIcons(const TInfoPanelView& info, std::int16_t country) {
+    // A colony trades through its master: it shows none.
+    const TCountry* shown = CountryAt(country);
+    const std::int16_t overlord = shown ? shown->Overlord() : std::int16_t{0};
+    GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fFlagStrip : nullptr;
+    if (!shown || (overlord >= 100 && overlord <= 199) || !strip) return;
+    const Point at = GetLocation();
+    const Point base = info.GetLocation();
+    for (std::size_t n = 0; n < info.Icons().size(); ++n) {
+        const std::int16_t icon = info.Icons()[n];
+        if (icon < 0) continue;
+        const std::int16_t left = static_cast<std::int16_t>(kIconsAt.h + kIconWidth * static_cast<std::int32_t>(n) - at.h - base.h);
+        const std::int16_t top = static_cast<std::int16_t>(kIconsAt.v - at.v - base.v);
+        const Rect source{static_cast<std::int16_t>(icon * kIconWidth), 0, static_cast<std::int16_t>(icon * kIconWidth + kIconWidth),
+                          kIconHeight};
+        CopyWorldPart(*this, strip, source,
+                      Rect{left, top, static_cast<std::int16_t>(left + kIconWidth), static_cast<std::int16_t>(top + kIconHeight)},
+                      true);
+    }
+    SetBackColorValue(PmBackColor(kBarBackIndex));
 }

@@ -116,10 +116,18 @@ public:
     void Draw(const Rect& area) override;
 };
 
+// The key under the information panel's overlay buttons: its picture, the captions of the
+// colouring the map shows, and on the trade key the commodity icons of the information panel
+// for the selected country (none for a colony).
 class TMapKey : public TPicture {
     KV_DECLARE_CLASS(TMapKey)
 
 public:
+    // Where the trade key's first icon stands on the screen; the others follow to its right.
+    static constexpr Point kIconsAt{436, 393};
+    static constexpr std::int16_t kIconWidth = 32;
+    static constexpr std::int16_t kIconHeight = 24;
+
     TMapKey() = default;
     TMapKey(const TMapKey& other) = default;
 
@@ -130,6 +138,10 @@ public:
     static std::int16_t PictureOfKind(std::int16_t kind);
 
 private:
+    // The icons of the panel's list, each the cell of the commodity icon strip, the key
+    // colour left out.
+    void DrawIcons(const TInfoPanelView& info, std::int16_t country);
+
     std::int16_t fKind = 0;
 };
 
