@@ -341,6 +341,11 @@ void TCouncilPanelView::Draw(const Rect&) {
 
 // --- the map key ---------------------------------------------------------------------------
 
+namespace {
+// The baselines of the political key's four lines on the screen, in each column.
+constexpr std::int32_t kPoliticalKeyLines[4] = {391, 416, 440, 465};
+} // namespace
+
 std::int16_t TMapKey::PictureOfKind(std::int16_t kind) {
     static constexpr std::int16_t kOffsets[5] = {0, 2, 3, 0, 1};
     if (kind <= 0 || kind > 4) return 5011;
@@ -365,7 +370,7 @@ void TMapKey::Draw(const Rect& area) {
     switch (fKind) {
     case 0:
         for (std::int16_t g = 0; g < kGreatPowerCount; ++g)
-            if (CountryAt(g)) caption(CountryDisplayName(g), g < 4 ? 369 : 478, 391 + 24 * (g % 4) + (g % 4 == 3 ? 1 : 0));
+            if (CountryAt(g)) caption(CountryDisplayName(g), g < 4 ? 369 : 478, kPoliticalKeyLines[g % 4]);
         caption(Entry(5), 478, 465);
         caption(Entry(30), 431, 369);
         break;
