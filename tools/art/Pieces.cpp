@@ -180,6 +180,14 @@ void MapKey(Image& img, const gfx::PaletteTable& palette, int picture) {
     const double w = img.w(), h = img.h();
     panel::PaperPanel(img, 2, 2, w - 2, h - 2, picture);
     img.rect(14, 19, w - 12, 20, panel::kRule); // under the title
+    if (picture == 5015) {
+        // The tray the program sets the selected country's commodity icons in (four of 32 by
+        // 24 from 111, 36), sunk into the paper apart from the captions' marks.
+        img.rect(109, 34, w - 3, 62, Mix(panel::kPaperLight, kPaperShade, 0.45));
+        img.rect(109, 34, w - 3, 35, panel::kRule);
+        img.rect(109, 61, w - 3, 62, panel::kRule);
+        img.rect(109, 34, 110, 62, panel::kRule);
+    }
     for (const KeyEntry& e : KeyEntries(picture)) {
         if (!e.fills.empty()) {
             const int left = e.x - 3 - e.width, top = e.baseline - 10, right = e.x - 3, bottom = e.baseline + 1;
