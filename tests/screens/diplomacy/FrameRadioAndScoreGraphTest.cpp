@@ -13,6 +13,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/Population.h"
 #include "framework/Picture.h"
+#include "framework/TextStyles.h"
 #include "framework/Window.h"
 #include "gfx/QuickDraw.h"
 #include "screens/diplomacy/DiplomacyPanels.h"
