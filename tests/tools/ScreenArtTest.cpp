@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SymbolShapes.h"
 #include "support/paths/TestPaths.h"
 
 namespace kvtools {
@@ -375,31 +376,10 @@ TEST(ScreenArt, ScreenSwitchesShowTheirScreensSymbolVisitedOrNot) {
 std::vector<bool> InkShape(const Canvas& c) {
     const std::vector<bool> ink = InkOf(c);
     const int margin = c.width() < 20 ? 2 : 4, w = c.width() - 2 * margin, h = c.height() - 2 * margin;
-    int left = w, top = h, right = -1, bottom = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (ink[static_cast<std::size_t>(y * w + x)]) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    std::vector<bool> shape;
-    if (right < 0) return shape;
-    constexpr int kGrid = 12;
-    for (int j = 0; j < kGrid; ++j)
-        for (int i = 0; i < kGrid; ++i) {
-            const int x = left + (2 * i + 1) * (right - left + 1) / (2 * kGrid);
-            const int y = top + (2 * j + 1) * (bottom - top + 1) / (2 * kGrid);
-            shape.push_back(ink[static_cast<std::size_t>(y * w + x)]);
-        }
-    return shape;
+    return symbol_shapes::InkShape(w, h, [&](int x, int y) { return ink[static_cast<std::size_t>(y * w + x)]; });
 }
 
-double ShapeDistance(const std::vector<bool>& a, const std::vector<bool>& b) {
-    if (a.empty() || a.size() != b.size()) return 1.0;
-    int differ = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
-    return static_cast<double>(differ) / static_cast<double>(a.size());
-}
+using symbol_shapes::ShapeDistance;
 
 // The small switches (14 x 18) in the tool bars along the top of the screens stand for the
 // same four screens as the map's: each carries its screen's symbol, released and pressed,
@@ -1020,6 +1000,45 @@ TEST(ScreenArt, TheDiplomacyDesksSheetsAreLettersWithRoomForTheirText) {
         EXPECT_GT(ink, 80) << s.what << ": no letter's head";
         EXPECT_GT(light * 100, block * 97) << s.what << ": the text's block is not light paper";
     }
+}
+
+// A marker on the diplomacy map shows what the player chose there: each proposal's cell of the
+// marker strip (and the consulate's and embassy's, pending and held) carries the symbol of the
+// treaty button that makes it, nearer to that button's symbol than to any other treaty's.
+TEST(ScreenArt, EachDiplomacyMarkerShowsTheSymbolOfTheTreatyButtonThatMakesIt) {
+    struct Treaty {
+        const char* what;
+        int button;
+        std::vector<int> cells; // proposed, then held
+    };
+    const Treaty kTreaties[] = {
+        {"invitation", 5016, {4}}, {"alliance", 5018, {3}},       {"non-aggression", 5020, {2}},    {"peace", 5022, {0}},
+        {"war", 5024, {1}},        {"consulate", 5026, {21, 23}}, {"embassy", 5028, {22, 24}},
+    };
+    constexpr int kCell = 16;
+    const Canvas strip = DrawButton(804, "strip:16x16", 400, kCell);
+    // The symbol of a cell: the ink inside the plate it is engraved on (InkShape leaves out
+    // the cell's outer pixels, where the strip's outline runs).
+    const auto cellShape = [&](int cell) {
+        Canvas c(kCell, kCell, art::kKeyIndex);
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) c.set(x, y, strip.get(cell * kCell + x, y));
+        return InkShape(c);
+    };
+    for (const Treaty& t : kTreaties)
+        for (const int cell : t.cells) {
+            SCOPED_TRACE(std::string(t.what) + ", cell " + std::to_string(cell));
+            const std::vector<bool> shape = cellShape(cell);
+            ASSERT_FALSE(shape.empty()) << "a blank marker";
+            double own = 1.0, other = 1.0;
+            const char* nearest = "";
+            for (const Treaty& u : kTreaties) {
+                const double d = ShapeDistance(shape, InkShape(DrawButton(u.button, "button", 75, 36)));
+                if (u.button == t.button) own = d;
+                else if (d < other) other = d, nearest = u.what;
+            }
+            EXPECT_LT(own + 0.04, other) << "the marker looks more like the " << nearest << " button than its own";
+        }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "art/Heraldry.h"
 #include "art/ScreenParts.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -317,28 +318,87 @@ bool DrawButton(const ArtRequest& r, Image& img) {
     return true;
 }
 
+namespace {
+
+// The treaty buttons' symbols cut for the diplomacy markers: 12 x 12 pixels each, '#' ink,
+// drawn by hand after the shapes DrawGlyph engraves on the buttons, whose thin strokes (the
+// rings, the blade) would not survive being drawn this small.
+const std::map<Glyph, std::array<const char*, 12>>& SmallSymbols() {
+    static const std::map<Glyph, std::array<const char*, 12>> symbols = {
+        {Glyph::Flag, {"##..........", "##########..", "############", "############", "############",
+                       "##.....#####", "##..........", "##..........", "##..........", "##..........",
+                       "##..........", "##.........."}},
+        {Glyph::Sword, {"..........##", ".........##.", "........##..", ".......##...", "......##....",
+                        ".....##.....", ".#..##......", "..###.......", "..##........", ".##.#.......",
+                        "##...#......", "#..........."}},
+        {Glyph::Shield, {"############", "############", "############", "############", "############",
+                         ".##########.", ".##########.", "..########..", "...######...", "....####....",
+                         ".....##.....", "............"}},
+        {Glyph::Handshake, {"............", "............", "..###..###..", ".#...##...#.", "#...#..#...#",
+                            "#...#..#...#", "#...#..#...#", "#...#..#...#", ".#...##...#.", "..###..###..",
+                            "............", "............"}},
+        {Glyph::Crown, {"............", ".....##.....", "#....##....#", "##..####..##", "###.####.###",
+                        "############", "############", ".##########.", ".##########.", ".##########.",
+                        "............", "............"}},
+        {Glyph::Quill, {"........####", "......######", ".....######.", "....######..", "....#####...",
+                        "...#####....", "...####.....", "..####......", "..###.......", "..##........",
+                        ".#..........", "#..........."}},
+        {Glyph::Eye, {"............", "............", "....####....", "..########..", ".###....###.",
+                      "###..##..###", "###..##..###", ".###....###.", "..########..", "....####....",
+                      "............", "............"}},
+    };
+    return symbols;
+}
+
+} // namespace
+
 void PaintDiplomacyMarker(Image& img, int cell, double left, double top) {
     struct Marker {
         Glyph g;
         Rgb fill;
     };
     const Rgb paper = panel::kPaperLight, red = panel::kSeal, green = panel::kVerdigris, blue{60, 90, 150}, gold = kBrass;
-    // Proposals 0-4 (peace, war, pact, alliance, invitation); trade terms 5-11 (5% better
-    // terms to free goods, then the boycott); 12 spare; grants made once 13-16 and every turn
-    // 17-20 (one to four dots: $1,000 to $10,000); proposals of a consulate and an embassy
-    // 21-22; a consulate and an embassy held 23-24. A grant made every turn is green, once gold.
+    // Trade terms 5-11 (5% better terms to free goods, then the boycott); 12 spare; grants
+    // made once 13-16 (gold) and every turn 17-20 (green), one to four dots for $1,000 to
+    // $10,000: coloured discs. A marker made by a treaty button carries that button's symbol
+    // (LookOf), engraved large on a paper plate whose rim tells the treaties apart: the
+    // proposals 0-4 (peace, war, pact, alliance, invitation) and a consulate's and an
+    // embassy's proposal 21-22 on brass (war on red, the alliance on blue), the consulate and
+    // embassy held 23-24 on green.
+    constexpr int kPeace = 5022, kWar = 5024, kPact = 5020, kAlliance = 5018, kInvite = 5016, kConsulate = 5026,
+                  kEmbassy = 5028;
+    const auto made = [](int button) { return LookOf(button).glyph; };
     static const Marker m[kDiplomacyMarkerCells] = {
-        {Glyph::Quill, paper},         {Glyph::Sword, red},           {Glyph::Handshake, paper},
-        {Glyph::Shield, blue},         {Glyph::Book, paper},          {Glyph::Coin, {190, 60, 50}},
-        {Glyph::Coin, {200, 110, 60}}, {Glyph::Coin, {210, 160, 70}}, {Glyph::Coin, {200, 190, 110}},
-        {Glyph::Coin, {150, 180, 100}}, {Glyph::Coin, {100, 160, 90}}, {Glyph::Cross, red},
-        {Glyph::Plus, gold},           {Glyph::Plus, gold},           {Glyph::Plus, gold},
-        {Glyph::Plus, gold},           {Glyph::Plus, gold},           {Glyph::Next, green},
-        {Glyph::Next, green},          {Glyph::Next, green},          {Glyph::Next, green},
-        {Glyph::Flag, green},          {Glyph::Crown, green},         {Glyph::Star, gold},
-        {Glyph::Star, green}};
+        {made(kPeace), gold},           {made(kWar), red},              {made(kPact), gold},
+        {made(kAlliance), blue},        {made(kInvite), gold},          {Glyph::Coin, {190, 60, 50}},
+        {Glyph::Coin, {200, 110, 60}},  {Glyph::Coin, {210, 160, 70}},  {Glyph::Coin, {200, 190, 110}},
+        {Glyph::Coin, {150, 180, 100}}, {Glyph::Coin, {100, 160, 90}},  {Glyph::Cross, red},
+        {Glyph::Plus, gold},            {Glyph::Plus, gold},            {Glyph::Plus, gold},
+        {Glyph::Plus, gold},            {Glyph::Plus, gold},            {Glyph::Next, green},
+        {Glyph::Next, green},           {Glyph::Next, green},           {Glyph::Next, green},
+        {made(kConsulate), gold},       {made(kEmbassy), gold},         {made(kConsulate), green},
+        {made(kEmbassy), green}};
     if (cell < 0 || cell >= kDiplomacyMarkerCells) return;
     const double cx = left + 8, cy = top + 8;
+    if (cell <= 4 || cell >= 21) {
+        // A plate with rounded corners over the cell but its outermost pixels (where the
+        // strip's outline goes), its rim a pixel wide round the symbol's 12 x 12 pixels.
+        const auto plate = [&](double inset, double corner) {
+            return [=](double x, double y) {
+                const double dx = std::max(std::abs(x - cx) - (7 - inset - corner), 0.0);
+                const double dy = std::max(std::abs(y - cy) - (7 - inset - corner), 0.0);
+                return dx * dx + dy * dy <= corner * corner;
+            };
+        };
+        img.shape(left, top, left + 16, top + 16, plate(0, 3), [&](double, double) { return m[cell].fill; });
+        img.shape(left, top, left + 16, top + 16, plate(1, 2), [&](double, double) { return paper; });
+        // The symbol in ink, crisp, on the plate's paper.
+        const auto& rows = SmallSymbols().at(m[cell].g);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x)
+                if (rows[static_cast<std::size_t>(y)][x] == '#') img.paint(static_cast<int>(left) + 2 + x, static_cast<int>(top) + 2 + y, kInk, 1.0, true);
+        return;
+    }
     img.disc(cx, cy, 7, m[cell].fill);
     img.disc(cx - 1.5, cy - 1.5, 4, Lit(m[cell].fill, 0.5), 0.5);
     const int dots = cell >= 13 && cell <= 16 ? cell - 12 : cell >= 17 && cell <= 20 ? cell - 16 : 0;
