@@ -179,8 +179,19 @@ void Battlefield(Image& img, const Dusk& d, int seed) {
     std::vector<Pt> ridge = {{kX0, kY1}};
     for (double x = kX0; x <= 214; x += 3) ridge.push_back({x, std::min(kY1, 131 + 0.0034 * (x - kX0) * (x - kX0) + std::sin(x / 11.0) * 1.5)});
     img.polygon(ridge, [&](double x, double y) {
-        return Mix(Mix(dark, d.low, 0.3), dark, Smooth(130, 230, y) * 0.6 + Noise2(x / 2.5, y / 1.2, seed + 8) * 0.25);
+        const double grass = Noise2(x / 1.8, y / 0.7, seed + 8), fold = Noise2(x / 30, y / 12, seed + 9);
+        const Rgb slope = Mix(Mix(dark, d.low, 0.35 + fold * 0.25), dark, Smooth(130, 240, y) * 0.5);
+        return Mix(slope, grass > 0.55 ? Mix(d.low, d.glow, 0.2) : dark, std::abs(grass - 0.55) * 0.7);
     });
+    // A broken wheel and a dropped drum on the slope, the dead grass standing against the sky.
+    img.disc(150, 232, 12, dark);
+    img.disc(150, 232, 9, Mix(dark, d.low, 0.3));
+    for (int i = 0; i < 5; ++i) img.line({150, 232}, {150 + std::cos(i * 1.2) * 10, 232 + std::sin(i * 1.2) * 10}, 1.2, dark);
+    img.ellipse(96, 252, 10, 6, Mix(dark, {120, 40, 36}, 0.4));
+    for (double x = kX0 + 2; x < 200; x += 3) {
+        const double top = 131 + 0.0034 * (x - kX0) * (x - kX0) + std::sin(x / 11.0) * 1.5;
+        img.line({x, top + 1}, {x + Noise1(x / 3, seed) * 3 - 1.5, top - 3 - Noise1(x / 2, seed + 1) * 4}, 1, dark);
+    }
     // Tents of the camp on the plain, lit from within.
     for (const Pt t : {Pt{236, 160}, Pt{252, 162}, Pt{300, 158}, Pt{318, 161}, Pt{348, 157}}) {
         img.polygon({{t.x - 7, t.y}, {t.x + 7, t.y}, {t.x, t.y - 9}}, Mix(d.low, {40, 30, 30}, 0.5));
