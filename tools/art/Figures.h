@@ -31,15 +31,6 @@ void PaintCivilian(Image& img, int kind, int seed);
 // bottom of the box, outlined in ink and laid over `img`; facing right, or left when `faceLeft`.
 void LayUnitGroup(Image& img, int type, int side, double x0, double y0, double w, double h, bool faceLeft);
 
-// A horse standing facing right, its hooves on `foot` round x, `h` high to the ears, in `coat`;
-// answers the saddle point. Not outlined.
-Pt PaintHorse(Image& img, double x, double foot, double h, Rgb coat);
-
-// A field gun facing right on its two-wheeled carriage, the wheel's foot at (x, foot), `size`
-// the wheel's diameter, the barrel `barrel` long raised by `elevation` (radians); a steel
-// shield before the crew when `shield`. Not outlined.
-void PaintFieldGun(Image& img, double x, double foot, double size, double barrel, double elevation, Rgb metal, bool shield);
-
 // Warship kind 0..7 (frigate .. battlecruiser) facing right, its stern at x0 and its waterline
 // at `waterline`, `length` long, flying `ensign`; not outlined.
 void PaintWarship(Image& img, int kind, double x0, double waterline, double length, Rgb ensign);

@@ -953,31 +953,52 @@ void GraftedOrchards(Image& img, int seed) {
 // Oil drilling: the wooden derricks on the creek's hillside, the engine sheds, barrels
 // stacked, the oil's first gush.
 void OilDrilling(Image& img, int seed) {
-    Scene s = Begin(img, kGolden, 220, seed);
+    Scene s = Begin(img, kGolden, 214, seed);
     Sky(s, 4);
-    Hills(s, 210, 50, 60, {110, 110, 96}, 0.5, seed + 1);
-    Ground(s, {130, 120, 86}, {110, 94, 64}, seed + 2);
-    Foreground(s, {110, 94, 64}, seed + 9);
-    for (int i = 0; i < 8; ++i) Derrick(s, 330 + i * 32, 226 + Hash(i, 1) * 10, 50 + Hash(i, 2) * 20, kWood, false);
-    Derrick(s, 200, 340, 220, kWood, false);
-    Building(s, 250, 340, 70, 34, 30, {140, 104, 70}, {96, 80, 66}, 0.0, seed + 3);
-    Stack(s, 300, 300, 260, 6, true);
-    // The gusher: a black plume from the derrick's top.
-    for (int i = 0; i < 30; ++i) {
-        const double t = i / 30.0;
-        img.disc(200 + std::sin(t * 9) * 6 * t + t * 40, 120 - t * 20 + t * t * 60, 5 + t * 14, {30, 26, 28}, 0.5 * (1 - t * 0.6));
+    Hills(s, 206, 26, 70, {118, 112, 96}, 0.55, seed + 1);
+    Woods(s, kX0, kX1, 216, 12, {76, 84, 56}, 0.5, seed + 4);
+    Ground(s, {136, 124, 88}, {112, 96, 66}, seed + 2);
+    Foreground(s, {112, 96, 66}, seed + 9);
+    // The field's other derricks standing back along the creek, nearer ones larger.
+    for (int i = 0; i < 9; ++i) {
+        const double t = i / 8.0, foot = 224 + t * 50, x = 560 - t * 210 + Hash(i, 1) * 12;
+        Derrick(s, x, foot, 30 + (foot - 214) * 1.1, kWood, false);
+        if (i % 3 == 1) Building(s, x + 8, foot, 16, 8, 8, {140, 104, 70}, {96, 80, 66}, 0.0, seed + 10 + i);
     }
-    img.polygon({{150, 346}, {250, 346}, {270, 380}, {130, 384}}, {30, 26, 28});
+    Derrick(s, 200, 340, 230, kWood, false);
+    Building(s, 250, 340, 70, 34, 30, {140, 104, 70}, {96, 80, 66}, 0.0, seed + 3);
+    Stack(s, 300, 300, 262, 6, true);
+    // The gusher: the oil bursting from the derrick's crown, a spray falling back around it.
+    const Rgb oil{34, 28, 26};
+    for (int k = 0; k < 7; ++k) {
+        const double spread = (k - 3) * 14.0;
+        img.curve({200, 110}, {200 + spread * 0.3, 60}, {200 + spread * 1.4 + 20, 56}, {200 + spread * 2.2 + 30, 150 + std::abs(spread) * 0.8}, 2.2, oil, 0.75);
+    }
+    img.ellipse(204, 96, 16, 22, oil, 0.85);
+    img.ellipse(212, 70, 26, 16, Lit(oil, 0.15), 0.6);
+    Rng rng(static_cast<std::uint32_t>(seed));
+    for (int i = 0; i < 90; ++i) img.disc(150 + rng.unit() * 140, 70 + rng.unit() * 250, 0.8 + rng.unit() * 1.4, oil, 0.7);
+    // The pool round the derrick's foot, glossy with the sky in it.
+    img.shape(120, 336, 290, 392, [](double x, double y) { return std::pow((x - 205) / 85, 2) + std::pow((y - 364) / 26, 2) <= 1; },
+              [&](double x, double y) { return Mix(oil, s.SkyAt(x, 2 * 214 - y * 0.6), Smooth(0.3, 0.9, Noise2(x / 20, y / 3, seed)) * 0.35); });
+    // Barrels filled and stacked, a wagon loading them.
     for (int i = 0; i < 10; ++i) {
-        const double x = 80 + (i % 5) * 20, y = 440 - (i / 5) * 24;
+        const double x = 70 + (i % 5) * 20, y = 448 - (i / 5) * 24;
         Inked(img, [&](Image& l) {
             l.rect(x, y - 22, x + 16, y, Lit({110, 76, 50}, 0.2 - (i % 5) * 0.05));
             l.rect(x, y - 16, x + 16, y - 14, kIronC);
             l.rect(x, y - 8, x + 16, y - 6, kIronC);
         });
     }
-    Person(s, 250, 410, 76, kLabourer, Pose::Stand, true);
-    Person(s, 190, 420, 74, kGentleman, Pose::Stand);
+    Inked(img, [&](Image& l) {
+        l.polygon({{310, 300}, {380, 300}, {376, 316}, {314, 316}}, Lit(kWood, 0.2));
+        for (int k = 0; k < 3; ++k) l.rect(316 + k * 20, 286, 330 + k * 20, 300, Lit({110, 76, 50}, 0.1));
+        Wheel(l, 326, 322, 10, kWoodDark, 10);
+        Wheel(l, 366, 322, 10, kWoodDark, 10);
+    });
+    Horse(s, 410, 318, 56, {120, 86, 56}, false);
+    Person(s, 262, 420, 78, kLabourer, Pose::Swing, true, {-1, 0, 0});
+    Person(s, 190, 430, 76, kGentleman, Pose::Stand);
 }
 
 // Winter fodder: the farmyard in snow, the cattle at the rack eating the stored hay, the

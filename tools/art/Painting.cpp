@@ -348,9 +348,45 @@ void Beast(Scene& s, double x, double foot, double h, bool cow, Rgb coat, bool l
 // A horse, through the figures' painter, facing right unless `left`.
 Pt Horse(Scene& s, double x, double foot, double h, Rgb coat, bool left) {
     Image layer(s.img.w(), s.img.h());
-    const Pt saddle = figures::PaintHorse(layer, x, foot, h, s.Hazed(coat, x, s.Far(foot)));
-    layer.outline(s.Hazed(kInk, x, s.Far(foot)));
+    Image& l = layer;
+    const double far = s.Far(foot);
+    const auto C = [&](Rgb c) { return s.Hazed(c, x, far); };
+    const Rgb dark = Lit(coat, -0.6);
+    const auto P = [&](double dx, double dy) { return Pt{x + dx * h, foot - dy * h}; };
+    // A leg from its top down through its joint to the hoof, tapering.
+    const auto leg = [&](Pt top, Pt joint, Pt fetlock, Rgb c) {
+        const double w0 = h * 0.075, w1 = h * 0.045, w2 = h * 0.03;
+        l.polygon({{top.x - w0, top.y}, {top.x + w0, top.y}, {joint.x + w1, joint.y}, {joint.x - w1, joint.y}}, C(c));
+        l.polygon({{joint.x - w1, joint.y}, {joint.x + w1, joint.y}, {fetlock.x + w2, fetlock.y}, {fetlock.x - w2, fetlock.y}}, C(c));
+        l.polygon({{fetlock.x - w2, fetlock.y}, {fetlock.x + w2 * 1.4, fetlock.y}, {fetlock.x + w2 * 1.8, foot}, {fetlock.x - w2 * 1.2, foot}}, C({40, 34, 30}));
+    };
+    // The far legs in shade first.
+    leg(P(0.3, 0.44), P(0.31, 0.22), P(0.32, 0.05), Lit(coat, -0.35));
+    leg(P(-0.26, 0.44), P(-0.31, 0.24), P(-0.27, 0.05), Lit(coat, -0.35));
+    // The tail.
+    l.curve(P(-0.44, 0.6), P(-0.52, 0.55), P(-0.53, 0.42), P(-0.5, 0.28), h * 0.05, C(dark));
+    // The body: hindquarters, barrel and chest, lit from above and the left.
+    const auto mass = [&](double cx, double cy, double rx, double ry) {
+        const Pt c = P(cx, cy);
+        l.shape(c.x - rx * h, c.y - ry * h, c.x + rx * h, c.y + ry * h,
+                [&](double px, double py) { return std::pow((px - c.x) / (rx * h), 2) + std::pow((py - c.y) / (ry * h), 2) <= 1; },
+                [&](double px, double py) { return C(Lit(coat, -(py - c.y) / (ry * h) * 0.35 - (px - c.x) / (rx * h) * 0.12 + 0.05)); });
+    };
+    mass(-0.3, 0.52, 0.17, 0.14);
+    mass(-0.02, 0.5, 0.3, 0.12);
+    mass(0.26, 0.51, 0.13, 0.13);
+    // The neck arching up to the head, the mane along it.
+    l.polygon({P(0.2, 0.6), P(0.36, 0.44), P(0.5, 0.82), P(0.42, 0.93)}, [&](double px, double) { return C(Lit(coat, 0.15 - (px - x) / h * 0.3)); });
+    l.polygon({P(0.42, 0.95), P(0.5, 0.9), P(0.64, 0.72), P(0.6, 0.67), P(0.48, 0.76)}, [&](double, double py) { return C(Lit(coat, 0.25 - (py - (foot - 0.95 * h)) / h)); });
+    l.polygon({P(0.43, 0.95), P(0.45, 1.02), P(0.47, 0.94)}, C(coat)); // the ear
+    l.line(P(0.2, 0.62), P(0.42, 0.94), h * 0.035, C(dark));          // the mane
+    l.disc(x + 0.5 * h, foot - 0.86 * h, std::max(0.6, h * 0.012), C({20, 16, 14}));
+    // The near legs, the hind one bent at the hock.
+    leg(P(0.24, 0.44), P(0.25, 0.22), P(0.26, 0.05), coat);
+    leg(P(-0.33, 0.44), P(-0.38, 0.24), P(-0.34, 0.05), coat);
+    layer.outline(s.Hazed(kInk, x, far));
     Lay(s.img, layer, left, x);
+    const Pt saddle = P(-0.05, 0.64);
     return left ? Pt{2 * x - saddle.x, saddle.y} : saddle;
 }
 

@@ -522,12 +522,6 @@ bool DrawPlaque(const ArtRequest& r, Canvas& out) {
 
 } // namespace
 
-Pt figures::PaintHorse(Image& img, double x, double foot, double h, Rgb coat) { return art::PaintHorse(img, x, foot, h, coat); }
-
-void figures::PaintFieldGun(Image& img, double x, double foot, double size, double barrel, double elevation, Rgb metal, bool shield) {
-    PaintGun(img, x, foot, size, barrel, elevation, metal, shield);
-}
-
 void figures::LayUnitGroup(Image& img, int type, int side, double x0, double y0, double w, double h, bool faceLeft) {
     LayUnit(img, std::clamp(type, 0, kUnitTypes - 1), side & 1, x0, y0, w, h, faceLeft);
 }
