@@ -240,6 +240,29 @@ void Works(Image& img, const Dusk& d, int seed) {
     img.disc(327, railY(327) - 6, 5, {250, 220, 140}, 0.25);
     img.disc(327, railY(327) - 6, 1.6, {255, 236, 180});
     for (int i = 0; i < 10; ++i) img.disc(319 - i * 9, railY(319) - 22 - i * 2, 4 + i * 0.8, Mix(d.middle, d.low, 0.5), 0.3 * (1 - i / 12.0));
+    // The canal from the mill toward us, the sky's last light and the windows in it.
+    std::vector<Pt> canal = {{96, 152}, {122, 152}, {250, kY1}, {150, kY1}};
+    img.polygon(canal, [&](double x, double y) {
+        const double ripple = Noise2(x / 8.0, y / 1.2, seed + 6);
+        Rgb c = Mix(Mix(d.middle, d.top, 0.3), d.low, 0.25 * (1 - (y - 152) / (kY1 - 152)));
+        return Mix(c, d.glow, Smooth(0.65, 0.85, ripple) * 0.25);
+    });
+    for (int i = 0; i < 6; ++i) {
+        const double x = 108 + i * 3, y0 = 156 + i * 8;
+        img.line({x + (y0 - 152) * 0.8, y0}, {x + (y0 - 152) * 0.8 + 6, y0}, 1, {240, 190, 110}, 0.35);
+    }
+    // The workers' terraces along the line, their windows lit, and a lamp by the towpath.
+    for (int h = 0; h < 6; ++h) {
+        const double x0 = 150 + h * 34, foot = 176 - h * 2;
+        img.rect(x0, foot - 16, x0 + 30, foot, dark);
+        img.polygon({{x0 - 1, foot - 16}, {x0 + 31, foot - 16}, {x0 + 26, foot - 22}, {x0 + 4, foot - 22}}, Mix(dark, d.low, 0.15));
+        img.rect(x0 + 20, foot - 28, x0 + 23, foot - 21, dark);
+        for (const double wx : {x0 + 5, x0 + 18})
+            if (Hash(static_cast<int>(wx), seed) < 0.7) img.rect(wx, foot - 12, wx + 4, foot - 7, {240, 190, 110});
+    }
+    img.line({260, 214}, {260, 190}, 1, dark);
+    img.disc(260, 188, 6, {250, 200, 120}, 0.2);
+    img.disc(260, 188, 1.5, {255, 230, 170});
 }
 
 // The academy by moonlight: a domed hall with lit windows behind its columns at the left, the
