@@ -810,8 +810,17 @@ void Battle(Image& img, int seed, const Light& light, int type, bool smokeless, 
     for (int i = 0; i < 4; ++i) Tree(s, 440 + i * 34, 258 + (i % 2) * 6, 40 + i * 4, kOak, seed + 4 + i);
     Smoke(img, 500, 226, 0.8, -1, 100, 7, {90, 86, 88}, 0.5, seed + 8);
     for (int i = 0; i < 3; ++i) Shot(img, 400 + i * 50, 228, 3, smokeless, seed + 20 + i);
-    Troops(img, type, {{120, 318}, {210, 306}, {300, 294}, {390, 282}}, 80, false);
-    for (int i = 0; i < 4; ++i) Shot(img, 180 + i * 90, 258 - i * 12, 7, smokeless, seed + i);
+    if (type == 10) {
+        // The breech-loaders firing from behind a hedge, loading as they kneel: rank upon rank
+        // of shots.
+        Troops(img, type, {{110, 330}, {196, 320}, {282, 310}, {368, 300}}, 84, false);
+        Hedge(s, kX0, 338, 430, 306, 6, seed + 12);
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 2; ++k) Shot(img, 170 + i * 86 + k * 14, 268 - i * 10 + k * 10, 6, smokeless, seed + i * 2 + k);
+    } else {
+        Troops(img, type, {{120, 318}, {210, 306}, {300, 294}, {390, 282}}, 80, false);
+        for (int i = 0; i < 4; ++i) Shot(img, 180 + i * 90, 258 - i * 12, 7, smokeless, seed + i);
+    }
     // The ammunition cart behind the line, a tree by the road.
     Tree(s, 74, 420, 120, kOak, seed + 30);
     Inked(img, [&](Image& l) {

@@ -207,11 +207,15 @@ void Fir(Scene& s, double x, double foot, double h, int seed) {
 
 // Smoke or steam from (x, y), drifting along (dx, dy) over `length`, swelling as it rises.
 void Smoke(Image& img, double x, double y, double dx, double dy, double length, double r0, Rgb colour, double alpha, int seed) {
-    const int puffs = static_cast<int>(length / (r0 * 0.7)) + 3;
+    // Billows along a wandering path: each puff lit on its upper side, thinning as it spreads.
+    const int puffs = static_cast<int>(length / (r0 * 0.6)) + 3;
     for (int i = 0; i < puffs; ++i) {
-        const double t = static_cast<double>(i) / puffs, r = r0 * (1 + t * 2.2);
-        const double wob = (Noise1(t * 5, seed) - 0.5) * r;
-        img.disc(x + dx * length * t + wob, y + dy * length * t - wob * 0.3, r, Lit(colour, 0.2 - t * 0.2), alpha * (1 - t * 0.8));
+        const double t = static_cast<double>(i) / puffs, r = r0 * (1 + t * 2.4) * (0.8 + 0.4 * Noise1(t * 9, seed + 3));
+        const double wob = (Noise1(t * 4, seed) - 0.5) * r * 2.2, side = (Noise1(t * 7, seed + 1) - 0.5) * r;
+        const Pt c{x + dx * length * t + wob, y + dy * length * t - wob * 0.3 + side};
+        const double a = alpha * (1 - t * 0.85);
+        img.disc(c.x, c.y, r, Lit(colour, -0.1 - t * 0.15), a * 0.8);
+        img.disc(c.x - r * 0.25, c.y - r * 0.3, r * 0.7, Lit(colour, 0.25 - t * 0.2), a * 0.7);
     }
 }
 
