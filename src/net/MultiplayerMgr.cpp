@@ -327,11 +327,15 @@ void TMultiplayerMgr::PumpMessages() {
 
 // --- what each player sends ----------------------------------------------------------------
 
-bool TMultiplayerMgr::Tally(int32_t id, int32_t kind, bool passedOn) {
+bool TMultiplayerMgr::Tally(int32_t id, const NetMessage& message, bool passedOn) {
+    const int32_t kind = message.kind();
+    const auto size = static_cast<int64_t>(message.size());
     Tallies& tally = fTallies[id];
-    bool within = ++tally.taken <= kNetMostPerTurn;
+    tally.bytes += size;
+    bool within = ++tally.taken <= kNetMostPerTurn && tally.bytes <= kNetMostBytesPerTurn;
     if (passedOn) {
-        within = within && ++tally.passedOn <= kNetMostPassedOnPerTurn;
+        tally.passedOnBytes += size;
+        within = within && ++tally.passedOn <= kNetMostPassedOnPerTurn && tally.passedOnBytes <= kNetMostPassedOnBytesPerTurn;
     }
     if (NewsKind(kind)) {
         within = within && ++tally.news <= kNetMostNewsPerTurn;
@@ -354,10 +358,14 @@ TNetMgr::Verdict TMultiplayerMgr::Judge(int32_t from, const NetMessage& message)
         return Verdict::kDrop; // it goes at the next pump
     }
     // Passed on: only a kind other players receive from a client, addressed to someone
-    // besides the host, that the host would take itself.
-    const bool passOn = message.destination() != fNetMgr->HostId() && PassedOnKind(message.kind()) &&
-                        AdmitMessage(message, AdmitContext(message), Rules()) == NetRefusal::kNone;
-    if (!Tally(from, message.kind(), passOn)) {
+    // besides the host, that the host would take itself; a stream object only once read and
+    // found whole (what the host would not take goes no further).
+    bool passOn = message.destination() != fNetMgr->HostId() && PassedOnKind(message.kind()) &&
+                  AdmitMessage(message, AdmitContext(message), Rules()) == NetRefusal::kNone;
+    if (passOn && message.kind() == kMsgStreamObject) {
+        passOn = JudgeStreamObject(message, SlotOfPlayer(from)) == NetStreamRead::kApplied;
+    }
+    if (!Tally(from, message, passOn)) {
         return Verdict::kDrop;
     }
     return passOn ? Verdict::kPassOn : Verdict::kKeep;

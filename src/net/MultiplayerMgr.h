@@ -46,6 +46,10 @@ inline constexpr std::size_t kNetMostDeferredPerPlayer = 64;
 // anyone; a real turn stays far below them.
 inline constexpr int32_t kNetMostPerTurn = 4096;
 inline constexpr int32_t kNetMostPassedOnPerTurn = 512;
+// And the bytes of them: in all (a turn's report with its rosters is well under a
+// megabyte), and passed on to other players (news, a town or two, typed messages).
+inline constexpr int64_t kNetMostBytesPerTurn = int64_t{4} << 20;
+inline constexpr int64_t kNetMostPassedOnBytesPerTurn = int64_t{256} << 10;
 inline constexpr int32_t kNetMostNewsPerTurn = 256;
 inline constexpr int32_t kNetMostRequestsPerTurn = 128;
 // A player whose messages are refused this often between two synchronisations sends
@@ -352,8 +356,9 @@ private:
     bool SpeaksFor(const NetMessage& message, int16_t slot) const;
     void LetGo(int32_t id);
     // Counts a message of player `id` arriving at the host (passedOn: one to pass on to
-    // other players); past a limit the player is marked to be let go and false is answered.
-    bool Tally(int32_t id, int32_t kind, bool passedOn);
+    // other players), and its bytes; past a limit the player is marked to be let go and
+    // false is answered.
+    bool Tally(int32_t id, const NetMessage& message, bool passedOn);
     // The host's judgement of a client's message as it arrives: passed on to the other
     // players (only what they may receive from a client, and what the host would take
     // itself), kept by the host, or dropped (a flooder's: the player is let go at the next
@@ -457,6 +462,8 @@ private:
         int32_t news = 0;
         int32_t requests = 0;
         int32_t refused = 0;
+        int64_t bytes = 0;
+        int64_t passedOnBytes = 0;
     };
     std::map<int32_t, Tallies> fTallies; // by player id
     std::set<int32_t> fFlooders;         // players to let go at the next pump

@@ -12,7 +12,11 @@
 
 #include "NetGameFixture.h"
 #include "engine/NewsMgr.h"
+#include "economy/GreatPower.h"
 #include "map/MapMgr.h"
+#include "map/Town.h"
+#include "net/NetStreams.h"
+#include "services/GameObjects.h"
 #include "net/NetAdmission.h"
 #include "services/Services.h"
 
@@ -243,6 +247,38 @@ TEST_F(NetFlood, NewsOfAPlayersOwnLandIsTakenOnlyWithEveryFieldInRange) {
     Settle();
     EXPECT_FALSE(client_->IsClient()) << "refused past a turn's worth";
     EXPECT_TRUE(tileSame());
+}
+
+// A player streams turn-start events of a megabyte each to every player: the host reads
+// each before passing it on (turn-start events are the host's to hand out), so none reaches
+// the other player, while a town of the player's own is passed on. And what a player sends
+// in a turn has a byte budget: past it the host holds no more of it (even while its pump
+// waits) and lets it go.
+TEST_F(NetFlood, AStreamIsJudgedBeforeItIsPassedOnAndWhatAPlayerSendsHasAByteBudget) {
+    honest_->SetMessagePumping(false);
+    auto* power = dynamic_cast<TGreatPower*>(GreatPowerObject(1));
+    ASSERT_NE(power, nullptr);
+    ASSERT_NE(power->Towns(), nullptr);
+    ASSERT_GT(power->Towns()->GetCount(), 0);
+    client_->SendTown(*static_cast<TTown*>(power->Towns()->At(1)));
+    Settle();
+    ASSERT_EQ(honest_->NetMgr()->Waiting(), 1u) << "a town of its own goes on";
+    while (honest_->NetMgr()->Receive()) {
+    }
+
+    host_->SetMessagePumping(false);
+    NetMessage star(kMsgStreamObject, std::size_t{1} << 20);
+    star.Put32(kNetStreamHeadSize, kStreamStar);
+    star.Put32(kNetStreamHeadSize + 4, NetFourCC("land"));
+    const int sent = 8;
+    Broadcast(client_, star, sent);
+    Settle();
+    EXPECT_EQ(honest_->NetMgr()->Waiting(), 0u) << "passed on";
+    EXPECT_LE(host_->NetMgr()->Waiting(), static_cast<std::size_t>(kNetMostBytesPerTurn >> 20)) << "held past the budget";
+    host_->SetMessagePumping(true);
+    Settle();
+    EXPECT_FALSE(client_->IsClient());
+    EXPECT_TRUE(honest_->IsClient());
 }
 
 } // namespace
