@@ -70,11 +70,11 @@ void WriteSupplement(TStream& stream) {
         section.WriteLong(static_cast<int32_t>(GameRandomGenerator().State()));
         section.WriteLong(static_cast<int32_t>(gNameRandomSeed));
     });
-    for (const auto& [slot, record] : records) {
+    for (const auto& entry : records) {
         stream.WriteLong(kRecordSectionTag);
-        WriteSupplementPart(stream, [slot, record](TStream& section) {
-            section.WriteLong(slot);
-            record->WriteSupplement(section);
+        WriteSupplementPart(stream, [&entry](TStream& section) {
+            section.WriteLong(entry.first);
+            entry.second->WriteSupplement(section);
         });
     }
 }

@@ -592,6 +592,13 @@ void PlayTheTurns(ScreenPlayer& player, const PlaythroughOptions& options, Playt
         } else {
             routes[static_cast<std::size_t>(played) % routes.size()](player);
         }
+        // From the second turn, once the powers have sold in a trade, the trade key of one
+        // that sold finished goods.
+        if (played >= 1 && !log.exportsSeen) {
+            const std::int16_t exporter = LookAtAnExportersTradeKey(player, options.snapshot);
+            log.exportsSeen = exporter >= 0;
+            if (log.exportsSeen) log.routes.push_back("the trade key shows the exports of " + std::to_string(exporter));
+        }
         if (turn == saveTurn && !log.reloaded) SaveAndLoad(player, options.slot, log);
         // The war: land battles chosen on the field and war declared on a neighbour on the
         // first turn, an army sent toward its border when none stands there; once the war

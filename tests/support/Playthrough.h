@@ -56,6 +56,9 @@ struct PlaythroughOptions {
     // the new-world screen, at the difficulty asked for, after the developer's set-up of
     // great power 0 (which the Shift still held brings), as the power that set-up makes human.
     bool fixedMap = false;
+    // Writes a picture of the canvas as it stands under the name, for the gallery; none when
+    // empty. The routes ask for a picture of what the first sight of a screen does not show.
+    std::function<void(const std::string& name)> snapshot;
 };
 
 // What the run did, for its report.
@@ -78,6 +81,7 @@ struct PlaythroughLog {
     bool overTheSea = false;          // the war's enemy is reached by sea only
     std::vector<std::string> battleReports; // each report read on the battle report screen
     std::vector<std::string> routes;  // what the deeper routes did, one line each
+    bool exportsSeen = false;         // the trade key showed a great power's exports
 };
 
 // What the routes see and wait for.
