@@ -56,6 +56,9 @@ struct PlaythroughOptions {
     // the new-world screen, at the difficulty asked for, after the developer's set-up of
     // great power 0 (which the Shift still held brings), as the power that set-up makes human.
     bool fixedMap = false;
+    // On the new-world screen the nation keeps its historical name (typed into the name
+    // field) in place of a seeded name of the person's own.
+    bool historicalName = false;
 };
 
 // What the run did, for its report.
@@ -63,6 +66,7 @@ struct PlaythroughLog {
     std::int16_t power = -1;
     int difficulty = -1;
     std::string nation;
+    std::string capitalName; // from difficulty 2: the name the place-city dialog gave the capital
     int turnsPlayed = 0; // turns ended with the map's "DONE"
     int lastTurn = 0;    // the last turn the map waited on
     int savedTurn = 0;
