@@ -266,9 +266,9 @@ void TPlaceCityDialog::Setup(TTown* town) {
     // The name field holds the name the capital carries from the game's start, as the map
     // and the reports then show it. That name follows from the power's own, so the field
     // takes no typing.
-    if (auto* name = dynamic_cast<TEditText*>(FindSubView(MakeId("name")))) {
-        const TCountry* owner = Country(town->Owner());
-        name->SetEditText(CapitalProvinceName(town->Owner(), owner ? owner->GetName() : std::string()), false);
+    auto* name = dynamic_cast<TEditText*>(FindSubView(MakeId("name")));
+    if (const TCountry* owner = Country(town->Owner()); name && owner) {
+        name->SetEditText(CapitalProvinceName(town->Owner(), owner->GetName()), false);
         name->SetEnabled(false);
     }
 }
