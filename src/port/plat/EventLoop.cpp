@@ -8,15 +8,27 @@ EventLoop::EventLoop(Backend& backend) : backend_(backend) {}
 
 void EventLoop::post(MessageTarget* target, std::uint32_t message, std::uintptr_t wParam,
                      std::intptr_t lParam) {
-    posted_.push_back(Posted{target, message, wParam, lParam, {}});
+    postInGroup(kNoGroup, target, message, wParam, lParam);
 }
 
-void EventLoop::post(std::function<void()> action) {
-    posted_.push_back(Posted{nullptr, 0, 0, 0, std::move(action)});
+void EventLoop::post(std::function<void()> action) { postInGroup(kNoGroup, std::move(action)); }
+
+void EventLoop::postInGroup(PostGroup group, MessageTarget* target, std::uint32_t message, std::uintptr_t wParam,
+                            std::intptr_t lParam) {
+    posted_.push_back(Posted{target, message, wParam, lParam, {}, group});
+}
+
+void EventLoop::postInGroup(PostGroup group, std::function<void()> action) {
+    posted_.push_back(Posted{nullptr, 0, 0, 0, std::move(action), group});
 }
 
 void EventLoop::cancelPosted(const MessageTarget* target) {
     std::erase_if(posted_, [target](const Posted& p) { return !p.action && p.target == target; });
+}
+
+std::size_t EventLoop::cancelGroup(PostGroup group) {
+    if (group == kNoGroup) return 0;
+    return std::erase_if(posted_, [group](const Posted& p) { return p.group == group; });
 }
 
 void EventLoop::invalidate(PaintTarget* target) {

@@ -26,9 +26,15 @@
 // Lifetime: the loop keeps plain pointers to targets. An object that goes away with a
 // message posted to it, a paint asked for or a timer running must first call
 // cancelPosted(), cancelPaint() or killTimersOf().
+//
+// Groups: a posted item may belong to a group, a number other than kNoGroup chosen by
+// whoever posts it. cancelGroup() drops every item of a group still waiting, messages and
+// closures alike, whoever they were posted to: what a piece of work has set going ends
+// with it in one call, and the rest of the queue keeps its order.
 
 #include "port/plat/Backend.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -69,11 +75,20 @@ public:
     EventLoop& operator=(const EventLoop&) = delete;
 
     // --- posting -------------------------------------------------------------------
+    using PostGroup = std::uint32_t;
+    static constexpr PostGroup kNoGroup = 0;
+
     void post(MessageTarget* target, std::uint32_t message, std::uintptr_t wParam = 0,
               std::intptr_t lParam = 0);
     void post(std::function<void()> action);
+    // The same, the item belonging to `group` (kNoGroup: to none).
+    void postInGroup(PostGroup group, MessageTarget* target, std::uint32_t message, std::uintptr_t wParam = 0,
+                     std::intptr_t lParam = 0);
+    void postInGroup(PostGroup group, std::function<void()> action);
     // Drops every message still posted to `target`.
     void cancelPosted(const MessageTarget* target);
+    // Drops every item of `group` still waiting (nothing for kNoGroup); answers how many.
+    std::size_t cancelGroup(PostGroup group);
 
     // --- input, paint, idle --------------------------------------------------------
     // Where input events go (not owned; null drops them).
@@ -135,6 +150,7 @@ private:
         std::uintptr_t wParam = 0;
         std::intptr_t lParam = 0;
         std::function<void()> action; // set for a posted closure
+        PostGroup group = kNoGroup;
     };
     struct Timer {
         TimerTarget* owner = nullptr;

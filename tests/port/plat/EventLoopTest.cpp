@@ -136,6 +136,22 @@ TEST_F(LoopTest, CancelledMessagesAndPaintsNeverArrive) {
     EXPECT_EQ(log, (Log{"msg:b:2:0:0", "closure", "paint:a"}));
 }
 
+// A group's messages and closures go together, whatever they were posted to; the items of
+// other groups and of none keep their order, and "no group" cancels nothing.
+TEST_F(LoopTest, ACancelledGroupsItemsNeverArriveAndTheRestKeepTheirOrder) {
+    loop.postInGroup(1, &a, 1);
+    loop.post(&a, 2);
+    loop.postInGroup(1, [&] { note("closure of 1"); });
+    loop.postInGroup(2, &b, 3);
+    loop.postInGroup(1, &b, 4);
+    loop.post([&] { note("closure of none"); });
+    EXPECT_EQ(loop.cancelGroup(EventLoop::kNoGroup), 0u);
+    EXPECT_EQ(loop.cancelGroup(1), 3u);
+    EXPECT_EQ(loop.cancelGroup(1), 0u);
+    Drain(loop);
+    EXPECT_EQ(log, (Log{"msg:a:2:0:0", "msg:b:3:0:0", "closure of none"}));
+}
+
 // --- idle ---------------------------------------------------------------------------
 
 TEST_F(LoopTest, IdleCountRestartsAtZeroAfterAMessage) {
