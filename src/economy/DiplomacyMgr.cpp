@@ -1060,9 +1060,10 @@ void TNextDiplomationCommand::Post() {
     if (gApplication != nullptr) {
         auto* command = new TNextDiplomationCommand();
         command->ICommand(kNextDiplomationCommand, gApplication);
+        command->fPostGroup = RunningGameGroup(); // it ends with the game
         gApplication->DispatchCommand(command);
         return;
     }
     // Without an application the loop still takes one step per pass.
-    plat::Loop().post(PopRunningGamesWar);
+    plat::Loop().postInGroup(RunningGameGroup(), PopRunningGamesWar);
 }

@@ -675,9 +675,10 @@ void TNextTradeCommand::Post() {
     if (gApplication != nullptr) {
         auto* command = new TNextTradeCommand();
         command->ICommand(kNextTradeCommand, gApplication);
+        command->fPostGroup = RunningGameGroup(); // it ends with the game
         gApplication->DispatchCommand(command);
         return;
     }
     // Without an application the loop still takes one step per pass.
-    plat::Loop().post(ContinueRunningMarket);
+    plat::Loop().postInGroup(RunningGameGroup(), ContinueRunningMarket);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/SimMgr.h"
 #include "port/plat/Platform.h"
+#include "services/TurnEngine.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ plat::MessageTarget* gInstalledTarget = nullptr;
 } // namespace
 
 void PostPhaseStep() {
-    plat::Loop().post(GetPhaseStepTarget(), kWmCommand, kPhaseStepCommand, 0);
+    plat::Loop().postInGroup(RunningGameGroup(), GetPhaseStepTarget(), kWmCommand, kPhaseStepCommand, 0);
 }
 
 void RunPhaseStep() {

@@ -11,7 +11,9 @@
 
 inline constexpr std::uintptr_t kPhaseStepCommand = 100;
 
-// Posts WM_COMMAND with command 100 to the phase-step target.
+// Posts WM_COMMAND with command 100 to the phase-step target, in the running game's loop
+// group (RunningGameGroup): a step still waiting when the game is replaced or ends goes
+// with it.
 void PostPhaseStep();
 
 // True for the message that PostPhaseStep posts.

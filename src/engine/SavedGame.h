@@ -25,8 +25,12 @@
 // of a version older than 35 (message 8) or newer than 45 (message 7), or of another
 // network game on a client (message 7); nothing of it is applied. Otherwise the records
 // are read into a new game beside the running one, which is replaced only when the whole
-// file was read; a file that fails on the way is reported (message 7) and the running
-// game goes on untouched. gStreamVersion is -1 and gRestoringGame false once a load ends,
+// file was read. The game replaced ends whole: its objects, and the phase steps and
+// commands it left waiting in the loop (a load over a game whose turns play themselves
+// finds its next step posted), so the game loaded plays on exactly as one loaded with no
+// game running; its own step that resumes it on the map is posted only then. A file that
+// fails on the way is reported (message 7) and the running game goes on untouched, what
+// it had posted included. gStreamVersion is -1 and gRestoringGame false once a load ends,
 // however it ended.
 //
 // Saving writes a temporary file beside the slot and renames it over the slot, so a save

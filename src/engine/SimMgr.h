@@ -147,7 +147,10 @@ public:
     // preferences, leaves developer mode and seeds the game's random numbers.
     void Reset();
     // Frees the running game's per-game managers and countries when this is the running
-    // simulation manager (gSimMgr, which is then cleared), then itself.
+    // simulation manager (gSimMgr, which is then cleared), then itself. Whatever the game
+    // left waiting in the loop (RunningGameGroup: its phase steps and the commands of its
+    // chains) ends with it, so that a game that takes its place runs none of it; the game
+    // has no timers of its own (its objects' timers end with the objects).
     void Free() override;
     // The saved record; reading it rebuilds the game's managers, world and countries in
     // restore mode and resumes on the map (see SimMgrGame.cpp).

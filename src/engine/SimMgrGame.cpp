@@ -12,6 +12,7 @@
 #include "services/Services.h"
 #include "engine/SimMgr.h"
 #include "services/StringSource.h"
+#include "framework/Application.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 #include "framework/Stream.h"
@@ -139,6 +140,9 @@ void TSimMgr::Free() {
         FreeGameObjects();
         gSimMgr = nullptr;
     }
+    // What the game left waiting in the loop goes with it: a step or a command of its
+    // chains run after it would play its turn on in the game that took its place.
+    CancelPostedGroup(fGameSerial);
     delete this;
 }
 

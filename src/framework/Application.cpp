@@ -30,7 +30,8 @@ public:
             return;
         }
         fQueued.push_back(command);
-        plat::Loop().post(this, kPostedCommandMessage, 0, reinterpret_cast<std::intptr_t>(command));
+        plat::Loop().postInGroup(command->fPostGroup, this, kPostedCommandMessage, 0,
+                                 reinterpret_cast<std::intptr_t>(command));
     }
 
     void onMessage(std::uint32_t message, std::uintptr_t, std::intptr_t lParam) override {
@@ -49,6 +50,16 @@ public:
     void FreeAll() {
         plat::Loop().cancelPosted(this);
         FreeQueued();
+    }
+
+    // The commands of the group leave the queue and are freed; their messages, left in the
+    // loop, find them gone.
+    void FreeGroup(std::uint32_t group) {
+        std::deque<TCommand*> kept;
+        std::deque<TCommand*> freed;
+        for (TCommand* command : fQueued) (command->fPostGroup == group ? freed : kept).push_back(command);
+        fQueued = std::move(kept);
+        for (TCommand* command : freed) command->Free();
     }
 
 private:
@@ -196,6 +207,12 @@ void TApplication::WakeTimer::onTimer(std::uint32_t id) {
 bool ApplicationIdle(long count) { return gApplication ? gApplication->Idle(count) : false; }
 
 void FreePostedCommands() { Posted().FreeAll(); }
+
+void CancelPostedGroup(std::uint32_t group) {
+    if (group == plat::EventLoop::kNoGroup) return;
+    if (plat::Platform* platform = plat::Installed()) platform->loop().cancelGroup(group);
+    Posted().FreeGroup(group);
+}
 
 void SetMainWindowTarget(plat::MessageTarget* target) { gMainWindowTarget = target; }
 

@@ -12,7 +12,9 @@
 // freed. The framework keeps the commands still queued: a quit leaves them unrun, and
 // FreePostedCommands (called by the application's destructor, and at program exit) frees
 // them and withdraws their messages from the current loop. A message whose command is no
-// longer queued is ignored; a command with no context cannot run and is freed.
+// longer queued is ignored; a command with no context cannot run and is freed. A command's
+// message joins the loop group the command names (TCommand::fPostGroup), and
+// CancelPostedGroup frees the commands of a group with the rest of its items.
 //
 // Idle. ApplicationIdle is the platform loop's idle callback (the app layer installs it):
 // on count 0 it runs IdleCohandlers(0), then on every call IdleCohandlers(1). Asking the
@@ -126,6 +128,10 @@ bool ApplicationIdle(long count);
 
 // Frees every posted command that has not run and withdraws its message from the loop.
 void FreePostedCommands();
+// Ends everything of the loop group `group` still waiting: the current loop's messages and
+// closures of the group are withdrawn and the posted commands that joined it freed unrun.
+// Nothing for group 0; without a current loop only the commands are freed.
+void CancelPostedGroup(std::uint32_t group);
 
 // Where the standard menu commands are posted: the main window, which the app layer
 // installs. Without one they are dropped.

@@ -88,4 +88,7 @@ public:
     TCommandHandler* GetContext() const { return fContext; }
 
     TCommandHandler* fContext = nullptr;
+    // The group of the loop's posted items its posting joins (plat::EventLoop::postInGroup;
+    // 0: none): CancelPostedGroup frees it unrun with the rest of the group.
+    std::uint32_t fPostGroup = 0;
 };

@@ -950,9 +950,10 @@ void TNextMoveCommand::Post(const std::shared_ptr<TacticalBattleLink>& link) {
         auto* command = new TNextMoveCommand();
         command->ICommand(kNextMoveCommand, gApplication);
         command->fLink = link;
+        command->fPostGroup = RunningGameGroup(); // it ends with the game
         gApplication->DispatchCommand(command);
         return;
     }
     // Without an application the loop still takes one move per pass.
-    plat::Loop().post([link] { RunNextMove(link); });
+    plat::Loop().postInGroup(RunningGameGroup(), [link] { RunNextMove(link); });
 }

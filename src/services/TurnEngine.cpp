@@ -21,6 +21,11 @@ std::function<uint32_t()>& SecondsSource() {
 
 ITurnEngine* TurnEngine() { return gTurnEngineSource != nullptr ? gTurnEngineSource() : nullptr; }
 
+uint32_t RunningGameGroup() {
+    const ITurnEngine* engine = TurnEngine();
+    return engine != nullptr ? engine->GameSerial() : 0;
+}
+
 void SetTurnEngineSource(ITurnEngine* (*source)()) { gTurnEngineSource = source; }
 
 bool ShouldAutoAdvance() {

@@ -98,6 +98,12 @@ public:
 
 // The turn engine of the running game; null while there is none.
 ITurnEngine* TurnEngine();
+// The loop group (plat::EventLoop::postInGroup) that what the running game posts for itself
+// joins: its phase steps and the commands of its chains (the declarations of war, the
+// market's deals, a tactical battle's moves). It is the game's serial number, so everything
+// the game left waiting ends with it when it is replaced or ends (the simulation manager's
+// Free). 0, no group, while there is no running game.
+uint32_t RunningGameGroup();
 // How the running turn engine is found (the simulation manager installs this when one is
 // made); null: there is none.
 void SetTurnEngineSource(ITurnEngine* (*source)());

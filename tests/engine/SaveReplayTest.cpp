@@ -1,11 +1,13 @@
-// Games saved and loaded into a fresh game object play on as the unbroken games did
-// (HeadlessReplay.h).
+// Games saved and loaded, into a fresh game object or over a running game, play on as the
+// unbroken games did (HeadlessReplay.h).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,31 +38,52 @@ namespace save_replay_test {
 
 namespace {
 
-// Games chosen for what their wars do, each saved a few turns before its first war event
-// and loaded into a fresh game object: every turn's saved game must then be the unbroken
-// game's to the end.
+// Generated worlds chosen for what their wars do (the fixed map's games have no war), each
+// saved a few turns before a war event and loaded into a fresh game object or over a running
+// game: every turn's saved game must then be the unbroken game's to the end.
 struct WarGame {
     HeadlessWorld world;
     int16_t saveTurn;
     const char* what; // what the game shows after the save
 };
 
+void PrintTo(const WarGame& war, std::ostream* os) { *os << DescribeWorld(war.world) << " saved at turn " << war.saveTurn; }
+
 const WarGame kWarGames[] = {
+    {{60, false}, 8, "a war begun in turn 9 whose land battles take provinces"},
     {{7, false}, 14, "a war whose land battles take a minor's provinces"},
     {{195, false}, 34, "a war begun late in the game"},
 };
 
-class GamesWithWars : public ::testing::TestWithParam<WarGame> {};
+// The unbroken game of a war game, played once for the suite's tests.
+const UnbrokenGame& UnbrokenWarGame(const WarGame& war) {
+    static std::map<uint32_t, UnbrokenGame> played;
+    auto at = played.find(war.world.seed);
+    if (at == played.end()) at = played.emplace(war.world.seed, PlayUnbroken(war.world, {war.saveTurn})).first;
+    return at->second;
+}
+
+class GamesWithWars : public ::testing::TestWithParam<WarGame> {
+protected:
+    void SetUp() override {
+        const WarGame& war = GetParam();
+        const UnbrokenGame& unbroken = UnbrokenWarGame(war);
+        ASSERT_EQ(unbroken.problem, "") << DescribeWorld(war.world);
+        ASSERT_TRUE(unbroken.saves.contains(war.saveTurn));
+        // The game still has what it was chosen for.
+        ASSERT_FALSE(unbroken.chronicle.wars.empty()) << DescribeWorld(war.world) << " no longer has " << war.what;
+    }
+};
 
 TEST_P(GamesWithWars, SavedAndLoadedIntoAFreshGamePlayOnAsTheUnbrokenGame) {
-    const WarGame& war = GetParam();
-    const UnbrokenGame unbroken = PlayUnbroken(war.world, {war.saveTurn});
-    ASSERT_EQ(unbroken.problem, "") << DescribeWorld(war.world);
-    ASSERT_TRUE(unbroken.saves.contains(war.saveTurn));
-    // The game still has what it was chosen for.
-    const GameChronicle& c = unbroken.chronicle;
-    ASSERT_FALSE(c.wars.empty()) << DescribeWorld(war.world) << " no longer has " << war.what;
-    EXPECT_EQ(ReplayFromSave(unbroken, war.saveTurn), "");
+    EXPECT_EQ(ReplayFromSave(UnbrokenWarGame(GetParam()), GetParam().saveTurn), "");
+}
+
+// The load a player makes from the game menu or the file dialog while a game runs, its turns
+// playing themselves: the running game has its next step posted, and the game loaded over
+// it must play every later turn as the unbroken game did.
+TEST_P(GamesWithWars, SavedAndLoadedOverARunningGamePlayOnAsTheUnbrokenGame) {
+    EXPECT_EQ(ReplayOverRunningGame(UnbrokenWarGame(GetParam()), GetParam().saveTurn), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, GamesWithWars, ::testing::ValuesIn(kWarGames),
@@ -133,15 +156,25 @@ TEST(OlderSavedGames, LoadAndPlayATurn) {
     EXPECT_EQ(game.Turn(), turn + 1);
 }
 
-// A tool, not a check: the sweep over many seeds. KV_SOAK_SEEDS=n games on each map from
-// KV_SOAK_FIRST_SEED (default 1); KV_REPLAY_MAP=fixed or generated plays one map only;
-// KV_REPLAY_TURNS lists the turns saved at (default "10 20 30"). One line per game, then
-// the totals.
+// A tool, not a check (scripts/replay-sweep runs it): the sweep over many seeds. Each game
+// is played to its end unbroken and saved at the turns KV_REPLAY_TURNS lists (default
+// "10 20 30"); each save is loaded into a fresh game object and over a running game (the
+// load of the game menu and the file dialog; KV_REPLAY_LOADS=fresh or running makes only
+// one of the two) and played to its end against the unbroken game. KV_SOAK_SEEDS=n games on
+// each map from KV_SOAK_FIRST_SEED (default 1); KV_REPLAY_MAP=fixed or generated plays one
+// map only; KV_REPLAY_WARS=1 loads only the saves of games with a war. One line per game
+// (its wars with the turns they began), then the totals: "loads" counts the (seed, map,
+// turn) saves loaded each way, "with wars" those of games with a war.
 TEST(SaveReplay, DISABLED_Sweep) {
     const int count = SoakSeedCount(10);
     const uint32_t first = SoakFirstSeed(1);
-    const char* mapText = std::getenv("KV_REPLAY_MAP");
-    const std::string map = mapText != nullptr ? mapText : "";
+    const auto setting = [](const char* name) {
+        const char* text = std::getenv(name);
+        return std::string(text != nullptr ? text : "");
+    };
+    const std::string map = setting("KV_REPLAY_MAP");
+    const std::string loads = setting("KV_REPLAY_LOADS");
+    const bool warsOnly = setting("KV_REPLAY_WARS") == "1";
     std::vector<int16_t> turns{10, 20, 30};
     if (const char* turnsText = std::getenv("KV_REPLAY_TURNS")) {
         turns.clear();
@@ -153,6 +186,14 @@ TEST(SaveReplay, DISABLED_Sweep) {
             at = end;
         }
     }
+    struct Way {
+        const char* name;
+        std::string (*replay)(const UnbrokenGame&, int16_t);
+        int loads = 0, withWars = 0, differing = 0;
+    };
+    std::vector<Way> ways;
+    if (loads != "running") ways.push_back({"into a fresh game", ReplayFromSave});
+    if (loads != "fresh") ways.push_back({"over a running game", ReplayOverRunningGame});
     int games = 0, withWars = 0, withLandBattles = 0, withNavalBattles = 0, broken = 0;
     for (const bool fixedMap : {false, true}) {
         if ((map == "fixed" && !fixedMap) || (map == "generated" && fixedMap)) continue;
@@ -161,18 +202,28 @@ TEST(SaveReplay, DISABLED_Sweep) {
             const UnbrokenGame unbroken = PlayUnbroken(world, turns);
             ++games;
             const GameChronicle& c = unbroken.chronicle;
-            withWars += c.wars.empty() ? 0 : 1;
+            const bool war = !c.wars.empty();
+            withWars += war ? 1 : 0;
             withLandBattles += c.landBattles > 0 ? 1 : 0;
             withNavalBattles += c.navalBattles > 0 ? 1 : 0;
-            std::string line = DescribeWorld(world) + ": wars " + std::to_string(c.wars.size()) + ", land battles " +
-                               std::to_string(c.landBattles) + ", naval battles " + std::to_string(c.navalBattles) +
-                               ", provinces taken " + std::to_string(c.provinces.size()) + ", ended turn " +
-                               std::to_string(unbroken.endTurn);
+            std::string line = DescribeWorld(world) + ": wars " + std::to_string(c.wars.size());
+            if (war) {
+                line += " (begun in turns";
+                for (const ChronicleWar& w : c.wars) line += " " + std::to_string(w.begun);
+                line += ")";
+            }
+            line += ", land battles " + std::to_string(c.landBattles) + ", naval battles " + std::to_string(c.navalBattles) +
+                    ", provinces taken " + std::to_string(c.provinces.size()) + ", ended turn " + std::to_string(unbroken.endTurn);
             bool good = unbroken.problem.empty();
             if (!good) line += "; unbroken game: " + unbroken.problem;
             for (const auto& [turn, bytes] : unbroken.saves) {
-                const std::string problem = ReplayFromSave(unbroken, turn);
-                if (!problem.empty()) {
+                if (warsOnly && !war) break;
+                for (Way& way : ways) {
+                    ++way.loads;
+                    way.withWars += war ? 1 : 0;
+                    const std::string problem = way.replay(unbroken, turn);
+                    if (problem.empty()) continue;
+                    ++way.differing;
                     good = false;
                     line += "; " + problem;
                 }
@@ -184,6 +235,9 @@ TEST(SaveReplay, DISABLED_Sweep) {
     }
     std::printf("games %d, with wars %d, with land battles %d, with naval battles %d, differing %d\n", games, withWars,
                 withLandBattles, withNavalBattles, broken);
+    for (const Way& way : ways) {
+        std::printf("loads %s %d, with wars %d, differing %d\n", way.name, way.loads, way.withWars, way.differing);
+    }
     EXPECT_EQ(broken, 0);
 }
 

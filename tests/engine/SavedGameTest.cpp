@@ -11,6 +11,7 @@
 #include "../support/GameSpies.h"
 #include "../support/PhaseHarness.h"
 #include "EngineTestSupport.h"
+#include "economy/DiplomacyMgr.h"
 #include "services/GameObjects.h"
 #include "engine/NorlaApplication.h"
 #include "engine/SavedGameSupplement.h"
@@ -259,6 +260,36 @@ TEST_F(SavedGameFile, BadFilesAreRefusedWithTheirMessagesAndTheRunningGameGoesOn
     EXPECT_EQ(h.Step(), 1);
     const CallLog played = s.TakeLog();
     EXPECT_NE(std::find(played.begin(), played.end(), "DoCivilians 0"), played.end());
+}
+
+// A load over a game whose turns play themselves finds the game's next step posted, and
+// maybe a command of its chains (here the declarations of war) waiting: the game replaced
+// takes them with it, and only the loaded game's step that resumes it on its map runs. A
+// load refused leaves them waiting for the running game. The chains post commands to the
+// program's application, or closures to the loop without one.
+TEST_F(SavedGameFile, TheGameReplacedTakesTheStepsAndCommandsItLeftWaitingWithIt) {
+    BuildGame();
+    const Bytes good = Save("slot0.kvn");
+    const Bytes cutShort(good.begin(), good.end() - 5);
+    for (const bool application : {true, false}) {
+        SCOPED_TRACE(application ? "commands to the application" : "closures to the loop");
+        if (!application) app.reset();
+        const auto leaveWaiting = [] {
+            gSimMgr->PostNextPhase();
+            TNextDiplomationCommand::Post();
+        };
+        leaveWaiting();
+        const TSimMgr* running = gSimMgr;
+        EXPECT_FALSE(Load(cutShort));
+        EXPECT_EQ(gSimMgr, running);
+        EXPECT_EQ(h.headless.drain(), 2u) << "the running game's step and command";
+
+        leaveWaiting();
+        ASSERT_TRUE(Load(good));
+        const int steps = h.StepsPosted();
+        EXPECT_EQ(h.headless.drain(), 1u) << "the loaded game's step alone";
+        EXPECT_EQ(h.StepsPosted(), steps + 1);
+    }
 }
 
 // The supplement the running game writes after its records.

@@ -1,13 +1,14 @@
-// Whole all-computer games played to their end from fixed seeds, on generated worlds and
-// the fixed map, with every invariant checked after every step: KV_SOAK_SEEDS=n plays n
-// seeds of each map in place of the few of a normal run, and KV_SOAK_FIRST_SEED=s starts
-// from seed s (with KV_SOAK_SEEDS=1, one game is replayed). Every seed is played whatever
-// the others did, and each game that broke is named on a line of its own. One seed gives
-// the same saved game at turns 10, 20 and the last in two runs, in a fresh process and
-// after a save at turn 20 and a load into a fresh game object. Every few turns a soak game
-// is saved and loaded in its own place, and must save again to the same bytes
-// (KV_SOAK_ROUND_TRIP=n: every n turns, 0 never). A fault planted of each kind is found by
-// the checks.
+// Whole all-computer games played to their end from fixed seeds, on generated worlds at war
+// and the fixed map, with every invariant checked after every step: KV_SOAK_SEEDS=n plays n
+// seeds of each map in place of the few of a normal run, from KV_SOAK_FIRST_SEED=s (default
+// 101; with KV_SOAK_SEEDS=1, one game is replayed). Every seed is played whatever the others
+// did, and each game that broke is named on a line of its own. One seed (a generated world
+// at war from turn 9) gives the same saved game at turns 10, 20 and the last in two runs, in
+// a fresh process and after a save at turn 20 and a load into a fresh game object. Every few
+// turns a soak game is saved and played on to the next such turn, then the save is loaded
+// over the running game: it must save again to the same bytes and play those turns again as
+// it played them (KV_SOAK_ROUND_TRIP=n: every n turns, 0 never). A fault planted of each kind
+// is found by the checks.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -55,10 +57,13 @@ namespace soak_test {
 
 namespace {
 
-// The seeds of a normal run on each map; KV_SOAK_SEEDS asks for more, KV_SOAK_FIRST_SEED
-// for others.
+// The seeds of a normal run on each map: 101 and 102 on the fixed map, whose games have no
+// war, and on generated worlds 7 and 60 (Halalal, Nordaal), at war from turns 17 and 9,
+// whose declarations, land battles and provinces taken a soak game must play again alike
+// after its round trips. KV_SOAK_SEEDS and KV_SOAK_FIRST_SEED ask for a run of others.
 constexpr uint32_t kFirstSeed = 101;
-constexpr int kDefaultSeeds = 2;
+constexpr uint32_t kFixedMapSeeds[] = {101, 102};
+constexpr uint32_t kWarSeeds[] = {7, 60};
 // The turns between a soak game's save-load round trips.
 constexpr int kRoundTripTurns = 5;
 
@@ -69,31 +74,39 @@ std::string Describe(const HeadlessWorld& world) {
 
 // A game played to its end with every invariant checked after every step. Empty when all
 // went well, else one line: the seed, the map and what broke (a broken invariant names its
-// turn and phase).
-std::string Soak(const HeadlessWorld& world) {
+// turn and phase). A game that is to have a war and had none is named too.
+std::string Soak(const HeadlessWorld& world, bool war) {
     HeadlessGame game(world);
     const std::string problem = PlaySoakGame(game, SoakRoundTripTurns(kRoundTripTurns));
-    if (problem.empty() || !game.Broken().empty()) return problem;
-    return Describe(world) + ": " + problem;
+    if (!problem.empty() && !game.Broken().empty()) return problem;
+    if (!problem.empty()) return Describe(world) + ": " + problem;
+    if (war && game.Chronicle().wars.empty()) return Describe(world) + ": no longer has a war";
+    return {};
 }
 
-// Plays every seed asked for on one map and names every game that broke.
-void SoakEverySeed(bool fixedMap) {
-    const int count = SoakSeedCount(kDefaultSeeds);
-    const uint32_t first = SoakFirstSeed(kFirstSeed);
+// Plays the seeds of a normal run on one map (which have a war each when `wars`), or the run
+// of seeds asked for, and names every game that broke.
+void SoakEverySeed(bool fixedMap, std::span<const uint32_t> normalSeeds, bool wars) {
+    std::vector<uint32_t> seeds(normalSeeds.begin(), normalSeeds.end());
+    const bool asked = std::getenv("KV_SOAK_SEEDS") != nullptr || std::getenv("KV_SOAK_FIRST_SEED") != nullptr;
+    if (asked) {
+        seeds.clear();
+        const uint32_t first = SoakFirstSeed(kFirstSeed);
+        for (int i = 0; i < SoakSeedCount(static_cast<int>(normalSeeds.size())); ++i) seeds.push_back(first + static_cast<uint32_t>(i));
+    }
     std::vector<std::string> broken;
-    for (int i = 0; i < count; ++i) {
-        std::string problem = Soak({first + static_cast<uint32_t>(i), fixedMap});
+    for (const uint32_t seed : seeds) {
+        std::string problem = Soak({seed, fixedMap}, wars && !asked);
         if (!problem.empty()) broken.push_back(std::move(problem));
     }
     std::string lines;
     for (const std::string& line : broken) lines += "\n  " + line;
-    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << count << " games broke:" << lines;
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << seeds.size() << " games broke:" << lines;
 }
 
-TEST(Soak, GeneratedWorldsPlayToTheirEndKeepingEveryInvariant) { SoakEverySeed(false); }
+TEST(Soak, GeneratedWorldsAtWarPlayToTheirEndKeepingEveryInvariant) { SoakEverySeed(false, kWarSeeds, true); }
 
-TEST(Soak, TheFixedMapPlaysToItsEndKeepingEveryInvariant) { SoakEverySeed(true); }
+TEST(Soak, TheFixedMapPlaysToItsEndKeepingEveryInvariant) { SoakEverySeed(true, kFixedMapSeeds, false); }
 
 // A fixed-map game plays the political map of the data pack, as the source lays it out:
 // every tile's first owner, land or sea, and every country's one province (a generated
@@ -244,16 +257,21 @@ TEST(SoakLedger, ARaidUndoesADealWithAMinorOnThePowersSideAlone) {
 
 // --- determinism ---------------------------------------------------------------------------
 
-constexpr HeadlessWorld kHashedWorld{4242u, false};
+// The generated world of seed 60 (Nordaal): a war from turn 9 with land battles that take
+// provinces, another from turn 32, so that the fingerprints at turns 10, 20 and the end
+// carry what wars do.
+constexpr HeadlessWorld kHashedWorld{60u, false};
 
-// The saved game's fingerprints at turns 10, 20 and the end.
-std::vector<uint64_t> HashesOfOneGame() {
+// The saved game's fingerprints at turns 10, 20 and the end; whether a war had begun by
+// turn 10 goes to `warByTurnTen` when asked.
+std::vector<uint64_t> HashesOfOneGame(bool* warByTurnTen = nullptr) {
     std::vector<uint64_t> hashes;
     HeadlessGame game(kHashedWorld);
     if (!game.Start()) return hashes;
     for (const int16_t turn : {int16_t{10}, int16_t{20}}) {
         if (!game.PlayToEnd(turn) || game.Turn() != turn) return hashes;
         hashes.push_back(game.SaveHash("turn.kvn"));
+        if (warByTurnTen != nullptr && turn == 10) *warByTurnTen = !game.Chronicle().wars.empty();
     }
     if (!game.PlayToEnd() || !game.Ended()) return hashes;
     hashes.push_back(game.SaveHash("end.kvn"));
@@ -276,7 +294,9 @@ std::string Text(const std::vector<uint64_t>& hashes) {
 TEST(SoakDeterminism, OneSeedGivesTheSameGameTwiceInOneProcess) {
     const std::vector<uint64_t>& first = HashesPlayedHere();
     ASSERT_EQ(first.size(), 3U);
-    EXPECT_EQ(HashesOfOneGame(), first);
+    bool war = false;
+    EXPECT_EQ(HashesOfOneGame(&war), first);
+    EXPECT_TRUE(war) << Describe(kHashedWorld) << " no longer has a war by turn 10";
 }
 
 // The child's mode of the next test: the hashes on standard output, nothing else checked.

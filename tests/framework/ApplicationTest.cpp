@@ -96,6 +96,29 @@ TEST_F(PostedCommandTest, FreePostedCommandsWithdrawsThem) {
     EXPECT_TRUE(log.ran.empty());
 }
 
+// A group ends whole: its commands are freed unrun and its closures withdrawn; the commands
+// of another group or of none run as posted.
+TEST_F(PostedCommandTest, CancelPostedGroupFreesTheGroupsCommandsUnrunAndLeavesTheRest) {
+    CommandLog log;
+    const auto post = [&](int id, std::uint32_t group) {
+        auto* command = new TLoggedCommand(log, id);
+        command->fPostGroup = group;
+        fApp.PostCommand(command);
+    };
+    bool closureRan = false;
+    post(1, 5);
+    post(2, 0);
+    Loop().postInGroup(5, [&] { closureRan = true; });
+    post(3, 6);
+    post(4, 5);
+    CancelPostedGroup(5);
+    EXPECT_EQ(log.freed, 2);
+    EXPECT_EQ(plat::Drain(Loop()), 2u);
+    EXPECT_EQ(log.ran, (std::vector<int>{2, 3}));
+    EXPECT_FALSE(closureRan);
+    EXPECT_EQ(log.freed, 4);
+}
+
 TEST(PostedCommands, AQuitLeavesThemUnrunAndTheApplicationFreesThem) {
     CommandLog log;
     plat::ScopedHeadless headless;

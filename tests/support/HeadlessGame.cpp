@@ -237,6 +237,9 @@ bool HeadlessGame::StartFromSave(const std::vector<uint8_t>& bytes) {
 bool HeadlessGame::LoadAndResume(const std::vector<uint8_t>& bytes) {
     loadRefused = !h.LoadBytes(bytes);
     if (loadRefused) return false;
+    // The game loaded has not ended, whatever the game it replaced did.
+    fEndPhase = 0;
+    fEndTurn = 0;
     if (fWatchLedger) fLedger = TakeLedger();
     gAutoTurnCount = kAutomatedTurns;
     // The load posted the step that resumes the game on its map.

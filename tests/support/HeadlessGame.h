@@ -87,8 +87,10 @@ public:
     // end of the turn, as a player who loaded it would find it. The chronicle is kept from
     // there. False when the load was refused or the engine stopped on the way.
     bool StartFromSave(const std::vector<uint8_t>& bytes);
-    // Loads the saved game's bytes in place of the running game and plays until its map
-    // waits for the end of the turn. False when the load was refused or the engine stopped.
+    // Loads the saved game's bytes in place of the running game (through the load of the
+    // game menu and the file dialog, whatever the running game had posted) and plays until
+    // its map waits for the end of the turn; a game that had ended is running again. False
+    // when the load was refused or the engine stopped.
     bool LoadAndResume(const std::vector<uint8_t>& bytes);
     // Ends the turn and plays to the next turn's map. False when it did not get there (the
     // game ended or the engine stopped). A game just loaded resumes from its map.

@@ -38,15 +38,24 @@ UnbrokenGame PlayUnbroken(const HeadlessWorld& world, const std::vector<int16_t>
 // ("seed 7 (the fixed map) saved at turn 20: turn 23 differs").
 std::string ReplayFromSave(const UnbrokenGame& unbroken, int16_t turn);
 
+// The same, loaded over a running game: a new game of the same world played one turn on, on
+// its map with its next step posted (its turns play themselves), takes the save through the
+// load the game menu and the file dialog make, and plays it to its end. Empty when it matched
+// the unbroken game all the way, else the first difference.
+std::string ReplayOverRunningGame(const UnbrokenGame& unbroken, int16_t turn);
+
 // The program-wide random generators (the game's and the names') set to states no game
 // left them in, so that a loaded game finds nothing of the game before it there.
 void ScrambleProgramRandom();
 
-// Saves the running game, loads the save in its place (the program-wide generators first set
-// to other states) and plays to its map: the save written then must be the same bytes.
-// Empty when it was, else what went wrong ("the save after the load differs from byte 812
-// (sizes ...)").
-std::string SaveLoadRoundTrip(HeadlessGame& game);
+// Saves the running game and plays `followingTurns` turns on (fewer when it ends first),
+// taking each turn's fingerprint; then loads the save over it (the program-wide generators
+// first set to other states), as a player loads a game while another runs, and plays to its
+// map: the save written then must be the same bytes, the turns that follow must give the
+// same fingerprints, and a game that ended must end again in the same turn and phase. The
+// game goes on from there. Empty when all agreed, else what went wrong ("the save after the
+// load differs from byte 812 (sizes ...)", "turn 17 after the load differs ...").
+std::string SaveLoadRoundTrip(HeadlessGame& game, int followingTurns);
 
 // Where two saved games first differ: "" when they are the same bytes, else "from byte n
 // (sizes a and b)".

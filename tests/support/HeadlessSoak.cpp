@@ -49,7 +49,8 @@ std::string PlaySoakGame(HeadlessGame& game, int roundTripTurns) {
     if (!game.Start()) return "stopped in phase " + std::to_string(game.lastStuck) + " before the first turn " + game.Broken();
     while (!game.Ended()) {
         if (roundTripTurns > 0 && game.Turn() % roundTripTurns == 0) {
-            const std::string problem = SaveLoadRoundTrip(game);
+            // Every turn up to the next round trip is played again after the load.
+            const std::string problem = SaveLoadRoundTrip(game, roundTripTurns);
             if (!problem.empty()) return "turn " + std::to_string(game.Turn()) + ": save and load: " + problem;
         }
         if (!game.PlayTurn() && !game.Ended()) break;

@@ -19,8 +19,9 @@ uint32_t SoakFirstSeed(uint32_t normal);
 int SoakRoundTripTurns(int normal);
 
 // Starts `game` and plays it to its end with every invariant checked after every step, and
-// every `roundTripTurns` turns (when more than 0) saves it, loads the save in its place and
-// checks that it saves again to the same bytes. Empty
+// every `roundTripTurns` turns (when more than 0) saves it, plays on to the next round trip,
+// loads the save over the running game and checks that it saves again to the same bytes and
+// plays those turns again exactly as before (SaveLoadRoundTrip in HeadlessReplay.h). Empty
 // when the game ended soundly (at the turn limit, by the council, or with the person's ruler
 // out of power), else what went wrong: the first broken invariant, or where the game stopped
 // or ended.

@@ -59,6 +59,9 @@ struct PlaythroughOptions {
     // Writes a picture of the canvas as it stands under the name, for the gallery; none when
     // empty. The routes ask for a picture of what the first sight of a screen does not show.
     std::function<void(const std::string& name)> snapshot;
+    // On the new-world screen the nation keeps its historical name (typed into the name
+    // field) in place of a seeded name of the person's own.
+    bool historicalName = false;
 };
 
 // What the run did, for its report.
@@ -66,6 +69,7 @@ struct PlaythroughLog {
     std::int16_t power = -1;
     int difficulty = -1;
     std::string nation;
+    std::string capitalName; // from difficulty 2: the name the place-city dialog gave the capital
     int turnsPlayed = 0; // turns ended with the map's "DONE"
     int lastTurn = 0;    // the last turn the map waited on
     int savedTurn = 0;

@@ -8,15 +8,27 @@ EventLoop::EventLoop(Backend& backend) : backend_(backend) {}
 
 void EventLoop::post(MessageTarget* target, std::uint32_t message, std::uintptr_t wParam,
                      std::intptr_t lParam) {
-    posted_.push_back(Posted{target, message, wParam, lParam, {}});
+    postInGroup(kNoGroup, target, message, wParam, lParam);
 }
 
-void EventLoop::post(std::function<void()> action) {
-    posted_.push_back(Posted{nullptr, 0, 0, 0, std::move(action)});
+void EventLoop::post(std::function<void()> action) { postInGroup(kNoGroup, std::move(action)); }
+
+void EventLoop::postInGroup(PostGroup group, MessageTarget* target, std::uint32_t message, std::uintptr_t wParam,
+                            std::intptr_t lParam) {
+    posted_.push_back(Posted{target, message, wParam, lParam, {}, group});
+}
+
+void EventLoop::postInGroup(PostGroup group, std::function<void()> action) {
+    posted_.push_back(Posted{nullptr, 0, 0, 0, std::move(action), group});
 }
 
 void EventLoop::cancelPosted(const MessageTarget* target) {
     std::erase_if(posted_, [target](const Posted& p) { return !p.action && p.target == target; });
+}
+
+std::size_t EventLoop::cancelGroup(PostGroup group) {
+    if (group == kNoGroup) return 0;
+    return std::erase_if(posted_, [group](const Posted& p) { return p.group == group; });
 }
 
 void EventLoop::invalidate(PaintTarget* target) {
@@ -28,9 +40,17 @@ void EventLoop::invalidate(PaintTarget* target) {
 void EventLoop::cancelPaint(const PaintTarget* target) { std::erase(paint_, target); }
 
 void EventLoop::setTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs) {
+    addTimer(owner, id, periodMs, true);
+}
+
+void EventLoop::setWatchTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs) {
+    addTimer(owner, id, periodMs, false);
+}
+
+void EventLoop::addTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs, bool wakesIdle) {
     killTimer(owner, id);
     std::uint32_t period = std::max<std::uint32_t>(periodMs, 1);
-    timers_.push_back(Timer{owner, id, period, backend_.clock().nowMs() + period, timerOrder_++});
+    timers_.push_back(Timer{owner, id, period, backend_.clock().nowMs() + period, timerOrder_++, wakesIdle});
 }
 
 void EventLoop::killTimer(const TimerTarget* owner, std::uint32_t id) {
@@ -69,6 +89,7 @@ bool EventLoop::handlePosted() {
     } else if (p.target) {
         p.target->onMessage(p.message, p.wParam, p.lParam);
     }
+    wakeIdle();
     return true;
 }
 
@@ -77,6 +98,7 @@ bool EventLoop::handleInput() {
     if (!backend_.pollInput(event)) return false;
     wakeIdle();
     if (sink_) sink_->onInput(event);
+    wakeIdle();
     return true;
 }
 
@@ -102,8 +124,10 @@ bool EventLoop::handleTimer() {
     due->dueMs = now + due->periodMs;
     TimerTarget* owner = due->owner;
     std::uint32_t id = due->id;
-    wakeIdle();
+    const bool wakes = due->wakesIdle;
+    if (wakes) wakeIdle();
     owner->onTimer(id);
+    if (wakes) wakeIdle();
     return true;
 }
 
@@ -127,6 +151,9 @@ LoopStatus EventLoop::runLoop(const bool& endFlag) {
 }
 
 LoopStatus EventLoop::runUntil(const std::function<bool()>& done) {
+    // A loop begins with idle, as a nested one that a handler starts needs it for what it
+    // waits on, whatever an earlier loop of that handler left idle wanting.
+    wakeIdle();
     for (;;) {
         if (quit_) return LoopStatus::Quit;
         if (done()) return LoopStatus::Ended;
@@ -135,6 +162,7 @@ LoopStatus EventLoop::runUntil(const std::function<bool()>& done) {
 }
 
 LoopStatus EventLoop::pumpOne() {
+    wakeIdle();
     for (;;) {
         if (quit_) return LoopStatus::Quit;
         switch (step()) {

@@ -8,8 +8,11 @@
 //   4. a due timer (the longest due first);
 // and when none of these is waiting:
 //   5. idle: the idle callback with count 0, 1, 2, ... for as long as it answers true.
-//      Posted items, input and timers restart the count at 0 and wake idle again; a paint
-//      does neither, so an idle pass that invalidates does not make itself run again.
+//      Posted items, input and timers restart the count at 0 and wake idle again, before
+//      their handler runs and again after it: a handler that ran a nested loop may have
+//      left idle content there, and what it set going afterwards (an animation, a wait of
+//      its own) needs idle as much. A paint does neither, so an idle pass that invalidates
+//      does not make itself run again; nor does a watcher's timer (setWatchTimer).
 //   6. wait: when idle wants no more, the loop waits for input or the next timer.
 //
 // Loops nest: a modal window or a wait runs runLoop() or pumpOne() from inside a handler.
@@ -23,9 +26,15 @@
 // Lifetime: the loop keeps plain pointers to targets. An object that goes away with a
 // message posted to it, a paint asked for or a timer running must first call
 // cancelPosted(), cancelPaint() or killTimersOf().
+//
+// Groups: a posted item may belong to a group, a number other than kNoGroup chosen by
+// whoever posts it. cancelGroup() drops every item of a group still waiting, messages and
+// closures alike, whoever they were posted to: what a piece of work has set going ends
+// with it in one call, and the rest of the queue keeps its order.
 
 #include "port/plat/Backend.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -66,11 +75,20 @@ public:
     EventLoop& operator=(const EventLoop&) = delete;
 
     // --- posting -------------------------------------------------------------------
+    using PostGroup = std::uint32_t;
+    static constexpr PostGroup kNoGroup = 0;
+
     void post(MessageTarget* target, std::uint32_t message, std::uintptr_t wParam = 0,
               std::intptr_t lParam = 0);
     void post(std::function<void()> action);
+    // The same, the item belonging to `group` (kNoGroup: to none).
+    void postInGroup(PostGroup group, MessageTarget* target, std::uint32_t message, std::uintptr_t wParam = 0,
+                     std::intptr_t lParam = 0);
+    void postInGroup(PostGroup group, std::function<void()> action);
     // Drops every message still posted to `target`.
     void cancelPosted(const MessageTarget* target);
+    // Drops every item of `group` still waiting (nothing for kNoGroup); answers how many.
+    std::size_t cancelGroup(PostGroup group);
 
     // --- input, paint, idle --------------------------------------------------------
     // Where input events go (not owned; null drops them).
@@ -86,6 +104,10 @@ public:
     // `periodMs` after each firing (a late timer fires once, with no catch-up). A period
     // of 0 counts as 1 ms.
     void setTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs);
+    // The same for a watcher outside the program (a test's automated person): the timer
+    // fires as any does, but its firing is no event of the program's and wakes no idle,
+    // so the program runs as it would without the watcher.
+    void setWatchTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs);
     void killTimer(const TimerTarget* owner, std::uint32_t id);
     void killTimersOf(const TimerTarget* owner);
     // When the next timer is due (clock milliseconds); none without timers.
@@ -128,6 +150,7 @@ private:
         std::uintptr_t wParam = 0;
         std::intptr_t lParam = 0;
         std::function<void()> action; // set for a posted closure
+        PostGroup group = kNoGroup;
     };
     struct Timer {
         TimerTarget* owner = nullptr;
@@ -135,6 +158,7 @@ private:
         std::uint32_t periodMs = 1;
         std::uint64_t dueMs = 0;
         std::uint64_t order = 0; // ties between equal due times go to the older timer
+        bool wakesIdle = true;
     };
 
     Step step();
@@ -143,6 +167,7 @@ private:
     bool handlePaint();
     bool handleTimer();
     void wakeIdle();
+    void addTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs, bool wakesIdle);
 
     Backend& backend_;
     InputSink* sink_ = nullptr;

@@ -136,6 +136,22 @@ TEST_F(LoopTest, CancelledMessagesAndPaintsNeverArrive) {
     EXPECT_EQ(log, (Log{"msg:b:2:0:0", "closure", "paint:a"}));
 }
 
+// A group's messages and closures go together, whatever they were posted to; the items of
+// other groups and of none keep their order, and "no group" cancels nothing.
+TEST_F(LoopTest, ACancelledGroupsItemsNeverArriveAndTheRestKeepTheirOrder) {
+    loop.postInGroup(1, &a, 1);
+    loop.post(&a, 2);
+    loop.postInGroup(1, [&] { note("closure of 1"); });
+    loop.postInGroup(2, &b, 3);
+    loop.postInGroup(1, &b, 4);
+    loop.post([&] { note("closure of none"); });
+    EXPECT_EQ(loop.cancelGroup(EventLoop::kNoGroup), 0u);
+    EXPECT_EQ(loop.cancelGroup(1), 3u);
+    EXPECT_EQ(loop.cancelGroup(1), 0u);
+    Drain(loop);
+    EXPECT_EQ(log, (Log{"msg:a:2:0:0", "msg:b:3:0:0", "closure of none"}));
+}
+
 // --- idle ---------------------------------------------------------------------------
 
 TEST_F(LoopTest, IdleCountRestartsAtZeroAfterAMessage) {
@@ -167,6 +183,36 @@ TEST_F(LoopTest, PaintDoesNotWakeIdle) {
     });
     EXPECT_EQ(loop.runUntil([&] { return log.size() > 20; }), LoopStatus::Starved);
     EXPECT_EQ(log, (Log{"idle:0", "paint:a"}));
+}
+
+// A handler may wait in a nested loop (an animation played to its end) that leaves idle
+// content, then wait again or set going what needs idle: its next loop idles first, and so
+// does the loop it returns to, as though no loop had run inside it.
+TEST_F(LoopTest, IdleComesBackAfterANestedLoopLeftItContent) {
+    int idled = 0;
+    setIdle([&](long) {
+        ++idled;
+        return false;
+    });
+    loop.post([&] {
+        loop.runUntil([&] { return idled == 1; });
+        note("first wait over");
+        loop.runUntil([&] { return idled == 2; });
+        note("second wait over");
+    });
+    EXPECT_EQ(loop.runUntil([&] { return idled == 3; }), LoopStatus::Ended);
+    EXPECT_EQ(log, (Log{"idle:0", "first wait over", "idle:0", "second wait over", "idle:0"}));
+}
+
+// The program's timers wake idle; a watcher's (a test's automated person) does not, so the
+// program idles as it would without the watcher.
+TEST_F(LoopTest, AWatchersTimerWakesNoIdle) {
+    int fired = 0;
+    a.timerHook = [&](std::uint32_t) { ++fired; };
+    loop.setWatchTimer(&a, 4, 10);
+    setIdle([](long) { return false; });
+    EXPECT_EQ(loop.runUntil([&] { return fired == 2 || log.size() > 20; }), LoopStatus::Ended);
+    EXPECT_EQ(log, (Log{"idle:0", "timer:a:4@10", "timer:a:4@20"}));
 }
 
 // --- timers ---------------------------------------------------------------------------
