@@ -304,7 +304,7 @@ struct Swapped {
 };
 const std::vector<Swapped>& SwappedPictures() {
     static const std::vector<Swapped> swapped = {
-        {2020, "DLOG", {9423, 9425}},
+        {2020, "DLOG", {9423, 9425, 9431}},
         {9480, "DLOG", {9515, 9516}},
         {3000, "DLOG", {3000, 3001}},
         // The end-of-battle window: the victory or the defeat of the power that won or lost.

@@ -112,13 +112,12 @@ void FramedPaper(Image& img, int seed, bool ruled) {
     panel::BrassFrame(img, 0, 0, w, h, t);
 }
 
-// The notice and reward windows' ground, on which the program writes its text in white:
-// dark cloth in a dark wooden rim and a brass frame, the cloth's tint by the notice's kind
-// (9421, 9423, 9425, and the city's 9431) or the reward's (9514 to 9516).
+// The reward windows' ground, on which the program writes its text in white: dark cloth in a
+// dark wooden rim and a brass frame, the cloth's tint by the reward's kind (9514 to 9516).
 void NoticeBoard(Image& img, int n, int kind) {
     const double w = img.w(), h = img.h();
-    static constexpr Rgb kTints[] = {kLeather, kBaize, Rgb{40, 50, 82}, Rgb{92, 34, 44}};
-    const Rgb tint = kind == 5 ? kTints[3] : kTints[std::clamp(kind, 0, 2)];
+    static constexpr Rgb kTints[] = {kLeather, kBaize, Rgb{40, 50, 82}};
+    const Rgb tint = kTints[std::clamp(kind, 0, 2)];
     panel::Wood(img, 0, 0, w, h, n, kWoodDark);
     panel::Cloth(img, 10, 10, w - 10, h - 10, n + 1, tint);
     panel::Bevel(img, 10, 10, w - 10, h - 10, 2, false);
@@ -1015,7 +1014,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 5000) DiplomacyAtlas(img, n);
     else if (n == 4501) Atlas(img, n, 0.75);
     else if (n == 4503) ChartTable(img, n);
-    else if (n == 9421 || n == 9423 || n == 9425 || n == 9431) NoticeBoard(img, n, (n - 9421) / 2);
+    else if (n == 9421 || n == 9423 || n == 9425 || n == 9431) PaintNotice(img, (n - 9421) / 2, n);
     else if (n >= 9514 && n <= 9516) NoticeBoard(img, n, n - 9514);
     else if (n == 8452) NewsPage(img, n);
     else if (n == 15104) Newsprint(img, n, 1);

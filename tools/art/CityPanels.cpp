@@ -32,8 +32,6 @@ namespace {
 
 using namespace style;
 
-constexpr Rgb kPaving{150, 140, 120}, kStoneWall{200, 184, 150};
-
 bool Has(const ArtRequest& r, const char* word) { return r.label.find(word) != std::string::npos; }
 bool Pressed(const ArtRequest& r) { return r.kind == "pressed"; }
 
@@ -627,56 +625,6 @@ bool DrawShipStrip(const ArtRequest& r, Canvas& out) {
 
 // ---- The city screen ----
 
-// The city's background: a town square of cobbles and lawns seen from above, streets
-// between the lots, the river along the top, and the buildings that never change (trade
-// school, cannery, warehouse) at their anchors.
-bool DrawCityBackground(const ArtRequest& r, Canvas& out) {
-    Image img(r.width, r.height);
-    img.shape(0, 0, r.width, r.height, [](double, double) { return true; }, [](double x, double y) {
-        const double n = Fractal2(x / 60, y / 60, 600);
-        return Mix(Mix(kGrass, kFields, n * 0.5), kPaper, 0.35);
-    });
-    // The river along the top, quays below it.
-    img.shape(0, 0, r.width, 44, [](double x, double y) { return y < 30 + 6 * std::sin(x / 70.0); },
-              [](double x, double y) { return Mix(kSea, kShallows, Fractal2(x / 30, y / 6, 601) * 0.6); });
-    img.rect(0, 28, r.width, 36, kPaving, 0.8);
-    // Streets between the lots.
-    const Rgb street{184, 168, 136};
-    for (const double y : {98.0, 212.0, 300.0, 400.0}) img.rect(0, y, r.width, y + 10, street);
-    for (const double x : {44.0, 186.0, 330.0, 560.0}) img.rect(x, 36, x + 10, r.height, street);
-    img.texture(0, 36, r.width, r.height, 2, 0.05, 602);
-    // Trees along the streets.
-    Rng rng(6000);
-    for (int i = 0; i < 60; ++i) {
-        const double x = rng.below(r.width), y = 40 + rng.below(r.height - 40);
-        img.disc(x + 1, y + 2, 4, {50, 60, 40}, 0.5);
-        img.disc(x, y, 4, Mix(kForest, kGrass, rng.unit() * 0.5));
-    }
-    // The buildings drawn here rather than as pictures of their own.
-    for (const int b : {12, 13, 9}) {
-        static constexpr int kSize[16][2] = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {110, 90}, {}, {}, {100, 70}, {100, 70}, {}, {}};
-        Image building(kSize[b][0], kSize[b][1]);
-        city::DrawBuilding(building, b, 1);
-        for (int y = 0; y < building.h(); ++y)
-            for (int x = 0; x < building.w(); ++x)
-                if (building.alpha(x, y) > 0)
-                    img.paint(city::kAnchors[b].x + x, city::kAnchors[b].y + y, building.at(x, y), building.alpha(x, y), building.crisp(x, y));
-    }
-    // The placards' columns at the sides and the clock on its tower.
-    Paper(img, 0, 100, 50, 440, 603, Mix(kPaper, kWood, 0.4));
-    Paper(img, 590, 100, 640, 440, 604, Mix(kPaper, kWood, 0.4));
-    img.rect(518, 86, 544, 130, kStoneWall);
-    img.disc(531, 106, 10, kInk);
-    img.disc(531, 106, 9, {244, 236, 214});
-    for (int i = 0; i < 12; ++i)
-        img.paint(static_cast<int>(531 + 7.5 * std::sin(i * kPi / 6)), static_cast<int>(106 - 7.5 * std::cos(i * kPi / 6)), kInk, 1, true);
-    screens::PaintFaces(img, r.number);
-    // The tool bar's date and treasury: a dark text with a light edge, on paper.
-    ground::SetOffTexts(img, r, [](const ground::TextSpot&) { return ground::Ink::Dark; });
-    MapToPalette(img, r.palette, out, {false, 18.0, {}});
-    return true;
-}
-
 // The placards: a card with what it counts (workers by skill, power, the sick and the dead,
 // the city's needs by commodity).
 bool DrawPlacard(const ArtRequest& r, Canvas& out) {
@@ -938,7 +886,6 @@ bool DrawTradePicture(const ArtRequest& r, Canvas& out) {
 } // namespace
 
 KV_ART_FAMILY(TradeScreen, 2101, 2128, DrawTradePicture);
-KV_ART_FAMILY(CityBackground, 6000, 6000, DrawCityBackground);
 KV_ART_FAMILY(CityPlacards, 6001, 6013, DrawPlacard);
 KV_ART_FAMILY(CityButtons, 6020, 6021, DrawCityButton);
 KV_ART_FAMILY(Armory, 7500, 7599, DrawWindowPicture);

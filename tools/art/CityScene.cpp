@@ -14,9 +14,6 @@ using namespace style;
 constexpr Rgb kBrick{160, 82, 58}, kStoneWall{200, 184, 150}, kSlate{86, 92, 108}, kTin{128, 132, 138};
 constexpr Rgb kTimberWall{140, 100, 62}, kWindow{46, 48, 66}, kGlow{250, 170, 70}, kPaving{150, 140, 120};
 
-// Depth runs up and to the right: a step of dz back moves (0.6, -0.45) on the picture.
-constexpr double kDepthX = 0.6, kDepthY = -0.45;
-
 enum Roof { kFlat, kGable, kSawtooth, kCrenel, kPediment, kArched };
 
 // A block standing with its front-left ground corner at (x, yb): w wide, h tall, dz deep.
@@ -231,19 +228,22 @@ Design DesignOf(int building) {
 }
 
 // The lot the building stands on: a paved parallelogram under its whole extent.
-void DrawLot(Image& img, const Design& d, double alpha = 1.0) {
+std::vector<Pt> LotCorners(const Design& d, double w, double h) {
     double x0 = 1e9, x1 = -1e9, yb = 0, dz = 0;
     for (const Block& b : d.blocks) x0 = std::min(x0, b.x), x1 = std::max(x1, b.x + b.w), yb = std::max(yb, b.yb), dz = std::max(dz, b.dz);
     for (const Tank& t : d.tanks) x0 = std::min(x0, t.x - t.r), x1 = std::max(x1, t.x + t.r), yb = std::max(yb, t.yb);
     for (const Stack& s : d.stacks) x1 = std::max(x1, s.x + s.w);
-    yb = std::min(yb + 4, img.h() - 1.0);
+    yb = std::min(yb + 4, h - 1.0);
     x0 = std::max(x0 - 3, 1.0);
-    x1 = std::min(x1 + 3, img.w() - 1.0 - dz * kDepthX);
+    x1 = std::min(x1 + 3, w - 1.0 - dz * kDepthX);
     const double dx = dz * kDepthX, dy = dz * kDepthY;
-    img.polygon({{x0, yb}, {x1, yb}, {x1 + dx, yb + dy - 6}, {x0 + dx, yb + dy - 6}}, [&](double x, double y) {
-        return Mix(kPaving, kPaperShade, Fractal2(x / 5, y / 5, 77) * 0.5);
-    }, alpha);
-    img.line({x0, yb}, {x1, yb}, 1, Lit(kPaving, -0.5), alpha);
+    return {{x0, yb}, {x1, yb}, {x1 + dx, yb + dy - 6}, {x0 + dx, yb + dy - 6}};
+}
+
+void DrawLot(Image& img, const Design& d, double alpha = 1.0) {
+    const std::vector<Pt> lot = LotCorners(d, img.w(), img.h());
+    img.polygon(lot, [&](double x, double y) { return Mix(kPaving, kPaperShade, Fractal2(x / 5, y / 5, 77) * 0.5); }, alpha);
+    img.line(lot[0], lot[1], 1, Lit(kPaving, -0.5), alpha);
 }
 
 void DrawExtra(Image& img, const Design& d, int stage) {
@@ -377,6 +377,27 @@ bool DrawOutline(Image& img, int building, int stage) {
             if (scene.alpha(x, y) >= 0.5) img.paint(x, y, kInk, 1.0, true);
     // The first pixel's colour stands for "outside": keep the corner clear.
     return img.alpha(0, 0) < 0.5;
+}
+
+std::vector<Pt> LotOf(int building, int w, int h) { return LotCorners(DesignOf(building), w, h); }
+
+std::vector<std::vector<Pt>> FirstWallsOf(int building) {
+    std::vector<std::vector<Pt>> walls;
+    for (const Block& b : DesignOf(building).blocks) {
+        if (b.from > 1) continue;
+        const double dx = b.dz * kDepthX, dy = b.dz * kDepthY;
+        walls.push_back({{b.x, b.yb}, {b.x + b.w, b.yb}, {b.x + b.w + dx, b.yb + dy}, {b.x + dx, b.yb + dy}});
+    }
+    return walls;
+}
+
+Image ReachOf(int building) {
+    const Size size = kPictureSizes[building];
+    Image all(size.w, size.h);
+    // A stage with its expansion's scaffolding shows all that stage shows and the scaffolding.
+    for (int stage = 1; stage <= 3; ++stage) DrawBuilding(all, building, stage, true);
+    DrawSite(all, building);
+    return all;
 }
 
 } // namespace kvtools::art::city

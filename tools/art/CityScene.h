@@ -34,5 +34,29 @@ struct Anchor {
 inline constexpr Anchor kAnchors[16] = {{200, 235}, {340, 300}, {281, 184}, {340, 266}, {87, 286}, {230, 310},
                                         {340, 139}, {240, 35},  {50, 220},  {50, 107},  {50, 35},  {340, 139},
                                         {82, 35},   {300, 35},  {340, 44},  {150, 95}};
+// The size of each building's pictures (every stage, its expansions and its outline).
+struct Size {
+    int w, h;
+};
+inline constexpr Size kPictureSizes[16] = {{140, 100}, {170, 120}, {205, 140}, {205, 125}, {170, 140}, {125, 170},
+                                           {170, 90},  {180, 100}, {120, 90},  {110, 90},  {110, 80},  {215, 155},
+                                           {100, 70},  {100, 70},  {200, 90},  {160, 110}};
+
+// The paved lot a building stands on, in its picture's pixels (w x h): the front edge left to
+// right, then the back edge right to left. The empty lot of a building not yet built, and
+// what a click on it finds.
+std::vector<Pt> LotOf(int building, int w, int h);
+
+// The ground plans of the walls a building first stands on (its first stage's blocks), each
+// a parallelogram in its picture's pixels like the lot.
+std::vector<std::vector<Pt>> FirstWallsOf(int building);
+
+// Everything a building can show on the city screen, at any stage, as it is under way or
+// with its expansion's scaffolding, in an image the size of its picture: where nothing standing
+// in front of its lot may be drawn, lest the building later cover it.
+Image ReachOf(int building);
+
+// The oblique view's depth step: a step of dz back moves (kDepthX, kDepthY) x dz on the picture.
+inline constexpr double kDepthX = 0.6, kDepthY = -0.45;
 
 } // namespace kvtools::art::city

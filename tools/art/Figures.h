@@ -35,6 +35,10 @@ void LayUnitGroup(Image& img, int type, int side, double x0, double y0, double w
 // at `waterline`, `length` long, flying `ensign`; not outlined.
 void PaintWarship(Image& img, int kind, double x0, double waterline, double length, Rgb ensign);
 
+// Merchant ship 0..4 (trader, clipper, steam freighter, fast clipper, cargo steamer), drawn
+// like the warships.
+void PaintMerchantShip(Image& img, int look, double x0, double waterline, double length, Rgb ensign);
+
 // The picture to the palette with the light dither the small figures want.
 void Finish(const ArtRequest& r, const Image& img, Canvas& out, bool keyed);
 

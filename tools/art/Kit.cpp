@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace kvtools::art {
 
@@ -201,7 +202,16 @@ void MapToPalette(const Image& img, const gfx::PaletteTable& palette, Canvas& ou
     std::fill(std::begin(allowed), std::end(allowed), true);
     allowed[kKeyIndex] = false;
     for (const std::uint8_t r : options.reserved) allowed[r] = false;
-    std::map<std::uint32_t, std::uint8_t> cache;
+    // The nearest entries found, kept across pictures: most pictures share the palette and the
+    // allowed entries, so the key carries a digest of both beside the colour.
+    std::uint64_t digest = 1469598103934665603ull;
+    for (int i = 0; i < 256; ++i) {
+        const gfx::PaletteColour& c = palette[static_cast<std::size_t>(i)];
+        for (const int v : {static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b), allowed[i] ? 1 : 0})
+            digest = (digest ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
+    }
+    thread_local std::unordered_map<std::uint64_t, std::unordered_map<std::uint32_t, std::uint8_t>> caches;
+    std::unordered_map<std::uint32_t, std::uint8_t>& cache = caches[digest];
     auto nearest = [&](double r, double g, double b) {
         const int ri = std::clamp(static_cast<int>(std::lround(r)), 0, 255);
         const int gi = std::clamp(static_cast<int>(std::lround(g)), 0, 255);

@@ -29,6 +29,9 @@ struct ToolSlot {
 const std::vector<ToolSlot>& FacesOn(int background);
 // Paints those faces, released, into the background's image.
 void PaintFaces(Image& img, int background);
+// The notice window's picture of notice kind 0, 1, 2 or 5: a painting of what the kind
+// names in a paper mount and a brass frame, over the whole image.
+void PaintNotice(Image& img, int kind, int seed);
 // The status report's ten tabs, dimmed, where the report's template puts them (only the
 // chosen tab's own picture is shown over them).
 void PaintStatusTabs(Image& img);

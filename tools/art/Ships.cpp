@@ -244,6 +244,10 @@ void figures::PaintWarship(Image& img, int kind, double x0, double waterline, do
     PaintShip(img, kWarships[std::clamp(kind, 0, 7)], x0, waterline, length, ensign);
 }
 
+void figures::PaintMerchantShip(Image& img, int look, double x0, double waterline, double length, Rgb ensign) {
+    PaintShip(img, kMerchants[std::clamp(look, 0, 4)], x0, waterline, length, ensign);
+}
+
 KV_ART_FAMILY(ShipIcon, 8750, 8750, DrawShipIcon);
 KV_ART_FAMILY(SeaField, 3813, 3813, DrawSeaField);
 KV_ART_FAMILY(ShipStrips, 3514, 3515, DrawShipStrip);

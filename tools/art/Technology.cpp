@@ -1,14 +1,12 @@
 // The inventions: one engraved subject per technology 0..28, drawn on a 64 x 64 design grid
-// at any scale, and the pictures that show it: the new invention's announcement (a large
-// framed engraving with a plate below for its words), the purchase book's buttons (the
-// subject on a plate, raised and pushed in) and the history window's small framed picture.
+// at any scale, and the pictures that show it: the purchase book's buttons (the subject on a
+// plate, raised and pushed in) and the history window's small framed picture. (The new
+// invention's announcement paints the invention at work: Inventions.cpp.)
 //
-// Picture numbers: the announcement of technology t is 2199 + kAnnouncement[t]; the book's
-// button 2303 + 2 t (its pushed-in look the next number); the history picture 2372 + t.
+// Picture numbers: the book's button 2303 + 2 t (its pushed-in look the next number); the
+// history picture 2372 + t.
 
 #include "art/Panels.h"
-#include "art/ScreenParts.h"
-#include "art/TextGround.h"
 
 #include <cmath>
 
@@ -18,14 +16,9 @@ namespace {
 
 using namespace style;
 
-constexpr int kTechnologies = 29;
-// Which announcement picture (2199 + offset) shows technology t.
-constexpr int kAnnouncement[kTechnologies] = {0,  1,  3,  2,  7,  5,  6,  9,  10, 4,  8,  16, 12, 19, 22,
-                                              11, 17, 13, 14, 21, 15, 18, 26, 20, 23, 28, 24, 25, 27};
-
 const Rgb kIron{92, 94, 102}, kSteel{146, 152, 162}, kCopper{184, 110, 60}, kWheat{214, 182, 92},
     kCotton{242, 238, 226}, kRed{164, 48, 36}, kBlack{40, 38, 42}, kGlow{250, 150, 50}, kLeaf{86, 120, 58},
-    kWool{236, 228, 208}, kHay{206, 178, 96}, kOil{34, 30, 34}, kEarth{128, 100, 66};
+    kWool{236, 228, 208}, kHay{206, 178, 96}, kEarth{128, 100, 66};
 
 // The subject painter: design units of 64 to the picture's pixels.
 struct Subject {
@@ -370,36 +363,6 @@ void Landscape(Image& img, double x0, double y0, double x1, double y1, int seed,
     for (double y = horizon + 3; y < y1 - 1; y += 3) img.line({x0 + 1, y}, {x1 - 1, y}, 1, kInk, 0.1 + 0.12 * (y - horizon) / (y1 - horizon));
 }
 
-int TechOfAnnouncement(int number) {
-    for (int t = 0; t < kTechnologies; ++t)
-        if (2199 + kAnnouncement[t] == number) return t;
-    return -1;
-}
-
-// 2199-2227: the announcement, a framed engraving with a plate below it for the words.
-bool DrawAnnouncement(const ArtRequest& r, Canvas& out) {
-    const int tech = TechOfAnnouncement(r.number);
-    if (tech < 0) return false;
-    const double w = r.width, h = r.height;
-    Image img(r.width, r.height);
-    panel::Wood(img, 0, 0, w, h, r.number, kWoodDark);
-    panel::Paper(img, 24, 24, w - 24, h - 24, r.number, kPaper);
-    // The screen writes the name and account in a view at (305, 335), 296 x 122: the plate
-    // holds all of it, so the engraving ends a little above it.
-    Landscape(img, 48, 44, w - 48, 312, r.number, AtSea(tech));
-    LaySubject(img, tech, w / 2 - 120, 56, 240, true);
-    panel::InkBox(img, 47, 43, w - 47, 313);
-    panel::InkBox(img, 44, 40, w - 44, 316, kInkFaint);
-    panel::PaperPanel(img, 24, 324, w - 24, h - 24, r.number + 1);
-    panel::BrassFrame(img, 16, 16, w - 16, h - 16, 8);
-    // Every announcement shows in the place of 2200, under the screen's tool bar and beside
-    // its end and query buttons.
-    screens::PaintFaces(img, 2200);
-    ground::SetOffTexts(img, r, [](const ground::TextSpot&) { return ground::Ink::Dark; }, 2200);
-    panel::Finish(img, r, out);
-    return true;
-}
-
 // 2305-2360: the purchase book's buttons, the subject on a plate; odd numbers pushed in.
 bool DrawBookButton(const ArtRequest& r, Canvas& out) {
     const int tech = (r.number - 2303) / 2;
@@ -426,7 +389,6 @@ bool DrawHistoryPicture(const ArtRequest& r, Canvas& out) {
 
 } // namespace
 
-KV_ART_FAMILY(InventionAnnouncements, 2199, 2227, DrawAnnouncement);
 KV_ART_FAMILY(TechnologyBookButtons, 2305, 2360, DrawBookButton);
 KV_ART_FAMILY(TechnologyHistoryPictures, 2373, 2400, DrawHistoryPicture);
 
