@@ -395,7 +395,7 @@ void CrossedFlags(Image& img, const gfx::PaletteTable& palette, double cx, doubl
     });
     for (const auto& [foot, top] : {std::pair{footL, topL}, {footR, topR}}) {
         img.line({foot.x + 3, foot.y + 3}, {top.x + 3, top.y + 3}, 3, kInk, 0.3);
-        Inked(img, [&](Image& l) {
+        Inked(img, [&, foot = foot, top = top](Image& l) {
             l.line(foot, top, std::max(2.0, size * 0.025), kWood);
             l.disc(top.x, top.y - 1, std::max(2.0, size * 0.03), kGold);
         });
