@@ -72,7 +72,8 @@ void WriteSupplement(TStream& stream) {
     });
     for (const auto& [slot, record] : records) {
         stream.WriteLong(kRecordSectionTag);
-        WriteSupplementPart(stream, [slot, record](TStream& section) {
+        // Copied by name: clang 14 cannot capture a structured binding itself.
+        WriteSupplementPart(stream, [slot = slot, record = record](TStream& section) {
             section.WriteLong(slot);
             record->WriteSupplement(section);
         });
