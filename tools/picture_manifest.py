@@ -66,6 +66,9 @@ DECISIONS = {
     # The file dialog of the open and save commands: framed paper behind its list, name field
     # and buttons.
     4526: (420, 330, 'opaque', 'FILE DIALOG'),
+    # Its buttons: a plain plate under the caption the dialog writes, released and pressed.
+    4527: (88, 24, 'button', 'FILE DIALOG BUTTON'),
+    4528: (88, 24, 'pressed', 'FILE DIALOG BUTTON'),
 }
 # Wind pictures the code inventory lists at 3842-3845: the wind is drawn at 3990-3995.
 DROPPED_NUMBERS = set(range(3842, 3846))

@@ -119,7 +119,8 @@ struct Game {
     }
 
     // A fresh session: the host, its client in slot 1 (a person's power on the host) and a
-    // stranger, all in before the host begins the game.
+    // stranger, all in before the host begins the game. The stranger holds no slot and is let
+    // go at the start: what it sends after reaches nobody.
     void Session() {
         for (TMultiplayerMgr* machine : {host, client, stranger}) {
             if (machine != nullptr) machine->Free();

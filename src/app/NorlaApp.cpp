@@ -1,6 +1,7 @@
 #include "app/NorlaApp.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +48,7 @@
 #include "host/ProgramCursors.h"
 #include "host/DisplayMgr.h"
 #include "port/pixel/Draw.h"
+#include "port/plat/Crypto.h"
 #include "port/plat/DebugLog.h"
 #include "port/plat/File.h"
 #include "port/plat/Hosts.h"
@@ -59,9 +61,9 @@ std::int32_t gAutoRes = kAutoResNeverAsked;
 
 namespace {
 
-// The player key as the settings keep it: 32 hexadecimal digits; nothing for another text.
-std::optional<plat::NetPlayerKey> ParsePlayerKey(const std::string& text) {
-    plat::NetPlayerKey key{};
+// A key as the settings keep it: two hexadecimal digits a byte; nothing for another text.
+template <std::size_t N> std::optional<std::array<std::uint8_t, N>> ParseKey(const std::string& text) {
+    std::array<std::uint8_t, N> key{};
     if (text.size() != 2 * key.size()) return std::nullopt;
     for (std::size_t i = 0; i < key.size(); ++i) {
         unsigned value = 0;
@@ -72,11 +74,14 @@ std::optional<plat::NetPlayerKey> ParsePlayerKey(const std::string& text) {
     return key;
 }
 
-// [Network] Port, Password, SyncWaitSeconds and PlayerKey. The password is kept for the
-// transport only and is never written to a log; without a setting every machine uses the
-// same default word. The player key is drawn once and kept, so that a saved network game
-// knows this player again when it is loaded (a key that cannot be kept is drawn again
-// each time, and such a player cannot come back to a loaded game).
+// [Network] Port, Password, SyncWaitSeconds, PlayerSecret and PlayerKey. The password is
+// kept for the transport only and is never written to a log; without a setting every
+// machine uses the same default word. The player secret (the seed of the player's key
+// pair) is drawn once and kept, so that a saved network game knows this player again when
+// it is loaded (a secret that cannot be kept is drawn again each time, and such a player
+// cannot come back to a loaded game); it is never sent. PlayerKey is the key older
+// programs drew and sent: it is read, never drawn, and serves only to come back to a game
+// such a program saved.
 void ReadNetworkSettings(plat::Settings& settings) {
     NetworkSettings& network = NetSettings();
     const int32_t port = settings.getInt("Network", "Port", network.port);
@@ -84,16 +89,19 @@ void ReadNetworkSettings(plat::Settings& settings) {
     network.password = settings.getString("Network", "Password", kDefaultSessionPassword);
     const int32_t wait = settings.getInt("Network", "SyncWaitSeconds", static_cast<int32_t>(kDefaultSyncWaitSeconds));
     network.syncWaitSeconds = wait >= 0 ? static_cast<uint32_t>(wait) : kDefaultSyncWaitSeconds;
-    if (const auto key = ParsePlayerKey(settings.getString("Network", "PlayerKey", ""))) {
-        network.playerKey = *key;
+    network.credentials.oldKey =
+        ParseKey<plat::kNetOldPlayerKeySize>(settings.getString("Network", "PlayerKey", ""));
+    if (const auto secret = ParseKey<sizeof(plat::NetPlayerSecret)>(settings.getString("Network", "PlayerSecret", ""))) {
+        network.credentials.secret = *secret;
         return;
     }
-    network.playerKey = plat::MakeNonce();
-    char text[2 * plat::kNetPlayerKeySize + 1];
-    for (std::size_t i = 0; i < network.playerKey.size(); ++i) {
-        std::snprintf(text + 2 * i, 3, "%02x", network.playerKey[i]);
+    network.credentials.secret = plat::RandomArray<sizeof(plat::NetPlayerSecret)>();
+    char text[2 * sizeof(plat::NetPlayerSecret) + 1];
+    for (std::size_t i = 0; i < network.credentials.secret.size(); ++i) {
+        std::snprintf(text + 2 * i, 3, "%02x", network.credentials.secret[i]);
     }
-    settings.setString("Network", "PlayerKey", text);
+    settings.setString("Network", "PlayerSecret", text);
+    plat::Wipe({reinterpret_cast<std::uint8_t*>(text), sizeof text});
 }
 
 } // namespace

@@ -129,10 +129,12 @@ private:
     plat::ByteBuffer fBytes;
 };
 
-// After the records of a network game: the key digest of each slot's player, by which a
-// load of the game knows its players again. A tag, then seven digests of 32 bytes; a game
-// saved without it (by an older program) ends with its records.
-constexpr int32_t kNetworkKeysTag = 0x6E6B6579; // 'nkey'
+// After the records of a network game: how each slot's player is known again when the game
+// is loaded. A tag, then per slot a kind byte and 32 bytes (IMultiplayerMgr::SlotKey). Older
+// programs wrote another tag and seven digests of their players' keys, which read as keys
+// of kind 2; a game saved without either ends with its records.
+constexpr int32_t kNetworkKeysTag = 0x6E6B3270;    // 'nk2p'
+constexpr int32_t kOldNetworkKeysTag = 0x6E6B6579; // 'nkey'
 
 void WriteNetworkKeysBlock(TStream& stream) {
     const IMultiplayerMgr* multiplayer = Services().multiplayerMgr;
@@ -140,8 +142,9 @@ void WriteNetworkKeysBlock(TStream& stream) {
         return;
     }
     stream.WriteLong(kNetworkKeysTag);
-    for (const auto& key : multiplayer->SavedSlotKeys()) {
-        stream.WriteBytes(key.data(), static_cast<int32_t>(key.size()));
+    for (const IMultiplayerMgr::SlotKey& slot : multiplayer->SavedSlotKeys()) {
+        stream.WriteByte(slot.kind);
+        stream.WriteBytes(slot.key.data(), static_cast<int32_t>(slot.key.size()));
     }
 }
 
@@ -151,13 +154,24 @@ std::optional<IMultiplayerMgr::SlotKeys> ReadNetworkKeysBlock(TStream& stream, b
     }
     // What follows may be the supplement in place of the keys: it is left to its reader.
     const int32_t start = stream.GetPosition();
-    if (stream.ReadLong() != kNetworkKeysTag) {
+    const int32_t tag = stream.ReadLong();
+    if (tag != kNetworkKeysTag && tag != kOldNetworkKeysTag) {
         stream.SetPosition(start);
         return std::nullopt;
     }
     IMultiplayerMgr::SlotKeys keys{};
-    for (auto& key : keys) {
-        stream.ReadBytes(key.data(), static_cast<int32_t>(key.size()));
+    for (IMultiplayerMgr::SlotKey& slot : keys) {
+        if (tag == kNetworkKeysTag) {
+            slot.kind = stream.ReadByte();
+            if (slot.kind > IMultiplayerMgr::kOldKeyDigest) {
+                KV_STREAM_FAILURE(kStreamParameterError);
+            }
+        }
+        stream.ReadBytes(slot.key.data(), static_cast<int32_t>(slot.key.size()));
+        if (tag == kOldNetworkKeysTag) {
+            const bool none = std::all_of(slot.key.begin(), slot.key.end(), [](uint8_t b) { return b == 0; });
+            slot.kind = none ? IMultiplayerMgr::kNoKey : IMultiplayerMgr::kOldKeyDigest;
+        }
     }
     return keys;
 }

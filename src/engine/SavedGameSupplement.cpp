@@ -70,12 +70,11 @@ void WriteSupplement(TStream& stream) {
         section.WriteLong(static_cast<int32_t>(GameRandomGenerator().State()));
         section.WriteLong(static_cast<int32_t>(gNameRandomSeed));
     });
-    for (const auto& [slot, record] : records) {
+    for (const auto& entry : records) {
         stream.WriteLong(kRecordSectionTag);
-        // Copied by name: clang 14 cannot capture a structured binding itself.
-        WriteSupplementPart(stream, [slot = slot, record = record](TStream& section) {
-            section.WriteLong(slot);
-            record->WriteSupplement(section);
+        WriteSupplementPart(stream, [&entry](TStream& section) {
+            section.WriteLong(entry.first);
+            entry.second->WriteSupplement(section);
         });
     }
 }

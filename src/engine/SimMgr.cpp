@@ -25,7 +25,6 @@ constexpr int16_t kFirstMapMusicTrack = 6; // one of 6, 7, 8 at random
 constexpr int16_t kDiplomacyMusicTrack = 17;
 constexpr int16_t kOilTechnology = 19;     // the trade screen with oil rows once available
 constexpr int kTechnologyCount = 29;       // a power cannot have bought more than these
-constexpr int16_t kRenamedCapitalList = 10026; // "[1]"-style capital of a renamed power
 constexpr int16_t kTurnLimitTextList = 10060;  // entry 0: the game ends at the turn limit
 constexpr int kCouncilYears = 10;              // a council vote every tenth year
 constexpr int16_t kNominationScreen = 2017;    // the council's candidates, then its count
@@ -351,14 +350,7 @@ void TSimMgr::NameCapitalProvince(int power, IGreatPower& country) {
     if (map == nullptr || province < 0) {
         return;
     }
-    const std::string name = country.GetName();
-    const auto id = static_cast<int16_t>(power);
-    if (name == GetGameString(kCountryNameList, id)) {
-        map->SetProvinceName(province, GetGameString(static_cast<int16_t>(kFirstCityNameList + id), 0));
-    } else {
-        map->SetProvinceName(province,
-                             ::ExpandTextTemplate(GetGameString(kRenamedCapitalList, 0), {name}));
-    }
+    map->SetProvinceName(province, CapitalProvinceName(static_cast<int16_t>(power), country.GetName()));
 }
 
 void TSimMgr::DoStartTurn() {

@@ -86,10 +86,7 @@ std::int32_t TListBox::FindPrefix(std::string_view prefix) const {
 
 // --- geometry ----------------------------------------------------------------------------
 
-std::int32_t TListBox::RowHeight() const {
-    const TextStyle style = WidgetTextStyle();
-    return GetStyleFont(&style).height() + 2;
-}
+std::int32_t TListBox::RowHeight() const { return GetStyleFont(&fTextStyle).height() + 2; }
 
 std::int32_t TListBox::VisibleRows() const { return std::max(1, (fSize.v - 2) / RowHeight()); }
 
@@ -177,7 +174,7 @@ void TListBox::Draw(const Rect&) {
         const bool selected = index == fSelected;
         if (selected) p.Fill(r, c.highlight);
         const Rect text{r.left + 2, r.top + 1, r.right - 1, r.bottom};
-        p.Text(fEntries[static_cast<std::size_t>(index)].text, text, pixel::kTextSingleLine,
+        p.Text(GetStyleFont(&fTextStyle), fEntries[static_cast<std::size_t>(index)].text, text, pixel::kTextSingleLine,
                selected ? c.highlightText : c.dark);
     }
     if (!HasScrollBar()) return;

@@ -10,7 +10,9 @@
 // track one page, and its thumb follows a drag. Up, Down, PageUp, PageDown, Home and End
 // move the selection while the list is its window's key control (a press on it makes it
 // so). A change of the selection by the user announces the list's event number (its
-// superview hears of it); the selection always stays in view.
+// superview hears of it); the selection always stays in view. The entries are written in
+// the face and size of the list's text style (the widgets' own unless one is set), in the
+// widgets' colours, and the rows are as high as that face needs.
 
 #include <cstdint>
 #include <string>

@@ -140,7 +140,11 @@ void TMultiplayerMgr::RequestGameOptions() {
     fOptionsRequested = true;
 }
 
-void TMultiplayerMgr::PlayerJoined(int32_t) {
+void TMultiplayerMgr::PlayerJoined(int32_t id) {
+    if (IsHost()) {
+        fJoinedAtMs[id] = fNetMgr->NowMs();
+        return;
+    }
     if (IsClient() && fLounge != nullptr && fState == kNetStateSetup && !fOptionsRequested) {
         RequestGameOptions();
     }
@@ -172,8 +176,18 @@ void TMultiplayerMgr::ForgetLounge(const ILobbyView& lobby) {
 void TMultiplayerMgr::StartGame() {
     fSetupScreen = nullptr;
     fLounge = nullptr;
-    // No new player comes in once the game has begun.
+    // No new player comes in once the game has begun, and a machine in the lobby that took
+    // no great power has no part in it: it goes before the game starts.
     fJoinsClosed = true;
+    if (IsHost()) {
+        for (const uint32_t id : fNetMgr->Transport()->players()) {
+            const auto player = static_cast<int32_t>(id);
+            if (player != LocalPlayerId() && SlotOfPlayer(player) == -1) {
+                plat::DebugLog("network: player %d holds no great power at the start and is let go\n", player);
+                fNetMgr->DropPlayer(player);
+            }
+        }
+    }
     SendGoAhead();
 }
 

@@ -114,11 +114,12 @@ void TMultiplayerMgr::Initialize(int32_t idleFrequency) {
     fNetMgr = std::make_unique<TNetMgr>();
     fNetMgr->SetListener(this);
     fNetMgr->SetArrivalCheck([this](int32_t from, const NetMessage& message) { return Judge(from, message); });
-    fNetMgr->SetJoinCheck([this](const plat::Digest256& keyDigest) { return MayJoin(keyDigest); });
+    fNetMgr->SetJoinCheck([this](const plat::NetPlayerProof& proof) { return MayJoin(proof); });
+    fNetMgr->SetRoomCheck([this] { return RoomForNewcomer(); });
     // The player's own key, or one of this manager's own when the settings give none.
-    fPlayerKey = NetSettings().playerKey;
-    if (std::ranges::all_of(fPlayerKey, [](uint8_t b) { return b == 0; })) {
-        fPlayerKey = plat::MakeNonce();
+    fCredentials = NetSettings().credentials;
+    if (std::ranges::all_of(fCredentials.secret, [](uint8_t b) { return b == 0; })) {
+        fCredentials.secret = plat::RandomArray<sizeof(plat::NetPlayerSecret)>();
     }
     for (int i = 0; i < kGreatPowerCount; ++i) {
         fPlayerIds[i] = 0;
@@ -162,7 +163,7 @@ bool TMultiplayerMgr::HostGame(const std::string& gameName, uint32_t clockSecond
     ForgetSessionState();
     const NetworkSettings& settings = NetSettings();
     if (!fNetMgr->ConnectProvider(0, gameName) ||
-        !fNetMgr->HostGame(fLocalName, settings.password, settings.port, fPlayerKey)) {
+        !fNetMgr->HostGame(fLocalName, settings.password, settings.port, fCredentials)) {
         return false;
     }
     fState = kNetStateSetup;
@@ -182,7 +183,7 @@ bool TMultiplayerMgr::JoinGame(const std::string& address) {
     ForgetSessionState();
     const NetworkSettings& settings = NetSettings();
     if (!fNetMgr->ConnectProvider(0, "") ||
-        !fNetMgr->JoinGame(address, settings.port, fLocalName, settings.password, fPlayerKey)) {
+        !fNetMgr->JoinGame(address, settings.port, fLocalName, settings.password, fCredentials)) {
         fLocalName = fConfirmedName;
         return false;
     }
@@ -208,10 +209,10 @@ void TMultiplayerMgr::SetSlotHolder(int16_t slot, int32_t id) {
         if (id != 0) {
             fClaimedSlots |= 1 << slot;
         }
-        // The host knows every player's key: the slot's saved identity.
+        // The host knows every player's public key: the slot's saved identity.
         if (IsHost()) {
-            const std::optional<plat::Digest256> key = id != 0 ? fNetMgr->KeyDigest(id) : std::nullopt;
-            fSlotKeys[slot] = key.value_or(plat::Digest256{});
+            const std::optional<plat::NetPlayerProof> proof = id != 0 ? fNetMgr->PlayerProof(id) : std::nullopt;
+            fSlotKeys[slot] = proof ? SlotKey{kPublicKey, proof->key} : SlotKey{};
         }
     }
 }
@@ -326,11 +327,15 @@ void TMultiplayerMgr::PumpMessages() {
 
 // --- what each player sends ----------------------------------------------------------------
 
-bool TMultiplayerMgr::Tally(int32_t id, int32_t kind, bool passedOn) {
+bool TMultiplayerMgr::Tally(int32_t id, const NetMessage& message, bool passedOn) {
+    const int32_t kind = message.kind();
+    const auto size = static_cast<int64_t>(message.size());
     Tallies& tally = fTallies[id];
-    bool within = ++tally.taken <= kNetMostPerTurn;
+    tally.bytes += size;
+    bool within = ++tally.taken <= kNetMostPerTurn && tally.bytes <= kNetMostBytesPerTurn;
     if (passedOn) {
-        within = within && ++tally.passedOn <= kNetMostPassedOnPerTurn;
+        tally.passedOnBytes += size;
+        within = within && ++tally.passedOn <= kNetMostPassedOnPerTurn && tally.passedOnBytes <= kNetMostPassedOnBytesPerTurn;
     }
     if (NewsKind(kind)) {
         within = within && ++tally.news <= kNetMostNewsPerTurn;
@@ -353,28 +358,54 @@ TNetMgr::Verdict TMultiplayerMgr::Judge(int32_t from, const NetMessage& message)
         return Verdict::kDrop; // it goes at the next pump
     }
     // Passed on: only a kind other players receive from a client, addressed to someone
-    // besides the host, that the host would take itself.
-    const bool passOn = message.destination() != fNetMgr->HostId() && PassedOnKind(message.kind()) &&
-                        AdmitMessage(message, AdmitContext(message), Rules()) == NetRefusal::kNone;
-    if (!Tally(from, message.kind(), passOn)) {
+    // besides the host, that the host would take itself; a stream object only once read and
+    // found whole (what the host would not take goes no further).
+    bool passOn = message.destination() != fNetMgr->HostId() && PassedOnKind(message.kind()) &&
+                  AdmitMessage(message, AdmitContext(message), Rules()) == NetRefusal::kNone;
+    if (passOn && message.kind() == kMsgStreamObject) {
+        passOn = JudgeStreamObject(message, SlotOfPlayer(from)) == NetStreamRead::kApplied;
+    }
+    if (!Tally(from, message, passOn)) {
         return Verdict::kDrop;
     }
     return passOn ? Verdict::kPassOn : Verdict::kKeep;
 }
 
-bool TMultiplayerMgr::MayJoin(const plat::Digest256& keyDigest) const {
+namespace {
+
+// Whether a player's proof shows the key slot `slot` is kept by.
+bool ShowsSlotKey(const plat::NetPlayerProof& proof, const IMultiplayerMgr::SlotKey& slot) {
+    static_assert(IMultiplayerMgr::kPublicKey == static_cast<uint8_t>(plat::NetKeyKind::kPublicKey) &&
+                  IMultiplayerMgr::kOldKeyDigest == static_cast<uint8_t>(plat::NetKeyKind::kOldKeyDigest));
+    return slot.kind <= IMultiplayerMgr::kOldKeyDigest &&
+           plat::ProofShowsKey(proof, static_cast<plat::NetKeyKind>(slot.kind), slot.key);
+}
+
+} // namespace
+
+bool TMultiplayerMgr::MayJoin(const plat::NetPlayerProof& proof) const {
     if (!GameUnderWay()) {
         return true;
     }
-    if (std::ranges::all_of(keyDigest, [](uint8_t b) { return b == 0; })) {
-        return false;
-    }
     for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
-        if ((fRejoinSlots & (1 << slot)) != 0 && plat::DigestsEqual(fSlotKeys[slot], keyDigest)) {
+        if ((fRejoinSlots & (1 << slot)) != 0 && ShowsSlotKey(proof, fSlotKeys[slot])) {
             return true;
         }
     }
     return false;
+}
+
+int32_t TMultiplayerMgr::RoomForNewcomer() const {
+    if (!IsHost()) {
+        return 0;
+    }
+    const uint64_t now = fNetMgr->NowMs();
+    for (const auto& [id, since] : fJoinedAtMs) { // by id: the first to come first
+        if (id != LocalPlayerId() && SlotOfPlayer(id) == -1 && fNetMgr->IsPlayer(id) && now - since >= kNetSlotlessGraceMs) {
+            return id;
+        }
+    }
+    return 0;
 }
 
 void TMultiplayerMgr::Dispatch(const NetMessage& message) {
@@ -408,9 +439,9 @@ NetAdmitContext TMultiplayerMgr::AdmitContext(const NetMessage& message) const {
     context.offered = fOffered;
     // The slots of a loaded game still to be taken back by players of the sender's key.
     if (fRejoinSlots != 0 && fNetMgr != nullptr) {
-        if (const std::optional<plat::Digest256> key = fNetMgr->KeyDigest(sender)) {
+        if (const std::optional<plat::NetPlayerProof> proof = fNetMgr->PlayerProof(sender)) {
             for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
-                if ((fRejoinSlots & (1 << slot)) != 0 && plat::DigestsEqual(fSlotKeys[slot], *key)) {
+                if ((fRejoinSlots & (1 << slot)) != 0 && ShowsSlotKey(*proof, fSlotKeys[slot])) {
                     context.rejoinable |= 1 << slot;
                 }
             }
@@ -711,6 +742,7 @@ void TMultiplayerMgr::JediMindTrick() {
 }
 
 void TMultiplayerMgr::PlayerLeft(int32_t id) {
+    fJoinedAtMs.erase(id);
     const int16_t slot = SlotOfPlayer(id);
     if (!ValidSlot(slot)) {
         return;
@@ -726,6 +758,7 @@ void TMultiplayerMgr::ForgetSessionState() {
     fTallies.clear();
     fFlooders.clear();
     fWaitingSince.reset();
+    fJoinedAtMs.clear();
 }
 
 void TMultiplayerMgr::SessionEnded(bool hostLeft) {

@@ -46,6 +46,10 @@ inline constexpr std::size_t kNetMostDeferredPerPlayer = 64;
 // anyone; a real turn stays far below them.
 inline constexpr int32_t kNetMostPerTurn = 4096;
 inline constexpr int32_t kNetMostPassedOnPerTurn = 512;
+// And the bytes of them: in all (a turn's report with its rosters is well under a
+// megabyte), and passed on to other players (news, a town or two, typed messages).
+inline constexpr int64_t kNetMostBytesPerTurn = int64_t{4} << 20;
+inline constexpr int64_t kNetMostPassedOnBytesPerTurn = int64_t{256} << 10;
 inline constexpr int32_t kNetMostNewsPerTurn = 256;
 inline constexpr int32_t kNetMostRequestsPerTurn = 128;
 // A player whose messages are refused this often between two synchronisations sends
@@ -57,6 +61,10 @@ inline constexpr std::size_t kNetMostTypedWaiting = 4;
 inline constexpr int32_t kNetMostBrokenStreams = 3;
 // Saved names are read with this limit.
 inline constexpr int32_t kNetNameLimit = 32;
+// A player that holds no great power keeps its place in a full session this long after it
+// came in (time to pick one in the lobby, or to take back its own in a loaded game); after
+// that a newcomer takes its place.
+inline constexpr uint64_t kNetSlotlessGraceMs = 60'000;
 
 // What the manager asks of the running game; the default answers from the turn engine and
 // the great powers. Tests put in their own.
@@ -222,12 +230,14 @@ public:
     int32_t ClaimedSlots() const { return fClaimedSlots; }
     // The slots of a loaded game whose players have not come back yet (bit per slot).
     int32_t SlotsAwaitingRejoin() const { return fRejoinSlots; }
-    // Whether the host lets in a machine whose player key has this digest: while the lobby
-    // is open, anyone; once the game runs (begun, or loaded), only a player of the loaded
-    // game coming back to a slot of its own.
-    bool MayJoin(const plat::Digest256& keyDigest) const;
-    // This machine's player key (NetFrames.h).
-    const plat::NetPlayerKey& PlayerKey() const { return fPlayerKey; }
+    // Whether the host lets in a machine that proved this player key: while the lobby is
+    // open, anyone; once the game runs (begun, or loaded), only a player of the loaded game
+    // coming back to a slot of its own.
+    bool MayJoin(const plat::NetPlayerProof& proof) const;
+    // The player a full session lets go to let a newcomer in: of the players that hold no
+    // great power and came in at least kNetSlotlessGraceMs ago, the one that came first;
+    // 0 when there is none (the newcomer is turned away).
+    int32_t RoomForNewcomer() const;
 
     // --- synchronisation ---------------------------------------------------------------
     void BeginPhase(int32_t phase, int32_t resumePhase) override;
@@ -346,8 +356,9 @@ private:
     bool SpeaksFor(const NetMessage& message, int16_t slot) const;
     void LetGo(int32_t id);
     // Counts a message of player `id` arriving at the host (passedOn: one to pass on to
-    // other players); past a limit the player is marked to be let go and false is answered.
-    bool Tally(int32_t id, int32_t kind, bool passedOn);
+    // other players), and its bytes; past a limit the player is marked to be let go and
+    // false is answered.
+    bool Tally(int32_t id, const NetMessage& message, bool passedOn);
     // The host's judgement of a client's message as it arrives: passed on to the other
     // players (only what they may receive from a client, and what the host would take
     // itself), kept by the host, or dropped (a flooder's: the player is let go at the next
@@ -433,10 +444,12 @@ private:
     ILobbyView* fLounge = nullptr;
     int32_t fProvider = 0;
     bool fOptionsRequested = false;
-    plat::NetPlayerKey fPlayerKey{};
-    // Each slot's player key digest (zero: none); on the host, that of the player given the
+    plat::NetCredentials fCredentials{};
+    // Each slot's player key (kind none: none); on the host, that of the player given the
     // slot. Saved after the records, so that a loaded game knows its players again.
     SlotKeys fSlotKeys{};
+    // When each player came into the session (host; the loop's clock), by id.
+    std::map<int32_t, uint64_t> fJoinedAtMs;
     int32_t fRejoinSlots = 0;
     bool fLoadedGame = false;
     bool fJoinsClosed = false; // the host has begun the game
@@ -449,6 +462,8 @@ private:
         int32_t news = 0;
         int32_t requests = 0;
         int32_t refused = 0;
+        int64_t bytes = 0;
+        int64_t passedOnBytes = 0;
     };
     std::map<int32_t, Tallies> fTallies; // by player id
     std::set<int32_t> fFlooders;         // players to let go at the next pump

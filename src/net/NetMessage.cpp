@@ -8,6 +8,7 @@
 #include "services/Countries.h"
 #include "services/TurnEngine.h"
 #include "economy/Tables.h"
+#include "engine/NewsMgr.h"
 
 namespace {
 
@@ -96,6 +97,19 @@ enum class Check : uint8_t {
     kString,      // a NUL inside the field
     kControl,     // a known sub-command, with a slot argument where it takes one
     kHunk,        // target 0, encoding 0..3
+    // The fields of a tile's and a province's record that their news carries.
+    kServiceArea8,   // a service area 1..254, or 255 none
+    kDirections8,    // bits of the six hex directions
+    kDevelopment8,   // two levels 0..3, one a nibble
+    kSlotBits8,      // bits of great powers 0..6
+    kSlotOrNone8,    // a great power 0..6, or 255 none
+    kUnused16,       // -1, as every record holds it
+    kSiteFlags16,    // the site flags a tile may carry
+    kTownLevel8,     // 0 none, 1 town, 2 city
+    kForts8,         // 0..3
+    kTurn16,         // a turn, never negative
+    kCounter16,      // a development counter, 0 .. a quarter of the largest building level
+    kNewsKind16,     // a newspaper event kind a treaty's news may carry
 };
 
 struct Field {
@@ -152,8 +166,21 @@ constexpr Field kFields[] = {
     {kMsgNewsShortageEvent, 25, Check::kCountry8},
     {kMsgNewsShortageEvent, 26, Check::kCommodity8},
     {kMsgNewsMiscEvent, 24, Check::kCountry8},
+    {kMsgNewsTreatyEvent, 24, Check::kNewsKind16},
     {kMsgTileNews, 28, Check::kTile16},
+    {kMsgTileNews, 32 + 5, Check::kServiceArea8},
+    {kMsgTileNews, 32 + 6, Check::kDirections8},
+    {kMsgTileNews, 32 + 12, Check::kDevelopment8},
+    {kMsgTileNews, 32 + 13, Check::kSlotBits8},
+    {kMsgTileNews, 32 + 30, Check::kSlotOrNone8},
+    {kMsgTileNews, 32 + 32, Check::kUnused16},
+    {kMsgTileNews, 32 + 34, Check::kSiteFlags16},
     {kMsgProvinceNews, 28, Check::kProvince16},
+    {kMsgProvinceNews, 32 + 2, Check::kTownLevel8},
+    {kMsgProvinceNews, 32 + 3, Check::kForts8},
+    {kMsgProvinceNews, 32 + 6, Check::kTurn16},
+    {kMsgProvinceNews, 32 + 132, Check::kCounter16, 0, kProvinceDevelopCounters, 2},
+    {kMsgProvinceNews, 32 + 164, Check::kSlotBits8},
     {kMsgPlayerStatus, 24, Check::kStatus32, 0, kGreatPowerCount, 4},
     {kMsgChangeMaster, 24, Check::kCountry32},
     {kMsgChangeMaster, 28, Check::kGreatPower32},
@@ -162,6 +189,10 @@ constexpr Field kFields[] = {
 bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
 constexpr int32_t kLastCountryId = kCountryCount - 1;
+// The highest development level of a tile (the technologies allow 3) and fort level of a
+// province (one more than the levels a fort can be built up from).
+constexpr int kMostDevelopment = 3;
+constexpr int kMostForts = static_cast<int>(kFortCosts.size());
 constexpr int32_t kLastSlot = kGreatPowerCount - 1;
 
 bool FieldGood(const NetMessage& m, const Field& field, std::size_t at) {
@@ -199,6 +230,24 @@ bool FieldGood(const NetMessage& m, const Field& field, std::size_t at) {
                code == NetFourCC("save") || code == NetFourCC("tras");
     }
     case Check::kHunk: return m.U8(at) == 0 && m.U8(at + 1) <= 3;
+    case Check::kServiceArea8: return m.U8(at) != 0;
+    case Check::kDirections8: return m.U8(at) < (1 << 6);
+    case Check::kDevelopment8: return (m.U8(at) & 0x0F) <= kMostDevelopment && (m.U8(at) >> 4) <= kMostDevelopment;
+    case Check::kSlotBits8: return m.U8(at) < (1 << kGreatPowerCount);
+    case Check::kSlotOrNone8: return m.U8(at) <= kLastSlot || m.U8(at) == kOwnerNone;
+    case Check::kUnused16: return m.I16(at) == -1;
+    case Check::kSiteFlags16:
+        return (m.I16(at) & ~(kSiteNationalCapital | kSiteProvinceCapital | kSitePort | kSiteFort | kSiteDepot |
+                              kSiteCapitalCity)) == 0;
+    case Check::kTownLevel8: return m.U8(at) <= 2;
+    case Check::kForts8: return m.U8(at) <= kMostForts;
+    case Check::kTurn16: return m.I16(at) >= 0;
+    case Check::kCounter16: return InRange(m.I16(at), 0, INT16_MAX / 4);
+    case Check::kNewsKind16: {
+        // Shortages and the miscellaneous news have messages of their own.
+        const int16_t kind = m.I16(at);
+        return InRange(kind, 0, kNewsLastEventKind) && kind != kNewsShortageKind && kind != kNewsMiscKind;
+    }
     }
     return false;
 }

@@ -34,7 +34,8 @@ bool TNetMgr::Open() {
         return false;
     }
     fTransport = std::make_unique<plat::NetTransport>(std::move(link), fClock);
-    fTransport->setJoinCheck([this](const plat::Digest256& keyDigest) { return !fJoinCheck || fJoinCheck(keyDigest); });
+    fTransport->setJoinCheck([this](const plat::NetPlayerProof& proof) { return !fJoinCheck || fJoinCheck(proof); });
+    fTransport->setRoomCheck([this] { return fRoomCheck ? static_cast<uint32_t>(fRoomCheck()) : 0u; });
     fTransport->setArrivalCheck([this](uint32_t from, uint32_t to, std::span<const uint8_t> bytes) {
         if (CheckMessage(bytes, false) != NetRefusal::kNone) {
             return Verdict::kKeep;
@@ -64,13 +65,13 @@ bool TNetMgr::ConnectProvider(int32_t index, const std::string& sessionName) {
 }
 
 bool TNetMgr::HostGame(const std::string& /*playerName*/, const std::string& password, uint16_t port,
-                       const plat::NetPlayerKey& playerKey) {
+                       const plat::NetCredentials& credentials) {
     if (!Open()) {
         ReportError("no network");
         return false;
     }
     Close();
-    if (!fTransport->host(fSessionName, password, port, playerKey)) {
+    if (!fTransport->host(fSessionName, password, port, credentials)) {
         ReportError(fTransport->lastError());
         return false;
     }
@@ -79,13 +80,13 @@ bool TNetMgr::HostGame(const std::string& /*playerName*/, const std::string& pas
 }
 
 bool TNetMgr::JoinGame(const std::string& address, uint16_t port, const std::string& /*playerName*/,
-                       const std::string& password, const plat::NetPlayerKey& playerKey) {
+                       const std::string& password, const plat::NetCredentials& credentials) {
     if (!Open()) {
         return false;
     }
     Close();
     if (!address.empty()) {
-        return fTransport->join(address, port, password, playerKey);
+        return fTransport->join(address, port, password, credentials);
     }
     const std::vector<plat::NetSessionInfo> sessions = fTransport->findSessions(port, kNetListingMs);
     IViewMgr* view = Services().viewMgr;
@@ -105,13 +106,13 @@ bool TNetMgr::JoinGame(const std::string& address, uint16_t port, const std::str
         if (!fTextPrompt || !fTextPrompt(kAddressPrompt, typed) || typed.empty()) {
             return false;
         }
-        return fTransport->join(typed, port, password, playerKey);
+        return fTransport->join(typed, port, password, credentials);
     }
     if (chosen < 0 || chosen >= static_cast<int32_t>(sessions.size())) {
         return false;
     }
     const plat::NetSessionInfo& session = sessions[static_cast<std::size_t>(chosen)];
-    return fTransport->join(session.address, session.port, password, playerKey);
+    return fTransport->join(session.address, session.port, password, credentials);
 }
 
 void TNetMgr::ShowTitle() {
@@ -154,11 +155,11 @@ const std::string& TNetMgr::SessionName() const {
                                                                                       : fSessionName;
 }
 
-std::optional<plat::Digest256> TNetMgr::KeyDigest(int32_t id) const {
+std::optional<plat::NetPlayerProof> TNetMgr::PlayerProof(int32_t id) const {
     if (fTransport == nullptr || id <= 0) {
         return std::nullopt;
     }
-    return fTransport->keyDigest(static_cast<uint32_t>(id));
+    return fTransport->playerProof(static_cast<uint32_t>(id));
 }
 
 int32_t TNetMgr::LocalPlayerId() const {

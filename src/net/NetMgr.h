@@ -31,9 +31,10 @@ inline constexpr const char* kDefaultSessionPassword = "kalv";
 struct NetworkSettings {
     uint16_t port = 29170;
     std::string password = kDefaultSessionPassword;
-    // This player's key (NetFrames.h), kept from game to game so that a loaded game knows
-    // its players again; all zero: each manager draws one of its own.
-    plat::NetPlayerKey playerKey{};
+    // This player's credentials (NetFrames.h): the secret of its key pair, kept from game
+    // to game so that a loaded game knows its players again (all zero: each manager draws
+    // one of its own), and the key an older program kept, for the games it saved.
+    plat::NetCredentials credentials{};
     // How long the host waits at a synchronisation for players who have not reported once
     // every other machine has, before the computer takes their powers over; 0 waits for
     // ever.
@@ -81,14 +82,14 @@ public:
 
     // Hosts the session named at ConnectProvider; this machine becomes player 1.
     bool HostGame(const std::string& playerName, const std::string& password, uint16_t port,
-                  const plat::NetPlayerKey& playerKey = {});
+                  const plat::NetCredentials& credentials = {});
     // Starts joining the session at `address`; Service reports the outcome (IsJoined, or
     // SessionEnded). With no address the sessions on the local network are looked for
     // during kNetListingMs and the player picks one in the session chooser; "No games found
     // to join." when there are none. False when nothing was found or chosen, or the join
     // could not start.
     bool JoinGame(const std::string& address, uint16_t port, const std::string& playerName,
-                  const std::string& password, const plat::NetPlayerKey& playerKey = {});
+                  const std::string& password, const plat::NetCredentials& credentials = {});
     // The sessions on the local network (looked for during `waitMs`).
     std::vector<plat::NetSessionInfo> FindSessions(uint16_t port, uint32_t waitMs);
     // Ends the session; the main window's title goes back to what it was before.
@@ -121,16 +122,19 @@ public:
     void SetArrivalCheck(ArrivalCheck check) { fArrivalCheck = std::move(check); }
     // The messages received and not yet taken.
     std::size_t Waiting() const { return fLoopBack.size() + fReceived.size(); }
-    // Whether the host lets in a machine with that player key's digest (every machine when
+    // Whether the host lets in a machine that proved that player key (every machine when
     // unset).
     using JoinCheck = plat::NetTransport::JoinCheck;
     void SetJoinCheck(JoinCheck check) { fJoinCheck = std::move(check); }
+    // The player a full session lets go for a newcomer (0: none; NetTransport's room check).
+    using RoomCheck = plat::NetTransport::RoomCheck;
+    void SetRoomCheck(RoomCheck check) { fRoomCheck = std::move(check); }
     // The clock the transport and the waits of the game are timed by (not owned; null: the
     // machine's steady clock). Taken when the transport is made.
     void SetClock(const plat::Clock* clock) { fClock = clock; }
     uint64_t NowMs() const { return fClock != nullptr ? fClock->nowMs() : fOwnClock.nowMs(); }
-    // The digest of player `id`'s key (see NetTransport::keyDigest).
-    std::optional<plat::Digest256> KeyDigest(int32_t id) const;
+    // What player `id` proved of its key (see NetTransport::playerProof).
+    std::optional<plat::NetPlayerProof> PlayerProof(int32_t id) const;
     // The host lets a player go (flooding, or a message it may not send).
     void DropPlayer(int32_t id);
     // The main window's title: "Host 1", "Client 3". It is set on the window when this
@@ -163,6 +167,7 @@ private:
     plat::SystemClock fOwnClock;
     const plat::Clock* fClock = nullptr;
     JoinCheck fJoinCheck;
+    RoomCheck fRoomCheck;
     int32_t fProvider = -1;
     INetListener* fListener = nullptr;
     ArrivalCheck fArrivalCheck;

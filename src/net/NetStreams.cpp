@@ -107,10 +107,17 @@ NetStreamRead ReadCivilianRoster(TStream& stream, int16_t acceptedSlot) {
     return NetStreamRead::kApplied;
 }
 
-NetStreamRead ReadTown(TStream& stream, int16_t acceptedSlot) {
+// Whether the stream's body has been read to its very end: an object carries nothing after
+// itself.
+bool AtItsEnd(TStream& stream, int32_t end) { return stream.GetPosition() == end; }
+
+NetStreamRead ReadTown(TStream& stream, int16_t acceptedSlot, bool apply, int32_t end) {
     const int32_t start = stream.GetPosition();
     Owned<TTown> read(new TTown());
     read->ReadFrom(stream);
+    if (!AtItsEnd(stream, end)) {
+        return NetStreamRead::kBroken;
+    }
     const int16_t owner = read->Owner();
     TGreatPower* power = PowerOf(owner);
     if (power == nullptr || gMapMgr == nullptr || power->Towns() == nullptr) {
@@ -127,17 +134,23 @@ NetStreamRead ReadTown(TStream& stream, int16_t acceptedSlot) {
         if (acceptedSlot != -1 && existing->Owner() != acceptedSlot) {
             return NetStreamRead::kRefused;
         }
+        if (!apply) {
+            return NetStreamRead::kApplied;
+        }
         // Updated in place, so what points at the town stays good: the record is read
         // again into it (it was good once).
         stream.SetPosition(start);
         existing->ReadFrom(stream);
         return NetStreamRead::kApplied;
     }
-    power->Towns()->AddTail(read.release());
+    if (apply) {
+        power->Towns()->AddTail(read.release());
+    }
     return NetStreamRead::kApplied;
 }
 
-NetStreamRead ReadStreamObject(TStream& stream, int16_t acceptedSlot, int16_t localSlot) {
+// Kind 45; with `apply` clear it is only judged.
+NetStreamRead ReadStreamObject(TStream& stream, int16_t acceptedSlot, int16_t localSlot, bool apply, int32_t end) {
     const int32_t subKind = stream.ReadLong();
     if (subKind == kStreamStar) {
         if (acceptedSlot != -1) {
@@ -145,22 +158,22 @@ NetStreamRead ReadStreamObject(TStream& stream, int16_t acceptedSlot, int16_t lo
         }
         const int32_t eventKind = stream.ReadLong();
         if (eventKind != kLandSaleEventKind) {
-            return NetStreamRead::kApplied; // nothing else travels
+            return AtItsEnd(stream, end) ? NetStreamRead::kApplied : NetStreamRead::kBroken; // nothing else travels
         }
         const int16_t tile = stream.ReadShort();
         const int16_t winner = stream.ReadShort();
         TGreatPower* local = PowerOf(localSlot);
-        if (!IsGoodLandSale(tile, winner)) {
+        if (!IsGoodLandSale(tile, winner) || !AtItsEnd(stream, end)) {
             return NetStreamRead::kBroken;
         }
-        if (local != nullptr) {
+        if (local != nullptr && apply) {
             auto* event = new TLandSaleEvent();
             event->Init(tile, winner);
             local->AddTurnStartEvent(event);
         }
         return NetStreamRead::kApplied;
     }
-    return ReadTown(stream, acceptedSlot);
+    return ReadTown(stream, acceptedSlot, apply, end);
 }
 
 } // namespace
@@ -260,6 +273,25 @@ NetMessage MakeStreamMessage(int32_t kind, int32_t destination, uint8_t slot, in
 
 // --- reading -------------------------------------------------------------------------------
 
+namespace {
+
+// Opens a stream on the message's body and reads it with `read` (stream, end of the body);
+// a stream failure is a broken message.
+template <class Read> NetStreamRead ReadBody(const NetMessage& message, Read read) {
+    plat::ByteBuffer block(message.size());
+    std::copy(message.bytes().begin(), message.bytes().end(), block.data());
+    THandleStream stream;
+    stream.SetHandle(&block, 16);
+    stream.SetPosition(static_cast<int32_t>(kNetStreamHeadSize));
+    try {
+        return read(stream, static_cast<int32_t>(message.size()));
+    } catch (const TFailure&) {
+        return NetStreamRead::kBroken;
+    }
+}
+
+} // namespace
+
 NetStreamRead ReadStreamMessage(const NetMessage& message, int16_t acceptedSlot, int16_t localSlot) {
     const int32_t kind = message.kind();
     if (message.size() < kNetStreamHeadSize || kind < kMsgNavyRoster || kind > kMsgStreamTradeManager) {
@@ -268,12 +300,7 @@ NetStreamRead ReadStreamMessage(const NetMessage& message, int16_t acceptedSlot,
     if (kind == kMsgStreamTradeManager && acceptedSlot != -1) {
         return NetStreamRead::kRefused; // the market is the host's alone
     }
-    plat::ByteBuffer block(message.size());
-    std::copy(message.bytes().begin(), message.bytes().end(), block.data());
-    THandleStream stream;
-    stream.SetHandle(&block, 16);
-    stream.SetPosition(static_cast<int32_t>(kNetStreamHeadSize));
-    try {
+    return ReadBody(message, [&](TStream& stream, int32_t end) {
         switch (kind) {
         case kMsgNavyRoster:
             if (gNavyMgr != nullptr) {
@@ -282,7 +309,7 @@ NetStreamRead ReadStreamMessage(const NetMessage& message, int16_t acceptedSlot,
             return NetStreamRead::kApplied;
         case kMsgArmyRoster: return ReadArmyRoster(stream, acceptedSlot);
         case kMsgCivyRoster: return ReadCivilianRoster(stream, acceptedSlot);
-        case kMsgStreamObject: return ReadStreamObject(stream, acceptedSlot, localSlot);
+        case kMsgStreamObject: return ReadStreamObject(stream, acceptedSlot, localSlot, true, end);
         case kMsgStreamTradeManager:
             if (TTradeMgr* trade = TradeMgr()) {
                 trade->ReadFrom(stream);
@@ -293,7 +320,14 @@ NetStreamRead ReadStreamMessage(const NetMessage& message, int16_t acceptedSlot,
             return NetStreamRead::kApplied;
         default: return NetStreamRead::kBroken;
         }
-    } catch (const TFailure&) {
+    });
+}
+
+NetStreamRead JudgeStreamObject(const NetMessage& message, int16_t acceptedSlot) {
+    if (message.kind() != kMsgStreamObject || message.size() < kNetStreamHeadSize) {
         return NetStreamRead::kBroken;
     }
+    return ReadBody(message, [acceptedSlot](TStream& stream, int32_t end) {
+        return ReadStreamObject(stream, acceptedSlot, -1, false, end);
+    });
 }

@@ -12,7 +12,7 @@
 //   46 the trade manager
 //
 // Reading takes nothing until the whole body was read and checked: a roster cut short or
-// holding a bad record changes nothing.
+// holding a bad record changes nothing, nor does an object followed by anything more.
 
 #include <cstdint>
 
@@ -56,3 +56,6 @@ enum class NetStreamRead {
 // its own land; never a turn-start event or the trade manager). `localSlot` is the power
 // played here (turn-start events and trade notices are its).
 NetStreamRead ReadStreamMessage(const NetMessage& message, int16_t acceptedSlot, int16_t localSlot);
+// A stream object (kind 45) read and judged as ReadStreamMessage would take it, applying
+// nothing: kApplied when it would be taken whole (the object and nothing after it).
+NetStreamRead JudgeStreamObject(const NetMessage& message, int16_t acceptedSlot);

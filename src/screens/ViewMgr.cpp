@@ -70,6 +70,10 @@ constexpr std::int32_t kVisitedTransport = 0x1000;
 constexpr std::int16_t kToolbarHelpList = 10032;
 constexpr std::int16_t kTradeTextList = 10033;
 constexpr std::int16_t kMapHelpList = 10034;
+// Its entries for the map panel's button that opens the technology screen ("mmap") and for
+// the mini-map's own button ("info").
+constexpr std::int16_t kTechnologyButtonHelp = 12;
+constexpr std::int16_t kMiniMapButtonHelp = 13;
 constexpr std::int16_t kTransportTextList = 10037;
 constexpr std::int16_t kTitleHelpList = 10039;
 constexpr std::int16_t kDealBookTextList = 10049;
@@ -578,7 +582,10 @@ void TViewMgr::SetUpMapScreen() {
         if (auto* screen = dynamic_cast<TMapUberPicture*>(main)) screen->ShowMiniMap();
     }
     Help(FindMainSubview(Tag("ZmOt")) ? Tag("ZmOt") : Tag("ZmIn"), kMapHelpList, 5);
-    Help(FindMainSubview(Tag("mmap")) ? Tag("mmap") : Tag("info"), kMapHelpList, 12);
+    // "mmap" opens the technology screen; a panel whose button is still "info" (the mini-map
+    // shown) would hide the mini-map with it, which needs words of its own.
+    if (FindMainSubview(Tag("mmap"))) Help(Tag("mmap"), kMapHelpList, kTechnologyButtonHelp);
+    else Help(Tag("info"), kMapHelpList, kMiniMapButtonHelp);
     for (const std::int32_t toolbar : {Tag("uciv"), Tag("uarm"), Tag("unav")}) {
         TView* bar = FindMainSubview(toolbar);
         if (!bar) continue;

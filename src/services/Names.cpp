@@ -1,6 +1,7 @@
 #include "services/Names.h"
 
 #include "services/StringSource.h"
+#include "services/Text.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
 
@@ -452,6 +453,13 @@ std::string MakeCityName(int16_t region, bool historicalNames) {
     int16_t& counter = gCityNameCounters[static_cast<size_t>(region)];
     ++counter;
     return GetGameString(static_cast<int16_t>(kFirstCityNameList + region), counter);
+}
+
+std::string CapitalProvinceName(int16_t power, const std::string& countryName) {
+    if (countryName == GetGameString(kCountryNameList, power)) {
+        return GetGameString(static_cast<int16_t>(kFirstCityNameList + power), 0);
+    }
+    return ExpandTextTemplate(GetGameString(kRenamedCapitalList, kRenamedCapitalEntry), {countryName});
 }
 
 const WeightedNameStyle& GetWeightedNameStyle(int style) {

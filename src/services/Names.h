@@ -17,6 +17,9 @@
 constexpr int16_t kCountryNameList = 10005;  // historical country names by country id
 constexpr int16_t kFirstCityNameList = 8000; // + region: entry 0 the capital, 1.. cities
 constexpr int16_t kRegionCount = 23;
+// Entry 0 is a colony's title; entry 1 the capital of a great power under a name of its own.
+constexpr int16_t kRenamedCapitalList = 10026;
+constexpr int16_t kRenamedCapitalEntry = 1;
 
 // The state of the name generator.
 extern uint32_t gNameRandomSeed;
@@ -44,6 +47,12 @@ std::string MakeCountryName(int16_t countryId, bool historicalNames);
 // 0 is the capital); without them a random name in the region's style. A region outside
 // 0..22 gives an empty text.
 std::string MakeCityName(int16_t region, bool historicalNames);
+
+// The name a great power's capital province carries from the game's start: a power that
+// kept its historical name (entry `power` of list 10005) keeps its historical capital
+// (entry 0 of list 8000 + power); a renamed one names its capital after itself (list
+// 10026's entry 1 with the power's name).
+std::string CapitalProvinceName(int16_t power, const std::string& countryName);
 
 // ---------------------------------------------------------------------------------
 // The generator's tables and steps, open for inspection by tests.

@@ -407,8 +407,17 @@ public:
 
 class IMultiplayerMgr {
 public:
-    // A player key's digest per great-power slot (all zero: none).
-    using SlotKeys = std::array<std::array<uint8_t, 32>, 7>;
+    // How a saved network game knows the player of a great-power slot: by the player's
+    // public key (kind 1), by the digest of the key an older program used (kind 2, only in
+    // games such a program saved), or not at all (kind 0).
+    static constexpr uint8_t kNoKey = 0;
+    static constexpr uint8_t kPublicKey = 1;
+    static constexpr uint8_t kOldKeyDigest = 2;
+    struct SlotKey {
+        uint8_t kind = kNoKey;
+        std::array<uint8_t, 32> key{};
+    };
+    using SlotKeys = std::array<SlotKey, 7>;
 
     virtual ~IMultiplayerMgr() = default;
     // Records the synchronising phase and the phase that follows it.
@@ -468,11 +477,11 @@ public:
     // The manager's record inside the simulation manager's saved record.
     virtual void WriteRecord(TStream& stream) = 0;
     virtual void ReadRecord(TStream& stream) = 0;
-    // The key digest of each slot's player, which a network game's saved game keeps after
-    // its records.
+    // The key of each slot's player, which a network game's saved game keeps after its
+    // records.
     virtual SlotKeys SavedSlotKeys() const { return {}; }
-    // A saved network game has been read (keys: its players' key digests; null for a game
-    // saved without them).
+    // A saved network game has been read (keys: its players' keys; null for a game saved
+    // without them).
     virtual void GameRestored(const SlotKeys* /*keys*/) {}
 };
 

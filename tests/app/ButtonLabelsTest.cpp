@@ -5,7 +5,8 @@
 // the table of support/ButtonLabels.h gives, for each labelled button, what its tag does and
 // the words its label must read. A label shuffled onto another button, a button given another
 // action, a new label the table does not know or a label gone all fail, naming the template;
-// so does a label beside its button that is written over part of it.
+// so do a label beside its button that is written over part of it and any text (a caption,
+// a value) that runs into the one written beside it on its line.
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,22 @@
 #include "screens/setup/RadioText.h"
 #include "framework/ViewFactory.h"
 #include "framework/Window.h"
+#include "gfx/Dib.h"
 #include "gfx/PortDC.h"
+#include "gfx/QuickDraw.h"
 #include "port/plat/Platform.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/diplomacy/DiplomacyPanels.h"
 #include "screens/army/UnitReports.h"
 #include "screens/trade/OfferDesk.h"
+#include "economy/Country.h"
 #include "economy/Tables.h"
 #include "map/Unit.h"
 #include "engine/SimMgr.h"
 #include "screens/menus/OptionsScreens.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "support/ButtonLabels.h"
+#include "support/DiplomacyWalkSupport.h"
 #include "support/Playthrough.h"
 #include "routes/RoutesProgram.h"
 
@@ -101,8 +106,16 @@ bool Inside(const Box& outer, const Box& b) {
     return b.CentreH() >= outer.left && b.CentreH() < outer.right && b.CentreV() >= outer.top && b.CentreV() < outer.bottom;
 }
 
-// The labels of the buttons of the window, drawn afresh while its texts are read.
-std::vector<Found> ReadLabels(TWindow* window, int number, int state) {
+// Two texts written on one line, one running into the other: their boxes meet, and each
+// reaches over the middle of the other's height.
+bool RunsInto(const Box& a, const Box& b) {
+    const bool level = a.top < b.CentreV() && b.CentreV() < a.bottom && b.top < a.CentreV() && a.CentreV() < b.bottom;
+    return level && a.left < b.right && b.left < a.right;
+}
+
+// The labels of the buttons of the window, drawn afresh while its texts are read; the texts
+// written into one another go to `collisions`.
+std::vector<Found> ReadLabels(TWindow* window, int number, int state, std::vector<std::string>& collisions) {
     std::vector<Written> written;
     const pixel::Surface& canvas = plat::Current().display().canvas();
     const TextDrawnReader previous = SetTextDrawnReader([&](const pixel::Surface& surface, std::string_view text, const Rect& box) {
@@ -117,6 +130,10 @@ std::vector<Found> ReadLabels(TWindow* window, int number, int state) {
     window->ForceRedraw();
     window->Update();
     SetTextDrawnReader(previous);
+    for (std::size_t i = 0; i < written.size(); ++i)
+        for (std::size_t j = i + 1; j < written.size(); ++j)
+            if (RunsInto(written[i].box, written[j].box))
+                collisions.push_back("\"" + written[i].text + "\" and \"" + written[j].text + "\" are written into each other");
 
     std::vector<std::pair<TView*, Box>> buttons;
     std::vector<Box> values;
@@ -194,8 +211,8 @@ private:
 };
 
 // The states a built template is read in, each a step on its window: the diplomacy screen
-// with each of its five panels, the offer desk with an offer, the civilian's report with a
-// civilian.
+// with each of its five panels, then its information panel on a minor selected on the map,
+// the offer desk with an offer, the civilian's report with a civilian.
 std::vector<std::function<void(TWindow*)>> States(int number) {
     if (number == 2008) {
         std::vector<std::function<void(TWindow*)>> states;
@@ -203,6 +220,22 @@ std::vector<std::function<void(TWindow*)>> States(int number) {
             states.push_back([panel](TWindow* window) {
                 if (auto* map = dynamic_cast<TDiplomacyMapView*>(window->FindSubView(MakeId("main")))) map->SelectPanel(panel);
             });
+        states.push_back([](TWindow* window) {
+            auto* map = dynamic_cast<TDiplomacyMapView*>(window->FindSubView(MakeId("main")));
+            if (!map) return;
+            map->SelectPanel(0);
+            // The first free minor the map shows, clicked.
+            PicHandle handle = GetPicture(static_cast<short>(TDiplomacyMapView::kFirstPattern));
+            CDib* pattern = handle && *handle ? (*handle)->dib : nullptr;
+            for (std::int16_t c = kFirstMinorId; pattern && c < TDiplomacyMapView::kCountries; ++c) {
+                const TCountry* minor = Country(c);
+                const Point at = minor && minor->Overlord() < 100 ? CountryPointToClick(*map, c, pattern) : Point{-1, -1};
+                if (at.h < 0) continue;
+                map->DoMouseCommand(at, nullptr, 0, 0);
+                break;
+            }
+            if (handle) DisposePicture(handle);
+        });
         return states;
     }
     if (number == 8500)
@@ -269,7 +302,12 @@ TEST_F(ButtonLabels, EveryLabelledButtonOfEveryTemplateReadsWhatItsTagDoes) {
             int state = 0;
             for (const auto& set : States(number)) {
                 set(window);
-                for (const Found& f : ReadLabels(window, number, state)) {
+                std::vector<std::string> collisions;
+                const std::vector<Found> labels = ReadLabels(window, number, state, collisions);
+                for (const std::string& collision : collisions)
+                    faults.push_back("template " + std::to_string(number) + (state ? " (state " + std::to_string(state) + ")" : "") +
+                                     ": " + collision);
+                for (const Found& f : labels) {
                     const std::string where = "template " + std::to_string(number) + (state ? " (state " + std::to_string(state) + ")" : "") +
                                               ", button '" + f.tag + "'";
                     const Row* row = nullptr;

@@ -5,9 +5,10 @@
 // person's power is then played by automated turns and every other power by the computer.
 // After every go-ahead each machine writes what it holds of the shared state to its own
 // file; the test compares the files. A second case kills a client in turn 2. In the first,
-// a fourth, hostile process joins the lobby without taking a great power and, once the
-// game runs, claims the computer's powers and sets their money, writes news for others and
-// floods the players with reports: it must change nothing of the honest players' game.
+// a fourth, hostile process joins the lobby without taking a great power, claims the
+// computer's powers and sets their money and writes news for others; it must change
+// nothing of the honest players' game, is let go when the game begins, and is not let in
+// again.
 
 #include <gtest/gtest.h>
 
@@ -428,12 +429,11 @@ pid_t StartMachine(Role role, std::uint16_t port, const std::string& out, int ki
 }
 
 // The hostile process: only the multiplayer manager over the network, with a game of its
-// own that holds nothing. It joins the lobby, takes no great power and waits for the start;
-// then, once the honest machines have had their kick-off, it claims every great power as a
-// loaded game's player would ('repo') and sends each power's accounts with the stolen cash
-// and news for each power's paper; then it floods every player with reports (which a
-// client holds back for its synchronisation) until the host lets it go, and last it tries
-// to join the running game again. Its file says what happened, a line each.
+// own that holds nothing. It joins the lobby and takes no great power; there it claims every
+// great power as a loaded game's player would ('repo') and sends each power's accounts with
+// the stolen cash and news for each power's paper. Holding no power, it is let go when the
+// game begins; last it tries to join the running game again. Its file says what happened, a
+// line each.
 struct HostileGame : INetGame {
     bool HasCountry(int16_t) const override { return true; }
     bool IsPlayedRemotely(int16_t) const override { return false; }
@@ -485,12 +485,6 @@ int RunHostile(std::uint16_t port, const std::string& out) {
         return kNoSession;
     }
     file << "joined the lobby\n";
-    // The start, then the kick-off's go-ahead: the honest machines are in their first turn.
-    if (!idleUntil(*manager, [&game] { return game.goAheads >= 2; })) {
-        file << "the game never began\n";
-        manager->Free();
-        return kNoLobby;
-    }
     const auto toHost = [manager](NetMessage message) {
         message.setDestination(kNetToHost);
         manager->NetMgr()->Send(message, false);
@@ -520,13 +514,9 @@ int RunHostile(std::uint16_t port, const std::string& out) {
         toEveryone(treaty);
     }
     file << "claimed every power\n";
-    // Reports broadcast between synchronisations: every client would hold them back.
-    for (int i = 0; i < static_cast<int>(kNetMaxDeferred) + 100; ++i) {
-        NetMessage report(kMsgLetsPretendWereMarried, KindInfo(kMsgLetsPretendWereMarried).size);
-        report.Put16(28, static_cast<std::int16_t>(i % kGreatPowerCount));
-        toEveryone(report);
+    if (idleUntil(*manager, [manager] { return manager->State() == kNetStateNone; })) {
+        file << (game.goAheads == 0 ? "let go at the start\n" : "let go after the start\n");
     }
-    if (idleUntil(*manager, [manager] { return manager->State() == kNetStateNone; })) file << "let go\n";
     // The running game takes no new player.
     if (!join()) file << "not let in again: " << manager->NetMgr()->Transport()->lastError() << '\n';
     file.close();
@@ -593,9 +583,9 @@ Game PlayThreeMachines(int killInTurn = 0, bool hostile = false) {
     return game;
 }
 
-// With the hostile process among them: it is refused everything and let go, and the game
-// of the three honest machines goes on as ever: every turn played, the same state
-// everywhere, no power's money touched.
+// With the hostile process among them: it is refused everything, let go at the start and
+// not let in again, and the game of the three honest machines goes on as ever: every turn
+// played, the same state everywhere, no power's money touched.
 TEST(NetworkGame, ThreeMachinesAgreeAfterEveryGoAheadWhateverAHostileFourthSends) {
     const Game game = PlayThreeMachines(0, true);
     for (int m = 0; m < 3; ++m) EXPECT_EQ(game.exits[m], kDone) << "machine " << m << "\n" << game.logs[m];
@@ -606,7 +596,8 @@ TEST(NetworkGame, ThreeMachinesAgreeAfterEveryGoAheadWhateverAHostileFourthSends
     EXPECT_EQ(game.logs[2], game.logs[0]);
     EXPECT_EQ(game.hostEnd, "slot 3 held by a player, played remotely\n");
     EXPECT_EQ(game.hostileExit, kDone) << game.hostile;
-    EXPECT_EQ(game.hostile, "joined the lobby\nclaimed every power\nlet go\nnot let in again: the game has begun\n");
+    EXPECT_EQ(game.hostile,
+              "joined the lobby\nclaimed every power\nlet go at the start\nnot let in again: the game has begun\n");
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(game.cash[m].find(' ' + std::to_string(kStolenCash) + '/'), std::string::npos) << game.cash[m];
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -489,11 +490,12 @@ TEST_F(StartUp, AFailedAllocationIsFatalWithItsMessage) {
     EXPECT_EQ(std::get_new_handler(), nullptr);
 }
 
-// [Network]: without a player key the first start draws one and keeps it in the settings;
-// a kept key is taken as it stands (a text that is no key is replaced); the wait for
+// [Network]: without a player secret the first start draws one and keeps it in the
+// settings; a kept secret is taken as it stands (a text that is no secret is replaced). An
+// older program's player key is read (for the games it saved) but never drawn. The wait for
 // players who do not report is read, half an hour without a setting.
-TEST_F(StartUp, ThePlayerKeyIsDrawnOnceAndKeptAndTheWaitForSilentPlayersIsRead) {
-    const auto hex = [](const plat::NetPlayerKey& key) {
+TEST_F(StartUp, ThePlayerSecretIsDrawnOnceAndKeptAndTheWaitForSilentPlayersIsRead) {
+    const auto hex = [](std::span<const std::uint8_t> key) {
         std::string text;
         char digits[3];
         for (const std::uint8_t byte : key) {
@@ -502,29 +504,44 @@ TEST_F(StartUp, ThePlayerKeyIsDrawnOnceAndKeptAndTheWaitForSilentPlayersIsRead) 
         }
         return text;
     };
+    const auto kept = [](const char* key) { return plat::Settings(plat::Settings::DefaultPath()).getString("Network", key, ""); };
     {
         TestProgram test;
         test.AddLanguage({});
         test.Store("ENGLISH", 0);
         ASSERT_TRUE(test.Start());
-        const std::string kept = plat::Settings(plat::Settings::DefaultPath()).getString("Network", "PlayerKey", "");
-        EXPECT_EQ(kept.size(), 32u);
-        EXPECT_EQ(kept, hex(NetSettings().playerKey));
+        EXPECT_EQ(kept("PlayerSecret").size(), 64u);
+        EXPECT_EQ(kept("PlayerSecret"), hex(NetSettings().credentials.secret));
+        EXPECT_EQ(kept("PlayerKey"), "") << "an old key is never drawn";
+        EXPECT_FALSE(NetSettings().credentials.oldKey.has_value());
         EXPECT_EQ(NetSettings().syncWaitSeconds, kDefaultSyncWaitSeconds);
         test.Stop();
     }
-    for (const std::string stored : {"00112233445566778899aabbccddeeff", "not a key"}) {
-        SCOPED_TRACE(stored);
+    const struct {
+        const char* secret;
+        const char* oldKey;
+    } stored[] = {
+        {"00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff", "00112233445566778899aabbccddeeff"},
+        {"not a secret", "not a key"},
+    };
+    for (const auto& [secret, oldKey] : stored) {
+        SCOPED_TRACE(secret);
         TestProgram test;
         test.AddLanguage({});
         test.Store("ENGLISH", 0);
         plat::Settings settings(plat::Settings::DefaultPath());
-        ASSERT_TRUE(settings.setString("Network", "PlayerKey", stored));
+        ASSERT_TRUE(settings.setString("Network", "PlayerSecret", secret));
+        ASSERT_TRUE(settings.setString("Network", "PlayerKey", oldKey));
         ASSERT_TRUE(settings.setInt("Network", "SyncWaitSeconds", 90));
         ASSERT_TRUE(test.Start());
-        const std::string kept = plat::Settings(plat::Settings::DefaultPath()).getString("Network", "PlayerKey", "");
-        EXPECT_EQ(kept, hex(NetSettings().playerKey));
-        EXPECT_EQ(kept == stored, stored.size() == 32);
+        const bool good = std::string(secret).size() == 64;
+        EXPECT_EQ(kept("PlayerSecret"), hex(NetSettings().credentials.secret));
+        EXPECT_EQ(kept("PlayerSecret") == secret, good);
+        ASSERT_EQ(NetSettings().credentials.oldKey.has_value(), good);
+        if (good) {
+            EXPECT_EQ(hex(*NetSettings().credentials.oldKey), oldKey);
+        }
+        EXPECT_EQ(kept("PlayerKey"), oldKey) << "left as it was";
         EXPECT_EQ(NetSettings().syncWaitSeconds, 90u);
         test.Stop();
     }

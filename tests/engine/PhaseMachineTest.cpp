@@ -466,7 +466,8 @@ TEST_F(PhaseMachine, KickOffNamesCapitalsAfterTheirCountries) {
         {GameStringId(10005, 0), "Alpha"},       // power 0 kept its historical name
         {GameStringId(10005, 3), "Historic Beta"}, // power 3 was renamed "Beta"
         {GameStringId(8000, 0), "Alphaburg"},
-        {GameStringId(10026, 0), "[1] City"},
+        {GameStringId(10026, 0), "[1] Colony"}, // a colony's title, not a capital's name
+        {GameStringId(10026, 1), "[1] City"},
     });
     s.Power(0)->capitalProvince = 12;
     s.Power(3)->capitalProvince = 40;

@@ -15,6 +15,7 @@
 #include "engine/SimMgr.h"
 #include "net/Lobby.h"
 #include "net/MultiplayerMgr.h"
+#include "port/plat/Clock.h"
 #include "port/plat/MemoryNet.h"
 #include "services/ScreenNumbers.h"
 #include "support/PhaseHarness.h"
@@ -67,6 +68,7 @@ protected:
     void Start(int clients, int16_t hostSlot = -1) {
         fMachines.push_back(std::make_unique<Machine>());
         Host().manager->Initialize(0);
+        Host().manager->NetMgr()->SetClock(&fClock);
         Host().manager->SetGame(&Host().game);
         Host().manager->SetLocalName("Hosta");
         Host().manager->SetGameName("Lobby game");
@@ -112,10 +114,25 @@ protected:
         }
     }
 
+    // A machine that joins the running session (and, with `lobby`, opens its lobby).
+    Machine& Join(const std::string& name, bool lobby) {
+        fMachines.push_back(std::make_unique<Machine>());
+        Machine& machine = *fMachines.back();
+        machine.manager->Initialize(0);
+        machine.manager->SetGame(&machine.game);
+        machine.manager->SetLocalName(name);
+        EXPECT_TRUE(machine.manager->JoinSession("memory"));
+        Settle();
+        if (lobby) machine.manager->EnterLounge(machine.lobby);
+        Settle();
+        return machine;
+    }
+
     Machine& Host() { return *fMachines[0]; }
     Machine& Client(int i) { return *fMachines[static_cast<std::size_t>(i)]; }
 
     PhaseHarness fHarness;
+    plat::VirtualClock fClock{1000}; // the host's loop clock
     std::shared_ptr<plat::MemoryNetwork> fNetwork = plat::MemoryNetwork::Create();
     std::vector<std::unique_ptr<Machine>> fMachines;
 };
@@ -227,15 +244,57 @@ TEST_F(Lobby, AClientsLobbyAsksForTheGameOptionsOnceLetIn) {
     EXPECT_EQ(requests, 1);
 }
 
-TEST_F(Lobby, StartingTheGameSendsTheGoAheadEverywhere) {
+// "Begin Game": the go-ahead reaches every player and this machine, and the game runs; a
+// machine in the lobby that took no power has no part in the game and is let go first.
+TEST_F(Lobby, StartingTheGameSendsTheGoAheadToEveryPlayerAndLetsGoWhoHoldsNoPower) {
     Start(2, 0);
+    Client(1).manager->RequestSlot(1);
+    Settle();
     Host().manager->StartGame();
     Settle();
-    for (auto& machine : fMachines) {
-        EXPECT_EQ(machine->game.nextPhases, 1);
-        EXPECT_EQ(machine->manager->State(), kNetStateRunning);
+    for (int m : {0, 1}) {
+        EXPECT_EQ(Client(m).game.nextPhases, 1);
+        EXPECT_EQ(Client(m).manager->State(), kNetStateRunning);
     }
     EXPECT_EQ(Host().manager->Lounge(), nullptr);
+    EXPECT_FALSE(Client(2).manager->IsClient());
+    EXPECT_EQ(Client(2).game.nextPhases, 0);
+    EXPECT_EQ(Host().manager->NetMgr()->Transport()->players(), (std::vector<uint32_t>{1, 2}));
+}
+
+// Five strangers who know the password fill the session (seven machines) and ask for
+// nothing. A newcomer is turned away only while they have their time to pick a power; after
+// it the newcomer comes in in place of the stranger that came first, takes a power, and
+// plays; the strangers still in the lobby at the start are let go.
+TEST_F(Lobby, StrangersWhoTakeNoPowerCannotKeepAnHonestPlayerOut) {
+    Start(1, 0);
+    Client(1).manager->RequestSlot(1);
+    Settle();
+    std::vector<Machine*> strangers;
+    for (int i = 0; i < 5; ++i) strangers.push_back(&Join("Stranger" + std::to_string(i), false));
+    for (Machine* stranger : strangers) ASSERT_TRUE(stranger->manager->IsClient());
+    ASSERT_EQ(Host().manager->NetMgr()->Transport()->players().size(), 7u);
+
+    fClock.advance(kNetSlotlessGraceMs - 1);
+    Machine& early = Join("Early", true);
+    EXPECT_FALSE(early.manager->IsClient());
+    EXPECT_EQ(early.manager->NetMgr()->Transport()->lastError(), "the session is full");
+
+    fClock.advance(1);
+    Machine& honest = Join("Honest", true);
+    ASSERT_TRUE(honest.manager->IsClient());
+    EXPECT_FALSE(strangers[0]->manager->IsClient()) << "the first to come goes";
+    for (std::size_t i = 1; i < strangers.size(); ++i) EXPECT_TRUE(strangers[i]->manager->IsClient());
+    EXPECT_EQ(Host().manager->NetMgr()->Transport()->players().size(), 7u);
+    honest.manager->RequestSlot(2);
+    Settle();
+    EXPECT_EQ(Host().manager->SlotHolder(2), honest.manager->LocalPlayerId());
+
+    Host().manager->StartGame();
+    Settle();
+    for (Machine* stranger : strangers) EXPECT_FALSE(stranger->manager->IsClient());
+    for (Machine* player : {&Host(), &Client(1), &honest}) EXPECT_EQ(player->game.nextPhases, 1);
+    EXPECT_EQ(Host().manager->NetMgr()->Transport()->players().size(), 3u);
 }
 
 // A player who leaves a running game: the computer takes the power, the slot is empty on

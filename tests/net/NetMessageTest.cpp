@@ -19,6 +19,10 @@ NetMessage GoodMessage(int32_t kind) {
     NetMessage message(kind, info.size);
     if (kind == kMsgDiplomacyOffer) message.Put16(26, 301);
     if (kind == kMsgGameControl) message.Put32(24, NetFourCC("newg"));
+    if (kind == kMsgTileNews) {
+        message.Put8(32 + 5, 255);  // no service area
+        message.Put16(32 + 32, -1); // the unused word, as every tile holds it
+    }
     return message;
 }
 
@@ -128,8 +132,12 @@ TEST(NetMessage, FieldsOutOfRangeAreRefused) {
         {kMsgGameControl, 24, 4, NetFourCC("zzzz")},
         {kMsgNewsTreatyEvent, 27, 1, 23},
         {kMsgNewsShortageEvent, 26, 1, 23},
+        {kMsgNewsTreatyEvent, 24, 2, 17},            // the miscellaneous news' kind
         {kMsgTileNews, 28, 2, -1},
+        {kMsgTileNews, 32 + 6, 1, 0x40},             // a seventh rail direction
+        {kMsgTileNews, 32 + 30, 1, 22},              // a minor's claim
         {kMsgProvinceNews, 28, 2, 400},
+        {kMsgProvinceNews, 32 + 3, 1, 4},            // forts past the last level
         {kMsgPlayerStatus, 24 + 4 * 6, 4, 12345},
         {kMsgChangeMaster, 28, 4, 7},
     };

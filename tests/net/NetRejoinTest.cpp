@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "NetGameFixture.h"
 #include "economy/GreatPower.h"
 #include "net/NetAdmission.h"
 #include "net/NetPowers.h"
 #include "net/NetRecords.h"
+#include "port/plat/NetFrames.h"
 #include "services/GameObjects.h"
 
 namespace net_rejoin_test {
@@ -42,29 +48,20 @@ protected:
     static TGreatPower* Power(int16_t slot) { return dynamic_cast<TGreatPower*>(GreatPowerObject(slot)); }
 };
 
-// A player who joined in the lobby and holds nothing, once the game has begun: its claim on
-// a computer's power, and the accounts and report it then sends for that power, change
-// nothing. A machine that comes after the start is not let in at all.
-TEST_F(NetRejoin, ALateJoinerNeitherTakesAComputersPowerNorSetsItsMoney) {
+// A machine that joined in the lobby and holds nothing has no part in the game once it has
+// begun: it is let go at the start, before it could claim a computer's power or send that
+// power's accounts, and a machine that comes after the start is not let in at all.
+TEST_F(NetRejoin, ALateJoinerIsLetGoAtTheStartAndNobodyComesInAfter) {
     TMultiplayerMgr* late = Join("Late");
     ASSERT_TRUE(late->IsClient()) << "the lobby is open";
+    const int32_t cash = Power(kComputers)->Cash();
     host_->StartGame();
     Settle();
     ASSERT_EQ(host_->State(), kNetStateRunning);
-
-    const int32_t cash = Power(kComputers)->Cash();
-    const uint64_t before = Hash();
-    ToHost(late, Control(kCtlReport, kComputers));
-    NetBankStatement statement;
-    static_cast<TGreatPowerAccounts&>(statement) = Power(kComputers)->Accounts();
-    statement.slot = kComputers;
-    statement.cash = 1'999'999'999;
-    ToHost(late, MakeBankStatement(statement));
-    Settle();
+    EXPECT_FALSE(late->IsClient());
+    EXPECT_EQ(late->State(), kNetStateNone);
     EXPECT_EQ(host_->SlotHolder(kComputers), 0);
-    EXPECT_EQ(late->SlotHolder(kComputers), 0);
     EXPECT_EQ(Power(kComputers)->Cash(), cash);
-    EXPECT_EQ(Hash(), before);
 
     TMultiplayerMgr* after = Join("After");
     EXPECT_FALSE(after->IsClient());
@@ -117,6 +114,110 @@ TEST_F(NetRejoin, ALoadedGameTakesEachPlayerBackOnceByItsKey) {
     EXPECT_EQ(host_->SlotHolder(1), back);
     EXPECT_EQ(host_->SlotHolder(kComputers), 0);
     EXPECT_EQ(Hash(), before);
+}
+
+// A listener on the path heard the client's hello and knows the (default) password. When
+// the host loads the game, it answers the challenge with what it heard (the password's
+// proof made anew for the new nonce) and claims the client's slot: it is not let in, and
+// the client itself still comes back to its slot.
+TEST_F(NetRejoin, AHelloHeardInOneSessionTakesNoSlotInTheNext) {
+    HostTheGame();
+    client_->NetMgr()->Close();
+    Settle();
+    std::vector<uint8_t> heard;
+    network_->setTap([&heard](std::span<const uint8_t> frame) {
+        if (heard.empty() && !frame.empty() && frame[0] == static_cast<uint8_t>(plat::NetFrameType::kHello)) {
+            heard.assign(frame.begin(), frame.end());
+        }
+    });
+    ASSERT_TRUE(client_->JoinGame("memory"));
+    ASSERT_TRUE(Until([this] { return client_->IsClient(); }));
+    network_->setTap({});
+    ASSERT_FALSE(heard.empty());
+    host_->SetSlotHolder(1, client_->LocalPlayerId());
+    const std::vector<uint8_t> saved = game_.Save("network");
+    client_->NetMgr()->Close();
+    Settle();
+    ASSERT_TRUE(game_.Load(saved));
+    Settle();
+    ASSERT_EQ(host_->SlotsAwaitingRejoin(), 1 << 1);
+
+    std::unique_ptr<plat::NetLink> listener = network_->makeLink();
+    ASSERT_TRUE(listener->connect("memory", NetSettings().port));
+    uint32_t connection = 0;
+    bool welcomed = false;
+    const auto listen = [&](const std::function<void(const plat::NetChallenge&)>& answer) {
+        for (int round = 0; round < 20; ++round) {
+            Settle();
+            plat::NetLinkEvent event;
+            while (listener->poll(event)) {
+                if (event.type == plat::NetLinkEvent::Type::kConnected) connection = event.connection;
+                if (const auto challenge = plat::DecodeChallenge(event.frame); challenge && answer) answer(*challenge);
+                welcomed = welcomed || plat::DecodeWelcome(event.frame).has_value();
+            }
+        }
+    };
+    listen([&](const plat::NetChallenge& challenge) {
+        std::vector<uint8_t> hello = heard;
+        const plat::Digest256 proof = plat::PasswordProof(challenge.nonce, NetSettings().password);
+        std::copy(proof.begin(), proof.end(), hello.begin() + 7);
+        listener->send(connection, hello);
+    });
+    listener->send(connection, plat::EncodeToHost(plat::kNetHostId, Control(kCtlReport, 1).bytes()));
+    listen({});
+    EXPECT_FALSE(welcomed);
+    EXPECT_EQ(host_->SlotHolder(1), 0);
+    EXPECT_EQ(host_->SlotsAwaitingRejoin(), 1 << 1);
+
+    ASSERT_TRUE(client_->JoinGame("memory"));
+    ASSERT_TRUE(Until([this] { return client_->IsClient(); }));
+    ToHost(client_, Control(kCtlReport, 1));
+    Settle();
+    EXPECT_EQ(host_->SlotHolder(1), client_->LocalPlayerId());
+}
+
+// A game saved by an older program keeps, after its records, the digest of each player's
+// old key in place of the public keys ('nkey' and seven digests). It still loads, and the
+// player who kept that old key comes back to its slot by proving it over the new
+// challenge; a machine without it does not. Once back, the slot is kept by the player's
+// public key.
+TEST_F(NetRejoin, AGameSavedByAnOlderProgramTakesItsPlayerBackByItsOldKey) {
+    HostTheGame();
+    const plat::NetOldPlayerKey oldKey{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
+    std::vector<uint8_t> saved = game_.Save("network");
+    // The block as the older program wrote it: slot 1 kept by the digest of its old key.
+    const uint8_t newTag[] = {0x70, 0x32, 0x6B, 0x6E};
+    const auto at = std::search(saved.begin(), saved.end(), std::begin(newTag), std::end(newTag));
+    ASSERT_NE(at, saved.end());
+    std::vector<uint8_t> old = {0x79, 0x65, 0x6B, 0x6E};
+    for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+        plat::Digest256 digest{};
+        if (slot == 1) digest = plat::Sha256(oldKey);
+        old.insert(old.end(), digest.begin(), digest.end());
+    }
+    const auto blockEnd = at + 4 + kGreatPowerCount * 33;
+    saved.erase(at, blockEnd);
+    saved.insert(saved.begin() + (at - saved.begin()), old.begin(), old.end());
+    client_->NetMgr()->Close();
+    Settle();
+    ASSERT_TRUE(game_.Load(saved));
+    Settle();
+    ASSERT_EQ(host_->SlotsAwaitingRejoin(), 1 << 1);
+
+    TMultiplayerMgr* without = Join("Without");
+    EXPECT_FALSE(without->IsClient());
+    EXPECT_EQ(without->NetMgr()->Transport()->lastError(), "the game has begun");
+
+    NetSettings().credentials.oldKey = oldKey;
+    TMultiplayerMgr* keeper = Join("Keeper");
+    NetSettings() = NetworkSettings{};
+    ASSERT_TRUE(keeper->IsClient());
+    ToHost(keeper, Control(kCtlReport, 1));
+    Settle();
+    EXPECT_EQ(host_->SlotHolder(1), keeper->LocalPlayerId());
+    const IMultiplayerMgr::SlotKey kept = host_->SavedSlotKeys()[1];
+    EXPECT_EQ(kept.kind, IMultiplayerMgr::kPublicKey);
+    EXPECT_EQ(kept.key, keeper->NetMgr()->PlayerProof(keeper->LocalPlayerId())->key);
 }
 
 } // namespace

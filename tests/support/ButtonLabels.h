@@ -92,8 +92,8 @@ inline const std::vector<Row>& Table() {
         {2008, 1, "scr2", "proposes a non-aggression pact", "Non-aggression pact", S::kDrawn, 4, -1, "Propose a non-aggression pact"},
         {2008, 1, "scr3", "proposes peace", "Peace", S::kDrawn, 5, -1, "Propose peace"},
         {2008, 1, "scr4", "declares war", "War", S::kDrawn, 6, -1, "Declare war on them"},
-        {2008, 1, "scr5", "opens a consulate", "Consulate", S::kDrawn, 14, -1, "Open a consulate"},
-        {2008, 1, "scr6", "opens an embassy", "Embassy", S::kDrawn, 15, -1, "Open an embassy"},
+        {2008, 1, "scr5", "opens a consulate", "Consulate", S::kDrawn, 14, -1, "Open a consulate ($500)"},
+        {2008, 1, "scr6", "opens an embassy", "Embassy", S::kDrawn, 15, -1, "Open an embassy ($5,000)"},
         // Its grants: an amount (parameter 0..3: 1000, 3000, 5000, 10000) given once (7) or
         // every turn (8); each pair of buttons stands over its amount.
         {2008, 2, "doc0", "grants $1,000 once", "$1,000", S::kDrawn, 7, 0, "Grant $1,000 once"},

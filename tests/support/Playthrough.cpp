@@ -15,7 +15,9 @@
 #include "map/Unit.h"
 #include "screens/ViewMgr.h"
 #include "screens/map/MapDialog.h"
+#include "services/Names.h"
 #include "services/ScreenNumbers.h"
+#include "services/StringSource.h"
 #include "services/TurnEngine.h"
 #include "support/routes/BattleRoutes.h"
 #include "support/routes/CityRoutes.h"
@@ -228,6 +230,7 @@ void StartOnTheFixedMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughL
     if (log.difficulty >= kCapitalChosenFrom) {
         CapitalRouteLog capital;
         ChooseTheCapitalsSite(player, choices, capital);
+        log.capitalName = capital.capitalName;
         log.routes.push_back("952 capital on tile " + std::to_string(capital.tile) + " after " +
                              std::to_string(capital.siteAttempts) + " click(s); refused: " + capital.refusal);
     }
@@ -265,6 +268,7 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
     player.ClickView(MakeId("dif0") + log.difficulty);
     // The nation's name: into the field, its text rubbed out, a name typed.
     log.nation = kNationNames[static_cast<std::size_t>(choices.Below(static_cast<int>(kNationNames.size())))];
+    if (options.historicalName) log.nation = GetGameString(kCountryNameList, power);
     TView* field = ScreenPlayer::Find(MakeId("coun"), true);
     const Rect box = ScreenPlayer::CanvasRect(field);
     player.Click(Point{box.right - 4, (box.top + box.bottom) / 2});
@@ -275,6 +279,7 @@ void StartNewGame(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& lo
     if (log.difficulty >= kCapitalChosenFrom) {
         CapitalRouteLog capital;
         ChooseTheCapitalsSite(player, choices, capital);
+        log.capitalName = capital.capitalName;
         log.routes.push_back("952 capital on tile " + std::to_string(capital.tile) + " after " +
                              std::to_string(capital.siteAttempts) + " click(s); refused: " + capital.refusal);
         return;
@@ -591,6 +596,13 @@ void PlayTheTurns(ScreenPlayer& player, const PlaythroughOptions& options, Playt
             if (played == 1) VisitDealBookPages(player, choices, diplomacy);
         } else {
             routes[static_cast<std::size_t>(played) % routes.size()](player);
+        }
+        // From the second turn, once the powers have sold in a trade, the trade key of one
+        // that sold finished goods.
+        if (played >= 1 && !log.exportsSeen) {
+            const std::int16_t exporter = LookAtAnExportersTradeKey(player, options.snapshot);
+            log.exportsSeen = exporter >= 0;
+            if (log.exportsSeen) log.routes.push_back("the trade key shows the exports of " + std::to_string(exporter));
         }
         if (turn == saveTurn && !log.reloaded) SaveAndLoad(player, options.slot, log);
         // The war: land battles chosen on the field and war declared on a neighbour on the

@@ -56,6 +56,12 @@ struct PlaythroughOptions {
     // the new-world screen, at the difficulty asked for, after the developer's set-up of
     // great power 0 (which the Shift still held brings), as the power that set-up makes human.
     bool fixedMap = false;
+    // Writes a picture of the canvas as it stands under the name, for the gallery; none when
+    // empty. The routes ask for a picture of what the first sight of a screen does not show.
+    std::function<void(const std::string& name)> snapshot;
+    // On the new-world screen the nation keeps its historical name (typed into the name
+    // field) in place of a seeded name of the person's own.
+    bool historicalName = false;
 };
 
 // What the run did, for its report.
@@ -63,6 +69,7 @@ struct PlaythroughLog {
     std::int16_t power = -1;
     int difficulty = -1;
     std::string nation;
+    std::string capitalName; // from difficulty 2: the name the place-city dialog gave the capital
     int turnsPlayed = 0; // turns ended with the map's "DONE"
     int lastTurn = 0;    // the last turn the map waited on
     int savedTurn = 0;
@@ -78,6 +85,7 @@ struct PlaythroughLog {
     bool overTheSea = false;          // the war's enemy is reached by sea only
     std::vector<std::string> battleReports; // each report read on the battle report screen
     std::vector<std::string> routes;  // what the deeper routes did, one line each
+    bool exportsSeen = false;         // the trade key showed a great power's exports
 };
 
 // What the routes see and wait for.

@@ -304,7 +304,7 @@ std::string ScreenPlayer::PlayOnThread(const std::function<void(ScreenPlayer&)>&
         fTurn.notify_all();
     });
     fWaitsSeen = fLoop.waits();
-    fLoop.setTimer(this, 1, fOptions.periodMs);
+    fLoop.setWatchTimer(this, 1, fOptions.periodMs);
     fLoop.runUntil([&] {
         std::lock_guard lock(fMutex);
         return fFinished;
@@ -326,7 +326,7 @@ std::string ScreenPlayer::PlayOnThread(const std::function<void(ScreenPlayer&)>&
 std::string ScreenPlayer::PlayOnLoopThread(const std::function<void(ScreenPlayer&)>& script) {
     fStack = std::make_unique<ScriptStack>(*this, script);
     fWaitsSeen = fLoop.waits();
-    fLoop.setTimer(this, 1, fOptions.periodMs);
+    fLoop.setWatchTimer(this, 1, fOptions.periodMs);
     fLoop.runUntil([&] { return fFinished; });
     fLoop.killTimersOf(this);
     if (!fFinished) {
@@ -411,9 +411,9 @@ void ScreenPlayer::Pass(int count) {
 void ScreenPlayer::Rest(std::uint32_t ms) {
     // The loop waits in this timer's handler for the script's turn to end, so its timers
     // can be set from here: one turn after `ms`, then the usual turns again.
-    fLoop.setTimer(this, 1, ms);
+    fLoop.setWatchTimer(this, 1, ms);
     Yield();
-    fLoop.setTimer(this, 1, fOptions.periodMs);
+    fLoop.setWatchTimer(this, 1, fOptions.periodMs);
 }
 
 void ScreenPlayer::WaitUntil(const std::string& what, const std::function<bool()>& done, int passes) {

@@ -13,7 +13,9 @@
 // A loop pass of the person is a quiet moment of the program: the timer hands over control
 // only when the loop has waited (had nothing left to do) since the person's last turn. So a
 // pass means the same on the headless backend's virtual clock and in a real window on a
-// loaded machine, where the program may take many heartbeats to draw a screen.
+// loaded machine, where the program may take many heartbeats to draw a screen. The timer is
+// a watcher's (EventLoop::setWatchTimer): its beats wake none of the program's idle work,
+// so a program that would sit still without the person sits still with the person watching.
 //
 //     player.ClickView(MakeId("trad"));
 //     player.WaitUntil("the Board of Trade", [] { return ScreenPlayer::Screen() == kScreenTrade; });

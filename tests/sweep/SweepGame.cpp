@@ -94,14 +94,16 @@ SweepGameResult PlaySweepGame(const SweepGameOptions& options) {
     ScreenPlayer::Options playerOptions;
     playerOptions.catalogue = &catalogue;
     ScreenPlayer player(headless.loop(), hands, playerOptions);
+    PlaythroughOptions play;
     if (!options.gallery.empty()) {
         std::filesystem::create_directories(options.gallery);
-        player.onFirstSight = [&options](std::int16_t number) {
+        // The canvas as it stands, into the gallery under the name.
+        play.snapshot = [&options](const std::string& name) {
             const plat::Display& display = plat::Current().display();
-            WritePng(options.gallery + "/" + std::to_string(number) + ".png", display.canvas(), display.colourTable());
+            WritePng(options.gallery + "/" + name + ".png", display.canvas(), display.colourTable());
         };
+        player.onFirstSight = [&play](std::int16_t number) { play.snapshot(std::to_string(number)); };
     }
-    PlaythroughOptions play;
     play.seed = options.seed;
     play.turns = options.turns;
     // A short game takes every route every turn; a long one a route a turn.

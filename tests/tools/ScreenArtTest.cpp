@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SymbolShapes.h"
 #include "support/paths/TestPaths.h"
 
 namespace kvtools {
@@ -375,31 +376,10 @@ TEST(ScreenArt, ScreenSwitchesShowTheirScreensSymbolVisitedOrNot) {
 std::vector<bool> InkShape(const Canvas& c) {
     const std::vector<bool> ink = InkOf(c);
     const int margin = c.width() < 20 ? 2 : 4, w = c.width() - 2 * margin, h = c.height() - 2 * margin;
-    int left = w, top = h, right = -1, bottom = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (ink[static_cast<std::size_t>(y * w + x)]) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    std::vector<bool> shape;
-    if (right < 0) return shape;
-    constexpr int kGrid = 12;
-    for (int j = 0; j < kGrid; ++j)
-        for (int i = 0; i < kGrid; ++i) {
-            const int x = left + (2 * i + 1) * (right - left + 1) / (2 * kGrid);
-            const int y = top + (2 * j + 1) * (bottom - top + 1) / (2 * kGrid);
-            shape.push_back(ink[static_cast<std::size_t>(y * w + x)]);
-        }
-    return shape;
+    return symbol_shapes::InkShape(w, h, [&](int x, int y) { return ink[static_cast<std::size_t>(y * w + x)]; });
 }
 
-double ShapeDistance(const std::vector<bool>& a, const std::vector<bool>& b) {
-    if (a.empty() || a.size() != b.size()) return 1.0;
-    int differ = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
-    return static_cast<double>(differ) / static_cast<double>(a.size());
-}
+using symbol_shapes::ShapeDistance;
 
 // The small switches (14 x 18) in the tool bars along the top of the screens stand for the
 // same four screens as the map's: each carries its screen's symbol, released and pressed,
@@ -443,6 +423,73 @@ TEST(ScreenArt, TheGameMenusButtonsEachShowASymbolOfTheirOwn) {
         }
         shapes.push_back(shape);
     }
+}
+
+// The part of a drawn picture under a box.
+Canvas Crop(const Canvas& from, int x, int y, int width, int height) {
+    Canvas part(width, height, art::kKeyIndex);
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) part.set(i, j, from.get(x + i, y + j));
+    return part;
+}
+
+// The query window's seven buttons stand beside their captions with no words of their own:
+// each carries the symbol of what it opens, released (on the window's picture, behind the
+// hidden button) and pushed in, no two alike. The advice for the screen shows the question
+// mark of the map's help button, the close the game menu's way back to the game.
+TEST(ScreenArt, TheQueryWindowsButtonsEachShowTheSymbolOfWhatTheyOpen) {
+    struct Button {
+        const char* opens;
+        int x, y, width, height;
+        int pushed; // its picture: the pushed-in look
+        int like;   // a button elsewhere with the same symbol (0 none), 25 x 35 or 65 x 27
+    };
+    static constexpr Button kButtons[] = {
+        {"advice for the screen", 113, 65, 97, 37, 4123, 1307},
+        {"newspaper briefing", 11, 150, 65, 27, 4124, 0},
+        {"newspaper", 11, 187, 65, 27, 4125, 0},
+        {"deal book", 11, 224, 65, 27, 4126, 0},
+        {"battle report", 11, 261, 65, 27, 4127, 0},
+        {"status report", 12, 298, 65, 27, 4128, 0},
+        {"close", 10, 335, 65, 27, 4129, 1337},
+    };
+    const Canvas window = DrawOpaque(4122, 250, 375);
+    std::vector<std::vector<bool>> released;
+    for (const Button& b : kButtons) {
+        released.push_back(InkShape(Crop(window, b.x, b.y, b.width, b.height)));
+        EXPECT_FALSE(released.back().empty()) << b.opens << ": a blank plate on the window";
+    }
+    // The shape is nearer the released symbol of button `own` than that of any other.
+    const auto nearestIs = [&](const std::vector<bool>& shape, std::size_t own) -> testing::AssertionResult {
+        double mine = 1.0, other = 1.0;
+        for (std::size_t i = 0; i < released.size(); ++i) {
+            const double d = ShapeDistance(shape, released[i]);
+            if (i == own) mine = d;
+            else other = std::min(other, d);
+        }
+        if (mine + 0.04 < other) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "its own symbol at " << mine << ", another's at " << other;
+    };
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        const Button& b = kButtons[i];
+        SCOPED_TRACE(b.opens);
+        EXPECT_TRUE(nearestIs(InkShape(DrawButton(b.pushed, "pressed", b.width, b.height)), i)) << "pushed in, picture " << b.pushed;
+        if (b.like) {
+            const bool tall = b.like == 1307;
+            EXPECT_TRUE(nearestIs(InkShape(DrawButton(b.like, "pressed", tall ? 25 : 65, tall ? 35 : 27)), i)) << "as " << b.like;
+        }
+        for (std::size_t j = 0; j < i; ++j) EXPECT_GT(ShapeDistance(released[i], released[j]), 0.04) << "as " << kButtons[j].opens;
+    }
+}
+
+
+// The civilian tool bar's disband ("garr", 1209) carries the cross of every cancel, and its
+// hold ("dfnd", 1211) does not.
+TEST(ScreenArt, TheCiviliansDisbandShowsTheCrossOfACancelAndItsHoldDoesNot) {
+    const std::vector<bool> cancel = InkShape(DrawButton(9412, "button", 61, 24));
+    const double disband = ShapeDistance(InkShape(DrawButton(1209, "button")), cancel);
+    const double hold = ShapeDistance(InkShape(DrawButton(1211, "button")), cancel);
+    EXPECT_LT(disband + 0.1, hold) << "disband " << disband << ", hold " << hold;
 }
 
 // The engineer's construction dialog offers a port and a way out on picture buttons with
@@ -953,6 +1000,45 @@ TEST(ScreenArt, TheDiplomacyDesksSheetsAreLettersWithRoomForTheirText) {
         EXPECT_GT(ink, 80) << s.what << ": no letter's head";
         EXPECT_GT(light * 100, block * 97) << s.what << ": the text's block is not light paper";
     }
+}
+
+// A marker on the diplomacy map shows what the player chose there: each proposal's cell of the
+// marker strip (and the consulate's and embassy's, pending and held) carries the symbol of the
+// treaty button that makes it, nearer to that button's symbol than to any other treaty's.
+TEST(ScreenArt, EachDiplomacyMarkerShowsTheSymbolOfTheTreatyButtonThatMakesIt) {
+    struct Treaty {
+        const char* what;
+        int button;
+        std::vector<int> cells; // proposed, then held
+    };
+    const Treaty kTreaties[] = {
+        {"invitation", 5016, {4}}, {"alliance", 5018, {3}},       {"non-aggression", 5020, {2}},    {"peace", 5022, {0}},
+        {"war", 5024, {1}},        {"consulate", 5026, {21, 23}}, {"embassy", 5028, {22, 24}},
+    };
+    constexpr int kCell = 16;
+    const Canvas strip = DrawButton(804, "strip:16x16", 400, kCell);
+    // The symbol of a cell: the ink inside the plate it is engraved on (InkShape leaves out
+    // the cell's outer pixels, where the strip's outline runs).
+    const auto cellShape = [&](int cell) {
+        Canvas c(kCell, kCell, art::kKeyIndex);
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) c.set(x, y, strip.get(cell * kCell + x, y));
+        return InkShape(c);
+    };
+    for (const Treaty& t : kTreaties)
+        for (const int cell : t.cells) {
+            SCOPED_TRACE(std::string(t.what) + ", cell " + std::to_string(cell));
+            const std::vector<bool> shape = cellShape(cell);
+            ASSERT_FALSE(shape.empty()) << "a blank marker";
+            double own = 1.0, other = 1.0;
+            const char* nearest = "";
+            for (const Treaty& u : kTreaties) {
+                const double d = ShapeDistance(shape, InkShape(DrawButton(u.button, "button", 75, 36)));
+                if (u.button == t.button) own = d;
+                else if (d < other) other = d, nearest = u.what;
+            }
+            EXPECT_LT(own + 0.04, other) << "the marker looks more like the " << nearest << " button than its own";
+        }
 }
 
 } // namespace

@@ -794,11 +794,11 @@ TEST(BackgroundMarks, ThePoliticalKeysSwatchesAreTheMapsFills) {
             for (int x = b.left; x < b.right; ++x) ++counts[p.at(x, y)];
         return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
     };
-    constexpr int kBaselines[4] = {34, 58, 82, 107};
+    constexpr int kBaselines[4] = {34, 59, 83, 108};
     for (int entry = 0; entry < 8; ++entry) {
         const std::optional<Picture> fill = LoadPicture(pack, entry < 7 ? 600 + entry : 699);
         ASSERT_TRUE(fill) << entry;
-        const int left = entry < 4 ? 22 : 131, base = kBaselines[entry % 4] + (entry == 7 ? 1 : 0);
+        const int left = entry < 4 ? 22 : 131, base = kBaselines[entry % 4];
         EXPECT_EQ(commonest(*key, {left + 2, base - 8, left + 16, base - 1}), commonest(*fill, {0, 0, fill->width, fill->height}))
             << "swatch " << entry;
     }

@@ -210,8 +210,9 @@ void MinisterStudy(Image& img, int n) {
     // The shelves: a dark back, two boards, a plinth for the window's button.
     const double bx0 = 214, bx1 = 402, top = 22, board1 = 155, board2 = 288;
     panel::Wood(img, bx0 - 6, top - 8, bx1 + 6, board2 + 8, n + 5, kWood);
-    for (const auto& [y0, y1] : {std::pair{top, board1}, {board1 + 7, board2}}) {
-        img.shape(bx0, y0, bx1, y1, [](double, double) { return true; }, [&, y0 = y0, y1 = y1](double x, double y) {
+    for (const auto& [low, high] : {std::pair{top, board1}, {board1 + 7, board2}}) {
+        const double y0 = low, y1 = high; // named copies: a lambda may capture them
+        img.shape(bx0, y0, bx1, y1, [](double, double) { return true; }, [&](double x, double y) {
             return Scale(Mix(kWoodDark, kInk, 0.45), 0.85 + 0.3 * (y - y0) / (y1 - y0) + 0.05 * Noise2(x / 3, y / 9, n));
         });
         panel::Bevel(img, bx0, y0, bx1, y1, 2, false);

@@ -8,6 +8,7 @@
 #include "art/Heraldry.h"
 #include "art/ScreenParts.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -24,7 +25,7 @@ const std::map<int, ButtonLook>& Looks() {
     static const std::map<int, ButtonLook> looks = {
         // The map screen's tool bar.
         {1011, {Glyph::None}},
-        {1050, {Glyph::Map}},
+        {1050, {Glyph::Flask}}, // the technology screen
         {1108, {Glyph::Quill}},
         {1109, {Glyph::Scales}},
         {1110, {Glyph::Factory}},
@@ -34,8 +35,9 @@ const std::map<int, ButtonLook>& Looks() {
         {1201, {Glyph::Shield}},
         {1203, {Glyph::Tick}},
         {1205, {Glyph::Cannon}},
-        {1209, {Glyph::Sleep}},
-        {1211, {Glyph::Cross}},
+        // The civilian's disband ('garr', 1209) and hold ('dfnd', 1211).
+        {1209, {Glyph::Cross}},
+        {1211, {Glyph::Sleep}},
         {1300, {Glyph::Flag}},
         // The game menu: save, new game, load, preferences, credits, quit and back to the game.
         {1331, {Glyph::Quill}},
@@ -46,6 +48,21 @@ const std::map<int, ButtonLook>& Looks() {
         {1336, {Glyph::Cross}},
         {1337, {Glyph::Left}},
         {1307, {Glyph::Question}},
+        // The query window: advice for the screen; the newspaper's briefing, the newspaper,
+        // the deal book, the battle report and the status report (each a two-picture button,
+        // its pushed-in look and the look while it is unavailable, 6 further on); close.
+        {4123, {Glyph::Question}},
+        {4124, {Glyph::Briefing}},
+        {4125, {Glyph::Newspaper}},
+        {4126, {Glyph::Book}},
+        {4127, {Glyph::Swords}},
+        {4128, {Glyph::Chart}},
+        {4129, {Glyph::Left}},
+        {4130, {Glyph::Briefing}},
+        {4131, {Glyph::Newspaper}},
+        {4132, {Glyph::Book}},
+        {4133, {Glyph::Swords}},
+        {4134, {Glyph::Chart}},
         {1550, {Glyph::Star, 1}},
         {1552, {Glyph::Star, 2}},
         {1554, {Glyph::Star, 3}},
@@ -96,6 +113,7 @@ const std::map<int, ButtonLook>& Looks() {
         {4513, {Glyph::Tick}}, // the new world's "okay"
         {4522, {Glyph::Tick}}, // the load and save screen's "okay"
         {4524, {Glyph::Book}},
+        {4527, {Glyph::None}}, // the file dialog's plates: the dialog writes their captions
         // The diplomacy map's treaties, by tag 'scr0'..'scr6': invite into the empire, alliance,
         // non-aggression, peace, war, consulate, embassy.
         {5016, {Glyph::Crown}},
@@ -270,6 +288,18 @@ bool DrawButton(const ArtRequest& r, Image& img) {
         return true;
     }
     if (n == 3506) face = kLeather; // the combat report's ground, a leather-bound page
+    if (n >= 4124 && n <= 4128) {
+        // The query window's shortcuts show only while pressed: their pictures are pushed in.
+        panel::ButtonFace(img, 0, 0, r.width, r.height, true, look.glyph, face);
+        return true;
+    }
+    if (n >= 4130 && n <= 4134) {
+        // The same shortcuts while there is nothing to open: the face under a pale wash.
+        panel::ButtonFace(img, 0, 0, r.width, r.height, false, look.glyph, face);
+        img.rect(0, 0, r.width, r.height, kPaper, 0.55);
+        panel::InkBox(img, 0, 0, r.width, r.height);
+        return true;
+    }
     // The screen switches not yet visited this turn: the same symbols on a bright face.
     if (n >= 9441 && n <= 9448) face = Mix(panel::kPlate, kBrassLight, 0.7);
     if (n >= 9449 && n <= 9456) {
@@ -288,28 +318,87 @@ bool DrawButton(const ArtRequest& r, Image& img) {
     return true;
 }
 
+namespace {
+
+// The treaty buttons' symbols cut for the diplomacy markers: 12 x 12 pixels each, '#' ink,
+// drawn by hand after the shapes DrawGlyph engraves on the buttons, whose thin strokes (the
+// rings, the blade) would not survive being drawn this small.
+const std::map<Glyph, std::array<const char*, 12>>& SmallSymbols() {
+    static const std::map<Glyph, std::array<const char*, 12>> symbols = {
+        {Glyph::Flag, {"##..........", "##########..", "############", "############", "############",
+                       "##.....#####", "##..........", "##..........", "##..........", "##..........",
+                       "##..........", "##.........."}},
+        {Glyph::Sword, {"..........##", ".........##.", "........##..", ".......##...", "......##....",
+                        ".....##.....", ".#..##......", "..###.......", "..##........", ".##.#.......",
+                        "##...#......", "#..........."}},
+        {Glyph::Shield, {"############", "############", "############", "############", "############",
+                         ".##########.", ".##########.", "..########..", "...######...", "....####....",
+                         ".....##.....", "............"}},
+        {Glyph::Handshake, {"............", "............", "..###..###..", ".#...##...#.", "#...#..#...#",
+                            "#...#..#...#", "#...#..#...#", "#...#..#...#", ".#...##...#.", "..###..###..",
+                            "............", "............"}},
+        {Glyph::Crown, {"............", ".....##.....", "#....##....#", "##..####..##", "###.####.###",
+                        "############", "############", ".##########.", ".##########.", ".##########.",
+                        "............", "............"}},
+        {Glyph::Quill, {"........####", "......######", ".....######.", "....######..", "....#####...",
+                        "...#####....", "...####.....", "..####......", "..###.......", "..##........",
+                        ".#..........", "#..........."}},
+        {Glyph::Eye, {"............", "............", "....####....", "..########..", ".###....###.",
+                      "###..##..###", "###..##..###", ".###....###.", "..########..", "....####....",
+                      "............", "............"}},
+    };
+    return symbols;
+}
+
+} // namespace
+
 void PaintDiplomacyMarker(Image& img, int cell, double left, double top) {
     struct Marker {
         Glyph g;
         Rgb fill;
     };
     const Rgb paper = panel::kPaperLight, red = panel::kSeal, green = panel::kVerdigris, blue{60, 90, 150}, gold = kBrass;
-    // Proposals 0-4 (peace, war, pact, alliance, invitation); trade terms 5-11 (5% better
-    // terms to free goods, then the boycott); 12 spare; grants made once 13-16 and every turn
-    // 17-20 (one to four dots: $1,000 to $10,000); proposals of a consulate and an embassy
-    // 21-22; a consulate and an embassy held 23-24. A grant made every turn is green, once gold.
+    // Trade terms 5-11 (5% better terms to free goods, then the boycott); 12 spare; grants
+    // made once 13-16 (gold) and every turn 17-20 (green), one to four dots for $1,000 to
+    // $10,000: coloured discs. A marker made by a treaty button carries that button's symbol
+    // (LookOf), engraved large on a paper plate whose rim tells the treaties apart: the
+    // proposals 0-4 (peace, war, pact, alliance, invitation) and a consulate's and an
+    // embassy's proposal 21-22 on brass (war on red, the alliance on blue), the consulate and
+    // embassy held 23-24 on green.
+    constexpr int kPeace = 5022, kWar = 5024, kPact = 5020, kAlliance = 5018, kInvite = 5016, kConsulate = 5026,
+                  kEmbassy = 5028;
+    const auto made = [](int button) { return LookOf(button).glyph; };
     static const Marker m[kDiplomacyMarkerCells] = {
-        {Glyph::Quill, paper},         {Glyph::Sword, red},           {Glyph::Handshake, paper},
-        {Glyph::Shield, blue},         {Glyph::Book, paper},          {Glyph::Coin, {190, 60, 50}},
-        {Glyph::Coin, {200, 110, 60}}, {Glyph::Coin, {210, 160, 70}}, {Glyph::Coin, {200, 190, 110}},
-        {Glyph::Coin, {150, 180, 100}}, {Glyph::Coin, {100, 160, 90}}, {Glyph::Cross, red},
-        {Glyph::Plus, gold},           {Glyph::Plus, gold},           {Glyph::Plus, gold},
-        {Glyph::Plus, gold},           {Glyph::Plus, gold},           {Glyph::Next, green},
-        {Glyph::Next, green},          {Glyph::Next, green},          {Glyph::Next, green},
-        {Glyph::Flag, green},          {Glyph::Crown, green},         {Glyph::Star, gold},
-        {Glyph::Star, green}};
+        {made(kPeace), gold},           {made(kWar), red},              {made(kPact), gold},
+        {made(kAlliance), blue},        {made(kInvite), gold},          {Glyph::Coin, {190, 60, 50}},
+        {Glyph::Coin, {200, 110, 60}},  {Glyph::Coin, {210, 160, 70}},  {Glyph::Coin, {200, 190, 110}},
+        {Glyph::Coin, {150, 180, 100}}, {Glyph::Coin, {100, 160, 90}},  {Glyph::Cross, red},
+        {Glyph::Plus, gold},            {Glyph::Plus, gold},            {Glyph::Plus, gold},
+        {Glyph::Plus, gold},            {Glyph::Plus, gold},            {Glyph::Next, green},
+        {Glyph::Next, green},           {Glyph::Next, green},           {Glyph::Next, green},
+        {made(kConsulate), gold},       {made(kEmbassy), gold},         {made(kConsulate), green},
+        {made(kEmbassy), green}};
     if (cell < 0 || cell >= kDiplomacyMarkerCells) return;
     const double cx = left + 8, cy = top + 8;
+    if (cell <= 4 || cell >= 21) {
+        // A plate with rounded corners over the cell but its outermost pixels (where the
+        // strip's outline goes), its rim a pixel wide round the symbol's 12 x 12 pixels.
+        const auto plate = [&](double inset, double corner) {
+            return [=](double x, double y) {
+                const double dx = std::max(std::abs(x - cx) - (7 - inset - corner), 0.0);
+                const double dy = std::max(std::abs(y - cy) - (7 - inset - corner), 0.0);
+                return dx * dx + dy * dy <= corner * corner;
+            };
+        };
+        img.shape(left, top, left + 16, top + 16, plate(0, 3), [&](double, double) { return m[cell].fill; });
+        img.shape(left, top, left + 16, top + 16, plate(1, 2), [&](double, double) { return paper; });
+        // The symbol in ink, crisp, on the plate's paper.
+        const auto& rows = SmallSymbols().at(m[cell].g);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x)
+                if (rows[static_cast<std::size_t>(y)][x] == '#') img.paint(static_cast<int>(left) + 2 + x, static_cast<int>(top) + 2 + y, kInk, 1.0, true);
+        return;
+    }
     img.disc(cx, cy, 7, m[cell].fill);
     img.disc(cx - 1.5, cy - 1.5, 4, Lit(m[cell].fill, 0.5), 0.5);
     const int dots = cell >= 13 && cell <= 16 ? cell - 12 : cell >= 17 && cell <= 20 ? cell - 16 : 0;

@@ -298,6 +298,59 @@ void DrawGlyph(Image& img, Glyph g, double cx, double cy, double size, Rgb ink) 
         poly({{4.2, -4.8}, {8.8, -1.4}, {7.2, 2.6}});
         disc(0, 0, 3.2);
         break;
+    case Glyph::Flask:
+        // A chemist's flask, half full: science and its inventions.
+        line(-2, -8, -2, -3, 1.8);
+        line(2, -8, 2, -3, 1.8);
+        line(-2, -3, -7, 7, 1.8);
+        line(2, -3, 7, 7, 1.8);
+        line(-7, 7, 7, 7, 1.8);
+        line(-3.5, -8, 3.5, -8, 1.8);
+        poly({{-4.5, 2}, {4.5, 2}, {7, 7}, {-7, 7}});
+        break;
+    case Glyph::Newspaper:
+    case Glyph::Briefing: {
+        // A printed sheet: its masthead and two columns of lines. The briefing's sheet stands
+        // at the left with a question mark beside it: how to read the paper.
+        const bool briefing = g == Glyph::Briefing;
+        const double dx = briefing ? -4 : 0, half = briefing ? 5 : 7;
+        line(dx - half, -8, dx + half, -8, 1.8);
+        line(dx - half, 8, dx + half, 8, 1.8);
+        line(dx - half, -8, dx - half, 8, 1.8);
+        line(dx + half, -8, dx + half, 8, 1.8);
+        poly({{dx - half + 2, -6}, {dx + half - 2, -6}, {dx + half - 2, -2.5}, {dx - half + 2, -2.5}});
+        for (double y = 0.5; y <= 6; y += 2.8) {
+            if (briefing) {
+                line(dx - half + 2, y, dx + half - 2, y, 1.6);
+            } else {
+                line(dx - half + 2, y, dx - 1, y, 1.6);
+                line(dx + 1, y, dx + half - 2, y, 1.6);
+            }
+        }
+        if (briefing) {
+            img.curve(P(4, -3), P(4, -9), P(11, -9), P(10, -3), std::max(1.0, 2.4 * s), ink);
+            img.curve(P(10, -3), P(9.5, 0), P(7, 0), P(7, 3), std::max(1.0, 2.4 * s), ink);
+            disc(7, 6.5, 1.6);
+        }
+        break;
+    }
+    case Glyph::Swords:
+        // Two swords crossed: a battle.
+        line(-6, 6, 6, -6, 2);
+        line(-6, 2, -2, 6, 2);
+        line(-8, 8, -6, 6, 2.5);
+        line(6, 6, -6, -6, 2);
+        line(6, 2, 2, 6, 2);
+        line(8, 8, 6, 6, 2.5);
+        break;
+    case Glyph::Chart:
+        // Bars rising on their axes: the figures of the status report.
+        line(-8, 7.5, 8, 7.5, 2.4);
+        line(-7.5, 8, -7.5, -8, 2.4);
+        poly({{-5, 7}, {-1.5, 7}, {-1.5, 2}, {-5, 2}});
+        poly({{0, 7}, {3.5, 7}, {3.5, -2.5}, {0, -2.5}});
+        poly({{5, 7}, {8.5, 7}, {8.5, -7}, {5, -7}});
+        break;
     }
 }
 

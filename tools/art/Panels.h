@@ -36,7 +36,7 @@ void PaperPanel(Image& img, double x0, double y0, double x1, double y1, int seed
 enum class Glyph {
     None, Up, Down, Left, Right, Next, Tick, Cross, Shield, Anchor, Globe, Scales, Quill, Factory, Wagon,
     Sword, Flag, Question, ZoomOut, Map, Cannon, Sleep, Star, Book, Music, Speaker, Plus, Minus, Rail, Fort,
-    Crown, Coin, Eye, Handshake, Dot, Ballot, Renew
+    Crown, Coin, Eye, Handshake, Dot, Ballot, Renew, Flask, Newspaper, Briefing, Swords, Chart
 };
 // The symbol in `ink`, centred on (cx, cy), about `size` pixels across.
 void DrawGlyph(Image& img, Glyph g, double cx, double cy, double size, Rgb ink);

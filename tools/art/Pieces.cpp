@@ -126,15 +126,15 @@ void Vignette(Image& img, Glyph subject, int count, bool sea, int seed) {
 // The political map's key (5011): a swatch of each great power's fill left of the line where
 // the key writes its name, in the key's order (powers 0 to 3 down the left column, 4 to 6 down
 // the right), and the minor nations' fill beside the last line of the right column. The
-// names' baselines lie 34, 58, 82 and 107 (108 on the right) pixels down; the columns' names
+// names' baselines lie 34, 59, 83 and 108 pixels down; the columns' names
 // start 44 and 153 pixels in.
 void PoliticalKey(Image& img, const gfx::PaletteTable& palette) {
     const double w = img.w();
     panel::PaperPanel(img, 2, 2, w - 2, img.h() - 2, 5011);
-    constexpr int kBaselines[4] = {34, 58, 82, 107};
+    constexpr int kBaselines[4] = {34, 59, 83, 108};
     for (int entry = 0; entry < 8; ++entry) {
         const int column = entry < 4 ? 0 : 1, row = entry % 4;
-        const int left = column == 0 ? 22 : 131, base = kBaselines[row] + (entry == 7 ? 1 : 0);
+        const int left = column == 0 ? 22 : 131, base = kBaselines[row];
         map::PaintPoliticalFill(img, palette, entry, left, base - 10, left + 18, base + 1);
         panel::InkBox(img, left, base - 10, left + 18, base + 1);
         img.rect(left + 22, base + 3, column == 0 ? 126 : w - 8, base + 4, panel::kRule);
@@ -180,6 +180,14 @@ void MapKey(Image& img, const gfx::PaletteTable& palette, int picture) {
     const double w = img.w(), h = img.h();
     panel::PaperPanel(img, 2, 2, w - 2, h - 2, picture);
     img.rect(14, 19, w - 12, 20, panel::kRule); // under the title
+    if (picture == 5015) {
+        // The tray the program sets the selected country's commodity icons in (four of 32 by
+        // 24 from 111, 36), sunk into the paper apart from the captions' marks.
+        img.rect(109, 34, w - 3, 62, Mix(panel::kPaperLight, kPaperShade, 0.45));
+        img.rect(109, 34, w - 3, 35, panel::kRule);
+        img.rect(109, 61, w - 3, 62, panel::kRule);
+        img.rect(109, 34, 110, 62, panel::kRule);
+    }
     for (const KeyEntry& e : KeyEntries(picture)) {
         if (!e.fills.empty()) {
             const int left = e.x - 3 - e.width, top = e.baseline - 10, right = e.x - 3, bottom = e.baseline + 1;

@@ -393,9 +393,10 @@ void CrossedFlags(Image& img, const gfx::PaletteTable& palette, double cx, doubl
         heraldry::PaintFlag(l, palette, right, topR.x - fw + 1, topR.y + 1, fw, fh, fh * 0.08, 3);
         heraldry::PaintFlag(l, palette, left, topL.x - 1, topL.y + 1, fw, fh, fh * 0.08, 5);
     });
-    for (const auto& [foot, top] : {std::pair{footL, topL}, {footR, topR}}) {
+    for (const auto& staff : {std::pair{footL, topL}, {footR, topR}}) {
+        const Pt foot = staff.first, top = staff.second; // named copies: a lambda may capture them
         img.line({foot.x + 3, foot.y + 3}, {top.x + 3, top.y + 3}, 3, kInk, 0.3);
-        Inked(img, [&, foot = foot, top = top](Image& l) {
+        Inked(img, [&](Image& l) {
             l.line(foot, top, std::max(2.0, size * 0.025), kWood);
             l.disc(top.x, top.y - 1, std::max(2.0, size * 0.03), kGold);
         });

@@ -51,9 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (raw->poll(event)) {
             if (event.type == plat::NetLinkEvent::Type::kConnected) connection = event.connection;
             if (const auto challenge = plat::DecodeChallenge(event.frame); challenge && (mode & 1) != 0) {
-                plat::NetHello hello;
-                hello.proof = plat::PasswordProof(challenge->nonce, "pw");
-                raw->send(connection, plat::EncodeHello(hello));
+                raw->send(connection, plat::EncodeHello(plat::MakeHello(challenge->nonce, "pw", {})));
             }
         }
     } else {

@@ -11,8 +11,9 @@
 #include "framework/EditWidget.h"
 #include "framework/ListBox.h"
 #include "framework/Picture.h"
-#include "framework/PushButton.h"
 #include "framework/StaticText.h"
+#include "framework/Command.h"
+#include "framework/TextPictureButton.h"
 #include "gfx/QuickDraw.h"
 #include "port/pixel/Font.h"
 #include "port/plat/File.h"
@@ -36,6 +37,12 @@ constexpr Rect kNameLabelRect{28, 261, 72, 277};
 constexpr Rect kNameRect{74, 258, 392, 278};
 constexpr Rect kCancelRect{208, 290, 296, 314};
 constexpr Rect kOkRect{304, 290, 392, 314};
+
+// The buttons' captions: 12 points of "Belwe" in colour code 5 (dark ink) over a shadow of
+// code 0 (white), as engraved in their plates.
+constexpr std::int16_t kCaptionSize = 12;
+constexpr std::int16_t kCaptionCode = 5;
+constexpr std::int16_t kCaptionShadowCode = 0;
 
 // Colours (0x00BBGGRR, shown in the nearest colour of the game palette).
 constexpr std::uint32_t kParchment = 0x00AAD3E2;
@@ -100,6 +107,35 @@ public:
 private:
     std::int32_t fChoiceAtPress = -1;
 };
+
+// The game's faces in dark wood: "Belwe" for the title and the labels, "Book Antiqua" for
+// what the player reads and types (the folder, the list, the name).
+TextStyle GameFace(FontNumber font, std::int16_t size) {
+    TextStyle style;
+    style.font = font;
+    style.size = size;
+    style.colour = kDarkWood;
+    return style;
+}
+
+// A button of the game's windows: a plate picture with its caption, which ends the pose with
+// its own id, also when Return or Escape press it (the dialog behaviour then names the
+// window as the source).
+class TPlateButton : public TTextPictureButton {
+public:
+    void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override {
+        if (eventNumber == GetEventNumber()) source = this;
+        TTextPictureButton::DoEvent(eventNumber, source, data);
+    }
+};
+
+void AddPlateButton(TView* superview, const Rect& r, std::int32_t id, const std::string& caption) {
+    auto* button = new TPlateButton();
+    button->ITextPictureButton(superview, Point{r.left, r.top}, Point{r.width(), r.height()}, kFileDialogButtonPicture,
+                               caption, kCaptionSize, kCaptionCode, kCaptionShadowCode);
+    button->SetId(id);
+    button->SetEventNumber(kEventDismiss);
+}
 
 TStaticText* AddText(TView* superview, const Rect& r, const std::string& text, const TextStyle& style,
                      std::int16_t justification) {
@@ -171,28 +207,25 @@ CFileDialog::CFileDialog(bool forSaving, const std::string& folder, const std::s
     SetTemplateWindow(2, 0, 0);
     SetClientSize(Point{kWidth, kHeight});
 
-    TextStyle title;
-    title.font = kBelweFont;
-    title.size = 14;
-    title.colour = kDarkWood;
-    AddText(this, kTitleRect, GetCaption(), title, kJustCenter);
-    TextStyle plain = WidgetTextStyle();
-    plain.colour = kDarkWood;
-    fFolderLine = AddText(this, kFolderRect, "", plain, kJustLeft);
+    AddText(this, kTitleRect, GetCaption(), GameFace(kBelweFont, 14), kJustCenter);
+    const TextStyle label = GameFace(kBelweFont, 12);
+    const TextStyle value = GameFace(kBookAntiquaFont, 12);
+    fFolderLine = AddText(this, kFolderRect, "", value, kJustLeft);
     fFolderLine->SetId(kFolderLine);
     fList = Place(this, new TFolderList(), kListRect, kFolderList);
-    AddText(this, kFilterRect, Text(kFilterEntry), plain, kJustLeft);
-    AddText(this, kNameLabelRect, Text(kNameLabelEntry), plain, kJustLeft);
+    fList->SetTextStyle(value, false);
+    AddText(this, kFilterRect, Text(kFilterEntry), label, kJustLeft);
+    AddText(this, kNameLabelRect, Text(kNameLabelEntry), label, kJustLeft);
     fName = new TEditText();
     fName->IEditText(this, Point{kNameRect.left, kNameRect.top}, Point{kNameRect.width(), kNameRect.height()},
                      kMaxTypedName);
     fName->SetSingleLine(true);
     fName->SetOpaque(true);
-    fName->SetTextStyle(WidgetTextStyle(), false);
+    fName->SetTextStyle(value, false);
     fName->SetId(kNameField);
     fName->SetEditText(Latin1FromUtf8(name), false);
-    Place(this, new TPushButton(Text(kCancelButtonEntry)), kCancelRect, kDialogCancel);
-    Place(this, new TPushButton(Text(forSaving ? kSaveButtonEntry : kOpenButtonEntry)), kOkRect, kDialogOk);
+    AddPlateButton(this, kCancelRect, kDialogCancel, Text(kCancelButtonEntry));
+    AddPlateButton(this, kOkRect, kDialogOk, Text(forSaving ? kSaveButtonEntry : kOpenButtonEntry));
     // The texts and the field went to the back as they were made: the picture goes behind them.
     auto* picture = new TPicture();
     picture->IPicture(this, Point{0, 0}, Point{kWidth, kHeight}, 0, 0, kFileDialogPicture);

@@ -1,8 +1,10 @@
 #pragma once
 // CFileDialog: the window in which the player chooses the saved game to open, or the file to
-// save the game as. It is a window of the game's own look (framed paper, wood-brown
-// widgets), run split-modally like the program's other dialogs (DialogHandle, app/
-// SplitModalDialog.h).
+// save the game as. It is a window of the game's own look: framed paper, its captions in
+// "Belwe" and what the player reads and types in "Book Antiqua", its buttons the plates of
+// the game's windows with their captions (TTextPictureButton) and its list and name field in
+// parchment and wood. It is run split-modally like the program's other dialogs
+// (DialogHandle, app/SplitModalDialog.h).
 //
 // It shows one folder: its path, then a list of what it holds, the way up first ("[..]",
 // except at the root of the file system), then its folders in brackets (hidden ones, whose
@@ -37,7 +39,6 @@
 
 class TEditText;
 class TListBox;
-class TPushButton;
 
 // The saved games' extension and the texts of the dialog (entries of string list 10039).
 inline constexpr std::string_view kSavedGameFileSuffix = ".kvn";
@@ -56,8 +57,10 @@ inline constexpr std::int16_t kReplaceTitleEntry = 59;
 inline constexpr std::int16_t kReplaceEntry = 60;
 inline constexpr std::int16_t kNotSavedAsEntry = 61;
 inline constexpr std::int16_t kFolderEntry = 62;
-// The picture behind the dialog.
+// The picture behind the dialog, and the plate of its buttons (released; pressed is the next
+// number).
 inline constexpr std::int16_t kFileDialogPicture = 4526;
+inline constexpr std::int16_t kFileDialogButtonPicture = 4527;
 
 // What a folder shows: its folders and its saved games, each sorted, by their names in the
 // file system.

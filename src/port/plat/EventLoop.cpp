@@ -28,9 +28,17 @@ void EventLoop::invalidate(PaintTarget* target) {
 void EventLoop::cancelPaint(const PaintTarget* target) { std::erase(paint_, target); }
 
 void EventLoop::setTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs) {
+    addTimer(owner, id, periodMs, true);
+}
+
+void EventLoop::setWatchTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs) {
+    addTimer(owner, id, periodMs, false);
+}
+
+void EventLoop::addTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs, bool wakesIdle) {
     killTimer(owner, id);
     std::uint32_t period = std::max<std::uint32_t>(periodMs, 1);
-    timers_.push_back(Timer{owner, id, period, backend_.clock().nowMs() + period, timerOrder_++});
+    timers_.push_back(Timer{owner, id, period, backend_.clock().nowMs() + period, timerOrder_++, wakesIdle});
 }
 
 void EventLoop::killTimer(const TimerTarget* owner, std::uint32_t id) {
@@ -69,6 +77,7 @@ bool EventLoop::handlePosted() {
     } else if (p.target) {
         p.target->onMessage(p.message, p.wParam, p.lParam);
     }
+    wakeIdle();
     return true;
 }
 
@@ -77,6 +86,7 @@ bool EventLoop::handleInput() {
     if (!backend_.pollInput(event)) return false;
     wakeIdle();
     if (sink_) sink_->onInput(event);
+    wakeIdle();
     return true;
 }
 
@@ -102,8 +112,10 @@ bool EventLoop::handleTimer() {
     due->dueMs = now + due->periodMs;
     TimerTarget* owner = due->owner;
     std::uint32_t id = due->id;
-    wakeIdle();
+    const bool wakes = due->wakesIdle;
+    if (wakes) wakeIdle();
     owner->onTimer(id);
+    if (wakes) wakeIdle();
     return true;
 }
 
@@ -127,6 +139,9 @@ LoopStatus EventLoop::runLoop(const bool& endFlag) {
 }
 
 LoopStatus EventLoop::runUntil(const std::function<bool()>& done) {
+    // A loop begins with idle, as a nested one that a handler starts needs it for what it
+    // waits on, whatever an earlier loop of that handler left idle wanting.
+    wakeIdle();
     for (;;) {
         if (quit_) return LoopStatus::Quit;
         if (done()) return LoopStatus::Ended;
@@ -135,6 +150,7 @@ LoopStatus EventLoop::runUntil(const std::function<bool()>& done) {
 }
 
 LoopStatus EventLoop::pumpOne() {
+    wakeIdle();
     for (;;) {
         if (quit_) return LoopStatus::Quit;
         switch (step()) {

@@ -8,8 +8,11 @@
 //   4. a due timer (the longest due first);
 // and when none of these is waiting:
 //   5. idle: the idle callback with count 0, 1, 2, ... for as long as it answers true.
-//      Posted items, input and timers restart the count at 0 and wake idle again; a paint
-//      does neither, so an idle pass that invalidates does not make itself run again.
+//      Posted items, input and timers restart the count at 0 and wake idle again, before
+//      their handler runs and again after it: a handler that ran a nested loop may have
+//      left idle content there, and what it set going afterwards (an animation, a wait of
+//      its own) needs idle as much. A paint does neither, so an idle pass that invalidates
+//      does not make itself run again; nor does a watcher's timer (setWatchTimer).
 //   6. wait: when idle wants no more, the loop waits for input or the next timer.
 //
 // Loops nest: a modal window or a wait runs runLoop() or pumpOne() from inside a handler.
@@ -86,6 +89,10 @@ public:
     // `periodMs` after each firing (a late timer fires once, with no catch-up). A period
     // of 0 counts as 1 ms.
     void setTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs);
+    // The same for a watcher outside the program (a test's automated person): the timer
+    // fires as any does, but its firing is no event of the program's and wakes no idle,
+    // so the program runs as it would without the watcher.
+    void setWatchTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs);
     void killTimer(const TimerTarget* owner, std::uint32_t id);
     void killTimersOf(const TimerTarget* owner);
     // When the next timer is due (clock milliseconds); none without timers.
@@ -135,6 +142,7 @@ private:
         std::uint32_t periodMs = 1;
         std::uint64_t dueMs = 0;
         std::uint64_t order = 0; // ties between equal due times go to the older timer
+        bool wakesIdle = true;
     };
 
     Step step();
@@ -143,6 +151,7 @@ private:
     bool handlePaint();
     bool handleTimer();
     void wakeIdle();
+    void addTimer(TimerTarget* owner, std::uint32_t id, std::uint32_t periodMs, bool wakesIdle);
 
     Backend& backend_;
     InputSink* sink_ = nullptr;

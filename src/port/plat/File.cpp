@@ -196,12 +196,13 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
     return f.read(out.data(), out.size()) == out.size();
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, bool ownerOnly) {
     std::string temp = path + ".tmp";
     {
         File f;
         if (!f.open(temp, File::Mode::Write)) return false;
-        if (f.write(data, size) != size || !f.flush()) {
+        // Made the owner's alone before anything is written into it.
+        if ((ownerOnly && ::chmod(temp.c_str(), S_IRUSR | S_IWUSR) != 0) || f.write(data, size) != size || !f.flush()) {
             f.close();
             RemoveFile(temp);
             return false;

@@ -63,8 +63,9 @@ bool RenameFile(const std::string& from, const std::string& to);
 // Whole-file helpers for small files; false when the file cannot be read or written.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 // Writes into a temporary file beside the target and renames it over the target, so
-// a failed write never leaves a half-written file in place of the old one.
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+// a failed write never leaves a half-written file in place of the old one. With
+// `ownerOnly` the file may be read and written by its owner alone (it holds secrets).
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, bool ownerOnly = false);
 // The files in a folder whose names end with `suffix` (compared without case), sorted.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& suffix);
 // The folders in a folder (what a link inside leads to counts), sorted; "." and ".." and

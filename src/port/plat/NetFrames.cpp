@@ -39,7 +39,7 @@ std::vector<std::uint8_t> Start(NetFrameType type, std::size_t reserve) {
 }
 
 constexpr std::size_t kChallengeSize = 1 + 4 + 2 + kNetNonceSize;
-constexpr std::size_t kHelloSize = 1 + 4 + 2 + 32 + kNetPlayerKeySize;
+constexpr std::size_t kHelloSize = 1 + 4 + 2 + sizeof(Digest256) + sizeof(NetPlayerKey) + sizeof(Signature) + sizeof(Digest256);
 
 } // namespace
 
@@ -64,6 +64,8 @@ std::vector<std::uint8_t> EncodeHello(const NetHello& hello) {
     Put16(out, hello.version);
     out.insert(out.end(), hello.proof.begin(), hello.proof.end());
     out.insert(out.end(), hello.playerKey.begin(), hello.playerKey.end());
+    out.insert(out.end(), hello.keyProof.begin(), hello.keyProof.end());
+    out.insert(out.end(), hello.oldKeyProof.begin(), hello.oldKeyProof.end());
     return out;
 }
 
@@ -116,8 +118,13 @@ std::optional<NetHello> DecodeHello(std::span<const std::uint8_t> frame) {
     NetHello hello;
     hello.magic = Get32(frame, 1);
     hello.version = Get16(frame, 5);
-    std::memcpy(hello.proof.data(), frame.data() + 7, hello.proof.size());
-    std::memcpy(hello.playerKey.data(), frame.data() + 7 + hello.proof.size(), kNetPlayerKeySize);
+    std::size_t at = 7;
+    for (const std::span<std::uint8_t> field : {std::span<std::uint8_t>(hello.proof), std::span<std::uint8_t>(hello.playerKey),
+                                                std::span<std::uint8_t>(hello.keyProof),
+                                                std::span<std::uint8_t>(hello.oldKeyProof)}) {
+        std::memcpy(field.data(), frame.data() + at, field.size());
+        at += field.size();
+    }
     return hello;
 }
 
@@ -140,7 +147,7 @@ std::optional<NetWelcome> DecodeWelcome(std::span<const std::uint8_t> frame) {
 }
 
 std::optional<NetRefusal> DecodeRefused(std::span<const std::uint8_t> frame) {
-    if (!IsFrame(frame, NetFrameType::kRefused) || frame.size() != 2 || frame[1] < 1 || frame[1] > 4) {
+    if (!IsFrame(frame, NetFrameType::kRefused) || frame.size() != 2 || frame[1] < 1 || frame[1] > 5) {
         return std::nullopt;
     }
     return static_cast<NetRefusal>(frame[1]);
@@ -175,6 +182,52 @@ Digest256 PasswordProof(const NetNonce& nonce, const std::string& password) {
     static constexpr char kContext[] = "kalvenor session";
     message.insert(message.end(), kContext, kContext + sizeof kContext - 1);
     return HmacSha256({reinterpret_cast<const std::uint8_t*>(password.data()), password.size()}, message);
+}
+
+namespace {
+
+// What a player's key signs, and what its old key's proof covers: a context of its own and
+// the host's nonce.
+std::vector<std::uint8_t> Proved(const char* context, const NetNonce& nonce) {
+    std::vector<std::uint8_t> message(context, context + std::strlen(context));
+    message.insert(message.end(), nonce.begin(), nonce.end());
+    return message;
+}
+
+constexpr const char* kKeyContext = "kalvenor player key";
+constexpr const char* kOldKeyContext = "kalvenor old player key";
+
+} // namespace
+
+NetHello MakeHello(const NetNonce& nonce, const std::string& password, const NetCredentials& credentials) {
+    NetHello hello;
+    hello.proof = PasswordProof(nonce, password);
+    hello.playerKey = SigningPublicKey(credentials.secret);
+    hello.keyProof = Sign(credentials.secret, Proved(kKeyContext, nonce));
+    if (credentials.oldKey) {
+        hello.oldKeyProof = OldKeyProof(Sha256(*credentials.oldKey), nonce);
+    }
+    return hello;
+}
+
+bool KeyProofGood(const NetHello& hello, const NetNonce& nonce) {
+    return SignatureGood(hello.playerKey, Proved(kKeyContext, nonce), hello.keyProof);
+}
+
+Digest256 OldKeyProof(const Digest256& oldKeyDigest, const NetNonce& nonce) {
+    return HmacSha256(oldKeyDigest, Proved(kOldKeyContext, nonce));
+}
+
+bool ProofShowsKey(const NetPlayerProof& proof, NetKeyKind kind, const std::array<std::uint8_t, 32>& key) {
+    if (std::all_of(key.begin(), key.end(), [](std::uint8_t b) { return b == 0; })) {
+        return false;
+    }
+    switch (kind) {
+    case NetKeyKind::kPublicKey: return DigestsEqual(proof.key, key);
+    case NetKeyKind::kOldKeyDigest: return DigestsEqual(proof.oldKeyProof, OldKeyProof(key, proof.nonce));
+    case NetKeyKind::kNone: return false;
+    }
+    return false;
 }
 
 } // namespace plat

@@ -4,19 +4,26 @@
 // frame's type.
 //
 //   challenge (host to a new connection):  type 1, u32 magic, u16 version, u8[16] nonce
-//   hello (its answer):                    type 2, u32 magic, u16 version, u8[32] proof,
-//                                          u8[16] the joining player's key
+//   hello (its answer):                    type 2, u32 magic, u16 version, u8[32] password proof,
+//                                          u8[32] the player's public key, u8[64] its signature
+//                                          of the nonce, u8[32] the old key's proof (zero: none)
 //   welcome (host: the player is in):      type 3, u32 player id, u32 host id,
 //                                          u8 name length (at most 32), the session name
 //   refused (host: the player is not):     type 4, u8 reason
 //   to the host (a client's message):      type 5, u32 addressee, the message
 //   from the host:                         type 6, u32 sender, u32 addressee, the message
 //
-// The proof is HMAC-SHA-256 of the nonce keyed with the session password, so the password
-// never crosses the wire. The player key is a random number a player keeps from game to
-// game: the host remembers only its SHA-256 (NetTransport::keyDigest), by which a player
-// who held a great power in a saved game is known again when that game is loaded. A decoder refuses a frame that is short, too long, of another
-// type, or whose magic, version or lengths do not fit.
+// Nothing secret crosses the wire, and nothing a listener records proves anything to a
+// later challenge. The password proof is HMAC-SHA-256 of the nonce keyed with the session
+// password. A player is known by a key pair of its own (Ed25519): its secret seed stays in
+// its settings, the hello shows the public key and signs the host's fresh nonce with it,
+// and the host keeps only the public key (with which it can check a signature but never
+// make one). A saved network game keeps each slot's public key, by which the slot's player
+// is known again when the game is loaded. Older programs showed a 16-byte player key in
+// clear, and their saved games keep its SHA-256: a player who still has that key proves it
+// with an HMAC of the nonce keyed with the digest (the old key's proof), so that such a
+// game takes its players back too. A decoder refuses a frame that is short, too long, of
+// another type, or whose magic, version or lengths do not fit.
 
 #include <array>
 #include <cstddef>
@@ -27,17 +34,17 @@
 #include <string>
 #include <vector>
 
-#include "port/plat/Sha256.h"
+#include "port/plat/Crypto.h"
 
 namespace plat {
 
 inline constexpr std::uint32_t kNetMagic = 0x544E564B; // "KVNT" on the wire
-inline constexpr std::uint16_t kNetProtocolVersion = 2;
+inline constexpr std::uint16_t kNetProtocolVersion = 3;
 // The largest game message a frame carries (the game's own limit).
 inline constexpr std::size_t kNetMaxMessage = std::size_t{1} << 20;
 inline constexpr std::size_t kNetMaxSessionName = 32;
 inline constexpr std::size_t kNetNonceSize = 16;
-inline constexpr std::size_t kNetPlayerKeySize = 16;
+inline constexpr std::size_t kNetOldPlayerKeySize = 16;
 
 enum class NetFrameType : std::uint8_t {
     kChallenge = 1,
@@ -53,10 +60,30 @@ enum class NetRefusal : std::uint8_t {
     kPassword = 2,
     kFull = 3,
     kClosed = 4, // the game has begun and takes no new player
+    kKey = 5,    // the player key's signature does not hold
 };
 
 using NetNonce = std::array<std::uint8_t, kNetNonceSize>;
-using NetPlayerKey = std::array<std::uint8_t, kNetPlayerKeySize>;
+// The seed of a player's key pair: drawn once, kept in the player's settings, never sent.
+using NetPlayerSecret = SigningSeed;
+// A player's public key: shown in the hello, kept by the host and in saved games.
+using NetPlayerKey = PublicKey;
+// The player key of older programs, which they sent in clear.
+using NetOldPlayerKey = std::array<std::uint8_t, kNetOldPlayerKeySize>;
+
+// What a machine proves itself with when it joins.
+struct NetCredentials {
+    NetPlayerSecret secret{};
+    std::optional<NetOldPlayerKey> oldKey; // kept from an older program, if any
+};
+
+// What the host keeps of a player's hello: the public key the player proved, and the nonce
+// with the old key's proof over it (checked only against an older program's saved game).
+struct NetPlayerProof {
+    NetPlayerKey key{};
+    NetNonce nonce{};
+    Digest256 oldKeyProof{};
+};
 
 struct NetChallenge {
     std::uint32_t magic = kNetMagic;
@@ -68,6 +95,8 @@ struct NetHello {
     std::uint16_t version = kNetProtocolVersion;
     Digest256 proof{};
     NetPlayerKey playerKey{};
+    Signature keyProof{};
+    Digest256 oldKeyProof{};
 };
 struct NetWelcome {
     std::uint32_t playerId = 0;
@@ -104,6 +133,19 @@ std::optional<NetEnvelope> DecodeFromHost(std::span<const std::uint8_t> frame);
 
 // The proof a joining machine sends for a nonce and a password.
 Digest256 PasswordProof(const NetNonce& nonce, const std::string& password);
+// A hello answering `nonce` with these credentials and password.
+NetHello MakeHello(const NetNonce& nonce, const std::string& password, const NetCredentials& credentials);
+// Whether the hello's signature of `nonce` holds for the key it shows.
+bool KeyProofGood(const NetHello& hello, const NetNonce& nonce);
+// The old key's proof over a nonce, keyed with the old key's SHA-256.
+Digest256 OldKeyProof(const Digest256& oldKeyDigest, const NetNonce& nonce);
+
+// How a saved game knows a slot's player: by its public key, or (a game saved by an older
+// program) by the SHA-256 of its old key.
+enum class NetKeyKind : std::uint8_t { kNone = 0, kPublicKey = 1, kOldKeyDigest = 2 };
+// Whether a player's proof shows the key a slot is kept by (never for kNone, nor for an
+// all-zero key).
+bool ProofShowsKey(const NetPlayerProof& proof, NetKeyKind kind, const std::array<std::uint8_t, 32>& key);
 
 } // namespace plat
 

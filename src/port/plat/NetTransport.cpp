@@ -1,18 +1,10 @@
 #include "port/plat/NetTransport.h"
 
 #include <algorithm>
-#include <random>
 
 namespace plat {
 
-NetNonce MakeNonce() {
-    std::random_device source;
-    NetNonce nonce{};
-    for (auto& byte : nonce) {
-        byte = static_cast<std::uint8_t>(source());
-    }
-    return nonce;
-}
+NetNonce MakeNonce() { return RandomArray<kNetNonceSize>(); }
 
 NetTransport::NetTransport(std::unique_ptr<NetLink> link, const Clock* clock)
     : link_(std::move(link)), clock_(clock != nullptr ? clock : &ownClock_) {}
@@ -20,12 +12,12 @@ NetTransport::NetTransport(std::unique_ptr<NetLink> link, const Clock* clock)
 NetTransport::~NetTransport() { close(); }
 
 bool NetTransport::host(const std::string& sessionName, const std::string& password, std::uint16_t port,
-                        const NetPlayerKey& playerKey) {
+                        const NetCredentials& credentials) {
     close();
-    playerKey_ = playerKey;
+    ownKey_ = SigningPublicKey(credentials.secret);
     error_.clear();
     sessionName_ = sessionName.substr(0, kNetMaxSessionName);
-    if (!link_->listen(port, kNetMaxPlayers - 1, sessionName_)) {
+    if (!link_->listen(port, kNetMaxPlayers - 1 + kNetHandshakeRoom, sessionName_)) {
         return false;
     }
     passwordBytes_.assign(password.begin(), password.end());
@@ -36,9 +28,10 @@ bool NetTransport::host(const std::string& sessionName, const std::string& passw
 }
 
 bool NetTransport::join(const std::string& address, std::uint16_t port, const std::string& password,
-                        const NetPlayerKey& playerKey) {
+                        const NetCredentials& credentials) {
     close();
-    playerKey_ = playerKey;
+    credentials_ = credentials;
+    ownKey_ = SigningPublicKey(credentials.secret);
     error_.clear();
     if (!link_->connect(address, port)) {
         return false;
@@ -62,9 +55,13 @@ void NetTransport::close() {
     hostConnection_ = 0;
     peers_.clear();
     events_.clear();
-    std::fill(passwordBytes_.begin(), passwordBytes_.end(), std::uint8_t{0});
+    Wipe(passwordBytes_);
     passwordBytes_.clear();
-    playerKey_.fill(0);
+    Wipe(credentials_.secret);
+    if (credentials_.oldKey) {
+        Wipe(*credentials_.oldKey);
+        credentials_.oldKey.reset();
+    }
 }
 
 bool NetTransport::dropPlayer(std::uint32_t id) {
@@ -97,16 +94,18 @@ std::vector<std::uint32_t> NetTransport::players() const {
     return ids;
 }
 
-std::optional<Digest256> NetTransport::keyDigest(std::uint32_t id) const {
+std::optional<NetPlayerProof> NetTransport::playerProof(std::uint32_t id) const {
     if (!inSession() || id == 0) {
         return std::nullopt;
     }
     if (id == localId_) {
-        return Sha256(playerKey_);
+        NetPlayerProof own;
+        own.key = ownKey_;
+        return own;
     }
     for (const auto& [connection, peer] : peers_) {
         if (peer.id == id) {
-            return peer.keyDigest;
+            return peer.proof;
         }
     }
     return std::nullopt;
@@ -251,26 +250,36 @@ void NetTransport::handleHostFrame(std::uint32_t connection, std::span<const std
         }
         std::string password(passwordBytes_.begin(), passwordBytes_.end());
         const bool good = DigestsEqual(hello->proof, PasswordProof(peer.nonce, password));
-        std::fill(password.begin(), password.end(), '\0');
+        Wipe({reinterpret_cast<std::uint8_t*>(password.data()), password.size()});
         if (!good) {
             link_->send(connection, EncodeRefused(NetRefusal::kPassword));
             dropConnection(connection, true);
             return;
         }
-        std::size_t players = 1;
-        for (const auto& [other, known] : peers_) {
-            players += known.id != 0 ? 1 : 0;
-        }
-        if (players >= static_cast<std::size_t>(kNetMaxPlayers)) {
-            link_->send(connection, EncodeRefused(NetRefusal::kFull));
+        // The key is proved over this connection's fresh nonce: a hello recorded from another
+        // connection proves nothing here.
+        if (!KeyProofGood(*hello, peer.nonce)) {
+            link_->send(connection, EncodeRefused(NetRefusal::kKey));
             dropConnection(connection, true);
             return;
         }
-        peer.keyDigest = Sha256(hello->playerKey);
-        if (joinCheck_ && !joinCheck_(peer.keyDigest)) {
+        peer.proof = {hello->playerKey, peer.nonce, hello->oldKeyProof};
+        if (joinCheck_ && !joinCheck_(peer.proof)) {
             link_->send(connection, EncodeRefused(NetRefusal::kClosed));
             dropConnection(connection, true);
             return;
+        }
+        if (players().size() >= static_cast<std::size_t>(kNetMaxPlayers)) {
+            // A full session lets go of a player its room check names, or turns the newcomer
+            // away.
+            const std::uint32_t leaving = roomCheck_ ? roomCheck_() : 0;
+            const std::uint32_t leavingConnection = leaving != 0 && leaving != kNetHostId ? connectionOf(leaving) : 0;
+            if (leavingConnection == 0 || leavingConnection == connection) {
+                link_->send(connection, EncodeRefused(NetRefusal::kFull));
+                dropConnection(connection, true);
+                return;
+            }
+            dropConnection(leavingConnection, true);
         }
         peer.id = nextId_++;
         link_->send(connection, EncodeWelcome({peer.id, kNetHostId, sessionName_}));
@@ -319,10 +328,8 @@ void NetTransport::handleClientFrame(std::span<const std::uint8_t> frame) {
                 return;
             }
             std::string password(passwordBytes_.begin(), passwordBytes_.end());
-            NetHello hello;
-            hello.proof = PasswordProof(challenge->nonce, password);
-            hello.playerKey = playerKey_;
-            std::fill(password.begin(), password.end(), '\0');
+            const NetHello hello = MakeHello(challenge->nonce, password, credentials_);
+            Wipe({reinterpret_cast<std::uint8_t*>(password.data()), password.size()});
             link_->send(hostConnection_, EncodeHello(hello));
         } else if (const auto welcome = DecodeWelcome(frame)) {
             if (welcome->hostId != kNetHostId) {
@@ -340,6 +347,7 @@ void NetTransport::handleClientFrame(std::span<const std::uint8_t> frame) {
             lose(*refused == NetRefusal::kPassword ? "wrong password"
                  : *refused == NetRefusal::kFull   ? "the session is full"
                  : *refused == NetRefusal::kClosed ? "the game has begun"
+                 : *refused == NetRefusal::kKey    ? "the player key does not hold"
                                                    : "the host runs another version");
         } else {
             lose("the host answered out of turn");

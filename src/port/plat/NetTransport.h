@@ -11,10 +11,12 @@
 // what a sender wrote.
 //
 // A joining machine answers the host's challenge with a proof keyed with the session
-// password (NetFrames.h); the password never crosses the wire and the transport never
-// writes it anywhere. With the proof it gives its player key, of which the host keeps only
-// the digest; the host's join check may then still turn the machine away (a game that
-// has begun takes back only its own players).
+// password and its player key's signature of the challenge (NetFrames.h); neither the
+// password nor the key's secret crosses the wire, and the transport never writes them
+// anywhere. The host keeps each player's proof (its public key); its join check may then
+// still turn the machine away (a game that has begun takes back only its own players). A
+// full session makes room for a newcomer only when the host's room check names a player
+// to let go (one that holds no place in the game).
 //
 // The transport runs over a link (a backend: ENet over UDP, or the in-memory network of
 // the tests) that moves whole frames between connections. service() must be called
@@ -42,6 +44,9 @@ inline constexpr int kNetMaxPlayers = 7;
 // let it in.
 inline constexpr std::uint64_t kNetHandshakeLimitMs = 5000;
 inline constexpr std::uint32_t kNetHostId = 1;
+// Connections a host takes beyond its players, for machines still in the handshake: a full
+// session may still hear a newcomer out and make room for it.
+inline constexpr std::size_t kNetHandshakeRoom = 4;
 
 // What a link reports: a connection came up, a frame arrived on it, or it went down (the
 // other side left, or went silent for longer than the link's time-out).
@@ -102,9 +107,12 @@ public:
     // to everyone), takes it itself only, or drops it.
     enum class Verdict { kPassOn, kKeep, kDrop };
     using ArrivalCheck = std::function<Verdict(std::uint32_t from, std::uint32_t to, std::span<const std::uint8_t>)>;
-    // Decides whether the host lets in a machine that proved the password, by the digest
-    // of its player key.
-    using JoinCheck = std::function<bool(const Digest256& keyDigest)>;
+    // Decides whether the host lets in a machine that proved the password, by what it
+    // proved of its player key.
+    using JoinCheck = std::function<bool(const NetPlayerProof& proof)>;
+    // Asked when the session is full and a machine that would be let in arrives: the player
+    // to let go in its place, or 0 to turn the newcomer away.
+    using RoomCheck = std::function<std::uint32_t()>;
 
     // `clock` times the handshake (not owned; null: the machine's steady clock). Real
     // sockets want real time, so the program leaves it null even when its loop runs on a
@@ -114,10 +122,10 @@ public:
 
     // Hosts a session (name cut to 32 bytes). This machine becomes player 1.
     bool host(const std::string& sessionName, const std::string& password, std::uint16_t port,
-              const NetPlayerKey& playerKey = {});
+              const NetCredentials& credentials = {});
     // Starts joining; kJoined (with this machine's id) or kSessionLost follows.
     bool join(const std::string& address, std::uint16_t port, const std::string& password,
-              const NetPlayerKey& playerKey = {});
+              const NetCredentials& credentials = {});
     std::vector<NetSessionInfo> findSessions(std::uint16_t port, std::uint32_t waitMs);
     void close();
     // The host lets a player go (it is then reported left). False on a client or for an
@@ -134,15 +142,16 @@ public:
 
     void setArrivalCheck(ArrivalCheck check) { arrivalCheck_ = std::move(check); }
     void setJoinCheck(JoinCheck check) { joinCheck_ = std::move(check); }
+    void setRoomCheck(RoomCheck check) { roomCheck_ = std::move(check); }
     void setHandshakeLimitMs(std::uint64_t ms) { handshakeLimitMs_ = ms; }
 
     bool isHost() const { return role_ == Role::kHost; }
     bool inSession() const { return role_ == Role::kHost || role_ == Role::kClient; }
     std::uint32_t localId() const { return localId_; }
     std::uint32_t hostId() const { return inSession() ? kNetHostId : 0; }
-    // The SHA-256 of the player key of player `id` (the host knows every player's, a
-    // client its own); nothing for an unknown id.
-    std::optional<Digest256> keyDigest(std::uint32_t id) const;
+    // What player `id` proved of its player key (the host knows every player's, a client
+    // its own public key); nothing for an unknown id.
+    std::optional<NetPlayerProof> playerProof(std::uint32_t id) const;
     const std::string& sessionName() const { return sessionName_; }
     // The players in the session, this machine's included (host only; a client knows the
     // host and itself).
@@ -154,7 +163,7 @@ private:
     struct Peer {
         std::uint32_t id = 0; // 0 until the handshake is done
         NetNonce nonce{};
-        Digest256 keyDigest{};
+        NetPlayerProof proof{};
         std::uint64_t connectedMs = 0;
     };
 
@@ -182,7 +191,9 @@ private:
     std::deque<NetEvent> events_;
     ArrivalCheck arrivalCheck_;
     JoinCheck joinCheck_;
-    NetPlayerKey playerKey_{};
+    RoomCheck roomCheck_;
+    NetCredentials credentials_{};
+    NetPlayerKey ownKey_{};
     std::string error_;
 };
 

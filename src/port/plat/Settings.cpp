@@ -196,7 +196,8 @@ bool Settings::save() {
     }
     std::size_t slash = path_.rfind('/');
     if (slash != std::string::npos && slash > 0) MakeFolders(path_.substr(0, slash));
-    if (!WriteFileAtomically(path_, text.data(), text.size())) {
+    // The settings hold the session password and the player's secret: the owner's alone.
+    if (!WriteFileAtomically(path_, text.data(), text.size(), true)) {
         error_ = "cannot write settings file " + path_;
         return false;
     }

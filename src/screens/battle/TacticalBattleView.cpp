@@ -171,6 +171,12 @@ void TTacticalBattleView::FinishCreate(std::int32_t context) {
     TView::FinishCreate(context);
     for (TView* holder = GetSuperView(); holder && !fInfoBar; holder = holder->GetSuperView())
         fInfoBar = dynamic_cast<TInfoBarText*>(holder->FindSubView(MakeId("curs")));
+    // The screen's info bar is where the hover texts of its tool bar's buttons are shown, in
+    // the colours of the map screen's.
+    if (fInfoBar) {
+        gInfoBar = fInfoBar;
+        fInfoBar->SetDefaultColors();
+    }
 }
 
 void TTacticalBattleView::ReleaseBattle() {

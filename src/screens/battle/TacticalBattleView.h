@@ -80,7 +80,7 @@ public:
     TTacticalBattleView(const TTacticalBattleView& other);
 
     // --- the view --------------------------------------------------------------------------
-    // Finds the screen's info bar "curs".
+    // Finds the screen's info bar "curs" and makes it the one hover texts are shown in.
     void FinishCreate(std::int32_t context) override;
     // Lets go of the battle (the battle forgets this view) and frees the pictures.
     void Free() override;

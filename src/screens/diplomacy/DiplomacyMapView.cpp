@@ -26,6 +26,7 @@
 #include "services/GameObjects.h"
 #include "services/Services.h"
 #include "services/StringSource.h"
+#include "services/Text.h"
 #include "services/TurnEngine.h"
 
 KV_IMPLEMENT_CLASS(TDiplomacyMapView, TPicture)
@@ -741,6 +742,12 @@ void TDiplomacyMapView::ShowProposalRefusal() {
     if (IViewMgr* views = Services().viewMgr) views->ShowStyledMessage(text, 3);
 }
 
+void TDiplomacyMapView::ShowCostRefusal(std::int32_t cost) {
+    const std::string text = cost > 0 ? ExpandTextTemplate(GetGameString(kRefusalList, kCostRefusalEntry), {FormatMoney(cost)})
+                                      : GetGameString(kRefusalList, kCannotBeDoneEntry);
+    if (IViewMgr* views = Services().viewMgr) views->ShowStyledMessage(text, 3);
+}
+
 void TDiplomacyMapView::RefreshToolBar() {
     if (IViewMgr* views = Services().viewMgr) views->RefreshMapToolbar(fActingCountry);
 }
@@ -773,8 +780,14 @@ void TDiplomacyMapView::CarryOut(std::int32_t action) {
     const auto propose = [&](std::int16_t code) -> bool {
         if (!power) return false;
         if (power->DiplomacyPolicy(target) == code) return power->SetDiplomacyPolicy(target, -1);
-        if (allowed()) return power->SetDiplomacyPolicy(target, code);
-        ShowProposalRefusal();
+        if (!allowed()) {
+            ShowProposalRefusal();
+        } else if (power->SetDiplomacyPolicy(target, code)) {
+            return true;
+        } else {
+            // The manager allowed it; the power did not take it: it cannot pay what it costs.
+            ShowCostRefusal(ActionFee(code));
+        }
         action = kActionNone;
         return false;
     };
@@ -783,10 +796,11 @@ void TDiplomacyMapView::CarryOut(std::int32_t action) {
         bool changed = false;
         if (power->GrantTo(target) == amount) {
             changed = power->Grant(target, -1);
-        } else if (allowed()) {
-            changed = power->Grant(target, amount);
-        } else {
+        } else if (!allowed()) {
             ShowProposalRefusal();
+            action = kActionNone;
+        } else if (!(changed = power->Grant(target, amount))) {
+            ShowCostRefusal(amount & kGrantAmountMask);
             action = kActionNone;
         }
         if (changed) {
@@ -879,6 +893,8 @@ void TDiplomacyMapView::SelectPanel(std::int32_t index) {
     if (fSelectedCountry != fActingCountry) {
         fSelectedCountry = fActingCountry;
         fColouringState = kColouringStale;
+        // The information panel speaks of the country selected, its trade key too.
+        if (auto* info = dynamic_cast<TInfoPanelView*>(fPanels[0])) info->SetCountry(fSelectedCountry);
     }
     Rect map = kDiplomacyMapRect;
     InvalidateRect(&map);

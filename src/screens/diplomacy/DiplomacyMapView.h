@@ -87,6 +87,10 @@ public:
     // Sounds and texts.
     static constexpr std::int16_t kActionSound = 4000;
     static constexpr std::int16_t kRefusalList = 10068;
+    // The refusals of a choice the great power did not take: what it costs is more than the
+    // treasury holds ([1] the cost), or it cannot be done.
+    static constexpr std::int16_t kCostRefusalEntry = 11;
+    static constexpr std::int16_t kCannotBeDoneEntry = 3;
     static constexpr std::int16_t kPanelTextList = 10035;
     static constexpr std::int16_t kMarkerStripPicture = 804;
     static constexpr std::int16_t kFirstPattern = 600;
@@ -127,6 +131,9 @@ public:
     void SelectPanel(std::int32_t index);
     void SetMode(std::int32_t mode);
     void ShowProposalRefusal();
+    // The notice of a choice the manager allowed and the great power did not take: the
+    // treasury cannot pay its cost (or, with no cost, it cannot be done).
+    void ShowCostRefusal(std::int32_t cost);
 
     // --- state the panels and tests use ---------------------------------------------------
     std::int32_t GetMode() const { return fMode; }

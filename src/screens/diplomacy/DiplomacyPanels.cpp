@@ -13,10 +13,14 @@
 #include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "framework/Cluster.h"
+#include "framework/DeluxeText.h"
 #include "framework/TextStyles.h"
 #include "gfx/QuickDraw.h"
+#include "port/pixel/Palette.h"
+#include "screens/MacViewMgr.h"
 #include "screens/ViewHelpers.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
+#include "screens/toolbar/BarDrawing.h"
 #include "services/GameObjects.h"
 #include "services/Services.h"
 #include "services/StringSource.h"
@@ -29,10 +33,14 @@ KV_IMPLEMENT_CLASS(TGrantsView, TPanelView)
 KV_IMPLEMENT_CLASS(TTradePanelView, TPanelView)
 KV_IMPLEMENT_CLASS(TCouncilPanelView, TPanelView)
 KV_IMPLEMENT_CLASS(TMapKey, TPicture)
+KV_IMPLEMENT_CLASS(TFrameRadioView, TControl)
+KV_IMPLEMENT_CLASS(TScoreGraph, TView)
 
 namespace {
 
 constexpr std::int16_t kList = TDiplomacyMapView::kPanelTextList;
+constexpr std::uint8_t kWhiteIndex = 0;
+constexpr std::uint8_t kBlackIndex = 255;
 constexpr std::int16_t kOilTechnology = 19;
 
 std::string Entry(std::int16_t entry) { return GetGameString(kList, entry); }
@@ -333,6 +341,11 @@ void TCouncilPanelView::Draw(const Rect&) {
 
 // --- the map key ---------------------------------------------------------------------------
 
+namespace {
+// The baselines of the political key's four lines on the screen, in each column.
+constexpr std::int32_t kPoliticalKeyLines[4] = {391, 416, 440, 465};
+} // namespace
+
 std::int16_t TMapKey::PictureOfKind(std::int16_t kind) {
     static constexpr std::int16_t kOffsets[5] = {0, 2, 3, 0, 1};
     if (kind <= 0 || kind > 4) return 5011;
@@ -357,7 +370,7 @@ void TMapKey::Draw(const Rect& area) {
     switch (fKind) {
     case 0:
         for (std::int16_t g = 0; g < kGreatPowerCount; ++g)
-            if (CountryAt(g)) caption(CountryDisplayName(g), g < 4 ? 369 : 478, 391 + 24 * (g % 4) + (g % 4 == 3 ? 1 : 0));
+            if (CountryAt(g)) caption(CountryDisplayName(g), g < 4 ? 369 : 478, kPoliticalKeyLines[g % 4]);
         caption(Entry(5), 478, 465);
         caption(Entry(30), 431, 369);
         break;
@@ -379,7 +392,110 @@ void TMapKey::Draw(const Rect& area) {
         caption(Entry(20), 360, 459);
         caption(Entry(21), 486, 459);
         caption(Fill(Entry(17), {selected}), 445, 370, 1);
+        if (auto* info = dynamic_cast<const TInfoPanelView*>(panel); info && map) DrawIcons(*info, map->GetSelectedCountry());
         break;
     default: break;
     }
+}
+
+void TMapKey::DrawIcons(const TInfoPanelView& info, std::int16_t country) {
+    // A colony trades through its master: it shows none.
+    const TCountry* shown = CountryAt(country);
+    const std::int16_t overlord = shown ? shown->Overlord() : std::int16_t{0};
+    GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fFlagStrip : nullptr;
+    if (!shown || (overlord >= 100 && overlord <= 199) || !strip) return;
+    const Point at = GetLocation();
+    const Point base = info.GetLocation();
+    for (std::size_t n = 0; n < info.Icons().size(); ++n) {
+        const std::int16_t icon = info.Icons()[n];
+        if (icon < 0) continue;
+        const std::int16_t left = static_cast<std::int16_t>(kIconsAt.h + kIconWidth * static_cast<std::int32_t>(n) - at.h - base.h);
+        const std::int16_t top = static_cast<std::int16_t>(kIconsAt.v - at.v - base.v);
+        const Rect source{static_cast<std::int16_t>(icon * kIconWidth), 0, static_cast<std::int16_t>(icon * kIconWidth + kIconWidth),
+                          kIconHeight};
+        CopyWorldPart(*this, strip, source,
+                      Rect{left, top, static_cast<std::int16_t>(left + kIconWidth), static_cast<std::int16_t>(top + kIconHeight)},
+                      true);
+    }
+    SetBackColorValue(PmBackColor(kBarBackIndex));
+}
+
+// --- the framed radio view -----------------------------------------------------------------
+
+void TFrameRadioView::Draw(const Rect&) {
+    if (GetValue() == 0) return;
+    const Point size = GetSize();
+    const Rect black{1, 1, size.h, size.v};
+    const Rect white{0, 0, static_cast<std::int16_t>(size.h - 1), static_cast<std::int16_t>(size.v - 1)};
+    RGBForeColor(pixel::PaletteIndexValue(kBlackIndex));
+    FrameRect(&black);
+    RGBForeColor(pixel::PaletteIndexValue(kWhiteIndex));
+    FrameRect(&white);
+    RGBForeColor(pixel::PaletteIndexValue(kBlackIndex));
+}
+
+void TFrameRadioView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {
+    switch (eventNumber) {
+    case kEventPicture:
+        // A click (its event 10) turns it on.
+        DoEvent(kEventTurnOn, this, data);
+        break;
+    case kEventTurnOn:
+    case kEventTurnOff:
+        if (IsEnabled()) SetValue(eventNumber == kEventTurnOn ? 1 : 0, true);
+        return;
+    case kEventRadio:
+        if (IsEnabled() && GetValue() == 0) SetValue(1, false);
+        break;
+    default: break;
+    }
+    TControl::DoEvent(eventNumber, source, data);
+}
+
+// --- the score graph -----------------------------------------------------------------------
+
+namespace {
+constexpr std::int16_t kScoreTabList = 10071;
+constexpr std::int16_t kFirstScoreTabHelp = 9;
+} // namespace
+
+void TScoreGraph::FinishCreate(std::int32_t context) {
+    TView::FinishCreate(context);
+    if (TDiplomacyMgr* diplomacy = DiplomacyMgr()) diplomacy->ComputeScores();
+    TView* root = this;
+    while (root->GetSuperView()) root = root->GetSuperView();
+    for (std::int16_t k = 0; k < kGreatPowerCount; ++k)
+        if (TView* tab = root->FindSubView(MakeId("tab0") + k))
+            tab->SetHelpText(GetGameString(kScoreTabList, static_cast<std::int16_t>(kFirstScoreTabHelp + k)));
+    SetHelpText("");
+    if (auto* bar = dynamic_cast<TInfoBarText*>(root->FindSubView(MakeId("curs")))) bar->SetColors(5, 0);
+}
+
+void TScoreGraph::Draw(const Rect&) {
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    if (!diplomacy) return;
+    std::int32_t top = 0;
+    for (std::int16_t g = 0; g < kGreatPowerCount; ++g) {
+        if (!CountryAt(g)) continue;
+        const std::int32_t scores[3] = {diplomacy->Score(g, 0), diplomacy->Score(g, 1), diplomacy->Score(g, 2)};
+        const std::int32_t total = scores[0] + scores[1] + scores[2];
+        // The shadow of the three bars, then the bars.
+        const Rect shadow{2, static_cast<std::int16_t>(top + 2), static_cast<std::int16_t>(2 + total),
+                          static_cast<std::int16_t>(top + kBarHeight + 2)};
+        RGBForeColor(pixel::PaletteIndexValue(kBlackIndex));
+        PaintRect(&shadow);
+        std::int32_t left = 0;
+        for (std::int16_t k = 0; k < 3; ++k) {
+            const Rect bar{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                           static_cast<std::int16_t>(left + scores[k]), static_cast<std::int16_t>(top + kBarHeight)};
+            RGBForeColor(ColorCodeValue(static_cast<std::int16_t>(3 + k)));
+            PaintRect(&bar);
+            left += scores[k];
+        }
+        UseTextStyleFull(0, 12, 1, kBelweFont);
+        MoveTo(0, static_cast<short>(top + 48));
+        DrawString(CountryDisplayName(g));
+        top += kRowHeight;
+    }
+    RGBForeColor(pixel::PaletteIndexValue(kBlackIndex));
 }

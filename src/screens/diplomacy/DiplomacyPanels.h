@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 
+#include "framework/Control.h"
 #include "framework/Picture.h"
 #include "framework/View.h"
 
@@ -116,10 +117,18 @@ public:
     void Draw(const Rect& area) override;
 };
 
+// The key under the information panel's overlay buttons: its picture, the captions of the
+// colouring the map shows, and on the trade key the commodity icons of the information panel
+// for the selected country (none for a colony).
 class TMapKey : public TPicture {
     KV_DECLARE_CLASS(TMapKey)
 
 public:
+    // Where the trade key's first icon stands on the screen; the others follow to its right.
+    static constexpr Point kIconsAt{436, 393};
+    static constexpr std::int16_t kIconWidth = 32;
+    static constexpr std::int16_t kIconHeight = 24;
+
     TMapKey() = default;
     TMapKey(const TMapKey& other) = default;
 
@@ -130,7 +139,44 @@ public:
     static std::int16_t PictureOfKind(std::int16_t kind);
 
 private:
+    // The icons of the panel's list, each the cell of the commodity icon strip, the key
+    // colour left out.
+    void DrawIcons(const TInfoPanelView& info, std::int16_t country);
+
     std::int16_t fKind = 0;
+};
+
+// A radio-style control that shows its state by a frame: while on, a black rectangle one
+// pixel in from its top left with a white one a pixel up and left of it. A click turns it on;
+// events 31 and 32 turn it on and off (redrawn), 12 turns it on quietly; each only while it
+// is enabled. No shipped screen places one.
+class TFrameRadioView : public TControl {
+    KV_DECLARE_CLASS(TFrameRadioView)
+
+public:
+    TFrameRadioView() = default;
+    TFrameRadioView(const TFrameRadioView& other) = default;
+
+    void Draw(const Rect& area) override;
+    void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
+};
+
+// The great powers' three scores (military, relations, land and workforce) as bars side by
+// side, a row of 52 pixels for each power in the game, its name under them. Made, it has
+// the diplomacy manager compute the scores afresh, gives the window's tabs 'tab0'..'tab6'
+// their help and the info bar 'curs' its colours. No shipped screen places one.
+class TScoreGraph : public TView {
+    KV_DECLARE_CLASS(TScoreGraph)
+
+public:
+    static constexpr std::int32_t kRowHeight = 52;
+    static constexpr std::int32_t kBarHeight = 36;
+
+    TScoreGraph() = default;
+    TScoreGraph(const TScoreGraph& other) = default;
+
+    void FinishCreate(std::int32_t context) override;
+    void Draw(const Rect& area) override;
 };
 
 // The trade policy levels of the trade panel's buttons 'traa'..'trag', and the action a

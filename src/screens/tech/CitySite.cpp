@@ -7,6 +7,7 @@
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/Tables.h"
+#include "framework/EditText.h"
 #include "framework/StaticText.h"
 #include "framework/Window.h"
 #include "host/DisplayMgr.h"
@@ -21,6 +22,7 @@
 #include "screens/map/MapUberPicture.h"
 #include "screens/toolbar/IconBar.h"
 #include "services/GameObjects.h"
+#include "services/Names.h"
 #include "services/Services.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
@@ -260,6 +262,14 @@ void TPlaceCityDialog::Setup(TTown* town) {
             ExpandTextTemplate(GetGameString(kSustenanceList, kSustenanceEntry), {fed, total}), false);
     } else {
         KV_NIL_POINTER();
+    }
+    // The name field holds the name the capital carries from the game's start, as the map
+    // and the reports then show it. That name follows from the power's own, so the field
+    // takes no typing.
+    auto* name = dynamic_cast<TEditText*>(FindSubView(MakeId("name")));
+    if (const TCountry* owner = Country(town->Owner()); name && owner) {
+        name->SetEditText(CapitalProvinceName(town->Owner(), owner->GetName()), false);
+        name->SetEnabled(false);
     }
 }
 

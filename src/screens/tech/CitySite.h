@@ -12,7 +12,8 @@
 // taken; its info bar says what a click and a right-click do.
 //
 // TPlaceCityDialog is the dialog's content: a numbered icon per commodity the site would
-// gather at the power's limits, and how many workers its food feeds.
+// gather at the power's limits, how many workers its food feeds, and the name the capital
+// will carry on the map and in the reports (the field shows it and takes no typing).
 
 #include <cstdint>
 
@@ -72,8 +73,8 @@ public:
     TPlaceCityDialog() = default;
     TPlaceCityDialog(const TPlaceCityDialog& other) = default;
 
-    // Lays the dialog out for the town: its maximum totals as numbered items and the
-    // workers its food feeds.
+    // Lays the dialog out for the town: its maximum totals as numbered items, the workers
+    // its food feeds, and the capital's name (CapitalProvinceName of the town's owner).
     virtual void Setup(TTown* town);
     TTown* GetTown() const { return fTown; }
 

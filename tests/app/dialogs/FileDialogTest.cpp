@@ -12,6 +12,11 @@
 #include "../../support/GameSpies.h"
 #include "DialogTestSupport.h"
 #include "framework/EditText.h"
+#include "framework/TextPictureButton.h"
+#include "gfx/QuickDraw.h"
+#include "port/pixel/Draw.h"
+#include "port/pixel/Font.h"
+#include "port/pixel/Surface.h"
 #include "gfx/ResourceMgr.h"
 #include "services/ResourceStringSource.h"
 #include "services/StringSource.h"
@@ -73,7 +78,7 @@ TEST_F(FileDialogTest, AFolderListsTheWayUpItsVisibleFoldersAndItsSavedGames) {
     EXPECT_EQ(open->Folder(), Saves());
     EXPECT_EQ(open->ListedTexts(), (std::vector<std::string>{kUp, "[campaigns]", "A game.KVN", "b game.kvn", kEmigreShown}));
     EXPECT_EQ(open->GetCaption(), "Open a Saved Game");
-    EXPECT_EQ(open->Control<TPushButton>(kDialogOk)->GetText(), "Open");
+    EXPECT_EQ(open->Control<TTextPictureButton>(kDialogOk)->GetCaption(), "Open");
     EXPECT_EQ(FolderLine(open.Get()), "Folder: " + Saves());
 
     // A folder too long for its line shows its end.
@@ -84,7 +89,7 @@ TEST_F(FileDialogTest, AFolderListsTheWayUpItsVisibleFoldersAndItsSavedGames) {
     EXPECT_EQ(line.substr(0, 3), "...") << line;
     EXPECT_EQ(line.substr(line.size() - 12), "/and a third") << line;
     EXPECT_EQ(save->GetCaption(), "Save the Game");
-    EXPECT_EQ(save->Control<TPushButton>(kDialogOk)->GetText(), "Save");
+    EXPECT_EQ(save->Control<TTextPictureButton>(kDialogOk)->GetCaption(), "Save");
     EXPECT_EQ(Name(save.Get()), "my game.kvn");
 
     DialogHandle<CFileDialog> root(false, "/", "");
@@ -248,6 +253,64 @@ TEST_F(FileDialogTest, ChoosingAFolderKeepsTheNameTypedForSavingAndTheDialogLook
     EXPECT_NE(look.highlight, standard.highlight);
     EXPECT_NE(look.face, standard.face);
     EXPECT_EQ(WidgetColoursOf(List(dialog.Get())).highlight, look.highlight);
+}
+
+// The inked pixels of a surface's box (of the colour), as points from the top left of the
+// smallest box that holds them all.
+std::vector<std::pair<int, int>> InkedShape(const pixel::Surface& surface, const Rect& box, std::uint8_t ink) {
+    std::vector<std::pair<int, int>> points;
+    int left = box.right, top = box.bottom;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (surface.pixel(x, y) == ink) {
+                points.emplace_back(x, y);
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    for (auto& [x, y] : points) x -= left, y -= top;
+    return points;
+}
+
+// The dialog is drawn with the game's own widgets and faces: its buttons are the plates of
+// the game's windows with their captions, its title, labels, folder line, list and name field
+// are in the game's faces, and a row of the list is written in its list's face, pixel for
+// pixel.
+TEST_F(FileDialogTest, ItIsDrawnWithTheGamesPictureButtonsAndFaces) {
+    DialogHandle<CFileDialog> dialog(true, Saves(), "");
+    for (const auto& [id, caption] : {std::pair{kDialogOk, "Save"}, std::pair{kDialogCancel, "Cancel"}}) {
+        auto* button = dialog->Control<TTextPictureButton>(id);
+        ASSERT_NE(button, nullptr) << caption << " is a picture button";
+        EXPECT_EQ(button->GetCaption(), caption);
+        EXPECT_EQ(button->GetPictureId(), kFileDialogButtonPicture) << caption;
+    }
+    const auto gameFace = [](const TextStyle& style) { return style.font == kBelweFont || style.font == kBookAntiquaFont; };
+    int texts = 0;
+    TSubViewIterator each(dialog.Get());
+    for (TView* view = each.First(); each.More(); view = each.Next()) {
+        auto* control = dynamic_cast<TControl*>(view);
+        if (!control || (!dynamic_cast<TStaticText*>(view) && !dynamic_cast<TListBox*>(view))) continue;
+        ++texts;
+        EXPECT_TRUE(gameFace(control->GetTextStyle())) << "view " << view->GetId() << " in font " << control->GetTextStyle().font;
+    }
+    EXPECT_EQ(texts, 6) << "the title, the folder line, the list, the filter, the name's label and field";
+
+    dialog->CenterOnCanvas();
+    dialog->Open();
+    fHeadless.drain();
+    TListBox* list = List(dialog.Get());
+    ASSERT_EQ(list->GetText(0), kUp);
+    const Rect row = list->RowRect(0);
+    const Point corner = CanvasPoint(dialog.Get(), list, Point{row.left, row.top});
+    const std::uint8_t ink = WidgetColoursOf(list).dark;
+    const std::vector<std::pair<int, int>> drawn =
+        InkedShape(fCanvas.surface(), Rect{corner.h, corner.v, corner.h + row.width(), corner.v + row.height()}, ink);
+    ASSERT_FALSE(drawn.empty()) << "the row is written";
+    const TextStyle style = list->GetTextStyle();
+    const pixel::Font& face = GetStyleFont(&style);
+    pixel::SurfaceBuffer alone(face.textWidth(kUp) + 4, face.height() + 4, 8);
+    face.drawRun(pixel::DrawContext(alone.surface()), 2, 2 + face.ascent(), kUp, 1);
+    EXPECT_EQ(drawn, InkedShape(alone.surface(), Rect{0, 0, alone.surface().width(), alone.surface().height()}, 1))
+        << "the row in the list's face";
 }
 
 } // namespace

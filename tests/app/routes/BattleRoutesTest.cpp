@@ -13,11 +13,14 @@
 
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
+#include "framework/StaticText.h"
+#include "framework/Window.h"
 #include "engine/SimMgr.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Unit.h"
+#include "screens/battle/TacticalToolbar.h"
 #include "screens/map/MapDialog.h"
 #include "services/Preferences.h"
 #include "services/ScreenNumbers.h"
@@ -104,6 +107,34 @@ TEST_F(BattleRoutes, ABattleLeftToBeFoughtOutIsAnsweredOnlyWhenTheFieldWaitsForT
     EXPECT_TRUE(fPlayer->ScreensSeen().count(3800)) << "the battle came to the field";
     EXPECT_GE(autos, 1) << "the battle was left to be fought out";
     EXPECT_LE(autos, 2) << "\"auto\" was clicked while the other side moved";
+}
+
+// One click of "auto" when the person's first unit is to move leaves the battle to the
+// generals: it is fought out to its end window with nothing more from the person, each of
+// its shots and moves played and waited for on the field as it comes.
+TEST_F(BattleRoutes, OneClickOfAutoFightsTheBattleOutToItsEnd) {
+    PlaythroughLog log;
+    MarchLog march;
+    BattleLog battle;
+    std::string endTitle;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(2);
+        AttackANeighbourOnTheSecondTurn(person, choices, log, march);
+        if (!EndTurnToTheBattleField(person, choices)) person.Fail("the turn brought no battle to the field");
+        DeployByClicks(person, choices, battle);
+        const auto ended = [] {
+            TWindow* posed = PosedWindow();
+            return posed && dynamic_cast<TTacticalAdiosPicture*>(posed->FindSubView(MakeId("DLOG")));
+        };
+        person.WaitUntil("the person's first unit", [&] { return FieldWaitsForThePerson() || ended(); });
+        if (ended()) person.Fail("the battle was decided before the person's first unit moved");
+        person.ClickView(MakeId("auto"));
+        person.WaitUntil("the battle fought out after one click of auto", ended);
+        if (auto* title = dynamic_cast<TStaticText*>(PosedWindow()->FindSubView(MakeId("titl")))) title->GetText(endTitle);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_GT(battle.deployed, 0) << "the person deployed by clicks";
+    EXPECT_FALSE(endTitle.empty()) << "the end window names the outcome";
 }
 
 // The person brings a tile into view on the close-up map by right clicks, each moving the

@@ -16,12 +16,20 @@
 #include "map/Town.h"
 #include "engine/SimMgr.h"
 #include "framework/Ids.h"
+#include "framework/StaticText.h"
+#include "framework/Window.h"
+#include "map/MapMgr.h"
+#include "map/MapRecords.h"
+#include "screens/map/MapDialog.h"
+#include "services/Names.h"
+#include "services/StringSource.h"
 #include "screens/city/BuildingViews.h"
 #include "services/GameObjects.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
 #include "support/CityWalkSupport.h"
 #include "support/ScreenPlayer.h"
+#include "support/routes/BattleRoutes.h"
 #include "support/routes/CityRoutes.h"
 #include "RoutesProgram.h"
 
@@ -186,6 +194,61 @@ TEST_F(CityRoutes, AStartAtDifficultyTwoNamesTheWorldAndChoosesTheCapitalsSite) 
     EXPECT_EQ(town, log.tile) << "the capital's town too";
     EXPECT_TRUE(fPlayer->ScreensSeen().count(kScreenMap));
 }
+
+// The two ways a start at difficulty 2 names the nation on the new-world screen, which name
+// its capital differently: a name of the person's own typed, or its historical name.
+enum class NationName { Typed, Historical };
+
+class CapitalNaming : public RoutesProgramOf<::testing::TestWithParam<NationName>> {};
+
+// The place-city dialog asks about the capital under the name the game then gives it: the map
+// labels the capital's province so, and the terrain report of its tile names the place so. A
+// nation under its historical name keeps its historical capital, one named anew names its
+// capital after itself.
+TEST_P(CapitalNaming, TheCapitalKeepsTheNameTheQuestionGaveIt) {
+    std::string asked;
+    std::string nation;
+    std::string historical;
+    std::string mapped;
+    std::string reported;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(5);
+        PlaythroughLog game;
+        PlaythroughOptions options;
+        options.difficulty = 2;
+        options.historicalName = GetParam() == NationName::Historical;
+        StartNewGame(person, choices, game, options);
+        asked = game.capitalName;
+        if (!PlayOnToTheMap(person, choices, game)) person.Fail("the game ended before its first map");
+        const std::int16_t power = gSimMgr->fLocalPower;
+        nation = Country(power)->GetName();
+        historical = GetGameString(kCountryNameList, power);
+        const auto* great = dynamic_cast<const TGreatPower*>(Country(power));
+        const std::int16_t tile = great ? great->CapitalTile() : std::int16_t{-1};
+        if (tile < 0) person.Fail("the person's power has no capital");
+        gMapMgr->GetProvinceName(gMapMgr->GetTile(tile)->fProvince, mapped);
+        // The terrain report of the capital's tile, by a Shift-click on it where the first map
+        // shows it.
+        TMapDialog* map = CloseUpMap();
+        if (!map || !map->IsTileVisible(tile)) person.Fail("the first map does not show the capital");
+        if (!fHands.Key(plat::kVkShift, true)) person.Fail("Shift could not be held");
+        person.Pass();
+        ClickMapTile(person, map, tile);
+        if (!fHands.Key(plat::kVkShift, false)) person.Fail("Shift could not be let go");
+        person.WaitUntil("the terrain report", [] { return ScreenPlayer::Find(MakeId("i00a")) != nullptr; });
+        TView* help = ScreenPlayer::Find(MakeId("i00a"));
+        if (auto* title = dynamic_cast<TStaticText*>(help->GetWindow()->FindSubView(MakeId("titl")))) reported = title->Text();
+    });
+    ASSERT_EQ(failure, "");
+    ASSERT_FALSE(asked.empty()) << "the place-city dialog names the capital";
+    EXPECT_EQ(mapped, asked) << "the map labels the capital's province as the dialog named it";
+    EXPECT_NE(reported.find(asked), std::string::npos) << "the terrain report's title: " << reported;
+    // Each start meets its way of naming a capital.
+    EXPECT_EQ(nation == historical, GetParam() == NationName::Historical) << nation << "; the capital " << asked;
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, CapitalNaming, ::testing::Values(NationName::Typed, NationName::Historical),
+                         [](const auto& info) { return info.param == NationName::Typed ? "Typed" : "Historical"; });
 
 } // namespace
 

@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "framework/Ids.h"
+#include "framework/StaticText.h"
+#include "framework/Window.h"
 #include "services/ScreenNumbers.h"
 #include "support/GameSpies.h"
 #include "support/Playthrough.h"
@@ -177,6 +179,70 @@ TEST_F(MenuRoutes, AWorldIsMadeFromTheNameTypedInTheTextQueryWindow) {
 }
 
 using MenuRoutesAfterABattle = RoutesProgram;
+
+// Each button of the map's tool bar says what a click on it opens, in the info bar while the
+// pointer rests on it: the screen it goes to (left again by its "end ") or the window it
+// poses (left again by its "cncl"), named in words the player meets there.
+TEST_F(MenuRoutes, EachMapToolBarButtonsHoverTextNamesWhatItsClickOpens) {
+    struct Button {
+        std::int32_t tag;
+        const char* words;              // what the hover text names
+        std::set<std::int16_t> screens; // the screen the click goes to
+        std::int16_t window;            // else the window it poses
+    };
+    const Button kButtons[] = {
+        {MakeId("mmap"), "Technology", {kScreenTechnology}, 0},
+        {MakeId("trad"), "Trade screen", {kScreenTrade, kScreenTradeWithOil}, 0},
+        {MakeId("dipl"), "Diplomacy screen", {kScreenDiplomacy}, 0},
+        {MakeId("city"), "City screen", {kScreenCity}, 0},
+        {MakeId("tran"), "Transport screen", {kScreenTransport}, 0},
+        {MakeId("Flag"), "Game menu", {}, 4140},
+        {MakeId("quer"), "Help", {}, 4122},
+    };
+    struct Met {
+        std::string hover;
+        std::int16_t opened = 0;
+    };
+    std::map<std::int32_t, Met> met;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(1);
+        PlaythroughLog log;
+        StartAGameToItsFirstMap(person, choices, log);
+        const auto infoBar = [] {
+            auto* bar = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("curs")));
+            return bar ? bar->Text() : std::string();
+        };
+        for (const Button& b : kButtons) {
+            TView* button = ScreenPlayer::Find(b.tag, true);
+            if (!button) person.Fail("the map's tool bar has no button " + std::to_string(b.tag));
+            const Rect at = ScreenPlayer::CanvasRect(button);
+            person.MoveTo(Point{(at.left + at.right) / 2, (at.top + at.bottom) / 2});
+            person.WaitUntil("the info bar's help over the button", [&] { return infoBar() == button->GetHelpText(); }, 400);
+            Met& seen = met[b.tag];
+            seen.hover = infoBar();
+            person.ClickView(b.tag);
+            if (b.window == 0) {
+                Await(person, "a screen", [] { return ScreenPlayer::Find(MakeId("end "), true) && !PosedWindow(); });
+                seen.opened = ScreenPlayer::Screen();
+                LeaveToMap(person);
+                continue;
+            }
+            person.WaitUntil("a window", [] { return PosedWindow() != nullptr; });
+            for (const SeenWindow& window : person.Windows())
+                if (window.modal) seen.opened = window.templateNumber;
+            person.ClickView(MakeId("cncl"));
+            Await(person, "the map", MapWaits);
+        }
+    });
+    ASSERT_EQ(failure, "") << Seen();
+    for (const Button& b : kButtons) {
+        const Met& seen = met[b.tag];
+        SCOPED_TRACE("hover \"" + seen.hover + "\"");
+        EXPECT_NE(seen.hover.find(b.words), std::string::npos);
+        if (b.window == 0) EXPECT_EQ(b.screens.count(seen.opened), 1u) << "opened " << seen.opened;
+        else EXPECT_EQ(seen.opened, b.window);
+    }
+}
 
 // After a land battle the query window's battle report entry shows the battle's report.
 TEST_F(MenuRoutesAfterABattle, TheQueryWindowsBattleEntryShowsTheBattlesReport) {

@@ -91,15 +91,16 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     ScreenPlayer::Options playerOptions;
     playerOptions.catalogue = &catalogue;
     ScreenPlayer player(loop, hands, playerOptions);
-    const char* gallery = std::getenv("KV_GALLERY");
-    if (gallery) {
-        player.onFirstSight = [gallery](std::int16_t number) {
-            const plat::Display& display = plat::Current().display();
-            WritePng(std::string(gallery) + "/" + std::to_string(number) + ".png", display.canvas(), display.colourTable());
-        };
-    }
     PlaythroughOptions options = RunOptions();
     options.holdKey = std::move(holdKey);
+    if (const char* gallery = std::getenv("KV_GALLERY")) {
+        // The canvas as it stands, into the gallery under the name.
+        options.snapshot = [gallery](const std::string& name) {
+            const plat::Display& display = plat::Current().display();
+            WritePng(std::string(gallery) + "/" + name + ".png", display.canvas(), display.colourTable());
+        };
+        player.onFirstSight = [&options](std::int16_t number) { options.snapshot(std::to_string(number)); };
+    }
     PlaythroughLog log;
     const auto started = std::chrono::steady_clock::now();
     const std::string failure = player.Play([&](ScreenPlayer& person) { PlayAGame(person, options, log); });

@@ -169,6 +169,36 @@ TEST_F(LoopTest, PaintDoesNotWakeIdle) {
     EXPECT_EQ(log, (Log{"idle:0", "paint:a"}));
 }
 
+// A handler may wait in a nested loop (an animation played to its end) that leaves idle
+// content, then wait again or set going what needs idle: its next loop idles first, and so
+// does the loop it returns to, as though no loop had run inside it.
+TEST_F(LoopTest, IdleComesBackAfterANestedLoopLeftItContent) {
+    int idled = 0;
+    setIdle([&](long) {
+        ++idled;
+        return false;
+    });
+    loop.post([&] {
+        loop.runUntil([&] { return idled == 1; });
+        note("first wait over");
+        loop.runUntil([&] { return idled == 2; });
+        note("second wait over");
+    });
+    EXPECT_EQ(loop.runUntil([&] { return idled == 3; }), LoopStatus::Ended);
+    EXPECT_EQ(log, (Log{"idle:0", "first wait over", "idle:0", "second wait over", "idle:0"}));
+}
+
+// The program's timers wake idle; a watcher's (a test's automated person) does not, so the
+// program idles as it would without the watcher.
+TEST_F(LoopTest, AWatchersTimerWakesNoIdle) {
+    int fired = 0;
+    a.timerHook = [&](std::uint32_t) { ++fired; };
+    loop.setWatchTimer(&a, 4, 10);
+    setIdle([](long) { return false; });
+    EXPECT_EQ(loop.runUntil([&] { return fired == 2 || log.size() > 20; }), LoopStatus::Ended);
+    EXPECT_EQ(log, (Log{"idle:0", "timer:a:4@10", "timer:a:4@20"}));
+}
+
 // --- timers ---------------------------------------------------------------------------
 
 TEST_F(LoopTest, SeventeenMsTimerFiresAt17_34_51WhenAdvanced) {

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "port/plat/Clock.h"
 #include "port/plat/MemoryNet.h"
 #include "port/plat/NetTransport.h"
-#include "port/plat/Sha256.h"
+#include "port/plat/Crypto.h"
 
 namespace net_transport_test {
 
@@ -217,15 +218,40 @@ TEST(NetTransport, WrongPasswordIsRefusedAndThePasswordNeverCrossesTheWire) {
     }
 }
 
-// A joining machine gives its player key with the password's proof; the host keeps the
-// key's digest only, and its join check may still turn the machine away.
-TEST(NetTransport, TheHostKnowsEachPlayersKeyAndItsJoinCheckTurnsMachinesAway) {
+// A raw peer that answers the host's challenge with a hello of its own making.
+struct RawPeer {
+    std::unique_ptr<plat::NetLink> link;
+    std::uint32_t connection = 0;
+    std::optional<plat::NetChallenge> challenge;
+    std::optional<plat::NetRefusal> refused;
+    bool welcomed = false;
+    void poll() {
+        plat::NetLinkEvent event;
+        while (link->poll(event)) {
+            if (event.type == plat::NetLinkEvent::Type::kConnected) connection = event.connection;
+            if (const auto asked = plat::DecodeChallenge(event.frame)) challenge = asked;
+            if (const auto why = plat::DecodeRefused(event.frame)) refused = why;
+            welcomed = welcomed || plat::DecodeWelcome(event.frame).has_value();
+        }
+    }
+};
+
+// A joining machine proves its player key by signing the host's fresh nonce: the host keeps
+// the public key, its join check may still turn the machine away, and neither the secret
+// nor anything the host keeps for an older program's key crosses the wire. A listener who
+// heard a hello and knows the password cannot make the next one: the signature it lifts
+// answers another nonce.
+TEST(NetTransport, APlayerProvesItsKeyOverTheFreshChallengeAndAHeardHelloProvesNothingAgain) {
     Session session;
     NetTransport& host = session.add();
     ASSERT_TRUE(host.host("Spring game", "tern", kPort));
-    const plat::NetPlayerKey known{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    const plat::NetPlayerKey other{16, 15, 14};
-    host.setJoinCheck([&known](const plat::Digest256& key) { return plat::DigestsEqual(key, plat::Sha256(known)); });
+    plat::NetCredentials known;
+    known.secret = plat::RandomArray<32>();
+    known.oldKey = plat::NetOldPlayerKey{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    plat::NetCredentials other;
+    other.secret = plat::RandomArray<32>();
+    const plat::NetPlayerKey knownKey = plat::SigningPublicKey(known.secret);
+    host.setJoinCheck([&knownKey](const plat::NetPlayerProof& proof) { return proof.key == knownKey; });
     NetTransport& welcome = session.add();
     NetTransport& turnedAway = session.add();
     ASSERT_TRUE(welcome.join("memory", kPort, "tern", known));
@@ -238,16 +264,51 @@ TEST(NetTransport, TheHostKnowsEachPlayersKeyAndItsJoinCheckTurnsMachinesAway) {
     EXPECT_FALSE(turnedAway.inSession());
     EXPECT_EQ(turnedAway.lastError(), "the game has begun");
     EXPECT_EQ(host.players(), (std::vector<std::uint32_t>{1, 2}));
-    ASSERT_TRUE(host.keyDigest(2).has_value());
-    EXPECT_EQ(Hex(*host.keyDigest(2)), Hex(plat::Sha256(known)));
-    EXPECT_EQ(Hex(*welcome.keyDigest(2)), Hex(plat::Sha256(known))) << "a client knows its own";
-    EXPECT_FALSE(host.keyDigest(3).has_value());
-    EXPECT_FALSE(welcome.keyDigest(1).has_value()) << "nor anyone else's";
-    const plat::Digest256 digest = plat::Sha256(known);
+    ASSERT_TRUE(host.playerProof(2).has_value());
+    EXPECT_EQ(host.playerProof(2)->key, knownKey);
+    EXPECT_EQ(welcome.playerProof(2)->key, knownKey) << "a client knows its own";
+    EXPECT_FALSE(host.playerProof(3).has_value());
+    EXPECT_FALSE(welcome.playerProof(1).has_value()) << "nor anyone else's";
+    // The old key is proved against its digest over the nonce, and shown by no one else.
+    const plat::Digest256 oldDigest = plat::Sha256(*known.oldKey);
+    EXPECT_TRUE(plat::ProofShowsKey(*host.playerProof(2), plat::NetKeyKind::kOldKeyDigest, oldDigest));
+    EXPECT_TRUE(plat::ProofShowsKey(*host.playerProof(2), plat::NetKeyKind::kPublicKey, knownKey));
+    EXPECT_FALSE(plat::ProofShowsKey(*host.playerProof(2), plat::NetKeyKind::kOldKeyDigest, plat::Sha256(knownKey)));
+    EXPECT_FALSE(plat::ProofShowsKey(*host.playerProof(2), plat::NetKeyKind::kPublicKey, {}));
+    std::vector<std::uint8_t> heard;
     for (const auto& frame : wire) {
-        EXPECT_EQ(std::search(frame.begin(), frame.end(), digest.begin(), digest.end()), frame.end())
-            << "the digest the host keeps is never sent";
+        for (const std::span<const std::uint8_t> secret : {std::span<const std::uint8_t>(known.secret),
+                                                           std::span<const std::uint8_t>(*known.oldKey),
+                                                           std::span<const std::uint8_t>(oldDigest)}) {
+            EXPECT_EQ(std::search(frame.begin(), frame.end(), secret.begin(), secret.end()), frame.end());
+        }
+        if (plat::FrameType(frame) == plat::NetFrameType::kHello && heard.empty()) heard = frame;
     }
+    ASSERT_FALSE(heard.empty());
+
+    // The listener answers a new challenge with what it heard, the password's proof made
+    // anew for the new nonce.
+    welcome.close();
+    session.settle();
+    RawPeer listener;
+    listener.link = session.network->makeLink();
+    ASSERT_TRUE(listener.link->connect("memory", kPort));
+    for (int round = 0; round < 5; ++round) {
+        session.settle();
+        listener.poll();
+    }
+    ASSERT_TRUE(listener.challenge.has_value());
+    std::vector<std::uint8_t> replayed = heard;
+    const plat::Digest256 proof = plat::PasswordProof(listener.challenge->nonce, "tern");
+    std::copy(proof.begin(), proof.end(), replayed.begin() + 7);
+    listener.link->send(listener.connection, replayed);
+    for (int round = 0; round < 5; ++round) {
+        session.settle();
+        listener.poll();
+    }
+    EXPECT_FALSE(listener.welcomed);
+    EXPECT_EQ(listener.refused, plat::NetRefusal::kKey);
+    EXPECT_EQ(host.players(), (std::vector<std::uint32_t>{1}));
 }
 
 TEST(NetTransport, SessionOfSevenRefusesAnEighth) {

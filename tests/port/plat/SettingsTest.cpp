@@ -48,6 +48,10 @@ TEST_F(SettingsTest, ValuesWrittenAreReadBackByANewStore) {
         EXPECT_TRUE(s.setInt("Setup", "AutoRes", 1)); // replaces
     }
     EXPECT_FALSE(FileExists(path + ".tmp"));
+    // The file holds the session password and the player's secret: its owner's alone.
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     Settings s(path);
     EXPECT_EQ(s.getInt("Setup", "AutoRes", 666), 1);
     EXPECT_EQ(s.getString("Setup", "Language", ""), "ENGLISH");

@@ -136,7 +136,9 @@ TEST(BattleTemplates, TheSeaBattleScreenHasTheSeaFieldTheWindAndTheAimButtonsWit
 
 // The tool bar's hover texts are entries 32 to 36 of list 10045, counted from 0 as every
 // list's entries are (the first of them was once asked for one entry too early: "help"
-// showed nothing and each other button its neighbour's text).
+// showed nothing and each other button its neighbour's text). The pointer over a button
+// shows its text in the screen's info bar (the screen once left the info bar of the screen
+// before it current, and no hover text was seen).
 TEST(BattleTemplates, TheTacticalToolBarsButtonsHoverWithTheirOwnTexts) {
     const std::pair<const char*, std::int16_t> buttons[] = {{"help", 32}, {"targ", 33}, {"done", 34}, {"retr", 35}, {"auto", 36}};
     std::map<std::int32_t, std::string> texts;
@@ -146,10 +148,14 @@ TEST(BattleTemplates, TheTacticalToolBarsButtonsHoverWithTheirOwnTexts) {
     BuiltTemplates templates;
     Tree screen(templates.Build(3800));
     ASSERT_NE(screen.root, nullptr);
+    auto* bar = dynamic_cast<TInfoBarText*>(screen.Find("curs"));
+    ASSERT_NE(bar, nullptr);
     for (const auto& [tag, entry] : buttons) {
         TView* button = screen.Find(tag);
         ASSERT_NE(button, nullptr) << tag;
         EXPECT_EQ(button->GetHelpText(), std::string("hover of ") + tag);
+        button->ShowHelpInInfoBar();
+        EXPECT_EQ(bar->Text(), std::string("hover of ") + tag) << "the info bar with the pointer over " << tag;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "screens/MacViewMgr.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "services/GameObjects.h"
+#include "services/StringSource.h"
 
 namespace diplomacy_map_clicks_test {
 
@@ -138,6 +139,53 @@ TEST_F(DiplomacyMapClicks, ARefusedClickChangesNothingAndPlaysNothing) {
         EXPECT_FALSE(Logged("PlaySoundEffect"));
         EXPECT_TRUE(Logged("ShowStyledMessage")) << "the refusal is told";
     }
+}
+
+// A choice the diplomacy manager allows but the treasury cannot pay (a grant, a consulate, an
+// embassy) is refused with a notice that names its cost, changes nothing and plays nothing.
+TEST_F(DiplomacyMapClicks, AChoiceTheTreasuryCannotPayIsRefusedWithItsCost) {
+    // The refusal's text, its cost filled in.
+    struct Refusals : IStringSource {
+        bool GetString(std::int32_t id, std::string& out) override {
+            out = id == GameStringId(TDiplomacyMapView::kRefusalList, TDiplomacyMapView::kCostRefusalEntry) ? "costs [1]" : "";
+            return !out.empty();
+        }
+    } refusals;
+    IStringSource* const strings = GetStringSource();
+    SetStringSource(&refusals);
+    auto* diplomacy = new TDiplomacyMgr();
+    diplomacy->Init();
+    TObject* const previous = GameManager(GameManagerKind::kDiplomacy);
+    SetGameManager(GameManagerKind::kDiplomacy, diplomacy);
+    const struct {
+        const char* name;
+        std::int32_t action;
+        std::int16_t contact; // the player's with the minor
+        const char* cost;
+    } cases[] = {
+        {"a grant of $3,000", 7, kContactConsulate, "$3,000"},
+        {"a consulate", 14, kContactNone, "$500"},
+        {"an embassy", 15, kContactConsulate, "$5,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        diplomacy->SetContact(c.contact, 0, kMinor);
+        power->SetCash(100);
+        fView->SetClickAction(c.action);
+        fView->SetActionParameter(1);
+        h.services.TakeLog();
+        fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
+        EXPECT_EQ(power->DiplomacyPolicy(kMinor), kNoPolicy);
+        EXPECT_EQ(power->GrantTo(kMinor), -1);
+        EXPECT_EQ(power->Cash(), 100);
+        EXPECT_FALSE(Logged("PlaySoundEffect"));
+        const CallLog& log = h.services.log;
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& s) {
+            return s.rfind("ShowStyledMessage", 0) == 0 && s.find(c.cost) != std::string::npos;
+        })) << "the notice names the cost: " << (log.empty() ? "" : log.back());
+    }
+    ReplaceGameManager(GameManagerKind::kDiplomacy, previous);
+    SetStringSource(strings);
 }
 
 } // namespace

@@ -251,7 +251,7 @@ TEST_F(OfferDesk, TheTradeBooksLinesShowTheNationsFlags) {
 }
 
 // Records every sound played through the framework's hook.
-class SoundLog : public ISoundHook {
+class OfferDeskSounds : public ISoundHook {
 public:
     void PlaySound(std::int16_t sound, std::int32_t, std::int32_t) override { played.push_back(sound); }
     std::vector<std::int16_t> played;
@@ -260,7 +260,7 @@ public:
 // A click on "acce" or "reje" answers the offer with the desk's own sound, not the buttons'
 // usual click.
 TEST_F(OfferDesk, TheAnswerButtonsPlayTheDesksSound) {
-    SoundLog sounds;
+    OfferDeskSounds sounds;
     SetSoundHook(&sounds);
     for (const std::int32_t tag : {MakeId("acce"), MakeId("reje")}) {
         TOfferDeskPicture* desk = Open();

@@ -394,17 +394,10 @@ void ReadTheBattleEnd(ScreenPlayer& player, BattleLog& log) {
 void FightOnTheField(ScreenPlayer& player, PlayChoices& choices, BattleLog& log) {
     log.fought = true;
     ++log.battles;
-    const int deployedBefore = log.deployed;
     const int firedBefore = log.fired;
     const int endedBefore = log.ended;
+    DeployByClicks(player, choices, log);
     TTacticalBattleView* field = Field();
-    // Deployment: a click on a cell the cursor offers, until none is offered.
-    for (std::vector<int> cells; !(cells = CellsShowing(field, kTacCursorDeploy)).empty();) {
-        ClickCell(player, field, cells[static_cast<std::size_t>(choices.Below(static_cast<int>(cells.size())))]);
-        ++log.deployed;
-        if (log.deployed - deployedBefore > 40) player.Fail("40 deployments and the field still offers more");
-        player.WaitUntil("the field after the deployment", [&] { return PersonToMove() || PosedWindow() || Field() == nullptr; });
-    }
     // Unit turns by hand until a shot has been fired and a few turns ended: a shot (or a
     // charge) where the cursor offers one, else one move toward the nearest enemy; then the
     // unit's turn ended with "done".
@@ -579,20 +572,44 @@ Approach ApproachTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16
     return Approach::OnTheWay;
 }
 
-bool FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log, PlaythroughLog& played) {
+void DeployByClicks(ScreenPlayer& player, PlayChoices& choices, BattleLog& log) {
+    const int deployedBefore = log.deployed;
+    for (std::vector<int> cells; !(cells = CellsShowing(Field(), kTacCursorDeploy)).empty();) {
+        ClickCell(player, Field(), cells[static_cast<std::size_t>(choices.Below(static_cast<int>(cells.size())))]);
+        ++log.deployed;
+        if (log.deployed - deployedBefore > 40) player.Fail("40 deployments and the field still offers more");
+        player.WaitUntil("the field after the deployment", [&] { return PersonToMove() || PosedWindow() || Field() == nullptr; });
+    }
+}
+
+// The map's "DONE", then what the turn brings answered until the land battle's field waits
+// for the person, its end window is up, or the turn went by without one (the map or the
+// battle report waits).
+void EndTurnToTheBattle(ScreenPlayer& player, PlayChoices& choices) {
     while (!EndTurn(player)) {
         Await(player, "the map after the advisor", MapWaits);
     }
-    // The turn's phases run; the land phase brings the battle screen. The screens that come
-    // before it are answered on the way.
-    const auto battle = [&] { return PersonToMove() || Posed(player, TViewMgr::kBattleEndWindow); };
-    const auto there = [&] { return battle() || MapWaits() || Screen() == kScreenBattleReport; };
+    const auto there = [&] {
+        return PersonToMove() || Posed(player, TViewMgr::kBattleEndWindow) || MapWaits() || Screen() == kScreenBattleReport;
+    };
     for (int answers = 0;; ++answers) {
         if (answers > 50) player.Fail("50 answers on the way to the battle screen");
         Await(player, "the battle screen", [&] { return there() || ChoiceWaits(); });
-        if (there()) break;
+        if (there()) return;
         AnswerChoice(player, choices);
     }
+}
+
+bool EndTurnToTheBattleField(ScreenPlayer& player, PlayChoices& choices) {
+    EndTurnToTheBattle(player, choices);
+    return PersonToMove();
+}
+
+bool FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log, PlaythroughLog& played) {
+    // The turn's phases run; the land phase brings the battle screen. The screens that come
+    // before it are answered on the way.
+    EndTurnToTheBattle(player, choices);
+    const auto battle = [&] { return PersonToMove() || Posed(player, TViewMgr::kBattleEndWindow); };
     // Every battle of the phase the person's side plays comes to the field in turn: its own
     // attack, and an attack on one of its provinces (a counter-attack among them). A battle
     // decided before anyone moves shows only its end window.

@@ -111,6 +111,15 @@ struct BattleLog {
     bool bookOpened = false;      // the casualty book came up from the report
 };
 
+// Ends the turn with the map's "DONE" and answers what comes until the land battle's field
+// waits for the person's side (true), or the turn went by without that (its end window, the
+// battle report or the map waits first).
+bool EndTurnToTheBattleField(ScreenPlayer& player, PlayChoices& choices);
+
+// On the field deploying the person's side: a click on a cell the cursor offers for
+// deployment, until none is offered (each counted in `log`).
+void DeployByClicks(ScreenPlayer& player, PlayChoices& choices, BattleLog& log);
+
 // Ends the turn with the map's "DONE" and answers what comes until the battle screen; on
 // the field deploys by clicks where the cursor offers deployment, then for a few unit turns
 // moves, fires where the cursor offers a shot, ends the unit's turn, and lets the rest be

@@ -378,6 +378,7 @@ void ChooseTheCapitalsSite(ScreenPlayer& player, PlayChoices& choices, CapitalRo
             continue;
         }
         TWindow* window = PosedWindow();
+        if (auto* name = dynamic_cast<TEditText*>(window->FindSubView(MakeId("name")))) name->GetEditText(log.capitalName);
         ClickMiddleOf(player, ShownIn(window, MakeId("okay")));
         player.WaitUntil("the place-city dialog to close", [window] { return !Exists(window); });
         break;

@@ -66,6 +66,7 @@ struct CapitalRouteLog {
     Point site{-1, -1};        // the canvas point clicked on the site map
     std::int16_t tile = -1;    // the tile drawn there
     int siteAttempts = 0;      // clicks on the site map until the dialog came
+    std::string capitalName;   // the name the place-city dialog gives the capital
     std::string help;          // the info bar with the pointer over the site map
     std::string refusal;       // the notice a tile that cannot carry the capital brought
     bool placed = false;       // the place-city dialog's okay ended the screen
@@ -80,6 +81,7 @@ void StartNewGameChoosingTheCapital(ScreenPlayer& player, PlayerHands& hands, Pl
 // The capital-site screen of difficulty 2 and above, from its notice: the info bar read with
 // the pointer over the map, a tile in view that cannot carry the capital clicked and its
 // refusal read and answered, and a click on one of the power's own coastal tiles (read off
-// the site map where it draws them) until the place-city dialog comes, answered with its
-// "okay". Ends when the game has begun (any screen but the new world and the site map).
+// the site map where it draws them) until the place-city dialog comes: the capital's name
+// read off it, then its "okay". Ends when the game has begun (any screen but the new world
+// and the site map).
 void ChooseTheCapitalsSite(ScreenPlayer& player, PlayChoices& choices, CapitalRouteLog& log);

@@ -11,6 +11,7 @@
 #include "gfx/QuickDraw.h"
 #include "port/plat/Platform.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
+#include "screens/diplomacy/DiplomacyPanels.h"
 #include "screens/trade/DealBook.h"
 #include "screens/trade/OfferDesk.h"
 #include "screens/trade/TradeRows.h"
@@ -264,6 +265,41 @@ void VisitDiplomacyPanels(ScreenPlayer& player, PlayChoices& choices, DiplomacyR
     ShowPanel(player, *map, "cout", 4, log);
     ShowPanel(player, *map, "inft", 0, log);
     Leave(player);
+}
+
+std::int16_t LookAtAnExportersTradeKey(ScreenPlayer& player, const std::function<void(const std::string&)>& snapshot) {
+    OpenFromMap(player, MakeId("dipl"), kScreenDiplomacy);
+    auto* map = MainView<TDiplomacyMapView>();
+    auto* info = map ? dynamic_cast<TInfoPanelView*>(map->Panel(0)) : nullptr;
+    auto* key = info ? dynamic_cast<TMapKey*>(info->FindSubView(MakeId("mkey"))) : nullptr;
+    if (!key) player.Fail("the diplomacy screen shows no map key");
+    player.Pass(5);
+    player.ClickView(MakeId("ovr2"));
+    Await(player, "the trade key", [key] { return key->GetKind() == 2; });
+    PicHandle handle = GetPicture(static_cast<short>(TDiplomacyMapView::kFirstPattern));
+    CDib* pattern = handle && *handle ? (*handle)->dib : nullptr;
+    std::int16_t shown = -1;
+    std::vector<std::int16_t> powers{map->GetActingCountry()};
+    for (std::int16_t g = 0; g < kGreatPowerCount; ++g)
+        if (g != map->GetActingCountry()) powers.push_back(g);
+    for (const std::int16_t g : powers) {
+        if (!Country(g) || map->Mask(g).Empty()) continue;
+        if (map->GetSelectedCountry() != g) {
+            const Point at = pattern ? CountryPointToClick(*map, g, pattern) : Point{-1, -1};
+            if (at.h < 0) continue;
+            player.ClickAt(map, at);
+            Await(player, "the great power selected", [map, g] { return map->GetSelectedCountry() == g; });
+            player.Pass(3);
+        }
+        if (info->Icons().front() >= 0) {
+            shown = g;
+            break;
+        }
+    }
+    if (handle) DisposePicture(handle);
+    if (shown >= 0 && snapshot) snapshot("2008-trade-key");
+    Leave(player);
+    return shown;
 }
 
 void VisitBoardOfTradeOrders(ScreenPlayer& player, PlayChoices& choices, DiplomacyRouteLog& log) {

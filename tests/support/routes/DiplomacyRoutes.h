@@ -16,6 +16,7 @@
 // no route reaches them.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ struct DiplomacyRouteLog {
 // taken back with a second click (another country, or another button, where one refuses),
 // then the council panel; back to the map.
 void VisitDiplomacyPanels(ScreenPlayer& player, PlayChoices& choices, DiplomacyRouteLog& log);
+// The diplomacy screen's trade key for a great power that sold finished goods in the last
+// trade: the information panel's trade overlay, then the great powers clicked on the map one
+// after another (the player's own, selected at first, looked at first) until the key shows
+// the icons of what one sold; `snapshot`, when set, takes a picture named "2008-trade-key"
+// then. Back to the map; the power whose exports showed, -1 when none sold any.
+std::int16_t LookAtAnExportersTradeKey(ScreenPlayer& player, const std::function<void(const std::string&)>& snapshot);
 // The Board of Trade: an offer of a commodity in stock, its amount set with the arrows, and
 // bids for up to two seeded commodities (one of the open bids closed first when four stand);
 // the orders stand when the screen is left.

@@ -1,6 +1,7 @@
 #include "Labels.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "framework/View.h"
 #include "framework/Window.h"
@@ -27,6 +28,32 @@ std::string TemplateLabel(int templateNumber, const char* tag) {
     return {};
 }
 
+namespace {
+
+// The texts the program writes on the canvas when the window is drawn again, each once, in
+// the order written, those whose box `wanted` takes; waits for the drawing.
+std::vector<std::string> TextsDrawn(ScreenPlayer& player, TWindow* window, const std::function<bool(const Rect&)>& wanted) {
+    const std::uint8_t* canvas = plat::Current().display().canvas().bits();
+    // The reader runs on the program's loop while the person waits, so the two never touch
+    // the list at once.
+    std::vector<std::string> texts;
+    bool drawn = false;
+    const TextDrawnReader previous = SetTextDrawnReader([&](const pixel::Surface& surface, std::string_view text, const Rect& box) {
+        if (surface.bits() != canvas) return;
+        drawn = true;
+        const std::string written(text);
+        if (!written.empty() && wanted(box) && std::find(texts.begin(), texts.end(), written) == texts.end())
+            texts.push_back(written);
+    });
+    window->ForceRedraw();
+    player.WaitUntil("the window drawn again", [&] { return drawn; });
+    player.Pass(2);
+    SetTextDrawnReader(previous);
+    return texts;
+}
+
+} // namespace
+
 std::vector<std::string> LabelsOn(ScreenPlayer& player, TView* view) {
     TWindow* window = view ? view->GetWindow() : nullptr;
     if (!window) player.Fail("the button to read is in no window");
@@ -43,26 +70,20 @@ std::vector<std::string> LabelsOn(ScreenPlayer& player, TView* view) {
                 boxes.push_back(both);
         }
     }
-    const std::uint8_t* canvas = plat::Current().display().canvas().bits();
-    // The reader runs on the program's loop while the person waits, so the two never touch
-    // the list at once.
-    std::vector<std::string> labels;
-    bool drawn = false;
-    const TextDrawnReader previous = SetTextDrawnReader([&](const pixel::Surface& surface, std::string_view text, const Rect& box) {
-        if (surface.bits() != canvas) return;
-        drawn = true;
-        const std::string written(text);
-        const bool labelling = std::any_of(boxes.begin(), boxes.end(), [&](const button_labels::Box& b) {
-            return button_labels::Labels(BoxOf(box), b);
-        });
-        if (!written.empty() && labelling && std::find(labels.begin(), labels.end(), written) == labels.end())
-            labels.push_back(written);
+    return TextsDrawn(player, window, [&](const Rect& box) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const button_labels::Box& b) { return button_labels::Labels(BoxOf(box), b); });
     });
-    window->ForceRedraw();
-    player.WaitUntil("the window drawn again", [&] { return drawn; });
-    player.Pass(2);
-    SetTextDrawnReader(previous);
-    return labels;
+}
+
+std::vector<std::string> TextsWithin(ScreenPlayer& player, TView* view) {
+    TWindow* window = view ? view->GetWindow() : nullptr;
+    if (!window) player.Fail("the view to read is in no window");
+    const button_labels::Box within = BoxOf(ScreenPlayer::CanvasRect(view));
+    return TextsDrawn(player, window, [&](const Rect& box) {
+        const button_labels::Box text = BoxOf(box);
+        return text.CentreH() >= within.left && text.CentreH() < within.right && text.CentreV() >= within.top &&
+               text.CentreV() < within.bottom;
+    });
 }
 
 void ClickLabelled(ScreenPlayer& player, TView* view, int templateNumber, const char* tag) {

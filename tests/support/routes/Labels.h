@@ -21,6 +21,10 @@ std::string TemplateLabel(int templateNumber, const char* tag);
 // is drawn again; waits for the drawing.
 std::vector<std::string> LabelsOn(ScreenPlayer& player, TView* view);
 
+// The texts the program writes on the canvas within the view (their middles inside it) when
+// its window is drawn again, in the order written; waits for the drawing.
+std::vector<std::string> TextsWithin(ScreenPlayer& player, TView* view);
+
 // A click in the middle of the view, the button with this tag of the template, once its label
 // reads the template's label; fails with what it reads instead.
 void ClickLabelled(ScreenPlayer& player, TView* view, int templateNumber, const char* tag);
