@@ -5,7 +5,8 @@
 # kv_fuzz_targets(DIR <folder under fuzz/> LIBS <targets...>)
 #
 # In the fuzz build (KV_FUZZ, the fuzz preset) each target is a libFuzzer program,
-# <build>/fuzz/<DIR>/<Name>Fuzz. In the other builds the folder's sources are linked into
+# <build>/fuzz/<DIR>/<Name>Fuzz, and the CTest test Fuzz.<DIR>.<Name> runs it once over
+# each of its seed files (ctest --preset fuzz). In the other builds the folder's sources are linked into
 # one seed runner (fuzz/support/SeedMain.cpp), <build>/fuzz/<DIR>/kv_fuzz_seeds_<dir>, and
 # each target becomes the CTest test Fuzz.<DIR>.<Name>, which feeds the target every seed
 # file once under that build's sanitizers.
@@ -28,6 +29,16 @@ function(kv_fuzz_targets)
       set_target_properties(${target} PROPERTIES
         OUTPUT_NAME ${file}
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/${F_DIR})
+      # Given files, libFuzzer runs each once and stops; given none it would fuzz without
+      # end, so a target without seeds fails here as its seed test does elsewhere.
+      set(seed_dir ${KV_FUZZ_ROOT}/${F_DIR}/seeds/${name})
+      file(GLOB seeds LIST_DIRECTORIES false CONFIGURE_DEPENDS ${seed_dir}/*)
+      if(seeds)
+        add_test(NAME Fuzz.${test_prefix}.${name} COMMAND ${target} ${seeds})
+      else()
+        add_test(NAME Fuzz.${test_prefix}.${name}
+          COMMAND sh -c "echo 'no seed files in ${seed_dir}' >&2; exit 1")
+      endif()
     endforeach()
     return()
   endif()
