@@ -4,14 +4,31 @@
 #include <cctype>
 
 #include "framework/MouseTracker.h"
+#include "framework/ScrollView.h"
 #include "framework/WidgetPainter.h"
+#include "gfx/Dib.h"
+#include "gfx/PortDC.h"
 #include "gfx/QuickDraw.h"
 #include "port/pixel/Font.h"
 
 namespace {
 
-constexpr std::int32_t kScrollBarWidth = 16;
+// The bar drawn in the widgets' colours: its width, the arrows' height and the least thumb.
+constexpr std::int32_t kDrawnBarWidth = 16;
 constexpr std::int32_t kMinThumb = 8;
+// The bar drawn from the game's scroll-bar art (ScrollView.h): the art's width, its arrows
+// and thumb 18 rows each, the down arrow at row 282 and the thumb at row 300.
+constexpr std::int32_t kArtPart = 18;
+constexpr std::int32_t kArtDownArrow = 282;
+constexpr std::int32_t kArtThumb = 300;
+constexpr std::int32_t kArtRows = kArtThumb + kArtPart;
+
+// The shared scroll-bar art when it is installed and whole, else null.
+const CDib* ScrollBarArt() {
+    const GWorldPtr world = GetSharedScrollBarArt();
+    const CDib* art = world ? world->dib : nullptr;
+    return art && art->Width() > 0 && art->Height() >= kArtRows ? art : nullptr;
+}
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -99,11 +116,18 @@ void TListBox::SetTopIndex(std::int32_t index) {
     ForceRedraw();
 }
 
-Rect TListBox::RowsArea() const {
-    return Rect{1, 1, fSize.h - 1 - (HasScrollBar() ? kScrollBarWidth : 0), fSize.v - 1};
+std::int32_t TListBox::BarWidth() const {
+    const CDib* art = ScrollBarArt();
+    return art ? art->Width() : kDrawnBarWidth;
 }
 
-Rect TListBox::ScrollBarArea() const { return Rect{fSize.h - 1 - kScrollBarWidth, 1, fSize.h - 1, fSize.v - 1}; }
+std::int32_t TListBox::ArrowHeight() const { return ScrollBarArt() ? kArtPart : kDrawnBarWidth; }
+
+Rect TListBox::RowsArea() const {
+    return Rect{1, 1, fSize.h - 1 - (HasScrollBar() ? BarWidth() : 0), fSize.v - 1};
+}
+
+Rect TListBox::ScrollBarArea() const { return Rect{fSize.h - 1 - BarWidth(), 1, fSize.h - 1, fSize.v - 1}; }
 
 Rect TListBox::RowRect(std::int32_t index) const {
     const Rect rows = RowsArea();
@@ -113,12 +137,14 @@ Rect TListBox::RowRect(std::int32_t index) const {
 
 Rect TListBox::ThumbRect() const {
     const Rect bar = ScrollBarArea();
-    const std::int32_t trackTop = bar.top + kScrollBarWidth;
-    const std::int32_t trackLength = std::max(0, bar.height() - 2 * kScrollBarWidth);
+    const std::int32_t trackTop = bar.top + ArrowHeight();
+    const std::int32_t trackLength = std::max(0, bar.height() - 2 * ArrowHeight());
     const std::int32_t count = std::max(1, GetCount());
+    // The art's thumb is one size; the drawn one shows the share of the list in view.
     const std::int32_t thumb =
-        std::min(trackLength, std::max(kMinThumb, static_cast<std::int32_t>(static_cast<std::int64_t>(trackLength) *
-                                                                             VisibleRows() / count)));
+        ScrollBarArt() ? std::min(trackLength, kArtPart)
+                       : std::min(trackLength, std::max(kMinThumb, static_cast<std::int32_t>(static_cast<std::int64_t>(trackLength) *
+                                                                                             VisibleRows() / count)));
     const std::int32_t maxTop = MaxTop();
     const std::int32_t offset =
         maxTop > 0 ? static_cast<std::int32_t>(static_cast<std::int64_t>(trackLength - thumb) * fTop / maxTop) : 0;
@@ -130,8 +156,8 @@ TListBox::Part TListBox::PartAt(Point point) const {
     if (HasScrollBar()) {
         const Rect bar = ScrollBarArea();
         if (bar.contains(p)) {
-            if (p.y < bar.top + kScrollBarWidth) return Part::UpArrow;
-            if (p.y >= bar.bottom - kScrollBarWidth) return Part::DownArrow;
+            if (p.y < bar.top + ArrowHeight()) return Part::UpArrow;
+            if (p.y >= bar.bottom - ArrowHeight()) return Part::DownArrow;
             const Rect thumb = ThumbRect();
             if (p.y < thumb.top) return Part::PageUp;
             if (p.y >= thumb.bottom) return Part::PageDown;
@@ -179,9 +205,13 @@ void TListBox::Draw(const Rect&) {
     }
     if (!HasScrollBar()) return;
     const Rect bar = ScrollBarArea();
+    if (const CDib* art = ScrollBarArt()) {
+        DrawArtBar(p, *art);
+        return;
+    }
     p.Fill(bar, c.face);
-    const Rect up{bar.left, bar.top, bar.right, bar.top + kScrollBarWidth};
-    const Rect down{bar.left, bar.bottom - kScrollBarWidth, bar.right, bar.bottom};
+    const Rect up{bar.left, bar.top, bar.right, bar.top + kDrawnBarWidth};
+    const Rect down{bar.left, bar.bottom - kDrawnBarWidth, bar.right, bar.bottom};
     const Rect thumb = ThumbRect();
     for (const Rect& r : {up, down, thumb}) {
         p.Fill(r, c.face);
@@ -189,6 +219,27 @@ void TListBox::Draw(const Rect&) {
     }
     p.Arrow(Point{(up.left + up.right) / 2, (up.top + up.bottom) / 2}, true, c.dark);
     p.Arrow(Point{(down.left + down.right) / 2, (down.top + down.bottom) / 2}, false, c.dark);
+}
+
+// The bar as the game's scroll views draw theirs: the art's up arrow, its track repeated as
+// far as the bar needs, the thumb and the down arrow; each piece cut to the bar.
+void TListBox::DrawArtBar(const TWidgetPainter& p, const CDib& art) const {
+    const CDC* dc = p.Context();
+    const Rect bar = ScrollBarArea();
+    const pixel::Surface source = art.SourceSurface();
+    const auto rows = [&](std::int32_t from, std::int32_t to, std::int32_t count) {
+        count = std::min(count, bar.bottom - to);
+        if (count <= 0) return;
+        const Point at{p.Origin().h + bar.left, p.Origin().v + to};
+        dc->Blit(at.h, at.v, source, Rect{0, from, bar.width(), from + count});
+    };
+    const std::int32_t trackRows = kArtDownArrow - kArtPart;
+    for (std::int32_t y = bar.top + kArtPart; y < bar.bottom - kArtPart; y += trackRows)
+        rows(kArtPart, y, std::min(trackRows, bar.bottom - kArtPart - y));
+    rows(0, bar.top, kArtPart);
+    rows(kArtDownArrow, bar.bottom - kArtPart, kArtPart);
+    const Rect thumb = ThumbRect();
+    rows(kArtThumb, thumb.top, thumb.height());
 }
 
 // --- mouse and keys ----------------------------------------------------------------------
@@ -234,7 +285,7 @@ void TListBox::TrackMouse(std::int32_t phase, TMouseTracker*, Point, Point curre
             }
         } else if (fTracking == Part::Thumb) {
             const Rect thumb = ThumbRect();
-            const std::int32_t free = ScrollBarArea().height() - 2 * kScrollBarWidth - thumb.height();
+            const std::int32_t free = ScrollBarArea().height() - 2 * ArrowHeight() - thumb.height();
             if (free > 0) {
                 const std::int64_t moved = static_cast<std::int64_t>(current.v - fDragStartV) * MaxTop() / free;
                 SetTopIndex(fDragStartTop + static_cast<std::int32_t>(moved));

@@ -12,7 +12,9 @@
 // so). A change of the selection by the user announces the list's event number (its
 // superview hears of it); the selection always stays in view. The entries are written in
 // the face and size of the list's text style (the widgets' own unless one is set), in the
-// widgets' colours, and the rows are as high as that face needs.
+// widgets' colours, and the rows are as high as that face needs. While the game's scroll-bar
+// art is installed (ScrollView.h) the bar is drawn from it, as wide as the art, as the game's
+// scroll views draw theirs; else in the widgets' colours.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +23,9 @@
 
 #include "framework/Control.h"
 #include "framework/KeyControl.h"
+
+class CDib;
+class TWidgetPainter;
 
 class TListBox : public TControl, public TKeyTaker {
 public:
@@ -66,8 +71,12 @@ private:
     };
     enum class Part { None, Rows, UpArrow, DownArrow, PageUp, PageDown, Thumb };
 
+    // The bar's width and its arrows' height: the art's, or the drawn bar's.
+    std::int32_t BarWidth() const;
+    std::int32_t ArrowHeight() const;
     Rect RowsArea() const;
     Rect ScrollBarArea() const;
+    void DrawArtBar(const TWidgetPainter& p, const CDib& art) const;
     Rect ThumbRect() const;
     std::int32_t MaxTop() const;
     Part PartAt(Point point) const;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/ScrollView.h"
+#include "gfx/Dib.h"
+#include "gfx/QuickDraw.h"
+
 #include "WidgetTestSupport.h"
 
 namespace list_box_test {
@@ -102,6 +106,57 @@ TEST_F(ListBoxTest, ClicksSelectRowsAndScrollTheList) {
     Pose();
     EXPECT_EQ(fList->GetCurSel(), -1);
     EXPECT_FALSE(fList->HasScrollBar());
+}
+
+// The game's scroll-bar art installed, a long list's bar is drawn from it as the game's
+// scroll views draw theirs (as wide as the art; up arrow, track, thumb, down arrow from the
+// art's rows), and its arrows still scroll; withdrawn, the bar is drawn in the widgets'
+// colours again.
+TEST_F(ListBoxTest, ALongListsBarIsDrawnFromTheGamesScrollBarArt) {
+    // Every row of the art a value of its own: the arrows 1.., the track 40.., the thumb 200..
+    const auto artValue = [](int y) {
+        return static_cast<std::uint8_t>(y < 18 ? 1 + y : y < 282 ? 40 + y % 100 : y < 300 ? 150 + y - 282 : 200 + y - 300);
+    };
+    const Rect bounds{0, 0, 25, 318};
+    GWorldPtr art = nullptr;
+    NewGWorld(&art, 8, &bounds, nullptr, nullptr, 0);
+    ASSERT_NE(art, nullptr);
+    for (int y = 0; y < 318; ++y)
+        for (int x = 0; x < 25; ++x) *art->dib->PixelAddress(x, y) = artValue(y);
+    SetSharedScrollBarArt(art);
+
+    TListBox* list = Place(new TListBox(false), 102, {6, 6}, {150, 150});
+    for (int i = 0; i < 40; ++i) list->AddString("entry " + std::to_string(i), i);
+    list->SetTopIndex(1);
+    fWindow->Open();
+    fHeadless.drain();
+    const int right = list->GetSize().h - 1, bottom = list->GetSize().v - 1;
+    EXPECT_EQ(list->RowRect(0).right, right - 25) << "the rows end where the art's bar begins";
+    const auto barPixel = [&](int y) {
+        const Point at = CanvasPoint(list, Point{right - 12, y});
+        return Pixel(at.h, at.v);
+    };
+    EXPECT_EQ(barPixel(1), artValue(0)) << "the up arrow";
+    EXPECT_EQ(barPixel(18), artValue(17));
+    EXPECT_EQ(barPixel(bottom - 1), artValue(299)) << "the down arrow";
+    EXPECT_EQ(barPixel(bottom - 18), artValue(282));
+    int thumbRows = 0;
+    for (int y = 19; y < bottom - 18; ++y) {
+        const std::uint8_t v = barPixel(y);
+        if (v >= 200) ++thumbRows;
+        else EXPECT_TRUE(v >= 40 && v < 140) << "row " << y << " is the art's track";
+    }
+    EXPECT_EQ(thumbRows, 18) << "the art's thumb, once";
+
+    // The art's down arrow scrolls a row.
+    ClickAt(CanvasPoint(list, Point{right - 12, bottom - 6}));
+    Key(plat::kVkEscape);
+    Pose();
+    EXPECT_EQ(list->GetTopIndex(), 2);
+
+    SetSharedScrollBarArt(nullptr);
+    DisposeGWorld(art);
+    EXPECT_EQ(list->RowRect(0).right, right - 16) << "the drawn bar again";
 }
 
 } // namespace
