@@ -8,6 +8,8 @@
 #include "services/Countries.h"
 #include "services/TurnEngine.h"
 #include "economy/Tables.h"
+#include "economy/GreatPower.h"
+#include "economy/TechMgr.h"
 #include "engine/NewsMgr.h"
 
 namespace {
@@ -110,6 +112,9 @@ enum class Check : uint8_t {
     kTurn16,         // a turn, never negative
     kCounter16,      // a development counter, 0 .. a quarter of the largest building level
     kNewsKind16,     // a newspaper event kind a treaty's news may carry
+    kMiscNews16,     // a miscellaneous story the papers print
+    kNoticeCode32,   // a diplomacy notice's code as a paper's event keeps it
+    kNoticeMask32,   // the paper's own power and at most one other country, a bit each
 };
 
 struct Field {
@@ -144,6 +149,8 @@ constexpr Field kFields[] = {
     {kMsgChangeProvinceOwner, 24, Check::kProvince16},
     {kMsgChangeProvinceOwner, 26, Check::kCountry16},
     {kMsgNewsEvent, 24, Check::kSlot16},
+    {kMsgNewsEvent, 28, Check::kNoticeCode32},
+    {kMsgNewsEvent, 32, Check::kNoticeMask32},
     {kMsgMoneyGram, 24, Check::kCountry16},
     {kMsgBankStatement, 24, Check::kSlot16},
     {kMsgDiplomacyOffer, 24, Check::kSlot16},
@@ -166,6 +173,7 @@ constexpr Field kFields[] = {
     {kMsgNewsShortageEvent, 25, Check::kCountry8},
     {kMsgNewsShortageEvent, 26, Check::kCommodity8},
     {kMsgNewsMiscEvent, 24, Check::kCountry8},
+    {kMsgNewsMiscEvent, 26, Check::kMiscNews16},
     {kMsgNewsTreatyEvent, 24, Check::kNewsKind16},
     {kMsgTileNews, 28, Check::kTile16},
     {kMsgTileNews, 32 + 5, Check::kServiceArea8},
@@ -243,6 +251,24 @@ bool FieldGood(const NetMessage& m, const Field& field, std::size_t at) {
     case Check::kForts8: return m.U8(at) <= kMostForts;
     case Check::kTurn16: return m.I16(at) >= 0;
     case Check::kCounter16: return InRange(m.I16(at), 0, INT16_MAX / 4);
+    case Check::kMiscNews16: {
+        const int16_t story = m.I16(at);
+        return InRange(story, kNewsDeveloperDisbanded, kNewsOpeningSecond) ||
+               InRange(story, kNewsTechSubKind, kNewsTechSubKind + kTechCount - 1);
+    }
+    case Check::kNoticeCode32: {
+        // Grants and notices keep their positive codes (those of 22 or less one higher); a
+        // refused offer its code negated, and so one higher.
+        const int32_t code = m.I32(at);
+        return InRange(code, 1, INT16_MAX) || InRange(code, 1 - kProposeEmbassy, 1 - kInvite);
+    }
+    case Check::kNoticeMask32: {
+        const int16_t power = m.I16(24);
+        const uint32_t mask = static_cast<uint32_t>(m.I32(at));
+        const uint32_t own = InRange(power, 0, kLastSlot) ? uint32_t{1} << power : 0;
+        const uint32_t other = mask & ~own;
+        return own != 0 && (mask & own) != 0 && other < (uint32_t{1} << kCountryCount) && (other & (other - 1)) == 0;
+    }
     case Check::kNewsKind16: {
         // Shortages and the miscellaneous news have messages of their own.
         const int16_t kind = m.I16(at);

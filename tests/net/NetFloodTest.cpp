@@ -66,7 +66,7 @@ NetMessage Status(int16_t slot) {
 NetMessage MiscNews(int8_t country) {
     NetMessage news(kMsgNewsMiscEvent, KindInfo(kMsgNewsMiscEvent).size);
     news.Put8(24, static_cast<uint8_t>(country));
-    news.Put16(26, 5);
+    news.Put16(26, kNewsDeveloperDisbanded);
     return news;
 }
 
@@ -120,6 +120,7 @@ TEST_F(NetFlood, NewsIsTakenOnlyForTheSendersOwnPaperAndOnlyATurnsWorth) {
                                   NetMessage event(kMsgNewsEvent, KindInfo(kMsgNewsEvent).size);
                                   event.Put16(24, 3);
                                   event.Put32(28, 7);
+                                  event.Put32(32, 1 << 3 | 1 << 1);
                                   return event;
                               }()};
     for (const NetMessage& news : forOthers) {

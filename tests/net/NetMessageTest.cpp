@@ -23,6 +23,10 @@ NetMessage GoodMessage(int32_t kind) {
         message.Put8(32 + 5, 255);  // no service area
         message.Put16(32 + 32, -1); // the unused word, as every tile holds it
     }
+    if (kind == kMsgNewsEvent) {
+        message.Put32(28, 1);      // a notice's code
+        message.Put32(32, 1 << 0); // the paper's own power (slot 0)
+    }
     return message;
 }
 
@@ -133,6 +137,16 @@ TEST(NetMessage, FieldsOutOfRangeAreRefused) {
         {kMsgNewsTreatyEvent, 27, 1, 23},
         {kMsgNewsShortageEvent, 26, 1, 23},
         {kMsgNewsTreatyEvent, 24, 2, 17},            // the miscellaneous news' kind
+        {kMsgNewsMiscEvent, 26, 2, 3},               // no story the papers print
+        {kMsgNewsMiscEvent, 26, 2, 129},             // past the last technology's story
+        {kMsgNewsMiscEvent, 26, 2, -1},
+        {kMsgNewsEvent, 28, 4, 0},                   // no notice has code 0
+        {kMsgNewsEvent, 28, 4, -308},                // a refusal is raised by one
+        {kMsgNewsEvent, 28, 4, -299},
+        {kMsgNewsEvent, 28, 4, 40000},               // past a notice's 16 bits
+        {kMsgNewsEvent, 32, 4, 1 << 3},              // without the paper's own power
+        {kMsgNewsEvent, 32, 4, 1 | 1 << 3 | 1 << 9}, // three countries
+        {kMsgNewsEvent, 32, 4, 1 | 1 << 23},         // past the last country
         {kMsgTileNews, 28, 2, -1},
         {kMsgTileNews, 32 + 6, 1, 0x40},             // a seventh rail direction
         {kMsgTileNews, 32 + 30, 1, 22},              // a minor's claim
@@ -157,6 +171,20 @@ TEST(NetMessage, FieldsOutOfRangeAreRefused) {
     EXPECT_EQ(CheckMessage(control.bytes(), true), NetRefusal::kBadIndex);
     control.Put32(28, 6);
     EXPECT_EQ(CheckMessage(control.bytes(), true), NetRefusal::kNone);
+    // The news the game makes is taken: every story, the codes of a grant, a notice and a
+    // refusal, the paper's own power with another country.
+    for (const int16_t story : {0, 1, 2, 100, 128}) {
+        NetMessage misc = GoodMessage(kMsgNewsMiscEvent);
+        misc.Put16(26, story);
+        EXPECT_EQ(CheckMessage(misc.bytes(), FromHost(KindInfo(kMsgNewsMiscEvent))), NetRefusal::kNone) << "story " << story;
+    }
+    for (const int32_t code : {1, 23, 305, 0x7FFF, -300, -307}) {
+        NetMessage notice = GoodMessage(kMsgNewsEvent);
+        notice.Put16(24, 4);
+        notice.Put32(28, code);
+        notice.Put32(32, 1 << 4 | 1 << 22);
+        EXPECT_EQ(CheckMessage(notice.bytes(), FromHost(KindInfo(kMsgNewsEvent))), NetRefusal::kNone) << "code " << code;
+    }
     NetMessage self = MakeInformNationality(kNetSelfSlot, 1, "a", "b");
     EXPECT_EQ(CheckMessage(self.bytes(), true), NetRefusal::kNone);
 }
