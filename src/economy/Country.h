@@ -156,6 +156,7 @@ public:
     int16_t Overlord() const { return fOverlord; }
     void SetOverlord(int16_t code) { fOverlord = code; }
     bool IsIndependent() const { return fOverlord == kIndependent; }
+    bool IsColony() const { return fOverlord >= kColonyBase && fOverlord < kEmpireBase; }
     // The overlord great power, or this country's own id when independent.
     int16_t Master() const { return MasterOf(fOverlord, fId); }
     int32_t Cash() const { return fCash; }

@@ -412,7 +412,7 @@ void TMinor::PrepareTradeOffers() {
 }
 
 void TMinor::ReviewOffers() {
-    const bool colony = fOverlord >= kColonyBase && fOverlord < kEmpireBase;
+    const bool colony = IsColony();
     if (!colony) {
         const int32_t draw = GameRandom() % 100;
         const int16_t drawn = draw < 25 ? kCotton : draw < 50 ? kWool : draw < 75 ? kTimber : kCannedFood;

@@ -383,16 +383,18 @@ bool ShowsSlotKey(const plat::NetPlayerProof& proof, const IMultiplayerMgr::Slot
 
 } // namespace
 
-bool TMultiplayerMgr::MayJoin(const plat::NetPlayerProof& proof) const {
-    if (!GameUnderWay()) {
-        return true;
-    }
+int32_t TMultiplayerMgr::RejoinableSlots(const plat::NetPlayerProof& proof) const {
+    int32_t slots = 0;
     for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
         if ((fRejoinSlots & (1 << slot)) != 0 && ShowsSlotKey(proof, fSlotKeys[slot])) {
-            return true;
+            slots |= 1 << slot;
         }
     }
-    return false;
+    return slots;
+}
+
+bool TMultiplayerMgr::MayJoin(const plat::NetPlayerProof& proof) const {
+    return !GameUnderWay() || RejoinableSlots(proof) != 0;
 }
 
 int32_t TMultiplayerMgr::RoomForNewcomer() const {
@@ -440,11 +442,7 @@ NetAdmitContext TMultiplayerMgr::AdmitContext(const NetMessage& message) const {
     // The slots of a loaded game still to be taken back by players of the sender's key.
     if (fRejoinSlots != 0 && fNetMgr != nullptr) {
         if (const std::optional<plat::NetPlayerProof> proof = fNetMgr->PlayerProof(sender)) {
-            for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
-                if ((fRejoinSlots & (1 << slot)) != 0 && ShowsSlotKey(*proof, fSlotKeys[slot])) {
-                    context.rejoinable |= 1 << slot;
-                }
-            }
+            context.rejoinable = RejoinableSlots(*proof);
         }
     }
     return context;

@@ -230,6 +230,8 @@ public:
     int32_t ClaimedSlots() const { return fClaimedSlots; }
     // The slots of a loaded game whose players have not come back yet (bit per slot).
     int32_t SlotsAwaitingRejoin() const { return fRejoinSlots; }
+    // The slots of a loaded game still to be taken back whose kept key the proof shows.
+    int32_t RejoinableSlots(const plat::NetPlayerProof& proof) const;
     // Whether the host lets in a machine that proved this player key: while the lobby is
     // open, anyone; once the game runs (begun, or loaded), only a player of the loaded game
     // coming back to a slot of its own.

@@ -226,8 +226,7 @@ void TDiplomacyMapView::ReleasePatterns() {
 std::string TDiplomacyMapView::LabelName(std::int16_t country) {
     TCountry* c = CountryAt(country);
     if (!c) return {};
-    const std::int16_t overlord = c->Overlord();
-    if (overlord >= 100 && overlord <= 199) {
+    if (c->IsColony()) {
         std::string name;
         c->GetFoundingName(name);
         return name;

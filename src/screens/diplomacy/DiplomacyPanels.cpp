@@ -174,7 +174,7 @@ void TInfoPanelView::Draw(const Rect&) {
     country->GetFoundingName(founding);
     Caption(founding, 167, 367, 14);
     const std::int16_t overlord = country->Overlord();
-    const bool colony = overlord >= 100 && overlord <= 199;
+    const bool colony = country->IsColony();
     const bool power = country->IsGreatPower();
     Caption(Entry(1), 72, 408, 12);
     Caption(Entry(2), 72, 425, 12);
@@ -401,9 +401,8 @@ void TMapKey::Draw(const Rect& area) {
 void TMapKey::DrawIcons(const TInfoPanelView& info, std::int16_t country) {
     // A colony trades through its master: it shows none.
     const TCountry* shown = CountryAt(country);
-    const std::int16_t overlord = shown ? shown->Overlord() : std::int16_t{0};
     GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fFlagStrip : nullptr;
-    if (!shown || (overlord >= 100 && overlord <= 199) || !strip) return;
+    if (!shown || shown->IsColony() || !strip) return;
     const Point at = GetLocation();
     const Point base = info.GetLocation();
     for (std::size_t n = 0; n < info.Icons().size(); ++n) {
