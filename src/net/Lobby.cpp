@@ -321,6 +321,16 @@ void TMultiplayerMgr::PlayerGone(int16_t slot, int32_t id) {
     Announce(slot, 0, "", "");
 }
 
+void TMultiplayerMgr::SlotWaitsAgain(int16_t slot, int32_t id) {
+    std::erase_if(fDeferred, [id](const NetMessage& waiting) { return waiting.sender() == id; });
+    fPlayerIds[slot] = 0;
+    fStatus[slot] = kSlotUnassigned;
+    fRejoinSlots |= 1 << slot;
+    plat::DebugLog("network: the player of slot %d left; the slot waits for it again\n", slot);
+    // Free on every machine, under the names the player comes back to.
+    Announce(slot, 0, fPlayerNames[slot], fSecondNames[slot]);
+}
+
 void TMultiplayerMgr::Announce(int16_t slot, int32_t id, const std::string& name, const std::string& second) {
     NetMessage announcement = MakeInformNationality(static_cast<uint8_t>(slot), id, name, second);
     announcement.setDestination(kNetToEveryone);
@@ -346,7 +356,9 @@ void TMultiplayerMgr::Dehumanize(int16_t slot) {
         }
     }
     // A client flags no power: the powers of other machines are not human-played in its
-    // copy, and its own power's machine is sent to a new game ('newg').
+    // copy, and its own power's machine is sent to a new game ('newg'). The computer's
+    // power waits for no player of a loaded game.
+    fRejoinSlots &= ~(1 << slot);
     fPlayerIds[slot] = 0;
     fStatus[slot] = kSlotUnassigned;
     // The phase no longer waits for the slot (on the host, it may now be complete).

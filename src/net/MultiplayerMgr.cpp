@@ -212,7 +212,10 @@ void TMultiplayerMgr::SetSlotHolder(int16_t slot, int32_t id) {
         // The host knows every player's public key: the slot's saved identity.
         if (IsHost()) {
             const std::optional<plat::NetPlayerProof> proof = id != 0 ? fNetMgr->PlayerProof(id) : std::nullopt;
-            fSlotKeys[slot] = proof ? SlotKey{kPublicKey, proof->key} : SlotKey{};
+            // A slot waiting for its player to come back keeps the key that player shows.
+            if (id != 0 || (fRejoinSlots & (1 << slot)) == 0) {
+                fSlotKeys[slot] = proof ? SlotKey{kPublicKey, proof->key} : SlotKey{};
+            }
         }
     }
 }
@@ -743,6 +746,10 @@ void TMultiplayerMgr::PlayerLeft(int32_t id) {
     fJoinedAtMs.erase(id);
     const int16_t slot = SlotOfPlayer(id);
     if (!ValidSlot(slot)) {
+        return;
+    }
+    if (WaitsForItsPlayers() && Game().IsPlayedRemotely(slot) && fSlotKeys[slot].kind != kNoKey) {
+        SlotWaitsAgain(slot, id);
         return;
     }
     PlayerGone(slot, id);

@@ -383,6 +383,12 @@ private:
     // Player `id` of `slot` left: in the lobby the slot is free again, in a running game
     // the computer takes the power over.
     void PlayerGone(int16_t slot, int32_t id);
+    // Whether the host's loaded game still waits for its players to come back: from the
+    // load until its first go-ahead.
+    bool WaitsForItsPlayers() const { return IsHost() && fLoadedGame && fState != kNetStateRunning; }
+    // Player `id` of a loaded game's `slot` left while the game waits for its players: the
+    // slot is free and waits for a player of its key again (it takes it back with 'repo').
+    void SlotWaitsAgain(int16_t slot, int32_t id);
     // Slot `slot` is held by player `id` (0 nobody): to every player and this machine.
     void Announce(int16_t slot, int32_t id, const std::string& name, const std::string& second);
     // What this machine knows of a message's sender, for AdmitMessage.

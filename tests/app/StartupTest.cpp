@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -543,6 +545,38 @@ TEST_F(StartUp, ThePlayerSecretIsDrawnOnceAndKeptAndTheWaitForSilentPlayersIsRea
         }
         EXPECT_EQ(kept("PlayerKey"), oldKey) << "left as it was";
         EXPECT_EQ(NetSettings().syncWaitSeconds, 90u);
+        test.Stop();
+    }
+    NetSettings() = NetworkSettings{};
+}
+
+// A settings file that holds the password and the player's secret, left readable by others
+// by an older program or by hand, is the player's alone after start-up, though start-up
+// changes nothing in it.
+TEST_F(StartUp, ASettingsFileHoldingASecretIsMadePrivateThoughNothingChanges) {
+    for (const mode_t loose : {0644u, 0666u}) {
+        SCOPED_TRACE(loose);
+        TestProgram test;
+        test.AddLanguage({});
+        test.Store("ENGLISH", 0);
+        const std::string path = plat::Settings::DefaultPath();
+        {
+            plat::Settings settings(path);
+            ASSERT_TRUE(settings.setString("Network", "Password", "swordfish"));
+            ASSERT_TRUE(settings.setString("Network", "PlayerSecret",
+                                           "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"));
+        }
+        std::vector<std::uint8_t> before;
+        ASSERT_TRUE(plat::ReadWholeFile(path, before));
+        ASSERT_EQ(::chmod(path.c_str(), loose), 0);
+        ASSERT_TRUE(test.Start());
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        std::vector<std::uint8_t> after;
+        ASSERT_TRUE(plat::ReadWholeFile(path, after));
+        EXPECT_EQ(after, before) << "nothing written";
+        EXPECT_EQ(NetSettings().password, "swordfish");
         test.Stop();
     }
     NetSettings() = NetworkSettings{};

@@ -46,6 +46,17 @@ protected:
         return control;
     }
     static TGreatPower* Power(int16_t slot) { return dynamic_cast<TGreatPower*>(GreatPowerObject(slot)); }
+    // The game is saved with slot 1 held by player `id`; the client's session ends, and the
+    // host loads the game, which waits for slot 1's player.
+    void LoadWithSlotOneHeldBy(int32_t id) {
+        host_->SetSlotHolder(1, id);
+        const std::vector<uint8_t> saved = game_.Save("network");
+        client_->NetMgr()->Close();
+        Settle();
+        ASSERT_TRUE(game_.Load(saved));
+        Settle();
+        ASSERT_EQ(host_->SlotsAwaitingRejoin(), 1 << 1);
+    }
 };
 
 // A machine that joined in the lobby and holds nothing has no part in the game once it has
@@ -74,16 +85,11 @@ TEST_F(NetRejoin, ALateJoinerIsLetGoAtTheStartAndNobodyComesInAfter) {
 // hold; a machine of another key is not let in.
 TEST_F(NetRejoin, ALoadedGameTakesEachPlayerBackOnceByItsKey) {
     HostTheGame();
-    host_->SetSlotHolder(1, clientId_); // given with the client's key known
-    const std::vector<uint8_t> saved = game_.Save("network");
-    // The session ends for the client; later the host loads the game.
-    client_->NetMgr()->Close();
-    Settle();
-    ASSERT_TRUE(game_.Load(saved));
-    Settle();
+    // Slot 1 given with the client's key known; the session ends for the client, and later
+    // the host loads the game.
+    LoadWithSlotOneHeldBy(clientId_);
     EXPECT_EQ(host_->SlotHolder(0), host_->LocalPlayerId()) << "the host takes back its own slot";
     EXPECT_EQ(host_->SlotHolder(1), 0) << "the saved session's ids mean nothing now";
-    EXPECT_EQ(host_->SlotsAwaitingRejoin(), 1 << 1);
     EXPECT_NE(dynamic_cast<TProxyGreatPower*>(GreatPowerObject(1)), nullptr) << "still a person's power";
 
     TMultiplayerMgr* stranger = Join("Stranger");
@@ -116,6 +122,53 @@ TEST_F(NetRejoin, ALoadedGameTakesEachPlayerBackOnceByItsKey) {
     EXPECT_EQ(Hash(), before);
 }
 
+// While a loaded game waits for its players, a player who took its slot back and then
+// dropped comes back again: the slot waits for its key once more, free on every machine
+// under its names, and is taken back by that player alone. Once the computer has taken the
+// power over, the slot waits for no one, and the player is not let in.
+TEST_F(NetRejoin, APlayerWhoDropsAfterTakingItsSlotBackComesBackWhileTheGameWaits) {
+    HostTheGame();
+    const std::string name = host_->SlotPlayerName(1);
+    LoadWithSlotOneHeldBy(clientId_);
+    const auto comeBack = [this] {
+        EXPECT_TRUE(client_->JoinGame("memory"));
+        EXPECT_TRUE(Until([this] { return client_->IsClient() || client_->State() == kNetStateNone; }));
+        if (!client_->IsClient()) return false;
+        ToHost(client_, Control(kCtlReport, 1));
+        Settle();
+        return host_->SlotHolder(1) == client_->LocalPlayerId();
+    };
+    ASSERT_TRUE(comeBack());
+    ASSERT_EQ(host_->SlotsAwaitingRejoin(), 0);
+
+    // The player drops: the slot waits again, and only the player's key takes it back.
+    client_->NetMgr()->Close();
+    Settle();
+    EXPECT_EQ(host_->SlotHolder(1), 0);
+    EXPECT_EQ(host_->SlotsAwaitingRejoin(), 1 << 1);
+    EXPECT_EQ(host_->SlotPlayerName(1), name) << "the slot keeps its names";
+    EXPECT_NE(dynamic_cast<TProxyGreatPower*>(GreatPowerObject(1)), nullptr) << "still the person's power";
+    TMultiplayerMgr* stranger = Join("Stranger");
+    EXPECT_FALSE(stranger->IsClient());
+    EXPECT_EQ(stranger->NetMgr()->Transport()->lastError(), "the game has begun");
+    ASSERT_TRUE(comeBack()) << client_->NetMgr()->Transport()->lastError();
+    EXPECT_EQ(client_->SlotHolder(1), client_->LocalPlayerId()) << "announced to every machine";
+    EXPECT_EQ(host_->SlotsAwaitingRejoin(), 0);
+
+    // Dropped again, and the computer takes the power over: nothing waits for the player.
+    client_->NetMgr()->Close();
+    Settle();
+    ASSERT_EQ(host_->SlotsAwaitingRejoin(), 1 << 1);
+    host_->Dehumanize(1);
+    Settle();
+    EXPECT_EQ(host_->SlotsAwaitingRejoin(), 0);
+    EXPECT_TRUE(client_->JoinGame("memory"));
+    EXPECT_TRUE(Until([this] { return client_->IsClient() || client_->State() == kNetStateNone; }));
+    EXPECT_FALSE(client_->IsClient());
+    EXPECT_EQ(client_->NetMgr()->Transport()->lastError(), "the game has begun");
+    EXPECT_EQ(host_->SlotHolder(1), 0);
+}
+
 // A listener on the path heard the client's hello and knows the (default) password. When
 // the host loads the game, it answers the challenge with what it heard (the password's
 // proof made anew for the new nonce) and claims the client's slot: it is not let in, and
@@ -134,13 +187,7 @@ TEST_F(NetRejoin, AHelloHeardInOneSessionTakesNoSlotInTheNext) {
     ASSERT_TRUE(Until([this] { return client_->IsClient(); }));
     network_->setTap({});
     ASSERT_FALSE(heard.empty());
-    host_->SetSlotHolder(1, client_->LocalPlayerId());
-    const std::vector<uint8_t> saved = game_.Save("network");
-    client_->NetMgr()->Close();
-    Settle();
-    ASSERT_TRUE(game_.Load(saved));
-    Settle();
-    ASSERT_EQ(host_->SlotsAwaitingRejoin(), 1 << 1);
+    LoadWithSlotOneHeldBy(client_->LocalPlayerId());
 
     std::unique_ptr<plat::NetLink> listener = network_->makeLink();
     ASSERT_TRUE(listener->connect("memory", NetSettings().port));

@@ -4,7 +4,8 @@ namespace plat {
 
 class MemoryLink : public NetLink {
 public:
-    explicit MemoryLink(std::shared_ptr<MemoryNetwork> network) : network_(std::move(network)) {}
+    MemoryLink(std::shared_ptr<MemoryNetwork> network, std::string address)
+        : network_(std::move(network)), address_(std::move(address)) {}
     ~MemoryLink() override { close(); }
 
     bool listen(std::uint16_t port, std::size_t maxConnections, const std::string& sessionName) override {
@@ -25,20 +26,20 @@ public:
         const auto found = network_->listeners_.find(port);
         if (found == network_->listeners_.end()) {
             // Like a socket that never answers: the attempt fails at the next poll.
-            events_.push_back({NetLinkEvent::Type::kDisconnected, 0, {}});
+            events_.push_back({NetLinkEvent::Type::kDisconnected, 0, {}, {}});
             return true;
         }
         MemoryLink* server = found->second;
         if (server->connectionCount() >= server->maxConnections_) {
-            events_.push_back({NetLinkEvent::Type::kDisconnected, 0, {}});
+            events_.push_back({NetLinkEvent::Type::kDisconnected, 0, {}, {}});
             return true;
         }
         const std::uint32_t mine = network_->nextConnection_++;
         const std::uint32_t theirs = network_->nextConnection_++;
         network_->connections_[mine] = {this, theirs};
         network_->connections_[theirs] = {server, mine};
-        events_.push_back({NetLinkEvent::Type::kConnected, mine, {}});
-        server->events_.push_back({NetLinkEvent::Type::kConnected, theirs, {}});
+        events_.push_back({NetLinkEvent::Type::kConnected, mine, {}, {}});
+        server->events_.push_back({NetLinkEvent::Type::kConnected, theirs, {}, address_});
         return true;
     }
 
@@ -57,7 +58,7 @@ public:
             network_->tap_(frame);
         }
         target->second.owner->events_.push_back(
-            {NetLinkEvent::Type::kFrame, other, std::vector<std::uint8_t>(frame.begin(), frame.end())});
+            {NetLinkEvent::Type::kFrame, other, std::vector<std::uint8_t>(frame.begin(), frame.end()), {}});
         return true;
     }
 
@@ -113,13 +114,17 @@ public:
 
 private:
     std::shared_ptr<MemoryNetwork> network_;
+    std::string address_;
     std::uint16_t port_ = 0;
     std::size_t maxConnections_ = 0;
     std::string sessionName_;
     std::string error_;
 };
 
-std::unique_ptr<NetLink> MemoryNetwork::makeLink() { return std::make_unique<MemoryLink>(shared_from_this()); }
+std::unique_ptr<NetLink> MemoryNetwork::makeLink(const std::string& address) {
+    return std::make_unique<MemoryLink>(shared_from_this(),
+                                        address.empty() ? "memory-" + std::to_string(nextAddress_++) : address);
+}
 
 void MemoryNetwork::cut(std::uint32_t connection) {
     const auto found = connections_.find(connection);
@@ -128,10 +133,10 @@ void MemoryNetwork::cut(std::uint32_t connection) {
     }
     const Endpoint mine = found->second;
     connections_.erase(found);
-    mine.owner->events_.push_back({NetLinkEvent::Type::kDisconnected, connection, {}});
+    mine.owner->events_.push_back({NetLinkEvent::Type::kDisconnected, connection, {}, {}});
     const auto other = connections_.find(mine.otherConnection);
     if (other != connections_.end()) {
-        other->second.owner->events_.push_back({NetLinkEvent::Type::kDisconnected, mine.otherConnection, {}});
+        other->second.owner->events_.push_back({NetLinkEvent::Type::kDisconnected, mine.otherConnection, {}, {}});
         connections_.erase(other);
     }
 }

@@ -22,8 +22,9 @@ class MemoryLink;
 class MemoryNetwork : public std::enable_shared_from_this<MemoryNetwork> {
 public:
     static std::shared_ptr<MemoryNetwork> Create() { return std::shared_ptr<MemoryNetwork>(new MemoryNetwork()); }
-    // A new link on this network.
-    std::unique_ptr<NetLink> makeLink();
+    // A new link on this network, at `address` (what a host it connects to sees); an
+    // empty one gives the link an address of its own ("memory-" and a number).
+    std::unique_ptr<NetLink> makeLink(const std::string& address = {});
     // Cuts a connection (either end's id): both ends report kDisconnected at their next
     // poll, as when a peer goes silent.
     void cut(std::uint32_t connection);
@@ -40,6 +41,7 @@ private:
         std::uint32_t otherConnection = 0;
     };
     std::uint32_t nextConnection_ = 1;
+    std::uint32_t nextAddress_ = 1;
     std::map<std::uint16_t, MemoryLink*> listeners_;
     std::map<std::uint32_t, Endpoint> connections_;
     std::size_t framesSent_ = 0;

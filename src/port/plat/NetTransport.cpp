@@ -17,7 +17,7 @@ bool NetTransport::host(const std::string& sessionName, const std::string& passw
     ownKey_ = SigningPublicKey(credentials.secret);
     error_.clear();
     sessionName_ = sessionName.substr(0, kNetMaxSessionName);
-    if (!link_->listen(port, kNetMaxPlayers - 1 + kNetHandshakeRoom, sessionName_)) {
+    if (!link_->listen(port, kNetSessionPlaces + kNetTurnAwayRoom, sessionName_)) {
         return false;
     }
     passwordBytes_.assign(password.begin(), password.end());
@@ -72,7 +72,7 @@ bool NetTransport::dropPlayer(std::uint32_t id) {
     if (connection == 0) {
         return false;
     }
-    dropConnection(connection, true);
+    dropConnection(connection, LinkClose::kAfterSent);
     return true;
 }
 
@@ -147,13 +147,7 @@ void NetTransport::service() {
         switch (event.type) {
         case NetLinkEvent::Type::kConnected:
             if (role_ == Role::kHost) {
-                Peer peer;
-                peer.nonce = MakeNonce();
-                peer.connectedMs = nowMs();
-                peers_[event.connection] = peer;
-                NetChallenge challenge;
-                challenge.nonce = peer.nonce;
-                link_->send(event.connection, EncodeChallenge(challenge));
+                welcomeConnection(event.connection, event.address);
             } else if (role_ == Role::kJoining) {
                 hostConnection_ = event.connection;
             }
@@ -167,7 +161,7 @@ void NetTransport::service() {
             break;
         case NetLinkEvent::Type::kDisconnected:
             if (role_ == Role::kHost) {
-                dropConnection(event.connection, false);
+                dropConnection(event.connection, LinkClose::kGone);
             } else if (role_ == Role::kClient) {
                 NetEvent left;
                 left.type = NetEvent::Type::kHostLeft;
@@ -183,6 +177,45 @@ void NetTransport::service() {
         }
     }
     expireHandshakes();
+}
+
+void NetTransport::welcomeConnection(std::uint32_t connection, const std::string& address) {
+    const auto silentFromThere = std::count_if(peers_.begin(), peers_.end(), [&address](const auto& known) {
+        return known.second.id == 0 && known.second.address == address;
+    });
+    if (static_cast<std::size_t>(silentFromThere) >= kNetHelloPlacesPerAddress) {
+        link_->disconnectNow(connection);
+        return;
+    }
+    if (peers_.size() >= kNetSessionPlaces) {
+        const std::uint32_t late = firstLate();
+        if (late == 0) {
+            link_->disconnectNow(connection);
+            return;
+        }
+        dropConnection(late, LinkClose::kNow);
+    }
+    Peer peer;
+    peer.nonce = MakeNonce();
+    peer.connectedMs = nowMs();
+    peer.address = address;
+    peers_[connection] = peer;
+    NetChallenge challenge;
+    challenge.nonce = peer.nonce;
+    link_->send(connection, EncodeChallenge(challenge));
+}
+
+std::uint32_t NetTransport::firstLate() const {
+    const std::uint64_t now = nowMs();
+    std::uint32_t first = 0;
+    std::uint64_t since = 0;
+    for (const auto& [connection, peer] : peers_) {
+        if (peer.id == 0 && now - peer.connectedMs >= kNetHelloPromptMs && (first == 0 || peer.connectedMs < since)) {
+            first = connection;
+            since = peer.connectedMs;
+        }
+    }
+    return first;
 }
 
 void NetTransport::expireHandshakes() {
@@ -203,7 +236,7 @@ void NetTransport::expireHandshakes() {
         }
     }
     for (const std::uint32_t connection : late) {
-        dropConnection(connection, true);
+        dropConnection(connection, LinkClose::kNow);
     }
 }
 
@@ -216,15 +249,17 @@ bool NetTransport::poll(NetEvent& event) {
     return true;
 }
 
-void NetTransport::dropConnection(std::uint32_t connection, bool tellLink) {
+void NetTransport::dropConnection(std::uint32_t connection, LinkClose close) {
     const auto found = peers_.find(connection);
     if (found == peers_.end()) {
         return;
     }
     const std::uint32_t id = found->second.id;
     peers_.erase(found);
-    if (tellLink) {
+    if (close == LinkClose::kAfterSent) {
         link_->disconnect(connection);
+    } else if (close == LinkClose::kNow) {
+        link_->disconnectNow(connection);
     }
     if (id != 0) {
         NetEvent left;
@@ -245,7 +280,7 @@ void NetTransport::handleHostFrame(std::uint32_t connection, std::span<const std
         const auto hello = DecodeHello(frame);
         if (!hello || hello->magic != kNetMagic || hello->version != kNetProtocolVersion) {
             link_->send(connection, EncodeRefused(NetRefusal::kProtocol));
-            dropConnection(connection, true);
+            dropConnection(connection, LinkClose::kAfterSent);
             return;
         }
         std::string password(passwordBytes_.begin(), passwordBytes_.end());
@@ -253,20 +288,20 @@ void NetTransport::handleHostFrame(std::uint32_t connection, std::span<const std
         Wipe({reinterpret_cast<std::uint8_t*>(password.data()), password.size()});
         if (!good) {
             link_->send(connection, EncodeRefused(NetRefusal::kPassword));
-            dropConnection(connection, true);
+            dropConnection(connection, LinkClose::kAfterSent);
             return;
         }
         // The key is proved over this connection's fresh nonce: a hello recorded from another
         // connection proves nothing here.
         if (!KeyProofGood(*hello, peer.nonce)) {
             link_->send(connection, EncodeRefused(NetRefusal::kKey));
-            dropConnection(connection, true);
+            dropConnection(connection, LinkClose::kAfterSent);
             return;
         }
         peer.proof = {hello->playerKey, peer.nonce, hello->oldKeyProof};
         if (joinCheck_ && !joinCheck_(peer.proof)) {
             link_->send(connection, EncodeRefused(NetRefusal::kClosed));
-            dropConnection(connection, true);
+            dropConnection(connection, LinkClose::kAfterSent);
             return;
         }
         if (players().size() >= static_cast<std::size_t>(kNetMaxPlayers)) {
@@ -276,10 +311,10 @@ void NetTransport::handleHostFrame(std::uint32_t connection, std::span<const std
             const std::uint32_t leavingConnection = leaving != 0 && leaving != kNetHostId ? connectionOf(leaving) : 0;
             if (leavingConnection == 0 || leavingConnection == connection) {
                 link_->send(connection, EncodeRefused(NetRefusal::kFull));
-                dropConnection(connection, true);
+                dropConnection(connection, LinkClose::kAfterSent);
                 return;
             }
-            dropConnection(leavingConnection, true);
+            dropConnection(leavingConnection, LinkClose::kAfterSent);
         }
         peer.id = nextId_++;
         link_->send(connection, EncodeWelcome({peer.id, kNetHostId, sessionName_}));

@@ -16,7 +16,8 @@
 // anywhere. The host keeps each player's proof (its public key); its join check may then
 // still turn the machine away (a game that has begun takes back only its own players). A
 // full session makes room for a newcomer only when the host's room check names a player
-// to let go (one that holds no place in the game).
+// to let go (one that holds no place in the game). Connections that never say hello hold
+// few places: a handful per address, and a late one goes when a newcomer needs its place.
 //
 // The transport runs over a link (a backend: ENet over UDP, or the in-memory network of
 // the tests) that moves whole frames between connections. service() must be called
@@ -47,6 +48,18 @@ inline constexpr std::uint32_t kNetHostId = 1;
 // Connections a host takes beyond its players, for machines still in the handshake: a full
 // session may still hear a newcomer out and make room for it.
 inline constexpr std::size_t kNetHandshakeRoom = 4;
+// The places of the session: its players other than the host, and the handshake room.
+inline constexpr std::size_t kNetSessionPlaces = kNetMaxPlayers - 1 + kNetHandshakeRoom;
+// How many of those places, awaiting a hello, connections from one address may hold at once:
+// a further connection from that address is let go as it comes.
+inline constexpr std::size_t kNetHelloPlacesPerAddress = 2;
+// A connection that has not said hello this long after it came is late: while every place
+// is held, the host lets go of the late one that came first to hear a newcomer out (a
+// player, who has said hello, keeps its place).
+inline constexpr std::uint64_t kNetHelloPromptMs = 1000;
+// The connections the link takes beyond the session's places: room for those the host is
+// letting go, so that they do not keep a newcomer from being heard.
+inline constexpr std::size_t kNetTurnAwayRoom = 24;
 
 // What a link reports: a connection came up, a frame arrived on it, or it went down (the
 // other side left, or went silent for longer than the link's time-out).
@@ -55,6 +68,9 @@ struct NetLinkEvent {
     Type type = Type::kFrame;
     std::uint32_t connection = 0;
     std::vector<std::uint8_t> frame;
+    // kConnected on a listening link: the other end's address (no port), what the host
+    // counts the places awaiting a hello by.
+    std::string address;
 };
 
 // A session a joining machine can pick.
@@ -75,7 +91,11 @@ public:
     // Starts connecting to the address; kConnected or kDisconnected follows.
     virtual bool connect(const std::string& address, std::uint16_t port) = 0;
     virtual bool send(std::uint32_t connection, std::span<const std::uint8_t> frame) = 0;
+    // Closes the connection once what was sent on it has gone.
     virtual void disconnect(std::uint32_t connection) = 0;
+    // Closes the connection at once, sending nothing more: its place is free again now,
+    // whatever the other end does.
+    virtual void disconnectNow(std::uint32_t connection) { disconnect(connection); }
     // Services the link; the next event, or false when there is none now.
     virtual bool poll(NetLinkEvent& event) = 0;
     // The sessions advertised on the local network, looked for during `waitMs`.
@@ -165,16 +185,26 @@ private:
         NetNonce nonce{};
         NetPlayerProof proof{};
         std::uint64_t connectedMs = 0;
+        std::string address;
     };
 
     void handleHostFrame(std::uint32_t connection, std::span<const std::uint8_t> frame);
     void handleClientFrame(std::span<const std::uint8_t> frame);
-    void dropConnection(std::uint32_t connection, bool tellLink);
+    // How a connection let go is closed at the link: not (it is gone already), once what
+    // was sent on it has gone (a refusal), or at once.
+    enum class LinkClose { kGone, kAfterSent, kNow };
+    void dropConnection(std::uint32_t connection, LinkClose close);
     void lose(const std::string& reason);
     std::uint32_t connectionOf(std::uint32_t id) const;
     std::uint64_t nowMs() const { return clock_->nowMs(); }
     // Lets go of connections that have taken too long over the handshake.
     void expireHandshakes();
+    // A connection came to the host: heard out (challenged) when its address holds fewer
+    // than kNetHelloPlacesPerAddress places awaiting a hello and a place is free (made free
+    // by letting go of a late connection if need be), else let go at once.
+    void welcomeConnection(std::uint32_t connection, const std::string& address);
+    // Of the connections late with their hello, the one that came first; 0 none.
+    std::uint32_t firstLate() const;
 
     std::unique_ptr<NetLink> link_;
     SystemClock ownClock_;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -172,6 +173,16 @@ bool Settings::setString(const std::string& section, const std::string& key,
         return false;
     }
     return true;
+}
+
+bool Settings::keepPrivate() {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT; // no file: nothing to keep
+    struct stat st {};
+    bool kept = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    if (kept && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) kept = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    ::close(fd);
+    return kept;
 }
 
 std::string Settings::Store::text(bool blankLines) const {

@@ -56,6 +56,12 @@ public:
     bool setInt(const std::string& section, const std::string& key, std::int32_t value);
     bool setString(const std::string& section, const std::string& key, const std::string& value);
 
+    // Makes the file the owner's alone (mode 0600) when it is a regular file of this user
+    // that others may read or write, whether or not anything changes in it: a file that
+    // holds a secret is kept private even when it was written by another program or
+    // loosened by hand. Every write makes it so as well. False when it could not be done.
+    bool keepPrivate();
+
 private:
     struct Entry {
         std::string key;

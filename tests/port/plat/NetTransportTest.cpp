@@ -38,8 +38,9 @@ struct Session {
     std::shared_ptr<plat::MemoryNetwork> network = plat::MemoryNetwork::Create();
     std::vector<std::unique_ptr<NetTransport>> machines;
 
-    NetTransport& add() {
-        machines.push_back(std::make_unique<NetTransport>(network->makeLink()));
+    // A machine timed by `clock` (null: the steady clock).
+    NetTransport& add(const plat::Clock* clock = nullptr) {
+        machines.push_back(std::make_unique<NetTransport>(network->makeLink(), clock));
         return *machines.back();
     }
     // Services every machine until nothing moves.
@@ -399,6 +400,116 @@ TEST(NetTransport, TheHostLetsGoOfAConnectionThatNeverFinishesTheHandshake) {
     clock.advance(10000);
     session.settle();
     EXPECT_TRUE(session.machines[1]->inSession());
+}
+
+// A hostile machine's connections that never say hello: each connects again as soon as it
+// is let go, and says nothing. It knows whether the host has heard it out (sent it a
+// challenge) on its connection now.
+struct Squatter {
+    std::unique_ptr<plat::NetLink> link;
+    bool heardOut = false;
+    void poll() {
+        plat::NetLinkEvent event;
+        bool cut = false;
+        while (link->poll(event)) {
+            if (event.type == plat::NetLinkEvent::Type::kDisconnected) {
+                cut = true;
+                heardOut = false;
+            }
+            heardOut = heardOut || plat::DecodeChallenge(event.frame).has_value();
+        }
+        if (cut) {
+            link->connect("memory", kPort);
+        }
+    }
+};
+
+// A host, one player in its session, and nine connections from one hostile address that
+// never say hello and come back at once when let go. The host hears no more than
+// kNetHelloPlacesPerAddress of them out at a time, so an honest machine from another
+// address gets in at its first or second try (each try ends when it is let in or gives
+// up), and the player keeps its place.
+TEST(NetTransport, SilentConnectionsFromOneAddressLockNoOneOut) {
+    Session session;
+    plat::VirtualClock clock(1000);
+    const auto machine = [&session, &clock]() -> NetTransport& { return session.add(&clock); };
+    NetTransport& host = machine();
+    ASSERT_TRUE(host.host("Spring game", "tern", kPort));
+    NetTransport& player = machine();
+    ASSERT_TRUE(player.join("memory", kPort, "tern"));
+    session.settle();
+    ASSERT_TRUE(player.inSession());
+    std::vector<Squatter> squatters(9);
+    for (Squatter& squatter : squatters) {
+        squatter.link = session.network->makeLink("10.0.0.66");
+        ASSERT_TRUE(squatter.link->connect("memory", kPort));
+    }
+    const auto round = [&] {
+        host.service();
+        for (Squatter& squatter : squatters) squatter.poll();
+        session.settle();
+        const auto heard = std::count_if(squatters.begin(), squatters.end(), [](const Squatter& s) { return s.heardOut; });
+        EXPECT_LE(static_cast<std::size_t>(heard), plat::kNetHelloPlacesPerAddress);
+        clock.advance(100);
+    };
+    for (int i = 0; i < 10; ++i) round(); // the squatters hold what they can
+
+    NetTransport& honest = machine();
+    int tries = 0;
+    while (!honest.inSession() && tries < 2) {
+        ++tries;
+        ASSERT_TRUE(honest.join("memory", kPort, "tern"));
+        bool over = false;
+        // Guard only: a try ends by itself within the join's limit.
+        for (int guard = 0; guard < 1000 && !over; ++guard) {
+            round();
+            for (const NetEvent& event : Session::drain(honest)) {
+                over = over || event.type == NetEvent::Type::kJoined || event.type == NetEvent::Type::kSessionLost;
+            }
+        }
+        ASSERT_TRUE(over);
+    }
+    EXPECT_TRUE(honest.inSession());
+    EXPECT_TRUE(player.inSession());
+    EXPECT_EQ(host.players(), (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
+// Every place of the session is held: five players and five silent connections, each from
+// an address of its own. A newcomer finds no place while the silent ones are fresh; once
+// they are late with their hello, the first of them makes way for the newcomer, and every
+// player and the other silent connections keep their places.
+TEST(NetTransport, ALateSilentConnectionMakesWayForANewcomerAndAPlayerKeepsItsPlace) {
+    Session session;
+    plat::VirtualClock clock(1000);
+    const auto machine = [&session, &clock]() -> NetTransport& { return session.add(&clock); };
+    NetTransport& host = machine();
+    ASSERT_TRUE(host.host("Spring game", "tern", kPort));
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(machine().join("memory", kPort, "tern"));
+    }
+    session.settle();
+    ASSERT_EQ(host.players().size(), 6u);
+    std::vector<MuteLink> mutes(plat::kNetSessionPlaces - 5);
+    for (MuteLink& mute : mutes) {
+        mute.link = session.network->makeLink();
+        ASSERT_TRUE(mute.link->connect("memory", kPort));
+        session.settle();
+        mute.poll();
+        clock.advance(10);
+    }
+    NetTransport& newcomer = machine();
+    ASSERT_TRUE(newcomer.join("memory", kPort, "tern"));
+    session.settle();
+    EXPECT_FALSE(newcomer.inSession()) << "no place, and no connection late yet";
+    clock.advance(plat::kNetHelloPromptMs);
+    ASSERT_TRUE(newcomer.join("memory", kPort, "tern"));
+    session.settle();
+    EXPECT_TRUE(newcomer.inSession());
+    EXPECT_EQ(host.players().size(), 7u);
+    for (std::size_t i = 0; i < mutes.size(); ++i) {
+        mutes[i].poll();
+        EXPECT_EQ(mutes[i].cut(), i == 0) << "silent connection " << i;
+    }
 }
 
 TEST(NetTransport, AJoiningMachineGivesUpOnAHostThatNeverLetsItIn) {

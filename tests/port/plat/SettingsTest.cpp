@@ -74,6 +74,34 @@ TEST_F(SettingsTest, StoringTheValueHeldAlreadyLeavesTheFileAsItIs) {
     EXPECT_EQ(contents(), "[Setup]\nLanguage=ENGLISH\nAutoRes=1\n");
 }
 
+// A file others may read or write is made its owner's alone on request, its text as it
+// was; a missing file, one already private and a named pipe in its place are left alone.
+TEST_F(SettingsTest, KeepPrivateTightensTheFileAndChangesNothingElse) {
+    const std::string text = "[Network]\nPassword=swordfish\n";
+    const auto mode = [this] {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    EXPECT_TRUE(Settings(path).keepPrivate()) << "no file, nothing to keep";
+    EXPECT_FALSE(FileExists(path));
+    for (const mode_t loose : {0644u, 0666u, 0604u, 0600u}) {
+        SCOPED_TRACE(loose);
+        write(text);
+        ASSERT_EQ(::chmod(path.c_str(), loose), 0);
+        Settings s(path);
+        EXPECT_TRUE(s.keepPrivate());
+        EXPECT_EQ(mode(), 0600u);
+        EXPECT_EQ(contents(), text);
+        EXPECT_EQ(s.getString("Network", "Password", ""), "swordfish");
+    }
+    ::unlink(path.c_str());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_FALSE(Settings(path).keepPrivate());
+    EXPECT_EQ(mode(), 0644u);
+}
+
 TEST_F(SettingsTest, MissingFileSectionOrKeyGivesTheDefault) {
     Settings s(path);
     EXPECT_TRUE(s.error().empty());

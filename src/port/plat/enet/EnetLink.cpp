@@ -69,7 +69,13 @@ public:
             return fail("unknown address");
         }
         address.port = port;
-        host_ = enet_host_create(nullptr, 1, 1, 0, 0);
+        // Sent from the link's own address when it has one, from any otherwise.
+        ENetAddress own{};
+        own.host = ENET_HOST_ANY;
+        if (!options_.bindAddress.empty() && enet_address_set_host_ip(&own, options_.bindAddress.c_str()) != 0) {
+            return fail("bad address");
+        }
+        host_ = enet_host_create(options_.bindAddress.empty() ? nullptr : &own, 1, 1, 0, 0);
         if (host_ == nullptr) {
             return fail("cannot open a socket");
         }
@@ -107,6 +113,14 @@ public:
         }
     }
 
+    // The peer is reset: its place is free at once, acknowledged or not.
+    void disconnectNow(std::uint32_t connection) override {
+        if (ENetPeer* peer = peerOf(connection)) {
+            forget(peer);
+            enet_peer_disconnect_now(peer, 0);
+        }
+    }
+
     bool poll(NetLinkEvent& out) override {
         if (host_ == nullptr) {
             return false;
@@ -119,7 +133,11 @@ public:
                 const std::uint32_t connection = nextConnection_++;
                 connections_[connection] = event.peer;
                 timeOut(event.peer);
-                out = {NetLinkEvent::Type::kConnected, connection, {}};
+                char address[64] = {};
+                if (enet_address_get_host_ip(&event.peer->address, address, sizeof address) != 0) {
+                    address[0] = '\0';
+                }
+                out = {NetLinkEvent::Type::kConnected, connection, {}, address};
                 return true;
             }
             case ENET_EVENT_TYPE_RECEIVE: {
@@ -129,7 +147,7 @@ public:
                 if (connection == 0) {
                     break; // a peer this link has let go of
                 }
-                out = {NetLinkEvent::Type::kFrame, connection, std::move(frame)};
+                out = {NetLinkEvent::Type::kFrame, connection, std::move(frame), {}};
                 return true;
             }
             case ENET_EVENT_TYPE_DISCONNECT: {
@@ -138,7 +156,7 @@ public:
                     break;
                 }
                 forget(event.peer);
-                out = {NetLinkEvent::Type::kDisconnected, connection, {}};
+                out = {NetLinkEvent::Type::kDisconnected, connection, {}, {}};
                 return true;
             }
             case ENET_EVENT_TYPE_NONE:

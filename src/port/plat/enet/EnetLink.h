@@ -11,7 +11,8 @@
 namespace plat {
 
 struct EnetLinkOptions {
-    // The address a hosting link listens on ("" = every address).
+    // The address the link's socket is bound to ("" = any): a hosting link listens there,
+    // a joining one sends from there.
     std::string bindAddress;
     // A peer that answers nothing for this long is reported gone.
     std::uint32_t timeoutMs = 10000;

@@ -1,6 +1,7 @@
 // The transport over real ENet sockets on 127.0.0.1: a host and two clients join, get
 // their ids, exchange and relay messages, keep the size cap; a silent client is reported
-// left, and a client that keeps servicing its socket stays. Each wait is bounded.
+// left, and a client that keeps servicing its socket stays; connections that never say
+// hello lock no one out. Each wait is bounded.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "port/plat/NetFrames.h"
 #include "port/plat/NetTransport.h"
 #include "port/plat/enet/EnetLink.h"
 
@@ -171,6 +173,62 @@ TEST(EnetTransport, AConnectionThatNeverSpeaksIsLetGo) {
     EXPECT_TRUE(connected);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     EXPECT_EQ(host->players(), (std::vector<std::uint32_t>{1}));
+}
+
+// A host with one player, and nine connections from another address of the loopback
+// (127.0.0.2) that never say hello and connect again as soon as they are let go. An honest
+// machine from 127.0.0.1 gets in at its first or second try, each try ending when it is let
+// in or gives up (the program's own limit), and the player keeps its place.
+TEST(EnetTransport, SilentConnectionsFromOneAddressLockNoOneOut) {
+    const std::uint16_t port = static_cast<std::uint16_t>(Port() + 1001);
+    auto host = Machine();
+    auto player = Machine();
+    ASSERT_TRUE(host->host("Busy game", "tern", port));
+    ASSERT_TRUE(player->join("127.0.0.1", port, "tern"));
+    ASSERT_TRUE(ServiceUntil({host.get(), player.get()}, [&] { return player->inSession(); }));
+    plat::EnetLinkOptions hostile;
+    hostile.bindAddress = "127.0.0.2";
+    hostile.timeoutMs = kTimeoutMs;
+    std::vector<std::unique_ptr<plat::NetLink>> squatters;
+    for (int i = 0; i < 9; ++i) {
+        squatters.push_back(plat::MakeEnetLink(hostile));
+        ASSERT_TRUE(squatters.back()->connect("127.0.0.1", port));
+    }
+    std::size_t heardOut = 0;
+    const auto squat = [&] {
+        for (auto& squatter : squatters) {
+            plat::NetLinkEvent event;
+            bool cut = false;
+            while (squatter->poll(event)) {
+                cut = cut || event.type == plat::NetLinkEvent::Type::kDisconnected;
+                heardOut += plat::DecodeChallenge(event.frame).has_value() ? 1 : 0;
+            }
+            if (cut) {
+                squatter->connect("127.0.0.1", port);
+            }
+        }
+    };
+    // The squatters hold what they can: the host has heard some of them out.
+    ASSERT_TRUE(ServiceUntil({host.get(), player.get()}, [&] {
+        squat();
+        return heardOut >= plat::kNetHelloPlacesPerAddress;
+    }));
+
+    auto honest = Machine();
+    Inbox atHonest;
+    int tries = 0;
+    while (!honest->inSession() && tries < 2) {
+        ++tries;
+        ASSERT_TRUE(honest->join("127.0.0.1", port, "tern"));
+        ASSERT_TRUE(ServiceUntil({host.get(), player.get(), honest.get()}, [&] {
+            squat();
+            atHonest.take(*honest);
+            return honest->inSession() || atHonest.count(NetEvent::Type::kSessionLost) >= static_cast<std::size_t>(tries);
+        }));
+    }
+    EXPECT_TRUE(honest->inSession()) << "tries: " << tries;
+    EXPECT_TRUE(player->inSession());
+    EXPECT_EQ(host->players(), (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
 } // namespace
