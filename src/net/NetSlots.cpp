@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kSlotTakenText = "Sorry, but you can't be that GP";
 constexpr int32_t kModeLoad = NetFourCC("load");
 constexpr int32_t kModeRandom = NetFourCC("rand");
 // The heading of a typed message: "Message from [1]".

@@ -182,7 +182,7 @@ TEST_F(MapEditorTest, EachToolChangesTheClickedTile) {
 TEST_F(MapEditorTest, TheSeatPosesTheProvinceWindowAndACityBecomesTheNationalCapital) {
     const int tile = Tile(12, 12);
     Press("seat");
-    fHeadless.loop().post([this] {
+    fHeadless.loop().post([] {
         TWindow* window = gWindowList.front();
         auto* name = dynamic_cast<TEditText*>(window->FindSubView(MakeId("name")));
         ASSERT_NE(name, nullptr);

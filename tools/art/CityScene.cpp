@@ -12,7 +12,7 @@ namespace {
 using namespace style;
 
 constexpr Rgb kBrick{160, 82, 58}, kStoneWall{200, 184, 150}, kSlate{86, 92, 108}, kTin{128, 132, 138};
-constexpr Rgb kTimberWall{140, 100, 62}, kWindow{46, 48, 66}, kGlow{250, 170, 70}, kPaving{150, 140, 120};
+constexpr Rgb kTimberWall{140, 100, 62}, kWindow{46, 48, 66}, kPaving{150, 140, 120};
 
 enum Roof { kFlat, kGable, kSawtooth, kCrenel, kPediment, kArched };
 

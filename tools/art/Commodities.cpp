@@ -46,7 +46,7 @@ struct Pen {
 constexpr Rgb kCottonWhite{246, 244, 236}, kWoolCream{226, 212, 170}, kBark{104, 70, 40}, kLogEnd{214, 178, 120};
 constexpr Rgb kCoal{40, 40, 46}, kOre{142, 82, 62}, kHorse{136, 84, 46}, kOil{24, 22, 28}, kTin{176, 180, 186};
 constexpr Rgb kRed{176, 48, 40}, kBlueCloth{62, 88, 150}, kPlank{218, 184, 120}, kSteel{118, 132, 150};
-constexpr Rgb kFlame{240, 150, 40}, kGreen{86, 130, 60}, kWheat{222, 184, 82}, kFish{150, 176, 194};
+constexpr Rgb kFlame{240, 150, 40}, kWheat{222, 184, 82}, kFish{150, 176, 194};
 constexpr Rgb kGem{200, 40, 70}, kGold{232, 186, 60};
 
 void Cotton(const Pen& d) {

@@ -37,7 +37,6 @@ constexpr Rgb kGrassDry{168, 170, 104};
 constexpr Rgb kGrassLush{118, 146, 74};
 constexpr Rgb kTreeDark{44, 74, 42};
 constexpr Rgb kTreeLight{112, 146, 76};
-constexpr Rgb kHillShade{118, 104, 70};
 constexpr Rgb kRock{150, 136, 118};
 constexpr Rgb kRockShade{88, 78, 74};
 constexpr Rgb kSand{226, 204, 150};

@@ -43,7 +43,6 @@ constexpr std::int32_t kTypeCell = 128;
 constexpr std::int32_t kHalfCell = 64;
 constexpr Point kBoxSize{64, 49};
 constexpr Point kNameZone{128, 24};
-constexpr std::int16_t kLineHeight = 49;
 
 constexpr std::uint32_t kTextColour = 0x001C474Bu; // (75, 71, 28)
 constexpr std::uint32_t kBlack = 0x01000000u | 255u;

@@ -87,6 +87,8 @@ public:
     void ShowReport(std::int32_t number);
     // The report (1-based) whose marker holds the point; the lowest such number, 0 for none.
     std::int32_t ReportAt(Point point) const;
+    // Whether the player may see report `number`; the view's own IsVisible() stays beside it.
+    using TDiplomacyMapView::IsVisible;
     bool IsVisible(std::int32_t number) const;
     // The visible report before or after `number`, 0 when there is none.
     std::int32_t PreviousVisible(std::int32_t number) const;

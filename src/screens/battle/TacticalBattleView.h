@@ -117,6 +117,8 @@ public:
     void ShowCoatOfArms(int side);
 
     // --- ITacticalView ----------------------------------------------------------------------
+    // The battle's Redraw() beside the view's Redraw(dc).
+    using TView::Redraw;
     void Redraw() override { ForceRedraw(); }
     void RedrawCell(int cell) override { RedrawHex(cell); }
     void ShowUnit(const TTacticalUnit* unit) override;

@@ -26,7 +26,6 @@ class TRearFloatWindow : public TFloatWindow {
 
 public:
     TRearFloatWindow() = default;
-    TRearFloatWindow(const TRearFloatWindow& other) = default;
 };
 
 class TMinisterView : public TView {

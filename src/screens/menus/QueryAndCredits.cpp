@@ -51,7 +51,7 @@ void TQueryFloater::FinishCreate(std::int32_t context) {
     text("tex0", 12, 5, kJustLeft, kTutorialList, kBriefingCaptionEntry);
 }
 
-void TQueryFloater::Close() {
+void TQueryFloater::CloseFloater() {
     if (TWindow* window = GetWindow()) window->Dismiss(MakeId("okay"), 1);
 }
 
@@ -60,15 +60,15 @@ void TQueryFloater::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEv
     IHelpMgr* help = Services().helpMgr;
     switch (SourceTag(source)) {
     case MakeId("advi"):
-        Close();
+        CloseFloater();
         if (help) help->ShowBriefingForScreen();
         break;
     case MakeId("oref"):
-        Close();
+        CloseFloater();
         if (auto* manager = dynamic_cast<THelpMgr*>(help)) manager->ShowNewspaperBriefing();
         break;
     case MakeId("news"):
-        Close();
+        CloseFloater();
         if (gSimMgr) gSimMgr->SetPhase(kOptPhNewspaper);
         break;
     case MakeId("deal"):
@@ -76,12 +76,12 @@ void TQueryFloater::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEv
             Message(GetGameString(kRefusalList, kFirstTurnDealEntry));
             break;
         }
-        Close();
+        CloseFloater();
         if (gSimMgr) gSimMgr->SetPhase(kOptPhDealBook);
         break;
     case MakeId("batt"):
         if (Services().armyMgr && Services().armyMgr->HasNewBattleReport()) {
-            Close();
+            CloseFloater();
             if (gSimMgr) gSimMgr->SetPhase(kOptPhStratBatReport);
             break;
         }
@@ -89,10 +89,10 @@ void TQueryFloater::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEv
                                                                                    : kNoBattleEntry));
         break;
     case MakeId("char"):
-        Close();
+        CloseFloater();
         if (gSimMgr) gSimMgr->SetPhase(kOptPhStatusReport);
         break;
-    case MakeId("cncl"): Close(); break;
+    case MakeId("cncl"): CloseFloater(); break;
     default: break;
     }
 }

@@ -31,7 +31,8 @@ public:
     void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
 
 private:
-    void Close();
+    // Dismisses the floater's window with "okay"; the view's own Close stays the base's.
+    void CloseFloater();
 };
 
 class TCreditsPicture : public TPicture {

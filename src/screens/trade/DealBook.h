@@ -216,6 +216,8 @@ public:
 
     void DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) override;
 
+    // The view's Open() beside the deal book's Open(power).
+    using TPicture::Open;
     void Open(std::int16_t power);
     virtual void ShowPage(std::int16_t page, std::int16_t power);
     virtual void BuildPages();

@@ -120,7 +120,7 @@ protected:
     }
     // Opens the roster, runs `inside` while it is posed, then closes it with "okay".
     void WithRoster(const std::function<void(TWindow*)>& inside) {
-        fHeadless.loop().post([this, inside] {
+        fHeadless.loop().post([inside] {
             TWindow* window = Newest();
             ASSERT_NE(window, nullptr);
             inside(window);

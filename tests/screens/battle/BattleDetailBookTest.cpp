@@ -21,9 +21,7 @@ namespace battle_detail_book_test {
 
 namespace {
 
-constexpr std::uint8_t kMarks = kBarMarks;
 constexpr std::uint8_t kStrong = kBarStrong;
-constexpr std::uint8_t kMiddling = kBarMiddling;
 constexpr std::uint8_t kWeak = kBarWeak;
 constexpr std::uint8_t kGround = 19;
 

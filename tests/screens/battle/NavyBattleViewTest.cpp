@@ -32,7 +32,6 @@ constexpr std::uint8_t kSea = 120; // + y % 3
 constexpr std::uint8_t kShip0 = 130;
 constexpr std::uint8_t kShip1 = 131;
 constexpr std::uint8_t kBlack = 255;
-constexpr std::uint8_t kWhite = 0;
 constexpr std::uint8_t kWeak = 51;
 constexpr std::uint8_t kFair = 66;
 constexpr std::uint8_t kStrong = 52;
