@@ -23,7 +23,7 @@ namespace new_game_test {
 namespace {
 
 constexpr HeadlessWorld kFixedMap{101u, true};
-// The generated world of the game before: Nordaal, at war from turn 9.
+// The generated world (Nordaal) of the games before.
 constexpr HeadlessWorld kGeneratedWorld{60u, false};
 constexpr int16_t kTurns = 3;
 
@@ -91,13 +91,11 @@ const std::vector<uint64_t>& FreshProcessTurns(std::string& output) {
 }
 
 // "" when the two games agree on every turn, else the first turn where they do not.
-std::string FirstTurnDiffering(const std::vector<uint64_t>& game, const std::vector<uint64_t>& fresh) {
-    for (std::size_t i = 0; i < game.size() && i < fresh.size(); ++i) {
-        if (game[i] != fresh[i]) return "turn " + std::to_string(i + 1) + " differs";
+std::string FirstTurnDiffering(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i]) return "turn " + std::to_string(i + 1) + " differs";
     }
-    if (game.size() != fresh.size()) {
-        return std::to_string(game.size()) + " turns played, " + std::to_string(fresh.size()) + " in the fresh process";
-    }
+    if (a.size() != b.size()) return "one played " + std::to_string(a.size()) + " turns, the other " + std::to_string(b.size());
     return "";
 }
 
