@@ -53,6 +53,10 @@ void TMapMgr::NewWorld(bool skip, const char* worldName) {
     if (fixedMap) {
         fFixedMap = 1;
         maker->fFixedMap = 1;
+        // The fixed map draws its capitals and art from the world's sequence and its
+        // province and sea names from the names' sequence: both start from the clock, as
+        // a generated world's start from its name, never from where a game before left them.
+        TMapMaker::SeedWorldRandom(hooks.CurrentTime());
         ReadPoliticalMap();
         for (int tile = 0; tile < kTiles; ++tile) {
             ComputeTerrainJoins(tile);

@@ -132,13 +132,17 @@ void TMapMaker::ReadNameCodes(std::string_view name) {
     }
 }
 
-void TMapMaker::MakeWorld(const std::string& worldName) {
+void TMapMaker::SeedWorldRandom(std::uint32_t seed) {
     TWorldHooks& hooks = WorldHooks();
-    ReadNameCodes(worldName);
-    const std::uint32_t seed = WorldNameSeed(worldName);
     gMapRandomSeed = seed != 0 ? seed : hooks.CurrentTime();
     const std::int32_t nameSeed = MapRandom();
     gNameRandomSeed = nameSeed != 0 ? static_cast<std::uint32_t>(nameSeed) : hooks.CurrentTime();
+}
+
+void TMapMaker::MakeWorld(const std::string& worldName) {
+    TWorldHooks& hooks = WorldHooks();
+    ReadNameCodes(worldName);
+    SeedWorldRandom(WorldNameSeed(worldName));
 
     fWorldsMade = 0;
     for (;;) {

@@ -132,6 +132,11 @@ public:
     // The seed of a world name: g = 1851876449, then g = (g >> 16) + 2g + c for each
     // character (signed), in wrapping 32-bit arithmetic.
     static std::uint32_t WorldNameSeed(std::string_view name);
+    // Starts the world's random sequence (gMapRandomSeed) from `seed`, or from the clock's
+    // seconds when it is 0, and the names' sequence (gNameRandomSeed) from its first draw,
+    // or from the clock's seconds when that is 0. Every new world starts here, so nothing
+    // it draws depends on what a world or game before it drew.
+    static void SeedWorldRandom(std::uint32_t seed);
     // Sets the shares from the codes after "@^>" in the name.
     void ReadNameCodes(std::string_view name);
     // Replaces most land terrain for the special world names; true when the name is one.

@@ -12,10 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/FreshProcess.h"
 #include "../support/HeadlessGame.h"
 #include "../support/HeadlessReplay.h"
 #include "../support/HeadlessSoak.h"
@@ -50,8 +47,6 @@
 #include "military/NavyMgr.h"
 #include "military/Ship.h"
 #include "military/TaskForce.h"
-
-extern char** environ;
 
 namespace soak_test {
 
@@ -299,46 +294,17 @@ TEST(SoakDeterminism, OneSeedGivesTheSameGameTwiceInOneProcess) {
     EXPECT_TRUE(war) << Describe(kHashedWorld) << " no longer has a war by turn 10";
 }
 
-// The child's mode of the next test: the hashes on standard output, nothing else checked.
-constexpr const char* kChildVariable = "KV_SOAK_HASH_CHILD";
-
 TEST(SoakDeterminism, AFreshProcessGivesTheSameGame) {
-    if (std::getenv(kChildVariable) != nullptr) {
+    if (InFreshProcess()) {
         std::printf("hashes: %s\n", Text(HashesOfOneGame()).c_str());
         return;
     }
     const std::vector<uint64_t>& here = HashesPlayedHere();
     ASSERT_EQ(here.size(), 3U);
-
-    // This test program again, running this test alone in its child mode.
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=SoakDeterminism.AFreshProcessGivesTheSameGame";
-    std::vector<std::string> env{std::string(kChildVariable) + "=1"};
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    ASSERT_EQ(spawned, 0);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("hashes: " + Text(here) + "\n"), std::string::npos)
-        << "this process: " << Text(here) << "\nthe fresh one:\n" << output;
+    const FreshProcessRun fresh = RunCurrentTestInFreshProcess();
+    EXPECT_TRUE(fresh.exitedCleanly) << fresh.output;
+    EXPECT_NE(fresh.output.find("hashes: " + Text(here) + "\n"), std::string::npos)
+        << "this process: " << Text(here) << "\nthe fresh one:\n" << fresh.output;
 }
 
 // The saved game carries the game's random generator: a game saved at turn 20 and loaded

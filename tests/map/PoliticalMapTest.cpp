@@ -228,6 +228,39 @@ TEST_F(FixedMapWorld, DoesNotWrapAndHasNamedZonesOfFullSize) {
     EXPECT_GT(gOcean->fSegmentCount, 0);
 }
 
+// The fixed map's capitals, art and names are drawn at random: a world built for a new game
+// is the same world whatever the world's and the names' generators were left at by the
+// game before it (the clock of the new game decides).
+TEST(FixedMapWorldAfterAnother, IsTheSameWorldWhateverTheGeneratorsWereLeftAt) {
+    TestWorldHooks hooks;
+    hooks.fFixedMap = true;
+    hooks.fHasTable = true;
+    hooks.fTable = AssetPoliticalMap();
+    struct Left {
+        std::uint32_t map;
+        std::uint32_t names;
+    };
+    const Left cases[] = {{0, 0}, {99, 77}, {0xDEADBEEF, 0x12345678}};
+    std::vector<std::uint8_t> firstMap;
+    std::vector<std::uint8_t> firstOcean;
+    for (const Left& left : cases) {
+        SCOPED_TRACE("the generators left at " + std::to_string(left.map) + " and " + std::to_string(left.names));
+        WorldFixture world;
+        gMapRandomSeed = left.map;
+        gNameRandomSeed = left.names;
+        world.fMap.NewWorld(false, nullptr);
+        const std::vector<std::uint8_t> map = SaveRecord(world.fMap);
+        const std::vector<std::uint8_t> ocean = SaveRecord(*world.fOcean);
+        if (firstMap.empty()) {
+            firstMap = map;
+            firstOcean = ocean;
+            continue;
+        }
+        EXPECT_TRUE(map == firstMap) << "the map record differs";
+        EXPECT_TRUE(ocean == firstOcean) << "the ocean record differs";
+    }
+}
+
 TEST_F(FixedMapWorld, AMissingOrBadTableIsRefusedWithItsReason) {
     plat::RecordingMessageBoxes boxes;
     plat::SetMessageBoxService(&boxes);
