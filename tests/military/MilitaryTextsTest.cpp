@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "economy/Country.h"
+#include "economy/Tables.h"
 #include "services/ResourceStringSource.h"
 #include "services/StringSource.h"
 #include "gfx/ResourceMgr.h"
@@ -41,7 +44,7 @@ TEST_F(EnglishTexts, EveryEntryReadIsThere) {
         int16_t list, first, last;
     };
     const Range ranges[] = {
-        {kUnitTypeNameList, 0, 29},
+        {kUnitTypeNameList, 0, 29 + kSingularUnitTypeOffset},
         {kUnitClassNameList, 0, 21},
         {kBattleTextList, kCommanderTitleEntry, kLostWordEntry},
         {kBattleTextList, kAttackerTitleEntry, kDefenderTitleEntry},
@@ -65,6 +68,44 @@ TEST_F(EnglishTexts, TextsLeaveRoomForWhatIsAdded) {
     // The message that nothing is known is not the estimate's label.
     EXPECT_NE(GetGameString(kAttackInfoList, kNothingKnownEntry),
               GetGameString(kAttackInfoList, kAttackInfoEstimateLabelEntry));
+}
+
+// Each class is named for the units it holds: the arm its types serve in (most of them, as
+// mounted infantry rides with the hussars), light when most of them skirmish, or garrison,
+// engineer, general; its plural likewise. The names once ran a class behind (regulars were "Light Infantry", artillery
+// "Guards").
+TEST_F(EnglishTexts, EachClassIsNamedForTheTypesItHolds) {
+    ASSERT_TRUE(fOpened);
+    const auto armOf = [](int type) {
+        const TUnitType& t = kUnitTypes[static_cast<std::size_t>(type)];
+        return t.artillery ? "Artillery" : t.foot ? "Infantry" : "Cavalry";
+    };
+    for (int16_t c = 0; c < kUnitClassCount; ++c) {
+        std::string word = c == 0 ? "Garrison" : c == 8 ? "Engineer" : c == 9 ? "General" : "";
+        if (word.empty()) {
+            std::map<std::string, int> arms;
+            for (int type = 0; type < kUnitTypeCount; ++type)
+                if (UnitTypeClass(type) == c) ++arms[armOf(type)];
+            ASSERT_FALSE(arms.empty()) << c;
+            word = std::max_element(arms.begin(), arms.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+        }
+        // Light troops (those that skirmish) make a light class.
+        int types = 0, light = 0;
+        for (int type = 0; type < kUnitTypeCount; ++type) {
+            if (UnitTypeClass(type) != c) continue;
+            ++types;
+            light += kUnitStats[static_cast<std::size_t>(type)][kStatSkirmish] > 0 ? 1 : 0;
+        }
+        for (const int16_t entry : {c, static_cast<int16_t>(c + kPluralClassOffset)}) {
+            const std::string name = GetGameString(kUnitClassNameList, entry);
+            EXPECT_NE(name.find(word), std::string::npos) << "class " << c << " is named \"" << name << "\"";
+            EXPECT_EQ(name.find("Light") != std::string::npos, 2 * light > types) << "class " << c << " is named \"" << name << "\"";
+        }
+    }
+    // Two classes of one arm are told apart.
+    for (int16_t a = 0; a < kUnitClassCount; ++a)
+        for (int16_t b = a + 1; b < kUnitClassCount; ++b)
+            EXPECT_NE(GetGameString(kUnitClassNameList, a), GetGameString(kUnitClassNameList, b)) << a << " and " << b;
 }
 
 } // namespace
