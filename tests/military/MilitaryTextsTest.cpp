@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 
@@ -13,7 +14,9 @@
 #include "services/ResourceStringSource.h"
 #include "services/StringSource.h"
 #include "gfx/ResourceMgr.h"
+#include "military/ArmyMgr.h"
 #include "military/MilitaryTexts.h"
+#include "services/Text.h"
 #include "support/paths/TestPaths.h"
 
 namespace military_texts_test {
@@ -68,6 +71,24 @@ TEST_F(EnglishTexts, TextsLeaveRoomForWhatIsAdded) {
     // The message that nothing is known is not the estimate's label.
     EXPECT_NE(GetGameString(kAttackInfoList, kNothingKnownEntry),
               GetGameString(kAttackInfoList, kAttackInfoEstimateLabelEntry));
+}
+
+// A long march refused for want of transport says what the army's transport is and how to
+// get more: it comes from the transport capacity the railyard builds. It said only "Not
+// enough transport: you have 3 and need 4."
+TEST_F(EnglishTexts, TheTransportRefusalSaysWhereTransportComesFrom) {
+    ASSERT_TRUE(fOpened);
+    const std::string text = ExpandTextTemplate(GetGameString(kArmyMessageList, 0), {"3", "4"});
+    EXPECT_NE(text.find('3'), std::string::npos) << text;
+    EXPECT_NE(text.find('4'), std::string::npos) << text;
+    std::string lowered = text;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    constexpr int16_t kBuildingNames = 10009; // by building
+    std::string railyard = GetGameString(kBuildingNames, kRailyard);
+    std::transform(railyard.begin(), railyard.end(), railyard.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    ASSERT_FALSE(railyard.empty());
+    EXPECT_NE(lowered.find(railyard), std::string::npos) << "names the railyard: " << text;
+    EXPECT_NE(lowered.find("transport capacity"), std::string::npos) << text;
 }
 
 // Each class is named for the units it holds: the arm its types serve in (most of them, as
