@@ -138,9 +138,9 @@ TEST_F(RecruitWindows, EachWindowsArrowsStepTheCountTheWayTheyPointAndDrawItAnew
         ASSERT_EQ(Count(row), 0);
         const std::vector<std::uint8_t> zero = PixelsOf(count);
         // Up from 0, then down again.
-        for (const char* tag : {"plus", "minu"}) {
-            SCOPED_TRACE(tag);
-            TView* button = Sub(row, MakeId(tag));
+        for (const std::int32_t tag : {MakeId("plus"), MakeId("minu")}) {
+            SCOPED_TRACE(tag == MakeId("plus") ? "plus" : "minus");
+            TView* button = Sub(row, tag);
             ASSERT_NE(button, nullptr);
             const int arrow = RecruitWindowsArrow(PixelsOf(button), button->GetSize().h, *palette);
             ASSERT_NE(arrow, 0) << "the button shows an arrow";
