@@ -15,6 +15,7 @@
 #include "framework/TextStyles.h"
 #include "screens/city/BuildingViews.h"
 #include "screens/MacViewMgr.h"
+#include "gfx/Dib.h"
 #include "gfx/QuickDraw.h"
 
 namespace city_screen_test {
