@@ -327,8 +327,15 @@ bool TNewsMgr::StoryTexts(const NewsSlot& slot, std::span<const std::uint8_t> te
         arguments[static_cast<std::size_t>(i)] = NewsArgumentText(slot.arguments[static_cast<std::size_t>(i)]);
         views[static_cast<std::size_t>(i)] = arguments[static_cast<std::size_t>(i)];
     }
-    story.headline = ExpandTextTemplate(*headline, views);
     story.body = ExpandTextTemplate(*body, views);
+    // A headline set in capitals sets the names in it in capitals too (in place: the views
+    // see the same characters).
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (std::none_of(headline->begin(), headline->end(), lower))
+        for (std::string& argument : arguments)
+            std::transform(argument.begin(), argument.end(), argument.begin(),
+                           [&](char c) { return lower(c) ? static_cast<char>(c - 'a' + 'A') : c; });
+    story.headline = ExpandTextTemplate(*headline, views);
     story.smallHeadline = slot.smallHeadline;
     return true;
 }

@@ -13,6 +13,11 @@
 #include "military/BattleReportWorld.h"
 #include "military/MilitaryTexts.h"
 
+std::string UnitTypeNameForCount(int16_t type, int count) {
+    const int entry = count == 1 && IsUnitType(type) ? type + kSingularUnitTypeOffset : type;
+    return GetGameString(kUnitTypeNameList, static_cast<int16_t>(entry));
+}
+
 TBattleReportStore::TBattleReportStore(const IBattleReportWorld& world) : fWorld(world) {}
 
 void TBattleReportStore::StoreBattleReport(BattleReportRec& record) {
@@ -99,7 +104,7 @@ SideSummary SummariseSide(const IBattleSide& side, int16_t titleEntry, const IBa
         if (n == 0) continue;
         const int fallen = n - standing[static_cast<std::size_t>(type)];
         const std::string number = std::to_string(n);
-        const std::string name = GetGameString(kUnitTypeNameList, static_cast<int16_t>(type));
+        const std::string name = UnitTypeNameForCount(static_cast<int16_t>(type), n);
         if (!casualties.empty()) casualties += ", ";
         if (fallen == 0) casualties += ExpandTextTemplate("[1] [2]", {number, name});
         else casualties += ExpandTextTemplate("[1] [2] ([3] [4])", {number, name, std::to_string(fallen), lost});

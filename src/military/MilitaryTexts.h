@@ -3,6 +3,14 @@
 // 0; the land unit type names are kUnitTypeNameList of economy/Country.h).
 
 #include <cstdint>
+#include <string>
+
+// A type's name in kUnitTypeNameList (entry = type) names a regiment ("1st Regulars") and
+// several units; entry type + this offset names one unit of the type ("1 Regular").
+inline constexpr int16_t kSingularUnitTypeOffset = 30;
+
+// The name of a land unit type as it follows a count of units: the singular for one.
+std::string UnitTypeNameForCount(int16_t type, int count);
 
 inline constexpr int16_t kUnitClassNameList = 10022; // class 0..10 singular, class + 11 plural
 inline constexpr int16_t kUnknownUnitClass = 10;     // the class slot of units not made out

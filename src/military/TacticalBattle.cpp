@@ -804,7 +804,9 @@ std::string TTacticalBattle::CasualtyText(int side) const {
         if (player->UnitAt(i)->fState == kTacDestroyed) ++lost;
     }
     std::string text = ExpandTextTemplate("[1]'s Casualties:\n", {world.CountryName(player->Owner())});
-    if (lost == 0) return text + "no casualties";
+    // Only destroyed units are counted: a side whose units all stand, however worn, has
+    // lost no unit, though it has had casualties.
+    if (lost == 0) return text + "no units lost";
     return text + std::to_string(lost) + (lost == 1 ? " unit lost" : " units lost");
 }
 

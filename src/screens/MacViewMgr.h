@@ -175,7 +175,10 @@ public:
     virtual void ReleaseCityView();
 
     // --- the worlds (null until built) -------------------------------------------------
+    // The terrain cells of the close-up map, 64 x 64 each (TileArtPictures).
     GWorldPtr fTileArtWorld = nullptr;
+    // The cells the map draws on the terrain: sites, and the units at the offsets of
+    // TMapMgr::UnitSpriteOffset (TileArtPictures2).
     GWorldPtr fTileArtWorld2 = nullptr;
     GWorldPtr fMiniMapWorld = nullptr;
     GWorldPtr fFlagStrip = nullptr; // the commodities' icons (pictures 700 + n), see BuildFlagStrip

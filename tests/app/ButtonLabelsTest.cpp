@@ -6,7 +6,9 @@
 // the words its label must read. A label shuffled onto another button, a button given another
 // action, a new label the table does not know or a label gone all fail, naming the template;
 // so do a label beside its button that is written over part of it and any text (a caption,
-// a value) that runs into the one written beside it on its line.
+// a value) that runs into the one written beside it on its line. Every text an info bar may
+// show, on each template and on the screens as the game fills them, stands on one line of
+// the bar.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "framework/Behaviors.h"
 #include "framework/Book.h"
 #include "framework/Control.h"
 #include "framework/DeluxeText.h"
@@ -39,6 +42,7 @@
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "screens/diplomacy/DiplomacyPanels.h"
 #include "screens/army/UnitReports.h"
+#include "screens/city/CityProductionView.h"
 #include "screens/trade/OfferDesk.h"
 #include "economy/Country.h"
 #include "economy/Tables.h"
@@ -269,6 +273,47 @@ std::pair<int, int> PanelAction(TView* button) {
     return {action, action >= 7 && action <= 11 ? map->GetActionParameter() : -1};
 }
 
+// The texts the window's info bar may show: every view's hover text and every hover area's,
+// and the city's buildings' hover texts.
+std::vector<std::string> InfoBarTexts(TWindow* window) {
+    std::vector<std::string> texts;
+    const auto add = [&](const std::string& text) {
+        if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+    };
+    Walk(window, [&](TView* view) {
+        add(view->GetHelpText());
+        if (auto* area = dynamic_cast<TInfoBarBehavior*>(view->GetBehavior())) add(area->fHelpText);
+        if (auto* city = dynamic_cast<TCityProductionView*>(view))
+            for (std::int16_t b = 0; b < kBuildingCount; ++b) add(city->HoverText(b));
+    });
+    return texts;
+}
+
+// Each text the window's info bars may show is shown in each bar in turn. A bar fits a text
+// to one line, down to its smallest size; one it cannot (wrapped onto a second line, crammed
+// against the bar's edge or cut by it) goes to `faults`.
+void CheckInfoBarTexts(TWindow* window, const std::string& where, std::vector<std::string>& faults) {
+    std::vector<TInfoBarText*> bars;
+    Walk(window, [&](TView* view) {
+        if (auto* bar = dynamic_cast<TInfoBarText*>(view)) bars.push_back(bar);
+    });
+    if (bars.empty()) return;
+    const std::vector<std::string> texts = InfoBarTexts(window);
+    for (TInfoBarText* bar : bars) {
+        const std::string shown = bar->Text();
+        for (const std::string& text : texts) {
+            bar->ShowText(text);
+            const std::int32_t height = bar->GetTextHeight();
+            bar->SetTextQuiet("X"); // one line at the size the text was fitted to
+            const std::int32_t line = bar->GetTextHeight();
+            if (height > line || height > bar->GetSize().v)
+                faults.push_back(where + ": the info bar '" + TagText(bar->GetId()) + "' (" + std::to_string(bar->GetSize().h) +
+                                 " wide) cannot show \"" + text + "\" on one line");
+        }
+        bar->ShowText(shown);
+    }
+}
+
 class ButtonLabels : public RoutesProgram {};
 
 TEST_F(ButtonLabels, EveryLabelledButtonOfEveryTemplateReadsWhatItsTagDoes) {
@@ -307,6 +352,8 @@ TEST_F(ButtonLabels, EveryLabelledButtonOfEveryTemplateReadsWhatItsTagDoes) {
                 for (const std::string& collision : collisions)
                     faults.push_back("template " + std::to_string(number) + (state ? " (state " + std::to_string(state) + ")" : "") +
                                      ": " + collision);
+                CheckInfoBarTexts(window, "template " + std::to_string(number) + (state ? " (state " + std::to_string(state) + ")" : ""),
+                                  faults);
                 for (const Found& f : labels) {
                     const std::string where = "template " + std::to_string(number) + (state ? " (state " + std::to_string(state) + ")" : "") +
                                               ", button '" + f.tag + "'";
@@ -343,6 +390,50 @@ TEST_F(ButtonLabels, EveryLabelledButtonOfEveryTemplateReadsWhatItsTagDoes) {
         if (r.source == button_labels::Source::kDrawn && !met.count(&r))
             faults.push_back("template " + std::to_string(r.templateNumber) + ", button '" + r.tag + "' (" + r.does +
                              ") shows no label; the table says \"" + r.label + "\"");
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// Every text an info bar may show on the screens a player meets, filled as the game fills
+// them, stands on one line of the bar: the city's food hover text and the transport rows'
+// wrapped onto a second line, against the bar's lower edge.
+TEST_F(ButtonLabels, EveryTextAScreensInfoBarMayShowFitsTheBar) {
+    std::vector<std::string> faults;
+    int screens = 0;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(1);
+        PlaythroughLog log;
+        StartAGameToItsFirstMap(person, choices, log);
+        const auto check = [&](const std::string& where) {
+            TView* bar = ScreenPlayer::Find(MakeId("curs"));
+            if (!bar || !bar->GetWindow()) {
+                faults.push_back(where + " shows no info bar");
+                return;
+            }
+            ++screens;
+            CheckInfoBarTexts(bar->GetWindow(), where, faults);
+        };
+        check("the map");
+        const struct {
+            std::int32_t button;
+            std::int16_t screen;
+            const char* name;
+        } routes[] = {{MakeId("city"), 2011, "the city"}, {MakeId("tran"), 2014, "the transport screen"},
+                      {MakeId("dipl"), 2008, "the diplomacy screen"}};
+        for (const auto& route : routes) {
+            OpenFromMap(person, route.button, route.screen);
+            check(route.name);
+            LeaveToMap(person);
+        }
+        person.ClickView(MakeId("trad"));
+        Await(person, "the Board of Trade", [] {
+            const std::int16_t screen = ScreenPlayer::Screen();
+            return (screen == 2009 || screen == 2010) && ScreenPlayer::Find(MakeId("end "), true);
+        });
+        check("the Board of Trade");
+        LeaveToMap(person);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(screens, 5);
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 

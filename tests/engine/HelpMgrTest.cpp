@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../support/RecordingServices.h"
+#include "support/EnglishStrings.h"
 #include "EngineTestSupport.h"
 #include "../screens/ViewMgrTestSupport.h"
 #include "economy/GreatPower.h"
@@ -249,6 +250,26 @@ TEST_F(HelpTest, ARivalIsReportedOnlyWhenItHasMoreThanTwiceTheLocalMeasure) {
     help.measures = {{0, 10}, {3, 21}, {5, 30}};
     ASSERT_TRUE(help.CompareWithRivals());
     EXPECT_EQ(help.notices[0], (Shown{5, Entry(10067, 18), Entry(10067, 19, "Power5"), 1}));
+}
+
+// With the game's own texts, the mills are compared truly where the city has none: a rival
+// with a steel mill over a power without one was told "Expand your steel mill". The text
+// offers to build one as well as to enlarge it, and names the rival.
+TEST_F(HelpTest, TheMillComparisonsReadTrueWhereTheCityHasNoMill) {
+    const ScopedEnglishStrings english;
+    ASSERT_TRUE(english.Opened());
+    for (const int16_t turn : {12, 15, 17}) { // textile, steel and lumber mills
+        SCOPED_TRACE(turn);
+        SetTurn(turn);
+        for (const int32_t own : {0, 1}) {
+            RecordingHelp help;
+            help.measures = {{0, own}, {3, 4}};
+            ASSERT_TRUE(help.CompareWithRivals());
+            const std::string& text = help.notices.at(0).text;
+            EXPECT_NE(text.find("Power3"), std::string::npos) << text;
+            EXPECT_NE(text.find("Build a"), std::string::npos) << "the city has no mill to expand: " << text;
+        }
+    }
 }
 
 TEST_F(HelpTest, TheCityScreenComparesOnceATurnAndTriesAgainAfterNothingWasShown) {

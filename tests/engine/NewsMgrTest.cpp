@@ -358,6 +358,32 @@ TEST_F(NewsTest, TwoCountriesShortOfOneCommodityMakeOneStoryNamingBoth) {
     EXPECT_EQ(NewsArgumentText(Countries(Bit(0) | Bit(3) | Bit(5))), "Ostmark, Vallenia and Thule");
 }
 
+// A headline set in capitals sets the names in it in capitals ("BATTLE IN Norrath Keep" kept
+// the name as written); the body and a headline in small letters keep the names as they are.
+TEST_F(NewsTest, AHeadlineInCapitalsSetsItsNamesInCapitals) {
+    AddPower(0, true, "Ostmark");
+    AddPower(3, false, "Vallenia");
+    TestStrings strings({{GameStringId(kCommodityNameList, 7), "Food"}});
+    const struct {
+        const char* name;
+        const char* headline;
+        const char* shown;
+    } cases[] = {
+        {"in capitals", "SCARCITY OF [1] IN [2]", "SCARCITY OF FOOD IN VALLENIA"},
+        {"in small letters", "Scarcity of [1] in [2]", "Scarcity of Food in Vallenia"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        news.Compile({std::string("-20\t") + c.headline + "\t[2] is short of [1]."});
+        news.RecordShortageEvent(0, 3, 7, true);
+        news.BuildPapers();
+        const std::vector<NewsStory> page = news.PaperStories(0);
+        ASSERT_FALSE(page.empty());
+        EXPECT_EQ(page[0].headline, c.shown);
+        EXPECT_EQ(page[0].body, "Vallenia is short of Food.");
+    }
+}
+
 TEST_F(NewsTest, AComputerRunPowerGetsNoPaperAndKeepsItsDiplomacyEvents) {
     AddPower(0, true);
     AddPower(1, false);

@@ -362,6 +362,9 @@ protected:
         {Id(10007, 1), "Musketeers"},
         {Id(10007, 27), "Brigadier"},
         {Id(10007, 29), "Field Marshal"},
+        {Id(10007, 30), "Militia"}, // the singulars, entry type + 30
+        {Id(10007, 31), "Musketeer"},
+        {Id(10007, 59), "Field Marshal"},
     }};
 };
 
@@ -406,19 +409,20 @@ TEST_F(LandReportTest, TitlesNameTheHighestGeneral) {
     }
 }
 
+// One unit of a type takes the type's singular ("1 Musketeer", not "1 Musketeers").
 TEST_F(LandReportTest, CasualtyTextsCountByTypeInTypeOrder) {
     const TestSide attacker(1, {{1, 0, 0, "a"}, {29, 500, 0, "b"}, {1, 200, 0, "c"}, {1, 0, 0, "d"}, {0, 500, 0, "e"}});
-    const TestSide defender(4, {{0, 0, 0, "f"}});
+    const TestSide defender(4, {{0, 0, 0, "f"}, {1, 500, 0, "g"}});
     const BattleReportRec r = MakeLandReport(attacker, defender, false, 0, world);
     EXPECT_EQ(r.fCasualtiesA, "1 Militia, 3 Musketeers (2 lost), 1 Field Marshal");
-    EXPECT_EQ(r.fCasualtiesB, "1 Militia (1 lost)");
+    EXPECT_EQ(r.fCasualtiesB, "1 Militia (1 lost), 1 Musketeer");
     EXPECT_EQ(MakeLandReport(TestSide(1, {}), defender, false, 0, world).fCasualtiesA, "");
 }
 
 TEST_F(LandReportTest, LongCasualtyTextIsCutAt254) {
     std::vector<LandUnitView> many;
     for (int16_t type = 0; type < 30; ++type) many.push_back({type, 0, 0, "u"});
-    TestStrings longNames{{{Id(10045, 11), "lost"}, {Id(10007, 0), std::string(40, 'x')}}};
+    TestStrings longNames{{{Id(10045, 11), "lost"}, {Id(10007, 30), std::string(40, 'x')}}};
     const BattleReportRec r = MakeLandReport(TestSide(1, many), TestSide(4, {}), false, 0, world);
     EXPECT_EQ(r.fCasualtiesA.size(), 254u);
     EXPECT_EQ(r.fCasualtiesA.substr(0, 55), "1 " + std::string(40, 'x') + " (1 lost), 1 ");

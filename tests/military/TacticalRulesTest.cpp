@@ -380,6 +380,31 @@ TEST_F(TacticalRules, ARoutedUnitFleesOffItsRearOrFallsWhenCornered) {
     EXPECT_EQ(battle->UnitAt(C(7, 10)), nullptr);
 }
 
+// The end window counts each side's destroyed units only, and says so: a side whose units
+// all stand, however worn, has lost no unit (it read "no casualties").
+TEST_F(TacticalRules, TheEndWindowCountsTheUnitsEachSideLost) {
+    Make({kRegulars, kRegulars}, {kRegulars, kRegulars});
+    ViewLog view;
+    battle->SetView(&view);
+    Put(A(0), C(7, 8));
+    Put(A(1), C(8, 8));
+    Put(D(0), C(7, 9));
+    Put(D(1), C(8, 9));
+    ArmyA(0).TakeDamage(200, 0); // worn down, still on the field
+    ArmyD(0).TakeDamage(600, 600);
+    ASSERT_EQ(D(0).fState, kTacDestroyed);
+    D(1).fState = kTacRouted;
+    battle->CheckBattleEnd();
+    battle->SetView(nullptr);
+    ASSERT_EQ(view.ends.size(), 1u);
+    const std::string& info = view.ends[0].info;
+    const std::string::size_type between = info.find("\n\n");
+    ASSERT_NE(between, std::string::npos);
+    EXPECT_NE(info.substr(0, between).find("no units lost"), std::string::npos) << info;
+    EXPECT_NE(info.substr(between).find("1 unit lost"), std::string::npos) << info;
+    EXPECT_EQ(info.find("casualties"), std::string::npos) << "a worn unit has casualties: " << info;
+}
+
 struct ClickCase {
     const char* name;
     int cell;

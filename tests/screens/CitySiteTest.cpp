@@ -17,6 +17,8 @@
 #include "screens/map/MapUberPicture.h"
 #include "screens/tech/CitySite.h"
 #include "framework/DeluxeText.h"
+#include "services/Text.h"
+#include "support/EnglishStrings.h"
 #include "screens/toolbar/IconBar.h"
 #include "services/GameObjects.h"
 #include "services/Services.h"
@@ -64,6 +66,23 @@ TEST(PlaceCity, FoodFeedsWorkersGrainProduceGrainThenFishOrLivestock) {
         SCOPED_TRACE(std::to_string(c.grain) + " " + std::to_string(c.produce) + " " + std::to_string(c.fish) + " " +
                      std::to_string(c.livestock));
         EXPECT_EQ(WorkersFed(c.grain, c.produce, c.fish, c.livestock), c.fed);
+    }
+}
+
+// The text under the site's goods says what each count counts: the workers fed, out of so
+// much food; the food is never called workers ("Food here feeds 0 of 3 workers" stood beside
+// a fish of 3) and one worker is not "1 workers".
+TEST(PlaceCity, TheFoodTextSaysWhatEachCountCounts) {
+    const ScopedEnglishStrings english;
+    ASSERT_TRUE(english.Opened());
+    for (const auto& [fed, food] : {std::pair{0, 3}, std::pair{1, 4}, std::pair{4, 8}}) {
+        const std::string fedText = std::to_string(fed), foodText = std::to_string(food);
+        const std::string text = ExpandTextTemplate(
+            GetGameString(TPlaceCityDialog::kSustenanceList, TPlaceCityDialog::kSustenanceEntry), {fedText, foodText});
+        EXPECT_NE(text.find(fedText), std::string::npos) << text;
+        EXPECT_NE(text.find(foodText), std::string::npos) << text;
+        EXPECT_EQ(text.find(foodText + " worker"), std::string::npos) << "the food is counted as workers: " << text;
+        EXPECT_EQ(text.find("1 workers"), std::string::npos) << text;
     }
 }
 

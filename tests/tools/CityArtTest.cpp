@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 #include "support/paths/TestPaths.h"
 
 namespace city_art_test {
@@ -114,6 +115,48 @@ TEST(CityArtTest, EveryChimneyStandsOnItsBuilding) {
         }
     });
     EXPECT_GT(feet, 0);
+}
+
+// Which way the arrow of a button picture points in the columns x0..x1: an arrow is widest
+// at its base, so its dark ink grows toward it. +1 up, -1 down, 0 when none is seen.
+int ArrowDirection(const Canvas& c, const gfx::PaletteTable& palette, int x0, int x1) {
+    std::vector<int> ink;
+    for (int y = 0; y < c.height(); ++y) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) {
+            const gfx::PaletteColour& p = palette[c.get(x, y)];
+            n += c.get(x, y) != art::kKeyIndex && p.r * 3 + p.g * 6 + p.b < 1000 ? 1 : 0;
+        }
+        // The frame's rows are dark across; an arrow's rows are not.
+        if (n > 0 && n < (x1 - x0) * 3 / 4) ink.push_back(n);
+    }
+    if (ink.size() < 3) return 0;
+    return ink.back() > ink.front() ? 1 : ink.back() < ink.front() ? -1 : 0;
+}
+
+// The arrows that count point the way they count: in the armory, shipyard and university
+// rows the minus (the first of its pair, and its pressed look) points down and the plus up
+// (the minus was drawn pointing up); the army panel's upper arrow, which releases a unit
+// into the count, points up and its lower one down.
+TEST(CityArtTest, TheCountingArrowsPointTheWayTheyCount) {
+    const gfx::PaletteTable palette = Palette();
+    const std::map<int, ListedPicture> rows = Listed();
+    for (const int minus : {7503, 9802, 9901}) {
+        for (int n = minus; n < minus + 4; ++n) {
+            SCOPED_TRACE("picture " + std::to_string(n));
+            const auto row = rows.find(n);
+            ASSERT_NE(row, rows.end());
+            const Canvas drawn = Draw(palette, n, row->second);
+            EXPECT_EQ(ArrowDirection(drawn, palette, 3, drawn.width() - 3), n < minus + 2 ? -1 : 1);
+        }
+    }
+    const auto strip = rows.find(1372); // four cells 11 wide: up, up pressed, down, down pressed
+    ASSERT_NE(strip, rows.end());
+    const Canvas cells = Draw(palette, 1372, strip->second);
+    for (int cell = 0; cell < 4; ++cell) {
+        SCOPED_TRACE("arrow strip cell " + std::to_string(cell));
+        EXPECT_EQ(ArrowDirection(cells, palette, 11 * cell, 11 * cell + 11), cell < 2 ? 1 : -1);
+    }
 }
 
 } // namespace city_art_test

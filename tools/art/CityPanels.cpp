@@ -162,6 +162,17 @@ void Finish(const ArtRequest& r, Image& img, Canvas& out, bool keyed) {
     MapToPalette(img, r.palette, out, {keyed, 18.0, {}});
 }
 
+// The arrow of an up-down button. The armory's, the shipyard's and the university's rows
+// count between a pair of them: the first of the pair takes one away and points down, the
+// second adds one and points up. Any other pair points up, then down.
+Glyph UpDownGlyph(int number, int index) {
+    const auto in = [number](int first) { return number >= first && number < first + 4; };
+    const bool counter = in(7503) || in(9802) || in(9901);
+    const bool first = index % 2 == 0;
+    if (counter) return first ? kDown : kUp;
+    return first ? kUp : kDown;
+}
+
 // Buttons of every window: up-down arrows, sideways arrows, toggles, recruiting and
 // choice buttons with a figure or an emblem.
 void Button(const ArtRequest& r, Image& img, int index) {
@@ -169,7 +180,7 @@ void Button(const ArtRequest& r, Image& img, int index) {
     ButtonFace(img, pressed);
     const double off = pressed ? 1 : 0, cx = img.w() / 2.0 + off, cy = img.h() / 2.0 + off;
     const double s = std::min(img.w(), img.h()) * 0.3;
-    if (Has(r, "UPDOWN")) DrawGlyph(img, index % 2 == 0 ? kUp : kDown, cx, cy, s, kInk);
+    if (Has(r, "UPDOWN")) DrawGlyph(img, UpDownGlyph(r.number, index), cx, cy, s, kInk);
     else if (Has(r, "TOGGLE")) DrawGlyph(img, kDot, cx, cy, s, pressed ? Rgb{60, 120, 60} : kInkFaint);
     else if (Has(r, "RECRUIT") || (Has(r, "RADIO") && r.number < 7600)) Figure(img, cx, img.h() - 6 + off, img.h() - 14, index);
     else if (r.number >= 9920) { // the university's civilians: the one each trains

@@ -6,6 +6,7 @@
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Unit.h"
+#include "military/MilitaryTexts.h"
 #include "port/plat/Failure.h"
 #include "services/StringSource.h"
 #include "services/Text.h"
@@ -108,7 +109,9 @@ std::string ArmyCompositionText(const std::array<std::int16_t, 10>& countsByClas
         const std::int16_t count = countsByClass[j];
         if (count == 0) continue;
         if (!text.empty()) text += ", ";
-        text += std::to_string(count) + " " + GetGameString(kUnitClassList, static_cast<std::int16_t>(j));
+        // The class's singular for one unit, its plural for more.
+        const auto entry = static_cast<std::int16_t>(count == 1 ? j : j + kPluralClassOffset);
+        text += std::to_string(count) + " " + GetGameString(kUnitClassList, entry);
     }
     return text;
 }

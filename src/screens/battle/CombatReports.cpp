@@ -12,6 +12,7 @@
 #include "gfx/QuickDraw.h"
 #include "map/MapMgr.h"
 #include "map/WorldHooks.h"
+#include "military/MilitaryTexts.h"
 #include "port/pixel/Palette.h"
 #include "port/plat/Failure.h"
 #include "screens/MacViewMgr.h"
@@ -307,7 +308,7 @@ void TStratReportView::Draw(const Rect& area) {
             const std::int16_t count = losses[static_cast<std::size_t>(type)];
             if (count == 0) continue;
             MoveTo(12, y);
-            DrawString(std::to_string(count) + " " + GetGameString(kUnitTypeList, type));
+            DrawString(std::to_string(count) + " " + UnitTypeNameForCount(type, count));
             y = static_cast<std::int16_t>(y + 16);
         }
     };

@@ -93,11 +93,13 @@ public:
     // at stage 1; false when there is none.
     static bool SmokeEntry(std::int16_t j, std::int16_t k, Rect& rect, std::int16_t& frames);
 
+    // The info bar's text for a building (its name, and for a factory its capacity or
+    // construction).
+    std::string HoverText(std::int16_t building) const;
+
 protected:
     bool CanBuildOn(std::int16_t building) const;
-    // The info bar's text for a building (its name, and for a factory its capacity or
-    // construction), and the area of the screen it stands for.
-    std::string HoverText(std::int16_t building) const;
+    // The area of the screen a building's hover text stands for.
     Rect HoverArea(std::int16_t building);
     void FrameBuilding(std::int16_t building);
     void OpenBuildingPanel(std::int16_t building);

@@ -559,7 +559,8 @@ void TUniversityView::Draw(const Rect& area) {
     if (!HasUniversityRow(fSelectedRow)) return;
     if (gMacViewMgr && gMapMgr) {
         const int cell = gMapMgr->UnitSpriteOffset(fSelectedRow, false, false);
-        CopyWorldPart(*this, gMacViewMgr->fTileArtWorld, Rect{cell, 0, cell + 64, 64}, kUnitPictureArea, true);
+        // The unit as the map shows it, from the strip the map draws units from.
+        CopyWorldPart(*this, gMacViewMgr->fTileArtWorld2, Rect{cell, 0, cell + 64, 64}, kUnitPictureArea, true);
     }
     const TTechMgr* techs = TechMgr();
     std::int16_t most = 0;

@@ -734,10 +734,12 @@ std::int32_t TDiplomacyMapView::HitTestCountry(Point point) {
     return fClickAction;
 }
 
-void TDiplomacyMapView::ShowProposalRefusal() {
+void TDiplomacyMapView::ShowProposalRefusal(std::int32_t action) {
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     const std::int16_t reason = diplomacy ? diplomacy->Refusal() : 0;
-    const std::string text = GetGameString(kRefusalList, static_cast<std::int16_t>(reason - 1));
+    const bool grant = action == 7 || action == 8;
+    const auto entry = static_cast<std::int16_t>(reason == kRefusalNoContact && grant ? kNoContactForGrantEntry : reason - 1);
+    const std::string text = GetGameString(kRefusalList, entry);
     if (IViewMgr* views = Services().viewMgr) views->ShowStyledMessage(text, 3);
 }
 
@@ -780,7 +782,7 @@ void TDiplomacyMapView::CarryOut(std::int32_t action) {
         if (!power) return false;
         if (power->DiplomacyPolicy(target) == code) return power->SetDiplomacyPolicy(target, -1);
         if (!allowed()) {
-            ShowProposalRefusal();
+            ShowProposalRefusal(action);
         } else if (power->SetDiplomacyPolicy(target, code)) {
             return true;
         } else {
@@ -796,7 +798,7 @@ void TDiplomacyMapView::CarryOut(std::int32_t action) {
         if (power->GrantTo(target) == amount) {
             changed = power->Grant(target, -1);
         } else if (!allowed()) {
-            ShowProposalRefusal();
+            ShowProposalRefusal(action);
             action = kActionNone;
         } else if (!(changed = power->Grant(target, amount))) {
             ShowCostRefusal(amount & kGrantAmountMask);
@@ -819,7 +821,7 @@ void TDiplomacyMapView::CarryOut(std::int32_t action) {
     }
     case 9: case 10: case 11:
         if (!allowed()) {
-            ShowProposalRefusal();
+            ShowProposalRefusal(action);
             action = kActionNone;
         } else if (power) {
             power->SetTradePolicyOf(target, power->TradePolicyTo(target) == fActionParameter ? 100 : fActionParameter);

@@ -91,6 +91,9 @@ public:
     // treasury holds ([1] the cost), or it cannot be done.
     static constexpr std::int16_t kCostRefusalEntry = 11;
     static constexpr std::int16_t kCannotBeDoneEntry = 3;
+    // The refusal for want of contact reads entry 0 for an invitation or a pact, which need
+    // an embassy, and this entry for a grant, which needs a consulate or an embassy.
+    static constexpr std::int16_t kNoContactForGrantEntry = 12;
     static constexpr std::int16_t kPanelTextList = 10035;
     static constexpr std::int16_t kMarkerStripPicture = 804;
     static constexpr std::int16_t kFirstPattern = 600;
@@ -130,7 +133,9 @@ public:
     std::int32_t HitTestCountry(Point point);
     void SelectPanel(std::int32_t index);
     void SetMode(std::int32_t mode);
-    void ShowProposalRefusal();
+    // The notice of a choice the diplomacy manager refused, by its reason; a refusal for want
+    // of contact says what contact the click action needs.
+    void ShowProposalRefusal(std::int32_t action);
     // The notice of a choice the manager allowed and the great power did not take: the
     // treasury cannot pay its cost (or, with no cost, it cannot be done).
     void ShowCostRefusal(std::int32_t cost);

@@ -73,7 +73,7 @@ void TCivilianButton::SetUnit(TCivUnit* unit) {
 
 void TCivilianButton::Draw(const Rect& area) {
     if (IsEnabled()) TRadioPictureButton::Draw(area);
-    GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fTileArtWorld : nullptr;
+    GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fTileArtWorld2 : nullptr; // the map's unit cells
     const Rect source{fSpriteOffset, 0, static_cast<std::int16_t>(fSpriteOffset + kFigureSize), kFigureSize};
     CopyWorldPart(*this, strip, source, Rect{0, 2, kFigureSize, kFigureSize + 2}, true);
     SetBackColorValue(PmBackColor(kBarBackIndex));

@@ -85,7 +85,10 @@ bool ReplaceArrow(TView* row, const char (&tag)[5]) {
     return true;
 }
 
-std::string Spaced(const std::string& text) { return "          " + text; }
+// The gap between the fields of a row's hover text: wide enough to set them apart, narrow
+// enough that the whole text stands on one line of the info bar (ten spaces wrapped the
+// last figure onto a line of its own, against the bar's edge).
+std::string Spaced(const std::string& text) { return "    " + text; }
 
 // The hover help of a row, and the strip under its bar: how many units the consuming
 // building lacks to run at its level (-1: no building works the commodity up).

@@ -68,6 +68,8 @@ protected:
         {GameStringId(10022, 0), "Garrison"},
         {GameStringId(10022, 2), "Light"},
         {GameStringId(10022, 9), "General"},
+        {GameStringId(10022, 11), "Garrisons"}, // the plurals, entry class + 11
+        {GameStringId(10022, 13), "Lights"},
         {GameStringId(10069, 14), "Forest"}, // a forest's kind is 13, its name the next entry
     }};
 };
@@ -110,14 +112,18 @@ TEST_F(UnitReportsTest, TheCivilianReportSaysWhatTheUnitDoesAndForHowLong) {
     }
 }
 
+// A count of one takes the class's singular, a larger one its plural ("3 Garrison" read as
+// one garrison).
 TEST_F(UnitReportsTest, TheArmyReportNamesEveryCountedClassButTheGenerals) {
     std::array<std::int16_t, 10> counts{};
     EXPECT_EQ(ArmyCompositionText(counts), "");
     counts[0] = 3;
     counts[2] = 2;
-    EXPECT_EQ(ArmyCompositionText(counts), "3 Garrison, 2 Light");
+    EXPECT_EQ(ArmyCompositionText(counts), "3 Garrisons, 2 Lights");
     counts[9] = 1;
-    EXPECT_EQ(ArmyCompositionText(counts), "3 Garrison, 2 Light") << "class 9 is not listed";
+    EXPECT_EQ(ArmyCompositionText(counts), "3 Garrisons, 2 Lights") << "class 9 is not listed";
+    counts[0] = 1;
+    EXPECT_EQ(ArmyCompositionText(counts), "1 Garrison, 2 Lights");
 }
 
 // --- the templates -----------------------------------------------------------------------------
@@ -182,7 +188,7 @@ TEST_F(UnitReportsTest, TheReportWindowsFillTheirTextsAndKeepTheirFixedLabels) {
         if (auto* view = dynamic_cast<TStaticText*>(army->FindSubView(IdOf(tag)))) view->GetText(out);
         return out;
     };
-    EXPECT_EQ(text("whom"), "4 Light");
+    EXPECT_EQ(text("whom"), "4 Lights");
     EXPECT_EQ(text("gene"), "Commanded by some poor schmuck");
     EXPECT_EQ(text("ords"), "Step lively there");
     EXPECT_EQ(text("titl"), "Army Report");

@@ -173,11 +173,11 @@ TEST(BattleTemplates, TheEndWindowIsFilledWithTheBattlesTexts) {
     texts.picture = 3824;
     texts.title = "Victory";
     texts.location = "Upland, Ostmark";
-    texts.info = "no casualties";
+    texts.info = "no units lost";
     content->Fill(texts);
     EXPECT_EQ(content->GetPictureId(), 3824);
     for (const auto& [tag, expected] : {std::pair{"titl", "Victory"}, std::pair{"loca", "Upland, Ostmark"},
-                                        std::pair{"info", "no casualties"}}) {
+                                        std::pair{"info", "no units lost"}}) {
         std::string shown;
         dynamic_cast<TStaticText*>(window.Find(tag))->GetText(shown);
         EXPECT_EQ(shown, expected) << tag;

@@ -14,6 +14,9 @@
 #include "framework/StaticText.h"
 #include "framework/TextStyles.h"
 #include "screens/city/BuildingViews.h"
+#include "screens/MacViewMgr.h"
+#include "gfx/Dib.h"
+#include "gfx/QuickDraw.h"
 
 namespace city_screen_test {
 namespace {
@@ -78,6 +81,12 @@ protected:
             for (int x = 0; x < view->GetSize().h; ++x) pixels.push_back(Pixel(window.h + at.h + x, window.v + at.v + y));
         return pixels;
     }
+    // Enough of everything for the first row of each window to take a unit.
+    void StockEveryFirstRow() {
+        Stock({{kFabric, 4}, {kLumber, 8}, {kArms, 5}, {kHorses, 5}, {kPaper, 5}});
+        power->SetCash(50000);
+        Workers(8, 8, 8);
+    }
     // The notices the university asked the view manager to show.
     std::vector<std::string> Notices() {
         std::vector<std::string> notices;
@@ -90,14 +99,34 @@ protected:
     TTechMgr& fTech = fTechs.techs;
 };
 
-// --- the shipyard ------------------------------------------------------------------------
+// --- every window ------------------------------------------------------------------------
 
-// Each window draws a row's count anew on the screen when a click steps it, and again when
-// a click steps it back: the count's number kept its old figure on the screen.
-TEST_F(RecruitWindows, EachWindowDrawsTheCountAnewWhenAClickStepsIt) {
-    Stock({{kFabric, 4}, {kLumber, 8}, {kArms, 5}, {kHorses, 5}, {kPaper, 5}});
-    power->SetCash(50000);
-    Workers(8, 8, 8);
+// Which way the arrow drawn on a button points, read from the canvas: an arrow is widest at
+// its base. +1 up, -1 down, 0 when no arrow is seen.
+int RecruitWindowsArrow(const std::vector<std::uint8_t>& pixels, int width, const std::vector<PaletteEntry>& palette) {
+    const int height = static_cast<int>(pixels.size()) / width;
+    std::vector<int> ink;
+    // The face inside the button's bevel; dark pixels are the arrow's ink.
+    for (int y = 3; y < height - 3; ++y) {
+        int n = 0;
+        for (int x = 3; x < width - 3; ++x) {
+            const PaletteEntry& c = palette[pixels[static_cast<std::size_t>(y * width + x)]];
+            n += c.red * 3 + c.green * 6 + c.blue < 1000 ? 1 : 0;
+        }
+        if (n > 0) ink.push_back(n);
+    }
+    if (ink.size() < 3) return 0;
+    return ink.back() > ink.front() ? 1 : ink.back() < ink.front() ? -1 : 0;
+}
+
+// In each window a click on a row's arrow steps its count the way the arrow points (the
+// one pointing up adds; the minus was drawn pointing up), and the count is drawn anew on
+// the screen, and again when a click steps it back (its number kept its old figure).
+TEST_F(RecruitWindows, EachWindowsArrowsStepTheCountTheWayTheyPointAndDrawItAnew) {
+    StockEveryFirstRow();
+    const std::vector<PaletteEntry>* palette = fResources.GetGamePaletteEntries();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(palette->size(), 256u);
     // The first row of each window.
     constexpr std::int32_t kRow = MakeId("clu0");
     for (const std::int16_t building : {kShipyard, kArmory, kUniversity}) {
@@ -109,16 +138,25 @@ TEST_F(RecruitWindows, EachWindowDrawsTheCountAnewWhenAClickStepsIt) {
         ASSERT_NE(count, nullptr);
         ASSERT_EQ(Count(row), 0);
         const std::vector<std::uint8_t> zero = PixelsOf(count);
-        ClickStep(panel, kRow, "plus");
-        ASSERT_EQ(Count(row), 1) << "the order took the step";
-        EXPECT_NE(PixelsOf(count), zero) << "the new count is drawn";
-        ClickStep(panel, kRow, "minu");
-        ASSERT_EQ(Count(row), 0);
-        EXPECT_EQ(PixelsOf(count), zero) << "the count drawn back to 0";
+        // Up from 0, then down again.
+        for (const std::int32_t tag : {MakeId("plus"), MakeId("minu")}) {
+            SCOPED_TRACE(tag == MakeId("plus") ? "plus" : "minus");
+            TView* button = Sub(row, tag);
+            ASSERT_NE(button, nullptr);
+            const int arrow = RecruitWindowsArrow(PixelsOf(button), button->GetSize().h, *palette);
+            ASSERT_NE(arrow, 0) << "the button shows an arrow";
+            const std::int32_t before = Count(row);
+            ClickOn(button);
+            ASSERT_EQ(Count(row) - before, arrow) << "the count goes the way the arrow points";
+            if (Count(row) != 0) EXPECT_NE(PixelsOf(count), zero) << "the new count is drawn";
+            else EXPECT_EQ(PixelsOf(count), zero) << "the count drawn back to 0";
+        }
         panel->GetWindow()->CloseAndFree();
         h.headless.drain();
     }
 }
+
+// --- the shipyard ------------------------------------------------------------------------
 
 // A slot whose order names no class stays hidden and off; the others show their class and
 // the quantity ordered. The window starts on row 0, its button selected.
@@ -478,6 +516,42 @@ TEST_F(RecruitWindows, TheUniversityShowsTheKindsThePowerMayTrain) {
     EXPECT_EQ(university->SelectedRow(), 2);
     EXPECT_EQ(Text(university, "unit"), String(10008, 3));
     EXPECT_EQ(Text(university, "desc"), String(10065, 3));
+}
+
+// The chosen civilian is shown as the map shows the unit: its cell of the strip the map
+// draws units from (it was a cell of the terrain strip, a mountain for miner and farmer).
+TEST_F(RecruitWindows, TheUniversityShowsTheUnitAsTheMapDrawsIt) {
+    TMacViewMgr sprites;
+    // Terrain cells all of one colour; the unit strip's cells each of their own.
+    const Rect terrain{0, 0, 48 * 64, 64}, units{0, 0, 38 * 64, 64};
+    NewGWorld(&sprites.fTileArtWorld, 8, &terrain, nullptr, nullptr, 0);
+    NewGWorld(&sprites.fTileArtWorld2, 8, &units, nullptr, nullptr, 0);
+    ASSERT_NE(sprites.fTileArtWorld, nullptr);
+    ASSERT_NE(sprites.fTileArtWorld2, nullptr);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < terrain.right; ++x) *sprites.fTileArtWorld->dib->PixelAddress(x, y) = 30;
+        for (int x = 0; x < units.right; ++x) *sprites.fTileArtWorld2->dib->PixelAddress(x, y) = static_cast<std::uint8_t>(60 + x / 64);
+    }
+    TMacViewMgr* previous = gMacViewMgr;
+    gMacViewMgr = &sprites;
+    ASSERT_NE(gMapMgr, nullptr);
+    auto* university = Panel<TUniversityView>(kUniversity);
+    ASSERT_NE(university, nullptr);
+    const Point window = university->GetWindow()->GetLocation();
+    for (const std::int16_t row : {0, 2}) { // the miner, the farmer
+        SCOPED_TRACE(row);
+        if (row != university->SelectedRow()) ClickOn(Sub(university, MakeId("civ0") + row));
+        ASSERT_EQ(university->SelectedRow(), row);
+        university->ForceRedraw();
+        h.headless.drain();
+        const int cell = gMapMgr->UnitSpriteOffset(row, false, false) / 64;
+        Point at{156, 124}; // the middle of the unit's square
+        university->LocalToGlobal(at);
+        EXPECT_EQ(Pixel(window.h + at.h, window.v + at.v), 60 + cell);
+    }
+    university->GetWindow()->CloseAndFree();
+    h.headless.drain();
+    gMacViewMgr = previous;
 }
 
 // A refused training says why: no expert free, else too little paper, else the treasury.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -33,6 +34,37 @@ constexpr Point kInPlayer{120, 120};
 constexpr Point kInMinor{220, 120};
 constexpr Point kInNoCountry{400, 300};
 constexpr Point kOutsideMap{20, 400};
+
+// A diplomacy manager and the refusal texts a test gives (entry of the refusal list, text),
+// the game's while the object lives.
+class ScopedRefusals : public IStringSource {
+public:
+    explicit ScopedRefusals(std::map<std::int16_t, std::string> texts)
+        : fTexts(std::move(texts)), fStrings(GetStringSource()), fPrevious(GameManager(GameManagerKind::kDiplomacy)) {
+        SetStringSource(this);
+        diplomacy->Init();
+        SetGameManager(GameManagerKind::kDiplomacy, diplomacy);
+    }
+    ~ScopedRefusals() override {
+        ReplaceGameManager(GameManagerKind::kDiplomacy, fPrevious);
+        SetStringSource(fStrings);
+    }
+    ScopedRefusals(const ScopedRefusals&) = delete;
+    ScopedRefusals& operator=(const ScopedRefusals&) = delete;
+    bool GetString(std::int32_t id, std::string& out) override {
+        out.clear();
+        for (const auto& [entry, text] : fTexts)
+            if (id == GameStringId(TDiplomacyMapView::kRefusalList, entry)) out = text;
+        return !out.empty();
+    }
+
+    TDiplomacyMgr* const diplomacy = new TDiplomacyMgr(); // owned by the game once set
+
+private:
+    std::map<std::int16_t, std::string> fTexts;
+    IStringSource* fStrings;
+    TObject* fPrevious;
+};
 
 class DiplomacyMapClicks : public city_screen_test::CityScreenFixture {
 protected:
@@ -63,6 +95,22 @@ protected:
     bool Logged(const std::string& prefix) {
         const CallLog& log = h.services.log;
         return std::any_of(log.begin(), log.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    }
+    // With that contact between the player and the minor, the action and its parameter
+    // chosen, a click on the minor (the log taken first).
+    void ClickMinorWith(TDiplomacyMgr& diplomacy, std::int16_t contact, std::int32_t action, std::int32_t parameter) {
+        diplomacy.SetContact(contact, 0, kMinor);
+        fView->SetClickAction(action);
+        fView->SetActionParameter(parameter);
+        h.services.TakeLog();
+        fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
+    }
+    // A notice was shown whose line holds the words.
+    bool Told(const std::string& words) {
+        const CallLog& log = h.services.log;
+        return std::any_of(log.begin(), log.end(), [&](const std::string& s) {
+            return s.rfind("ShowStyledMessage", 0) == 0 && s.find(words) != std::string::npos;
+        });
     }
 
     TMacViewMgr fMac;
@@ -145,18 +193,8 @@ TEST_F(DiplomacyMapClicks, ARefusedClickChangesNothingAndPlaysNothing) {
 // embassy) is refused with a notice that names its cost, changes nothing and plays nothing.
 TEST_F(DiplomacyMapClicks, AChoiceTheTreasuryCannotPayIsRefusedWithItsCost) {
     // The refusal's text, its cost filled in.
-    struct Refusals : IStringSource {
-        bool GetString(std::int32_t id, std::string& out) override {
-            out = id == GameStringId(TDiplomacyMapView::kRefusalList, TDiplomacyMapView::kCostRefusalEntry) ? "costs [1]" : "";
-            return !out.empty();
-        }
-    } refusals;
-    IStringSource* const strings = GetStringSource();
-    SetStringSource(&refusals);
-    auto* diplomacy = new TDiplomacyMgr();
-    diplomacy->Init();
-    TObject* const previous = GameManager(GameManagerKind::kDiplomacy);
-    SetGameManager(GameManagerKind::kDiplomacy, diplomacy);
+    const ScopedRefusals refusals({{TDiplomacyMapView::kCostRefusalEntry, "costs [1]"}});
+    TDiplomacyMgr* const diplomacy = refusals.diplomacy;
     const struct {
         const char* name;
         std::int32_t action;
@@ -169,23 +207,40 @@ TEST_F(DiplomacyMapClicks, AChoiceTheTreasuryCannotPayIsRefusedWithItsCost) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        diplomacy->SetContact(c.contact, 0, kMinor);
         power->SetCash(100);
-        fView->SetClickAction(c.action);
-        fView->SetActionParameter(1);
-        h.services.TakeLog();
-        fView->DoMouseCommand(kInMinor, nullptr, 0, 0);
+        ClickMinorWith(*diplomacy, c.contact, c.action, 1);
         EXPECT_EQ(power->DiplomacyPolicy(kMinor), kNoPolicy);
         EXPECT_EQ(power->GrantTo(kMinor), -1);
         EXPECT_EQ(power->Cash(), 100);
         EXPECT_FALSE(Logged("PlaySoundEffect"));
-        const CallLog& log = h.services.log;
-        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& s) {
-            return s.rfind("ShowStyledMessage", 0) == 0 && s.find(c.cost) != std::string::npos;
-        })) << "the notice names the cost: " << (log.empty() ? "" : log.back());
+        EXPECT_TRUE(Told(c.cost)) << "the notice names the cost: " << (h.services.log.empty() ? "" : h.services.log.back());
     }
-    ReplaceGameManager(GameManagerKind::kDiplomacy, previous);
-    SetStringSource(strings);
+}
+
+// A choice refused for want of contact says which contact it needs: an invitation or a pact
+// an embassy (a consulate is not enough), a grant any contact. Both read one text, which
+// asked for an embassy "or at least some contact" while a consulate stood open.
+TEST_F(DiplomacyMapClicks, ARefusalForWantOfContactSaysWhatTheChoiceNeeds) {
+    const ScopedRefusals refusals(
+        {{0, "needs an embassy"}, {TDiplomacyMapView::kNoContactForGrantEntry, "needs a consulate or an embassy"}});
+    TDiplomacyMgr* const diplomacy = refusals.diplomacy;
+    const struct {
+        const char* name;
+        std::int32_t action;
+        std::int16_t contact;
+        const char* told;
+    } cases[] = {
+        {"an invitation with a consulate", 2, kContactConsulate, "needs an embassy\""},
+        {"a pact with no contact", 4, kContactNone, "needs an embassy\""},
+        {"a grant with no contact", 7, kContactNone, "needs a consulate or an embassy\""},
+        {"a yearly grant with no contact", 8, kContactNone, "needs a consulate or an embassy\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickMinorWith(*diplomacy, c.contact, c.action, 0);
+        ASSERT_EQ(diplomacy->Refusal(), kRefusalNoContact);
+        EXPECT_TRUE(Told(c.told)) << (h.services.log.empty() ? "" : h.services.log.back());
+    }
 }
 
 } // namespace
