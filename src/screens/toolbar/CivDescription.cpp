@@ -125,12 +125,19 @@ void TCivToolbar::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEven
     if (civ && eventNumber == kEventRadio && (tag >> 8) == (MakeId("stk0") >> 8)) {
         if (auto* button = dynamic_cast<TCivilianButton*>(source)) civ->SelectUnit(button->GetUnit(), false);
     } else if (civ && eventNumber == kEventPicture) {
+        std::int32_t order = -1;
         switch (tag) {
-        case MakeId("dfnd"): civ->SetSelectedOrder(kCivHoldOrder); break;
-        case MakeId("latr"): civ->SetSelectedOrder(kCivLaterOrder); break;
-        case MakeId("done"): civ->SetSelectedOrder(kCivDoneOrder); break;
+        case MakeId("dfnd"): order = kCivHoldOrder; break;
+        case MakeId("latr"): order = kCivLaterOrder; break;
+        case MakeId("done"): order = kCivDoneOrder; break;
         case MakeId("garr"): civ->DisbandSelected(); break;
         default: break;
+        }
+        if (order >= 0) {
+            civ->SetSelectedOrder(order);
+            // As the army's and the navy's tool bars do: on to the next unit awaiting orders
+            // (the ordered civilian stayed selected, and the click seemed to do nothing).
+            MapScreenOf(*this).SelectNextUnit();
         }
     }
     TCluster::DoEvent(eventNumber, source, data);
