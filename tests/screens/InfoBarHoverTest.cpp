@@ -22,11 +22,19 @@ namespace {
 class InfoBarHover : public ViewMgrFixture {
 protected:
     InfoBarHover() {
-        for (const TemplateNumber number : {kScreenMap, kScreenTechnology, TViewMgr::kBattleScreen})
+        for (const TemplateNumber number : {TemplateNumber{kScreenMap}, TemplateNumber{kScreenTechnology}, TemplateNumber{TViewMgr::kBattleScreen}})
             TestTemplates()[number] = [this, number] { return fTemplates.Build(number); };
+        Main()->Open();
+    }
+    // The screen, on the window as the program's game view holds it: once a screen is built
+    // in, the game view gives the whole tree its host again (only a view that shows takes
+    // the pointer).
+    void Show(std::int16_t number) {
+        fVm->ShowScreen(number, 0);
+        Main()->SetHostWindow(Main()->GetHostWindow());
     }
 
-    TView* Find(const char* tag) const { return Main()->FindSubView(MakeId(tag)); }
+    TView* Find(const char* tag) const { return Main()->FindSubView(IdOf(tag)); }
     // The first view below `root` that passes the test.
     static TView* FindWhere(TView* root, const std::function<bool(TView*)>& test) {
         if (!root) return nullptr;
@@ -71,7 +79,7 @@ TEST_F(InfoBarHover, LeavingAButtonForAViewWithoutHelpClearsTheInfoBar) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        fVm->ShowScreen(c.number, 0);
+        Show(c.number);
         ASSERT_EQ(gInfoBar, dynamic_cast<TInfoBar*>(Find("curs")));
         TView* button = Find(c.button);
         ASSERT_NE(button, nullptr);

@@ -249,7 +249,11 @@ TEST_F(TechScreenTest, TheInfoBarFollowsThePurchaseAndClearsWhenThePointerMovesO
         {GameStringId(kTechScreenList, 10), "Bought: click again to take it back"},
     }};
     Release({{6, 14}});
+    // On the window as the program's game view holds it (only a view that shows takes the
+    // pointer): open, and the built screen given the window's host.
+    Main()->Open();
     fVm->ShowScreen(kScreenTechnology, 0);
+    Main()->SetHostWindow(Main()->GetHostWindow());
     auto* bar = dynamic_cast<TInfoBarText*>(Main()->FindSubView(MakeId("curs")));
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(gInfoBar, bar);

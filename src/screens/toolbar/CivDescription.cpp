@@ -16,6 +16,7 @@
 #include "map/WorldHooks.h"
 #include "port/plat/Failure.h"
 #include "screens/MacViewMgr.h"
+#include "screens/map/MapScreenLink.h"
 #include "screens/toolbar/BarDrawing.h"
 #include "screens/toolbar/UnitButtons.h"
 #include "screens/toolbar/UnitToolbars.h"

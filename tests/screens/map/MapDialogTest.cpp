@@ -710,7 +710,10 @@ TEST_F(MapDrawingTest, AfterScrollsATownsNameShowsOnlyOverTheTwoTilesBelowIt) {
     town.fProvince = 5;
     fMap.fProvinces[5].fName = "Norrath Keep of the Vale";
     const std::int16_t below[] = {static_cast<std::int16_t>(Tile(12, 13)), static_cast<std::int16_t>(Tile(13, 13))};
-    const Point scrolls[] = {{10, 10}, {11, 10}, {12, 11}, {9, 10}, {8, 9}, {11, 8}, {13, 11}, {10, 10}, {7, 10}};
+    // The tiles below the town come into view one after the other (the right one as the
+    // view moves right, the left one as it moves left), so each takes a slot of its own
+    // away from its neighbour's; then the view wanders.
+    const Point scrolls[] = {{4, 10}, {5, 10}, {14, 10}, {13, 10}, {10, 10}, {12, 11}, {8, 9}, {11, 8}, {7, 10}};
     int letters = 0;
     for (const Point scroll : scrolls) {
         SCOPED_TRACE("scrolled to column " + std::to_string(scroll.h) + ", row " + std::to_string(scroll.v));
