@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "BuiltTemplates.h"
 #include "ViewMgrTestSupport.h"
