@@ -136,8 +136,8 @@ void TCivToolbar::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEven
         }
         if (order >= 0) {
             civ->SetSelectedOrder(order);
-            // As the army's and the navy's tool bars do: on to the next unit awaiting orders
-            // (the ordered civilian stayed selected, and the click seemed to do nothing).
+            // The ordered civilian is done with for now: as on the army's and the navy's tool
+            // bars, the map goes on to the next unit awaiting orders.
             MapScreenOf(*this).SelectNextUnit();
         }
     }
