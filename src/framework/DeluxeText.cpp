@@ -100,6 +100,7 @@ void TInfoBarText::Free() {
 
 void TInfoBarText::ShowText(const std::string& text) {
     fHoverRect = Rect{0, 0, 0, 0};
+    fOwnText = !text.empty();
     SetTextQuiet(text);
     FitText();
     CenterVertically(true);
@@ -108,6 +109,7 @@ void TInfoBarText::ShowText(const std::string& text) {
 void TInfoBarText::ShowTextForRect(const std::string& text, const Rect& area) {
     if (IsShowing(text, area)) return;
     fHoverRect = area;
+    fOwnText = false;
     SetTextQuiet(text);
     FitText();
     CenterVertically(true);
@@ -131,7 +133,7 @@ void TInfoBarText::FitText() {
 // Two views may lie in the same place (the buttons of tool bars that take turns in one
 // spot): the area alone does not tell that the text shown is theirs.
 bool TInfoBarText::IsShowing(const std::string& text, const Rect& area) const {
-    return area == fHoverRect && text == Text();
+    return (area == fHoverRect && text == Text()) || (text.empty() && fOwnText);
 }
 
 void TInfoBarText::SetColors(std::int16_t textCode, std::int16_t shadowCode) {
@@ -160,11 +162,13 @@ void TInfoBarPictureText::ShowOverPicture(const std::string& text) {
 
 void TInfoBarPictureText::ShowText(const std::string& text) {
     fHoverRect = Rect{0, 0, 0, 0};
+    fOwnText = !text.empty();
     ShowOverPicture(text);
 }
 
 void TInfoBarPictureText::ShowTextForRect(const std::string& text, const Rect& area) {
     if (IsShowing(text, area)) return;
     fHoverRect = area;
+    fOwnText = false;
     ShowOverPicture(text);
 }

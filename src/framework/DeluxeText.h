@@ -87,10 +87,11 @@ public:
     void Free() override;
 
     // No hover area; the text set quietly, fitted to one line, then centred vertically and
-    // redrawn.
+    // redrawn. The screen's own text: it stays until another text takes its place.
     virtual void ShowText(const std::string& text);
     // Only for an area or a text other than the one shown: stores the area, sets the text
-    // quietly, centres it vertically and redraws.
+    // quietly, centres it vertically and redraws. An empty text clears a hover text, but
+    // not a text of the screen's own (ShowText).
     void ShowTextForRect(const std::string& text, const Rect& area) override;
     Rect ShownArea() const override { return fHoverRect; }
     // 12-point standard style in the shadow's code, right-aligned (no redraw), no hover
@@ -106,7 +107,8 @@ public:
     static constexpr std::int16_t kSmallestSize = 9;
 
 protected:
-    // The text is shown already for that area.
+    // The text is shown already for that area, or it is empty and the screen's own text
+    // is shown: nothing is to change.
     bool IsShowing(const std::string& text, const Rect& area) const;
     // The bar has room for one line: a text too long for it at the bar's size is shown a
     // size smaller, down to kSmallestSize, rather than wrapped onto a line below it.
@@ -114,6 +116,7 @@ protected:
 
     Rect fHoverRect{0, 0, 0, 0};
     std::int16_t fFullSize = 0; // the style's size; 0 until a style is set
+    bool fOwnText = false;      // the text shown came from ShowText
 };
 
 class TInfoBarPictureText : public TInfoBarText {

@@ -278,10 +278,17 @@ void TView::HandleCursor(Point point, RgnHandle region) {
 }
 
 void TView::ShowHelpInInfoBar() {
-    if (fHelpText.empty() || !gInfoBar) return;
-    Rect frame;
-    GetGlobalFrame(frame);
-    gInfoBar->ShowTextForRect(fHelpText, frame);
+    if (!gInfoBar) return;
+    // A view without help of its own lies in a view that has some (a button in its tool
+    // bar, the map in its screen): the bar shows that one's, for that one's frame. An empty
+    // help text clears the bar, so a text shown over one view does not stay over the next.
+    for (TView* view = this; view; view = view->fSuperView) {
+        if (view->fHasHelp == 0) continue;
+        Rect frame;
+        view->GetGlobalFrame(frame);
+        gInfoBar->ShowTextForRect(view->fHelpText, frame);
+        return;
+    }
 }
 
 void TView::DoSetCursor(Point, RgnHandle) {

@@ -125,8 +125,7 @@ public:
     // SetEnabled, then ForceRedraw with redraw.
     virtual void SetEnable(bool enabled, bool redraw);
     virtual std::int16_t GetCursorId();
-    // Hover help: the info bar shows the help text for the view's global frame; the
-    // pointer becomes the standard arrow.
+    // Hover help (ShowHelpInInfoBar); the pointer becomes the standard arrow.
     virtual void DoSetCursor(Point point, RgnHandle region);
     virtual void CursorHookReserved(std::int32_t a, std::int32_t b);
     // Sets the region to the global extent.
@@ -234,8 +233,10 @@ public:
     void SetHelpText(const std::string& text);
     const std::string& GetHelpText() const { return fHelpText; }
     bool HasHelp() const { return fHasHelp != 0; }
-    // The info bar (when one is registered) shows the help text for the view's global frame;
-    // nothing without a help text.
+    // The info bar (when one is registered) shows the help text for the view's global frame,
+    // or, when the view has none, that of the nearest view it lies in that has one (for that
+    // view's frame); an empty help text clears the bar. Nothing when no view on the way up
+    // has a help text.
     void ShowHelpInInfoBar();
     // Invalidates the rectangle (local coordinates; null: the whole view) on the host
     // while drawing is enabled. The value is not used.

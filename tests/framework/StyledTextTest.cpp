@@ -54,6 +54,18 @@ protected:
         const TextStyle style = MakeTextStyle(0, 12, 0);
         return !GetStyleFont(&style).file().empty();
     }
+    // The steps on each kind of info bar in turn, made in the window and registered; the
+    // bar is freed after.
+    void OnEachKindOfInfoBar(const std::function<void(TInfoBarText*)>& steps) {
+        TInfoBarText* bars[] = {new TCountedInfoBar, new TInfoBarPictureText};
+        for (TInfoBarText* bar : bars) {
+            SCOPED_TRACE(bar == bars[0] ? "plain bar" : "bar over a picture");
+            bar->IDeluxeText(fWindow, {0, 160}, {300, 40}, Rect{0, 0, 0, 0}, MakeTextStyle(0, 12, 0), kJustLeft);
+            gInfoBar = bar;
+            steps(bar);
+            bar->Free();
+        }
+    }
     void Repaint() {
         // Texts are added at the back: the window's background goes behind them again.
         fWindow->RemoveSubView(fBack);
@@ -161,11 +173,7 @@ TEST_F(StyledTextTest, AnInfoBarRedrawsOncePerHoverAreaAndForgetsItselfWhenFreed
 // Two tool bars take turns in one place, so a button of one lies exactly where a button of
 // the other lay: each shows its own help, on either kind of bar.
 TEST_F(StyledTextTest, AnInfoBarShowsTheHelpOfAViewInTheSamePlaceAsTheLastOne) {
-    TInfoBarText* bars[] = {new TCountedInfoBar, new TInfoBarPictureText};
-    for (TInfoBarText* bar : bars) {
-        SCOPED_TRACE(bar == bars[0] ? "plain bar" : "bar over a picture");
-        bar->IDeluxeText(fWindow, {0, 160}, {300, 40}, Rect{0, 0, 0, 0}, MakeTextStyle(0, 12, 0), kJustLeft);
-        gInfoBar = bar;
+    OnEachKindOfInfoBar([this](TInfoBarText* bar) {
         auto* first = Probe(fWindow, nullptr, "garr", {200, 20}, {25, 25});
         auto* second = Probe(fWindow, nullptr, "bomb", {200, 20}, {25, 25});
         first->SetHelpText("Garrison: the troops in this province");
@@ -174,8 +182,45 @@ TEST_F(StyledTextTest, AnInfoBarShowsTheHelpOfAViewInTheSamePlaceAsTheLastOne) {
         EXPECT_EQ(bar->Text(), "Garrison: the troops in this province");
         second->DoSetCursor({5, 5}, nullptr);
         EXPECT_EQ(bar->Text(), "Roster: the ships of this fleet");
-        bar->Free();
-    }
+    });
+}
+
+// The pointer leaves a button for a view with nothing of its own to say: the bar shows the
+// help of the view it lies in, and an empty help text clears the bar (the button's text
+// stayed on). A text the screen put there itself stays until another text replaces it.
+TEST_F(StyledTextTest, AnEmptyHelpTextClearsAHoverTextButNotTheScreensOwn) {
+    OnEachKindOfInfoBar([this](TInfoBarText* bar) {
+        auto* screen = Probe(fWindow, nullptr, "main", {0, 0}, {300, 150});
+        screen->SetHelpText("");
+        auto* panel = Probe(screen, nullptr, "tool", {200, 0}, {100, 100});
+        panel->SetHelpText("The tool bar");
+        auto* button = Probe(panel, nullptr, "quer", {10, 10}, {25, 25});
+        button->SetHelpText("Query help");
+        auto* inPanel = Probe(panel, nullptr, "DONE", {10, 50}, {25, 25});
+        auto* onScreen = Probe(screen, nullptr, "DLOG", {10, 10}, {100, 100});
+
+        const auto over = [this](TView* view) {
+            Point global;
+            view->PointToGlobal(5, 5, global);
+            fWindow->HandleCursor(global, nullptr);
+        };
+        over(button);
+        EXPECT_EQ(bar->Text(), "Query help");
+        over(inPanel);
+        EXPECT_EQ(bar->Text(), "The tool bar") << "the help of the panel it lies in";
+        over(button);
+        over(onScreen);
+        EXPECT_EQ(bar->Text(), "") << "the screen's empty help text";
+
+        bar->ShowText("Move the marked unit");
+        over(onScreen);
+        EXPECT_EQ(bar->Text(), "Move the marked unit") << "the screen's own text stays";
+        over(button);
+        EXPECT_EQ(bar->Text(), "Query help");
+        over(onScreen);
+        EXPECT_EQ(bar->Text(), "");
+        screen->Free();
+    });
 }
 
 TEST_F(StyledTextTest, AnInfoBarOfDefaultColoursDrawsRightAlignedWithItsShadowBelowAndRight) {

@@ -19,6 +19,7 @@
 #include "port/pixel/Surface.h"
 #include "port/plat/Hosts.h"
 #include "map/CivMgr.h"
+#include "screens/map/MapUberPicture.h"
 #include "screens/toolbar/UnitButtons.h"
 #include "screens/toolbar/UnitToolbars.h"
 #include "services/GameObjects.h"
@@ -252,6 +253,41 @@ TEST_F(CivCard, ThePanelShowsThePortraitOfTheSelectedCivilianAndHidesItForNone) 
     bar->SetUnit(nullptr);
     EXPECT_FALSE(portrait->IsShown());
     EXPECT_EQ(card->GetUnitType(), -1);
+}
+
+// The panel's order buttons on the map screen: the selected civilian takes the order, and
+// the map goes on to the next unit awaiting orders, as the army's and the navy's tool bars
+// do (the same civilian stayed selected, so the button seemed to do nothing).
+TEST_F(CivCard, TheOrderButtonsOrderTheSelectedCivilianAndMoveOnToTheNext) {
+    TCivMgr civ;
+    TObject* previousCiv = GameManager(GameManagerKind::kCivilian);
+    SetGameManager(GameManagerKind::kCivilian, &civ);
+    BuiltTemplates templates;
+    Tree tree(templates.Build(2013));
+    auto* screen = dynamic_cast<TMapUberPicture*>(tree.Find("main"));
+    auto* bar = dynamic_cast<TCivToolbar*>(tree.Find("uciv"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(bar, nullptr);
+    screen->SetMode(kMapModeCivilian);
+    const struct {
+        const char tag[5];
+        std::int32_t order;
+    } cases[] = {{"dfnd", kCivHoldOrder}, {"latr", kCivLaterOrder}, {"done", kCivDoneOrder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        TCivUnit& ordered = Civilian(kFarmerKind, AddTile(kHomeA, kTerrainOpen));
+        TCivUnit& waiting = Civilian(kForesterKind, AddTile(kSideA, kTerrainForest));
+        civ.SelectUnit(&ordered, false);
+        TView* button = bar->FindSubView(MakeId(c.tag));
+        ASSERT_NE(button, nullptr);
+        button->HandleEvent(kEventPicture, button, nullptr);
+        EXPECT_EQ(ordered.Order(), c.order);
+        EXPECT_EQ(civ.Selected(), &waiting) << "moved on to the next civilian awaiting orders";
+        EXPECT_EQ(screen->Mode(), kMapModeCivilian);
+        waiting.SetOrder(kCivDoneOrder, -1);
+    }
+    civ.SelectUnit(nullptr, false);
+    SetGameManager(GameManagerKind::kCivilian, previousCiv);
 }
 
 // A civilian panel built by hand with its six stack buttons: the units of a tile fill the

@@ -13,6 +13,7 @@
 #include "economy/TechMgr.h"
 #include "gfx/QuickDraw.h"
 #include "port/pixel/Font.h"
+#include "framework/DeluxeText.h"
 #include "framework/WidgetPainter.h"
 #include "framework/Book.h"
 #include "framework/ScrollView.h"
@@ -237,6 +238,40 @@ TEST_F(TechScreenTest, ThePurchaseLabelStandsWholeOnItsButtonInTheRowsText) {
     EXPECT_GE(last - first + 1, width - 8) << "the whole label, in the row's 12-point text";
     // The button stays within the row.
     EXPECT_LE(purchase->GetLocation().h + size.h, TTechItemView::kSize.h);
+}
+
+// The info bar while the pointer rests on the purchase button says what a click on it does
+// now: after the purchase, that a second click takes it back ("Buy this technology" stayed),
+// and once the pointer moves on to the page, nothing.
+TEST_F(TechScreenTest, TheInfoBarFollowsThePurchaseAndClearsWhenThePointerMovesOn) {
+    TestStrings strings{{
+        {GameStringId(kTechScreenList, 9), "Buy this technology"},
+        {GameStringId(kTechScreenList, 10), "Bought: click again to take it back"},
+    }};
+    Release({{6, 14}});
+    // On the window as the program's game view holds it (only a view that shows takes the
+    // pointer): open, and the built screen given the window's host.
+    Main()->Open();
+    fVm->ShowScreen(kScreenTechnology, 0);
+    Main()->SetHostWindow(Main()->GetHostWindow());
+    auto* bar = dynamic_cast<TInfoBarText*>(Main()->FindSubView(MakeId("curs")));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(gInfoBar, bar);
+    auto* purchase = dynamic_cast<TTechPurchaseButton*>(Item(6)->FindSubView(TTechItemView::kPurchaseId));
+    ASSERT_NE(purchase, nullptr);
+    const auto hover = [this](TView* view, Point local) {
+        Point global;
+        view->PointToGlobal(local.h, local.v, global);
+        Main()->HandleCursor(global, nullptr);
+    };
+    hover(purchase, Point{5, 5});
+    EXPECT_EQ(bar->Text(), "Buy this technology");
+    Press(purchase);
+    EXPECT_EQ(bar->Text(), "Bought: click again to take it back");
+    Press(purchase);
+    EXPECT_EQ(bar->Text(), "Buy this technology");
+    hover(Page(), Point{280, 370}); // below the rows
+    EXPECT_EQ(bar->Text(), "");
 }
 
 TEST_F(TechScreenTest, ABoughtTechnologyReadsAsBoughtWhenTheScreenIsShownAgain) {

@@ -243,6 +243,9 @@ void TTacticalBattleView::ShowCursorCode(std::int16_t code) {
 }
 
 void TTacticalBattleView::HandleCursor(Point point, RgnHandle) {
+    // The field has no help text of its own: the screen's (empty) clears the bar of the
+    // text of the button the pointer left.
+    ShowHelpInInfoBar();
     if (!fBattle) {
         ShowCursorCode(0);
         return;
@@ -257,7 +260,10 @@ void TTacticalBattleView::HandleCursor(Point point, RgnHandle) {
     if (fToolbar) fToolbar->SetTargetUnit(fBattle->UnitAt(cell));
 }
 
-void TTacticalBattleView::DoSetCursor(Point, RgnHandle) { ShowCursorCode(fCursorCode); }
+void TTacticalBattleView::DoSetCursor(Point, RgnHandle) {
+    ShowHelpInInfoBar();
+    ShowCursorCode(fCursorCode);
+}
 
 void TTacticalBattleView::RedrawHex(int cell) {
     if (!fBattle || !fBattle->IsCell(cell)) return;

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "framework/Animation.h"
 #include "framework/Animator.h"
 #include "framework/WorldMaker.h"
+#include "gfx/PortDC.h"
 #include "gfx/QuickDraw.h"
 #include "port/pixel/Draw.h"
 #include "map/HexGeometry.h"
@@ -456,6 +458,15 @@ void TMapDialog::DrawTownNames(std::int16_t tile, int left, int top) {
         gMapMgr->GetProvinceName(town->fProvince, name);
         if (name.empty()) continue;
         DrawInWorld(fStripWorld, [&] {
+            // The name lies across this tile and its neighbour, but the slot beside this one
+            // in the strip holds some other tile: only this tile's half is drawn here (the
+            // neighbour draws the other half into its own slot).
+            CDC* dc = GetCurrentDC();
+            std::optional<pixel::Region> saved;
+            if (dc) {
+                if (const pixel::Region* clip = dc->GetClipRgn()) saved = *clip;
+                dc->IntersectClipRect(Rect::FromSize(left, top, kTile, kTile));
+            }
             TextFont(3);
             TextSize(9);
             TextFace(0);
@@ -477,6 +488,7 @@ void TMapDialog::DrawTownNames(std::int16_t tile, int left, int top) {
             MoveTo(static_cast<short>(x), static_cast<short>(top + 9));
             DrawString(name);
             RGBForeColor(0x01000000u | 255u);
+            if (dc) dc->SelectClipRgn(saved ? &*saved : nullptr);
         });
     }
 }

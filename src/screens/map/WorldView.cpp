@@ -175,7 +175,7 @@ void TWorldView::ShowStoredCursor() {
 
 void TWorldView::HandleCursor(Point point, RgnHandle) {
     // A map with help of its own (the capital's site map) says in the info bar what a click
-    // does there.
+    // does there; any other shows its screen's (empty: the bar clears).
     ShowHelpInInfoBar();
     std::int16_t column = 0;
     std::int16_t row = 0;
@@ -196,6 +196,7 @@ void TWorldView::HandleCursor(Point point, RgnHandle) {
 }
 
 void TWorldView::DoSetCursor(Point point, RgnHandle region) {
+    ShowHelpInInfoBar();
     if (fCursorId != kMapCursorArrow && (region == nullptr || EmptyRgn(region) || PtInRgn(&point, region))) {
         ShowStoredCursor();
         return;

@@ -157,6 +157,10 @@ void TTechItemView::Relabel() {
     const TTechMgr* techs = TechMgr();
     const bool bought = techs && techs->State(fTech, fPower) == kTechBought;
     purchase->SetHelpText(GetGameString(kTechScreenList, bought ? kBoughtHelp : kBuyHelp));
+    // The pointer rests on the button it clicked: the bar says what a click does now.
+    Rect frame;
+    purchase->GetGlobalFrame(frame);
+    if (gInfoBar && gInfoBar->ShownArea() == frame) purchase->ShowHelpInInfoBar();
 }
 
 void TTechItemView::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEvent* data) {

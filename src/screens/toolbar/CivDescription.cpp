@@ -16,6 +16,7 @@
 #include "map/WorldHooks.h"
 #include "port/plat/Failure.h"
 #include "screens/MacViewMgr.h"
+#include "screens/map/MapScreenLink.h"
 #include "screens/toolbar/BarDrawing.h"
 #include "screens/toolbar/UnitButtons.h"
 #include "screens/toolbar/UnitToolbars.h"
@@ -125,12 +126,19 @@ void TCivToolbar::DoEvent(std::int32_t eventNumber, TEventHandler* source, TEven
     if (civ && eventNumber == kEventRadio && (tag >> 8) == (MakeId("stk0") >> 8)) {
         if (auto* button = dynamic_cast<TCivilianButton*>(source)) civ->SelectUnit(button->GetUnit(), false);
     } else if (civ && eventNumber == kEventPicture) {
+        std::int32_t order = -1;
         switch (tag) {
-        case MakeId("dfnd"): civ->SetSelectedOrder(kCivHoldOrder); break;
-        case MakeId("latr"): civ->SetSelectedOrder(kCivLaterOrder); break;
-        case MakeId("done"): civ->SetSelectedOrder(kCivDoneOrder); break;
+        case MakeId("dfnd"): order = kCivHoldOrder; break;
+        case MakeId("latr"): order = kCivLaterOrder; break;
+        case MakeId("done"): order = kCivDoneOrder; break;
         case MakeId("garr"): civ->DisbandSelected(); break;
         default: break;
+        }
+        if (order >= 0) {
+            civ->SetSelectedOrder(order);
+            // The ordered civilian is done with for now: as on the army's and the navy's tool
+            // bars, the map goes on to the next unit awaiting orders.
+            MapScreenOf(*this).SelectNextUnit();
         }
     }
     TCluster::DoEvent(eventNumber, source, data);

@@ -699,6 +699,43 @@ TEST_F(MapDrawingTest, ATownsNameLiesAcrossTheTwoTilesBelowIt) {
     }
 }
 
+// Each tile below a town paints its own half of the name into its own slot of the cache
+// strip: the slots of the strip do not lie side by side as the tiles do, so a name painted
+// whole ran on into a slot of some other tile, and after the view moved pieces of it
+// ("h Keep", a lone "d") stood on other ground. Whatever the scroll, the letters and their
+// outline show on the screen only over the two tiles below the town.
+TEST_F(MapDrawingTest, AfterScrollsATownsNameShowsOnlyOverTheTwoTilesBelowIt) {
+    TileRec& town = At(13, 12);
+    town.fSite = kSiteProvinceCapital;
+    town.fProvince = 5;
+    fMap.fProvinces[5].fName = "Norrath Keep of the Vale";
+    const std::int16_t below[] = {static_cast<std::int16_t>(Tile(12, 13)), static_cast<std::int16_t>(Tile(13, 13))};
+    // The tiles below the town come into view one after the other (the right one as the
+    // view moves right, the left one as it moves left), so each takes a slot of its own
+    // away from its neighbour's; then the view wanders.
+    const Point scrolls[] = {{4, 10}, {5, 10}, {14, 10}, {13, 10}, {10, 10}, {12, 11}, {8, 9}, {11, 8}, {7, 10}};
+    int letters = 0;
+    for (const Point scroll : scrolls) {
+        SCOPED_TRACE("scrolled to column " + std::to_string(scroll.h) + ", row " + std::to_string(scroll.v));
+        fView->ScrollTo(scroll.h, scroll.v);
+        Compose();
+        const Rect left = Square(below[0]);
+        const Rect right = Square(below[1]);
+        int stray = 0;
+        for (int y = 0; y < 448; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const int index = OnScreen(x, y);
+                if (index != 19 && index != 40) continue;
+                const auto inside = [x, y](const Rect& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+                if (inside(left) || inside(right)) ++letters;
+                else ++stray;
+            }
+        EXPECT_EQ(stray, 0) << "pieces of the name over other tiles";
+    }
+    EXPECT_GT(letters, 0) << "the name was seen";
+    town.fSite = 0;
+}
+
 // The name's pale letters never touch the ground: a dark outline lies all round them, so a
 // name reads over pale land, dark forest and the sea alike.
 TEST_F(MapDrawingTest, ATownsNameIsOutlinedAllRoundSoItReadsOnAnyGround) {
