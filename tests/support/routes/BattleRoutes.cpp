@@ -559,6 +559,10 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
     // The marker opens the army report: its composition read, "okay" lets the army march. A
     // civilian standing on the marker's tile takes the click there: the march stands unread.
     if (markerTile->fCivilians) return true;
+    // The order went on to the next unit: a civilian or a fleet chosen would take the click.
+    LeaveNoCivilianOrFleetChosen(player);
+    map = CloseUp();
+    if (!map) player.Fail("the map shows no close-up");
     ClickTile(player, map, marker);
     player.WaitUntil("the army report", [&] { return Posed(player, TViewMgr::kArmyReportWindow); });
     if (auto* whom = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("whom")))) whom->GetText(log.armyReport);

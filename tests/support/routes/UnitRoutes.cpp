@@ -334,6 +334,12 @@ void LeaveNoCivilianOrFleetChosen(ScreenPlayer& player) {
         TView* view = ScreenPlayer::Find(bar);
         return view && !ScreenPlayer::CanvasRect(view).intersect(Rect{0, 0, 640, 480}).isEmpty() ? view : nullptr;
     };
+    const auto clickIn = [&player](TView* bar, std::int32_t id) {
+        TView* button = bar->FindSubView(id);
+        if (!button || !button->IsEnabled()) player.Fail("the unit's tool bar offers no button " + std::to_string(id));
+        player.ClickAt(button, Point{static_cast<std::int16_t>(button->GetSize().h / 2), static_cast<std::int16_t>(button->GetSize().v / 2)});
+    };
+    std::vector<const TZone*> passed; // the fleets the tool bar's "next" went on from
     for (int step = 0;; ++step) {
         BackToTheMap(player);
         TView* civilianBar = shown(MakeId("uciv"));
@@ -342,15 +348,21 @@ void LeaveNoCivilianOrFleetChosen(ScreenPlayer& player) {
         TTaskForce* fleet = fleetBar ? GetSelectedTaskForce() : nullptr;
         if (!civilian && !fleet) return;
         if (step >= 60) player.Fail("60 units done and the map still holds a civilian or a fleet");
+        // A fleet is passed over with "next" (its ships stay free to sail this turn), and done
+        // only when the map comes back to it.
+        if (fleet && std::find(passed.begin(), passed.end(), fleet->fZone) == passed.end()) {
+            passed.push_back(fleet->fZone);
+            clickIn(fleetBar, MakeId("next"));
+            player.Pass(2);
+            continue;
+        }
         // The map waits for orders all along: the click is taken when the unit is done (or the
         // selection has left it).
         std::vector<const TShip*> chosen;
         if (fleet)
             for (const ShipListNode& node : fleet->fShips)
                 if (node.selected != 0) chosen.push_back(node.ship);
-        TView* done = (civilian ? civilianBar : fleetBar)->FindSubView(MakeId("done"));
-        if (!done || !done->IsEnabled()) player.Fail("the unit's tool bar offers no \"done\"");
-        player.ClickAt(done, Point{static_cast<std::int16_t>(done->GetSize().h / 2), static_cast<std::int16_t>(done->GetSize().v / 2)});
+        clickIn(civilian ? civilianBar : fleetBar, MakeId("done"));
         player.WaitUntil("the unit done", [civilian, fleet, chosen] {
             if (civilian)
                 return civilian->Order() == kCivDoneOrder || TheGameUnitManagers().SelectedCivilian() != civilian;
@@ -509,6 +521,9 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     if (marker < 0) player.Fail("no march marker on the map after the army was sent to province " + std::to_string(to));
     log.Note("march " + std::to_string(home) + " -> " + std::to_string(to));
     const TTileMarker shown = gMapMgr->GetTile(marker)->fMarker;
+    // The order went on to the next unit: a civilian or a fleet chosen would take the click.
+    LeaveNoCivilianOrFleetChosen(player);
+    map = CloseUp(player);
     if (!BringIntoView(player, map, marker)) player.Fail("the map did not scroll to the march's marker");
     // A civilian standing on the marker's tile takes the click there: the report stays unread.
     if (gMapMgr->GetTile(marker)->fCivilians) {
