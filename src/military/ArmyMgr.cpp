@@ -560,6 +560,8 @@ void TArmyMgr::ShowArmyMessage(int16_t entry, int32_t first, int32_t second, int
 
 // --- clicks ------------------------------------------------------------------------------
 
+bool TArmyMgr::ScreenHasSelection() { return MapScreenService().HasSelection(); }
+
 int16_t TArmyMgr::ClassifyArmyClick(int16_t tile, int16_t mode) const {
     const TileRec* rec = gMapMgr != nullptr ? gMapMgr->GetTile(tile) : nullptr;
     if (rec == nullptr) return kArmyClickNothing;

@@ -140,12 +140,10 @@ public:
     // failure) and the manager keeps what it had.
     void ReadFrom(TStream& stream) override;
 
-protected:
-    // The strategic map screen holds a selection in its current mode (a civilian, a
-    // province or a task force). No screen: none.
-    virtual bool ScreenHasSelection() const { return false; }
-
 private:
+    // The strategic map screen holds a selection in its current mode (a civilian, a
+    // province or a task force), as the map screen service answers. No screen: none.
+    static bool ScreenHasSelection();
     // The country that controls `country`: its overlord for a colony or an empire member.
     static int16_t Controller(int16_t country);
     // `member`'s country is a member of `power`'s empire.

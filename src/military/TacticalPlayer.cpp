@@ -30,6 +30,8 @@ constexpr int16_t kAttackNoticeEntry = 12;
 constexpr int16_t kDefenceNoticeEntry = 13;
 constexpr int16_t kDeployNoticeTitleEntry = 14;
 constexpr int16_t kDeployNoticeKind = 4;
+// What the field waits for once the generals have deployed a side the person plays.
+constexpr int16_t kPlayHintEntry = 15;
 
 // The rows tried, in order, in each deployment column.
 constexpr std::array<int, 14> kDeployRows = {7, 9, 5, 11, 3, 13, 1, 8, 6, 10, 4, 12, 2, 14};
@@ -216,11 +218,17 @@ void TArmyPlayer::PlayUnit() {
 void TArmyPlayer::PlayAutomatically() {
     if (fBattle == nullptr) return;
     if (!fBattle->Started()) {
+        // The generals place the units of a side the person then plays: the field will wait
+        // for the person, and the info bar says so. (Said first: once the units are placed
+        // the battle may run on to its end.)
+        if (ITacticalView* view = fBattle->View(); view != nullptr && fHuman != 0 && fAutomatic == 0)
+            view->ShowHint(GetGameString(kBattleTextList, kPlayHintEntry));
         Deploy();
         return;
     }
     if (fAutomatic != 0) return;
     fAutomatic = 1;
+    if (ITacticalView* view = fBattle->View(); view != nullptr && fHuman != 0) view->ShowHint("");
     ChoosePosture(false);
     const TTacticalUnit* current = fBattle->CurrentUnit();
     if (current != nullptr && current->fSide == SideIndex() && fBattle->Moving()) UnitTurn();

@@ -40,6 +40,9 @@ public:
     virtual void PlaySound(int16_t /*sound*/) {}
     virtual void ShowBattleEnd(const TBattleEndTexts& /*texts*/) {}
     virtual void ShowMessage(std::string_view /*text*/) {}
+    // What the person's side is to do next, in the screen's info bar (and there again while
+    // the pointer rests on the field); empty takes it away.
+    virtual void ShowHint(std::string_view /*text*/) {}
     // The battle is being freed: the view lets go of it.
     virtual void ReleaseBattle() {}
 };

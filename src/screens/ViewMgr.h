@@ -211,6 +211,9 @@ public:
     // A notice with a cancel button: true for 'okay'. Nobody is asked during automated
     // turns (no).
     bool AskQuestion(std::string_view title, std::string_view text) override;
+    // The notice of `kind` with the message heading and a cancel button: 1 for 'okay', 0 for
+    // 'cncl'. During automated turns nothing is shown and the answer is 1, as a notice gives.
+    std::int32_t AskNotice(std::int16_t kind, std::string_view title, std::string_view text) override;
     bool AskProposal(std::int16_t power, std::int16_t minor, std::int16_t aggressor, std::int16_t question) override;
     bool AskTradeDeal(std::int16_t buyer, std::int16_t seller, std::int16_t units, std::int32_t price,
                       std::int16_t commodity) override;

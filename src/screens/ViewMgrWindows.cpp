@@ -274,6 +274,10 @@ bool TViewMgr::AskQuestion(std::string_view title, std::string_view text) {
     return ShowNoticeText(kMessageHeading, title, text, NoticeKindForPhase(), true);
 }
 
+std::int32_t TViewMgr::AskNotice(std::int16_t kind, std::string_view title, std::string_view text) {
+    return ShowNoticeText(kMessageHeading, title, text, kind, true) ? 1 : 0;
+}
+
 void TViewMgr::ShowBookNotice() {
     if (ShouldAutoAdvance()) return;
     TWindow* window = BuildWindow(kBookNoticeWindow, true);

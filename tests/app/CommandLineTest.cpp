@@ -94,6 +94,19 @@ TEST(Accelerators, KeysWithTheirModifiersBecomeCommandsAndTheFirstEntryOfAKeyWin
     EXPECT_EQ(TranslateAccelerator(InputEvent::Key(InputKind::KeyUp, 'P', plat::kModControl)), std::nullopt);
 }
 
+// The developer's deal-book command is the program's, but no key sends it (nor does a menu:
+// the program has none), as the README says.
+TEST(Accelerators, NoKeySendsTheDevelopersDealBookCommand) {
+    using plat::InputEvent;
+    using plat::InputKind;
+    for (int key = 1; key < 256; ++key) {
+        for (std::uint16_t mods = 0; mods <= (plat::kModControl | plat::kModShift | plat::kModAlt); ++mods) {
+            const auto command = TranslateAccelerator(InputEvent::Key(InputKind::KeyDown, static_cast<plat::VirtualKey>(key), mods));
+            EXPECT_NE(command, std::optional<std::uintptr_t>{kCommandDealBook}) << key << " " << mods;
+        }
+    }
+}
+
 } // namespace
 
 } // namespace command_line_test

@@ -2726,6 +2726,9 @@ TEST_F(LandUnitWalk, AClickOnAMarchingArmysMarkerReportsItAndCancelStopsIt) {
     for (const Case& c : {Case{"okay", MakeId("okay"), true}, Case{"canc", MakeId("canc"), false}}) {
         const std::vector<TMilitaryUnit*> sent = ReleaseMovableUnits(province);
         ASSERT_FALSE(sent.empty());
+        // The click before went on to the next unit, which may be a civilian: the map is
+        // turned to the army again (a civilian chosen would take the click on the marker).
+        screen->SetMode(kMapModeArmy);
         army->SelectProvince(province);
         ASSERT_TRUE(army->MoveSelectedTo(target));
         map->CenterOnTile(marker);
@@ -2959,7 +2962,8 @@ TEST_F(ToolBarWalk, TheTransportScreenRaisesAnAllotmentAndGoesBackToTheMap) {
 
 // Land battles fought on screen: with tactical battles on, the local power's army marches on
 // a foreign neighbour and the land phase shows the battle screen 3800 with the battle on its
-// field; the person deploys by clicks on the field and the tool bar's "auto" fights on. The
+// field; its deployment notice answered "cncl", the person deploys by clicks on the field and
+// the tool bar's "auto" fights on. The
 // turn then shows the battle report screen 1351 with the battle marked; "info" opens the
 // casualty book 1352 and "okay" goes on with the turn.
 TEST_F(LandUnitWalk, AnAttackOnANeighbourIsFoughtOnTheBattleScreen) {
@@ -2969,10 +2973,20 @@ TEST_F(LandUnitWalk, AnAttackOnANeighbourIsFoughtOnTheBattleScreen) {
     ASSERT_GE(target, 0) << "a foreign neighbour";
     gSimMgr->fPrefs[kPrefTacticalLandBattles] = 1;
     // The land battle phase as the turn runs it: the army manager posts the step after it
-    // (the military phase's end, then the battle report) once its battles are over.
+    // (the military phase's end, then the battle report) once its battles are over. The field
+    // first asks whether the generals deploy: "cncl" leaves the deployment to the person.
+    std::string asked;
+    plat::PoseSteps notice(headless.loop(), {[&] {
+        TWindow* window = Newest();
+        ASSERT_NE(window, nullptr);
+        if (auto* title = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("titl")))) title->GetText(asked);
+        PushClickOn(window->FindSubView(MakeId("cncl")), Point{30, 12});
+    }});
     gSimMgr->fPhase = kPhAfterMilitary;
     army->DoPhase();
     headless.drain();
+    EXPECT_TRUE(notice.AllRan());
+    EXPECT_NE(asked.find(GetGameString(10045, 14)), std::string::npos) << asked;
     EXPECT_EQ(Screen(), 3800);
     TArmyBattle* battle = army->TacticalBattle();
     ASSERT_NE(battle, nullptr);

@@ -152,8 +152,10 @@ public:
         mode = next;
         switches.push_back(next);
     }
+    bool HasSelection() override { return selection; }
 
     std::int16_t mode = 3;
+    bool selection = false;
     std::vector<std::int16_t> switches;
 };
 
@@ -187,6 +189,51 @@ TEST_F(ArmyMgrTest, AClickOnAnOwnCityWithNoProvinceSelectedSwitchesTheMapToArmyM
         EXPECT_EQ(mgr.SelectedProvince(), c.selectedAfter);
         EXPECT_EQ(screen.switches, c.switches);
     }
+}
+
+// While the map screen holds a selection in its mode (a civilian, or a task force), a click
+// with no province selected belongs to that selection: the army takes no city and no marker
+// and shows no cursor, the map keeps its mode. On the overview (mode 2) the marker stays the
+// army's, as the first tests are skipped there.
+TEST_F(ArmyMgrTest, AMapScreenSelectionKeepsTheArmysClicksAndCursorsOff) {
+    struct Case {
+        const char* what;
+        int16_t province;
+        bool city;
+        TTileMarker marker;
+        int16_t mode;
+        int16_t codeWithout; // the map screen holds nothing
+        int16_t codeWith;    // it holds a selection
+    };
+    const Case cases[] = {
+        {"own city", kHomeA, true, kMarkerNone, 1, 2, 0},
+        {"foreign city", kTarget, true, kMarkerNone, 1, 8, 0},
+        {"marker", kTarget, false, kMarkerArmyMove, 1, 6, 0},
+        {"marker on the overview", kTarget, false, kMarkerArmyMove, 2, 6, 6},
+    };
+    Province(kHomeA, kPowerA, {kTarget, kSideA});
+    Soldier(kRegulars, kHomeA, kPowerA);
+    mgr.SelectProvince(-1);
+    for (const Case& c : cases) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (held ? ", a selection held" : ", nothing held"));
+            RecordingMapScreen screen;
+            screen.mode = 0;
+            screen.selection = held;
+            const int16_t tile = TileOf(c.province, c.city, c.marker);
+            const int16_t code = held ? c.codeWith : c.codeWithout;
+            EXPECT_EQ(mgr.ClassifyArmyClick(tile, c.mode), code);
+            EXPECT_EQ(mgr.ArmyCursor(tile, c.mode), ArmyClickCursor(code, false));
+        }
+    }
+    // The click itself: the selection keeps the map in its mode and the army unselected.
+    const int16_t city = TileOf(kHomeA, true);
+    RecordingMapScreen screen;
+    screen.mode = 0;
+    screen.selection = true;
+    EXPECT_FALSE(mgr.HandleClick(city, 1));
+    EXPECT_EQ(mgr.SelectedProvince(), -1);
+    EXPECT_TRUE(screen.switches.empty());
 }
 
 TEST_F(ArmyMgrTest, AttackOnANeighbourOrdersTheIdleUnitsAndMarksTheBorder) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../engine/EngineTestSupport.h"
 #include "ReportTestWorld.h"
 #include "TacticalFixture.h"
 #include "services/Preferences.h"
@@ -19,6 +20,8 @@
 #include "military/TacticalView.h"
 #include "framework/Ids.h"
 #include "military/ArmyMgr.h"
+#include "military/MilitaryTexts.h"
+#include "services/StringSource.h"
 
 namespace army_test {
 namespace {
@@ -287,6 +290,61 @@ TEST_F(TacticalPhaseTest, TheLandPhaseWaitsForTheBattleThenReportsAndPostsTheNex
     if (GreatPowerCountry(kPowerB)->Army().IndexOf(&defender) > 0) {
         EXPECT_NE(defender.Location(), kTarget);
     }
+}
+
+// The view as the person's side speaks to it: the hints of its info bar, in order.
+struct HintLog : ITacticalView {
+    void ShowHint(std::string_view text) override { hints.emplace_back(text); }
+    std::vector<std::string> hints;
+};
+
+// The person's attack comes to the field with the deployment notice answered `answer`.
+class DeploymentNoticeTest : public TacticalPhaseTest {
+protected:
+    TArmyBattle& Attack(int32_t answer) {
+        h.Sim().fPrefs[kPrefTacticalLandBattles] = 1;
+        h.services.battleView = &view;
+        h.services.noticeAnswer = answer;
+        for (const int16_t type : {kArtillery, kRegulars}) Soldier(type, kHomeA, kPowerA).SetOrder(kUnitMoving, kTarget);
+        Soldier(kMinuteMen, kTarget, kPowerB);
+        SeedGameRandom(4242);
+        mgr.DoPhase();
+        EXPECT_NE(mgr.TacticalBattle(), nullptr);
+        return *mgr.TacticalBattle();
+    }
+    HintLog view;
+    TestStrings texts{{{GameStringId(kBattleTextList, 15), "Move the marked unit"}}};
+    const std::vector<std::string> shown{"Move the marked unit"};
+    const std::vector<std::string> shownAndTaken{"Move the marked unit", ""};
+};
+
+// With OK the generals deploy the person's side, the battle starts and the info bar says what
+// the field waits for; the side the person then leaves to the generals ("auto") takes the
+// hint away.
+TEST_F(DeploymentNoticeTest, OkayLetsTheGeneralsDeployAndTheInfoBarSaysWhatTheFieldWaitsFor) {
+    TArmyBattle& fought = Attack(1);
+    EXPECT_TRUE(fought.Started());
+    EXPECT_EQ(view.hints, shown);
+    fought.Side(0)->PlayAutomatically();
+    EXPECT_EQ(view.hints, shownAndTaken);
+    h.headless.drain();
+    EXPECT_EQ(mgr.TacticalBattle(), nullptr);
+}
+
+// With Cancel nobody deploys the person's side: its columns wait for clicks and nothing is
+// hinted; the tool bar's "auto" while deploying has the generals deploy after all, with the
+// same hint.
+TEST_F(DeploymentNoticeTest, CancelLeavesTheDeploymentToThePerson) {
+    TArmyBattle& fought = Attack(0);
+    EXPECT_FALSE(fought.Started());
+    EXPECT_EQ(fought.SideToMove(), 0) << "the person's side deploys by clicks";
+    EXPECT_TRUE(view.hints.empty());
+    fought.DoCommand(MakeId("auto"));
+    EXPECT_TRUE(fought.Started());
+    EXPECT_EQ(view.hints, shown);
+    fought.Side(0)->PlayAutomatically();
+    h.headless.drain();
+    EXPECT_EQ(mgr.TacticalBattle(), nullptr);
 }
 
 // With no battle screen to click on, the person's side is fought by the computer: nothing

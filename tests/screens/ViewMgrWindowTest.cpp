@@ -111,6 +111,41 @@ TEST_F(ViewMgrWindowTest, ANoticeShowsItsKindHeadingAndCoatAndAnswersWhetherItWa
     }
 }
 
+// The notice a battle side asks (kind 4, the battle board) offers Cancel beside OK: OK
+// answers nonzero (the generals deploy), Cancel 0 (the person deploys by hand). During
+// automated turns nobody is asked, and the answer is a notice's: OK.
+TEST_F(ViewMgrWindowTest, TheDeploymentNoticeOffersCancelAndAnswersWhichButtonDismissedIt) {
+    gSimMgr->fLocalPower = 2;
+    IViewMgr& views = *fVm;
+    for (const char* click : {"okay", "cncl"}) {
+        SCOPED_TRACE(click);
+        bool cancelShown = false;
+        std::int16_t board = 0;
+        std::string title;
+        std::string text;
+        fHeadless.loop().post([&] {
+            TWindow* window = Newest();
+            ASSERT_NE(window, nullptr);
+            board = dynamic_cast<TPicture*>(window->FindSubView(MakeId("DLOG")))->GetPictureId();
+            title = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("titl")))->Text();
+            text = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("info")))->Text();
+            TView* cancel = window->FindSubView(MakeId("cncl"));
+            cancelShown = cancel->IsShown() && cancel->IsEnabled();
+        });
+        ClickLater(click);
+        const std::int32_t answer = views.AskNotice(4, "Armies Deploy", "We attack.");
+        EXPECT_EQ(answer != 0, std::string(click) == "okay");
+        EXPECT_TRUE(cancelShown);
+        EXPECT_EQ(board, TViewMgr::NoticePictureOfKind(4));
+        EXPECT_EQ(title, " notice\r\rArmies Deploy");
+        EXPECT_EQ(text, "We attack.");
+    }
+    gAutoTurnCount = 2;
+    const std::size_t windows = gWindowList.size();
+    EXPECT_NE(views.AskNotice(4, "Armies Deploy", "Nobody is asked"), 0);
+    EXPECT_EQ(gWindowList.size(), windows) << "no notice was built";
+}
+
 // A text taller than the notice's text view scrolls inside the view's place; a short one
 // stays as it is, with no bar.
 TEST_F(ViewMgrWindowTest, ALongNoticeScrollsAndAShortOneShowsNoBar) {

@@ -323,6 +323,8 @@ bool PlayOnToTheMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& 
             reportAnswered = true;
         }
         if (TWindow* posed = PosedWindow()) lastWords = WindowWords(posed);
+        // A battle's deployment notice met on the way: its "okay" lets the generals deploy.
+        if (DeploymentNoticeWaits()) ++log.deploymentNotices;
         log.answers.push_back(answer->what);
         answer->act();
     }
@@ -668,12 +670,16 @@ void PlayTheTurns(ScreenPlayer& player, const PlaythroughOptions& options, Playt
         }
         if (marched) {
             // The battle's own way ends the turn and plays on to the next map.
+            // The first war's battles are deployed by clicks, later ones by the generals.
             BattleLog battle;
-            const bool onTheMap = FightTheLandBattle(player, choices, battle, log);
+            battle.letTheGeneralsDeploy = log.fieldBattles > 0;
+            const bool onTheMap = FightTheLandBattle(player, choices, battle, log, options.snapshot);
             log.battleFought = battle.fought;
             log.fieldBattles += battle.battles;
+            log.deploymentNotices += battle.notices;
             log.routes.push_back("battle fought: " + std::string(battle.fought ? "yes" : "no") + "; battles on the field " +
-                                 std::to_string(battle.battles));
+                                 std::to_string(battle.battles) + "; deployment notices " + std::to_string(battle.notices) +
+                                 (battle.letTheGeneralsDeploy ? " (the generals deployed)" : " (deployed by clicks)"));
             marched = false;
             ++log.turnsPlayed;
             if (!onTheMap) return;

@@ -82,6 +82,7 @@ struct PlaythroughLog {
     std::int16_t enemy = -1;          // the country the person declared war on, -1 none
     bool battleFought = false;        // a land battle fought on its field
     int fieldBattles = 0;             // the land battles fought on the field, all told
+    int deploymentNotices = 0;        // the battles' deployment notices answered
     bool overTheSea = false;          // the war's enemy is reached by sea only
     std::vector<std::string> battleReports; // each report read on the battle report screen
     std::vector<std::string> routes;  // what the deeper routes did, one line each

@@ -180,6 +180,7 @@ void TTacticalBattleView::FinishCreate(std::int32_t context) {
 }
 
 void TTacticalBattleView::ReleaseBattle() {
+    if (!GetHelpText().empty()) ShowHint("");
     fBattle = nullptr;
     fMoveUnit = nullptr;
     if (fToolbar) {
@@ -347,6 +348,11 @@ void TTacticalBattleView::PlaySound(std::int16_t sound) {
 
 void TTacticalBattleView::ShowMessage(std::string_view text) {
     if (IViewMgr* views = Services().viewMgr) views->ShowMessage(text);
+}
+
+void TTacticalBattleView::ShowHint(std::string_view text) {
+    SetHelpText(std::string(text));
+    if (fInfoBar) fInfoBar->ShowText(std::string(text));
 }
 
 void TTacticalBattleView::ShowBattleEnd(const TBattleEndTexts& texts) {

@@ -131,6 +131,9 @@ public:
     void PlaySound(std::int16_t sound) override;
     void ShowBattleEnd(const TBattleEndTexts& texts) override;
     void ShowMessage(std::string_view text) override;
+    // The hint becomes the field's hover help and is shown in the info bar now.
+    void ShowHint(std::string_view text) override;
+    // Lets go of the battle; its hint goes with it.
     void ReleaseBattle() override;
 
     // --- state -------------------------------------------------------------------------------

@@ -20,10 +20,15 @@
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Unit.h"
+#include "military/MilitaryTexts.h"
+#include "military/TacticalBattle.h"
+#include "military/TacticalUnit.h"
+#include "screens/battle/TacticalBattleView.h"
 #include "screens/battle/TacticalToolbar.h"
 #include "screens/map/MapDialog.h"
 #include "services/Preferences.h"
 #include "services/ScreenNumbers.h"
+#include "services/StringSource.h"
 #include "support/Playthrough.h"
 #include "support/routes/BattleRoutes.h"
 #include "RoutesProgram.h"
@@ -75,6 +80,10 @@ TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheFi
     EXPECT_FALSE(march.armyReport.empty()) << "the army report lists the marching army";
 
     EXPECT_TRUE(battle.fought) << "the battle screen waited for the person";
+    // The field asked first whether the generals deploy; "cncl" left the deployment to clicks.
+    EXPECT_GE(battle.notices, 1) << "no deployment notice";
+    EXPECT_EQ(battle.noticeText.rfind("We attack", 0), 0u) << battle.noticeText;
+    EXPECT_NE(battle.noticeText.find("Cancel"), std::string::npos) << "the notice says what Cancel does";
     EXPECT_GT(battle.deployed, 0);
     EXPECT_GT(battle.moved, 0) << "a unit moved by a click";
     EXPECT_GT(battle.fired, 0) << "a unit fired by a click";
@@ -87,7 +96,7 @@ TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheFi
 
     for (const int screen : {+kScreenPreferences, +kScreenDiplomacy, 3800, +kScreenBattleReport})
         EXPECT_TRUE(fPlayer->ScreensSeen().count(static_cast<std::int16_t>(screen))) << "screen " << screen;
-    for (const int window : {4140, 3100, 3821, 1352})
+    for (const int window : {4140, 3100, 2020, 3821, 1352})
         EXPECT_TRUE(fPlayer->WindowsSeen().count(static_cast<std::int16_t>(window))) << "window " << window;
 }
 
@@ -109,18 +118,28 @@ TEST_F(BattleRoutes, ABattleLeftToBeFoughtOutIsAnsweredOnlyWhenTheFieldWaitsForT
     EXPECT_LE(autos, 2) << "\"auto\" was clicked while the other side moved";
 }
 
-// One click of "auto" when the person's first unit is to move leaves the battle to the
-// generals: it is fought out to its end window with nothing more from the person, each of
-// its shots and moves played and waited for on the field as it comes.
-TEST_F(BattleRoutes, OneClickOfAutoFightsTheBattleOutToItsEnd) {
+// The deployment notice's "okay" lets the generals deploy the person's side: the field then
+// offers no cell to deploy on, every unit of the side stands on it, and the info bar says
+// what the field waits for. One click of "auto" when the person's first unit is to move
+// leaves the battle to the generals: the hint goes, and the battle is fought out to its end
+// window with nothing more from the person, each of its shots and moves played and waited
+// for on the field as it comes.
+TEST_F(BattleRoutes, TheGeneralsDeployAndOneClickOfAutoFightsTheBattleOutToItsEnd) {
     PlaythroughLog log;
     MarchLog march;
     BattleLog battle;
     std::string endTitle;
+    std::string hint;
+    std::string fieldHelp;
+    std::string expected;
+    std::string fieldHelpAfterAuto = "unread";
+    int offSide = -1;
     const std::string failure = Play([&](ScreenPlayer& person) {
         PlayChoices choices(2);
         AttackANeighbourOnTheSecondTurn(person, choices, log, march);
         if (!EndTurnToTheBattleField(person, choices)) person.Fail("the turn brought no battle to the field");
+        if (!DeploymentNoticeWaits()) person.Fail("the field came without its deployment notice");
+        AnswerTheDeploymentNotice(person, true, battle);
         DeployByClicks(person, choices, battle);
         const auto ended = [] {
             TWindow* posed = PosedWindow();
@@ -128,12 +147,28 @@ TEST_F(BattleRoutes, OneClickOfAutoFightsTheBattleOutToItsEnd) {
         };
         person.WaitUntil("the person's first unit", [&] { return FieldWaitsForThePerson() || ended(); });
         if (ended()) person.Fail("the battle was decided before the person's first unit moved");
+        auto* field = dynamic_cast<TTacticalBattleView*>(ScreenPlayer::Find(MakeId("DLOG"), true));
+        if (auto* bar = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("curs")))) bar->GetText(hint);
+        fieldHelp = field->GetHelpText();
+        expected = GetGameString(kBattleTextList, 15); // what the game's texts say (its strings are the program's)
+        offSide = 0;
+        for (const TTacticalUnit* unit : field->Battle()->Units())
+            if (unit->fSide == 0 && !unit->IsOnField()) ++offSide;
         person.ClickView(MakeId("auto"));
+        person.Pass(5);
+        if (auto* shown = dynamic_cast<TTacticalBattleView*>(ScreenPlayer::Find(MakeId("DLOG"))))
+            fieldHelpAfterAuto = shown->GetHelpText();
         person.WaitUntil("the battle fought out after one click of auto", ended);
         if (auto* title = dynamic_cast<TStaticText*>(PosedWindow()->FindSubView(MakeId("titl")))) title->GetText(endTitle);
     });
     ASSERT_EQ(failure, "");
-    EXPECT_GT(battle.deployed, 0) << "the person deployed by clicks";
+    EXPECT_EQ(battle.notices, 1);
+    EXPECT_EQ(battle.deployed, 0) << "the generals deployed: no cell was left to deploy on";
+    EXPECT_EQ(offSide, 0) << "units of the person's side stand off the field";
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(hint, expected) << "the info bar says what the field waits for";
+    EXPECT_EQ(fieldHelp, expected) << "and says it again over the field";
+    EXPECT_EQ(fieldHelpAfterAuto, "") << "the generals fight on: the hint goes";
     EXPECT_FALSE(endTitle.empty()) << "the end window names the outcome";
 }
 

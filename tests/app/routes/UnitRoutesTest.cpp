@@ -4,14 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
 #include "economy/GreatPower.h"
 #include "engine/SimMgr.h"
 #include "map/Unit.h"
+#include "map/MapMgr.h"
+#include "map/MapRecords.h"
+#include "military/ArmyMgr.h"
+#include "port/plat/Platform.h"
+#include "screens/map/MapDialog.h"
+#include "screens/map/MapScreenLink.h"
+#include "screens/map/MapUberPicture.h"
 #include "services/ScreenNumbers.h"
 #include "support/Playthrough.h"
+#include "support/routes/BattleRoutes.h"
+#include "support/routes/NavyRoutes.h"
 #include "support/routes/UnitRoutes.h"
 #include "RoutesProgram.h"
 
@@ -23,6 +33,9 @@ namespace {
 // games in folders of the test's own.
 using UnitRoutes = RoutesProgramOf<::testing::TestWithParam<std::uint32_t>>;
 using UnitRoutesReturn = RoutesProgram;
+
+// The civilians' cursor of a move to the tile clicked.
+constexpr std::int16_t kCivMoveCursor = 1004;
 
 std::string Steps(const UnitRouteLog& log) {
     std::string text;
@@ -117,6 +130,121 @@ TEST_F(UnitRoutesReturn, ACivilianLeftSelectedIsSelectedAgainByAClickAfterAnothe
         }
     });
     ASSERT_EQ(failure, "") << Steps(routes);
+}
+
+// What the person saw over a town of the power's with no civilian on it, and after clicking it.
+struct TownClick {
+    std::int16_t town = -1;
+    std::int16_t unitCursorId = 0;   // what the chosen unit's manager answers for the town
+    plat::CursorId cursor = 0;       // the pointer over the town
+    plat::CursorId unitCursor = 0;   // the chosen unit's cursor there
+    plat::CursorId armyCursor = 0;   // the army's cursor over its own town
+    bool armyBar = false;            // the army's tool bar shows after the click
+    std::int16_t armyProvince = -1;  // the province the army's tool bar was given
+};
+
+// The tool bar shows on the canvas.
+bool BarShown(const char (&tag)[5]) {
+    TView* view = ScreenPlayer::Find(MakeId(tag));
+    return view && !ScreenPlayer::CanvasRect(view).intersect(Rect{0, 0, 640, 480}).isEmpty();
+}
+
+// A town of the power's with no civilian on it (one where the unit's cursor is `preferred`
+// when there is one) brought into view; the pointer rests on it, then clicks it.
+TownClick PointAtAndClickATown(ScreenPlayer& person, const std::function<std::int16_t(std::int16_t)>& unitCursorId,
+                               std::int16_t preferred) {
+    TownClick seen;
+    const std::int16_t local = gSimMgr->fLocalPower;
+    for (std::int16_t p = 0; p < kProvinceCount; ++p) {
+        const ProvinceRec* province = gMapMgr->GetProvince(p);
+        const TileRec* rec = province && province->fOwner == local && province->fCapitalTile >= 0
+                                 ? gMapMgr->GetTile(province->fCapitalTile)
+                                 : nullptr;
+        if (!rec || rec->fCivilians) continue;
+        if (seen.town < 0 || (unitCursorId(seen.town) != preferred && unitCursorId(province->fCapitalTile) == preferred))
+            seen.town = province->fCapitalTile;
+    }
+    if (seen.town < 0) person.Fail("no town of the power without a civilian");
+    TMapDialog* map = CloseUpMap();
+    auto* screen = dynamic_cast<TMapUberPicture*>(ScreenPlayer::Find(MakeId("main")));
+    if (!map || !screen) person.Fail("no map screen");
+    const Point at = TileClickPoint(person, map, seen.town);
+    const Rect canvas = ScreenPlayer::CanvasRect(map);
+    person.MoveTo(Point{static_cast<std::int16_t>(canvas.left + at.h), static_cast<std::int16_t>(canvas.top + at.v)});
+    person.Pass(2);
+    seen.cursor = plat::Current().cursors().current();
+    seen.unitCursorId = unitCursorId(seen.town);
+    const std::int16_t id = seen.unitCursorId;
+    seen.unitCursor = id == 0 || id == kMapCursorNone ? plat::kArrowCursor : screen->MapCursor(id);
+    seen.armyCursor = screen->MapCursor(ArmyClickCursor(kArmyClickOwnCity, false));
+    person.ClickAt(map, at);
+    person.Pass(5);
+    Await(person, "the map after the click on the town", MapWaits);
+    seen.armyBar = BarShown("uarm");
+    seen.armyProvince = TheGameUnitManagers().SelectedProvince();
+    return seen;
+}
+
+// While the map holds a civilian, and then a fleet, a click on a town of the power's is that
+// unit's: the pointer over the town shows the unit's cursor, and the click gives the unit its
+// order (the civilian walks into the town); the army does not take the town, nor does the map
+// turn to it.
+class MapSelection : public RoutesProgram {
+protected:
+    MapSelection() { FixTheClock(1000); }
+};
+
+TEST_F(MapSelection, AClickOnATownIsTheChosenCiviliansOrFleetsNotTheArmys) {
+    PlaythroughLog log;
+    NavyRouteLog navy;
+    const TCivUnit* civilian = nullptr;
+    TownClick civilianClick;
+    std::int16_t civilianAt = -1;
+    const TCivUnit* civilianAfter = nullptr;
+    const TTaskForce* fleet = nullptr;
+    TownClick fleetClick;
+    bool fleetBar = false;
+    const TTaskForce* fleetAfter = nullptr;
+    const std::string failure = Play([&](ScreenPlayer& person) {
+        PlayChoices choices(3);
+        StartAGameToItsFirstMap(person, choices, log);
+        civilian = SelectIdleCivilian(person, {kMinerKind, kProspectorKind, kFarmerKind, kForesterKind, kRancherKind,
+                                               kFishermanKind, kDeveloperKind, kEngineerKind});
+        if (!civilian) person.Fail("no civilian awaits orders in view");
+        civilianClick = PointAtAndClickATown(
+            person, [](std::int16_t tile) { return TheGameUnitManagers().CivCursorForTile(tile, 1); }, kCivMoveCursor);
+        civilianAt = civilian->Location();
+        civilianAfter = BarShown("uciv") ? TheGameUnitManagers().SelectedCivilian() : nullptr;
+
+        if (OrderWarships(person, choices, navy) == 0) person.Fail("the shipyard took no order");
+        PlayOnToTheNextMap(person, choices, log);
+        fleet = SelectAFleetByItsLabel(person, choices);
+        if (!fleet) person.Fail("no label of the new ships on the map");
+        fleetClick = PointAtAndClickATown(
+            person, [](std::int16_t tile) { return TheGameUnitManagers().NavyCursorForTile(tile); }, -1);
+        fleetBar = BarShown("unav");
+        fleetAfter = GetSelectedTaskForce();
+    });
+    ASSERT_EQ(failure, "");
+    ASSERT_NE(civilianClick.armyCursor, plat::kArrowCursor) << "the army's cursors are loaded";
+
+    EXPECT_EQ(civilianClick.cursor, civilianClick.unitCursor) << "the civilian's cursor over town " << civilianClick.town;
+    EXPECT_NE(civilianClick.cursor, civilianClick.armyCursor);
+    if (civilianClick.unitCursorId == kCivMoveCursor) {
+        // The map then goes on to the next unit awaiting orders, whichever it is.
+        EXPECT_EQ(civilianAt, civilianClick.town) << "the civilian walked into the town";
+    } else {
+        EXPECT_EQ(civilianAfter, civilian) << "the civilian stays chosen";
+        EXPECT_FALSE(civilianClick.armyBar) << "the map turned to the army";
+        EXPECT_EQ(civilianClick.armyProvince, -1) << "the army took the town";
+    }
+
+    EXPECT_EQ(fleetClick.cursor, fleetClick.unitCursor) << "the fleet's cursor over town " << fleetClick.town;
+    EXPECT_NE(fleetClick.cursor, fleetClick.armyCursor);
+    EXPECT_TRUE(fleetBar) << "the map stays on the fleet";
+    EXPECT_EQ(fleetAfter, fleet);
+    EXPECT_FALSE(fleetClick.armyBar) << "the map turned to the army";
+    EXPECT_EQ(fleetClick.armyProvince, -1) << "the army took the town";
 }
 
 // Seed 1: the engineer's options are left with "cncl", it lays a railway off the capital and

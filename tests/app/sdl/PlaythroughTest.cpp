@@ -173,6 +173,7 @@ void PlayAndCheck(plat::EventLoop& loop, PlayerHands& hands, const char* backend
     EXPECT_GE(log.enemy, 0) << "no neighbour to declare war on";
     if (battleRequired) {
         EXPECT_TRUE(log.battleFought) << "the land battle was not fought on its field";
+        EXPECT_GE(log.deploymentNotices, 1) << "no battle asked whether the generals deploy";
         for (const int screen : {3800, +kScreenBattleReport})
             EXPECT_TRUE(player.ScreensSeen().count(static_cast<std::int16_t>(screen))) << "screen " << screen;
     }

@@ -1013,13 +1013,13 @@ TEST_F(SdlMapWalk, TheCivilianAndArmyReportsTakeClicksInTheWindow) {
 }
 
 // A land battle in the window: with tactical land battles on, the player's units march on a
-// foreign neighbour and the land phase shows the battle screen 3800; clicks on the field
-// deploy the three attackers, the tool bar's "auto" fights the battle out, the end window
+// foreign neighbour and the land phase shows the battle screen 3800; its deployment notice
+// is answered "cncl", and clicks on the field deploy the three attackers, the tool bar's "auto" fights the battle out, the end window
 // 3821 comes up and its "okay" lets the game go on with the battle freed, off the field. The
 // turn then shows the battle report screen 1351 with the battle marked: "info" opens the
 // casualty book 1352, whose "okay" closes it, and the screen's "okay" goes on with the turn.
-// With KV_SCREENSHOT_DIR set the deployed field, the end window, the report screen and the
-// book are written there for review.
+// With KV_SCREENSHOT_DIR set the deployment notice, the deployed field, the end window, the
+// report screen and the book are written there for review.
 TEST_F(SdlMapWalk, ALandBattleIsDeployedByClicksAndFoughtOutInTheWindow) {
     const std::int16_t province = gMapMgr->GetTile(static_cast<std::int16_t>(power->CapitalTile()))->fProvince;
     const std::int16_t target = PrepareAttackOnANeighbour(gMapMgr->GetProvince(province)->fOwner).target;
@@ -1030,6 +1030,18 @@ TEST_F(SdlMapWalk, ALandBattleIsDeployedByClicksAndFoughtOutInTheWindow) {
         if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
             WritePng(std::string(folder) + "/" + name, display.canvas(), display.colourTable());
     };
+    // The field first asks whether the generals deploy: "cncl" leaves the deployment to the
+    // clicks below.
+    NoticeAnswerer deploymentNotice(*this, [&]() -> TView* {
+        for (TWindow* window : gWindowList) {
+            TView* cancel = window->IsModal() ? window->FindSubView(MakeId("cncl")) : nullptr;
+            if (Screen() == TViewMgr::kBattleScreen && cancel && cancel->IsShown() && cancel->IsEnabled()) {
+                screenshot("deploymentnotice.png");
+                return cancel;
+            }
+        }
+        return nullptr;
+    });
     // The land battle phase as the turn runs it: once its battles are over the army manager
     // posts the military phase's end, which brings the battle report.
     gSimMgr->fPhase = kPhAfterMilitary;
@@ -1046,6 +1058,7 @@ TEST_F(SdlMapWalk, ALandBattleIsDeployedByClicksAndFoughtOutInTheWindow) {
         for (int n = 0; n < 50; ++n) platform->loop().pumpOne();
     }
     ASSERT_TRUE(PumpUntil([&] { return battle->Started(); })) << "every attacker placed by a click";
+    EXPECT_EQ(deploymentNotice.answered, 1) << "the deployment notice came once";
     screenshot("landbattle.png");
     {
         // The screen's frame is painted around the field: its top strip and left edge show

@@ -16,6 +16,7 @@
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
 #include "map/Unit.h"
+#include "military/MilitaryTexts.h"
 #include "military/TacticalBattle.h"
 #include "military/TacticalUnit.h"
 #include "screens/battle/BattleReport.h"
@@ -26,8 +27,10 @@
 #include "screens/toolbar/UnitToolbars.h"
 #include "screens/ViewMgr.h"
 #include "services/ScreenNumbers.h"
+#include "services/StringSource.h"
 #include "support/DiplomacyWalkSupport.h"
 #include "support/routes/Labels.h"
+#include "support/routes/UnitRoutes.h"
 
 namespace {
 
@@ -37,6 +40,8 @@ constexpr int kHandPlayedTurns = 3;
 constexpr int kHandPlayedSteps = 40;
 // A guard: more battles than this for the person in one land phase is a loop.
 constexpr int kMostBattlesInAPhase = 20;
+// The deployment notice's title: entry 14 of the battles' texts.
+constexpr std::int16_t kDeployNoticeTitleEntry = 14;
 
 std::int16_t Screen() { return ScreenPlayer::Screen(); }
 
@@ -92,15 +97,18 @@ void BringIntoView(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
 // A click inside the tile as the close-up map shows it (brought into view first), in its
 // upper right quarter (a click on a city's upper left quarter is the civilians').
 void ClickTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
-    BringIntoView(player, map, tile);
-
-    const Rect square = SquareOf(map, tile);
-    const auto quarter = static_cast<std::int16_t>(map->fTileSize / 4);
-    player.ClickAt(map, Point{static_cast<std::int16_t>(square.right - quarter), static_cast<std::int16_t>(square.top + quarter)});
+    player.ClickAt(map, TileClickPoint(player, map, tile));
     player.Pass(5);
 }
 
 } // namespace
+
+Point TileClickPoint(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) {
+    BringIntoView(player, map, tile);
+    const Rect square = SquareOf(map, tile);
+    const auto quarter = static_cast<std::int16_t>(map->fTileSize / 4);
+    return Point{static_cast<std::int16_t>(square.right - quarter), static_cast<std::int16_t>(square.top + quarter)};
+}
 
 std::int16_t PlainTileOf(std::int16_t province) {
     const ProvinceRec* rec = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
@@ -349,20 +357,41 @@ void ReleaseHeldUnits(ScreenPlayer& player) {
     }
 }
 
-// SelectTheArmyOf (BattleRoutes.h) on the close-up map shown.
-bool SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, TMapDialog* map, std::int16_t province) {
+} // namespace
+
+bool SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, std::int16_t province) {
+    TMapDialog* map = CloseUp();
+    if (!map) player.Fail("the map shows no close-up");
     const std::int16_t city = gMapMgr->GetProvince(province)->fCapitalTile;
     if (!SendCiviliansOffTheCity(player, choices, map, city)) return false;
-    ClickTile(player, map, city);
-    // A click on the city of the army already selected opens its garrison: read, and closed
-    // with its "okay", the army stays selected.
-    if (Posed(player, TViewMgr::kGarrisonWindow)) {
-        if (!player.AnswerNotice()) player.Fail("the garrison offers no \"okay\"");
-        Await(player, "the map after the garrison", MapWaits);
+    for (int tries = 0;; ++tries) {
+        // A civilian or a fleet still chosen would take the click on the city as its order.
+        LeaveNoCivilianOrFleetChosen(player);
+        map = CloseUp();
+        if (!map) player.Fail("the map shows no close-up");
+        ClickTile(player, map, city);
+        // A click on the city of the army already selected opens its garrison: read, and
+        // closed with its "okay", the army stays selected.
+        if (Posed(player, TViewMgr::kGarrisonWindow)) {
+            if (!player.AnswerNotice()) player.Fail("the garrison offers no \"okay\"");
+            Await(player, "the map after the garrison", MapWaits);
+        }
+        auto* bar = dynamic_cast<TArmyToolbar*>(ScreenPlayer::Find(MakeId("uarm")));
+        if (bar && bar->GetProvince() == province) break;
+        // With another army chosen, the map goes on from the city's (whose units all hold,
+        // none awaiting orders) to the next army that has units to order: that one is done
+        // for the turn, until no other army takes the map's choice from the city's.
+        if (tries >= 20) player.Fail("20 armies done and the city of province " + std::to_string(province) + " is not chosen");
+        TView* done = bar ? bar->FindSubView(MakeId("done")) : nullptr;
+        if (!done) player.Fail("a click on the city of province " + std::to_string(province) + " chose no army");
+        player.ClickAt(done, Point{static_cast<std::int16_t>(done->GetSize().h / 2), static_cast<std::int16_t>(done->GetSize().v / 2)});
+        Await(player, "the map after the army's done", MapWaits);
     }
     ReleaseHeldUnits(player);
     return true;
 }
+
+namespace {
 
 int MarkedTiles() {
     int marked = 0;
@@ -438,12 +467,6 @@ TMapDialog* CloseUpMap() { return CloseUp(); }
 
 bool FieldWaitsForThePerson() { return PersonToMove(); }
 
-bool SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, std::int16_t province) {
-    TMapDialog* map = CloseUp();
-    if (!map) player.Fail("the map shows no close-up");
-    return SelectTheArmyOf(player, choices, map, province);
-}
-
 void ClickMapTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile) { ClickTile(player, map, tile); }
 
 bool ChooseLandBattlesOnScreen(ScreenPlayer& player) {
@@ -510,15 +533,15 @@ bool DeclareWarOn(ScreenPlayer& player, std::int16_t enemy) {
 }
 
 bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t enemy, MarchLog& log) {
-    TMapDialog* map = CloseUp();
     const std::vector<Front> fronts = Fronts(enemy);
     if (fronts.empty()) return false;
     // The seeded front first; where a civilian keeps the city, the next.
     const std::size_t first = static_cast<std::size_t>(choices.Below(static_cast<int>(fronts.size())));
     std::size_t tried = 0;
     for (; tried < fronts.size(); ++tried)
-        if (SelectTheArmyOf(player, choices, map, fronts[(first + tried) % fronts.size()].from)) break;
+        if (SelectTheArmyOf(player, choices, fronts[(first + tried) % fronts.size()].from)) break;
     if (tried == fronts.size()) return false;
+    TMapDialog* map = CloseUp();
     const Front front = fronts[(first + tried) % fronts.size()];
     log.from = front.from;
     log.target = front.target;
@@ -536,6 +559,10 @@ bool MarchOnTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16_t en
     // The marker opens the army report: its composition read, "okay" lets the army march. A
     // civilian standing on the marker's tile takes the click there: the march stands unread.
     if (markerTile->fCivilians) return true;
+    // The order went on to the next unit: a civilian or a fleet chosen would take the click.
+    LeaveNoCivilianOrFleetChosen(player);
+    map = CloseUp();
+    if (!map) player.Fail("the map shows no close-up");
     ClickTile(player, map, marker);
     player.WaitUntil("the army report", [&] { return Posed(player, TViewMgr::kArmyReportWindow); });
     if (auto* whom = dynamic_cast<TStaticText*>(ScreenPlayer::Find(MakeId("whom")))) whom->GetText(log.armyReport);
@@ -562,8 +589,8 @@ Approach ApproachTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16
     const Way& way = ways[static_cast<std::size_t>(choices.Below(static_cast<int>(ways.size())))];
     log.from = way.provinces.front();
     log.target = way.target;
+    if (!SelectTheArmyOf(player, choices, way.provinces.front())) return Approach::NoWay;
     TMapDialog* map = CloseUp();
-    if (!SelectTheArmyOf(player, choices, map, way.provinces.front())) return Approach::NoWay;
     // Straight to the border when the transport pays for it; else one province on.
     log.to = way.provinces.back();
     if (way.provinces.size() > 2 && SendTheArmyTo(player, map, log.to)) return Approach::OnTheWay;
@@ -590,7 +617,8 @@ void EndTurnToTheBattle(ScreenPlayer& player, PlayChoices& choices) {
         Await(player, "the map after the advisor", MapWaits);
     }
     const auto there = [&] {
-        return PersonToMove() || Posed(player, TViewMgr::kBattleEndWindow) || MapWaits() || Screen() == kScreenBattleReport;
+        return PersonToMove() || DeploymentNoticeWaits() || Posed(player, TViewMgr::kBattleEndWindow) || MapWaits() ||
+               Screen() == kScreenBattleReport;
     };
     for (int answers = 0;; ++answers) {
         if (answers > 50) player.Fail("50 answers on the way to the battle screen");
@@ -602,20 +630,47 @@ void EndTurnToTheBattle(ScreenPlayer& player, PlayChoices& choices) {
 
 bool EndTurnToTheBattleField(ScreenPlayer& player, PlayChoices& choices) {
     EndTurnToTheBattle(player, choices);
-    return PersonToMove();
+    return PersonToMove() || DeploymentNoticeWaits();
 }
 
-bool FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log, PlaythroughLog& played) {
+bool DeploymentNoticeWaits() {
+    TWindow* posed = PosedWindow();
+    if (!posed || Screen() != TViewMgr::kBattleScreen) return false;
+    auto* title = dynamic_cast<TStaticText*>(posed->FindSubView(MakeId("titl")));
+    TView* cancel = posed->FindSubView(MakeId("cncl"));
+    if (!title || !cancel || !cancel->IsShown() || !cancel->IsEnabled()) return false;
+    std::string words;
+    title->GetText(words);
+    return words.find(GetGameString(kBattleTextList, kDeployNoticeTitleEntry)) != std::string::npos;
+}
+
+void AnswerTheDeploymentNotice(ScreenPlayer& player, bool generals, BattleLog& log,
+                               const std::function<void(const std::string&)>& snapshot) {
+    if (!DeploymentNoticeWaits()) player.Fail("no deployment notice stands over the field");
+    ++log.notices;
+    if (auto* text = dynamic_cast<TStaticText*>(PosedWindow()->FindSubView(MakeId("info")))) text->GetText(log.noticeText);
+    if (snapshot) snapshot("2020-deployment-notice");
+    player.ClickView(MakeId(generals ? "okay" : "cncl"));
+    Await(player, "the field after the deployment notice",
+          [&] { return PersonToMove() || Posed(player, TViewMgr::kBattleEndWindow); });
+}
+
+bool FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log, PlaythroughLog& played,
+                        const std::function<void(const std::string&)>& snapshot) {
     // The turn's phases run; the land phase brings the battle screen. The screens that come
     // before it are answered on the way.
     EndTurnToTheBattle(player, choices);
-    const auto battle = [&] { return PersonToMove() || Posed(player, TViewMgr::kBattleEndWindow); };
+    const auto battle = [&] {
+        return PersonToMove() || DeploymentNoticeWaits() || Posed(player, TViewMgr::kBattleEndWindow);
+    };
     // Every battle of the phase the person's side plays comes to the field in turn: its own
-    // attack, and an attack on one of its provinces (a counter-attack among them). A battle
-    // decided before anyone moves shows only its end window.
+    // attack, and an attack on one of its provinces (a counter-attack among them). Each asks
+    // first whether the generals deploy the person's side. A battle decided before anyone
+    // moves shows only its end window.
     for (int battles = 0; battle();) {
         if (++battles > kMostBattlesInAPhase)
             player.Fail(std::to_string(kMostBattlesInAPhase) + " battles on the field in one phase");
+        if (DeploymentNoticeWaits()) AnswerTheDeploymentNotice(player, log.letTheGeneralsDeploy, log, snapshot);
         if (PersonToMove()) {
             FightOnTheField(player, choices, log);
         } else {

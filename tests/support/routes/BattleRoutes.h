@@ -16,6 +16,7 @@
 //     FightTheLandBattle(player, choices, battle, log);                    // ends turn 2
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ TMapDialog* CloseUpMap();
 // A click inside the tile as the close-up map shows it, brought into view by right clicks
 // first (each centres the map on the tile clicked).
 void ClickMapTile(ScreenPlayer& player, TMapDialog* map, std::int16_t tile);
+// Where ClickMapTile clicks the tile, in the map's own coordinates (the upper right quarter
+// of its square: a city's upper left quarter is its civilians'), the tile brought into view
+// first.
+Point TileClickPoint(ScreenPlayer& player, TMapDialog* map, std::int16_t tile);
 
 // The land battle on show waits for the person's side: its deployment or one of its units to
 // move, the field taking clicks and nothing posed over it. While the other side moves (its
@@ -39,8 +44,10 @@ bool FieldWaitsForThePerson();
 // the province itself; -1 when it has none.
 std::int16_t PlainTileOf(std::int16_t province);
 // The army of the person's province selected on the close-up map: its city cleared of
-// civilians and clicked, the units held there released on the army tool bar. False when a
-// civilian keeps the city.
+// civilians, the map left with no civilian or fleet chosen (LeaveNoCivilianOrFleetChosen)
+// and the city clicked, the units held there released on the army tool bar. Where the map
+// goes on from the city's army to another that has units to order, that one is done for
+// the turn first. False when a civilian keeps the city.
 bool SelectTheArmyOf(ScreenPlayer& player, PlayChoices& choices, std::int16_t province);
 
 // The preferences screen (from the game menu) with land battles fought on the field; its
@@ -99,6 +106,11 @@ Approach ApproachTheEnemy(ScreenPlayer& player, PlayChoices& choices, std::int16
 
 // What the battle showed.
 struct BattleLog {
+    // How the person answers the deployment notice: "okay" lets the generals deploy the
+    // person's side, "cncl" leaves it to clicks on the field.
+    bool letTheGeneralsDeploy = false;
+    int notices = 0;              // deployment notices met ("Armies Deploy")
+    std::string noticeText;       // what the last one said
     bool fought = false;          // the battle screen came with the person's side to play
     int battles = 0;              // battles fought on the field in the phase (an attack on
                                   // the person's land after its own among them)
@@ -111,22 +123,33 @@ struct BattleLog {
     bool bookOpened = false;      // the casualty book came up from the report
 };
 
+// The deployment notice stands over the battle screen: the notice whose title is "Armies
+// Deploy", with its "okay" (the generals deploy) and "cncl" (the person deploys by clicks).
+bool DeploymentNoticeWaits();
+// Answers it with "okay" when `generals`, else "cncl", its text read into `log` first (and the
+// canvas written under "2020-deployment-notice" when `snapshot` is given); then waits until
+// the field waits for the person's side or the battle's end window is up.
+void AnswerTheDeploymentNotice(ScreenPlayer& player, bool generals, BattleLog& log,
+                               const std::function<void(const std::string&)>& snapshot = {});
+
 // Ends the turn with the map's "DONE" and answers what comes until the land battle's field
-// waits for the person's side (true), or the turn went by without that (its end window, the
-// battle report or the map waits first).
+// waits for the person's side or its deployment notice does (true), or the turn went by
+// without that (its end window, the battle report or the map waits first).
 bool EndTurnToTheBattleField(ScreenPlayer& player, PlayChoices& choices);
 
 // On the field deploying the person's side: a click on a cell the cursor offers for
 // deployment, until none is offered (each counted in `log`).
 void DeployByClicks(ScreenPlayer& player, PlayChoices& choices, BattleLog& log);
 
-// Ends the turn with the map's "DONE" and answers what comes until the battle screen; on
-// the field deploys by clicks where the cursor offers deployment, then for a few unit turns
-// moves, fires where the cursor offers a shot, ends the unit's turn, and lets the rest be
-// fought out ("auto"); the end window's "okay". Every further battle of the phase that
-// comes to the field for the person's side (an enemy's attack on its land) is fought the
-// same way. Then the battle report screen's "info" (the casualty book, closed with its
-// "okay") and "okay"; then on to the next turn's map, what comes on the way answered and
-// noted in `played`. False when the game ended instead (the person's power defeated: its
-// capital lost in the battles).
-bool FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log, PlaythroughLog& played);
+// Ends the turn with the map's "DONE" and answers what comes until the battle screen; its
+// deployment notice answered as `log` asks (AnswerTheDeploymentNotice, the picture for the
+// gallery through `snapshot`); on the field deploys by clicks where the cursor offers
+// deployment, then for a few unit turns moves, fires where the cursor offers a shot, ends
+// the unit's turn, and lets the rest be fought out ("auto"); the end window's "okay". Every
+// further battle of the phase that comes to the field for the person's side (an enemy's
+// attack on its land) is fought the same way. Then the battle report screen's "info" (the
+// casualty book, closed with its "okay") and "okay"; then on to the next turn's map, what
+// comes on the way answered and noted in `played`. False when the game ended instead (the
+// person's power defeated: its capital lost in the battles).
+bool FightTheLandBattle(ScreenPlayer& player, PlayChoices& choices, BattleLog& log, PlaythroughLog& played,
+                        const std::function<void(const std::string&)>& snapshot = {});

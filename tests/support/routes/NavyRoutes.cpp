@@ -31,6 +31,7 @@
 #include "screens/toolbar/UnitToolbars.h"
 #include "services/ScreenNumbers.h"
 #include "support/routes/BattleRoutes.h"
+#include "support/routes/UnitRoutes.h"
 #include "support/routes/CityRoutes.h"
 
 namespace {
@@ -265,6 +266,11 @@ std::string Press(ScreenPlayer& player, const char (&button)[5]) {
 
 } // namespace
 
+TTaskForce* SelectAFleetByItsLabel(ScreenPlayer& player, PlayChoices& choices) {
+    const std::vector<std::int16_t> labels = OwnFleetLabels();
+    return labels.empty() ? nullptr : SelectTheFleetAt(player, Pick(choices, labels));
+}
+
 bool UseTheFleetsToolBar(ScreenPlayer& player, PlayChoices& choices, FleetCommandsLog& log) {
     // The fleet on show, else one chosen by its label.
     TTaskForce* shown = OnShow("unav") && FleetShipsOnTheToolBar() > 0 ? gOcean->fSelectedTaskForce : nullptr;
@@ -355,6 +361,9 @@ bool SeeForeignForces(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& 
     const std::vector<std::int16_t> towns = flags.empty() ? ForeignTownsNextDoor() : std::vector<std::int16_t>{};
     if (flags.empty() && towns.empty()) return false;
     log.foreignFleet = !flags.empty();
+    // A town's click is the army's only while the map holds no civilian or fleet (else it is
+    // that unit's order).
+    if (!log.foreignFleet) LeaveNoCivilianOrFleetChosen(player);
     ClickMapTile(player, TheCloseUp(player), Pick(choices, log.foreignFleet ? flags : towns));
     TWindow* window = AwaitPosedAs(player, TViewMgr::kForeignFleetWindow, "the foreign forces window", log.windows);
     log.foreignTitle = TextOf(window, MakeId("titl"));

@@ -23,6 +23,8 @@
 #include "support/Playthrough.h"
 #include "support/ScreenPlayer.h"
 
+class TTaskForce;
+
 struct NavyRouteLog {
     std::int16_t shipClass = 0;  // the class of the shipyard slot ordered
     int ordered = 0;             // ships the slot's count rose by
@@ -61,6 +63,10 @@ bool CommandTheFleet(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& l
 // next door saw), chosen seeded; read and closed with "okay". False when neither is on the
 // map.
 bool SeeForeignForces(ScreenPlayer& player, PlayChoices& choices, NavyRouteLog& log);
+
+// On the map: a click on the label of a sea zone where the power's loose ships lie, chosen
+// seeded; answers the fleet the navy tool bar then shows, null when no such label shows.
+TTaskForce* SelectAFleetByItsLabel(ScreenPlayer& player, PlayChoices& choices);
 
 // What the navy tool bar's "next", "dfnd" and "done" showed.
 struct FleetCommandsLog {

@@ -327,22 +327,69 @@ void VisitTerrainHelp(ScreenPlayer& player, const HoldKey& hold, UnitRouteLog& l
     BackToTheMap(player);
 }
 
-void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
-    TMapDialog* map = CloseUp(player);
-    TGreatPower* power = LocalPower();
-    if (!power) player.Fail("no power plays on this machine");
-    // A civilian still shown on its tool bar is done for the turn: the map has no selection.
-    for (int i = 0; i < 8 && ScreenPlayer::Find(MakeId("uciv")); ++i) {
-        if (!ScreenPlayer::Find(MakeId("done"), true)) break;
-        // As with a fleet below, the map waits for orders all along: the click is taken when
-        // the civilian's order is "done" (or the selection has left it).
-        const TCivUnit* civilian = TheGameUnitManagers().SelectedCivilian();
-        player.ClickView(MakeId("done"));
-        player.WaitUntil("the civilian done", [civilian] {
-            return !civilian || civilian->Order() == kCivDoneOrder || TheGameUnitManagers().SelectedCivilian() != civilian;
+void LeaveNoCivilianOrFleetChosen(ScreenPlayer& player) {
+    // The tool bar shown on the canvas (the others are parked off it): the civilians' with a
+    // civilian, the navy's with a fleet.
+    const auto shown = [](std::int32_t bar) -> TView* {
+        TView* view = ScreenPlayer::Find(bar);
+        return view && !ScreenPlayer::CanvasRect(view).intersect(Rect{0, 0, 640, 480}).isEmpty() ? view : nullptr;
+    };
+    const auto clickIn = [&player](TView* bar, std::int32_t id) {
+        TView* button = bar->FindSubView(id);
+        if (!button || !button->IsEnabled()) player.Fail("the unit's tool bar offers no button " + std::to_string(id));
+        player.ClickAt(button, Point{static_cast<std::int16_t>(button->GetSize().h / 2), static_cast<std::int16_t>(button->GetSize().v / 2)});
+    };
+    std::vector<const TZone*> passed; // the fleets the tool bar's "next" went on from
+    for (int step = 0;; ++step) {
+        BackToTheMap(player);
+        TView* civilianBar = shown(MakeId("uciv"));
+        TView* fleetBar = shown(MakeId("unav"));
+        const TCivUnit* civilian = civilianBar ? TheGameUnitManagers().SelectedCivilian() : nullptr;
+        TTaskForce* fleet = fleetBar ? GetSelectedTaskForce() : nullptr;
+        if (!civilian && !fleet) return;
+        if (step >= 60) player.Fail("60 units done and the map still holds a civilian or a fleet");
+        // A fleet is passed over with "next" (its ships stay free to sail this turn), and done
+        // only when the map comes back to it.
+        if (fleet && std::find(passed.begin(), passed.end(), fleet->fZone) == passed.end()) {
+            passed.push_back(fleet->fZone);
+            clickIn(fleetBar, MakeId("next"));
+            player.Pass(2);
+            continue;
+        }
+        // The map waits for orders all along: the click is taken when the unit is done (or the
+        // selection has left it).
+        std::vector<const TShip*> chosen;
+        if (fleet)
+            for (const ShipListNode& node : fleet->fShips)
+                if (node.selected != 0) chosen.push_back(node.ship);
+        clickIn(civilian ? civilianBar : fleetBar, MakeId("done"));
+        player.WaitUntil("the unit done", [civilian, fleet, chosen] {
+            if (civilian)
+                return civilian->Order() == kCivDoneOrder || TheGameUnitManagers().SelectedCivilian() != civilian;
+            return GetSelectedTaskForce() != fleet ||
+                   std::all_of(chosen.begin(), chosen.end(), [](const TShip* ship) { return ship->fMark == kShipDone; });
         });
         BackToTheMap(player);
+        // A civilian done stays chosen on its tool bar: the map shown again opens on the next
+        // unit awaiting orders. The way there and back is the game menu's preferences, left
+        // as they are (a visit to a screen of the turn would count as one: the advisor says
+        // nothing of a screen visited).
+        if (civilian && TheGameUnitManagers().SelectedCivilian() == civilian) {
+            player.ClickView(MakeId("Flag"));
+            Await(player, "the game menu", [] { return ScreenPlayer::Find(MakeId("pref"), true) != nullptr; });
+            player.ClickView(MakeId("pref"));
+            Await(player, "the preferences", [] { return ScreenPlayer::Screen() == kScreenPreferences && ScreenPlayer::Find(MakeId("okay"), true); });
+            player.ClickView(MakeId("okay"));
+        }
     }
+}
+
+void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
+    TGreatPower* power = LocalPower();
+    if (!power) player.Fail("no power plays on this machine");
+    // A civilian or a fleet chosen would take the click on the town: each is done for the turn.
+    LeaveNoCivilianOrFleetChosen(player);
+    TMapDialog* map = CloseUp(player);
     // A town of the power in view, with no civilian standing on it: a click selects its
     // province's army.
     std::vector<std::int16_t> towns;
@@ -369,27 +416,26 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
         fleets += force->fOwner == power->Id() ? 1 : 0;
     for (int attempt = 0; attempt < fleets + 3; ++attempt) {
         ClickTile(player, map, town);
+
         player.WaitUntil("a tool bar for the town", [&] { return armyBar() || ScreenPlayer::Find(MakeId("bomb"), true); });
         if (armyBar()) break;
         // The town's port holds the power's ships and the click took their fleet: done with
-        // it, and the town once more. The fleet's tool bar stands until the click has been
-        // taken (the map waits for orders all along): wait for the ships chosen to be marked
-        // done (or the selection to leave the fleet), or the next click on the town meets
-        // the same fleet's bar.
-        TTaskForce* fleet = GetSelectedTaskForce();
-        std::vector<const TShip*> chosen;
-        if (fleet)
-            for (const ShipListNode& node : fleet->fShips)
-                if (node.selected != 0) chosen.push_back(node.ship);
-        player.ClickView(MakeId("done"));
-        player.WaitUntil("the fleet done", [fleet, chosen] {
-            return GetSelectedTaskForce() != fleet ||
-                   std::all_of(chosen.begin(), chosen.end(), [](const TShip* ship) { return ship->fMark == kShipDone; });
-        });
-        BackToTheMap(player);
+        // it (and with whatever the map goes on to), and the town once more.
+        LeaveNoCivilianOrFleetChosen(player);
+        map = CloseUp(player);
     }
     player.WaitUntil("the army tool bar", armyBar);
-    log.Note("army of province " + std::to_string(home));
+    // The map may have come back on this army already (the next unit awaiting orders): the
+    // click on its own town then opens its garrison, closed with its "okay".
+    if (TView* okay = PosedOkay(); okay && PosedWith(MakeId("lcor"))) {
+        player.ClickAt(okay, Point{okay->GetSize().h / 2, okay->GetSize().v / 2});
+        BackToTheMap(player);
+    }
+    // Where the town's army has no unit left to order (all on the march), the map goes on to
+    // the next army that has one: the tool bar shows whose units it holds.
+    const auto* bar = dynamic_cast<TArmyToolbar*>(ScreenPlayer::Find(MakeId("uarm")));
+    const std::int16_t ordered = bar ? bar->GetProvince() : home;
+    log.Note("army of province " + std::to_string(ordered));
 
     // The garrison, and a unit renamed from its line.
     player.ClickView(MakeId("garr"));
@@ -423,6 +469,10 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     ClickIn(player, garrison, MakeId("okay"));
     BackToTheMap(player);
 
+    if (ordered != home) {
+        log.Note("no units to order in province " + std::to_string(home));
+        return;
+    }
     // Units that march: the tool bar shows an arrow for their class.
     bool movable = false;
     for (int k = 1; k < 10; ++k) movable = movable || ScreenPlayer::Find(MakeId("arr0") + k, true) != nullptr;
@@ -471,6 +521,9 @@ void VisitArmy(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog& log) {
     if (marker < 0) player.Fail("no march marker on the map after the army was sent to province " + std::to_string(to));
     log.Note("march " + std::to_string(home) + " -> " + std::to_string(to));
     const TTileMarker shown = gMapMgr->GetTile(marker)->fMarker;
+    // The order went on to the next unit: a civilian or a fleet chosen would take the click.
+    LeaveNoCivilianOrFleetChosen(player);
+    map = CloseUp(player);
     if (!BringIntoView(player, map, marker)) player.Fail("the map did not scroll to the march's marker");
     // A civilian standing on the marker's tile takes the click there: the report stays unread.
     if (gMapMgr->GetTile(marker)->fCivilians) {

@@ -44,6 +44,13 @@ void VisitCivilianJobs(ScreenPlayer& player, PlayChoices& choices, UnitRouteLog&
 // view of the close-up map and awaiting orders, clicked until the tool bar shows it; null
 // when none stands in view.
 TCivUnit* SelectIdleCivilian(ScreenPlayer& player, std::initializer_list<int> kinds);
+// The map with no civilian and no fleet chosen, so that a click on a town is the army's (while
+// one is chosen a click on the map is that unit's order): each civilian the map holds is done
+// for the turn with its tool bar's "done" (where the tool bar stays on the same civilian, the
+// map is left for the game menu's preferences and opens again on the next unit awaiting
+// orders); each fleet is passed over with "next", and done only when the map comes back to it.
+// Ends on the map waiting for orders; the map's views may be new ones.
+void LeaveNoCivilianOrFleetChosen(ScreenPlayer& player);
 // A shift-click on a tile of the close-up map: the terrain help (3005) of that tile.
 void VisitTerrainHelp(ScreenPlayer& player, const HoldKey& hold, UnitRouteLog& log);
 // Army mode on a province of the power with its units: the garrison (3500) from the tool
