@@ -1014,7 +1014,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 5000) DiplomacyAtlas(img, n);
     else if (n == 4501) Atlas(img, n, 0.75);
     else if (n == 4503) ChartTable(img, n);
-    else if (n == 9421 || n == 9423 || n == 9425 || n == 9431) PaintNotice(img, (n - 9421) / 2, n);
+    else if (n == 9421 || n == 9423 || n == 9425 || n == 9431) PaintNotice(img, (n - 9421) / 2, n, NoticeWritingBoxes(r));
     else if (n >= 9514 && n <= 9516) NoticeBoard(img, n, n - 9514);
     else if (n == 8452) NewsPage(img, n);
     else if (n == 15104) Newsprint(img, n, 1);
