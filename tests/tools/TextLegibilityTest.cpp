@@ -310,12 +310,25 @@ const std::vector<Swapped>& SwappedPictures() {
         // The end-of-battle window: the victory or the defeat of the power that won or lost.
         {3821, "DLOG", {3821, 3822, 3823, 3824, 3825, 3826, 3827, 3835, 3836, 3837, 3838, 3839, 3840, 3841}},
         // The construction and expansion windows: the building's own picture (9250 + 5 x the
-        // building), and for an expansion the stage (1 to 4) added.
-        {9220, "DLOG", {9250, 9255, 9260, 9265, 9275, 9280}},
+        // building, the power plant's 9305), and for an expansion the stage (1 to 4) added.
+        {9220, "DLOG", {9250, 9255, 9260, 9265, 9275, 9280, 9305}},
         {9221, "DLOG", {9252, 9253, 9254, 9256, 9257, 9258, 9259, 9261, 9262, 9263, 9264, 9266, 9267, 9268, 9269,
                         9271, 9272, 9273, 9274, 9276, 9277, 9278, 9279, 9281, 9282, 9283, 9284}},
     };
     return swapped;
+}
+
+// Views the program places by the picture its window shows: the construction window writes
+// its "or" only for the textile mill (9250), the factory (9265) and the lumber mill (9270, the
+// template's own picture), each at its own place, and hides it for the other buildings.
+struct PlacedByPicture {
+    int templateNumber;
+    std::string tag;
+    std::map<int, int> leftByPicture; // a picture not listed: the view is hidden
+};
+const std::vector<PlacedByPicture>& PlacedByPictures() {
+    static const std::vector<PlacedByPicture> placed = {{9220, "or  ", {{9250, 152}, {9265, 205}, {9270, 208}}}};
+    return placed;
 }
 
 // One way a template is seen: which of its moved views stands in place (none: all parked
@@ -337,6 +350,7 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
     std::vector<Box> frames; // the frame of the view at each depth on the way down
     std::vector<std::string> classes;
     std::vector<bool> shown;
+    int windowPicture = 0; // the picture its "DLOG" shows
     for (std::size_t i = 0; i < t.views.size(); ++i) {
         const TemplateView& v = t.views[i];
         const auto depth = static_cast<std::size_t>(v.depth);
@@ -346,9 +360,17 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
         int vh = v.h, vv = v.v;
         for (const Moved& m : MovedViews())
             if (TagText(v.tag) == m.tag && m.tag == look.moved) vh = m.h, vv = m.v;
+        bool hidden = false;
+        for (const PlacedByPicture& p : PlacedByPictures())
+            if (p.templateNumber == t.number && p.tag == TagText(v.tag)) {
+                const auto found = p.leftByPicture.find(windowPicture);
+                if (found == p.leftByPicture.end()) hidden = true;
+                else vh = found->second;
+            }
         int picture = v.picture;
         for (const Swapped& w : SwappedPictures())
             if (look.swapped && w.templateNumber == t.number && w.tag == TagText(v.tag)) picture = look.swapped;
+        if (TagText(v.tag) == "DLOG") windowPicture = picture;
         const int h = depth == 0 ? 0 : frames.back().left + vh, top = depth == 0 ? 0 : frames.back().top + vv;
         const Box box{h, top, h + v.width, top + v.height};
         const bool visible = v.shown != 0 && (depth == 0 || shown.back());
@@ -377,7 +399,7 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
                                        (!p.templateNumber || p.templateNumber == t.number);
                             });
         if (!v.Has(kSettingText) && !filled) continue;
-        if (NeverWritten(t.number, TagText(v.tag))) continue;
+        if (NeverWritten(t.number, TagText(v.tag)) || hidden) continue;
         // The new world's switch to a game of computer players is hidden but in the
         // developer's mode: a player never reads it, and the picture lays no label for it.
         if (parent == "TSetupRandomMapPicture" && TagText(v.tag) == "auto") continue;
