@@ -272,6 +272,34 @@ const std::vector<PlacedTexts>& ProgramTexts() {
         all.push_back({"TEngineerDialog", {{84, 32, 84 + 256, 32 + 38}, {84, 76, 84 + 256, 76 + 38}}, 3});
         // A technology's history: its story, white, fills the scroll view (less its bar).
         all.push_back({"TScrollView", {{2, 2, 342 - 25 - 2, 175 - 2}}, 0, -1, 0, 2370});
+        // The diplomacy screen's side panels write each caption pale (code 1) over a dark copy
+        // one pixel down and right (code 4), at places on the screen, the shown panel standing
+        // at (57, 354): each panel's title, in 14 points, and its captions and figures. A box
+        // holds a text of `size` points on its baseline from its left, or round its middle for
+        // a centred one, `width` pixels wide (about the width of the shortest that stands there).
+        const auto caption = [](int x, int baseline, int size, int width, bool centred) {
+            const int left = (centred ? x - width / 2 : x) - 57, top = baseline - size * 3 / 4 - 354;
+            return Box{left, top, left + width, baseline + size / 5 - 354};
+        };
+        const Box title = caption(72, 367, 14, 56, false);
+        PlacedTexts treaties{"TTreatiesView", {title}, 1, 4};
+        for (const auto& [x, y] : {std::pair{131, 417}, {131, 468}, {324, 417}, {275, 468}, {382, 468}, {491, 468}, {443, 417}})
+            treaties.frames.push_back(caption(x, y, 10, 24, true));
+        all.push_back(treaties);
+        PlacedTexts information{"TInfoPanelView", {title, caption(167, 367, 14, 60, false)}, 1, 4};
+        for (const int y : {408, 425, 442, 459})
+            for (const int x : {72, 167}) information.frames.push_back(caption(x, y, 12, 40, false));
+        all.push_back(information);
+        PlacedTexts grants{"TGrantsView", {title, caption(461, 391, 12, 20, false)}, 1, 4};
+        for (const auto& [x, y] : {std::pair{231, 367}, {333, 367}, {505, 367}, {358, 391}, {94, 469}, {232, 469}, {371, 469}, {503, 469}})
+            grants.frames.push_back(caption(x, y, 12, 26, false));
+        all.push_back(grants);
+        PlacedTexts trade{"TTradePanelView", {title}, 1, 4};
+        for (const auto& [x, y] : {std::pair{82, 439}, {131, 388}, {182, 439}, {234, 388}, {285, 439}, {332, 388}})
+            trade.frames.push_back(caption(x, y, 12, 20, false));
+        for (const int x : {213, 437, 539}) trade.frames.push_back(caption(x, 462, 12, 30, true));
+        all.push_back(trade);
+        all.push_back({"TCouncilPanelView", {caption(316, 390, 18, 80, true)}, 1, 4});
         for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
             PlacedTexts ranking{notes, {{11, 36, 172, 54}}, 0};
             for (int line = 0; line < 7; ++line) ranking.frames.push_back({11, 68 + 24 * line, 172, 86 + 24 * line});
@@ -283,13 +311,26 @@ const std::vector<PlacedTexts>& ProgramTexts() {
 }
 
 // Views the program moves into place when it shows them, to this place in their holder (or
-// out of the way: the diplomacy desk's waiting sheet leaves the proposal on the desk).
+// out of the way: the diplomacy desk's waiting sheet leaves the proposal on the desk), where
+// a class is given only the view of that class; the view it takes the place of, where one is
+// named, goes below the screen: the diplomacy screen's side panels take the information
+// panel's place.
 struct Moved {
     std::string tag;
     int h, v;
+    std::string className = "";
+    std::string replaces = "";
+    bool Moves(const TemplateView& v) const { return TagText(v.tag) == tag && (className.empty() || className == v.className); }
 };
 const std::vector<Moved>& MovedViews() {
-    static const std::vector<Moved> moved = {{"uciv", 0, 143}, {"uarm", 0, 146}, {"unav", 0, 144}, {"wait", 2000, 2000}};
+    static const std::vector<Moved> moved = {{"uciv", 0, 143},
+                                             {"uarm", 0, 146},
+                                             {"unav", 0, 144},
+                                             {"wait", 2000, 2000},
+                                             {"trty", 57, 354, "TTreatiesView", "info"},
+                                             {"gran", 57, 354, "TGrantsView", "info"},
+                                             {"trad", 57, 354, "TTradePanelView", "info"},
+                                             {"coun", 57, 354, "TCouncilPanelView", "info"}};
     return moved;
 }
 
@@ -358,8 +399,10 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
         classes.resize(depth);
         shown.resize(depth);
         int vh = v.h, vv = v.v;
-        for (const Moved& m : MovedViews())
-            if (TagText(v.tag) == m.tag && m.tag == look.moved) vh = m.h, vv = m.v;
+        for (const Moved& m : MovedViews()) {
+            if (m.Moves(v) && m.tag == look.moved) vh = m.h, vv = m.v;
+            if (m.tag == look.moved && !m.replaces.empty() && TagText(v.tag) == m.replaces) vv = 800;
+        }
         bool hidden = false;
         for (const PlacedByPicture& p : PlacedByPictures())
             if (p.templateNumber == t.number && p.tag == TagText(v.tag)) {
@@ -435,7 +478,7 @@ std::vector<Look> LooksOf(const ViewTemplate& t) {
     std::vector<Look> looks{Look{}};
     for (const TemplateView& v : t.views)
         for (const Moved& m : MovedViews())
-            if (TagText(v.tag) == m.tag) looks.push_back({m.tag, 0});
+            if (m.Moves(v)) looks.push_back({m.tag, 0});
     for (const Swapped& w : SwappedPictures())
         if (w.templateNumber == t.number)
             for (const int picture : w.pictures) looks.push_back({"", picture});
