@@ -1,5 +1,6 @@
 #include "screens/ViewHelpers.h"
 
+#include <algorithm>
 #include <string>
 
 #include "services/Services.h"
@@ -13,6 +14,9 @@
 #include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
 #include "host/DisplayMgr.h"
+#include "port/pixel/Draw.h"
+#include "port/pixel/Font.h"
+#include "port/pixel/Surface.h"
 #include "port/plat/Platform.h"
 
 namespace {
@@ -102,4 +106,17 @@ std::string FatalErrorText(std::int16_t code, std::int32_t message, const char* 
 void ReportFatalError(std::int16_t code, std::int32_t message, const char* file, int line) {
     if (IViewMgr* view = Services().viewMgr) view->ShowMessage(FatalErrorText(code, message, file, line));
     Failure(code, message, file, line);
+}
+
+std::pair<int, int> InkRows(const pixel::Font& font, const std::string& text) {
+    pixel::SurfaceBuffer scratch(std::max(1, font.textWidth(text)) + 8, std::max(1, font.height()), 8, true);
+    font.drawRun(pixel::DrawContext(scratch.surface()), 4, font.ascent(), text, 1);
+    int first = -1, last = -1;
+    for (int y = 0; y < scratch.surface().height(); ++y)
+        for (int x = 0; x < scratch.surface().width(); ++x)
+            if (scratch.surface().pixel(x, y) != 0) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    return first < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
 }

@@ -10,12 +10,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "framework/TextStyles.h"
 #include "framework/WorldMaker.h"
 #include "gfx/QDTypes.h"
 
 class TView;
+namespace pixel {
+class Font;
+}
 
 // A static text's standard style, its justification and, when one is given, its text;
 // each without an immediate redraw. Nothing when the view is not a static text.
@@ -61,3 +65,7 @@ std::string FatalErrorText(std::int16_t code, std::int32_t message, const char* 
 // Shows that text through the view manager's message window, then the standard failure
 // box, and raises the failure.
 [[noreturn]] void ReportFatalError(std::int16_t code, std::int32_t message, const char* file, int line);
+
+// The rows of a line of the text in that font that its ink covers, from the line's top:
+// the first and one past the last (equal when it has none).
+std::pair<int, int> InkRows(const pixel::Font& font, const std::string& text);

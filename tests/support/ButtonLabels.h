@@ -89,7 +89,7 @@ inline const std::vector<Row>& Table() {
         // consulate (14) or an embassy (15) for the next country clicked.
         {2008, 1, "scr0", "invites the country into the empire", "Empire", S::kDrawn, 2, -1, "Invite them into your empire"},
         {2008, 1, "scr1", "proposes an alliance", "Alliance", S::kDrawn, 3, -1, "Propose an alliance"},
-        {2008, 1, "scr2", "proposes a non-aggression pact", "Non-aggression pact", S::kDrawn, 4, -1, "Propose a non-aggression pact"},
+        {2008, 1, "scr2", "proposes a non-aggression pact", "Non-aggression", S::kDrawn, 4, -1, "Propose a non-aggression pact"},
         {2008, 1, "scr3", "proposes peace", "Peace", S::kDrawn, 5, -1, "Propose peace"},
         {2008, 1, "scr4", "declares war", "War", S::kDrawn, 6, -1, "Declare war on them"},
         {2008, 1, "scr5", "opens a consulate", "Consulate", S::kDrawn, 14, -1, "Open a consulate ($500)"},

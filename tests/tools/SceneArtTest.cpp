@@ -5,12 +5,15 @@
 #include "ContactSheet.h"
 #include "gfx/Pack.h"
 #include "gfx/PackFormat.h"
+#include "templates/TemplateData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,48 @@ TEST(SceneArt, ANoticesGroundIsNoFieldOfOneColour) {
         const Picture notice = Load(pack, number);
         ASSERT_EQ(notice.width, 390) << number;
         EXPECT_LT(CommonestColourShare(notice, {12, 12, 378, 270}), 0.4) << "picture " << number;
+    }
+}
+
+// The boxes of the texts that a window template writes over its picture "DLOG", in the
+// picture's pixels (the window's views stand at the picture's own corner).
+std::vector<Box> TextBoxesOf(int templateNumber) {
+    std::ifstream in(std::string(KV_SOURCE_DIR) + "/assets/templates/" + std::to_string(templateNumber) + ".txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<ViewTemplate> templates;
+    std::string error;
+    EXPECT_TRUE(ParseTemplateSource(text.str(), templates, error)) << templateNumber << ": " << error;
+    std::vector<Box> boxes;
+    for (const ViewTemplate& t : templates)
+        for (const TemplateView& v : t.views)
+            if (v.depth == 2 && v.className.find("Text") != std::string::npos) boxes.push_back({v.h, v.v, v.h + v.width, v.v + v.height});
+    return boxes;
+}
+
+// The notice window writes its heading and its text in white over the painting, the
+// end-of-turn warning its heading and the ministers' requests over the news's painting (9421):
+// the painting is dark and quiet there. No lit window, lamp, fire or bright cloud lies under
+// them: every pixel of the painting there sets off a white text at 4.5 to 1 (the foot of the
+// warning's last box reaches onto the mount, below its text).
+TEST(SceneArt, ANoticesPaintingIsDarkWhereTheWindowWrites) {
+    const Box painting{12, 12, 378, 270};
+    const gfx::Pack pack = OpenPictures();
+    const std::vector<Box> notice = TextBoxesOf(2020), warning = TextBoxesOf(2021);
+    ASSERT_EQ(notice.size(), 2u) << "the heading and the text";
+    ASSERT_FALSE(warning.empty());
+    for (const int number : {9421, 9423, 9425, 9431}) {
+        const Picture picture = Load(pack, number);
+        std::vector<Box> boxes = notice;
+        if (number == 9421) boxes.insert(boxes.end(), warning.begin(), warning.end());
+        for (const Box& b : boxes) {
+            int bright = 0;
+            for (int y = b.top; y < b.bottom; ++y)
+                for (int x = b.left; x < b.right; ++x)
+                    bright += painting.Holds(x, y) && (1.05 / (Luminance(picture.At(x, y)) + 0.05)) < 4.5;
+            EXPECT_EQ(bright, 0) << "picture " << number << ": pixels too light for a white text in the box at (" << b.left << ", "
+                                 << b.top << ")";
+        }
     }
 }
 

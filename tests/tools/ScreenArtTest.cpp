@@ -628,6 +628,39 @@ TEST(ScreenArt, TheTechnologyPageShowsNoPlateForARowItDoesNotList) {
 namespace kvtools {
 namespace {
 
+// The construction window writes its "or" (white, between its two texts) only for the
+// textile mill, the factory and the lumber mill, moved to a place of its own for each, and
+// hides it for the other buildings. Each building's picture lays the dark plate for the "or"
+// where the window writes it and none where it does not: no empty plate between the texts.
+TEST(ScreenArt, TheConstructionWindowLaysItsOrPlateOnlyWhereItWritesOr) {
+    const struct {
+        int picture, orLeft; // -1: the "or" is hidden
+    } windows[] = {{9250, 152}, {9255, -1}, {9260, -1}, {9265, 205}, {9270, 208}, {9275, -1}, {9280, -1}, {9305, -1}};
+    for (const auto& w : windows) {
+        const art::ArtFamily* family = art::FamilyFor(w.picture);
+        ASSERT_NE(family, nullptr);
+        Canvas picture(320, 320, art::kKeyIndex);
+        ASSERT_TRUE(family->draw(art::ArtRequest{SourcePalette(), w.picture, 320, 320, "opaque", "", Asset("")}, picture));
+        // The share of dark pixels in the "or" box (30 x 15 from y 235) with its left at x.
+        const auto darkShare = [&](int left) {
+            int dark = 0, all = 0;
+            for (int y = 235; y < 250; ++y)
+                for (int x = left; x < left + 30; ++x, ++all) {
+                    const auto& c = SourcePalette()[picture.get(x, y)];
+                    dark += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b < 100 ? 1 : 0;
+                }
+            return static_cast<double>(dark) / all;
+        };
+        if (w.orLeft >= 0) {
+            EXPECT_GT(darkShare(w.orLeft), 0.85) << "picture " << w.picture << ": the plate under the \"or\" at x " << w.orLeft;
+        }
+        for (const int left : {152, 205, 208})
+            if (std::abs(left - w.orLeft) > 10) {
+                EXPECT_LT(darkShare(left), 0.5) << "picture " << w.picture << ": a plate at x " << left << " where nothing is written";
+            }
+    }
+}
+
 // The offer desk's cargo figure (its "mCap", under the merchant marine's hover spot "mPic")
 // stands in a box that names it, with an anchor over it; and the desk carries no brass
 // medallion that reads as a mark left empty.

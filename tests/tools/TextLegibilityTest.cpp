@@ -272,6 +272,34 @@ const std::vector<PlacedTexts>& ProgramTexts() {
         all.push_back({"TEngineerDialog", {{84, 32, 84 + 256, 32 + 38}, {84, 76, 84 + 256, 76 + 38}}, 3});
         // A technology's history: its story, white, fills the scroll view (less its bar).
         all.push_back({"TScrollView", {{2, 2, 342 - 25 - 2, 175 - 2}}, 0, -1, 0, 2370});
+        // The diplomacy screen's side panels write each caption pale (code 1) over a dark copy
+        // one pixel down and right (code 4), at places on the screen, the shown panel standing
+        // at (57, 354): each panel's title, in 14 points, and its captions and figures. A box
+        // holds a text of `size` points on its baseline from its left, or round its middle for
+        // a centred one, `width` pixels wide (about the width of the shortest that stands there).
+        const auto caption = [](int x, int baseline, int size, int width, bool centred) {
+            const int left = (centred ? x - width / 2 : x) - 57, top = baseline - size * 3 / 4 - 354;
+            return Box{left, top, left + width, baseline + size / 5 - 354};
+        };
+        const Box title = caption(72, 367, 14, 56, false);
+        PlacedTexts treaties{"TTreatiesView", {title}, 1, 4};
+        for (const auto& [x, y] : {std::pair{131, 417}, {131, 468}, {324, 417}, {275, 468}, {382, 468}, {491, 468}, {443, 417}})
+            treaties.frames.push_back(caption(x, y, 10, 24, true));
+        all.push_back(treaties);
+        PlacedTexts information{"TInfoPanelView", {title, caption(167, 367, 14, 60, false)}, 1, 4};
+        for (const int y : {408, 425, 442, 459})
+            for (const int x : {72, 167}) information.frames.push_back(caption(x, y, 12, 40, false));
+        all.push_back(information);
+        PlacedTexts grants{"TGrantsView", {title, caption(461, 391, 12, 20, false)}, 1, 4};
+        for (const auto& [x, y] : {std::pair{231, 367}, {333, 367}, {505, 367}, {358, 391}, {94, 469}, {232, 469}, {371, 469}, {503, 469}})
+            grants.frames.push_back(caption(x, y, 12, 26, false));
+        all.push_back(grants);
+        PlacedTexts trade{"TTradePanelView", {title}, 1, 4};
+        for (const auto& [x, y] : {std::pair{82, 439}, {131, 388}, {182, 439}, {234, 388}, {285, 439}, {332, 388}})
+            trade.frames.push_back(caption(x, y, 12, 20, false));
+        for (const int x : {213, 437, 539}) trade.frames.push_back(caption(x, 462, 12, 30, true));
+        all.push_back(trade);
+        all.push_back({"TCouncilPanelView", {caption(316, 390, 18, 80, true)}, 1, 4});
         for (const char* notes : {"TForeignNotesView", "TDefenseNotesView", "TInteriorNotesView"}) {
             PlacedTexts ranking{notes, {{11, 36, 172, 54}}, 0};
             for (int line = 0; line < 7; ++line) ranking.frames.push_back({11, 68 + 24 * line, 172, 86 + 24 * line});
@@ -283,13 +311,26 @@ const std::vector<PlacedTexts>& ProgramTexts() {
 }
 
 // Views the program moves into place when it shows them, to this place in their holder (or
-// out of the way: the diplomacy desk's waiting sheet leaves the proposal on the desk).
+// out of the way: the diplomacy desk's waiting sheet leaves the proposal on the desk), where
+// a class is given only the view of that class; the view it takes the place of, where one is
+// named, goes below the screen: the diplomacy screen's side panels take the information
+// panel's place.
 struct Moved {
     std::string tag;
     int h, v;
+    std::string className = "";
+    std::string replaces = "";
+    bool Moves(const TemplateView& v) const { return TagText(v.tag) == tag && (className.empty() || className == v.className); }
 };
 const std::vector<Moved>& MovedViews() {
-    static const std::vector<Moved> moved = {{"uciv", 0, 143}, {"uarm", 0, 146}, {"unav", 0, 144}, {"wait", 2000, 2000}};
+    static const std::vector<Moved> moved = {{"uciv", 0, 143},
+                                             {"uarm", 0, 146},
+                                             {"unav", 0, 144},
+                                             {"wait", 2000, 2000},
+                                             {"trty", 57, 354, "TTreatiesView", "info"},
+                                             {"gran", 57, 354, "TGrantsView", "info"},
+                                             {"trad", 57, 354, "TTradePanelView", "info"},
+                                             {"coun", 57, 354, "TCouncilPanelView", "info"}};
     return moved;
 }
 
@@ -310,12 +351,25 @@ const std::vector<Swapped>& SwappedPictures() {
         // The end-of-battle window: the victory or the defeat of the power that won or lost.
         {3821, "DLOG", {3821, 3822, 3823, 3824, 3825, 3826, 3827, 3835, 3836, 3837, 3838, 3839, 3840, 3841}},
         // The construction and expansion windows: the building's own picture (9250 + 5 x the
-        // building), and for an expansion the stage (1 to 4) added.
-        {9220, "DLOG", {9250, 9255, 9260, 9265, 9275, 9280}},
+        // building, the power plant's 9305), and for an expansion the stage (1 to 4) added.
+        {9220, "DLOG", {9250, 9255, 9260, 9265, 9275, 9280, 9305}},
         {9221, "DLOG", {9252, 9253, 9254, 9256, 9257, 9258, 9259, 9261, 9262, 9263, 9264, 9266, 9267, 9268, 9269,
                         9271, 9272, 9273, 9274, 9276, 9277, 9278, 9279, 9281, 9282, 9283, 9284}},
     };
     return swapped;
+}
+
+// Views the program places by the picture its window shows: the construction window writes
+// its "or" only for the textile mill (9250), the factory (9265) and the lumber mill (9270, the
+// template's own picture), each at its own place, and hides it for the other buildings.
+struct PlacedByPicture {
+    int templateNumber;
+    std::string tag;
+    std::map<int, int> leftByPicture; // a picture not listed: the view is hidden
+};
+const std::vector<PlacedByPicture>& PlacedByPictures() {
+    static const std::vector<PlacedByPicture> placed = {{9220, "or  ", {{9250, 152}, {9265, 205}, {9270, 208}}}};
+    return placed;
 }
 
 // One way a template is seen: which of its moved views stands in place (none: all parked
@@ -337,6 +391,7 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
     std::vector<Box> frames; // the frame of the view at each depth on the way down
     std::vector<std::string> classes;
     std::vector<bool> shown;
+    int windowPicture = 0; // the picture its "DLOG" shows
     for (std::size_t i = 0; i < t.views.size(); ++i) {
         const TemplateView& v = t.views[i];
         const auto depth = static_cast<std::size_t>(v.depth);
@@ -344,11 +399,21 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
         classes.resize(depth);
         shown.resize(depth);
         int vh = v.h, vv = v.v;
-        for (const Moved& m : MovedViews())
-            if (TagText(v.tag) == m.tag && m.tag == look.moved) vh = m.h, vv = m.v;
+        for (const Moved& m : MovedViews()) {
+            if (m.Moves(v) && m.tag == look.moved) vh = m.h, vv = m.v;
+            if (m.tag == look.moved && !m.replaces.empty() && TagText(v.tag) == m.replaces) vv = 800;
+        }
+        bool hidden = false;
+        for (const PlacedByPicture& p : PlacedByPictures())
+            if (p.templateNumber == t.number && p.tag == TagText(v.tag)) {
+                const auto found = p.leftByPicture.find(windowPicture);
+                if (found == p.leftByPicture.end()) hidden = true;
+                else vh = found->second;
+            }
         int picture = v.picture;
         for (const Swapped& w : SwappedPictures())
             if (look.swapped && w.templateNumber == t.number && w.tag == TagText(v.tag)) picture = look.swapped;
+        if (TagText(v.tag) == "DLOG") windowPicture = picture;
         const int h = depth == 0 ? 0 : frames.back().left + vh, top = depth == 0 ? 0 : frames.back().top + vv;
         const Box box{h, top, h + v.width, top + v.height};
         const bool visible = v.shown != 0 && (depth == 0 || shown.back());
@@ -377,7 +442,7 @@ Screen Lay(const ViewTemplate& t, const Look& look = {}) {
                                        (!p.templateNumber || p.templateNumber == t.number);
                             });
         if (!v.Has(kSettingText) && !filled) continue;
-        if (NeverWritten(t.number, TagText(v.tag))) continue;
+        if (NeverWritten(t.number, TagText(v.tag)) || hidden) continue;
         // The new world's switch to a game of computer players is hidden but in the
         // developer's mode: a player never reads it, and the picture lays no label for it.
         if (parent == "TSetupRandomMapPicture" && TagText(v.tag) == "auto") continue;
@@ -413,7 +478,7 @@ std::vector<Look> LooksOf(const ViewTemplate& t) {
     std::vector<Look> looks{Look{}};
     for (const TemplateView& v : t.views)
         for (const Moved& m : MovedViews())
-            if (TagText(v.tag) == m.tag) looks.push_back({m.tag, 0});
+            if (m.Moves(v)) looks.push_back({m.tag, 0});
     for (const Swapped& w : SwappedPictures())
         if (w.templateNumber == t.number)
             for (const int picture : w.pictures) looks.push_back({"", picture});

@@ -259,8 +259,17 @@ void Atlas(Image& img, int seed, double sea, Pt compass = {-1, -1}, double compa
 }
 
 // The diplomacy map's ground: the atlas page with its compass right of the map, clear of the
-// lower corners, where the panel tabs are laid in (Interface.cpp).
-void DiplomacyAtlas(Image& img, int seed) { Atlas(img, seed, 0.22, Pt{611, 300}, 17); }
+// lower corners, where the panel tabs are laid in (Interface.cpp). Between the tabs, below the
+// map, the side panels lie on a board of dark wood set into the frame: they write their
+// captions pale over a dark copy, and their last row comes down to the panel's foot (476),
+// where the frame begins.
+void DiplomacyAtlas(Image& img, int seed) {
+    Atlas(img, seed, 0.22, Pt{611, 300}, 17);
+    constexpr double kLeft = 57, kTop = 351, kRight = 578, kBottom = 479;
+    panel::Wood(img, kLeft, kTop, kRight, kBottom, seed + 3, kWoodDark);
+    panel::Bevel(img, kLeft, kTop, kRight, kBottom, 1, false);
+    img.rect(kLeft, kTop - 1, kRight, kTop, kBrass);
+}
 
 // A newspaper or history page: newsprint with the masthead's double rules and columns.
 void Newsprint(Image& img, int seed, int columns) {
@@ -1014,7 +1023,7 @@ bool DrawBackground(const ArtRequest& r, Image& img) {
     else if (n == 5000) DiplomacyAtlas(img, n);
     else if (n == 4501) Atlas(img, n, 0.75);
     else if (n == 4503) ChartTable(img, n);
-    else if (n == 9421 || n == 9423 || n == 9425 || n == 9431) PaintNotice(img, (n - 9421) / 2, n);
+    else if (n == 9421 || n == 9423 || n == 9425 || n == 9431) PaintNotice(img, (n - 9421) / 2, n, NoticeWritingBoxes(r));
     else if (n >= 9514 && n <= 9516) NoticeBoard(img, n, n - 9514);
     else if (n == 8452) NewsPage(img, n);
     else if (n == 15104) Newsprint(img, n, 1);

@@ -370,6 +370,73 @@ struct VignetteBox {
     double x0, y0, x1, y1;
 };
 
+// The building whose construction window picture n is (9250 + 5 x the building; the power
+// plant's is 9305), -1 for any other picture.
+int ConstructionBuilding(int n) {
+    if (n == 9305) return 11;
+    if (n >= 9250 && n < 9285 && (n - 9250) % 5 == 0) return (n - 9250) / 5;
+    return -1;
+}
+
+// Where the construction window moves its "or" for the buildings that make one of two
+// things or take one of two inputs (the textile mill, the factory, the lumber mill); -1:
+// the window hides it.
+double OrLeft(int building) { return building == 0 ? 152 : building == 3 ? 205 : building == 4 ? 208 : -1; }
+
+// What the building makes of what, in the gap between the window's two texts: the goods it
+// takes, an equals sign and the goods it makes, left to right, with room left where the
+// window writes "or" between two of them (a gap of 0 in the list). Icons are 17 pixels on a
+// row from y 235, between the texts' plates.
+void DrawConstructionEquation(Image& img, int building) {
+    constexpr double kTop = 235, kSize = 17, kMiddle = kTop + kSize / 2;
+    struct Item {
+        int part; // a commodity, kPlus, kEquals or kPower
+        double x;
+    };
+    // Commodities: 0 cotton, 1 wool, 2 timber, 3 coal, 4 iron, 6 oil, 8 fabric, 9 lumber,
+    // 10 paper, 11 steel, 12 fuel, 13 clothing, 14 furniture, 15 hardware, 16 arms. The "or"
+    // stands 30 pixels wide on its plate (4 pixels more each side): the goods either side of
+    // it stand clear of the plate.
+    static const std::map<int, std::vector<Item>> rows = {
+        {0, {{0, 128}, {1, 189}, {kEquals, 217}, {8, 228}}},
+        {1, {{8, 133}, {kEquals, 160}, {13, 170}}},
+        {2, {{4, 114}, {kPlus, 141}, {3, 151}, {kEquals, 178}, {11, 188}}},
+        {3, {{11, 150}, {kEquals, 173}, {15, 181}, {16, 242}}},
+        {4, {{2, 153}, {kEquals, 176}, {9, 184}, {10, 245}}},
+        {5, {{9, 133}, {kEquals, 160}, {14, 170}}},
+        {6, {{6, 133}, {kEquals, 160}, {12, 170}}},
+        {11, {{12, 133}, {kEquals, 160}, {kPower, 170}}},
+    };
+    const auto found = rows.find(building);
+    if (found == rows.end()) return;
+    Image goods(img.w(), img.h());
+    for (const Item& item : found->second)
+        if (item.part != kPlus && item.part != kEquals) DrawEquationPart(goods, {item.part, item.x, kTop, kSize});
+    goods.outline(kInk);
+    img.over(goods);
+    for (const Item& item : found->second)
+        if (item.part == kPlus || item.part == kEquals) DrawEquationPart(img, {item.part, item.x, kMiddle});
+}
+
+// The texts of the construction window over picture r (building b): those of its template,
+// with the "or" where the window moves it for the building, and none where it hides it.
+std::vector<ground::TextSpot> ConstructionSpots(const ArtRequest& r, int building) {
+    ArtRequest place = r;
+    place.number = 9270; // the template's picture, whose place each building's takes
+    std::vector<ground::TextSpot> spots;
+    for (ground::TextSpot s : ground::TextSpotsOn(place)) {
+        if (s.tag == "or  ") {
+            const double left = OrLeft(building);
+            if (left < 0) continue;
+            s.x1 += left - s.x0;
+            s.x0 = left;
+            s.shown = true;
+        }
+        spots.push_back(s);
+    }
+    return spots;
+}
+
 // The building (stage 0: as it will stand once built, else at that stage with the next
 // wing's scaffolding) on its ground under a pale sky, framed in brass, in the box.
 void BuildingVignette(Image& img, int building, int stage, VignetteBox box, int seed) {
@@ -568,13 +635,15 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
         } else if (Equations().count(n)) {
             Panel(img, n, -1, true);
             DrawEquation(img, n);
-        } else if (n >= 9250 && n < 9285) {
+        } else if ((n >= 9250 && n < 9285) || n == 9305) {
             // The construction and expansion windows: the building in full colour in a
             // framed view of its lot, left of the cost and above the window's texts; an
-            // expansion shows the scaffolding of the wing it adds.
+            // expansion shows the scaffolding of the wing it adds. A construction window shows
+            // what the building makes of what between its two texts.
             Panel(img, n);
-            const int stage = (n - 9250) % 5;
+            const int stage = n == 9305 ? 0 : (n - 9250) % 5;
             BuildingVignette(img, building, stage, {16, 42, 216, 184}, n);
+            if (ConstructionBuilding(n) >= 0) DrawConstructionEquation(img, building);
         } else
             Panel(img, n, building);
         if (n == 9900) UniversityCountIcons(img);
@@ -593,9 +662,9 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             if (PlateGivesWay(s)) PlateClearOfMarks(img, s, spots, n);
         CountTracks(img, r);
         // The construction and expansion windows show the building's own picture (9250 + 5 x
-        // the building, and for an expansion its stage added) where their templates put 9270
-        // and 9251.
-        const int shownAs = n >= 9250 && n < 9285 ? ((n - 9250) % 5 == 0 ? 9270 : 9251) : 0;
+        // the building, the power plant's 9305, and for an expansion its stage added) where
+        // their templates put 9270 and 9251.
+        const int shownAs = n >= 9250 && n < 9285 && (n - 9250) % 5 != 0 ? 9251 : 0;
         const auto ink = [](const ground::TextSpot& s) {
             static const std::set<std::string> kWindows = {"TIndustryView", "TTradeSchoolView", "TWarehouseView",
                                                            "TBuildingConstructionView", "TBuildingExpansionView"};
@@ -606,7 +675,10 @@ bool DrawWindowPicture(const ArtRequest& r, Canvas& out) {
             if (s.holder == "TWarehouseView") return ground::Ink::Own; // DrawWarehouse lays their ground
             return kCaptions.count(s.tag) > 0 ? ground::Ink::Light : ground::Ink::Dark;
         };
-        ground::SetOffTexts(img, r, ink, shownAs == n ? 0 : shownAs);
+        if (ConstructionBuilding(n) >= 0)
+            ground::SetOffSpots(img, ConstructionSpots(r, ConstructionBuilding(n)), ink, n);
+        else
+            ground::SetOffTexts(img, r, ink, shownAs == n ? 0 : shownAs);
         if (n == 9213 || n == 9215) DrawWarehouse(img, r);
     } else if (r.number >= 9835 && r.number <= 9847) { // ship class pictures
         Paper(img, 0, 0, r.width, r.height, n, {200, 214, 220});

@@ -3,11 +3,14 @@
 // news (kind 0, also the ground of the end-of-turn warning), the field after a battle (1),
 // the works of the realm (2) and the capital's academy by lamplight (5, the university's
 // refusals). The window writes its heading, its text and the ministers' requests in white:
-// the painting keeps its light to the lower left, below the heading and clear of the text,
-// and is dark and quiet wherever the window writes.
+// the painting keeps its lights (lit windows, lamps, fires) at the left and along the
+// horizon, between the heading and the text, and is dark and quiet wherever the window
+// writes: no light falls there, and what the scene shows there is darkened to a tone that a
+// white text reads on.
 
 #include "art/ScreenParts.h"
 #include "art/Style.h"
+#include "art/TextGround.h"
 
 #include <cmath>
 #include <vector>
@@ -23,15 +26,60 @@ constexpr double kX0 = 12, kY0 = 12, kX1 = 378, kY1 = 270, kHorizon = 146;
 
 struct Dusk {
     Rgb top, middle, low, glow;
-    Pt sun; // where the light of the sky gathers, low at the left
+    Pt sun; // where the light of the sky gathers, low at the left, left of the heading
 };
 
 constexpr Dusk kDusks[] = {
-    {{22, 30, 64}, {46, 52, 104}, {120, 80, 112}, {246, 160, 90}, {104, 140}}, // the harbour
+    {{22, 30, 64}, {46, 52, 104}, {120, 80, 112}, {246, 160, 90}, {66, 140}},  // the harbour
     {{30, 22, 40}, {66, 42, 64}, {136, 70, 60}, {240, 120, 60}, {70, 142}},    // the battlefield
-    {{26, 30, 54}, {56, 54, 86}, {126, 90, 98}, {236, 168, 100}, {108, 140}},  // the works
-    {{14, 20, 52}, {32, 40, 90}, {70, 70, 118}, {196, 190, 220}, {150, 96}},   // the academy by moonlight
+    {{26, 30, 54}, {56, 54, 86}, {126, 90, 98}, {236, 168, 100}, {74, 140}},   // the works
+    {{14, 20, 52}, {32, 40, 90}, {70, 70, 118}, {196, 190, 220}, {66, 136}},   // the academy by moonlight
 };
+
+// The boxes the window writes in, grown by a margin: no light of the scene falls in them.
+class Writing {
+public:
+    explicit Writing(const std::vector<WritingBox>& boxes) : boxes_(boxes) {}
+    // How far (x, y) lies outside every box grown by the margin; 0 inside one.
+    double distance(double x, double y) const {
+        double nearest = 1e9;
+        for (const WritingBox& b : boxes_) {
+            const double dx = std::max({b.x0 - kMargin - x, 0.0, x - (b.x1 + kMargin)});
+            const double dy = std::max({b.y0 - kMargin - y, 0.0, y - (b.y1 + kMargin)});
+            nearest = std::min(nearest, std::hypot(dx, dy));
+        }
+        return nearest;
+    }
+    bool holds(double x, double y) const { return distance(x, y) <= 0; }
+    const std::vector<WritingBox>& boxes() const { return boxes_; }
+
+private:
+    static constexpr double kMargin = 3;
+    const std::vector<WritingBox>& boxes_;
+};
+
+// Darkens what the painting shows in the writing boxes to at most the luminance that a white
+// text reads on (its hue kept), easing back to the painting's own tones over a few pixels
+// round them: a lit window, a lamp or a bright cloud there becomes a dark one.
+void Hush(Image& img, const Writing& writing) {
+    constexpr double kMost = 0.08, kFade = 10;
+    if (writing.boxes().empty()) return;
+    for (int y = static_cast<int>(kY0); y < static_cast<int>(kY1); ++y)
+        for (int x = static_cast<int>(kX0); x < static_cast<int>(kX1); ++x) {
+            const double d = writing.distance(x + 0.5, y + 0.5);
+            if (d >= kFade) continue;
+            const double most = kMost + (1 - kMost) * Smooth(0, kFade, d);
+            Rgb c = img.at(x, y);
+            // Scaling the channels scales the luminance by about the power 2.2 of the factor:
+            // twice over, to land on the bound.
+            for (int pass = 0; pass < 2; ++pass) {
+                const double l = Luminance(c);
+                if (l <= most) break;
+                c = Scale(c, std::pow(most / l, 1 / 2.2));
+            }
+            img.paint(x, y, c);
+        }
+}
 
 Rgb SkyAt(const Dusk& d, double x, double y) {
     const double t = std::clamp((y - kY0) / (kHorizon - kY0), 0.0, 1.0);
@@ -40,7 +88,7 @@ Rgb SkyAt(const Dusk& d, double x, double y) {
     return Mix(sky, d.glow, 0.8 * std::exp(-dist / 38.0) * Smooth(0.3, 1.0, t));
 }
 
-void Sky(Image& img, const Dusk& d, int seed, bool stars) {
+void Sky(Image& img, const Dusk& d, int seed, bool stars, const Writing& writing) {
     for (int y = static_cast<int>(kY0); y < static_cast<int>(kHorizon) + 1; ++y)
         for (int x = static_cast<int>(kX0); x < static_cast<int>(kX1); ++x) img.paint(x, y, SkyAt(d, x, y));
     // Long clouds, dark above and lit from below where the light is.
@@ -67,7 +115,9 @@ void Sky(Image& img, const Dusk& d, int seed, bool stars) {
         Rng rng(static_cast<std::uint32_t>(seed));
         for (int i = 0; i < 70; ++i) {
             const double x = kX0 + rng.below(static_cast<int>(kX1 - kX0)), y = kY0 + rng.below(static_cast<int>(kHorizon - kY0 - 30));
-            img.paint(static_cast<int>(x), static_cast<int>(y), Mix(SkyAt(d, x, y), {230, 230, 250}, 0.3 + rng.unit() * 0.4));
+            const double brightness = rng.unit();
+            if (writing.holds(x, y)) continue; // no star shines through the writing
+            img.paint(static_cast<int>(x), static_cast<int>(y), Mix(SkyAt(d, x, y), {230, 230, 250}, 0.3 + brightness * 0.4));
         }
     }
 }
@@ -81,8 +131,8 @@ void FarLand(Image& img, const Dusk& d, double height, int seed) {
     }
 }
 
-// Dark water from the horizon down, rippled, the sky's light and the lamps mirrored in it.
-void Water(Image& img, const Dusk& d, int seed, const std::vector<Pt>& lights) {
+// Dark water from the horizon down, rippled, the sky's light mirrored in it.
+void Water(Image& img, const Dusk& d, int seed) {
     for (int y = static_cast<int>(kHorizon); y < static_cast<int>(kY1); ++y)
         for (int x = static_cast<int>(kX0); x < static_cast<int>(kX1); ++x) {
             const double depth = (y - kHorizon) / (kY1 - kHorizon);
@@ -94,10 +144,6 @@ void Water(Image& img, const Dusk& d, int seed, const std::vector<Pt>& lights) {
             // The sky's glow on the water under the light.
             const double under = std::exp(-std::abs(x - d.sun.x) / (26.0 + depth * 30)) * (1 - depth * 0.85);
             c = Mix(c, d.glow, under * ripple * 0.5);
-            for (const Pt& l : lights) {
-                const double v = std::exp(-std::abs(x - l.x) / 2.5) * Smooth(0.45, 0.8, ripple) * std::exp(-(y - kHorizon) / 60.0);
-                c = Mix(c, {250, 200, 120}, v * 0.6);
-            }
             img.paint(x, y, c);
         }
 }
@@ -138,12 +184,12 @@ void Chimney(Image& img, const Dusk& d, double x, double top, double foot, doubl
     }
 }
 
-// The harbour: warehouses and a lighthouse on the quay at the left, masts and hulls at rest,
-// the lamps mirrored in the dark water.
-void Harbour(Image& img, const Dusk& d, int seed) {
-    Sky(img, d, seed, true);
+// The harbour: warehouses and a lighthouse on the quay at the left, their lamps lit, masts and
+// hulls at rest on the dark water.
+void Harbour(Image& img, const Dusk& d, int seed, const Writing& writing) {
+    Sky(img, d, seed, true, writing);
     FarLand(img, d, 8, seed + 1);
-    Water(img, d, seed + 2, {{30, 0}, {64, 0}, {88, 0}});
+    Water(img, d, seed + 2);
     const Rgb hull = Mix(d.top, {20, 16, 20}, 0.5);
     // The quay and its warehouses.
     img.rect(kX0, 146, 104, 154, Mix(hull, d.low, 0.3));
@@ -170,8 +216,8 @@ void Harbour(Image& img, const Dusk& d, int seed) {
 
 // The field after the battle: the guns on the ridge at the left against the burning sky, the
 // smoke drifting across, the camp fires in the dark.
-void Battlefield(Image& img, const Dusk& d, int seed) {
-    Sky(img, d, seed, false);
+void Battlefield(Image& img, const Dusk& d, int seed, const Writing& writing) {
+    Sky(img, d, seed, false, writing);
     FarLand(img, d, 14, seed + 1);
     Land(img, d, {70, 64, 44}, seed + 2);
     const Rgb dark = Mix(d.top, {16, 12, 12}, 0.5);
@@ -192,8 +238,8 @@ void Battlefield(Image& img, const Dusk& d, int seed) {
         const double top = 131 + 0.0034 * (x - kX0) * (x - kX0) + std::sin(x / 11.0) * 1.5;
         img.line({x, top + 1}, {x + Noise1(x / 3, seed) * 3 - 1.5, top - 3 - Noise1(x / 2, seed + 1) * 4}, 1, dark);
     }
-    // Tents of the camp on the plain, lit from within.
-    for (const Pt t : {Pt{236, 160}, Pt{252, 162}, Pt{300, 158}, Pt{318, 161}, Pt{348, 157}}) {
+    // Tents of the camp far off on the plain, along the horizon, lit from within.
+    for (const Pt t : {Pt{236, 146}, Pt{250, 147}, Pt{270, 145}, Pt{204, 147}, Pt{286, 146}}) {
         img.polygon({{t.x - 7, t.y}, {t.x + 7, t.y}, {t.x, t.y - 9}}, Mix(d.low, {40, 30, 30}, 0.5));
         img.polygon({{t.x - 2, t.y}, {t.x + 2, t.y}, {t.x, t.y - 5}}, {220, 150, 80});
     }
@@ -210,17 +256,18 @@ void Battlefield(Image& img, const Dusk& d, int seed) {
         const double x = 100 + Hash(i, seed) * 260, y = 120 + Hash(i, seed + 1) * 40, r = 10 + Hash(i, seed + 2) * 16;
         img.disc(x, y, r, Mix(d.middle, d.low, 0.5), 0.18);
     }
-    // Camp fires in the dark.
-    for (const Pt f : {Pt{228, 168}, Pt{276, 164}, Pt{334, 168}, Pt{190, 160}}) {
-        img.disc(f.x, f.y, 6, d.glow, 0.18);
+    // Camp fires in the dark among them.
+    for (const Pt f : {Pt{226, 145}, Pt{260, 144}, Pt{190, 145}, Pt{296, 145}}) {
+        img.disc(f.x, f.y, 3.5, d.glow, 0.18);
         img.disc(f.x, f.y, 1.6, {255, 200, 110});
     }
 }
 
 // The works: mills and chimneys at the left with their lit windows, the smoke leaning away,
-// a train crossing the dark fields on its embankment.
-void Works(Image& img, const Dusk& d, int seed) {
-    Sky(img, d, seed, false);
+// a train on its embankment and the workers' terraces far off along the horizon, the canal
+// coming toward us across the dark fields.
+void Works(Image& img, const Dusk& d, int seed, const Writing& writing) {
+    Sky(img, d, seed, false, writing);
     FarLand(img, d, 10, seed + 1);
     Land(img, d, {60, 66, 48}, seed + 2);
     Chimney(img, d, 34, 70, 120, 6, seed);
@@ -230,47 +277,43 @@ void Works(Image& img, const Dusk& d, int seed) {
     Facade(img, d, 56, 104, 120, 150, 0.5, seed + 3);
     // Saw-tooth roofs of the mill sheds.
     for (double x = 56; x < 104; x += 12) img.polygon({{x, 120}, {x + 12, 120}, {x + 12, 112}}, Mix(d.top, {30, 24, 30}, 0.5));
-    // The embankment and the train with its headlamp and glowing firebox.
+    // The embankment along the horizon and the train leaving the mills, its headlamp and
+    // glowing firebox toward the right.
     const Rgb dark = Mix(d.top, {16, 12, 12}, 0.5);
-    img.polygon({{kX0, 160}, {kX1, 150}, {kX1, 156}, {kX0, 166}}, Mix(dark, d.low, 0.2));
-    const auto railY = [](double x) { return 160 - (x - kX0) * 10 / (kX1 - kX0); };
-    for (double x = 200; x < 300; x += 18) img.rect(x, railY(x) - 9, x + 16, railY(x) - 1, dark);
-    img.rect(300, railY(300) - 11, 326, railY(300) - 1, dark);
-    img.rect(316, railY(316) - 17, 322, railY(316) - 11, dark);
-    img.disc(327, railY(327) - 6, 5, {250, 220, 140}, 0.25);
-    img.disc(327, railY(327) - 6, 1.6, {255, 236, 180});
-    for (int i = 0; i < 10; ++i) img.disc(319 - i * 9, railY(319) - 22 - i * 2, 4 + i * 0.8, Mix(d.middle, d.low, 0.5), 0.3 * (1 - i / 12.0));
-    // The canal from the mill toward us, the sky's last light and the windows in it.
+    const auto railY = [](double x) { return 148 - (x - kX0) * 6 / (kX1 - kX0); };
+    img.polygon({{104, railY(104)}, {kX1, railY(kX1)}, {kX1, railY(kX1) + 4}, {104, railY(104) + 5}}, Mix(dark, d.low, 0.2));
+    for (double x = 110; x < 170; x += 12) img.rect(x, railY(x) - 6, x + 11, railY(x) - 1, dark);
+    img.rect(170, railY(170) - 8, 188, railY(170) - 1, dark);
+    img.rect(180, railY(180) - 12, 184, railY(180) - 8, dark);
+    img.disc(189, railY(189) - 4, 3.5, {250, 220, 140}, 0.25);
+    img.disc(189, railY(189) - 4, 1.3, {255, 236, 180});
+    img.disc(176, railY(176) - 2, 1.2, {240, 120, 50}, 0.8);
+    for (int i = 0; i < 9; ++i) img.disc(182 - i * 8, railY(182) - 15 - i * 2, 3 + i * 0.7, Mix(d.middle, d.low, 0.5), 0.3 * (1 - i / 11.0));
+    // The workers' terraces beyond the line, their windows lit, and the smoke of their hearths.
+    for (int h = 0; h < 4; ++h) {
+        const double x0 = 204 + h * 22, foot = railY(x0) - 1;
+        img.rect(x0, foot - 9, x0 + 19, foot, dark);
+        img.polygon({{x0 - 1, foot - 9}, {x0 + 20, foot - 9}, {x0 + 17, foot - 13}, {x0 + 2, foot - 13}}, Mix(dark, d.low, 0.15));
+        img.rect(x0 + 13, foot - 17, x0 + 15, foot - 12, dark);
+        for (const double wx : {x0 + 3, x0 + 12})
+            if (Hash(static_cast<int>(wx), seed) < 0.75) img.rect(wx, foot - 7, wx + 3, foot - 3, {240, 190, 110});
+    }
+    // The canal from the mill toward us, the sky's last light on its ripples.
     std::vector<Pt> canal = {{96, 152}, {122, 152}, {250, kY1}, {150, kY1}};
     img.polygon(canal, [&](double x, double y) {
         const double ripple = Noise2(x / 8.0, y / 1.2, seed + 6);
         Rgb c = Mix(Mix(d.middle, d.top, 0.3), d.low, 0.25 * (1 - (y - 152) / (kY1 - 152)));
         return Mix(c, d.glow, Smooth(0.65, 0.85, ripple) * 0.25);
     });
-    for (int i = 0; i < 6; ++i) {
-        const double x = 108 + i * 3, y0 = 156 + i * 8;
-        img.line({x + (y0 - 152) * 0.8, y0}, {x + (y0 - 152) * 0.8 + 6, y0}, 1, {240, 190, 110}, 0.35);
-    }
-    // The workers' terraces along the line, their windows lit, and a lamp by the towpath.
-    for (int h = 0; h < 6; ++h) {
-        const double x0 = 150 + h * 34, foot = 176 - h * 2;
-        img.rect(x0, foot - 16, x0 + 30, foot, dark);
-        img.polygon({{x0 - 1, foot - 16}, {x0 + 31, foot - 16}, {x0 + 26, foot - 22}, {x0 + 4, foot - 22}}, Mix(dark, d.low, 0.15));
-        img.rect(x0 + 20, foot - 28, x0 + 23, foot - 21, dark);
-        for (const double wx : {x0 + 5, x0 + 18})
-            if (Hash(static_cast<int>(wx), seed) < 0.7) img.rect(wx, foot - 12, wx + 4, foot - 7, {240, 190, 110});
-    }
-    img.line({260, 214}, {260, 190}, 1, dark);
-    img.disc(260, 188, 6, {250, 200, 120}, 0.2);
-    img.disc(260, 188, 1.5, {255, 230, 170});
 }
 
 // The academy by moonlight: a domed hall with lit windows behind its columns at the left, the
-// lamps of the square, the stars.
-void Academy(Image& img, const Dusk& d, int seed) {
-    Sky(img, d, seed, true);
-    img.disc(d.sun.x, d.sun.y, 8, {236, 234, 240});
-    img.disc(d.sun.x + 3, d.sun.y - 2, 7, SkyAt(d, d.sun.x + 3, d.sun.y - 2), 0.85);
+// moon above it, the lamps along the far side of the square, the stars.
+void Academy(Image& img, const Dusk& d, int seed, const Writing& writing) {
+    Sky(img, d, seed, true, writing);
+    const Pt moon{88, 40};
+    img.disc(moon.x, moon.y, 8, {236, 234, 240});
+    img.disc(moon.x + 3, moon.y - 2, 7, SkyAt(d, moon.x + 3, moon.y - 2), 0.85);
     FarLand(img, d, 6, seed + 1);
     Land(img, d, {70, 70, 80}, seed + 2);
     const Rgb face = Mix(d.top, {40, 40, 56}, 0.5);
@@ -285,33 +328,49 @@ void Academy(Image& img, const Dusk& d, int seed) {
         img.rect(x + 4, 116, x + 9, 128, {248, 206, 120});
     }
     img.line({kX0, 150}, {104, 150}, 2, Mix(face, d.glow, 0.2));
-    // Lamps across the square, their pools of light.
-    for (const Pt l : {Pt{130, 176}, Pt{210, 170}, Pt{290, 174}, Pt{360, 168}}) {
-        img.ellipse(l.x, l.y + 2, 14, 4, {220, 180, 110}, 0.1);
-        img.line({l.x, l.y}, {l.x, l.y - 22}, 1, Mix(face, {10, 10, 10}, 0.5));
-        img.disc(l.x, l.y - 24, 4, {250, 220, 150}, 0.3);
-        img.disc(l.x, l.y - 24, 1.5, {255, 236, 190});
+    // Lamps along the far side of the square, each with its small pool of light.
+    for (const Pt l : {Pt{128, 147}, Pt{180, 146}, Pt{232, 147}, Pt{282, 146}}) {
+        img.ellipse(l.x, l.y, 7, 1.5, {220, 180, 110}, 0.12);
+        img.line({l.x, l.y}, {l.x, l.y - 12}, 1, Mix(face, {10, 10, 10}, 0.5));
+        img.disc(l.x, l.y - 13, 2.5, {250, 220, 150}, 0.3);
+        img.disc(l.x, l.y - 13, 1.2, {255, 236, 190});
     }
 }
 
 } // namespace
 
-void PaintNotice(Image& img, int kind, int seed) {
+void PaintNotice(Image& img, int kind, int seed, const std::vector<WritingBox>& boxes) {
     const double w = img.w(), h = img.h();
     const int scene = kind == 5 ? 3 : std::clamp(kind, 0, 2);
     // The mount: light paper round the painting, a ruled line at its inner edge.
     panel::Paper(img, 0, 0, w, h, seed, panel::kPaperLight);
     const Dusk& d = kDusks[scene];
+    const Writing writing(boxes);
     switch (scene) {
-    case 0: Harbour(img, d, seed); break;
-    case 1: Battlefield(img, d, seed); break;
-    case 2: Works(img, d, seed); break;
-    default: Academy(img, d, seed); break;
+    case 0: Harbour(img, d, seed, writing); break;
+    case 1: Battlefield(img, d, seed, writing); break;
+    case 2: Works(img, d, seed, writing); break;
+    default: Academy(img, d, seed, writing); break;
     }
     img.texture(kX0, kY0, kX1, kY1, 2, 0.05, seed + 7);
+    Hush(img, writing);
     panel::InkBox(img, kX0 - 1, kY0 - 1, kX1 + 1, kY1 + 1);
     panel::InkBox(img, kX0 - 4, kY0 - 4, kX1 + 4, kY1 + 4, kInkFaint);
     panel::BrassFrame(img, 0, 0, w, h, 4);
+}
+
+std::vector<WritingBox> NoticeWritingBoxes(const ArtRequest& r) {
+    // The notice pictures all take the place of 9421 in the notice window; only 9421 itself
+    // is the end-of-turn warning's ground.
+    ArtRequest place = r;
+    place.number = 9421;
+    std::vector<WritingBox> boxes;
+    for (const ground::TextSpot& s : ground::ViewSpotsOn(place)) {
+        if (s.className.find("Text") == std::string::npos) continue;
+        const bool notice = s.holder == "TPicture", warning = s.holder == "TWarningView";
+        if (notice || (warning && r.number == 9421)) boxes.push_back({s.x0, s.y0, s.x1, s.y1});
+    }
+    return boxes;
 }
 
 } // namespace kvtools::art::screens

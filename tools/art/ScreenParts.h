@@ -30,8 +30,16 @@ const std::vector<ToolSlot>& FacesOn(int background);
 // Paints those faces, released, into the background's image.
 void PaintFaces(Image& img, int background);
 // The notice window's picture of notice kind 0, 1, 2 or 5: a painting of what the kind
-// names in a paper mount and a brass frame, over the whole image.
-void PaintNotice(Image& img, int kind, int seed);
+// names in a paper mount and a brass frame, over the whole image. `writing` holds the boxes
+// the windows that show it write in (white): the painting keeps dark and quiet there.
+struct WritingBox {
+    double x0, y0, x1, y1;
+};
+void PaintNotice(Image& img, int kind, int seed, const std::vector<WritingBox>& writing = {});
+// Where the windows showing notice picture r.number write over it: the notice window's
+// heading and text, and on the news's picture (9421) the end-of-turn warning's heading and
+// requests as well. Empty without the assets folder.
+std::vector<WritingBox> NoticeWritingBoxes(const ArtRequest& r);
 // The status report's ten tabs, dimmed, where the report's template puts them (only the
 // chosen tab's own picture is shown over them).
 void PaintStatusTabs(Image& img);

@@ -108,21 +108,6 @@ void Caption(TView* view, std::int16_t size, std::int16_t colourCode, std::int16
     SetStaticText(view, 0, size, colourCode, justification, text.c_str());
 }
 
-// The rows of a line of the text in that font that its ink covers, from the line's top:
-// the first and one past the last (equal when it has none).
-std::pair<int, int> InkRows(const pixel::Font& font, const std::string& text) {
-    pixel::SurfaceBuffer scratch(std::max(1, font.textWidth(text)) + 8, std::max(1, font.height()), 8, true);
-    font.drawRun(pixel::DrawContext(scratch.surface()), 4, font.ascent(), text, 1);
-    int first = -1, last = -1;
-    for (int y = 0; y < scratch.surface().height(); ++y)
-        for (int x = 0; x < scratch.surface().width(); ++x)
-            if (scratch.surface().pixel(x, y) != 0) {
-                if (first < 0) first = y;
-                last = y;
-            }
-    return first < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
-}
-
 // A caption of one short word set on a plate of its own size: its ink in the plate's middle
 // both ways. A word of small letters drawn from the box's top sat on the plate's lower edge.
 void CentreCaptionInk(TView* view) {

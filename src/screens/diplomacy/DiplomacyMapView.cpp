@@ -259,12 +259,22 @@ void TDiplomacyMapView::InitMap() {
         TCountry* country = CountryAt(c);
         if (!country || fMasks[slot].Empty()) continue;
         const Point centre = DiplomacyTilePoint(country->GetCenterTile());
-        PlaceLabel(c, centre);
         const Point below{centre.h, centre.v + 8};
         fFlagRects[slot] = PtInRgn(&below, region) ? Rect{centre.h - 8, centre.v + 8, centre.h + 8, centre.v + 24}
                                                    : Rect{centre.h - 8, centre.v - 24, centre.h + 8, centre.v - 8};
         const Point capital = DiplomacyTilePoint(country->CapitalTile());
         fCapitalRects[slot] = Rect{capital.h - 8, capital.v - 8, capital.h + 8, capital.v + 8};
+    }
+    // The names, each on its centre tile; then, once every marker and name has its place, each
+    // name that a marker would cover is moved clear of the markers and the other names.
+    for (std::int16_t c = 0; c < kCountries; ++c) {
+        TCountry* country = CountryAt(c);
+        if (country && !fMasks[static_cast<std::size_t>(c)].Empty()) PlaceLabel(c, DiplomacyTilePoint(country->GetCenterTile()));
+    }
+    for (std::int16_t c = 0; c < kCountries; ++c) {
+        TCountry* country = CountryAt(c);
+        if (country && !IsEmptyRect(fLabelRects[static_cast<std::size_t>(c)]))
+            MoveLabelClearOfMarkers(c, DiplomacyTilePoint(country->GetCenterTile()));
     }
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     for (std::int16_t p = 0; p < kProvinces; ++p) {
@@ -284,18 +294,28 @@ void TDiplomacyMapView::InitMap() {
     fColouringState = kColouringStale;
 }
 
+namespace {
+
+// The run of the mask's pixels along the middle row of a label whose middle is at v, through
+// the column; false when the column's pixel there is not the country's.
+bool RunAt(const CountryMask& mask, std::int32_t column, std::int32_t v, std::int32_t& left, std::int32_t& right) {
+    const std::int32_t row = v + kDiplomacyTilePixels / 2;
+    if (!mask.Test(column, row)) return false;
+    left = right = column;
+    while (mask.Test(left - 1, row)) --left;
+    while (mask.Test(right, row)) ++right;
+    return true;
+}
+
+} // namespace
+
 void TDiplomacyMapView::PlaceLabel(std::int16_t country, Point centre) {
     const auto slot = static_cast<std::size_t>(country);
     const CountryMask& mask = fMasks[slot];
     // The room the country gives its name: the run of its pixels along the middle of the
     // label through its centre tile, else the width of its whole shape.
-    const std::int32_t row = centre.v + kDiplomacyTilePixels / 2, column = centre.h + kDiplomacyTilePixels / 2;
     std::int32_t left = mask.bounds.left, right = mask.bounds.right;
-    if (mask.Test(column, row)) {
-        left = right = column;
-        while (mask.Test(left - 1, row)) --left;
-        while (mask.Test(right, row)) ++right;
-    }
+    RunAt(mask, centre.h + kDiplomacyTilePixels / 2, centre.v, left, right);
     // The largest size at which the name fits that room (the smallest when none does).
     const std::string name = LabelName(country);
     std::int32_t width = 0;
@@ -309,6 +329,74 @@ void TDiplomacyMapView::PlaceLabel(std::int16_t country, Point centre) {
     std::int32_t labelLeft = centre.h - width / 2;
     if (width <= right - left) labelLeft = std::clamp(labelLeft, left, right - width);
     fLabelRects[slot] = Rect{labelLeft, centre.v - 6, labelLeft + width, centre.v + 6};
+}
+
+Rect TDiplomacyMapView::InkedLabel(std::int16_t country, const Rect& label) const {
+    // The name is written on the label's bottom edge, its letters rimmed (DrawRimmedName):
+    // what it covers reaches the font's ascent above that line and its descent below, and two
+    // pixels more all round.
+    UseTextStyleFull(0, fLabelSizes[static_cast<std::size_t>(country)], 1, kBelweFont);
+    FontInfo font;
+    GetFontInfo(&font);
+    return Rect{label.left - 2, label.bottom - font.ascent - 2, label.right + 2, label.bottom + font.descent + 2};
+}
+
+void TDiplomacyMapView::MoveLabelClearOfMarkers(std::int16_t country, Point centre) {
+    const auto slot = static_cast<std::size_t>(country);
+    // What lies where the name would be written: the markers drawn over the map at every
+    // country's capital (its consulate or embassy) and flag place (a proposal, a grant, a
+    // trade term), and the other names; the area they cover of it.
+    std::vector<Rect> others;
+    for (std::int16_t c = 0; c < kCountries; ++c) {
+        for (const Rect& marker : {FlagRect(c), CapitalRect(c)})
+            if (!IsEmptyRect(marker)) others.push_back(marker);
+        if (c != country && !IsEmptyRect(LabelRect(c))) others.push_back(InkedLabel(c, LabelRect(c)));
+    }
+    const Rect& placed = fLabelRects[slot];
+    const std::int32_t width = placed.right - placed.left, top = InkedLabel(country, placed).top - placed.bottom,
+                       bottom = InkedLabel(country, placed).bottom - placed.bottom;
+    const auto covered = [&](std::int32_t h, std::int32_t v) {
+        const Rect inked{h - 2, v + 6 + top, h + width + 2, v + 6 + bottom};
+        std::int32_t area = 0;
+        for (const Rect& r : others) {
+            const std::int32_t w = std::min(inked.right, r.right) - std::max(inked.left, r.left);
+            const std::int32_t hh = std::min(inked.bottom, r.bottom) - std::max(inked.top, r.top);
+            if (w > 0 && hh > 0) area += w * hh;
+        }
+        return area;
+    };
+    // Only a name that a marker covers moves: beside it along the rows where the name fits the
+    // country, up to four rows above or below, as little as it can (a row up or down counting
+    // as ten pixels along the row), or where least of it is covered. A row where it does not
+    // fit has it centred on the centre tile's column.
+    const auto markerCovers = [&](const Rect& label) {
+        const Rect inked = InkedLabel(country, label);
+        for (std::int16_t c = 0; c < kCountries; ++c)
+            for (const Rect& marker : {FlagRect(c), CapitalRect(c)})
+                if (!IsEmptyRect(marker) && Meets(inked, marker)) return true;
+        return false;
+    };
+    if (!markerCovers(placed)) return;
+    const std::int32_t column = centre.h + kDiplomacyTilePixels / 2;
+    std::int32_t leastCovered = covered(placed.left, placed.top + 6), leastCost = 0;
+    Rect best = placed;
+    for (const std::int32_t rows : {0, -1, 1, -2, 2, -3, 3, -4, 4}) {
+        const std::int32_t v = centre.v + rows * kDiplomacyTilePixels;
+        std::int32_t from = 0, to = 0;
+        if (!RunAt(fMasks[slot], column, v, from, to)) continue;
+        const bool fits = to - from >= width;
+        const std::int32_t preferred = fits ? std::clamp(centre.h - width / 2, from, to - width) : centre.h - width / 2;
+        for (std::int32_t h = fits ? from : preferred; h <= (fits ? to - width : preferred); ++h) {
+            const std::int32_t cost = std::abs(h - preferred) + 2 * kDiplomacyTilePixels * std::abs(rows);
+            const std::int32_t area = covered(h, v);
+            if (area < leastCovered || (area == leastCovered && cost < leastCost)) {
+                leastCovered = area;
+                leastCost = cost;
+                best = Rect{h, v - 6, h + width, v + 6};
+            }
+        }
+    }
+    fLabelRects[slot] = best;
 }
 
 void TDiplomacyMapView::SetUpPanels() {

@@ -194,6 +194,11 @@ protected:
     // The label's size and rectangle: the name (LabelName) in the largest of kLabelSizes that
     // fits the country across its centre tile, centred there and kept inside where it fits.
     void PlaceLabel(std::int16_t country, Point centre);
+    // What the name written on the label covers of the map (its letters, rim and margin).
+    Rect InkedLabel(std::int16_t country, const Rect& label) const;
+    // A label that a marker's place (FlagRect, CapitalRect of any country) would cover moved
+    // where the markers and the other names cover least of it, as near its place as it can.
+    void MoveLabelClearOfMarkers(std::int16_t country, Point centre);
     // Writes the name in the labels' face at `size`, its baseline's left end at `at` (view
     // coordinates), in palette index `text`, standing in a one-pixel rim of index `rim` round
     // the outside of its letters, into the colouring world. Answers the box it wrote in. The

@@ -141,6 +141,75 @@ TEST_F(BuildingDialogs, TheExpansionShowsTheMaterialsItTakesUnderTheCostPlate) {
     }
 }
 
+// The warning that the city cannot pay stands where OK stood and the room beside it: it writes
+// nothing over either text of the construction dialog (they show the same with it as
+// without), and nothing of it is cut off at the foot of its frame (it writes the same in a
+// frame made taller, in a window made taller). Both dialogs, the power plant's warning and a factory's.
+TEST_F(BuildingDialogs, TheWarningWritesClearOfTheTextsAndWhole) {
+    power->SetCash(0);
+    for (const TemplateNumber number : {TemplateNumber{9220}, TemplateNumber{9221}}) {
+        for (const std::int16_t building : {kPowerPlant, kTextileMill}) {
+            if (number == 9221 && building == kPowerPlant) continue; // the power plant is never expanded
+            SCOPED_TRACE(testing::Message() << "template " << number << ", building " << building);
+            city->SetBuildingLevel(kTextileMill, number == 9221 ? 2 : 0);
+            // A blank canvas: nothing of a window drawn before shows under this one.
+            for (int y = 0; y < plat::kCanvasHeight; ++y) std::fill_n(fCanvas.surface().imageRow(y), plat::kCanvasWidth, std::uint8_t{0});
+            TWindow* window = Open(number);
+            ASSERT_NE(window, nullptr);
+            TView* dialog = window->FindSubView(MakeId("DLOG"));
+            if (auto* construction = dynamic_cast<TBuildingConstructionView*>(dialog)) construction->Setup(building, city, nullptr);
+            if (auto* expansion = dynamic_cast<TBuildingExpansionView*>(dialog)) expansion->Setup(building, city, nullptr);
+            TView* warn = window->FindSubView(MakeId("warn"));
+            ASSERT_NE(warn, nullptr);
+            ASSERT_TRUE(warn->IsShown()) << "the city cannot pay";
+            const Point at = window->GetLocation();
+            const auto frame = [&](TView* view) {
+                const Point place = view->GetLocation(), size = view->GetSize();
+                return Rect{at.h + place.h, at.v + place.v, at.h + place.h + size.h, at.v + place.v + size.v};
+            };
+            const auto pixels = [&](const Rect& r) {
+                std::vector<std::uint8_t> out;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) out.push_back(Pixel(x, y));
+                return out;
+            };
+            const auto drawn = [&] {
+                window->ForceRedraw();
+                h.headless.drain();
+            };
+            // The warning's ink: the colour its template gives it.
+            const std::uint8_t red = ColorIndex(1515448);
+            const auto inked = [&](const Rect& r) {
+                int n = 0;
+                for (const std::uint8_t p : pixels(r)) n += p == red ? 1 : 0;
+                return n;
+            };
+            drawn();
+            const Rect warning = frame(warn), taller{warning.left, warning.top, warning.right, warning.bottom + 40};
+            const int written = inked(warning);
+            EXPECT_GT(written, 20) << "the warning is written";
+            // The texts of the construction dialog (the expansion dialog has none).
+            std::vector<TView*> texts;
+            for (const std::int32_t tag : {MakeId("tex1"), MakeId("tex2")})
+                if (TView* text = window->FindSubView(tag)) texts.push_back(text);
+            std::vector<std::vector<std::uint8_t>> withWarning;
+            for (TView* text : texts) withWarning.push_back(pixels(frame(text)));
+            warn->SetShown(false, false);
+            drawn();
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                EXPECT_EQ(pixels(frame(texts[k])), withWarning[k]) << "text " << k + 1;
+            }
+            // The window grows with the frame, so that only the frame could cut the warning.
+            window->SetSize(Point{window->GetSize().h, static_cast<std::int16_t>(window->GetSize().v + 40)}, false);
+            warn->SetSize(Point{warn->GetSize().h, static_cast<std::int16_t>(warn->GetSize().v + 40)}, false);
+            warn->SetShown(true, false);
+            drawn();
+            EXPECT_EQ(inked(taller), written) << "the warning as a taller frame shows it";
+            window->CloseAndFree();
+        }
+    }
+}
+
 // A click on an empty lot poses the construction dialog; its "cncl" ends the pose.
 TEST_F(BuildingDialogs, AClickOnAnEmptyLotPosesTheConstructionDialog) {
     auto* window = new TWindow();

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../city/CityScreenFixture.h"
@@ -18,9 +20,13 @@
 #include "framework/WorldRows.h"
 #include "gfx/QuickDraw.h"
 #include "map/MapMgr.h"
+#include "port/pixel/Font.h"
 #include "screens/MacViewMgr.h"
+#include "screens/ViewHelpers.h"
 #include "screens/diplomacy/DiplomacyMapView.h"
 #include "services/GameObjects.h"
+#include "services/ResourceStringSource.h"
+#include "services/StringSource.h"
 
 namespace diplomacy_screen_drawn_test {
 
@@ -77,6 +83,20 @@ protected:
         for (std::int32_t y = r.top; y < r.bottom; ++y)
             for (std::int32_t x = r.left; x < r.right; ++x) pixels.push_back(Pixel(x, y));
         return pixels;
+    }
+    // How many pixels of the box (on the map) the screen shows otherwise than the colouring
+    // world holds them: what is drawn over the colouring there.
+    int DrawnOverColouring(const Rect& box) const {
+        GWorldPtr world = fMap->ColouringWorld();
+        if (!world) return -1;
+        int n = 0;
+        for (std::int32_t y = box.top; y < box.bottom; ++y)
+            for (std::int32_t x = box.left; x < box.right; ++x) {
+                const std::int32_t h = x - kDiplomacyMapRect.left, v = y - kDiplomacyMapRect.top;
+                const Rect rows = WorldRowsRect(Rect{h, v, h + 1, v + 1}, world);
+                n += Pixel(x, y) != world->portBits.baseAddr[rows.top * world->portBits.rowBytes + h] ? 1 : 0;
+            }
+        return n;
     }
     Rect CanvasRectOf(const char (&tag)[5]) const {
         TView* view = fWindow->FindSubView(MakeId(tag));
@@ -181,6 +201,81 @@ TEST_F(DiplomacyScreenDrawn, AProposalTakenBackLeavesTheFlagsPlaceAsItWas) {
     EXPECT_EQ(Under(flag), before);
 }
 
+// A country's consulate or embassy is marked at its capital, a proposal, grant or trade term
+// at its flag's place: a name keeps clear of them. With the capital on the centre tile, where
+// the name would stand, and the player's consulate there, the whole name shows on the screen
+// in every colouring that draws markers (every pixel of its box is the colouring's), and the
+// marker shows beside it.
+TEST_F(DiplomacyScreenDrawn, AMarkerAtTheCapitalLeavesTheCountrysNameWhole) {
+    constexpr std::int32_t kCentre = 15 * 108 + 33; // (214, 120) in the minor's square
+    fMinors[0]->SetCenterTile(kCentre);
+    fMinors[0]->SetCapitalTile(kCentre);
+    fMinors[0]->SetName("Merovia");
+    fDiplomacy.SetContact(kContactConsulate, 0, kMinor);
+    ASSERT_NE(Show(), nullptr);
+    fMap->SelectPanel(1);
+    for (const std::int32_t mode : {TDiplomacyMapView::kModeTreaties, TDiplomacyMapView::kModeRelations, TDiplomacyMapView::kModeTrade}) {
+        SCOPED_TRACE(mode);
+        fMap->SetModeQuiet(mode);
+        fMap->MarkColouringStale();
+        fMap->InvalidateRect(&kDiplomacyMapRect);
+        Draw();
+        ASSERT_NE(fMap->ColouringWorld(), nullptr);
+        const Rect name = fMap->NameBox(kMinor);
+        ASSERT_FALSE(name.right <= name.left) << "the name is written";
+        EXPECT_EQ(DrawnOverColouring(name), 0) << "pixels of the name's box drawn over";
+        EXPECT_GT(DrawnOverColouring(fMap->CapitalRect(kMinor)), 20) << "the consulate is marked";
+    }
+}
+
+// The treaty panel writes each button's caption in 10 points, centred below the button at a
+// place of its own: each caption lies under its button, no wider than it, clear of it and of
+// the row below, and the lower row's captions end inside the panel.
+TEST_F(DiplomacyScreenDrawn, EachTreatyCaptionLiesUnderItsButtonNoWiderThanIt) {
+    // The game's texts read from the built English pack, as the panel reads them.
+    struct Texts {
+        IStringSource* previous = GetStringSource();
+        Texts() { UseResourceStrings(); }
+        ~Texts() { SetStringSource(previous); }
+    } texts;
+    ASSERT_NE(Show(), nullptr);
+    fMap->SelectPanel(1);
+    Draw();
+    const Rect panel = CanvasRectOf("trty");
+    ASSERT_EQ(panel.top, 354);
+    UseTextStyleFull(0, 10, 1, kBelweFont); // for StringWidth
+    TextStyle style;
+    SetTextStyleFull(style, 0, 10, 1, kBelweFont);
+    const pixel::Font& font = GetStyleFont(&style);
+    // The rows a caption's letters cover, from above its baseline to below it.
+    const auto inkRows = [&](const std::string& text) {
+        const auto [first, end] = InkRows(font, text);
+        return std::pair{first - font.ascent(), end - font.ascent()};
+    };
+    const struct {
+        Rect button;
+        std::int16_t entry;
+        std::int32_t middle, baseline; // where the panel writes the caption
+    } captions[] = {{CanvasRectOf("scr0"), 6, 131, 417},  {CanvasRectOf("scr1"), 7, 131, 468}, {CanvasRectOf("scr2"), 8, 324, 417},
+                    {CanvasRectOf("scr3"), 9, 275, 468},  {CanvasRectOf("scr4"), 10, 382, 468}, {CanvasRectOf("scr5"), 11, 491, 468},
+                    {CanvasRectOf("scr6"), 12, 443, 417}};
+    const Rect lowerRow = CanvasRectOf("scr1");
+    for (const auto& c : captions) {
+        const std::string text = GetGameString(TDiplomacyMapView::kPanelTextList, c.entry);
+        SCOPED_TRACE(text);
+        const std::int32_t width = StringWidth(text), left = c.middle - width / 2;
+        ASSERT_FALSE(text.empty());
+        EXPECT_GE(left, c.button.left);
+        EXPECT_LE(left + width, c.button.right);
+        const auto [above, below] = inkRows(text);
+        EXPECT_GE(c.baseline + above, c.button.bottom) << "the caption clear of its button";
+        if (c.baseline < lowerRow.top) {
+            EXPECT_LE(c.baseline + below, lowerRow.top) << "the caption clear of the row below";
+        }
+        EXPECT_LE(c.baseline + below, panel.bottom) << "the caption inside the panel";
+    }
+}
+
 // A name that reaches over a border of the selected country lies over that country's white
 // frame: on the screen, every pixel of the name's box is the colouring's (letters, rim and
 // the ground between them), in each colouring that writes names.
@@ -201,16 +296,8 @@ TEST_F(DiplomacyScreenDrawn, ANameCrossingTheSelectedCountrysFrameLiesOverIt) {
         const Rect box = fMap->NameBox(kMinor);
         ASSERT_TRUE(box.left < 149 && box.right > 150 && box.top < 150 && box.bottom > 100)
             << "the name's box crosses the frame: " << box.left << "," << box.top << " " << box.right << "," << box.bottom;
-        GWorldPtr world = fMap->ColouringWorld();
-        ASSERT_NE(world, nullptr);
-        int covered = 0;
-        for (std::int32_t y = box.top; y < box.bottom; ++y)
-            for (std::int32_t x = box.left; x < box.right; ++x) {
-                const std::int32_t h = x - kDiplomacyMapRect.left, v = y - kDiplomacyMapRect.top;
-                const Rect rows = WorldRowsRect(Rect{h, v, h + 1, v + 1}, world);
-                covered += Pixel(x, y) != world->portBits.baseAddr[rows.top * world->portBits.rowBytes + h] ? 1 : 0;
-            }
-        EXPECT_EQ(covered, 0) << "pixels of the name's box drawn over";
+        ASSERT_NE(fMap->ColouringWorld(), nullptr);
+        EXPECT_EQ(DrawnOverColouring(box), 0) << "pixels of the name's box drawn over";
     }
 }
 
