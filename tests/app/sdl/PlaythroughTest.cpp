@@ -278,7 +278,7 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds,
                          ::testing::Values(SweepSeed{4, false, true, 5, 0}, SweepSeed{3, true, false}, SweepSeed{27, false, false},
-                                           SweepSeed{14, true, false, 0, 0, 2}, SweepSeed{8, false, false, 0, 0, 0, 1}),
+                                           SweepSeed{30, true, false, 0, 0, 2}, SweepSeed{8, false, false, 0, 0, 0, 1}),
                          [](const auto& info) {
                              return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "") +
                                     (info.param.turns == 0 ? "Whole" : "");
