@@ -14,7 +14,9 @@
 #include "military/MilitaryTexts.h"
 
 std::string UnitTypeNameForCount(int16_t type, int count) {
-    const int entry = count == 1 && IsUnitType(type) ? type + kSingularUnitTypeOffset : type;
+    int entry = type;
+    if (count == 1 && IsUnitType(type)) entry = type + kSingularUnitTypeOffset;
+    else if (count != 1 && IsGeneralType(type)) entry = type + kGeneralPluralOffset;
     return GetGameString(kUnitTypeNameList, static_cast<int16_t>(entry));
 }
 

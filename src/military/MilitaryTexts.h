@@ -9,7 +9,12 @@
 // several units; entry type + this offset names one unit of the type ("1 Regular").
 inline constexpr int16_t kSingularUnitTypeOffset = 30;
 
-// The name of a land unit type as it follows a count of units: the singular for one.
+// A general's type name is his rank, singular at entry type: entry type + this offset is the
+// rank's plural, for a count of several generals of one rank ("2 Brigadiers").
+inline constexpr int16_t kGeneralPluralOffset = 60;
+
+// The name of a land unit type as it follows a count of units: the singular for one, a
+// general's plural for several.
 std::string UnitTypeNameForCount(int16_t type, int count);
 
 inline constexpr int16_t kUnitClassNameList = 10022; // class 0..10 singular, class + 11 plural

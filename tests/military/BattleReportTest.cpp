@@ -365,6 +365,7 @@ protected:
         {Id(10007, 30), "Militia"}, // the singulars, entry type + 30
         {Id(10007, 31), "Musketeer"},
         {Id(10007, 59), "Field Marshal"},
+        {Id(10007, 89), "Field Marshals"}, // a general rank's plural, entry type + 60
     }};
 };
 
@@ -409,7 +410,8 @@ TEST_F(LandReportTest, TitlesNameTheHighestGeneral) {
     }
 }
 
-// One unit of a type takes the type's singular ("1 Musketeer", not "1 Musketeers").
+// One unit of a type takes the type's singular ("1 Musketeer", not "1 Musketeers"); a
+// general's rank names one general, so several take the rank's plural ("2 Field Marshals").
 TEST_F(LandReportTest, CasualtyTextsCountByTypeInTypeOrder) {
     const TestSide attacker(1, {{1, 0, 0, "a"}, {29, 500, 0, "b"}, {1, 200, 0, "c"}, {1, 0, 0, "d"}, {0, 500, 0, "e"}});
     const TestSide defender(4, {{0, 0, 0, "f"}, {1, 500, 0, "g"}});
@@ -417,6 +419,8 @@ TEST_F(LandReportTest, CasualtyTextsCountByTypeInTypeOrder) {
     EXPECT_EQ(r.fCasualtiesA, "1 Militia, 3 Musketeers (2 lost), 1 Field Marshal");
     EXPECT_EQ(r.fCasualtiesB, "1 Militia (1 lost), 1 Musketeer");
     EXPECT_EQ(MakeLandReport(TestSide(1, {}), defender, false, 0, world).fCasualtiesA, "");
+    const TestSide marshals(1, {{29, 500, 0, "h"}, {29, 0, 0, "i"}});
+    EXPECT_EQ(MakeLandReport(marshals, defender, false, 0, world).fCasualtiesA, "2 Field Marshals (1 lost)");
 }
 
 TEST_F(LandReportTest, LongCasualtyTextIsCutAt254) {

@@ -48,6 +48,7 @@ TEST_F(EnglishTexts, EveryEntryReadIsThere) {
     };
     const Range ranges[] = {
         {kUnitTypeNameList, 0, 29 + kSingularUnitTypeOffset},
+        {kUnitTypeNameList, 27 + kGeneralPluralOffset, 29 + kGeneralPluralOffset},
         {kUnitClassNameList, 0, 21},
         {kBattleTextList, kCommanderTitleEntry, kLostWordEntry},
         {kBattleTextList, kAttackerTitleEntry, kDefenderTitleEntry},
