@@ -81,8 +81,8 @@ template <std::size_t N> std::optional<std::array<std::uint8_t, N>> ParseKey(con
 // it is loaded (a secret that cannot be kept is drawn again each time, and such a player
 // cannot come back to a loaded game); it is never sent. PlayerKey is the key older
 // programs drew and sent: it is read, never drawn, and serves only to come back to a game
-// such a program saved. A settings file that holds the password, the player secret or the
-// old key is made the player's alone.
+// such a program saved. The settings file, which holds the player secret, is made the
+// player's alone.
 void ReadNetworkSettings(plat::Settings& settings) {
     NetworkSettings& network = NetSettings();
     const int32_t port = settings.getInt("Network", "Port", network.port);
@@ -103,14 +103,9 @@ void ReadNetworkSettings(plat::Settings& settings) {
         settings.setString("Network", "PlayerSecret", text);
         plat::Wipe({reinterpret_cast<std::uint8_t*>(text), sizeof text});
     }
-    // A file that holds a secret is the player's alone, even when start-up changes nothing
-    // in it (it may have been written readable by others before).
-    for (const char* secret : {"Password", "PlayerSecret", "PlayerKey"}) {
-        if (!settings.getString("Network", secret, "").empty()) {
-            settings.keepPrivate();
-            break;
-        }
-    }
+    // The file now holds the player's secret: it is the player's alone, even when start-up
+    // changes nothing in it (it may have been written readable by others before).
+    settings.keepPrivate();
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "services/MapScreen.h"
 #include "services/ResourceStringSource.h"
 #include "services/StringSource.h"
+#include "support/EnglishStrings.h"
 #include "support/paths/TestPaths.h"
 
 namespace army_test {
@@ -187,26 +188,11 @@ TEST_F(CivCard, AmountsAndRowsFollowTheLocalPowerAndNoPowerReadsNothing) {
     EXPECT_EQ(TCivDescription::CommodityAmount(23), 0);
 }
 
-// The shipped language pack's strings, read through the game while it lives.
-struct ShippedStrings {
-    ShippedStrings() : opened(library.OpenStringLibrary(std::string(KV_GAME_DIR) + "/english.klb") != nullptr) {
-        SetStringSource(&strings);
-    }
-    ~ShippedStrings() { SetStringSource(previous); }
-    ShippedStrings(const ShippedStrings&) = delete;
-    ShippedStrings& operator=(const ShippedStrings&) = delete;
-
-    TResourceMgr library;
-    bool opened;
-    TResourceStringSource strings{&library};
-    IStringSource* previous = GetStringSource();
-};
-
 // The engineer's card writes each site's price at x 84, beside its label at x 40: a label of
 // the shipped texts ends before the price, so the two never overlap.
 TEST_F(CivCard, TheEngineersPriceLabelsEndBeforeThePriceWrittenBesideThem) {
-    const ShippedStrings shipped;
-    ASSERT_TRUE(shipped.opened);
+    const ScopedEnglishStrings shipped;
+    ASSERT_TRUE(shipped.Opened());
     TCivDescription* card = Card();
     card->SetUnit(&Civilian(kEngineerKind, AddTile(kHomeA, kTerrainHills)));
     Draw(card);
@@ -224,8 +210,8 @@ TEST_F(CivCard, TheEngineersPriceLabelsEndBeforeThePriceWrittenBesideThem) {
 // owner's open tiles of each terrain), within the card's width; it said "Prospector" again,
 // above the card's own title, and left the figures bare.
 TEST_F(CivCard, TheProspectorsCardSaysWhatItsFiguresCount) {
-    const ShippedStrings shipped;
-    ASSERT_TRUE(shipped.opened);
+    const ScopedEnglishStrings shipped;
+    ASSERT_TRUE(shipped.Opened());
     TCivDescription* card = Card();
     std::string heading, name;
     gSimMgr->GetString(10029, 5, heading);

@@ -346,15 +346,20 @@ void TDiplomacyMapView::MoveLabelClearOfMarkers(std::int16_t country, Point cent
     // What lies where the name would be written: the markers drawn over the map at every
     // country's capital (its consulate or embassy) and flag place (a proposal, a grant, a
     // trade term), and the other names; the area they cover of it.
-    std::vector<Rect> others;
-    for (std::int16_t c = 0; c < kCountries; ++c) {
+    std::vector<Rect> markers;
+    for (std::int16_t c = 0; c < kCountries; ++c)
         for (const Rect& marker : {FlagRect(c), CapitalRect(c)})
-            if (!IsEmptyRect(marker)) others.push_back(marker);
-        if (c != country && !IsEmptyRect(LabelRect(c))) others.push_back(InkedLabel(c, LabelRect(c)));
-    }
+            if (!IsEmptyRect(marker)) markers.push_back(marker);
     const Rect& placed = fLabelRects[slot];
-    const std::int32_t width = placed.right - placed.left, top = InkedLabel(country, placed).top - placed.bottom,
-                       bottom = InkedLabel(country, placed).bottom - placed.bottom;
+    const Rect inkedPlaced = InkedLabel(country, placed);
+    // Only a name that a marker covers moves.
+    if (std::none_of(markers.begin(), markers.end(), [&](const Rect& marker) { return Meets(inkedPlaced, marker); }))
+        return;
+    std::vector<Rect> others = markers;
+    for (std::int16_t c = 0; c < kCountries; ++c)
+        if (c != country && !IsEmptyRect(LabelRect(c))) others.push_back(InkedLabel(c, LabelRect(c)));
+    const std::int32_t width = placed.right - placed.left, top = inkedPlaced.top - placed.bottom,
+                       bottom = inkedPlaced.bottom - placed.bottom;
     const auto covered = [&](std::int32_t h, std::int32_t v) {
         const Rect inked{h - 2, v + 6 + top, h + width + 2, v + 6 + bottom};
         std::int32_t area = 0;
@@ -365,18 +370,10 @@ void TDiplomacyMapView::MoveLabelClearOfMarkers(std::int16_t country, Point cent
         }
         return area;
     };
-    // Only a name that a marker covers moves: beside it along the rows where the name fits the
-    // country, up to four rows above or below, as little as it can (a row up or down counting
-    // as ten pixels along the row), or where least of it is covered. A row where it does not
-    // fit has it centred on the centre tile's column.
-    const auto markerCovers = [&](const Rect& label) {
-        const Rect inked = InkedLabel(country, label);
-        for (std::int16_t c = 0; c < kCountries; ++c)
-            for (const Rect& marker : {FlagRect(c), CapitalRect(c)})
-                if (!IsEmptyRect(marker) && Meets(inked, marker)) return true;
-        return false;
-    };
-    if (!markerCovers(placed)) return;
+    // It moves beside its place along the rows where the name fits the country, up to four
+    // rows above or below, as little as it can (a row up or down counting as ten pixels along
+    // the row), or where least of it is covered. A row where it does not fit has it centred on
+    // the centre tile's column.
     const std::int32_t column = centre.h + kDiplomacyTilePixels / 2;
     std::int32_t leastCovered = covered(placed.left, placed.top + 6), leastCost = 0;
     Rect best = placed;
