@@ -693,6 +693,9 @@ public:
     TObject* ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const override {
         return ::ReadAdviser(stream, kind, &power);
     }
+    void PlaceInteriorBid(TObject& minister) const override {
+        if (auto* foreign = dynamic_cast<TForeignMinister*>(&minister)) foreign->SetInteriorMinisterBid();
+    }
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
 #include "economy/TradeMgr.h"
+#include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "military/ArmyMgr.h"
 #include "military/BattleReport.h"
@@ -355,9 +356,17 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& message) {
             power->GameOver();
         }
     } else if (code == kCtlNewGame) {
+        // The host's game reached its last turn (the argument is the turn it ended in): a
+        // player whose own game has not got so far is told now that the game is over.
+        const ITurnEngine* engine = TurnEngine();
+        if (!IsHost() && message.I32(28) >= kLastTurn && engine != nullptr && engine->TurnNumber() < kLastTurn) {
+            ShowTurnLimitNotice();
+        }
         if (ISimSteps* steps = Services().simSteps) {
             steps->StartNewGame();
         }
+    } else if (code == kCtlQuit && !IsHost()) {
+        Game().QuitProgram();
     } else if (code == kCtlReport && IsHost()) {
         // A loaded game's player takes back its slot, once; the slot is claimed for the
         // session.

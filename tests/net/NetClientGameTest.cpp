@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "NetGameFixture.h"
 #include "economy/GreatPower.h"
@@ -18,6 +21,7 @@
 #include "services/GameObjects.h"
 #include "services/MapDrawing.h"
 #include "services/Services.h"
+#include "services/StringSource.h"
 
 namespace net_client_game_test {
 
@@ -100,6 +104,53 @@ protected:
     IMapDrawing* keptDrawing_ = nullptr;
     int16_t keptLocal_ = -1;
 };
+
+// The host's game reached its last turn and tells every machine to begin anew ('newg', with
+// the turn its game ended in). A player whose own game is not yet there is told then that
+// the game is over; one told at its own last turn, or whose host began anew for another
+// reason, is not told again. Either way the new game begins.
+TEST_F(NetClientGame, APlayerNotYetAtTheLastTurnIsToldWhenTheHostsGameEnds) {
+    struct Case {
+        const char* what;
+        int16_t hostTurn;
+        int16_t clientTurn;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a turn behind the host's end", kLastTurn, kLastTurn - 1, true},
+        {"at the last turn already", kLastTurn, kLastTurn, false},
+        {"the host began anew mid-game", 12, 12, false},
+    };
+    // The turn of the running game.
+    const auto setTurn = [](int16_t turn) {
+        gSimMgr->fYear = static_cast<int16_t>((turn + 1) / 2);
+        gSimMgr->fSeason = turn % 2 != 0 ? int16_t{1} : int16_t{3};
+        ASSERT_EQ(gSimMgr->TurnNumber(), turn);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setTurn(c.hostTurn);
+        host_->SendNewGame();
+        const std::vector<NetMessage> arrived = Arrived(client_);
+        const auto newGame = std::find_if(arrived.begin(), arrived.end(), [](const NetMessage& m) {
+            return m.kind() == kMsgGameControl && m.I32(24) == NetFourCC("newg");
+        });
+        ASSERT_NE(newGame, arrived.end());
+        EXPECT_EQ(newGame->I32(28), c.hostTurn);
+
+        setTurn(c.clientTurn);
+        game_.h.services.TakeLog();
+        // The new game is only recorded: the running game stays for the next case.
+        ISimSteps* steps = std::exchange(Services().simSteps, &game_.h.services);
+        EXPECT_EQ(client_->HandleMessage(*newGame), 1);
+        Services().simSteps = steps;
+        CallLog expected{"StartNewGame"};
+        if (c.told) {
+            expected.insert(expected.begin(), "ShowNotice 3 \"\" \"" + GetGameString(10060, 0) + "\"");
+        }
+        EXPECT_EQ(game_.h.services.TakeLog(), expected);
+    }
+}
 
 // 'rege' rebuilds the country regions at a client (the host draws its own).
 TEST_F(NetClientGame, TheHostsRegionsCodeRebuildsTheCountryRegions) {

@@ -228,3 +228,7 @@ TObject* RecordingServices::NewAdviser(int16_t kind, TGreatPower& power) const {
 TObject* RecordingServices::ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const {
     return advisers ? ComputerPlayerAnswers().ReadAdviser(stream, kind, power) : nullptr;
 }
+
+void RecordingServices::PlaceInteriorBid(TObject& foreignMinister) const {
+    if (advisers) ComputerPlayerAnswers().PlaceInteriorBid(foreignMinister);
+}
