@@ -6,7 +6,7 @@
 // the action changes again before the diplomacy manager carried it out; an action set
 // without its fee (the computer's free consulates) refunds nothing. A grant is paid
 // when it is made (and counted in fCommittedGrants until the diplomacy manager hands it
-// over with Give); changing or dropping it refunds the old amount first.
+// over with Give); changing or dropping it before then refunds the old amount first.
 
 #include <algorithm>
 #include <array>
