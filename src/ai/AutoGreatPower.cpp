@@ -518,10 +518,6 @@ void TAutoGreatPower::CapitalFounded(int16_t tile) {
     if (TCityInteriorMinister* minister = InteriorMinister()) minister->SetUpStart(tile);
 }
 
-void TAutoGreatPower::AllocateTransport() {
-    if (TCityInteriorMinister* minister = InteriorMinister()) minister->AllocateTransport();
-}
-
 void TAutoGreatPower::DoCivilians() {
     if (TCityInteriorMinister* minister = InteriorMinister()) minister->DoCivilians();
 }
@@ -692,6 +688,9 @@ public:
     TObject* NewAdviser(int16_t kind, TGreatPower& power) const override { return ::NewAdviser(kind, &power); }
     TObject* ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const override {
         return ::ReadAdviser(stream, kind, &power);
+    }
+    void AllocateTransport(TObject& minister) const override {
+        if (auto* interior = dynamic_cast<TInteriorMinister*>(&minister)) interior->AllocateTransport();
     }
 };
 

@@ -499,6 +499,12 @@ void TGreatPower::FoundCapital() {
     CapitalFounded(site);
 }
 
+void TGreatPower::AllocateTransport() {
+    const IComputerPlayers* players = Services().computerPlayers;
+    TObject* interior = MinisterObject(kInteriorAdviser);
+    if (players != nullptr && interior != nullptr) players->AllocateTransport(*interior);
+}
+
 void TGreatPower::EstablishCapital(int16_t site, int16_t /*flag*/) { EstablishCapital(site, std::string()); }
 
 void TGreatPower::EstablishCapital(int16_t tile, const std::string& name) {

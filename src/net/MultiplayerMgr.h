@@ -91,6 +91,8 @@ public:
     // What a joining player is told of the game: the world's name and the difficulty.
     virtual std::string WorldName() const;
     virtual int32_t Difficulty() const;
+    // A client was told the game's difficulty: every rule of its game plays at it.
+    virtual void SetDifficulty(int32_t difficulty);
     // A client's game options arrived: a loaded game opens this machine's own copy
     // (`copyName`, "cli_" and the game id, in the user data folder; false when there is
     // no such copy or it could not be read, the running game kept), a random world is
@@ -218,8 +220,6 @@ public:
     // 1 handled, 0 not. A message its sender may not send is refused (logged, nothing
     // changes) and counts as handled.
     int32_t HandleMessage(const NetMessage& message);
-    // The difficulty a client was given (kind 14, with the game's mode and name above).
-    int32_t GameDifficulty() const { return fDifficulty; }
     // Typed messages waiting to be shown (at most kNetMostTypedWaiting).
     std::size_t TypedWaiting() const { return fTyped.size(); }
     // Shows the typed messages waiting, one after the other (the pump is off meanwhile).
@@ -428,7 +428,6 @@ private:
     };
     std::deque<TypedMessage> fTyped;
     bool fShowingTyped = false;
-    int32_t fDifficulty = 0;
     TEventHandler* fIdleView = nullptr;
     int32_t fPlayerIds[kGreatPowerCount] = {};
     int32_t fGameId = 0;

@@ -369,6 +369,9 @@ public:
     virtual TObject* ReadAdviser(TStream& /*stream*/, int16_t /*kind*/, TGreatPower& /*power*/) const {
         return nullptr;
     }
+    // The interior minister `minister` (a power's own or a person's adviser) makes the
+    // power's first transport allotment once its capital is established.
+    virtual void AllocateTransport(TObject& /*minister*/) const {}
 };
 
 class IHelpMgr {

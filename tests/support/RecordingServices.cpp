@@ -228,3 +228,5 @@ TObject* RecordingServices::NewAdviser(int16_t kind, TGreatPower& power) const {
 TObject* RecordingServices::ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const {
     return advisers ? ComputerPlayerAnswers().ReadAdviser(stream, kind, power) : nullptr;
 }
+
+void RecordingServices::AllocateTransport(TObject& minister) const { ComputerPlayerAnswers().AllocateTransport(minister); }

@@ -361,6 +361,8 @@ public:
     TObject* NewAdviser(int16_t kind, TGreatPower& power) const override;
     TObject* ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const override;
     bool advisers = false;
+    // A power's interior minister allots the transport as in the game.
+    void AllocateTransport(TObject& minister) const override;
 
 private:
     void ContinueChain();
