@@ -249,12 +249,17 @@ int32_t TMinor::ChooseCapital() const {
 void TMinor::SetUpCapital() {
     const int32_t tile = ChooseCapital();
     if (tile < 0) return;
-    MakeMinorCapitalTile(tile);
+    SetUpCapitalAt(tile);
     const TileRec* rec = gMapMgr->GetTile(tile);
     if (rec != nullptr && rec->fProvince >= 0) {
         gMapMgr->SetProvinceName(rec->fProvince,
                                  GetGameString(static_cast<int16_t>(kMinorCapitalNameListBase + fId), 0));
     }
+}
+
+void TMinor::SetUpCapitalAt(int32_t tile) {
+    if (gMapMgr == nullptr || gMapMgr->GetTile(tile) == nullptr) return;
+    MakeMinorCapitalTile(tile);
     fCapitalTile = tile;
     if (gOcean != nullptr) gOcean->CreatePortZone(tile);
 }

@@ -91,6 +91,9 @@ public:
     void AnswerOffers() override {}
     void AssessMilitaryStanding() override {}
     void UpdateMissions(int32_t /*argument*/) override {}
+    // This machine is never told the copy's money: its debts are the host's to judge (and
+    // its player's machine's to warn of).
+    void DoMoneyLenders() override {}
 
     // The host's alone: each is a failure report (the ones with a value return 0).
     void ChangeOverlord(int16_t g, int16_t how) override;

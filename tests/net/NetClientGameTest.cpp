@@ -11,6 +11,7 @@
 #include "NetGameFixture.h"
 #include "economy/GreatPower.h"
 #include "engine/SimMgr.h"
+#include "map/Ocean.h"
 #include "map/Town.h"
 #include "net/NetAdmission.h"
 #include "net/NetPowers.h"
@@ -153,6 +154,73 @@ TEST_F(NetClientGame, TheCapitalsReachThePowersRunElsewhereButNeverTheOwn) {
 
     EXPECT_EQ(Power(kOwn)->CapitalTile(), ownCapital);
     EXPECT_EQ(Power(kOwn)->GetName(), ownName);
+}
+
+// Kind 11 for a minor nation: this machine sets its capital up on the tile the host chose,
+// as the host's own set-up made it there: the province's capital, a national capital on
+// open land without specials, with its port zone; no port, depot or service area of a
+// great power's capital city.
+TEST_F(NetClientGame, EachMinorsCapitalIsSetUpOnTheHostsTile) {
+    constexpr int16_t kMinor = 9;
+    {
+        auto* remote = new TRemoteMinor();
+        remote->InitMinor(kMinor);
+        TObject* old = CountryObject(kMinor);
+        SetCountryObject(kMinor, remote);
+        if (old != nullptr) old->Free();
+    }
+    // The host drew a tile other than the one this world marks.
+    int16_t site = -1;
+    for (std::size_t t = 0; t < gMapMgr->fTiles.size() && site < 0; ++t) {
+        const TileRec& rec = gMapMgr->fTiles[t];
+        if (rec.fOwner == kMinor && rec.fSite == 0 && (rec.fTerrain != kTerrainOpen || rec.fSpecials[0] != kNoSpecial))
+            site = static_cast<int16_t>(t);
+    }
+    ASSERT_GE(site, 0);
+    const int16_t province = gMapMgr->fTiles[static_cast<std::size_t>(site)].fProvince;
+    NetMessage sites(kNetMsgAllCitySites, KindInfo(kNetMsgAllCitySites).size);
+    for (int16_t id = 0; id < kCountryCount; ++id) sites.Put16(28 + 2 * static_cast<std::size_t>(id), -1);
+    sites.Put16(28 + 2 * kMinor, site);
+    sites.PutString(74 + 33 * kMinor, 33, "Harbourtown");
+    sites.PutString(833 + 33 * kMinor, 33, "Minoria");
+    AtClient(sites);
+
+    const TileRec& rec = gMapMgr->fTiles[static_cast<std::size_t>(site)];
+    EXPECT_EQ(Country(kMinor)->CapitalTile(), site);
+    EXPECT_EQ(Country(kMinor)->GetName(), "Minoria");
+    EXPECT_EQ(rec.fSite, kSiteNationalCapital | kSiteCapitalCity);
+    EXPECT_EQ(rec.fTerrain, kTerrainOpen);
+    EXPECT_EQ(rec.fSpecials[0], kNoSpecial);
+    EXPECT_EQ(rec.fSpecials[1], kNoSpecial);
+    EXPECT_EQ(gMapMgr->GetProvince(province)->fCapitalTile, site);
+    EXPECT_NE(FindPortZone(site), nullptr);
+    std::string name;
+    gMapMgr->GetProvinceName(province, name);
+    EXPECT_EQ(name, "Harbourtown");
+}
+
+// A copy of a power played at another machine, deep in debt and at its last turn over the
+// credit line: its money is the host's to judge. This machine charges it no interest, warns
+// its own player of nothing and reports no loss for it.
+TEST_F(NetClientGame, TheMoneyLendersLeaveThePowersRunElsewhereAlone) {
+    TGreatPower* copy = Power(2);
+    TGreatPowerAccounts accounts = copy->Accounts();
+    accounts.cash = -kCashLimit / 2;
+    accounts.creditLimit = 0;
+    accounts.debtTurns = 5;
+    ASSERT_TRUE(copy->SetAccounts(accounts));
+    game_.h.services.TakeLog();
+    const std::size_t sent = network_->framesSent();
+
+    copy->DoMoneyLenders();
+    EXPECT_EQ(GreatPowerObject(2), copy);
+    EXPECT_EQ(copy->Cash(), -kCashLimit / 2);
+    EXPECT_EQ(copy->Accounts().debtTurns, 5);
+    for (const std::string& line : game_.h.services.TakeLog()) {
+        EXPECT_FALSE(line.starts_with("ShowMessage")) << line;
+    }
+    client_->NetMgr()->Service();
+    EXPECT_EQ(network_->framesSent(), sent) << "nothing goes to the host";
 }
 
 // 'save' writes this machine's copy as "cli_" and the game id in the user data folder; a
