@@ -741,12 +741,15 @@ void TMinor::BecomeColonyOf(int16_t g) {
 void TMinor::JoinEmpireOf(int16_t g) {
     if (!IsGreatPowerId(g)) return;
     TCountry::JoinEmpireOf(g);
+    TGreatPower* power = GreatPowerCountry(g);
+    // A computer master plans the defence of the member's land and of the sea before its port.
+    if (power != nullptr) power->MemberJoined(fId);
     TransferArmyTo(g);
     AdoptBoycotts(g);
     if (TDiplomacyMgr* diplomacy = Diplomacy()) diplomacy->CopyRelationsOf(fId, g);
     ExpelEnemyCivilians(-1);
     SendHomeForeignCivilians(-1, false);
-    if (TGreatPower* power = GreatPowerCountry(g); power != nullptr && !RewardStateInEffect(power->RewardState(kMemberReward))) {
+    if (power != nullptr && !RewardStateInEffect(power->RewardState(kMemberReward))) {
         power->GrantReward(kMemberReward, fId);
     }
 }

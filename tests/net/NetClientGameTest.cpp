@@ -223,6 +223,28 @@ TEST_F(NetClientGame, TheMoneyLendersLeaveThePowersRunElsewhereAlone) {
     EXPECT_EQ(network_->framesSent(), sent) << "nothing goes to the host";
 }
 
+// Kind 40 as the host's sender makes it: a minor joins the empire of a power run at another
+// machine, or of this machine's own. The change is taken here without a failure; the
+// defence of the new member is planned by the machine that runs its master.
+TEST_F(NetClientGame, AMinorJoiningAnEmpireIsTakenHereWithoutAFailure) {
+    struct Case {
+        const char* name;
+        int16_t minor;
+        int16_t master;
+    };
+    for (const Case c : {Case{"a power run elsewhere", 8, 3}, Case{"this machine's power", 9, kOwn}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Country(c.minor)->Overlord(), kIndependent);
+        host_->SendChangeMaster(c.minor, c.master, kJoinEmpire);
+        const std::vector<NetMessage> arrived = Arrived(client_);
+        ASSERT_EQ(arrived.size(), 1u);
+        ASSERT_EQ(arrived[0].kind(), kMsgChangeMaster);
+        EXPECT_NO_THROW(AtClient(arrived[0]));
+        EXPECT_EQ(Country(c.minor)->Overlord(), kEmpireBase + c.master);
+        EXPECT_EQ(Country(c.minor)->ArmySize(), 0) << "its army went to the master";
+    }
+}
+
 // 'save' writes this machine's copy as "cli_" and the game id in the user data folder; a
 // loaded game's options open that copy again (whatever changed since), with this
 // machine's own power and the powers run elsewhere as they were, and the game runs.
