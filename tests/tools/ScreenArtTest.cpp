@@ -1014,7 +1014,8 @@ TEST(ScreenArt, EachShortageMarkerShowsItsCommodity) {
         const char* what;
         int picture, commodity;
     };
-    static constexpr Marker kMarkers[] = {{"clothing", 1321, 13}, {"furniture", 1322, 14}, {"hardware", 1323, 15}, {"food", 1324, 7}};
+    static constexpr Marker kMarkers[] = {
+        {"clothing", 1321, 13}, {"furniture", 1322, 14}, {"hardware", 1323, 15}, {"food", 1324, 7}};
     constexpr int kWidth = 39, kHeight = 35, kIconWidth = 32, kIconHeight = 24;
     const auto icon = [](int commodity) {
         return DrawButton(700 + commodity, "commodity:" + std::to_string(commodity), kIconWidth, kIconHeight);
@@ -1055,7 +1056,8 @@ TEST(ScreenArt, EachShortageMarkerShowsItsCommodity) {
         }
         double fromAnchor = 0;
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) fromAnchor += std::abs(EntryLuminance(face.get(x, y)) - EntryLuminance(anchor.get(x, y)));
+            for (int x = 0; x < kWidth; ++x)
+                fromAnchor += std::abs(EntryLuminance(face.get(x, y)) - EntryLuminance(anchor.get(x, y)));
         EXPECT_GT(fromAnchor / (kWidth * kHeight), 10.0) << "an anchor";
     }
 }

@@ -308,8 +308,8 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
         panel::ButtonFace(img, 0, 0, r.width, r.height, false, Glyph::None);
         Image icon(img.w(), img.h());
         // On whole pixels, as the icons stand in their own pictures.
-        DrawCommodity(icon, kCommodity[n - 1321], std::floor((r.width - 24 * kScale) / 2), std::floor((r.height - 24 * kScale) / 2),
-                      kScale);
+        const double x = std::floor((r.width - 24 * kScale) / 2), y = std::floor((r.height - 24 * kScale) / 2);
+        DrawCommodity(icon, kCommodity[n - 1321], x, y, kScale);
         icon.outline(kInk);
         img.over(icon);
     } else if (n == 3504 || n == 3505) {

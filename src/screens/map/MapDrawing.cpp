@@ -249,8 +249,8 @@ void TMapDialog::DrawCivilianMarker(TCivUnit* unit, std::int16_t top, std::int16
             PutPieceOnScreen(sites, offset + kLitFigureShift, 0, kTile, kTile, left, top);
         } else {
             const pixel::SurfaceBuffer lit = LitFigure(SurfaceOf(sites), offset);
-            BlitOnScreen(left + fGlobalOrigin.h, top + fGlobalOrigin.v, lit.surface(), pixel::Rect::FromSize(0, 0, kTile, kTile),
-                         kKey);
+            BlitOnScreen(left + fGlobalOrigin.h, top + fGlobalOrigin.v, lit.surface(),
+                         pixel::Rect::FromSize(0, 0, kTile, kTile), kKey);
         }
         return;
     }
@@ -264,7 +264,8 @@ void TMapDialog::DrawCivilianMarker(TCivUnit* unit, std::int16_t top, std::int16
         if (strip.isValid()) {
             pixel::DrawContext dc(strip);
             dc.setClip(pixel::Region(pixel::Rect::FromSize(SlotLeft(left), 0, kTile, strip.height())));
-            dc.frameRect(pixel::Rect::FromSize(x - 1, y - 1, kSwatchWidth + 2, kSwatchHeight + 2), gfx::palette_roles::kBack);
+            dc.frameRect(pixel::Rect::FromSize(x - 1, y - 1, kSwatchWidth + 2, kSwatchHeight + 2),
+                         gfx::palette_roles::kBack);
         }
     }
 }

@@ -991,21 +991,19 @@ TEST_F(MapDrawingTest, AForeignCivilianCarriesItsCountrysSwatchFramed) {
         column += 2;
     }
     Compose();
+    using Points = std::vector<std::pair<int, int>>;
+    const Points swatch{{29, 57}, {35, 57}, {32, 59}, {29, 61}, {35, 61}};
+    const Points frame{{28, 56}, {36, 56}, {32, 56}, {28, 59}, {36, 59}, {28, 62}, {32, 62}, {36, 62}};
+    const Points beyond{{27, 59}, {37, 59}, {32, 55}, {32, 63}, {27, 55}};
+    constexpr int kFigure = 150 + 21;
     column = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.whose);
-        const int figure = 150 + 21;
-        const auto at = [&](int x, int y) { return Painted(column, 12, x, y); };
-        if (c.swatch < 0) {
-            for (const auto& [x, y] : {std::pair{28, 56}, {32, 59}, {36, 62}}) EXPECT_EQ(at(x, y), figure) << x << ", " << y;
-        } else {
-            for (const auto& [x, y] : {std::pair{29, 57}, {35, 57}, {32, 59}, {29, 61}, {35, 61}})
-                EXPECT_EQ(at(x, y), c.swatch) << "the swatch at " << x << ", " << y;
-            for (const auto& [x, y] : {std::pair{28, 56}, {36, 56}, {32, 56}, {28, 59}, {36, 59}, {28, 62}, {32, 62}, {36, 62}})
-                EXPECT_EQ(at(x, y), 19) << "the frame at " << x << ", " << y;
-            for (const auto& [x, y] : {std::pair{27, 59}, {37, 59}, {32, 55}, {32, 63}, {27, 55}})
-                EXPECT_EQ(at(x, y), figure) << "beyond the frame at " << x << ", " << y;
-        }
+        const auto at = [&](const std::pair<int, int>& p) { return Painted(column, 12, p.first, p.second); };
+        const auto where = [](const std::pair<int, int>& p) { return std::to_string(p.first) + ", " + std::to_string(p.second); };
+        for (const auto& p : swatch) EXPECT_EQ(at(p), c.swatch < 0 ? kFigure : c.swatch) << "the swatch at " << where(p);
+        for (const auto& p : frame) EXPECT_EQ(at(p), c.swatch < 0 ? kFigure : 19) << "the frame at " << where(p);
+        for (const auto& p : beyond) EXPECT_EQ(at(p), kFigure) << "beyond the frame at " << where(p);
         column += 2;
     }
 }
@@ -1049,7 +1047,8 @@ TEST_F(MapDrawingTest, WithTheGamesArtEachSelectedCivilianBlinksIntoItsOwnFigure
                     offFigure += lit[i] != shown[i];
                     continue;
                 }
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
                 badShown += shown[i] != sheet.pixel(figure + x, y);
                 notLit += lit[i] != shown[i] && lit[i] != kLit;
             }
