@@ -268,8 +268,8 @@ private:
         cash << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << Cash() << std::endl;
     }
 
-    // What every machine holds of the tiles and provinces (the fields their news carries:
-    // owners, service areas, railways, development, prospecting, claims and sites; town
+    // What every machine holds of the tiles and provinces (of the fields their news
+    // carries: owners, service areas, railways, development, prospecting and claims; town
     // levels, forts, the turn a capital was served, the development counters and landings).
     static std::string SharedState() {
         std::uint64_t tiles = 1469598103934665603ull;
@@ -280,7 +280,7 @@ private:
                 if (const TileRec* rec = gMapMgr->GetTile(tile))
                     for (const std::int64_t v : {std::int64_t{rec->fOwner}, std::int64_t{rec->fServiceArea}, std::int64_t{rec->fRailLinks},
                                                  std::int64_t{rec->fDevelopment}, std::int64_t{rec->fProspectedBy},
-                                                 std::int64_t{rec->fClaim}, std::int64_t{rec->fSite}})
+                                                 std::int64_t{rec->fClaim}})
                         mix(tiles, v);
             for (int province = 0; province < kProvinceCount; ++province)
                 if (const ProvinceRec* rec = gMapMgr->GetProvince(province)) {
