@@ -20,6 +20,7 @@
 #include "services/Text.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/MapNews.h"
 #include "map/MapRecords.h"
 #include "map/Town.h"
 #include "map/Unit.h"
@@ -320,6 +321,9 @@ void TGreatPower::DevelopProvinces() {
                 if (RewardState(kRewardRailways) < '3') GrantReward(kRewardRailways, -1);
             }
         }
+        // A counter rose (each rise sets the level): in a network game the province's
+        // counters and town level go to the other players.
+        if (level > 0) ShareProvince(id);
     }
 }
 

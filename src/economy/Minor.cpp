@@ -19,6 +19,7 @@
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/MapNews.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
 #include "map/Unit.h"
@@ -639,8 +640,19 @@ int16_t TMinor::CiviliansMaster(int16_t province) const {
     return rec != nullptr ? static_cast<int16_t>(rec->fOwner) : static_cast<int16_t>(kOwnerNone);
 }
 
+namespace {
+
+// A claim dropped at this machine reaches the other players (in a network game).
+void DropClaim(TileRec& tile) {
+    if (tile.fClaim == kOwnerNone) return;
+    tile.fClaim = kOwnerNone;
+    ShareTile(static_cast<int>(&tile - gMapMgr->fTiles.data()));
+}
+
+} // namespace
+
 void TMinor::ClearClaims(int16_t province) {
-    ForEachTileOf(province, [](TileRec& tile) { tile.fClaim = kOwnerNone; });
+    ForEachTileOf(province, [](TileRec& tile) { DropClaim(tile); });
 }
 
 void TMinor::DropClaimsOfBoycotted() {
@@ -650,7 +662,7 @@ void TMinor::DropClaimsOfBoycotted() {
         if (tile.fOwner != fId || !IsGreatPowerId(tile.fClaim)) continue;
         if (TradePolicyTo(tile.fClaim) != kBoycott) continue;
         dropped[tile.fClaim] = true;
-        tile.fClaim = kOwnerNone;
+        DropClaim(tile);
     }
     for (int16_t g = 0; g < kFirstMinorId; ++g) {
         if (!dropped[Index(g)]) continue;
@@ -704,6 +716,7 @@ void TMinor::TransferArmyTo(int16_t g) {
 void TMinor::HandCapitalTo(int16_t g) {
     if (gMapMgr == nullptr || !IsGreatPowerId(g) || gMapMgr->GetTile(fCapitalTile) == nullptr) return;
     SetTileSite(fCapitalTile, kCapturedCapitalSite);
+    ShareTile(fCapitalTile);
 }
 
 void TMinor::RemoveProvince(int16_t province) {

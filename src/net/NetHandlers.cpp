@@ -358,10 +358,9 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& message) {
         if (TGreatPower* power = PowerOf(slot)) {
             power->GameOver();
         }
-    } else if (code == kCtlNewGame) {
-        if (ISimSteps* steps = Services().simSteps) {
-            steps->StartNewGame();
-        }
+    } else if (code == kCtlNewGame && !IsHost()) {
+        // The host drives this machine's game no more (it is refused from anyone else).
+        LeaveForGameOfOwn();
     } else if (code == kCtlReport && IsHost()) {
         // A loaded game's player takes back its slot, once; the slot is claimed for the
         // session.

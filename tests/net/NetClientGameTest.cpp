@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "NetGameFixture.h"
 #include "economy/GreatPower.h"
@@ -123,6 +126,59 @@ TEST_F(NetClientGame, TheHostsRailCodeRecomputesOnlyTheOwnPowersTowns) {
     AtClient(Control("tras"));
     EXPECT_EQ(Connected(kOwn), own);
     EXPECT_EQ(Connected(remote), remoteFlipped);
+}
+
+// 'newg': the host has taken this machine's power and drives its game no more. The machine
+// leaves the session (the host sees its player go and hears nothing more from it), its
+// player is told of the power lost when nobody told it yet (the host found the ruler
+// ousted before this machine's city phase did; once told, not again), and a game of its
+// own begins.
+TEST_F(NetClientGame, TheHostsNewGameCodeSendsThisMachineToAGameOfItsOwn) {
+    struct OwnGame : HeldGame {
+        void ReturnToTitle() override { ++started; }
+        int started = 0;
+    };
+    const struct {
+        const char* what;
+        bool ousted;
+        bool told;
+    } cases[] = {{"the host found the ruler ousted first", true, true}, {"the ruler was told already", false, false}};
+    ASSERT_EQ(Services().viewMgr, &game_.h.services);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!client_->IsClient()) { // back in the session for the next case
+            ASSERT_TRUE(client_->JoinGame("memory"));
+            ASSERT_TRUE(Until([this] { return client_->IsClient(); }));
+            clientId_ = client_->LocalPlayerId();
+            host_->SetSlotHolder(kOwn, clientId_);
+            gSimMgr->fNetMode = kNetClient;
+        }
+        OwnGame own;
+        client_->SetGame(&own);
+        if (c.ousted) Power(kOwn)->ChangeOverlord(2, 0);
+        ASSERT_EQ(Power(kOwn)->IsOusted(), c.ousted);
+        game_.h.services.TakeLog();
+        host_->SetMessagePumping(false);
+
+        host_->SendGameControl(kCtlNewGame, 0, kOwn);
+        ASSERT_TRUE(Until([this] { return client_->State() == kNetStateNone; }));
+        Until([this] { return !host_->NetMgr()->IsPlayer(clientId_); });
+        EXPECT_FALSE(client_->IsClient());
+        EXPECT_FALSE(host_->NetMgr()->IsPlayer(clientId_)) << "the host sees its player go";
+        std::vector<int32_t> senders;
+        while (const std::optional<NetMessage> message = host_->NetMgr()->Receive()) senders.push_back(message->sender());
+        EXPECT_EQ(std::count(senders.begin(), senders.end(), clientId_), 0) << "nothing came from the client";
+        EXPECT_EQ(own.started, 1);
+        const CallLog log = game_.h.services.TakeLog();
+        const auto saw = [&log](const std::string& start) {
+            return std::count_if(log.begin(), log.end(), [&start](const std::string& line) { return line.starts_with(start); });
+        };
+        EXPECT_EQ(saw("ShowScreen 1504 1"), c.told ? 1 : 0);
+        EXPECT_EQ(saw("ShowMessage \"I'm afraid we are no longer in power."), c.told ? 1 : 0);
+        EXPECT_FALSE(Power(kOwn)->IsOusted());
+        host_->SetMessagePumping(true);
+        client_->SetGame(nullptr);
+    }
 }
 
 // Kind 11: every capital the host founded for a power run elsewhere is set here, with the
