@@ -518,10 +518,6 @@ void TAutoGreatPower::CapitalFounded(int16_t tile) {
     if (TCityInteriorMinister* minister = InteriorMinister()) minister->SetUpStart(tile);
 }
 
-void TAutoGreatPower::AllocateTransport() {
-    if (TCityInteriorMinister* minister = InteriorMinister()) minister->AllocateTransport();
-}
-
 void TAutoGreatPower::DoCivilians() {
     if (TCityInteriorMinister* minister = InteriorMinister()) minister->DoCivilians();
 }
@@ -695,6 +691,9 @@ public:
     }
     void PlaceInteriorBid(TObject& minister) const override {
         if (auto* foreign = dynamic_cast<TForeignMinister*>(&minister)) foreign->SetInteriorMinisterBid();
+    }
+    void AllocateTransport(TObject& minister) const override {
+        if (auto* interior = dynamic_cast<TInteriorMinister*>(&minister)) interior->AllocateTransport();
     }
 };
 

@@ -142,10 +142,9 @@ public:
     // transport supply and the provinces' development.
     void EndOfTurnEconomy() override;
     // The interior minister chooses the capital site (the national-capital site when it
-    // finds none), sets up its start and makes the first transport allotment.
+    // finds none) and sets up its start.
     int16_t ChooseCapitalSite() override;
     void CapitalFounded(int16_t tile) override;
-    void AllocateTransport() override;
     void InformPlayer(std::string_view /*text*/, int16_t /*style*/) override {}
     void ComputeTransportSupply() override;
     void DoCivilians() override;

@@ -280,10 +280,6 @@ void TCityInteriorMinister::SetCapacityShortfall(int16_t building, int16_t value
     if (IsBuilding(building)) fCapacityShortfall[At(building)] = value;
 }
 
-int16_t TCityInteriorMinister::LaborTally(int16_t building) const {
-    return IsBuilding(building) ? fLaborTally[At(building)] : int16_t{0};
-}
-
 // --- helpers ------------------------------------------------------------------------------
 
 TCity* TCityInteriorMinister::City() const { return fOwner != nullptr ? fOwner->City() : nullptr; }

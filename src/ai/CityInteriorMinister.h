@@ -170,7 +170,6 @@ public:
     void SetLaborShortage(int16_t value) { fLaborShortage = value; }
     int16_t CapacityShortfall(int16_t building) const;
     void SetCapacityShortfall(int16_t building, int16_t value);
-    int16_t LaborTally(int16_t building) const;
     int16_t ArmsHeldBack() const { return fArmsHeldBack; }
     int16_t MerchantShipRequest() const { return fMerchantRequest; }
     int16_t CivilianRequest() const { return fCivilianRequest; }

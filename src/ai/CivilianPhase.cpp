@@ -22,6 +22,7 @@
 #include "framework/Lists.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/MapNews.h"
 #include "map/MapRecords.h"
 #include "map/Town.h"
 #include "map/Unit.h"
@@ -354,6 +355,7 @@ void TCityInteriorMinister::ExtendRailToward(TCivUnit& engineer, const TDistance
         engineer.MoveTo(end);
         engineer.SetOrder(kCivMoved, end);
         gMapMgr->BuildPort(end, power);
+        ShareTownSite(end);
         return;
     }
 
@@ -365,6 +367,7 @@ void TCityInteriorMinister::ExtendRailToward(TCivUnit& engineer, const TDistance
         } else {
             gMapMgr->BuildPort(target, power);
         }
+        ShareTownSite(target);
         // The new town's specials no longer call for a railhead.
         const auto totals = ProspectTotals(target, power);
         for (int16_t c = 0; c < kCommodityCount; ++c) {
@@ -384,10 +387,13 @@ void TCityInteriorMinister::ExtendRailToward(TCivUnit& engineer, const TDistance
         engineer.MoveTo(end);
         engineer.SetOrder(kCivMoved, end);
         gMapMgr->BuildDepot(end, power);
+        ShareTownSite(end);
     } else {
         engineer.MoveTo(before);
         engineer.SetOrder(kCivMoved, end);
         gMapMgr->LayRail(before, end);
+        ShareTile(before);
+        ShareTile(end);
     }
 }
 

@@ -781,8 +781,10 @@ void TGreatPower::MoveStateInto(TGreatPower& computer) {
     computer.fDebtTurns = fDebtTurns;
     computer.fMilitaryTransport = fMilitaryTransport;
     computer.fTurnDone = fTurnDone;
+    // The history goes with the power: its history screen reads it whoever plays it. Its
+    // turn-start events stay behind, freed with this object: they were news for the person
+    // who played it, and a computer's power receives none.
     MoveRecords(fHistory, computer.fHistory);
-    MoveObjects(fTurnStartEvents, computer.fTurnStartEvents);
     computer.fFinishedGoodsSold = fFinishedGoodsSold;
     computer.fLedgerIncome = fLedgerIncome;
 }

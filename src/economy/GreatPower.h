@@ -548,9 +548,10 @@ public:
     // The capital was founded on `tile` (the computer's interior minister sets up its
     // start); nothing here.
     virtual void CapitalFounded(int16_t /*tile*/) {}
-    // The first transport allotment once the capital is established (the computer's
-    // interior minister's); nothing here.
-    virtual void AllocateTransport() {}
+    // The first transport allotment once the capital is established: the power's interior
+    // minister makes it (the computer's own, or the adviser of a person's power); a power
+    // without one (a copy of a power run at another machine) makes none.
+    void AllocateTransport();
     // Moves the capital town to `tile` (unless -1) and renames it and its province (unless
     // the name is empty); then the transport supply, two civilians (kinds 1 and 4) near the
     // capital, two more ships of class 1 (eight and 15000 cash in the introductory game),
@@ -747,11 +748,12 @@ public:
     // them. The computer's power answers with the ministers that run it. Null for a kind
     // the power has none of (or when the computer players are not part of the program).
     virtual TObject* MinisterObject(int16_t kind) const;
+    static constexpr int16_t kInteriorAdviser = 1;
 
     // Moves this human power's state into `computer` (the same power, now run by the
     // computer): the country and great-power fields, the city, towns, civilians, army,
-    // provinces, lists and events; this object is left empty, to be freed. The human flag
-    // and the ministers stay behind.
+    // provinces, lists and history; this object is left empty, to be freed. The human flag,
+    // the ministers and the turn-start events (a person's news) stay behind.
     void MoveStateInto(TGreatPower& computer);
 
 protected:

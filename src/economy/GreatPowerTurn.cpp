@@ -20,6 +20,7 @@
 #include "services/Text.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/MapNews.h"
 #include "map/MapRecords.h"
 #include "map/Town.h"
 #include "map/Unit.h"
@@ -320,6 +321,9 @@ void TGreatPower::DevelopProvinces() {
                 if (RewardState(kRewardRailways) < '3') GrantReward(kRewardRailways, -1);
             }
         }
+        // A counter rose (each rise sets the level): in a network game the province's
+        // counters and town level go to the other players.
+        if (level > 0) ShareProvince(id);
     }
 }
 
@@ -497,6 +501,12 @@ void TGreatPower::FoundCapital() {
         gMapMgr->SetProvinceName(rec->fProvince, name);
     }
     CapitalFounded(site);
+}
+
+void TGreatPower::AllocateTransport() {
+    const IComputerPlayers* players = Services().computerPlayers;
+    TObject* interior = MinisterObject(kInteriorAdviser);
+    if (players != nullptr && interior != nullptr) players->AllocateTransport(*interior);
 }
 
 void TGreatPower::EstablishCapital(int16_t site, int16_t /*flag*/) { EstablishCapital(site, std::string()); }

@@ -19,6 +19,7 @@
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/MapNews.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
 #include "map/Town.h"
@@ -250,12 +251,17 @@ int32_t TMinor::ChooseCapital() const {
 void TMinor::SetUpCapital() {
     const int32_t tile = ChooseCapital();
     if (tile < 0) return;
-    MakeMinorCapitalTile(tile);
+    SetUpCapitalAt(tile);
     const TileRec* rec = gMapMgr->GetTile(tile);
     if (rec != nullptr && rec->fProvince >= 0) {
         gMapMgr->SetProvinceName(rec->fProvince,
                                  GetGameString(static_cast<int16_t>(kMinorCapitalNameListBase + fId), 0));
     }
+}
+
+void TMinor::SetUpCapitalAt(int32_t tile) {
+    if (gMapMgr == nullptr || gMapMgr->GetTile(tile) == nullptr) return;
+    MakeMinorCapitalTile(tile);
     fCapitalTile = tile;
     if (gOcean != nullptr) gOcean->CreatePortZone(tile);
 }
@@ -635,8 +641,19 @@ int16_t TMinor::CiviliansMaster(int16_t province) const {
     return rec != nullptr ? static_cast<int16_t>(rec->fOwner) : static_cast<int16_t>(kOwnerNone);
 }
 
+namespace {
+
+// A claim dropped at this machine reaches the other players (in a network game).
+void DropClaim(TileRec& tile) {
+    if (tile.fClaim == kOwnerNone) return;
+    tile.fClaim = kOwnerNone;
+    ShareTile(static_cast<int>(&tile - gMapMgr->fTiles.data()));
+}
+
+} // namespace
+
 void TMinor::ClearClaims(int16_t province) {
-    ForEachTileOf(province, [](TileRec& tile) { tile.fClaim = kOwnerNone; });
+    ForEachTileOf(province, [](TileRec& tile) { DropClaim(tile); });
 }
 
 void TMinor::DropClaimsOfBoycotted() {
@@ -646,7 +663,7 @@ void TMinor::DropClaimsOfBoycotted() {
         if (tile.fOwner != fId || !IsGreatPowerId(tile.fClaim)) continue;
         if (TradePolicyTo(tile.fClaim) != kBoycott) continue;
         dropped[tile.fClaim] = true;
-        tile.fClaim = kOwnerNone;
+        DropClaim(tile);
     }
     for (int16_t g = 0; g < kFirstMinorId; ++g) {
         if (!dropped[Index(g)]) continue;
@@ -719,6 +736,7 @@ void TMinor::HandCapitalTo(int16_t g) {
         town->SetDepot(true);
     }
     SetTileSite(fCapitalTile, kCapturedCapitalSite);
+    ShareTile(fCapitalTile);
 }
 
 void TMinor::RemoveProvince(int16_t province) {
@@ -756,12 +774,15 @@ void TMinor::BecomeColonyOf(int16_t g) {
 void TMinor::JoinEmpireOf(int16_t g) {
     if (!IsGreatPowerId(g)) return;
     TCountry::JoinEmpireOf(g);
+    TGreatPower* power = GreatPowerCountry(g);
+    // A computer master plans the defence of the member's land and of the sea before its port.
+    if (power != nullptr) power->MemberJoined(fId);
     TransferArmyTo(g);
     AdoptBoycotts(g);
     if (TDiplomacyMgr* diplomacy = Diplomacy()) diplomacy->CopyRelationsOf(fId, g);
     ExpelEnemyCivilians(-1);
     SendHomeForeignCivilians(-1, false);
-    if (TGreatPower* power = GreatPowerCountry(g); power != nullptr && !RewardStateInEffect(power->RewardState(kMemberReward))) {
+    if (power != nullptr && !RewardStateInEffect(power->RewardState(kMemberReward))) {
         power->GrantReward(kMemberReward, fId);
     }
 }

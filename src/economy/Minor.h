@@ -162,6 +162,11 @@ public:
     // bit; else one drawn at random among its tiles with their own sea access; else one
     // among all its tiles; -1 when it owns none.
     int32_t ChooseCapital() const;
+    // The tile becomes the minor's capital as a new game sets it up: its province's
+    // capital, open land without specials, with the port zone of the capital. (The
+    // province's name is the caller's.) A machine that does not run the minor repeats the
+    // set-up its host made on the tile the host chose.
+    void SetUpCapitalAt(int32_t tile);
     // A claimant's share of a sale of `sold` units at `price` when its tiles yield `output`
     // of a stock of `stock`, at relation `relation`.
     static int32_t ClaimantShare(int32_t output, int32_t stock, int32_t relation, int32_t sold, int32_t price);

@@ -1,16 +1,22 @@
 #include "economy/TechMgr.h"
 
 #include <algorithm>
-#include <tuple>
 #include <span>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "economy/City.h"
 #include "economy/GreatPower.h"
 #include "economy/ProductionOrder.h"
 #include "economy/RecordIo.h"
-#include "services/GameObjects.h"
-#include "services/TurnEngine.h"
 #include "framework/Stream.h"
+#include "military/Ship.h"
+#include "services/GameObjects.h"
+#include "services/Services.h"
+#include "services/StringSource.h"
+#include "services/Text.h"
+#include "services/TurnEngine.h"
 
 KV_IMPLEMENT_CLASS(TTechMgr, TObject)
 
@@ -34,6 +40,11 @@ constexpr int16_t kStartUnitType = 24;
 constexpr std::array<int16_t, 5> kStartCivKinds = {0, 1, 2, 4, 7};
 constexpr std::array<int16_t, kUnitSlotCount> kStartUnitSlots = {0, 1, 2, 3, 4, 5, 6, 7, 24, 27};
 constexpr int16_t kHighestDevLimit = 3;
+// The person's message when a new class retires ships: entry 2 while ships remain, entry 3
+// when none does (the number scrapped filled in).
+constexpr int16_t kShipMessageList = 10041;
+constexpr int16_t kShipsLeftEntry = 2;
+constexpr int16_t kNoShipLeftEntry = 3;
 
 bool IsTech(int t) { return t >= 0 && t < kTechCount; }
 bool IsPower(int p) { return p >= 0 && p < kTechPowerCount; }
@@ -258,22 +269,54 @@ void TTechMgr::UpgradeShips(int16_t shipClass, int16_t power) {
     TCity* city = country != nullptr ? country->City() : nullptr;
     if (city == nullptr) return;
     const int16_t slot = At(kShipClassSlot, shipClass);
-    TShipOrder* order = ShipOrder(*city, static_cast<int16_t>(kFirstShipOrder + slot));
-    if (order == nullptr) return;
-    const int16_t held = order->ShipClass();
-    if ((slot == 6 || slot == 7) && held != kNoShipClass) {
-        // The older class moves two slots down, and the class it replaces there is closed.
-        if (TShipOrder* lower = ShipOrder(*city, static_cast<int16_t>(kFirstShipOrder + slot - 2))) {
-            if (IsShipClass(lower->ShipClass())) At(fRecord.fShipClassOpen, lower->ShipClass()) = 0;
-            lower->fProduct = held;
+    if (TShipOrder* order = ShipOrder(*city, static_cast<int16_t>(kFirstShipOrder + slot))) {
+        const int16_t held = order->ShipClass();
+        if ((slot == 6 || slot == 7) && held != kNoShipClass) {
+            // The older class moves two slots down, and the class it replaces there is closed.
+            if (TShipOrder* lower = ShipOrder(*city, static_cast<int16_t>(kFirstShipOrder + slot - 2))) {
+                if (IsShipClass(lower->ShipClass())) At(fRecord.fShipClassOpen, lower->ShipClass()) = 0;
+                lower->fProduct = held;
+            }
+        } else if (shipClass == 10) {
+            for (auto [kind, moved] : {std::pair<int16_t, int16_t>{kFirstShipOrder, 5},
+                                       {kFirstShipOrder + 1, 6}, {kFirstShipOrder + 3, kNoShipClass}}) {
+                if (TShipOrder* other = ShipOrder(*city, kind)) other->fProduct = moved;
+            }
         }
-    } else if (shipClass == 10) {
-        for (auto [kind, moved] : {std::pair<int16_t, int16_t>{kFirstShipOrder, 5},
-                                   {kFirstShipOrder + 1, 6}, {kFirstShipOrder + 3, kNoShipClass}}) {
-            if (TShipOrder* other = ShipOrder(*city, kind)) other->fProduct = moved;
+        order->fProduct = shipClass;
+    }
+    ScrapObsoleteShips(power);
+}
+
+void TTechMgr::ScrapObsoleteShips(int16_t power) {
+    int scrapped = 0;
+    int levels = 0;
+    // Scrapping a ship in a task force may free others of its force: the walk starts over.
+    for (TShip* ship = FirstShip(); ship != nullptr;) {
+        if (ship->fOwner != power || PowerHasShipClass(power, ship->fClass)) {
+            ship = ship->fNext;
+            continue;
+        }
+        ++scrapped;
+        levels += ship->fExperience / 100;
+        ship->Scrap();
+        ship = FirstShip();
+    }
+    if (scrapped == 0) return;
+    std::vector<TShip*> remaining;
+    for (TShip* ship = FirstShip(); ship != nullptr; ship = ship->fNext) {
+        if (ship->fOwner == power) remaining.push_back(ship);
+    }
+    if (TurnEngine() != nullptr && TurnEngine()->LocalPlayerPower() == power) {
+        if (IViewMgr* view = Services().viewMgr) {
+            const int16_t entry = remaining.empty() ? kNoShipLeftEntry : kShipsLeftEntry;
+            view->ShowMessage(ExpandTextTemplate(GetGameString(kShipMessageList, entry), {std::to_string(scrapped)}));
         }
     }
-    order->fProduct = shipClass;
+    // The crews of the scrapped ships bring their experience to the ships still in service.
+    if (remaining.empty()) return;
+    const int gain = levels / static_cast<int>(remaining.size());
+    for (TShip* ship : remaining) ship->GainExperience(gain);
 }
 
 bool TTechMgr::HasPrerequisites(int16_t tech, int16_t power) const {

@@ -122,7 +122,9 @@ public:
 
     // Puts the technology into effect for the power (nothing when it already is).
     void ApplyTech(int16_t tech, int16_t power);
-    // Opens a ship class to the world and the power and puts it into the power's shipyard.
+    // Opens a ship class to the world and the power and puts it into the power's shipyard;
+    // the power's ships of classes it does not have are scrapped, their experience shared
+    // among its other ships, and its person is told.
     void UpgradeShips(int16_t shipClass, int16_t power);
     // Both prerequisites are in effect for the power (an id of 0 always is).
     bool HasPrerequisites(int16_t tech, int16_t power) const;
@@ -159,6 +161,9 @@ private:
     void SetDevLimits(int16_t power, std::initializer_list<TCommodity> commodities, int16_t limit);
     void OpenCivKind(int16_t power, int16_t kind);
     void OpenShipClass(int16_t power, int16_t shipClass);
+    // Scraps the power's ships of classes it does not have; the ships it keeps share their
+    // experience levels. A person playing the power here is told how many went.
+    void ScrapObsoleteShips(int16_t power);
 
     TechRecord fRecord;
 };

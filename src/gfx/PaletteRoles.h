@@ -33,6 +33,7 @@ inline constexpr std::uint8_t kFirstPowerMiniMap = 21; // country 0 on the mini-
 inline constexpr std::uint8_t kOpenSea = 26;           // the mini-map's and the overview's sea
 inline constexpr std::uint8_t kZoneBoundary = 28;      // the sea-zone boundaries (country 3's colour too)
 inline constexpr std::uint8_t kPointerFrame = 32;      // the map's pointer frame and service outline
+inline constexpr std::uint8_t kLitFigure = 32;         // the outline of a lit (blinking) figure on the map
 inline constexpr std::uint8_t kMinorBorder = 10;       // every minor's border on the map (country 7's colour)
 inline constexpr std::uint8_t kMinorPreview = 222;     // every minor in the world preview (country 11's colour)
 

@@ -17,6 +17,7 @@
 #include "framework/Random.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/MapNews.h"
 #include "map/Unit.h"
 #include "map/WorldHooks.h"
 #include "port/plat/Platform.h"
@@ -474,11 +475,16 @@ void TCivMgr::CompleteOrder(TCivUnit& unit) {
     if (map == nullptr || rec == nullptr) return;
     const int16_t owner = unit.Owner();
     TGreatPower* power = GreatPowerCountry(owner);
+    // In a network game what changed goes to the other players.
     switch (unit.Order()) {
     case kCivBuildRail:
         // The railway runs from the tile the engineer came from; a target that is no
         // neighbour (a bad record or message) lays nothing.
-        if (IsTargetTile(unit.Target()) && HexDistance(unit.Target(), tile) == 1) map->LayRail(unit.Target(), tile);
+        if (IsTargetTile(unit.Target()) && HexDistance(unit.Target(), tile) == 1) {
+            map->LayRail(unit.Target(), tile);
+            ShareTile(unit.Target());
+            ShareTile(tile);
+        }
         unit.SetReport(civ_sound::kRailway);
         break;
     case kCivBuildDepot:
@@ -488,23 +494,33 @@ void TCivMgr::CompleteOrder(TCivUnit& unit) {
         else
             map->BuildPort(tile, owner);
         if (power != nullptr) power->MarkConnectedTowns();
+        ShareTownSite(tile);
         unit.SetReport(unit.Order() == kCivBuildDepot ? civ_sound::kDepot : civ_sound::kPort);
         break;
     case kCivProspect:
         rec->fProspectedBy = static_cast<uint8_t>(rec->fProspectedBy | (1u << owner));
         if (power != nullptr && power->IsHuman())
             unit.SetReport(map->HasMineralSpecial(tile) ? civ_sound::kFoundMineral : civ_sound::kFoundNothing);
+        ShareTile(tile);
         break;
     case kCivDevelop: {
         const bool mines = unit.Kind() == kMinerKind || unit.Kind() == kDrillerKind;
         const int devClass = mines ? TMapMgr::kMineClass : TMapMgr::kFarmClass;
         map->SetDevelopmentLevel(tile, devClass, map->GetDevelopmentLevel(tile, devClass) + 1);
+        ShareTile(tile);
         break;
     }
     case kCivBuildFort:
-        if (rec->fProvince >= 0) map->AddFort(rec->fProvince);
+        if (const ProvinceRec* province = map->GetProvince(rec->fProvince)) {
+            map->AddFort(rec->fProvince);
+            ShareProvince(rec->fProvince);
+            ShareTile(province->fCapitalTile);
+        }
         break;
-    case kCivBuyLand: rec->fClaim = static_cast<uint8_t>(owner); break;
+    case kCivBuyLand:
+        rec->fClaim = static_cast<uint8_t>(owner);
+        ShareTile(tile);
+        break;
     default: break;
     }
 }

@@ -10,11 +10,13 @@
 #include "framework/Lists.h"
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
+#include "map/MapNews.h"
 #include "map/Ocean.h"
 #include "map/Town.h"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -261,8 +263,12 @@ void TMapMgr::SetProvinceTownLevel(int province, int level) {
 int TMapMgr::GetCountryCenterTile(int country) const { return CountryCenterTile(country, 1); }
 
 void TMapMgr::ReleaseLandClaims(int power) {
-    for (TileRec& t : fTiles) {
-        if (t.fOwner >= kFirstMinorNation && t.fOwner <= kLastCountry && t.fClaim == power) t.fClaim = 255;
+    for (std::size_t tile = 0; tile < fTiles.size(); ++tile) {
+        TileRec& t = fTiles[tile];
+        if (t.fOwner >= kFirstMinorNation && t.fOwner <= kLastCountry && t.fClaim == power) {
+            t.fClaim = 255;
+            ShareTile(static_cast<int>(tile));
+        }
     }
 }
 

@@ -34,6 +34,7 @@
 #include "services/Text.h"
 #include "framework/Random.h"
 #include "map/MapMgr.h"
+#include "map/MapNews.h"
 #include "map/Ocean.h"
 #include "map/WorldHooks.h"
 #include "military/Admiral.h"
@@ -88,6 +89,8 @@ void Land(const TTaskForce& force) {
     ProvinceRec* province = gMapMgr != nullptr ? gMapMgr->GetProvince(force.fTargetProvince) : nullptr;
     if (province != nullptr && force.fOwner >= 0 && force.fOwner < 8) {
         province->fMarks = static_cast<uint8_t>(province->fMarks | (1u << force.fOwner));
+        // The landing is the army's to use at every machine.
+        ShareProvince(force.fTargetProvince);
     }
 }
 

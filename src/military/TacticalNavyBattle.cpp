@@ -128,10 +128,6 @@ void TNavyBattle::SetWind(int direction) {
     for (int d = 0; d < kDirections; ++d) fWindCost[static_cast<std::size_t>(d)] = WindCost(fWind, d);
 }
 
-int TNavyBattle::WindCostOf(int direction) const {
-    return direction >= 0 && direction < kDirections ? fWindCost[static_cast<std::size_t>(direction)] : 0;
-}
-
 bool TNavyBattle::IsDeployRow(int side, int cell) const {
     if (!IsCell(cell)) return false;
     const int row = Row(cell);

@@ -111,10 +111,9 @@ public:
     void FireGuns(TTacticalUnit& shooter, int cell);
     // The aim of the side to move (the naval toolbar's hull, crew and sails).
     void SetAimPoint(int aim);
-    // The wind's direction and the cost it puts on a sailing ship's step in a direction.
+    // The wind's direction, which sets what a sailing ship's step costs in each direction.
     void SetWind(int direction);
     int Wind() const { return fWind; }
-    int WindCostOf(int direction) const;
     // The cell lies in the deployment rows of the side.
     bool IsDeployRow(int side, int cell) const;
     bool IsOver() const { return fOver; }

@@ -352,6 +352,12 @@ void TMultiplayerMgr::Dehumanize(int16_t slot) {
             gSimMgr->fPlayerType[slot] = kPlayerComputer;
         }
         if (slot != Game().LocalSlot()) {
+            // Its player goes to a game of its own and leaves the session; what it sends
+            // meanwhile is left aside.
+            if (const int32_t player = fPlayerIds[slot]; player != 0 && fNetMgr->IsPlayer(player)) {
+                fReleased.insert(player);
+                std::erase_if(fDeferred, [player](const NetMessage& waiting) { return waiting.sender() == player; });
+            }
             SendGameControl(NetFourCC("newg"), 0, slot);
         }
     }
@@ -367,6 +373,16 @@ void TMultiplayerMgr::Dehumanize(int16_t slot) {
     } else {
         fSlowpokes &= ~(1 << slot);
     }
+}
+
+void TMultiplayerMgr::LeaveForGameOfOwn() {
+    plat::DebugLog("network: the host sent this machine to a game of its own\n");
+    // Leaving closes the session: the host sees this player go, and nothing more of the
+    // network game comes or goes.
+    LeaveMultiplayer();
+    SessionEnded(false);
+    Game().TellPowerLost();
+    Game().ReturnToTitle();
 }
 
 // --- typed messages ------------------------------------------------------------------------------

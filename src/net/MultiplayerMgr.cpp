@@ -76,6 +76,12 @@ void INetGame::ReturnToTitle() {
     }
 }
 
+void INetGame::TellPowerLost() {
+    if (IGreatPower* own = GreatPowerAt(LocalSlot()); own != nullptr && own->IsOusted()) {
+        own->CheckStillInPower();
+    }
+}
+
 void INetGame::GenerateWorld(const std::string& worldName) {
     if (ISimSteps* steps = Services().simSteps) {
         steps->CreateManagers(true);
@@ -263,8 +269,8 @@ bool TMultiplayerMgr::IsDeferrable(const NetMessage& message) { return KindInfo(
 void TMultiplayerMgr::DeferMessage(NetMessage message) {
     const int32_t sender = message.sender();
     const bool playersAtHost = IsHost() && sender != LocalPlayerId();
-    if (playersAtHost && !fNetMgr->IsPlayer(sender)) {
-        return; // a player let go: its report comes to nothing
+    if (playersAtHost && (!fNetMgr->IsPlayer(sender) || fReleased.contains(sender))) {
+        return; // a player let go, or sent to a game of its own: its report comes to nothing
     }
     const auto waiting = static_cast<std::size_t>(
         std::ranges::count_if(fDeferred, [sender](const NetMessage& m) { return m.sender() == sender; }));
@@ -366,6 +372,9 @@ TNetMgr::Verdict TMultiplayerMgr::Judge(int32_t from, const NetMessage& message)
     if (fFlooders.contains(from)) {
         return Verdict::kDrop; // it goes at the next pump
     }
+    if (fReleased.contains(from)) {
+        return Verdict::kDrop; // sent to a game of its own: it is on its way out
+    }
     // Passed on: only a kind other players receive from a client, addressed to someone
     // besides the host, that the host would take itself; a stream object only once read and
     // found whole (what the host would not take goes no further).
@@ -459,6 +468,12 @@ NetAdmitContext TMultiplayerMgr::AdmitContext(const NetMessage& message) const {
 
 int32_t TMultiplayerMgr::HandleMessage(const NetMessage& message) {
     const int32_t kind = message.kind();
+    if (IsHost() && fReleased.contains(message.sender())) {
+        // What a player sent before it heard that its power was taken has no place in the
+        // game any more; it is no fault of the player's.
+        plat::DebugLog("network: a message of player %d, sent to a game of its own, left aside\n", message.sender());
+        return 1;
+    }
     if (const NetRefusal why = AdmitMessage(message, AdmitContext(message), Rules()); why != NetRefusal::kNone) {
         MessageRefused(message.sender(), why);
         return 1;
@@ -765,6 +780,7 @@ void TMultiplayerMgr::ForgetSessionState() {
     fFlooders.clear();
     fWaitingSince.reset();
     fJoinedAtMs.clear();
+    fReleased.clear();
 }
 
 void TMultiplayerMgr::SessionEnded(bool hostLeft) {

@@ -93,6 +93,8 @@ public:
     // What a joining player is told of the game: the world's name and the difficulty.
     virtual std::string WorldName() const;
     virtual int32_t Difficulty() const;
+    // A client was told the game's difficulty: every rule of its game plays at it.
+    virtual void SetDifficulty(int32_t difficulty);
     // A client's game options arrived: a loaded game opens this machine's own copy
     // (`copyName`, "cli_" and the game id, in the user data folder; false when there is
     // no such copy or it could not be read, the running game kept), a random world is
@@ -109,6 +111,10 @@ public:
     // Tells this machine's player something about the session (the view manager's
     // message).
     virtual void TellPlayer(const std::string& text);
+    // The host has taken this machine's power and sent it to a game of its own: a ruler
+    // not told yet of losing power (the host found it first) is told now, with the
+    // high-score screen and its notice, as the city phase tells it.
+    virtual void TellPowerLost();
 };
 
 // What the host tells every player when the computer takes over a power whose player did
@@ -189,7 +195,9 @@ public:
     void AnnounceHost();
     // Asks the host for slot `slot`.
     void RequestSlot(int16_t slot);
-    // The computer takes over great power `slot` for the rest of the game.
+    // The computer takes over great power `slot` for the rest of the game. On the host the
+    // slot's player (not the host's own) is sent to a game of its own ('newg'), and nothing
+    // it sends afterwards is taken.
     void Dehumanize(int16_t slot);
     // Sends `text` (cut to kTypedMessageLimit) to the player of every slot in `slots`.
     void SendTypedMessage(const std::string& text, int32_t slots);
@@ -220,8 +228,6 @@ public:
     // 1 handled, 0 not. A message its sender may not send is refused (logged, nothing
     // changes) and counts as handled.
     int32_t HandleMessage(const NetMessage& message);
-    // The difficulty a client was given (kind 14, with the game's mode and name above).
-    int32_t GameDifficulty() const { return fDifficulty; }
     // Typed messages waiting to be shown (at most kNetMostTypedWaiting).
     std::size_t TypedWaiting() const { return fTyped.size(); }
     // Shows the typed messages waiting, one after the other (the pump is off meanwhile).
@@ -269,8 +275,8 @@ public:
     void SendNewsEvent(int16_t power, const TDiplomacyNewsEvent& event) override;
     // Kinds 35 and 36: the shared fields of a tile's or a province's record, to every
     // player.
-    void SendTileNews(int16_t tile);
-    void SendProvinceNews(int16_t province);
+    void SendTileNews(int16_t tile) override;
+    void SendProvinceNews(int16_t province) override;
     void SendDealResults(bool toHost, int16_t buyer, int16_t seller, int16_t units, int32_t price,
                          int16_t commodity, bool clearOrder) override;
     void SendChangeMaster(int16_t country, int16_t power, int16_t how) override;
@@ -385,6 +391,9 @@ private:
     // Player `id` of `slot` left: in the lobby the slot is free again, in a running game
     // the computer takes the power over.
     void PlayerGone(int16_t slot, int32_t id);
+    // 'newg' from the host: it drives this machine's game no more. The machine leaves the
+    // session, its player is told of a power lost, and a game of its own begins.
+    void LeaveForGameOfOwn();
     // Whether the host's loaded game still waits for its players to come back: from the
     // load until its first go-ahead.
     bool WaitsForItsPlayers() const { return IsHost() && fLoadedGame && fState != kNetStateRunning; }
@@ -430,7 +439,6 @@ private:
     };
     std::deque<TypedMessage> fTyped;
     bool fShowingTyped = false;
-    int32_t fDifficulty = 0;
     TEventHandler* fIdleView = nullptr;
     int32_t fPlayerIds[kGreatPowerCount] = {};
     int32_t fGameId = 0;
@@ -460,6 +468,9 @@ private:
     SlotKeys fSlotKeys{};
     // When each player came into the session (host; the loop's clock), by id.
     std::map<int32_t, uint64_t> fJoinedAtMs;
+    // The players the host sent to a game of their own (host; kept for the session, so
+    // that what they sent before leaving is left aside whenever it is taken).
+    std::set<int32_t> fReleased;
     int32_t fRejoinSlots = 0;
     bool fLoadedGame = false;
     bool fJoinsClosed = false; // the host has begun the game

@@ -9,6 +9,7 @@
 #include "economy/City.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
+#include "economy/Minor.h"
 #include "economy/TradeMgr.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
@@ -117,15 +118,18 @@ void ApplyCapitalSites(const NetMessage& message, int16_t local) {
         }
         const auto at = static_cast<std::size_t>(id) * 33;
         country->SetCapitalSite(tile);
+        // A minor's capital is set up here as the host set it up on the tile it chose (its
+        // own draw when the world marks none). Founding a great power's city there would
+        // give the minor a port, a depot and a service area the host's copy does not have.
+        if (auto* minor = dynamic_cast<TMinor*>(country); minor != nullptr && id >= kGreatPowerCount) {
+            minor->SetUpCapitalAt(tile);
+        }
         const std::string name = message.String(833 + at, 33);
         country->SetName(name);
         country->SetProperName(name);
         if (const std::string province = message.String(74 + at, 33); !province.empty()) {
             gMapMgr->SetProvinceName(gMapMgr->GetTile(tile)->fProvince, province);
         }
-        // A minor's capital is part of the generated world, alike on every machine; founding
-        // a great power's city there would give it a port and a service area the host's
-        // copy does not have.
         if (id < kGreatPowerCount) {
             gMapMgr->FoundCapitalCity(tile, id);
         }
@@ -355,16 +359,15 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& message) {
         if (TGreatPower* power = PowerOf(slot)) {
             power->GameOver();
         }
-    } else if (code == kCtlNewGame) {
-        // The host's game reached its last turn (the argument is the turn it ended in): a
+    } else if (code == kCtlNewGame && !IsHost()) {
+        // The host drives this machine's game no more (it is refused from anyone else). When
+        // the host's game reached its last turn (the argument is the turn it ended in), a
         // player whose own game has not got so far is told now that the game is over.
         const ITurnEngine* engine = TurnEngine();
-        if (!IsHost() && message.I32(28) >= kLastTurn && engine != nullptr && engine->TurnNumber() < kLastTurn) {
+        if (message.I32(28) >= kLastTurn && engine != nullptr && engine->TurnNumber() < kLastTurn) {
             ShowTurnLimitNotice();
         }
-        if (ISimSteps* steps = Services().simSteps) {
-            steps->StartNewGame();
-        }
+        LeaveForGameOfOwn();
     } else if (code == kCtlQuit && !IsHost()) {
         Game().QuitProgram();
     } else if (code == kCtlReport && IsHost()) {

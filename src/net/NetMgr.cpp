@@ -124,13 +124,6 @@ void TNetMgr::ShowTitle() {
     }
 }
 
-std::vector<plat::NetSessionInfo> TNetMgr::FindSessions(uint16_t port, uint32_t waitMs) {
-    if (!Open()) {
-        return {};
-    }
-    return fTransport->findSessions(port, waitMs);
-}
-
 void TNetMgr::Close() {
     if (fTransport != nullptr) {
         fTransport->close();

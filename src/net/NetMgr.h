@@ -90,8 +90,6 @@ public:
     // could not start.
     bool JoinGame(const std::string& address, uint16_t port, const std::string& playerName,
                   const std::string& password, const plat::NetCredentials& credentials = {});
-    // The sessions on the local network (looked for during `waitMs`).
-    std::vector<plat::NetSessionInfo> FindSessions(uint16_t port, uint32_t waitMs);
     // Ends the session; the main window's title goes back to what it was before.
     void Close();
 

@@ -202,6 +202,5 @@ bool TRemoteGreatPower::ConsiderAllianceOfferFrom(int16_t) { HostOnly(__LINE__);
 void TRemoteGreatPower::ConsiderWarOfIntervention(int16_t, int16_t) { HostOnly(__LINE__); }
 void TRemoteGreatPower::ConsiderWarOfAlliance(int16_t, int16_t, int16_t) { HostOnly(__LINE__); }
 void TRemoteGreatPower::DeclareWarOn(int16_t, int16_t, int16_t) { HostOnly(__LINE__); }
-void TRemoteGreatPower::MemberJoined(int16_t) { HostOnly(__LINE__); }
 void TRemoteGreatPower::DependentsJoinWar(int16_t) { HostOnly(__LINE__); }
 int32_t TRemoteGreatPower::MaterialsOutput() const { HostOnly(__LINE__); }

@@ -91,6 +91,11 @@ public:
     void AnswerOffers() override {}
     void AssessMilitaryStanding() override {}
     void UpdateMissions(int32_t /*argument*/) override {}
+    // This machine is never told the copy's money: its debts are the host's to judge (and
+    // its player's machine's to warn of).
+    void DoMoneyLenders() override {}
+    // A minor joining its empire: the defence is planned where the power is run.
+    void MemberJoined(int16_t /*country*/) override {}
 
     // The host's alone: each is a failure report (the ones with a value return 0).
     void ChangeOverlord(int16_t g, int16_t how) override;
@@ -129,7 +134,6 @@ public:
     void ConsiderWarOfIntervention(int16_t aggressor, int16_t minor) override;
     void ConsiderWarOfAlliance(int16_t first, int16_t second, int16_t side) override;
     void DeclareWarOn(int16_t country, int16_t cause, int16_t other) override;
-    void MemberJoined(int16_t country) override;
     void DependentsJoinWar(int16_t enemy) override;
     int32_t MaterialsOutput() const override;
 };

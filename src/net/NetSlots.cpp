@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/SavedGame.h"
+#include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetRecords.h"
@@ -44,6 +45,10 @@ int32_t INetGame::Difficulty() const {
     return engine != nullptr ? engine->Difficulty() : 0;
 }
 
+void INetGame::SetDifficulty(int32_t difficulty) {
+    if (gSimMgr != nullptr) gSimMgr->SetDifficulty(difficulty);
+}
+
 void INetGame::ShowTypedMessage(int16_t /*slot*/, const std::string& sender, const std::string& text) {
     if (IViewMgr* views = Services().viewMgr) {
         const std::string heading = ExpandTextTemplate(GetGameString(kHeadingList, kTypedHeading), {sender});
@@ -81,7 +86,7 @@ void TMultiplayerMgr::HandleOptionsRequest(const NetMessage& message) {
 }
 
 void TMultiplayerMgr::HandleGameOptions(const NetMessage& message) {
-    fDifficulty = message.I8(100);
+    Game().SetDifficulty(message.I8(100));
     fGameName = message.String(57, 35);
     fGameId = message.I32(92);
     fGameMode = message.I32(96);

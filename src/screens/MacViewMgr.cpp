@@ -298,7 +298,6 @@ void TMacViewMgr::RenewWorld(GWorldPtr* world, const Rect& bounds) {
 void TMacViewMgr::WriteTo(TStream& stream) { TObject::WriteTo(stream); }
 
 void TMacViewMgr::ReadFrom(TStream& stream) {
-    fCityView = nullptr;
     TObject::ReadFrom(stream);
     BuildProvinceRegions();
     BuildPoliticalMiniMap();
@@ -677,7 +676,3 @@ TWindow* TMacViewMgr::OpenExportsPanel(Point location) {
     window->Open();
     return window;
 }
-
-// ---- The city view -------------------------------------------------------------------------
-
-void TMacViewMgr::ReleaseCityView() { fCityView = nullptr; }

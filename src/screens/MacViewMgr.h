@@ -167,13 +167,6 @@ public:
     // power, the rows looked up from `panel` (FillTransportRow).
     virtual void FillCommodityPanel(std::int16_t k, std::int16_t country, TView* panel);
 
-    // --- the city view ---------------------------------------------------------------
-    // The city screen's main view while it is shown (not owned).
-    void SetCityView(TView* view) { fCityView = view; }
-    TView* CityView() const { return fCityView; }
-    // Forgets the city view.
-    virtual void ReleaseCityView();
-
     // --- the worlds (null until built) -------------------------------------------------
     // The terrain cells of the close-up map, 64 x 64 each (TileArtPictures).
     GWorldPtr fTileArtWorld = nullptr;
@@ -200,7 +193,6 @@ private:
     // A new 8-bit world of that size into *world (the one there is disposed first).
     static void RenewWorld(GWorldPtr* world, const Rect& bounds);
 
-    TView* fCityView = nullptr;
     std::array<RgnHandle, kCountries> fCountryRegions{};
     std::array<RgnHandle, kProvinces> fProvinceRegions{};
     std::array<RgnHandle, kProvinces> fProvinceSmallRegions{};

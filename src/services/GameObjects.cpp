@@ -209,8 +209,6 @@ int RegisterGameState(GameStateHooks hooks) {
     return handle;
 }
 
-void UnregisterGameState(int handle) { StateHooks().erase(handle); }
-
 std::vector<std::pair<int, std::any>> TakeGameStates() {
     std::vector<std::pair<int, std::any>> states;
     for (auto& [handle, hooks] : StateHooks()) {

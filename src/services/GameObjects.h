@@ -104,9 +104,8 @@ struct GameStateHooks {
     std::function<std::any()> take;
     std::function<void(std::any&&)> put;
 };
-// Returns a handle for UnregisterGameState.
+// Returns the module's handle.
 int RegisterGameState(GameStateHooks hooks);
-void UnregisterGameState(int handle);
 
 // Hands over every registered module's state of the running game (by registration
 // handle, in handle order), leaving each module as it is with no game.

@@ -372,6 +372,9 @@ public:
     // A foreign minister (an adviser or the computer's) asks for what its city's interior
     // minister wants; nothing when the object is no foreign minister.
     virtual void PlaceInteriorBid(TObject& /*foreignMinister*/) const {}
+    // The interior minister `minister` (a power's own or a person's adviser) makes the
+    // power's first transport allotment once its capital is established.
+    virtual void AllocateTransport(TObject& /*minister*/) const {}
 };
 
 class IHelpMgr {
@@ -458,6 +461,10 @@ public:
     virtual void SendChangeProvinceOwner(int16_t /*province*/, int16_t /*owner*/) {}
     // A town built or changed at this machine goes to the other players.
     virtual void SendTown(TTown& /*town*/) {}
+    // What the other players hold of a tile or a province (its shared fields), changed at
+    // this machine, goes to them.
+    virtual void SendTileNews(int16_t /*tile*/) {}
+    virtual void SendProvinceNews(int16_t /*province*/) {}
     // A turn-start event for great power `power`, played at another machine (message
     // 'star': the event's kind and, for a land sale, its tile and winner).
     virtual void SendTurnStartEvent(int16_t /*power*/, int32_t /*kind*/, int16_t /*tile*/, int16_t /*winner*/) {}

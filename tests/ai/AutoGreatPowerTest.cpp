@@ -165,7 +165,7 @@ TEST_F(AutoPower, TheSeaZoneNumberedZeroIsNoProvincesDefence) {
     EXPECT_EQ(Missions()[0]->fZone, zero);
 }
 
-TEST_F(AutoPower, ACountryMarkedOfInterestAndAMemberWhoJoinedAreTargetsOrDefended) {
+TEST_F(AutoPower, ACountryMarkedOfInterestIsATargetUntilUnmarked) {
     ASSERT_NE(power, nullptr);
     AddHomePort(8, 2);
     const int16_t beforeMinor = static_cast<int16_t>(GetZoneId(gOcean->GetZoneAt(2)));
@@ -177,16 +177,43 @@ TEST_F(AutoPower, ACountryMarkedOfInterestAndAMemberWhoJoinedAreTargetsOrDefende
     power->MarkCountryInterest(8, false);
     EXPECT_EQ(power->ProvinceInterest(100 + 8), 0);
     EXPECT_EQ(power->ZoneInterest(beforeMinor), 0);
+}
 
-    // A member of the empire: every province defended, reachable or not, and the sea
-    // before its port.
-    power->DeleteMissions();
-    power->MemberJoined(8);
-    const auto missions = Missions();
-    ASSERT_EQ(missions.size(), 3U);
-    EXPECT_EQ(missions[0]->fProvince, 100 + 8);
-    EXPECT_EQ(missions[1]->fProvince, 200 + 8);
-    EXPECT_EQ(missions[2]->fZone, beforeMinor);
+// A minor that joins the empire, brought in by the master or accepting its invitation:
+// every province of it is defended, reachable or not, and the sea before its port.
+TEST_F(AutoPower, AMinorJoiningTheEmpireHasItsLandAndTheSeaBeforeItsPortDefended) {
+    ASSERT_NE(power, nullptr);
+    struct Case {
+        const char* name;
+        int16_t minor;
+        int sea; // the sea zone its port opens onto
+        void (*join)(int16_t minor);
+    };
+    const Case cases[] = {
+        {"brought under the power", 8, 2, [](int16_t minor) { Country(minor)->ChangeOverlord(kPower, kJoinEmpire); }},
+        {"accepting an invitation", 9, 0,
+         [](int16_t minor) {
+             DiplomacyMgr()->SetRelation(minor, kPower, 255);
+             Country(minor)->ReceiveOffer(kPower, kInvite);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddHomePort(c.minor, c.sea);
+        const auto beforeMinor = static_cast<int16_t>(GetZoneId(gOcean->GetZoneAt(c.sea)));
+        power->DeleteMissions();
+        c.join(c.minor);
+        ASSERT_EQ(Country(c.minor)->Overlord(), kEmpireBase + kPower);
+        const auto missions = Missions();
+        ASSERT_EQ(missions.size(), 3U);
+        for (const TTestMission* mission : missions) EXPECT_EQ(mission->fKind, kMissionDefend);
+        EXPECT_EQ(missions[0]->fProvince, 100 + c.minor);
+        EXPECT_EQ(missions[1]->fProvince, 200 + c.minor);
+        EXPECT_EQ(missions[2]->fProvince, -1);
+        EXPECT_EQ(missions[2]->fZone, beforeMinor);
+        EXPECT_EQ(power->ProvinceInterest(200 + c.minor), 2) << "launched";
+        EXPECT_EQ(power->ZoneInterest(beforeMinor), 2) << "launched";
+    }
 }
 
 TEST_F(AutoPower, AWarItDeclaresMakesTheEnemyItsTarget) {

@@ -20,6 +20,7 @@
 #include "ai/ArmyMission.h"
 #include "ai/AutoGreatPower.h"
 #include "ai/CityInteriorMinister.h"
+#include "ai/Mission.h"
 #include "ai/NavyMission.h"
 #include "economy/Country.h"
 #include "economy/GreatPower.h"
@@ -27,6 +28,7 @@
 #include "map/HexGeometry.h"
 #include "map/MapMgr.h"
 #include "map/MapRecords.h"
+#include "map/Ocean.h"
 #include "map/Unit.h"
 
 namespace computer_turns_test {
@@ -161,6 +163,47 @@ TEST(ComputerTurns, TheGamesOwnMissionsAreKeptFedAndSuppliedForTenTurns) {
     }
     EXPECT_TRUE(unitsServed) << "no unit that moves was ever given a mission";
     EXPECT_TRUE(ordered) << "no power ever asked its city for a unit or a ship";
+}
+
+// The defend missions of the game's own kinds that the power holds for the provinces, and
+// for the sea zone (-1: none) after them.
+std::vector<int32_t> DefendedOf(const TAutoGreatPower& power, const std::vector<int32_t>& provinces, int16_t zone) {
+    std::vector<int32_t> defended;
+    for (const int32_t province : provinces) {
+        const TMission* mission = FindMission(power.Missions(), kMissionDefend, static_cast<int16_t>(province), -1);
+        if (dynamic_cast<const TArmyMission*>(mission) != nullptr) defended.push_back(province);
+    }
+    if (dynamic_cast<const TNavyMission*>(FindMission(power.Missions(), kMissionDefend, -1, zone)) != nullptr) {
+        defended.push_back(zone);
+    }
+    return defended;
+}
+
+// A minor brought into a computer power's empire on the fixed map: from then on the power
+// defends every province of it and the sea before its port, and keeps doing so.
+TEST(ComputerTurns, AMinorJoiningTheEmpireIsDefendedOnLandAndAtSea) {
+    constexpr int16_t kMaster = 0;
+    constexpr int16_t kMember = 8;
+    HeadlessGame game(HeadlessWorld{30u, true});
+    ASSERT_TRUE(game.Start()) << "stopped in phase " << game.lastStuck;
+    const auto* power = dynamic_cast<const TAutoGreatPower*>(GreatPowerCountry(kMaster));
+    ASSERT_NE(power, nullptr);
+    TCountry* member = Country(kMember);
+    ASSERT_TRUE(member->IsIndependent());
+    const std::vector<int32_t> provinces = member->Provinces().Values();
+    ASSERT_FALSE(provinces.empty());
+    const TPortZone* port = gOcean->HomePortZone(kMember);
+    ASSERT_TRUE(port != nullptr && !port->fNeighbourZones.empty());
+    const auto sea = static_cast<int16_t>(GetZoneId(port->fNeighbourZones.front()));
+    ASSERT_EQ(DefendedOf(*power, provinces, sea), std::vector<int32_t>{}) << "none of it is the power's yet";
+
+    member->ChangeOverlord(kMaster, kJoinEmpire);
+    std::vector<int32_t> everything = provinces;
+    everything.push_back(sea);
+    EXPECT_EQ(DefendedOf(*power, provinces, sea), everything);
+    ASSERT_TRUE(game.PlayTurn()) << "stopped in phase " << game.lastStuck;
+    ASSERT_EQ(member->Overlord(), kEmpireBase + kMaster);
+    EXPECT_EQ(DefendedOf(*power, provinces, sea), everything) << "kept through the turn";
 }
 
 // The development levels of both classes over every great power's tiles.

@@ -2923,7 +2923,13 @@ TEST_F(ToolBarWalk, TheTransportScreenRaisesAnAllotmentAndGoesBackToTheMap) {
     if (HasFatalFailure()) return;
     TGreatPower* power = LocalPower();
     ASSERT_NE(power, nullptr);
-    // Room on the rail for one more unit of everything.
+    // The first allotment carries every good's whole supply: one unit of a good is left
+    // behind, and there is room on the rail for more of everything.
+    std::int16_t carried = -1;
+    for (const std::int16_t k : {kGrain, kProduce, kTimber, kCoal, kIron, kHorses})
+        if (carried < 0 && power->GetTransport(k) > 0) carried = k;
+    ASSERT_GE(carried, 0) << "a good carried by rail";
+    power->SetTransport(carried, static_cast<std::int16_t>(power->GetTransport(carried) - 1));
     power->SetTransportCapacity(static_cast<std::int16_t>(power->TransportUsed() + 5));
 
     ClickPart(MakeId("tran"));

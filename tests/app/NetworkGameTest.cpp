@@ -268,18 +268,26 @@ private:
         cash << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << Cash() << std::endl;
     }
 
-    // Tile owners, province owners and towns.
+    // What every machine holds of the tiles and provinces (of the fields their news
+    // carries: owners, service areas, railways, development, prospecting and claims; town
+    // levels, forts, the turn a capital was served, the development counters and landings).
     static std::string SharedState() {
         std::uint64_t tiles = 1469598103934665603ull;
         std::uint64_t provinces = tiles;
         const auto mix = [](std::uint64_t& hash, std::int64_t value) { hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull; };
         if (gMapMgr != nullptr) {
             for (int tile = 0; tile < 108 * 60; ++tile)
-                if (const TileRec* rec = gMapMgr->GetTile(tile)) mix(tiles, rec->fOwner);
+                if (const TileRec* rec = gMapMgr->GetTile(tile))
+                    for (const std::int64_t v : {std::int64_t{rec->fOwner}, std::int64_t{rec->fServiceArea}, std::int64_t{rec->fRailLinks},
+                                                 std::int64_t{rec->fDevelopment}, std::int64_t{rec->fProspectedBy},
+                                                 std::int64_t{rec->fClaim}})
+                        mix(tiles, v);
             for (int province = 0; province < kProvinceCount; ++province)
                 if (const ProvinceRec* rec = gMapMgr->GetProvince(province)) {
-                    mix(provinces, rec->fOwner);
-                    mix(provinces, rec->fTownLevel);
+                    for (const std::int64_t v : {std::int64_t{rec->fOwner}, std::int64_t{rec->fTownLevel}, std::int64_t{rec->fForts},
+                                                 std::int64_t{rec->fTurnStamp}, std::int64_t{rec->fMarks}})
+                        mix(provinces, v);
+                    for (const std::int16_t counter : rec->fDevelopCounters) mix(provinces, counter);
                 }
         }
         return " tiles " + std::to_string(tiles) + " provinces " + std::to_string(provinces);

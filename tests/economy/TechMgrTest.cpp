@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "../support/EnglishStrings.h"
 #include "../support/PhaseHarness.h"
 #include "CityFixture.h"
 #include "economy/City.h"
@@ -19,6 +21,8 @@
 #include "engine/ManagerFactories.h"
 #include "engine/SimMgr.h"
 #include "framework/Random.h"
+#include "military/Ship.h"
+#include "military/TaskForce.h"
 
 namespace tech_test {
 namespace {
@@ -262,6 +266,84 @@ TEST_F(TechTest, ShipClassesComeIntoTheShipyard) {
         EXPECT_EQ(fresh.NewestClassA(), c.newestA) << label;
         EXPECT_EQ(fresh.NewestClassB(), c.newestB) << label;
         EXPECT_FALSE(fresh.PowerHasShipClass(2, 8)) << label; // another power's shipyard is its own
+    }
+}
+
+// A technology that brings a class into the shipyard retires the power's warships of
+// classes it never had (say, ships taken from another power): they are scrapped, the levels
+// of their crews (experience / 100, added up) are shared among the ships it keeps, and the
+// person playing the power here is told once how many went. Another power's ships stay.
+TEST_F(TechTest, ANewClassRetiresTheShipsOfClassesThePowerNeverHad) {
+    ScopedEnglishStrings english;
+    ASSERT_TRUE(english.Opened());
+    using ClassAndExperience = std::pair<int16_t, int16_t>;
+    struct Case {
+        const char* name;
+        int16_t tech;
+        bool playedHere;
+        bool inOneTaskForce;
+        std::vector<ClassAndExperience> ships; // power 1's
+        std::vector<ClassAndExperience> kept;  // sorted
+        std::vector<std::string> told;
+    };
+    const std::string someLeft = "Obsolete warships scrapped: 2. Their crews' experience passes to the ships still in service.";
+    const std::vector<Case> cases = {
+        {"loose ships, some left", 4, true, false, {{3, 250}, {13, 320}, {4, 40}, {8, 199}}, {{3, 252}, {4, 42}},
+         {"ShowMessage \"" + someLeft + "\""}},
+        {"one task force, some left", 4, true, true, {{13, 320}, {3, 250}, {8, 199}, {4, 40}}, {{3, 252}, {4, 42}},
+         {"ShowMessage \"" + someLeft + "\""}},
+        {"none left", 4, true, true, {{13, 499}, {12, 0}}, {},
+         {"ShowMessage \"Obsolete warships scrapped: 2. Your navy has no warship left.\""}},
+        {"a computer's power", 4, false, false, {{13, 300}, {3, 0}}, {{3, 3}}, {}},
+        {"nothing to retire", 4, true, false, {{3, 150}, {4, 0}}, {{3, 150}, {4, 0}}, {}},
+        // Classes 7 and then 5: the class-8 ship goes with the first, the second finds
+        // nothing more; the class-7 ship stays, its class opened first.
+        {"two classes at once", 9, true, false, {{8, 400}, {7, 200}, {3, 0}}, {{3, 2}, {7, 202}},
+         {"ShowMessage \"Obsolete warships scrapped: 1. Their crews' experience passes to the ships still in service.\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTechMgr fresh;
+        Power(1);
+        Power(2);
+        h.Sim().fLocalPower = c.playedHere ? 1 : 2;
+        TTaskForce* force = c.inOneTaskForce ? new TTaskForce(nullptr, 1) : nullptr;
+        for (auto [shipClass, experience] : c.ships) {
+            TShip* ship = NewShip(shipClass, nullptr, 1, nullptr);
+            ASSERT_NE(ship, nullptr);
+            ship->fExperience = experience;
+            if (force != nullptr) force->AddShip(*ship);
+        }
+        TShip* other = NewShip(13, nullptr, 2, nullptr);
+        other->fExperience = 100;
+        h.services.TakeLog();
+
+        fresh.ApplyTech(c.tech, 1);
+
+        std::vector<ClassAndExperience> kept;
+        std::vector<const TShip*> others;
+        for (const TShip* ship = FirstShip(); ship != nullptr; ship = ship->fNext) {
+            if (ship->fOwner != 1) {
+                others.push_back(ship);
+                continue;
+            }
+            kept.emplace_back(ship->fClass, ship->fExperience);
+            EXPECT_EQ(ship->fTaskForce, force);
+        }
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, c.kept);
+        ASSERT_EQ(others, std::vector<const TShip*>{other});
+        EXPECT_EQ(other->fExperience, 100);
+        std::vector<std::string> told;
+        for (const std::string& line : h.services.TakeLog()) {
+            if (line.rfind("ShowMessage", 0) == 0) told.push_back(line);
+        }
+        EXPECT_EQ(told, c.told);
+        if (force != nullptr) {
+            EXPECT_EQ(force->ShipCount(), static_cast<int32_t>(c.kept.size()));
+            force->Free();
+        }
+        while (FirstShip() != nullptr) FirstShip()->Free();
     }
 }
 

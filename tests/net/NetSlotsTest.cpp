@@ -28,6 +28,7 @@ struct RecordingGame : INetGame {
     void PostNextPhase() override {}
     std::string WorldName() const override { return "Avalon"; }
     int32_t Difficulty() const override { return 2; }
+    void SetDifficulty(int32_t difficulty) override { told = difficulty; }
     bool OpenClientCopy(const std::string& name) override {
         opened.push_back(name);
         return true;
@@ -37,6 +38,7 @@ struct RecordingGame : INetGame {
     }
     std::vector<std::string> opened;
     std::vector<Typed> shown;
+    int32_t told = -1;
 };
 
 struct Machine {
@@ -149,7 +151,7 @@ TEST_F(NetSlots, AJoiningPlayerIsToldTheOptionsAndEverySlot) {
     Settle();
     EXPECT_EQ(M(2).GameName(), "Slots");
     EXPECT_EQ(M(2).GameId(), 99);
-    EXPECT_EQ(M(2).GameDifficulty(), 2);
+    EXPECT_EQ(G(2).told, 2) << "the game plays at the host's difficulty";
     EXPECT_EQ(M(2).SlotHolder(6), M(1).LocalPlayerId());
 }
 

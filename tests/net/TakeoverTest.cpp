@@ -15,6 +15,8 @@
 #include "ai/AutoGreatPower.h"
 #include "economy/City.h"
 #include "economy/GreatPower.h"
+#include "economy/TurnStartEvent.h"
+#include "map/MapMgr.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetAdmission.h"
 #include "net/NetPowers.h"
@@ -169,6 +171,35 @@ TEST_F(Takeover, TheHostsOwnPowerRuinedByItsDebtsIsPlayedOnByTheComputer) {
         ASSERT_TRUE(own.SetAccounts(accounts));
         own.DoMoneyLenders();
     });
+}
+
+// The host's own power beaten in a turn whose land sale it lost: the news of the sale was for
+// its player and stays behind: the computer that plays the power on holds no turn-start
+// news to show at the next turn's start. The power's history
+// (which its history screen shows) goes on with it.
+TEST_F(Takeover, APersonsTurnStartNewsStaysBehindAndTheHistoryGoesOn) {
+    THostGreatPower* own = Become<THostGreatPower>(0);
+    fManager->SetSlotHolder(0, fManager->LocalPlayerId());
+    int16_t sold = -1;
+    for (std::size_t t = 0; t < gMapMgr->fTiles.size() && sold < 0; ++t) {
+        if (gMapMgr->fTiles[t].fOwner == kFirstMinorId) sold = static_cast<int16_t>(t);
+    }
+    ASSERT_GE(sold, 0);
+    auto* sale = new TLandSaleEvent();
+    sale->Init(sold, 1);
+    own->AddTurnStartEvent(sale);
+    ASSERT_EQ(own->TurnStartEventCount(), 1);
+    own->RecordHistoryEvent(kHistoryWarships, 1, 2);
+    const int32_t history = own->History().GetCount();
+
+    IMultiplayerMgr* kept = std::exchange(Services().multiplayerMgr, fManager);
+    own->GameOver();
+    Services().multiplayerMgr = kept;
+
+    auto* computer = dynamic_cast<TAutoGreatPower*>(GreatPowerObject(0));
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(computer->TurnStartEventCount(), 0);
+    EXPECT_EQ(computer->History().GetCount(), history);
 }
 
 // The diplomacy phase: the host's own power reports the host and every computer power once

@@ -531,7 +531,6 @@ TEST_F(MacViewWorldTest, ALoadedGameGetsTheRegionsAndMiniMapOfItsWorldAndTheReco
     sprites.BuildTileArtStrip();
     Province(0, 3, {0});
     Own(0, 0, 3);
-    sprites.SetCityView(reinterpret_cast<TView*>(&fMap)); // any address: it is only forgotten
 
     plat::ByteBuffer bytes;
     THandleStream stream;
@@ -540,7 +539,6 @@ TEST_F(MacViewWorldTest, ALoadedGameGetsTheRegionsAndMiniMapOfItsWorldAndTheReco
     EXPECT_EQ(stream.GetPosition(), 0);
     stream.SetPosition(0);
     sprites.ReadFrom(stream);
-    EXPECT_EQ(sprites.CityView(), nullptr);
     EXPECT_TRUE(In(sprites.ProvinceRegion(0), 3, 3));
     EXPECT_TRUE(sprites.PointInCountry({50, 46}, 3));
     EXPECT_EQ(fMap.fMiniMapDrawn, 1);

@@ -342,7 +342,8 @@ void LeaveToMap(ScreenPlayer& player) {
     Await(player, "the map", MapWaits);
 }
 
-void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
+void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log,
+                          const std::function<void(const std::string& name)>& snapshot) {
     // The mode is the unit tool bar that stands on the map.
     const auto noteMode = [&] {
         const std::array<std::int32_t, 3> bars{MakeId("uciv"), MakeId("uarm"), MakeId("unav")};
@@ -376,6 +377,15 @@ void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log) {
         player.ClickAt(closeUp, Point{left + half, top + half});
         player.Pass(5);
         noteMode();
+        // The gallery's picture of the selection: the blink's lit phase drawn on the spot (no
+        // pass of the loop, which would let the animations draw on the game's random numbers),
+        // then the phase the blink stood at drawn again.
+        if (snapshot && log.turnsPlayed == 0 && closeUp->Managers().SelectedCivilian() == civilian) {
+            const std::int32_t phase = closeUp->fBlinkPhase;
+            closeUp->SetBlinkPhase(1);
+            snapshot(std::to_string(kScreenMap) + "-selected-civilian");
+            closeUp->SetBlinkPhase(phase);
+        }
     }
     Await(player, "the map", MapWaits);
 }
@@ -390,11 +400,20 @@ void VisitTransport(ScreenPlayer& player) {
     LeaveToMap(player);
 }
 
-void VisitTrade(ScreenPlayer& player) {
+void VisitTrade(ScreenPlayer& player, const std::function<void()>& shortage) {
     player.ClickView(MakeId("trad"));
     Await(player, "the Board of Trade", [] {
         return (Screen() == kScreenTrade || Screen() == kScreenTradeWithOil) && ScreenPlayer::Find(MakeId("end "), true);
     });
+    if (shortage) {
+        const std::array<std::int32_t, 4> markers{MakeId("food"), MakeId("clot"), MakeId("furn"), MakeId("hard")};
+        const bool shown =
+            std::any_of(markers.begin(), markers.end(), [](std::int32_t marker) {
+                TView* view = ScreenPlayer::Find(marker);
+                return view != nullptr && view->IsShown();
+            });
+        if (shown) shortage();
+    }
     LeaveToMap(player);
 }
 
@@ -549,9 +568,17 @@ void PlayTheTurns(ScreenPlayer& player, const PlaythroughOptions& options, Playt
     const int saveTurn = options.saveTurn > 0 ? options.saveTurn
                          : options.turns > 0 ? std::max(1, (options.turns + 1) / 2)
                                              : 20;
-    const std::array<void (*)(ScreenPlayer&), 9> routes{VisitCity,         VisitTransport,      VisitTrade,
-                                                       VisitDiplomacy,    VisitStatusReport,   VisitNewspaperAgain,
-                                                       VisitDealBook,     VisitPreferences,    VisitCredits};
+    // The gallery's picture of the Board of Trade with a shortage marker, the first time one shows.
+    bool shortageShown = false;
+    const auto visitTrade = [&](ScreenPlayer& person) {
+        VisitTrade(person, [&] {
+            if (options.snapshot && !shortageShown) options.snapshot(std::to_string(kScreenTrade) + "-shortage-marker");
+            shortageShown = true;
+        });
+    };
+    const std::array<std::function<void(ScreenPlayer&)>, 9> routes{
+        VisitCity,           VisitTransport, visitTrade,       VisitDiplomacy, VisitStatusReport,
+        VisitNewspaperAgain, VisitDealBook,  VisitPreferences, VisitCredits};
     CityRouteLog city;
     DiplomacyRouteLog diplomacy;
     UnitRouteLog units;
@@ -592,8 +619,8 @@ void PlayTheTurns(ScreenPlayer& player, const PlaythroughOptions& options, Playt
             log.routes.push_back("warships ordered: " + std::to_string(navy.ordered));
         }
         if (options.everyRouteEveryTurn || played == 0) {
-            VisitMapModesAndZoom(player, log);
-            for (auto route : routes) route(player);
+            VisitMapModesAndZoom(player, log, options.snapshot);
+            for (const auto& route : routes) route(player);
             if (played == 0) deeperRoutes();
             if (played == 1) VisitDealBookPages(player, choices, diplomacy);
         } else {

@@ -117,10 +117,16 @@ void StartAGameToItsFirstMap(ScreenPlayer& player, PlayChoices& choices, Playthr
 // The map's "DONE" (again after each notice that held the turn), then on to the next map
 // waiting for orders; fails when the game ends on the way.
 void PlayOnToTheNextMap(ScreenPlayer& player, PlayChoices& choices, PlaythroughLog& log);
-void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log);
+// The overview and back, then a click on one of the power's civilians that selects it; on
+// the first turn `snapshot` (when given) takes a picture of the map with the selected
+// civilian lit by its blink.
+void VisitMapModesAndZoom(ScreenPlayer& player, PlaythroughLog& log,
+                          const std::function<void(const std::string& name)>& snapshot = {});
 void VisitCity(ScreenPlayer& player);
 void VisitTransport(ScreenPlayer& player);
-void VisitTrade(ScreenPlayer& player);
+// The Board of Trade and back; `shortage` (when given) is called once the screen stands,
+// while one of its shortage markers shows.
+void VisitTrade(ScreenPlayer& player, const std::function<void()>& shortage = {});
 void VisitDiplomacy(ScreenPlayer& player);
 // Through the query window: the status report, the turn's newspaper again, the deal book.
 void VisitStatusReport(ScreenPlayer& player);

@@ -230,5 +230,7 @@ TObject* RecordingServices::ReadAdviser(TStream& stream, int16_t kind, TGreatPow
 }
 
 void RecordingServices::PlaceInteriorBid(TObject& foreignMinister) const {
-    if (advisers) ComputerPlayerAnswers().PlaceInteriorBid(foreignMinister);
+    ComputerPlayerAnswers().PlaceInteriorBid(foreignMinister);
 }
+
+void RecordingServices::AllocateTransport(TObject& minister) const { ComputerPlayerAnswers().AllocateTransport(minister); }

@@ -362,6 +362,8 @@ public:
     TObject* ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const override;
     void PlaceInteriorBid(TObject& foreignMinister) const override;
     bool advisers = false;
+    // A power's interior minister allots the transport as in the game.
+    void AllocateTransport(TObject& minister) const override;
 
 private:
     void ContinueChain();

@@ -219,4 +219,23 @@ TEST(MapArt, OwnersAreShownInTheColoursTheProgramPaintsThemWith) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(swatches.get(i * 7 + 2, 2), entry(std::min(i, 7))) << "swatch " << i;
 }
 
+// The program lights a selected idle civilian by outlining its figure in the lit figures'
+// colour: the sheet's lit figures (409..417) differ from the same figures at work (400..408)
+// only in their outline, drawn in that palette entry.
+TEST(MapArt, LitFiguresDifferFromTheirFiguresOnlyInTheLitOutline) {
+    const gfx::PaletteTable palette = GamePalette();
+    for (int slot = 0; slot < 9; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const Canvas figure = Draw(palette, 400 + slot), lit = Draw(palette, 409 + slot);
+        int outline = 0, other = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                if (figure.get(x, y) == lit.get(x, y)) continue;
+                ++(lit.get(x, y) == gfx::palette_roles::kLitFigure ? outline : other);
+            }
+        EXPECT_GT(outline, 40);
+        EXPECT_EQ(other, 0);
+    }
+}
+
 } // namespace map_art_pictures_test

@@ -1005,6 +1005,63 @@ TEST(ScreenArt, EachEmptyTransportSlotShowsItsOwnCommodity) {
         }
 }
 
+// The Board of Trade's four shortage markers show what runs short: each face carries its
+// commodity's icon (700 + commodity), found on the face nearly pixel for pixel, far closer
+// than any other marker's commodity; and the food marker is no anchor (the engineer's port
+// button shows one).
+TEST(ScreenArt, EachShortageMarkerShowsItsCommodity) {
+    struct Marker {
+        const char* what;
+        int picture, commodity;
+    };
+    static constexpr Marker kMarkers[] = {
+        {"clothing", 1321, 13}, {"furniture", 1322, 14}, {"hardware", 1323, 15}, {"food", 1324, 7}};
+    constexpr int kWidth = 39, kHeight = 35, kIconWidth = 32, kIconHeight = 24;
+    const auto icon = [](int commodity) {
+        return DrawButton(700 + commodity, "commodity:" + std::to_string(commodity), kIconWidth, kIconHeight);
+    };
+    // The least, over the places the icon may stand on the face, of the mean difference in
+    // luminance over the icon's own pixels; the icon's lower right, which the icon rows shade
+    // for the count they write there, is left out.
+    const auto distance = [](const Canvas& face, const Canvas& mark) {
+        double best = 1e9;
+        for (int dy = 0; dy + kIconHeight <= kHeight; ++dy)
+            for (int dx = 0; dx + kIconWidth <= kWidth; ++dx) {
+                double sum = 0;
+                int n = 0;
+                for (int y = 0; y < kIconHeight; ++y)
+                    for (int x = 0; x < kIconWidth; ++x) {
+                        if (mark.get(x, y) == art::kKeyIndex || (x >= kIconWidth - 16 && y >= kIconHeight - 17)) continue;
+                        sum += std::abs(EntryLuminance(face.get(dx + x, dy + y)) - EntryLuminance(mark.get(x, y)));
+                        ++n;
+                    }
+                if (n > 0) best = std::min(best, sum / n);
+            }
+        return best;
+    };
+    // The same face with an engraved anchor, as the picture buttons draw one.
+    art::Image anchorImage(kWidth, kHeight);
+    art::panel::ButtonFace(anchorImage, 0, 0, kWidth, kHeight, false, art::panel::Glyph::Anchor);
+    Canvas anchor(kWidth, kHeight, art::kKeyIndex);
+    art::panel::Finish(anchorImage, art::ArtRequest{SourcePalette(), 0, kWidth, kHeight, "opaque", "", ""}, anchor);
+    for (const Marker& m : kMarkers) {
+        SCOPED_TRACE(m.what);
+        const Canvas face = DrawOpaque(m.picture, kWidth, kHeight);
+        const double own = distance(face, icon(m.commodity));
+        EXPECT_LT(own, 12.0) << "its commodity's icon is not on the face";
+        for (const Marker& other : kMarkers) {
+            if (other.commodity != m.commodity) {
+                EXPECT_LT(own * 4, distance(face, icon(other.commodity))) << "as near " << other.what;
+            }
+        }
+        double fromAnchor = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                fromAnchor += std::abs(EntryLuminance(face.get(x, y)) - EntryLuminance(anchor.get(x, y)));
+        EXPECT_GT(fromAnchor / (kWidth * kHeight), 10.0) << "an anchor";
+    }
+}
+
 // The diplomacy desk shows a proposal on the desk's own sheet and a waiting message on the
 // waiting sheet, both at (55, 105): a message of a line or two left each a bare card. Both
 // grounds carry the head of a letter of state (ink across its top band), and the text's

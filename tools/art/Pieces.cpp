@@ -1,8 +1,10 @@
 // The small pictures of the screens: coats of arms on the set-up and lounge screens, the
 // turning globe, relation blots, tabs and map keys of the diplomacy map, volume sliders,
-// status medallions, reward vignettes and the desktop's backdrop tile.
+// status medallions, reward vignettes, the trade screen's shortage markers and the desktop's
+// backdrop tile.
 
 #include "Gen.h"
+#include "art/CommodityIcons.h"
 #include "art/MapStyle.h"
 #include "art/ScreenParts.h"
 
@@ -299,8 +301,17 @@ bool DrawPiece(const ArtRequest& r, Image& img) {
                                         {Glyph::Globe, 1, false}};
     if (n == 273) Backdrop(img);
     else if (n >= 1321 && n <= 1324) {
-        const Glyph g[4] = {Glyph::Coin, Glyph::Scales, Glyph::Wagon, Glyph::Anchor};
-        panel::ButtonFace(img, 0, 0, r.width, r.height, false, g[n - 1321]);
+        // The trade screen's shortage markers: clothing, furniture, hardware and food, each
+        // its commodity's icon (at the size of the large icons, outlined in ink) on a button face.
+        constexpr int kCommodity[4] = {13, 14, 15, 7};
+        constexpr double kScale = 22.0 / 24;
+        panel::ButtonFace(img, 0, 0, r.width, r.height, false, Glyph::None);
+        Image icon(img.w(), img.h());
+        // On whole pixels, as the icons stand in their own pictures.
+        const double x = std::floor((r.width - 24 * kScale) / 2), y = std::floor((r.height - 24 * kScale) / 2);
+        DrawCommodity(icon, kCommodity[n - 1321], x, y, kScale);
+        icon.outline(kInk);
+        img.over(icon);
     } else if (n == 3504 || n == 3505) {
         // The garrison book's page corners, on the key: the lower corner of the left page
         // folded back to turn to the pages before, that of the right page to turn on. Each

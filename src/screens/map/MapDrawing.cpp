@@ -9,6 +9,7 @@
 #include "framework/Animation.h"
 #include "framework/Animator.h"
 #include "framework/WorldMaker.h"
+#include "gfx/PaletteRoles.h"
 #include "gfx/PortDC.h"
 #include "gfx/QuickDraw.h"
 #include "port/pixel/Draw.h"
@@ -52,6 +53,14 @@ constexpr int kLivestock = 20;
 constexpr int kRiverSprites = 24;
 constexpr int kFirstRailSprite = 24;
 constexpr int kFirstPendingRailSprite = 30;
+// The site sheet holds each civilian's figure at work, then the same figures lit (576 pixels
+// further right), then the idle figures, which have no lit pieces of their own.
+constexpr int kLitFigureShift = 576;
+// Another country's civilian carries its swatch, framed in the usual back colour.
+constexpr int kSwatchLeft = 29;
+constexpr int kSwatchTop = 57;
+constexpr int kSwatchWidth = 7;
+constexpr int kSwatchHeight = 5;
 
 // Whether corner 1..6 of a sea tile is where its river (a mouth code) meets the sea.
 bool IsRiverMouthAt(int code, int corner) {
@@ -95,6 +104,28 @@ void PenLine(const std::initializer_list<std::pair<int, int>>& points, int left,
             LineTo(static_cast<short>(left + x), static_cast<short>(top + y));
         }
     }
+}
+
+// The left edge of the strip slot holding the strip column x.
+int SlotLeft(int x) { return x - ((x % kTile) + kTile) % kTile; }
+
+// The 64 by 64 figure at x `sx` of the sheet, lit: every pixel of the figure at its edge (beside
+// a transparent pixel or the piece's border) takes the lit colour, as the lit figures of the
+// sheet outline theirs; an empty picture when the sheet has no such piece.
+pixel::SurfaceBuffer LitFigure(const pixel::Surface& sheet, int sx) {
+    if (!sheet.isValid() || sx < 0 || sx + kTile > sheet.width() || sheet.height() < kTile) return {};
+    pixel::SurfaceBuffer lit(kTile, kTile, 8, true);
+    const pixel::Surface out = lit.surface();
+    const auto keyed = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= kTile || y >= kTile || sheet.pixel(sx + x, y) == kKey;
+    };
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const std::uint8_t p = sheet.pixel(sx + x, y);
+            const bool edge = p != kKey && (keyed(x - 1, y) || keyed(x + 1, y) || keyed(x, y - 1) || keyed(x, y + 1));
+            out.setPixel(x, y, edge ? gfx::palette_roles::kLitFigure : p);
+        }
+    return lit;
 }
 
 } // namespace
@@ -161,9 +192,8 @@ void TMapDialog::PutPiece(GWorldPtr sheet, int sx, int sy, int width, int height
     const pixel::Surface to = Strip();
     if (!from.isValid() || !to.isValid()) return;
     // A piece never spills out of its slot.
-    const int slotLeft = left - ((left % kTile) + kTile) % kTile;
     BlitWithin(to, left, top, from, pixel::Rect::FromSize(sx, sy, width, height),
-               pixel::Rect::FromSize(slotLeft, 0, kTile, to.height()), transparent ? kKey : pixel::kNoKey);
+               pixel::Rect::FromSize(SlotLeft(left), 0, kTile, to.height()), transparent ? kKey : pixel::kNoKey);
 }
 
 void TMapDialog::DrawSprite(int index, int left) {
@@ -210,16 +240,33 @@ void TMapDialog::DrawCivilianMarker(TCivUnit* unit, std::int16_t top, std::int16
         return;
     }
     GWorldPtr sites = gMacViewMgr ? gMacViewMgr->fTileArtWorld2 : nullptr;
-    const int offset = gMapMgr->UnitSpriteOffsetOf(*unit) + (highlight != 0 && fBlinkPhase == 1 ? 576 : 0);
+    const int offset = gMapMgr->UnitSpriteOffsetOf(*unit);
     if (highlight != 0) {
-        PutPieceOnScreen(sites, offset, 0, kTile, kTile, left, top);
+        // The blink's lit phase shows the civilian's own figure lit: a figure at work has its
+        // lit piece in the sheet; an idle one (as every selected civilian is) is lit here, since
+        // the pieces beyond the idle figures are towns, ports and forts.
+        if (unit->IsWorking()) {
+            PutPieceOnScreen(sites, offset + kLitFigureShift, 0, kTile, kTile, left, top);
+        } else {
+            const pixel::SurfaceBuffer lit = LitFigure(SurfaceOf(sites), offset);
+            BlitOnScreen(left + fGlobalOrigin.h, top + fGlobalOrigin.v, lit.surface(),
+                         pixel::Rect::FromSize(0, 0, kTile, kTile), kKey);
+        }
         return;
     }
     PutPiece(sites, offset, 0, kTile, kTile, left, top, true);
     if (unit->Owner() != LocalGreatPower()) {
         GWorldPtr swatches = gMacViewMgr ? gMacViewMgr->fStrip580 : nullptr;
         const int owner = unit->Owner() <= kLastGreatPower ? unit->Owner() : 7;
-        PutPiece(swatches, owner * 7, 0, 7, 5, left + 29, top + 57, false);
+        const int x = left + kSwatchLeft, y = top + kSwatchTop;
+        PutPiece(swatches, owner * kSwatchWidth, 0, kSwatchWidth, kSwatchHeight, x, y, false);
+        const pixel::Surface strip = Strip();
+        if (strip.isValid()) {
+            pixel::DrawContext dc(strip);
+            dc.setClip(pixel::Region(pixel::Rect::FromSize(SlotLeft(left), 0, kTile, strip.height())));
+            dc.frameRect(pixel::Rect::FromSize(x - 1, y - 1, kSwatchWidth + 2, kSwatchHeight + 2),
+                         gfx::palette_roles::kBack);
+        }
     }
 }
 

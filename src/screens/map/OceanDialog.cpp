@@ -94,6 +94,16 @@ void CentredText(const pixel::DrawContext& dc, const pixel::Font& font, const st
     font.drawRun(dc, x - font.textWidth(text) / 2, y, text, colour);
 }
 
+// Whether text centred on x with its baseline at y may draw into the area: its box (the run's
+// width by the font's cell) grown by the cell's height on each side, for slanted and
+// emboldened letters and for accents that reach past the cell.
+bool CentredTextMeets(const pixel::Font& font, const std::string& text, int x, int y, const Rect& area) {
+    const int width = font.textWidth(text), margin = font.height();
+    const Rect box = Rect::FromSize(x - width / 2 - margin, y - font.ascent() - margin, width + 2 * margin,
+                                    font.height() + 2 * margin);
+    return !box.intersect(area).isEmpty();
+}
+
 const pixel::Font& StyleFont(FontNumber font, std::int16_t face, std::int16_t size) {
     const TextStyle style{font, face, size, 0};
     return MakeFontFromStyle(&style);
@@ -485,7 +495,8 @@ void TOceanDialog::DrawZoneBoundaries(const pixel::DrawContext& dc) {
 }
 
 void TOceanDialog::DrawZoneNames(const pixel::DrawContext& dc, const Rect& area) {
-    // 6. Each labelled zone's name under its label cell's centre.
+    // 6. Each labelled zone's name under its label cell's centre, wherever it meets the area
+    // (drawn clipped to it: a name lying partly in the area is drawn again whole there).
     if (gOcean == nullptr) return;
     const pixel::Font& font = StyleFont(kLightweFont, 2, 9);
     for (const TZone* zone : gOcean->fZones) {
@@ -493,15 +504,15 @@ void TOceanDialog::DrawZoneNames(const pixel::DrawContext& dc, const Rect& area)
         Point at;
         TileToScreen(zone->fCentreTile, at, kTile, fOriginColumn, fOriginRow);
         const Point centre{at.h + kTile / 2, at.v + kTile / 2};
-        if (!area.contains(pixel::Point{centre.h, centre.v})) continue;
         std::string name;
         zone->GetName(name);
+        if (!CentredTextMeets(font, name, centre.h, centre.v + kTile, area)) continue;
         CentredText(dc, font, name, centre.h, centre.v + kTile, zone->IsPortZone() ? kWhite : kBackColour);
     }
 }
 
 void TOceanDialog::DrawCountryNames(const pixel::DrawContext& dc, const Rect& area) {
-    // 7. Each country's name on its centre tile, over a shadow.
+    // 7. Each country's name on its centre tile, over a shadow, wherever it meets the area.
     const pixel::Font& font = StyleFont(kLightweFont, 65, 12);
     for (int k = 0; k < kCountries; ++k) {
         TCountry* country = Country(k);
@@ -511,9 +522,12 @@ void TOceanDialog::DrawCountryNames(const pixel::DrawContext& dc, const Rect& ar
         Point at;
         TileToScreen(static_cast<std::int16_t>(tile), at, kTile, fOriginColumn, fOriginRow);
         const Point centre{at.h + kTile / 2, at.v + kTile / 2};
-        if (!area.contains(pixel::Point{centre.h, centre.v})) continue;
         std::string name;
         country->GetName(name);
+        // The shadow lies one pixel right and down.
+        if (!CentredTextMeets(font, name, centre.h, centre.v, area) &&
+            !CentredTextMeets(font, name, centre.h + 1, centre.v + 1, area))
+            continue;
         CentredText(dc, font, name, centre.h + 1, centre.v + 1, kBackColour);
         CentredText(dc, font, name, centre.h, centre.v, kWhite);
     }

@@ -675,6 +675,13 @@ TEST_F(SdlWalk, TheTransportScreensStepperTakesClicksInTheWindow) {
     ToTurnOnesMap(app);
     if (HasFatalFailure()) return;
     TGreatPower* power = fPower;
+    // The first allotment carries every good's whole supply: one unit of a good is left
+    // behind, and there is room on the rail for more of everything.
+    std::int16_t carried = -1;
+    for (const std::int16_t k : {kGrain, kProduce, kTimber, kCoal, kIron, kHorses})
+        if (carried < 0 && power->GetTransport(k) > 0) carried = k;
+    ASSERT_GE(carried, 0) << "a good carried by rail";
+    power->SetTransport(carried, static_cast<std::int16_t>(power->GetTransport(carried) - 1));
     power->SetTransportCapacity(static_cast<std::int16_t>(power->TransportUsed() + 5));
 
     const auto row = [](std::int16_t kind) -> TTransportPicture* {
@@ -1354,8 +1361,14 @@ TEST_F(SdlDiplomacyWalk, TheCouncilYearShowsTheNominationThenTheCount) {
     const auto* diplomacy = dynamic_cast<const TDiplomacyMgr*>(Services().diplomacyMgr);
     ASSERT_NE(diplomacy, nullptr);
     // Past the first turn the map's "DONE" runs the end-of-turn advisor, whose notice (the
-    // transport capacity went unused) is posed modally inside that phase step: the walk
-    // answers it from a loop timer, as a player presses its "okay".
+    // transport capacity went unused: the player carries one unit less of a good than the
+    // first allotment did) is posed modally inside that phase step: the walk answers it from
+    // a loop timer, as a player presses its "okay".
+    std::int16_t carried = -1;
+    for (const std::int16_t k : {kGrain, kProduce, kTimber, kCoal, kIron, kHorses})
+        if (carried < 0 && power->GetTransport(k) > 0) carried = k;
+    ASSERT_GE(carried, 0) << "a good carried by rail";
+    power->SetTransport(carried, static_cast<std::int16_t>(power->GetTransport(carried) - 1));
     NoticeAnswerer notices(*this);
     PlayOnUntil([] { return Screen() == 2017 && FindKind<TNominationView>(Main()); });
     EXPECT_GE(notices.answered, 1) << "the advisor's notice was answered";

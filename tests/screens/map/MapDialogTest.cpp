@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../framework/ViewTestSupport.h"
@@ -22,6 +25,7 @@
 #include "framework/Animator.h"
 #include "framework/WorldMaker.h"
 #include "gfx/Dib.h"
+#include "gfx/PaletteRoles.h"
 #include "gfx/QuickDraw.h"
 #include "gfx/ResourceMgr.h"
 #include "support/paths/TestPaths.h"
@@ -524,6 +528,7 @@ protected:
     static constexpr std::uint8_t kIcon = 77;
     static constexpr std::uint8_t kSmallIcon = 78;
     static constexpr std::uint8_t kMarker = 90;
+    static constexpr int kLit = gfx::palette_roles::kLitFigure;
 
     MapDrawingTest() {
         fArt.fTileArtWorld = Cells(48, [](int cell, int, int) { return 100 + cell; });
@@ -562,6 +567,14 @@ protected:
         return world;
     }
 
+    // The site sheet's cell as a standing figure: its own index on the block x 16..47, y 12..63,
+    // transparent around it.
+    void StandingFigure(int cell) {
+        const pixel::Surface s = WorldPixels(fArt.fTileArtWorld2);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                s.setPixel(cell * 64 + x, y, static_cast<std::uint8_t>(x >= 16 && x < 48 && y >= 12 ? 150 + cell : 16));
+    }
     TileRec& At(int column, int row) { return *fMap.GetTile(Tile(column, row)); }
     // A pixel of the tile's painted image in the cache strip.
     int Painted(int column, int row, int x, int y) {
@@ -912,21 +925,41 @@ TEST_F(MapDrawingTest, TheStoredCursorIsShownInsideTheRegionAndTheArrowElsewhere
     EXPECT_EQ(cursors.current(), plat::kArrowCursor) << "no special cursor";
 }
 
-TEST_F(MapDrawingTest, TheSelectedCivilianBlinksOnTheScreen) {
-    // A prospector (kind 1) of the local power: standing piece 1344 (site cell 21), its
-    // highlighted piece 576 further right (cell 30).
+TEST_F(MapDrawingTest, TheSelectedCivilianBlinksBetweenItsFigureAndItsFigureLit) {
+    // An idle prospector (kind 1) of the local power: figure 1344 (site cell 21). The cell
+    // 576 further right (30) is a town's piece, not the prospector's.
+    StandingFigure(21);
     At(12, 12).fOwner = 0;
     TCivUnit unit;
     unit.Init(1, static_cast<std::int16_t>(Tile(12, 12)), 0);
     fManagers.fSelected = &unit;
     fScreen->fMode = kMapModeCivilian;
     Compose();
-    // Tile (12, 12): view (128 + 0, 128); the piece covers the whole square.
-    EXPECT_EQ(OnScreen(128 + 40, 128 + 40), 150 + 21) << "the unit drawn with its tile";
-    fView->SetBlinkPhase(1);
-    EXPECT_EQ(OnScreen(128 + 40, 128 + 40), 150 + 30) << "phase 1: the highlighted piece";
+    // Tile (12, 12): view (128, 128).
+    const int ground = OnScreen(128 + 4, 128 + 40);
+    ASSERT_NE(ground, 150 + 21);
+    constexpr int kFigure = 150 + 21;
+    struct Probe {
+        const char* what;
+        int x, y;
+        int shown, lit;
+    };
+    const Probe probes[] = {
+        {"inside the figure", 30, 40, kFigure, kFigure},
+        {"its left edge", 16, 40, kFigure, kLit},
+        {"its right edge", 47, 40, kFigure, kLit},
+        {"its top", 30, 12, kFigure, kLit},
+        {"its foot on the tile's edge", 30, 63, kFigure, kLit},
+        {"the ground beside it", 4, 40, ground, ground},
+        {"the ground above it", 30, 4, ground, ground},
+    };
+    for (const int phase : {0, 1, 0, 1}) {
+        fView->SetBlinkPhase(phase);
+        for (const Probe& p : probes)
+            EXPECT_EQ(OnScreen(128 + p.x, 128 + p.y), phase == 1 ? p.lit : p.shown) << p.what << ", phase " << phase;
+        EXPECT_EQ(CountOnScreen(Rect{128, 128, 192, 192}, 150 + 30), 0) << "no town's piece, phase " << phase;
+    }
     fView->SetBlinkPhase(0);
-    EXPECT_EQ(OnScreen(128 + 40, 128 + 40), 150 + 21) << "phase 0: the tile's image back";
     // Scrolled out of sight nothing is drawn.
     fView->ScrollTo(40, 40);
     Compose();
@@ -936,9 +969,113 @@ TEST_F(MapDrawingTest, TheSelectedCivilianBlinksOnTheScreen) {
     fManagers.fSelected = nullptr;
 }
 
+// Another country's civilian carries that country's 7 by 5 swatch at (29, 57) of its tile,
+// framed one pixel larger in the usual back colour; the local power's own carry none.
+TEST_F(MapDrawingTest, AForeignCivilianCarriesItsCountrysSwatchFramed) {
+    // Swatch n (x 7n .. 7n + 6) is index 60 + n.
+    const pixel::Surface swatches = WorldPixels(fArt.fStrip580);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 56; ++x) swatches.setPixel(x, y, static_cast<std::uint8_t>(60 + x / 7));
+    struct Case {
+        const char* whose;
+        int owner;
+        int swatch; // -1: none
+    };
+    const Case cases[] = {{"great power 2's", 2, 62}, {"great power 6's", 6, 66}, {"the local power's", 0, -1}};
+    std::vector<std::unique_ptr<TCivUnit>> units;
+    int column = 10;
+    for (const Case& c : cases) {
+        At(column, 12).fOwner = 8; // a minor's land shows every power's civilians
+        units.push_back(std::make_unique<TCivUnit>());
+        units.back()->Init(1, static_cast<std::int16_t>(Tile(column, 12)), static_cast<std::int16_t>(c.owner));
+        column += 2;
+    }
+    Compose();
+    using Points = std::vector<std::pair<int, int>>;
+    const Points swatch{{29, 57}, {35, 57}, {32, 59}, {29, 61}, {35, 61}};
+    const Points frame{{28, 56}, {36, 56}, {32, 56}, {28, 59}, {36, 59}, {28, 62}, {32, 62}, {36, 62}};
+    const Points beyond{{27, 59}, {37, 59}, {32, 55}, {32, 63}, {27, 55}};
+    constexpr int kFigure = 150 + 21;
+    column = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.whose);
+        const auto at = [&](const std::pair<int, int>& p) { return Painted(column, 12, p.first, p.second); };
+        const auto where = [](const std::pair<int, int>& p) { return std::to_string(p.first) + ", " + std::to_string(p.second); };
+        for (const auto& p : swatch) EXPECT_EQ(at(p), c.swatch < 0 ? kFigure : c.swatch) << "the swatch at " << where(p);
+        for (const auto& p : frame) EXPECT_EQ(at(p), c.swatch < 0 ? kFigure : 19) << "the frame at " << where(p);
+        for (const auto& p : beyond) EXPECT_EQ(at(p), kFigure) << "beyond the frame at " << where(p);
+        column += 2;
+    }
+}
+
+// With the game's own art, each idle civilian selected blinks between its figure as the tile
+// shows it and the same figure lit: only pixels of the figure change, each to the lit colour,
+// the figure's outermost pixels among them; nothing of the pieces beyond the idle figures
+// (towns, ports, forts) shows.
+TEST_F(MapDrawingTest, WithTheGamesArtEachSelectedCivilianBlinksIntoItsOwnFigureLit) {
+    TResourceMgr pictures;
+    gResourceMgr = &pictures;
+    ASSERT_NE(pictures.OpenPictureLibrary(std::string(KV_GAME_DIR) + "/pictures.kpk"), nullptr) << pictures.LastError();
+    fArt.BuildTileArtStrip();
+    const pixel::Surface sheet = WorldPixels(fArt.fTileArtWorld2);
+    const auto tile = static_cast<std::int16_t>(Tile(12, 12));
+    At(12, 12).fOwner = 0;
+    fScreen->fMode = kMapModeCivilian;
+    // Every kind but the fisherman (6), who works at sea and has no figure on land.
+    for (const int kind : {0, 1, 2, 3, 4, 5, 7, 8}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        TCivUnit unit;
+        unit.Init(static_cast<std::int16_t>(kind), tile, 0);
+        fManagers.fSelected = &unit;
+        fView->ClearTileCache();
+        Compose();
+        const int figure = fMap.UnitSpriteOffset(kind, false, false);
+        const auto onFigure = [&](int x, int y) { return sheet.pixel(figure + x, y) != 16; };
+        std::vector<int> shown, lit;
+        fView->SetBlinkPhase(0);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) shown.push_back(OnScreen(128 + x, 128 + y));
+        fView->SetBlinkPhase(1);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) lit.push_back(OnScreen(128 + x, 128 + y));
+        fView->SetBlinkPhase(0);
+        int left = 64, right = -1, top = 64, bottom = -1, badShown = 0, offFigure = 0, notLit = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * 64 + x);
+                if (!onFigure(x, y)) {
+                    offFigure += lit[i] != shown[i];
+                    continue;
+                }
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                badShown += shown[i] != sheet.pixel(figure + x, y);
+                notLit += lit[i] != shown[i] && lit[i] != kLit;
+            }
+        ASSERT_GE(right, 0) << "the kind has a figure";
+        EXPECT_EQ(badShown, 0) << "the tile shows the civilian's own figure";
+        EXPECT_EQ(offFigure, 0) << "the blink shows another piece beside the figure";
+        EXPECT_EQ(notLit, 0) << "a pixel of the figure turns another colour than the lit one";
+        const auto litAt = [&](int x, int y) { return lit[static_cast<std::size_t>(y * 64 + x)] == kLit; };
+        const auto rowLit = [&](int y) {
+            for (int x = 0; x < 64; ++x)
+                if (onFigure(x, y)) return litAt(x, y);
+            return false;
+        };
+        const auto columnLit = [&](int x) {
+            for (int y = 0; y < 64; ++y)
+                if (onFigure(x, y)) return litAt(x, y);
+            return false;
+        };
+        EXPECT_TRUE(rowLit(top) && rowLit(bottom) && columnLit(left) && columnLit(right)) << "the figure lit all round";
+    }
+    fManagers.fSelected = nullptr;
+}
+
 // A window standing over the map (the engineer's options over the capital where the engineer
 // stands) keeps its pixels while the selection under it blinks; the rest of the tile blinks.
 TEST_F(MapDrawingTest, TheBlinkLeavesAWindowStandingOverTheMapAlone) {
+    StandingFigure(21);
     fWindow->Open();
     At(12, 12).fOwner = 0;
     TCivUnit unit;
@@ -956,7 +1093,7 @@ TEST_F(MapDrawingTest, TheBlinkLeavesAWindowStandingOverTheMapAlone) {
         SCOPED_TRACE(phase);
         fView->SetBlinkPhase(phase);
         EXPECT_EQ(OnScreen(128 + 40, 128 + 40), covered) << "the window over the map keeps its pixels";
-        EXPECT_EQ(OnScreen(128 + 10, 128 + 40), phase == 1 ? 150 + 30 : 150 + 21) << "the uncovered half blinks";
+        EXPECT_EQ(OnScreen(128 + 16, 128 + 40), phase == 1 ? kLit : 150 + 21) << "the uncovered half blinks";
     }
     fManagers.fSelected = nullptr;
 }

@@ -472,6 +472,54 @@ TEST_F(OceanMap, ACountryWithoutACentreTileIsSkippedAndTheNextIsNamed) {
     FreeCountryObject(2);
 }
 
+// A click redraws only its tile's square; a name that lies across that tile is drawn again
+// there, so that after redrawing any one tile under or beside the names the overview is what
+// a whole redraw shows: a country's name over its land and a town's symbol, its shadow, and
+// a sea zone's name under its label.
+TEST_F(OceanMap, ANameStaysWholeWhenATileUnderItIsRedrawn) {
+    TOcean ocean;
+    gOcean = &ocean;
+    auto* zone = new TZone();
+    zone->fBaseName = "Norrath";
+    zone->fKind = 7; // "Norrath Sea"
+    zone->fCentreTile = Tile(30, 11);
+    ocean.fZones.push_back(zone);
+    auto* country = new TCountry();
+    country->SetName("Supxamland Republic");
+    country->SetCenterTile(Tile(30, 21));
+    FreeCountryObject(2);
+    SetCountryObject(2, country);
+    for (int column = 22; column <= 38; ++column)
+        for (int row = 19; row <= 23; ++row) Land(column, row, 2, 5 + column / 4);
+    At(25, 21).fSite = kSiteProvinceCapital; // under the name's first letters
+    fView->ScrollTo(20, 10);
+    fWindow->Open();
+    fHeadless.drain();
+    std::vector<int> whole;
+    for (int y = 0; y < 448; ++y)
+        for (int x = 0; x < 512; ++x) whole.push_back(OnScreen(x, y));
+    ASSERT_GT(CountOnScreen(Rect{0, 150, 512, 200}, 0), 20) << "the country's name";
+    ASSERT_GT(CountOnScreen(Rect{0, 28, 512, 48}, 19), 20) << "the zone's name";
+    // Every tile of the rows the names lie on, with a row of margin.
+    for (const int row : {11, 12, 13, 19, 20, 21, 22}) {
+        for (int column = 19; column <= 52; ++column) {
+            const std::int16_t tile = Tile(column % kCols, row);
+            fView->RedrawTile(tile);
+            fHeadless.drain();
+            int differ = 0;
+            Point first{-1, -1};
+            for (int y = 0; y < 448; ++y)
+                for (int x = 0; x < 512; ++x)
+                    if (OnScreen(x, y) != whole[static_cast<std::size_t>(y * 512 + x)]) {
+                        if (differ++ == 0) first = Point{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+                    }
+            EXPECT_EQ(differ, 0) << "tile (" << column << ", " << row << ") redrawn: first difference at " << ::At(first);
+        }
+    }
+    FreeCountryObject(2);
+    gOcean = nullptr;
+}
+
 TEST_F(OceanMap, InCivilianModeThePointerFrameFollowsAllowedCursorsAndLeavesNoTrace) {
     const auto frame = static_cast<std::uint8_t>(TViewMgr::NationColorIndex(TOceanDialog::kFrameColour));
     Compose();

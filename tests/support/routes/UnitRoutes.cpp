@@ -574,12 +574,18 @@ void VisitTransportShare(ScreenPlayer& player, PlayChoices& choices, UnitRouteLo
     TTransportPicture* row = rows[static_cast<std::size_t>(choices.Below(static_cast<int>(rows.size())))];
     const std::int16_t kind = row->fKind;
     // A row may stand for two goods (cotton with wool, fish with livestock): its share is theirs
-    // together.
+    // together. A share below the good's supply is raised; one that carries all of it already
+    // (the interior adviser's first allotment carries every supply it can) is lowered, and
+    // the rail capacity it leaves unused is the advisor's topic at the end of the turn.
     const std::int16_t before = row->CurrentAmount(*power);
-    TView* right = row->FindSubView(MakeId("rght"));
-    player.ClickAt(right, Point{5, 6});
-    player.Pass(3);
+    const bool raise = before < row->CurrentSupply(*power) && power->TransportUsed() < power->TransportCapacity();
+    if (raise || before > 0) {
+        player.ClickAt(row->FindSubView(MakeId(raise ? "rght" : "left")), Point{5, 6});
+        player.Pass(3);
+    }
     const std::int16_t after = row->CurrentAmount(*power);
+    if ((raise || before > 0) && after != before + (raise ? 1 : -1))
+        player.Fail("the transport row's stepper did not move its share");
     if (row->fAmount != after) player.Fail("the transport row shows " + std::to_string(row->fAmount) + " of a share of " + std::to_string(after));
     log.Note("2014 commodity " + std::to_string(kind) + " " + std::to_string(before) + " -> " + std::to_string(after));
     LeaveToMap(player);
