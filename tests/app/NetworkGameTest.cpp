@@ -269,8 +269,10 @@ private:
     }
 
     // What every machine holds of the tiles and provinces (of the fields their news
-    // carries: owners, service areas, railways, development, prospecting and claims; town
-    // levels, forts, the turn a capital was served, the development counters and landings).
+    // carries: owners, service areas, railways, development, prospecting, claims and sites;
+    // town levels, forts, the turn a capital was served, the development counters and
+    // landings), and what the capitals' set-up made of them (terrain, specials, the
+    // provinces' capitals), the minors' among them.
     static std::string SharedState() {
         std::uint64_t tiles = 1469598103934665603ull;
         std::uint64_t provinces = tiles;
@@ -280,12 +282,13 @@ private:
                 if (const TileRec* rec = gMapMgr->GetTile(tile))
                     for (const std::int64_t v : {std::int64_t{rec->fOwner}, std::int64_t{rec->fServiceArea}, std::int64_t{rec->fRailLinks},
                                                  std::int64_t{rec->fDevelopment}, std::int64_t{rec->fProspectedBy},
-                                                 std::int64_t{rec->fClaim}})
+                                                 std::int64_t{rec->fClaim}, std::int64_t{rec->fSite}, std::int64_t{rec->fTerrain},
+                                                 std::int64_t{rec->fSpecials[0]}, std::int64_t{rec->fSpecials[1]}})
                         mix(tiles, v);
             for (int province = 0; province < kProvinceCount; ++province)
                 if (const ProvinceRec* rec = gMapMgr->GetProvince(province)) {
                     for (const std::int64_t v : {std::int64_t{rec->fOwner}, std::int64_t{rec->fTownLevel}, std::int64_t{rec->fForts},
-                                                 std::int64_t{rec->fTurnStamp}, std::int64_t{rec->fMarks}})
+                                                 std::int64_t{rec->fTurnStamp}, std::int64_t{rec->fMarks}, std::int64_t{rec->fCapitalTile}})
                         mix(provinces, v);
                     for (const std::int16_t counter : rec->fDevelopCounters) mix(provinces, counter);
                 }
