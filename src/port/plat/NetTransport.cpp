@@ -17,7 +17,7 @@ bool NetTransport::host(const std::string& sessionName, const std::string& passw
     ownKey_ = SigningPublicKey(credentials.secret);
     error_.clear();
     sessionName_ = sessionName.substr(0, kNetMaxSessionName);
-    if (!link_->listen(port, kNetSessionPlaces + kNetTurnAwayRoom, sessionName_)) {
+    if (!link_->listen(port, kNetSessionPlaces + kNetTurnAwayRoom, kNetLinkConnectionsPerAddress, sessionName_)) {
         return false;
     }
     passwordBytes_.assign(password.begin(), password.end());
@@ -39,6 +39,7 @@ bool NetTransport::join(const std::string& address, std::uint16_t port, const st
     passwordBytes_.assign(password.begin(), password.end());
     role_ = Role::kJoining;
     joinStartMs_ = nowMs();
+    heardOut_ = false;
     return true;
 }
 
@@ -177,45 +178,66 @@ void NetTransport::service() {
         }
     }
     expireHandshakes();
+    if (role_ == Role::kHost) {
+        hearWaiting();
+    }
 }
 
 void NetTransport::welcomeConnection(std::uint32_t connection, const std::string& address) {
-    const auto silentFromThere = std::count_if(peers_.begin(), peers_.end(), [&address](const auto& known) {
+    const auto awaiting = std::count_if(peers_.begin(), peers_.end(), [&address](const auto& known) {
         return known.second.id == 0 && known.second.address == address;
     });
-    if (static_cast<std::size_t>(silentFromThere) >= kNetHelloPlacesPerAddress) {
+    if (static_cast<std::size_t>(awaiting) >= kNetAwaitingPerAddress) {
         link_->disconnectNow(connection);
         return;
     }
-    if (peers_.size() >= kNetSessionPlaces) {
-        const std::uint32_t late = firstLate();
-        if (late == 0) {
-            link_->disconnectNow(connection);
-            return;
-        }
-        dropConnection(late, LinkClose::kNow);
-    }
     Peer peer;
-    peer.nonce = MakeNonce();
-    peer.connectedMs = nowMs();
+    peer.arrival = nextArrival_++;
+    peer.sinceMs = nowMs();
     peer.address = address;
     peers_[connection] = peer;
-    NetChallenge challenge;
-    challenge.nonce = peer.nonce;
-    link_->send(connection, EncodeChallenge(challenge));
 }
 
-std::uint32_t NetTransport::firstLate() const {
-    const std::uint64_t now = nowMs();
-    std::uint32_t first = 0;
-    std::uint64_t since = 0;
-    for (const auto& [connection, peer] : peers_) {
-        if (peer.id == 0 && now - peer.connectedMs >= kNetHelloPromptMs && (first == 0 || peer.connectedMs < since)) {
-            first = connection;
-            since = peer.connectedMs;
+std::size_t NetTransport::heardOutFrom(const std::string& address) const {
+    return static_cast<std::size_t>(std::count_if(peers_.begin(), peers_.end(), [&address](const auto& known) {
+        return known.second.id == 0 && known.second.heardOut && known.second.address == address;
+    }));
+}
+
+void NetTransport::hearWaiting() {
+    for (;;) {
+        const auto held = std::count_if(peers_.begin(), peers_.end(),
+                                        [](const auto& known) { return known.second.id != 0 || known.second.heardOut; });
+        if (static_cast<std::size_t>(held) >= kNetSessionPlaces) {
+            return;
         }
+        Peer* next = nullptr;
+        std::uint32_t nextConnection = 0;
+        std::size_t nextHeard = 0;
+        for (auto& [connection, peer] : peers_) {
+            if (peer.id != 0 || peer.heardOut) {
+                continue;
+            }
+            const std::size_t heard = heardOutFrom(peer.address);
+            if (heard >= kNetHelloPlacesPerAddress) {
+                continue;
+            }
+            if (next == nullptr || heard < nextHeard || (heard == nextHeard && peer.arrival < next->arrival)) {
+                next = &peer;
+                nextConnection = connection;
+                nextHeard = heard;
+            }
+        }
+        if (next == nullptr) {
+            return;
+        }
+        next->heardOut = true;
+        next->sinceMs = nowMs();
+        next->nonce = MakeNonce();
+        NetChallenge challenge;
+        challenge.nonce = next->nonce;
+        link_->send(nextConnection, EncodeChallenge(challenge));
     }
-    return first;
 }
 
 void NetTransport::expireHandshakes() {
@@ -231,7 +253,7 @@ void NetTransport::expireHandshakes() {
     }
     std::vector<std::uint32_t> late;
     for (const auto& [connection, peer] : peers_) {
-        if (peer.id == 0 && now - peer.connectedMs >= handshakeLimitMs_) {
+        if (peer.id == 0 && now - peer.sinceMs >= handshakeLimitMs_) {
             late.push_back(connection);
         }
     }
@@ -276,9 +298,10 @@ void NetTransport::handleHostFrame(std::uint32_t connection, std::span<const std
     }
     Peer& peer = found->second;
     if (peer.id == 0) {
-        // The only frame a connection may send before it is let in is its hello.
+        // The only frame a connection may send before it is let in is its hello, and only
+        // once it has been heard out.
         const auto hello = DecodeHello(frame);
-        if (!hello || hello->magic != kNetMagic || hello->version != kNetProtocolVersion) {
+        if (!peer.heardOut || !hello || hello->magic != kNetMagic || hello->version != kNetProtocolVersion) {
             link_->send(connection, EncodeRefused(NetRefusal::kProtocol));
             dropConnection(connection, LinkClose::kAfterSent);
             return;
@@ -361,6 +384,12 @@ void NetTransport::handleClientFrame(std::span<const std::uint8_t> frame) {
             if (challenge->magic != kNetMagic || challenge->version != kNetProtocolVersion) {
                 lose("the host runs another version");
                 return;
+            }
+            // Heard out: the host has a place for this machine, which now has the limit
+            // again to be let in.
+            if (!heardOut_) {
+                heardOut_ = true;
+                joinStartMs_ = nowMs();
             }
             std::string password(passwordBytes_.begin(), passwordBytes_.end());
             const NetHello hello = MakeHello(challenge->nonce, password, credentials_);
