@@ -1,6 +1,8 @@
 #include "port/plat/NetTransport.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace plat {
 
@@ -198,45 +200,40 @@ void NetTransport::welcomeConnection(std::uint32_t connection, const std::string
     peers_[connection] = peer;
 }
 
-std::size_t NetTransport::heardOutFrom(const std::string& address) const {
-    return static_cast<std::size_t>(std::count_if(peers_.begin(), peers_.end(), [&address](const auto& known) {
-        return known.second.id == 0 && known.second.heardOut && known.second.address == address;
-    }));
-}
-
 void NetTransport::hearWaiting() {
     for (;;) {
-        const auto held = std::count_if(peers_.begin(), peers_.end(),
-                                        [](const auto& known) { return known.second.id != 0 || known.second.heardOut; });
-        if (static_cast<std::size_t>(held) >= kNetSessionPlaces) {
+        // Every player was heard out once: the places held are those heard out.
+        std::size_t held = 0;
+        std::map<std::string, std::size_t> awaitedFrom;
+        for (const auto& [connection, peer] : peers_) {
+            held += peer.heardOut ? 1 : 0;
+            awaitedFrom[peer.address] += peer.heardOut && peer.id == 0 ? 1 : 0;
+        }
+        if (held >= kNetSessionPlaces) {
             return;
         }
-        Peer* next = nullptr;
-        std::uint32_t nextConnection = 0;
-        std::size_t nextHeard = 0;
-        for (auto& [connection, peer] : peers_) {
-            if (peer.id != 0 || peer.heardOut) {
+        std::map<std::uint32_t, Peer>::iterator next = peers_.end();
+        for (auto it = peers_.begin(); it != peers_.end(); ++it) {
+            const Peer& peer = it->second;
+            const std::size_t heard = awaitedFrom[peer.address];
+            if (peer.heardOut || heard >= kNetHelloPlacesPerAddress) {
                 continue;
             }
-            const std::size_t heard = heardOutFrom(peer.address);
-            if (heard >= kNetHelloPlacesPerAddress) {
-                continue;
-            }
-            if (next == nullptr || heard < nextHeard || (heard == nextHeard && peer.arrival < next->arrival)) {
-                next = &peer;
-                nextConnection = connection;
-                nextHeard = heard;
+            const std::size_t nextHeard = next == peers_.end() ? 0 : awaitedFrom[next->second.address];
+            if (next == peers_.end() || heard < nextHeard || (heard == nextHeard && peer.arrival < next->second.arrival)) {
+                next = it;
             }
         }
-        if (next == nullptr) {
+        if (next == peers_.end()) {
             return;
         }
-        next->heardOut = true;
-        next->sinceMs = nowMs();
-        next->nonce = MakeNonce();
+        Peer& peer = next->second;
+        peer.heardOut = true;
+        peer.sinceMs = nowMs();
+        peer.nonce = MakeNonce();
         NetChallenge challenge;
-        challenge.nonce = next->nonce;
-        link_->send(nextConnection, EncodeChallenge(challenge));
+        challenge.nonce = peer.nonce;
+        link_->send(next->first, EncodeChallenge(challenge));
     }
 }
 

@@ -221,8 +221,6 @@ private:
     // one whose address has the fewest heard out (fewer than kNetHelloPlacesPerAddress),
     // the first come among equals.
     void hearWaiting();
-    // Connections of that address heard out and awaiting their hello.
-    std::size_t heardOutFrom(const std::string& address) const;
 
     std::unique_ptr<NetLink> link_;
     SystemClock ownClock_;

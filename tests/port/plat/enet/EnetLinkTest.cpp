@@ -185,8 +185,8 @@ TEST(EnetTransport, AConnectionThatNeverSpeaksIsLetGo) {
 
 // A host with one player, and nine connections from another address of the loopback
 // (127.0.0.2) that never say hello and connect again as soon as they are let go. An honest
-// machine from 127.0.0.1 gets in at its first or second try, each try ending when it is let
-// in or gives up (the program's own limit), and the player keeps its place.
+// machine from 127.0.0.1 gets in at its first try (which ends when it is let in or gives up,
+// by the program's own limits), and the player keeps its place.
 TEST(EnetTransport, SilentConnectionsFromOneAddressLockNoOneOut) {
     const std::uint16_t port = static_cast<std::uint16_t>(Port() + 1001);
     auto host = Machine();
@@ -224,17 +224,13 @@ TEST(EnetTransport, SilentConnectionsFromOneAddressLockNoOneOut) {
 
     auto honest = Machine();
     Inbox atHonest;
-    int tries = 0;
-    while (!honest->inSession() && tries < 2) {
-        ++tries;
-        ASSERT_TRUE(honest->join("127.0.0.1", port, "tern"));
-        ASSERT_TRUE(ServiceUntil({host.get(), player.get(), honest.get()}, [&] {
-            squat();
-            atHonest.take(*honest);
-            return honest->inSession() || atHonest.count(NetEvent::Type::kSessionLost) >= static_cast<std::size_t>(tries);
-        }));
-    }
-    EXPECT_TRUE(honest->inSession()) << "tries: " << tries;
+    ASSERT_TRUE(honest->join("127.0.0.1", port, "tern"));
+    ASSERT_TRUE(ServiceUntil({host.get(), player.get(), honest.get()}, [&] {
+        squat();
+        atHonest.take(*honest);
+        return honest->inSession() || atHonest.count(NetEvent::Type::kSessionLost) > 0;
+    }));
+    EXPECT_TRUE(honest->inSession()) << honest->lastError();
     EXPECT_TRUE(player->inSession());
     EXPECT_EQ(host->players(), (std::vector<std::uint32_t>{1, 2, 3}));
 }
