@@ -89,6 +89,12 @@ void INetGame::StartWarDeclarations() {
     }
 }
 
+void INetGame::ResolveDiplomacy() {
+    if (IDiplomacyMgr* diplomacy = Services().diplomacyMgr) {
+        diplomacy->ResolveTurn();
+    }
+}
+
 // --- life -------------------------------------------------------------------------------
 
 TMultiplayerMgr::TMultiplayerMgr() {
@@ -640,7 +646,11 @@ void TMultiplayerMgr::AllReported() {
         Game().StartWarDeclarations();
         return;
     case kPhTurnSync:
+        // Every power's overtures as the players left them, then the host resolves them:
+        // what the resolution tells a player (an offer to answer, a notice, news, money)
+        // reaches it before the go-ahead that takes it to the diplomacy phase.
         SendAllOvertures();
+        Game().ResolveDiplomacy();
         SendGoAhead();
         for (int32_t& status : fStatus) {
             if (status == kSlotReady) {

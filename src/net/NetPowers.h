@@ -92,8 +92,10 @@ public:
     void AssessMilitaryStanding() override {}
     void UpdateMissions(int32_t /*argument*/) override {}
 
-    // The host's alone: each is a failure report (the ones with a value return 0).
+    // The host's change of its overlord, taken as it is (sending nothing).
     void ChangeOverlord(int16_t g, int16_t how) override;
+
+    // The host's alone: each is a failure report (the ones with a value return 0).
     int16_t StillBuyingItem(int16_t commodity) override;
     int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;
     void ReceiveOffer(int16_t from, int16_t code) override;
