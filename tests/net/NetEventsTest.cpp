@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@
 #include "net/NetPowers.h"
 #include "services/GameObjects.h"
 #include "services/Services.h"
+#include "services/TurnEngine.h"
+#include "support/RecordingServices.h"
 
 namespace net_events_test {
 
@@ -87,6 +91,10 @@ struct EventCase {
     std::function<void()> act;
     std::function<void()> sender; // checked at the sending machine; may be empty
     std::function<void()> receiver;
+    // What both machines hold before the event (set on each; may be empty).
+    std::function<void()> setting = nullptr;
+    // The phase the host synchronises when it takes a client's message.
+    int32_t hostPhase = kPhWaitingToEndTurn;
 };
 
 class NetEvents : public NetGameFixture {
@@ -183,6 +191,7 @@ protected:
         TMultiplayerMgr* to = fromHost ? client_ : host_;
         fromHost ? AsHost() : AsClient();
         if (HasFatalFailure()) return;
+        if (event.setting) event.setting();
         int failures = 0;
         try {
             event.act();
@@ -196,8 +205,9 @@ protected:
 
         fromHost ? AsClient() : AsHost();
         if (HasFatalFailure()) return;
-        // A client's report of its turn is taken while the host waits for the turn's reports.
-        if (!fromHost) host_->BeginPhase(kPhWaitingToEndTurn, kPhEverybodyDoDiplomacy);
+        if (event.setting) event.setting();
+        // A client's report is taken while the host synchronises the phase it belongs to.
+        if (!fromHost) host_->BeginPhase(event.hostPhase, event.hostPhase + 1);
         EXPECT_EQ(Take(to, sent), 0) << "failures at the receiver taking " << KindsOf(sent);
         event.receiver();
         const std::vector<NetMessage> back = Arrived(from);
@@ -313,6 +323,42 @@ TEST_F(NetEvents, EachEventOfTheHostReachesTheClientAsTheHostHasIt) {
          [] { EXPECT_EQ(Power(kClientSlot)->TradeNoticeCount(kCoal), 1); }},
     };
     for (const EventCase& event : events) Carry(event, true);
+}
+
+// Two computer powers at war, set as the host's matrices set them at a client.
+void AtWar(int16_t a, int16_t b) {
+    std::array<int16_t, TDiplomacyMgr::kMatrixValues> values{};
+    DiplomacyMgr()->CopyMatrices(values);
+    for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+        values[static_cast<std::size_t>(kCountryCount * kCountryCount + x * kCountryCount + y)] = kStatusWar;
+    }
+    DiplomacyMgr()->SetMatrices(values);
+}
+
+// A perilous invite taken up by the client's player: the host takes over the inviter's wars
+// for the client's power; the client declares nothing itself.
+TEST_F(NetEvents, AClientsYesToAPerilousInviteIsTheHostsToCarryOut) {
+    EventCase invite{"a perilous invite taken up",
+                     [] {
+                         auto* views = dynamic_cast<RecordingServices*>(Services().viewMgr);
+                         ASSERT_NE(views, nullptr);
+                         views->offerAnswer = true;
+                         const int32_t kept = gAutoTurnCount;
+                         gAutoTurnCount = 0; // the player answers
+                         Power(kClientSlot)->AnswerOffers();
+                         gAutoTurnCount = kept;
+                     },
+                     [] { EXPECT_NE(DiplomacyMgr()->GetStatus(kClientSlot, kOtherComputer), kStatusWar); },
+                     [] {
+                         EXPECT_EQ(DiplomacyMgr()->GetStatus(kClientSlot, kOtherComputer), kStatusWar);
+                         EXPECT_EQ(DiplomacyMgr()->PendingWarCount(), 1);
+                     }};
+    invite.setting = [] {
+        AtWar(kComputer, kOtherComputer);
+        Power(kClientSlot)->TGreatPower::ReceiveOffer(kComputer, kPerilousInvite);
+    };
+    invite.hostPhase = kPhEverybodyDoDiplomacy;
+    Carry(invite, false);
 }
 
 TEST_F(NetEvents, TheStateOfTheClientsNationReachesTheHost) {
