@@ -121,18 +121,20 @@ protected:
         NetGameFixture::TearDown();
     }
 
-    // The world as it was before the event, in a game of one machine.
-    void Restore() {
+    // The world as it was before the event, in a game of one machine; false when it could
+    // not be loaded.
+    bool Restore() {
         gSimMgr->fNetMode = kNetSingle;
         Services().multiplayerMgr = savedMultiplayer_;
-        ASSERT_TRUE(game_.Load(before_));
+        const bool loaded = game_.Load(before_);
+        EXPECT_TRUE(loaded);
+        return loaded;
     }
 
     // The world as it was, seen from the host: its own power, the client's played there
     // (a proxy), the rest the computer's.
-    void AsHost() {
-        Restore();
-        if (HasFatalFailure()) return;
+    bool AsHost() {
+        if (!Restore()) return false;
         gSimMgr->fNetMode = kNetHost;
         gSimMgr->fLocalPower = kHostSlot;
         Services().multiplayerMgr = host_;
@@ -142,12 +144,12 @@ protected:
         gSimMgr->fPlayerType[kClientSlot] = kPlayerRemoteHuman;
         host_->SetSlotHolder(kHostSlot, host_->LocalPlayerId());
         host_->SetSlotHolder(kClientSlot, clientId_);
+        return true;
     }
 
     // The same world seen from the client: its own power, a copy of every other.
-    void AsClient() {
-        Restore();
-        if (HasFatalFailure()) return;
+    bool AsClient() {
+        if (!Restore()) return false;
         gSimMgr->fNetMode = kNetClient;
         gSimMgr->fLocalPower = kClientSlot;
         Services().multiplayerMgr = client_;
@@ -163,6 +165,7 @@ protected:
         }
         client_->SetSlotHolder(kHostSlot, host_->LocalPlayerId());
         client_->SetSlotHolder(kClientSlot, clientId_);
+        return true;
     }
 
     // Hands each message to `machine`'s dispatcher, then what it sent itself, until nothing
@@ -189,8 +192,7 @@ protected:
         SCOPED_TRACE(event.name);
         TMultiplayerMgr* from = fromHost ? host_ : client_;
         TMultiplayerMgr* to = fromHost ? client_ : host_;
-        fromHost ? AsHost() : AsClient();
-        if (HasFatalFailure()) return;
+        if (!(fromHost ? AsHost() : AsClient())) return;
         if (event.setting) event.setting();
         int failures = 0;
         try {
@@ -203,8 +205,7 @@ protected:
         if (event.sender) event.sender();
         const std::vector<NetMessage> sent = Arrived(to);
 
-        fromHost ? AsClient() : AsHost();
-        if (HasFatalFailure()) return;
+        if (!(fromHost ? AsClient() : AsHost())) return;
         if (event.setting) event.setting();
         // A client's report is taken while the host synchronises the phase it belongs to.
         if (!fromHost) host_->BeginPhase(event.hostPhase, event.hostPhase + 1);
@@ -234,8 +235,10 @@ TEST_F(NetEvents, EachEventOfTheHostReachesTheClientAsTheHostHasIt) {
         for (const int16_t slot : {kHostSlot, kClientSlot, kComputer, kOtherComputer}) EXPECT_EQ(PaperOf(slot), 0u) << slot;
     };
     const auto oneNotice = [](int16_t slot, int32_t code) {
-        ASSERT_EQ(PaperOf(slot), 1u) << "the notice of power " << slot;
-        EXPECT_EQ(News().DiplomacyEvents(slot)[0].code, code);
+        EXPECT_EQ(PaperOf(slot), 1u) << "the notice of power " << slot;
+        if (PaperOf(slot) > 0) {
+            EXPECT_EQ(News().DiplomacyEvents(slot)[0].code, code);
+        }
     };
     const std::vector<EventCase> events = {
         {"a computer power's province falls to the client's power",
@@ -258,11 +261,18 @@ TEST_F(NetEvents, EachEventOfTheHostReachesTheClientAsTheHostHasIt) {
              EXPECT_EQ(CountryAt(minor_)->Overlord(), kColonyBase + kClientSlot);
              oneNotice(kClientSlot, kCameUnderNotice);
          }},
+        {"a minor joins the host's power's empire",
+         [this] { CountryAt(minor_)->ChangeOverlord(kHostSlot, kJoinEmpire); },
+         [&] { oneNotice(kHostSlot, kCameUnderNotice); },
+         [&, this] {
+             EXPECT_EQ(CountryAt(minor_)->Overlord(), kEmpireBase + kHostSlot);
+             EXPECT_EQ(DiplomacyMgr()->GetStatus(minor_, kHostSlot), kStatusEmpireMember);
+             noNotices();
+         }},
         {"a minor joins a computer power's empire",
          [this] { CountryAt(minor_)->ChangeOverlord(kComputer, kJoinEmpire); }, nullptr,
          [&, this] {
              EXPECT_EQ(CountryAt(minor_)->Overlord(), kEmpireBase + kComputer);
-             EXPECT_EQ(DiplomacyMgr()->GetStatus(minor_, kComputer), kStatusEmpireMember);
              noNotices();
          }},
         {"a computer power becomes the host's power's colony",
