@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -325,11 +324,12 @@ TEST(NetDiplomacyGame, TheComputerPowersConductDiplomacyAsInAGameOfOneMachine) {
     DiplomacyTally networked;
     int32_t offersToClient = 0;
     int32_t answers = 0;
+    std::string games; // what each world brought, for the failure messages
     for (const uint32_t seed : kSeeds) {
         const DiplomacyTally one = PlayAlone(seed);
         const NetworkedRun run = PlayNetworked(seed);
-        std::printf("seed %u: alone %s; networked %s; the client got %d offers (%d accepted, %d refused)\n", seed,
-                    one.Text().c_str(), run.tally.Text().c_str(), run.offersToClient, run.accepted, run.refused);
+        games += "\nseed " + std::to_string(seed) + ": alone " + one.Text() + "; networked " + run.tally.Text() +
+                 "; offers to the client " + std::to_string(run.offersToClient);
         alone += one;
         networked += run.tally;
         offersToClient += run.offersToClient;
@@ -342,10 +342,10 @@ TEST(NetDiplomacyGame, TheComputerPowersConductDiplomacyAsInAGameOfOneMachine) {
     for (const auto& [name, net, one] : {std::tuple{"offers", networked.offers, alone.offers},
                                          std::tuple{"treaties", networked.treaties, alone.treaties},
                                          std::tuple{"wars", networked.wars, alone.wars}}) {
-        EXPECT_GT(net, 0) << name;
-        EXPECT_GE(3 * net, one) << name << ": networked " << networked.Text() << ", alone " << alone.Text();
+        EXPECT_GT(net, 0) << name << games;
+        EXPECT_GE(3 * net, one) << name << games;
     }
-    EXPECT_GT(offersToClient, 0) << "no offer reached the client";
+    EXPECT_GT(offersToClient, 0) << "no offer reached the client" << games;
     EXPECT_GT(answers, 0);
 }
 
