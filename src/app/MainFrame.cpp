@@ -149,8 +149,11 @@ void CMainFrame::OnWarp() {
     state.country = power >= 0 && power < kGreatPowerCount ? power : 0;
     if (fApp.RunWarpDialog(state) != kDialogOk) return;
     if (state.selected < 0 || state.selected >= static_cast<int>(state.entries.size())) return;
+    // A client holds only copies of the other powers, which the host runs: its screens show
+    // its own power.
+    const std::int16_t country = gSimMgr != nullptr && gSimMgr->IsClient() ? LocalPower() : state.country;
     if (IViewMgr* view = Services().viewMgr)
-        view->ShowScreen(state.entries[static_cast<std::size_t>(state.selected)].second, state.country);
+        view->ShowScreen(state.entries[static_cast<std::size_t>(state.selected)].second, country);
 }
 
 void CMainFrame::OnPickNation() {

@@ -390,7 +390,10 @@ void TCountry::ChangeOverlord(int16_t g, int16_t how) {
         }
     }
     if (IsGreatPower() && TurnEngine() != nullptr) TurnEngine()->DecrementGreatPowerCount();
-    if (TCountry* master = Country(g)) master->AddDiplomacyNotice(fId, kCameUnderNotice);
+    // The master hears of it at the machine that plays it: a client takes the change from
+    // the host, which sends the notice to the master's player itself.
+    const bool client = TurnEngine() != nullptr && TurnEngine()->IsClient();
+    if (TCountry* master = Country(g); master != nullptr && !client) master->AddDiplomacyNotice(fId, kCameUnderNotice);
     switch (how) {
     case kBecomeColony: BecomeColonyOf(g); break;
     case kJoinEmpire: JoinEmpireOf(g); break;

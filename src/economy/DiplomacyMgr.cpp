@@ -387,7 +387,6 @@ void TDiplomacyMgr::PopPendingWar() {
     RecordNews(kNewsWarDeclared, g, v);
     if (IsGreatPowerId(v)) Notify(g, v, kNoticeWarOnPower);
 
-    bool remoteAsked = false;
     if (IsGreatPowerId(v)) {
         // The allies of the victim, then those of the aggressor, are asked to stand by them.
         for (int side = 0; side < 2; ++side) {
@@ -400,18 +399,16 @@ void TDiplomacyMgr::PopPendingWar() {
                     continue;
                 }
                 ally->ConsiderWarOfAlliance(v, g, static_cast<int16_t>(side));
-                remoteAsked = remoteAsked || ally->IsRemote();
             }
         }
     } else if (IsMinorId(v) && Independent(v)) {
         const int16_t protector = BestRelatedWithContact(v, 1, kContactEmbassy);
-        if (TGreatPower* power = GreatPowerCountry(protector)) {
-            power->ConsiderWarOfIntervention(g, v);
-            remoteAsked = power->IsRemote();
-        }
+        if (TGreatPower* power = GreatPowerCountry(protector)) power->ConsiderWarOfIntervention(g, v);
     }
-    // A remote player's answer comes over the network and resumes the chain.
-    if (!remoteAsked) TNextDiplomationCommand::Post();
+    // Every power asked has answered here, a power played at another machine too: no
+    // message carries the question there or its answer back, so waiting for one would hold
+    // the game for ever.
+    TNextDiplomationCommand::Post();
 }
 
 void TDiplomacyMgr::UpdateMinorPreferences() {

@@ -438,6 +438,11 @@ public:
     // Offer `index` refused: a great-power sender's notice (this power, -code) and the
     // newspaper's refusal of an invitation, alliance, pact or peace.
     virtual void RejectOffer(int32_t index);
+    // A person's yes to offer `index`: a perilous invite is taken by taking over the
+    // inviter's wars (every great power at war with it and not yet with this power is
+    // declared war on), any other offer is accepted. At a client it goes to the host, which
+    // takes it there: no war is declared at a client.
+    void AgreeToOffer(int32_t index);
     // The offer `code` makes sense toward `country` in the treaty status between the two.
     virtual bool OfferFitsStatus(int16_t code, int16_t country) const;
     // The newspaper screen for this power.

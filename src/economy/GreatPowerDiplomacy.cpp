@@ -19,6 +19,7 @@
 #include "services/GameObjects.h"
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
+#include "services/TurnEngine.h"
 #include "framework/Failure.h"
 
 namespace {
@@ -281,17 +282,26 @@ void TGreatPower::AnswerOffers() {
         const TDiplomacyRecord offer = ReceivedOfferAt(index - 1);
         if (!AskOfferAnswer(fId, offer.country, offer.code)) {
             RejectOffer(index);
-        } else if (offer.code == kPerilousInvite) {
-            // This power takes over the inviter's wars: it declares war on every great power
-            // at war with the inviter that it is not yet fighting.
-            const TDiplomacyMgr* diplomacy = DiplomacyMgr();
-            for (int16_t n = 0; n < kFirstMinorId && diplomacy != nullptr; ++n) {
-                if (n != fId && diplomacy->IsAtWar(n, offer.country) && !diplomacy->IsAtWar(n, fId)) {
-                    DeclareWarOn(n, kCauseTakeover, offer.country);
-                }
-            }
         } else {
-            AcceptOffer(index);
+            AgreeToOffer(index);
+        }
+    }
+}
+
+void TGreatPower::AgreeToOffer(int32_t index) {
+    if (index < 1 || index > fReceivedOffers.GetCount()) return;
+    const TDiplomacyRecord offer = ReceivedOfferAt(index - 1);
+    const bool client = TurnEngine() != nullptr && TurnEngine()->IsClient();
+    if (offer.code != kPerilousInvite || client) {
+        AcceptOffer(index);
+        return;
+    }
+    // This power takes over the inviter's wars: it declares war on every great power at war
+    // with the inviter that it is not yet fighting.
+    const TDiplomacyMgr* diplomacy = DiplomacyMgr();
+    for (int16_t n = 0; n < kFirstMinorId && diplomacy != nullptr; ++n) {
+        if (n != fId && diplomacy->IsAtWar(n, offer.country) && !diplomacy->IsAtWar(n, fId)) {
+            DeclareWarOn(n, kCauseTakeover, offer.country);
         }
     }
 }

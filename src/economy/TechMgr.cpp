@@ -168,8 +168,10 @@ void TTechMgr::ReleaseTechs() {
         At(fRecord.fTechReleased, t) = 1;
         if (INewsMgr* news = Services().newsMgr) news->RecordMiscEvent(kTechReleasedNewsEvent, t + 100, true);
         for (int16_t p = 0; p < kTechPowerCount; ++p) {
+            // A power played at another machine buys there (a client's copy of another's
+            // power does none of the host's work).
             const TGreatPower* power = GreatPowerCountry(p);
-            if (power != nullptr && !power->IsHuman()) Purchase(t, p);
+            if (power != nullptr && !power->IsHuman() && !power->IsRemote()) Purchase(t, p);
         }
     }
 }

@@ -145,8 +145,13 @@ void TNewsMgr::RecordMiscEvent(int16_t country, int32_t subKind, bool fromNetwor
 
 void TNewsMgr::RecordNewsEvent(int16_t power, const TDiplomacyNewsEvent& event, bool fromNetwork) {
     if (!IsGreatPowerId(power)) return;
-    if (SendsInstead(fromNetwork)) {
-        if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) multiplayer->SendNewsEvent(power, event);
+    // A power's diplomacy events are kept at the machine that plays it. One played at
+    // another machine gets its events from the host, which sends them there; a client
+    // leaves them to the host (which refuses a client's news of another's power).
+    const IGreatPower* played = GreatPowerAt(power);
+    if (SendsInstead(fromNetwork) && played != nullptr && played->IsRemote()) {
+        IMultiplayerMgr* multiplayer = Services().multiplayerMgr;
+        if (gSimMgr->IsHost() && multiplayer != nullptr) multiplayer->SendNewsEvent(power, event);
         return;
     }
     std::vector<TDiplomacyNewsEvent>& events = fDiplomacyEvents[static_cast<std::size_t>(power)];

@@ -101,6 +101,12 @@ void INetGame::StartWarDeclarations() {
     }
 }
 
+void INetGame::ResolveDiplomacy() {
+    if (IDiplomacyMgr* diplomacy = Services().diplomacyMgr) {
+        diplomacy->ResolveTurn();
+    }
+}
+
 // --- life -------------------------------------------------------------------------------
 
 TMultiplayerMgr::TMultiplayerMgr() {
@@ -656,6 +662,12 @@ void TMultiplayerMgr::AllReported() {
         Game().StartWarDeclarations();
         return;
     case kPhTurnSync:
+        // The host resolves the turn's diplomacy: what the resolution tells a player (an
+        // offer to answer, a notice, news, money) reaches it before the go-ahead that takes
+        // it to the diplomacy phase. The overtures go after it, as the resolution left them
+        // (the actions carried out cleared, the computer powers' new policies), so that
+        // every machine holds the host's policies at the go-ahead.
+        Game().ResolveDiplomacy();
         SendAllOvertures();
         SendGoAhead();
         for (int32_t& status : fStatus) {

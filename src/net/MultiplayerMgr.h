@@ -88,6 +88,10 @@ public:
     // The host starts carrying out the turn's war declarations; the last one sends the
     // go-ahead.
     virtual void StartWarDeclarations();
+    // The host resolves the turn's diplomacy: the computer powers' foreign policy, then
+    // every power's grants, contacts, declarations and offers (an offer to a power played
+    // elsewhere goes to its player).
+    virtual void ResolveDiplomacy();
     // The slot table changed (a lobby shows it again); nothing by default.
     virtual void SlotsChanged() {}
     // What a joining player is told of the game: the world's name and the difficulty.

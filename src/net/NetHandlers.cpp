@@ -176,7 +176,9 @@ int32_t TMultiplayerMgr::HandleGameMessage(const NetMessage& message) {
     case kMsgDiplomacyResponse:
         if (TGreatPower* power = PowerOf(message.I16(24))) {
             if (message.I32(28) == 1) {
-                power->AcceptOffer(message.I16(32));
+                // As the host's own player's yes: a perilous invite taken is the inviter's
+                // wars taken over.
+                power->AgreeToOffer(message.I16(32));
             } else {
                 power->RejectOffer(message.I16(32));
             }

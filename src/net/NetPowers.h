@@ -97,8 +97,10 @@ public:
     // A minor joining its empire: the defence is planned where the power is run.
     void MemberJoined(int16_t /*country*/) override {}
 
-    // The host's alone: each is a failure report (the ones with a value return 0).
+    // The host's change of its overlord, taken as it is (sending nothing).
     void ChangeOverlord(int16_t g, int16_t how) override;
+
+    // The host's alone: each is a failure report (the ones with a value return 0).
     int16_t StillBuyingItem(int16_t commodity) override;
     int16_t ConsiderDeal(int16_t seller, int16_t units, int32_t price, int16_t commodity) override;
     void ReceiveOffer(int16_t from, int16_t code) override;

@@ -443,8 +443,11 @@ void TMacViewMgr::BuildPoliticalMiniMap() {
                 TViewMgr::NationColorIndex(static_cast<std::int16_t>(owner == 0 ? kFirstCountryColour : owner)));
             const int row = 2 * (tile / HexGrid::kColumns);
             const int column = 2 * (tile % HexGrid::kColumns);
-            for (int dr = 0; dr < 2; ++dr)
-                std::memset(bits.baseAddr + static_cast<std::ptrdiff_t>(row + dr) * rowBytes + column, colour, 2);
+            // The last column's second pixel lies past the picture's east edge.
+            const int span = std::min(2, width - column);
+            for (int dr = 0; dr < 2 && row + dr < height && span > 0; ++dr)
+                std::memset(bits.baseAddr + static_cast<std::ptrdiff_t>(row + dr) * rowBytes + column, colour,
+                            static_cast<std::size_t>(span));
         }
     }
 

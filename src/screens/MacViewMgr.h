@@ -39,8 +39,9 @@ public:
     static constexpr int kTileSpriteCount = 24;
     static constexpr int kTileSpriteCount2 = 6;
     static constexpr int kTileSpriteCount3 = 6;
-    // The mini-map: two pixels per tile, 108 columns by 60 rows.
-    static constexpr int kMiniMapWidth = 216;
+    // The mini-map: two pixels per tile, 108 columns by 60 rows, 215 pixels wide: the world
+    // wraps at x 215, so the last column shows one pixel of its two.
+    static constexpr int kMiniMapWidth = 215;
     static constexpr int kMiniMapHeight = 120;
     // The political map of the diplomacy screens, where the small regions lie.
     static constexpr Rect kPoliticalMapRect{49, 45, 589, 345};

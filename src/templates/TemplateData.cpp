@@ -248,10 +248,11 @@ bool IsFlag(std::int32_t value) { return value == 0 || value == 1; }
 bool IsShort(std::int32_t value) { return value >= -32768 && value <= 32767; }
 bool IsCoordinate(std::int32_t value) { return value >= -kMaxTemplateCoordinate && value <= kMaxTemplateCoordinate; }
 
-bool IsPrintable(std::string_view text) {
+// Printable characters and line feeds (a text's line breaks); no other control character.
+bool IsPrintableText(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F) return false;
+        if ((c < 0x20 && ch != '\n') || c == 0x7F) return false;
     }
     return true;
 }
@@ -286,7 +287,7 @@ std::string CheckView(const TemplateView& view) {
     if (view.Has(kSettingText)) {
         const TemplateText& text = view.text;
         if (text.text.size() > kMaxTemplateText) return "the text is too long";
-        if (!IsPrintable(text.text)) return "the text holds a control character";
+        if (!IsPrintableText(text.text)) return "the text holds a control character other than a line break";
         if (!IsShort(text.font) || !IsShort(text.face) || !IsShort(text.size)) return "the text style is out of range";
         if (text.justification != 0 && text.justification != 1 && text.justification != -1 &&
             text.justification != -2)
@@ -455,13 +456,14 @@ bool ReadView(Reader& in, TemplateView& view) {
 // --- the source ------------------------------------------------------------------------
 
 // Splits a source line into words; a word in double quotes keeps its blanks (and is marked
-// quoted). False when a quote is not closed.
+// quoted). Inside quotes "\n" is a line break and "\\" a backslash. False, with `error` set,
+// when a quote is not closed or a backslash starts anything else.
 struct Word {
     std::string text;
     bool quoted = false;
 };
 
-bool SplitWords(std::string_view line, std::vector<Word>& words) {
+bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& error) {
     words.clear();
     std::size_t i = 0;
     while (i < line.size()) {
@@ -470,10 +472,27 @@ bool SplitWords(std::string_view line, std::vector<Word>& words) {
             continue;
         }
         if (line[i] == '"') {
-            const std::size_t end = line.find('"', i + 1);
-            if (end == std::string_view::npos) return false;
-            words.push_back({std::string(line.substr(i + 1, end - i - 1)), true});
-            i = end + 1;
+            std::string text;
+            std::size_t at = i + 1;
+            while (at < line.size() && line[at] != '"') {
+                if (line[at] != '\\') {
+                    text += line[at++];
+                    continue;
+                }
+                const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+                if (next != 'n' && next != '\\') {
+                    error = "a backslash in a text is not \"\\n\" or \"\\\\\"";
+                    return false;
+                }
+                text += next == 'n' ? '\n' : '\\';
+                at += 2;
+            }
+            if (at >= line.size()) {
+                error = "a quote is not closed";
+                return false;
+            }
+            words.push_back({std::move(text), true});
+            i = at + 1;
             continue;
         }
         std::size_t end = i;
@@ -673,8 +692,8 @@ bool ParseTemplateSource(std::string_view source, std::vector<ViewTemplate>& tem
         source = end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
         ++lineNumber;
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        if (!SplitWords(line, words)) {
-            error = where + "a quote is not closed";
+        if (std::string problem; !SplitWords(line, words, problem)) {
+            error = where + problem;
             return false;
         }
         if (words.empty() || (!words[0].quoted && words[0].text.starts_with('#'))) continue;

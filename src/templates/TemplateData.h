@@ -24,9 +24,10 @@
 //   <depth> <class> "<tag>" <h> <v> <width> <height> <enabled> <shown> <user value> [settings]
 //
 // each setting its keyword followed by its values as listed above. Tags and texts are
-// written in double quotes (a tag is exactly four characters; "    " is none); numbers are
-// decimal and may be negative. A TIncludeView builds inside itself the template its user
-// value names, so one layout can serve several windows.
+// written in double quotes (a tag is exactly four characters; "    " is none); inside the
+// quotes "\n" stands for a line break and "\\" for a backslash, and a backslash before
+// anything else is refused. Numbers are decimal and may be negative. A TIncludeView builds
+// inside itself the template its user value names, so one layout can serve several windows.
 //
 // The table ("templates.tab" in the data pack) holds every template, big-endian 32-bit
 // words: the magic 'KVTM', the version, the template count; then per template its number,
@@ -159,8 +160,8 @@ struct ViewTemplate {
 // number and builder in range; 1 to kMaxTemplateViews views; the first at depth 0, every
 // other at depth 1 to one more than the view before; a class of the catalogue; a tag of
 // four printable characters; a frame within +-kMaxTemplateCoordinate, its size not
-// negative; flags 0 or 1; only known settings, each fitting the class; texts printable and
-// at most kMaxTemplateText long; 16-bit fields (picture, window kind, font, face, size,
+// negative; flags 0 or 1; only known settings, each fitting the class; texts printable
+// (line breaks allowed, no other control character) and at most kMaxTemplateText long; 16-bit fields (picture, window kind, font, face, size,
 // justification) in range, the justification one of 0, 1, -1, -2.
 std::string CheckViewTemplate(const ViewTemplate& source);
 

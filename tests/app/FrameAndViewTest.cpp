@@ -325,6 +325,25 @@ TEST_F(Running, TheWarpCommandShowsTheChosenScreenForTheChosenCountry) {
     EXPECT_EQ(ScreensShown().size(), 2u);
 }
 
+// A client holds copies of the other powers, which only the host runs: whatever country the
+// slider picks, a client's screens are shown for its own power.
+TEST_F(Running, TheWarpCommandOfAClientShowsItsOwnPower) {
+    StartRunning({"/nologo"});
+    const std::int32_t keptMode = gSimMgr->fNetMode;
+    gSimMgr->fLocalPower = 2;
+    Services().viewMgr->ShowScreen(kScreenMap, 5);
+    app.listChoice = 4; // "TradeScreenView"
+    for (const std::int32_t mode : {kNetClient, kNetSingle}) {
+        gSimMgr->fNetMode = mode;
+        Press('W', plat::kModControl);
+        headless.drain();
+        EXPECT_EQ(ScreensShown().back(), 2009);
+        EXPECT_EQ(Services().viewMgr->CurrentCountry(), mode == kNetClient ? 2 : 5) << "mode " << mode;
+        Services().viewMgr->ShowScreen(kScreenMap, 5);
+    }
+    gSimMgr->fNetMode = keptMode;
+}
+
 TEST_F(Running, TheWarpSliderStartsAtTheCountryTheScreenShows) {
     StartRunning({"/nologo"});
     Services().viewMgr->ShowScreen(kScreenMap, 5);

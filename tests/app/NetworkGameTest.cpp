@@ -145,6 +145,19 @@ private:
             if (window->IsPosed() && window->FindSubView(tag)) return window;
         return nullptr;
     }
+    // Answers a posed window holding a view of tag `holding` by a click on its view `answer`,
+    // as a person does.
+    void Answer(std::int32_t holding, std::int32_t answer) {
+        TWindow* window = PosedWith(holding);
+        TView* button = window != nullptr ? window->FindSubView(answer) : nullptr;
+        if (button == nullptr) return;
+        Point global;
+        button->PointToGlobal(button->GetSize().h / 2, button->GetSize().v / 2, global);
+        const int x = window->GetLocation().h + global.h;
+        const int y = window->GetLocation().v + global.v;
+        headless.backend().pushInput(InputEvent::Mouse(InputKind::MouseDown, x, y, plat::MouseButton::Left));
+        headless.backend().pushInput(InputEvent::Mouse(InputKind::MouseUp, x, y, plat::MouseButton::Left));
+    }
     // One pass of the loop (the network is serviced on the idle passes), a short real
     // sleep when there was nothing to do: the sockets need real time.
     void Step() {
@@ -165,18 +178,7 @@ private:
         Click(530, 330);
         if (Screen() != 1509 || Manager() == nullptr) return false;
         // The name window is answered with its offered name.
-        headless.backend().setPlayer([this] {
-            if (TWindow* ask = PosedWith(MakeId("plan"))) {
-                TView* okay = ask->FindSubView(MakeId("okay"));
-                if (okay == nullptr) return;
-                Point global;
-                okay->PointToGlobal(okay->GetSize().h / 2, okay->GetSize().v / 2, global);
-                const int x = ask->GetLocation().h + global.h;
-                const int y = ask->GetLocation().v + global.v;
-                headless.backend().pushInput(InputEvent::Mouse(InputKind::MouseDown, x, y, plat::MouseButton::Left));
-                headless.backend().pushInput(InputEvent::Mouse(InputKind::MouseUp, x, y, plat::MouseButton::Left));
-            }
-        });
+        headless.backend().setPlayer([this] { Answer(MakeId("plan"), MakeId("okay")); });
         Click(510, 300);
         headless.backend().setPlayer({});
         if (Screen() != 1501 || !Manager()->IsHost()) return false;
@@ -185,11 +187,14 @@ private:
     }
 
     // The title's network choice, then a join at the host's address: the lobby. The host
-    // may not listen yet: tried again until let in.
+    // may not listen yet, or be too busy to let this machine in within the limits: the
+    // notice of the lost session is answered, as a person does, and the join tried again
+    // until let in.
     bool Join() {
         Click(530, 330);
         if (Screen() != 1509 || Manager() == nullptr) return false;
         Manager()->SetLocalName(fRole == Role::kFirstClient ? "First" : "Second");
+        headless.backend().setPlayer([this] { Answer(MakeId("info"), MakeId("okay")); });
         while (TimeLeft()) {
             if (Manager()->ConnectProvider(0, false) && Manager()->JoinSession("127.0.0.1")) {
                 if (StepUntil([] { return Manager()->IsClient() || Manager()->State() == kNetStateNone; }) &&
@@ -198,7 +203,9 @@ private:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        return Manager()->IsClient() && StepUntil([this] { return Screen() == kScreenLobby; });
+        const bool inLobby = Manager()->IsClient() && StepUntil([this] { return Screen() == kScreenLobby; });
+        headless.backend().setPlayer({});
+        return inLobby;
     }
 
     // In the lobby: a client asks for its slot; the host begins once both clients hold
@@ -269,8 +276,10 @@ private:
     }
 
     // What every machine holds of the tiles and provinces (of the fields their news
-    // carries: owners, service areas, railways, development, prospecting and claims; town
-    // levels, forts, the turn a capital was served, the development counters and landings).
+    // carries: owners, service areas, railways, development, prospecting, claims and sites;
+    // town levels, forts, the turn a capital was served, the development counters and
+    // landings), and what the capitals' set-up made of them (terrain, specials, the
+    // provinces' capitals), the minors' among them.
     static std::string SharedState() {
         std::uint64_t tiles = 1469598103934665603ull;
         std::uint64_t provinces = tiles;
@@ -280,12 +289,13 @@ private:
                 if (const TileRec* rec = gMapMgr->GetTile(tile))
                     for (const std::int64_t v : {std::int64_t{rec->fOwner}, std::int64_t{rec->fServiceArea}, std::int64_t{rec->fRailLinks},
                                                  std::int64_t{rec->fDevelopment}, std::int64_t{rec->fProspectedBy},
-                                                 std::int64_t{rec->fClaim}})
+                                                 std::int64_t{rec->fClaim}, std::int64_t{rec->fSite}, std::int64_t{rec->fTerrain},
+                                                 std::int64_t{rec->fSpecials[0]}, std::int64_t{rec->fSpecials[1]}})
                         mix(tiles, v);
             for (int province = 0; province < kProvinceCount; ++province)
                 if (const ProvinceRec* rec = gMapMgr->GetProvince(province)) {
                     for (const std::int64_t v : {std::int64_t{rec->fOwner}, std::int64_t{rec->fTownLevel}, std::int64_t{rec->fForts},
-                                                 std::int64_t{rec->fTurnStamp}, std::int64_t{rec->fMarks}})
+                                                 std::int64_t{rec->fTurnStamp}, std::int64_t{rec->fMarks}, std::int64_t{rec->fCapitalTile}})
                         mix(provinces, v);
                     for (const std::int16_t counter : rec->fDevelopCounters) mix(provinces, counter);
                 }

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Diplomacy, PendingWars,
                          ::testing::Values(std::make_tuple(true, kNetSingle), std::make_tuple(false, kNetSingle),
                                            std::make_tuple(true, kNetHost)));
 
-TEST_F(DiplomacyTest, AlliesOfBothSidesAreAskedAndARemoteOneHoldsTheChain) {
+TEST_F(DiplomacyTest, AlliesOfBothSidesAreAskedAndTheChainGoesOnPastARemoteOne) {
     for (int16_t i = 0; i < 5; ++i) Power(i, true);
     NewGame();
     manager->SetStatus(1, 2, kStatusAlliance, 0); // the victim's ally
@@ -122,10 +122,13 @@ TEST_F(DiplomacyTest, AlliesOfBothSidesAreAskedAndARemoteOneHoldsTheChain) {
     EXPECT_EQ(h.headless.drain(), 2u); // the next 'NeXT', then the phase step
     EXPECT_EQ(counter.steps, 1);
 
+    // A power played at another machine answers here too (no message asks its player):
+    // the chain does not wait for an answer that never comes.
     static_cast<LoggedPower*>(GreatPowerCountry(4))->remote = true;
     manager->QueueWarDeclaration(0, 1);
     manager->PopPendingWar();
-    EXPECT_EQ(h.headless.drain(), 0u); // the remote player's answer resumes the chain
+    EXPECT_EQ(h.headless.drain(), 2u);
+    EXPECT_EQ(counter.steps, 2);
 }
 
 TEST_F(DiplomacyTest, AttackedMinorAsksTheBestRelatedPowerWithAnEmbassy) {

@@ -171,6 +171,30 @@ TEST_F(TechTest, ReleaseMakesComputerPowersBuyAndTellsTheNews) {
     EXPECT_NE(std::find(log.begin(), log.end(), "RecordMiscEvent 999 104 1"), log.end());
 }
 
+// A power played at another machine (a client's copy of the host's computer power) buys
+// there: here it is neither charged nor given the technology.
+TEST_F(TechTest, ACopyOfAPowerPlayedElsewhereBuysNothingAtARelease) {
+    struct CopyOfAPower : TGreatPower {
+        bool IsRemote() const override { return true; }
+    };
+    auto* copy = new CopyOfAPower();
+    copy->Init(3, 0);
+    FreeCountryObject(3);
+    SetCountryObject(3, copy);
+    TGreatPower& computer = Power(0);
+    copy->SetCash(100);
+    computer.SetCash(100);
+    tech.ScheduleTechs(99);
+    const int16_t turn = tech.ReleaseTurn(4);
+    h.Sim().fYear = static_cast<int16_t>(turn / 2);
+    h.Sim().fSeason = 2;
+    ASSERT_EQ(h.Sim().TurnNumber(), turn);
+    tech.ReleaseTechs();
+    EXPECT_EQ(copy->Cash(), 100);
+    EXPECT_EQ(tech.State(4, 3), kTechNotOwned);
+    EXPECT_EQ(computer.Cash(), 100 - 1500);
+}
+
 TEST_F(TechTest, BuyThenUnbuyInTheSameTurnCostsNothing) {
     TGreatPower& human = Power(2, true);
     human.SetCash(5000);

@@ -186,6 +186,7 @@ TEST_F(NewsTest, LaterEventsOfAKindAndAShortageOfACommodityMerge) {
 
 TEST_F(NewsTest, InANetworkGameALocalCallOnlySendsAndTheMessageRecords) {
     h.Sim().fNetMode = kNetHost;
+    AddPower(2, true).remote = true; // a person's at a client
     news.RecordTreatyEvent(2, 0, 1, false);
     news.RecordShortageEvent(0, 3, 7, false);
     news.RecordMiscEvent(kNewsEveryPaper, kNewsOpeningFirst, false);
@@ -203,6 +204,35 @@ TEST_F(NewsTest, InANetworkGameALocalCallOnlySendsAndTheMessageRecords) {
     EXPECT_EQ(news.Events().size(), 4u);
     ASSERT_EQ(news.DiplomacyEvents(2).size(), 1u);
     EXPECT_EQ(news.DiplomacyEvents(2)[0].code, 306);
+}
+
+// A power's diplomacy events are kept where it is played: the host keeps those of its own
+// and the computer's powers and sends a client's there; a client keeps its own and leaves
+// the others' to the host (which sends them where they belong).
+TEST_F(NewsTest, APowersDiplomacyEventsAreKeptWhereItIsPlayed) {
+    struct Case {
+        TNetRole role;
+        bool remote;
+        std::size_t kept;
+        CallLog sent;
+    };
+    const Case cases[] = {
+        {kNetHost, false, 1, {}},
+        {kNetHost, true, 0, {"SendNewsEvent 3 306 520"}},
+        {kNetClient, false, 1, {}},
+        {kNetClient, true, 0, {}},
+        {kNetSingle, false, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "role " << c.role << (c.remote ? ", played elsewhere" : ", played here"));
+        TestNewsMgr fresh;
+        h.Sim().fNetMode = c.role;
+        AddPower(3, false).remote = c.remote;
+        h.services.TakeLog();
+        fresh.RecordNewsEvent(3, TDiplomacyNewsEvent{306, Bit(3) | Bit(9)}, false);
+        EXPECT_EQ(fresh.DiplomacyEvents(3).size(), c.kept);
+        EXPECT_EQ(h.services.TakeLog(), c.sent);
+    }
 }
 
 // --- the papers --------------------------------------------------------------------------

@@ -104,7 +104,7 @@ TEST_F(NetPowers, AClientsPowerAnswersThroughTheHostAndChangesNothingHere) {
 TEST_F(NetPowers, AHostOnlyCallOnARemotePowerIsAFailureReport) {
     TRemoteGreatPower* remote = Make<TRemoteGreatPower>(3);
     const std::vector<std::function<void()>> hostOnly = {
-        [&] { remote->ChangeOverlord(0, 1); },       [&] { remote->StillBuyingItem(2); },
+        [&] { remote->StillBuyingItem(2); },
         [&] { remote->ConsiderDeal(8, 1, 10, 2); },   [&] { remote->ReceiveOffer(1, 302); },
         [&] { remote->SetStock(2, 5); },              [&] { remote->SetBuyBid(2, 5); },
         [&] { remote->Grant(9, 1); },                 [&] { remote->CanAfford(5); },

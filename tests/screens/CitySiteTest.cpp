@@ -125,6 +125,10 @@ protected:
         rec.fProvince = 7;
     }
     TCitySiteView* Site() { return dynamic_cast<TCitySiteView*>(Main()->FindSubView(MakeId("DLOG"))); }
+    // The scroll limits: lowest and highest column, lowest and highest row.
+    static std::vector<int> Limits(const TCitySiteView& site) {
+        return {site.fLowColumn, site.fHighColumn, site.fLowRow, site.fHighRow};
+    }
     void Drain() {
         while (fHeadless.loop().handleWaiting()) {
         }
@@ -212,10 +216,7 @@ TEST_F(CitySiteTest, TheSiteScreenScrollsOnlyOverTheCountryWithAMarginAndStopsAt
     fVm->ShowScreen(952, kPower);
     TCitySiteView* site = Site();
     ASSERT_NE(site, nullptr);
-    EXPECT_EQ(site->fLowColumn, 19);
-    EXPECT_EQ(site->fHighColumn, 23);
-    EXPECT_EQ(site->fLowRow, 9);
-    EXPECT_EQ(site->fHighRow, 12);
+    EXPECT_EQ(Limits(*site), (std::vector<int>{19, 23, 9, 12}));
     const struct {
         int column, row, expectColumn, expectRow;
     } cases[] = {
@@ -228,6 +229,28 @@ TEST_F(CitySiteTest, TheSiteScreenScrollsOnlyOverTheCountryWithAMarginAndStopsAt
         site->ScrollTo(static_cast<std::int16_t>(c.column), static_cast<std::int16_t>(c.row));
         EXPECT_EQ(site->LeftColumn(), c.expectColumn) << c.column << "," << c.row;
         EXPECT_EQ(site->TopRow(), c.expectRow) << c.column << "," << c.row;
+    }
+}
+
+// A country narrower and shorter than the view (8 by 7 tiles): its limits cross, the lower
+// bounds apply first and the upper ones win, so wherever the map is asked to go the country
+// stands in the view's lower right with its one tile of margin, whole.
+TEST_F(CitySiteTest, ASmallCountryStandsInTheViewsLowerRightWhereverTheMapIsAsked) {
+    for (TileRec& tile : fMap.fTiles)
+        if (tile.fOwner == kPower) tile.fOwner = kForeign;
+    for (int row = 20; row <= 22; ++row)
+        for (int column = 30; column <= 32; ++column) Land(Tile(column, row), kPower);
+    fVm->ShowScreen(952, kPower);
+    TCitySiteView* site = Site();
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(Limits(*site), (std::vector<int>{29, 26, 19, 17}));
+    for (const Point asked : {Point{0, 0}, Point{28, 18}, Point{60, 50}, Point{31, 21}}) {
+        site->ScrollTo(static_cast<std::int16_t>(asked.h), static_cast<std::int16_t>(asked.v));
+        EXPECT_EQ(site->LeftColumn(), 26) << asked.h << "," << asked.v;
+        EXPECT_EQ(site->TopRow(), 17) << asked.h << "," << asked.v;
+        for (int row = 20; row <= 22; ++row)
+            for (int column = 30; column <= 32; ++column)
+                EXPECT_TRUE(site->IsTileVisible(static_cast<std::int16_t>(Tile(column, row)))) << column << "," << row;
     }
 }
 

@@ -487,8 +487,8 @@ TEST_F(MacViewWorldTest, TheMiniMapColoursTwoByTwoPixelsPerOwnedTileAndSmoothsCo
     TMacViewMgr& sprites = Sprites();
     sprites.BuildTileArtStrip();
     ASSERT_NE(sprites.fMiniMapWorld, nullptr);
-    // 108 columns of two pixels: the world is 216 wide, so column 107 has its own pixels.
-    EXPECT_EQ(sprites.fMiniMapWorld->portBits.bounds, (Rect{0, 0, 216, 120}));
+    // 108 columns of two pixels in a world 215 wide: column 107 keeps one pixel, at x 214.
+    EXPECT_EQ(sprites.fMiniMapWorld->portBits.bounds, (Rect{0, 0, 215, 120}));
 
     for (int row = 20; row < 26; ++row)
         for (int column = 40; column < 50; ++column) Own(row, column, 0); // country 0: colour 62
@@ -521,9 +521,8 @@ TEST_F(MacViewWorldTest, TheMiniMapColoursTwoByTwoPixelsPerOwnedTileAndSmoothsCo
     }
     // Column 107, rows 0 and 59: the smoothing leaves the outer rows and columns alone.
     EXPECT_EQ(pixel(214, 0), colour(9));
-    EXPECT_EQ(pixel(215, 0), colour(9));
-    EXPECT_EQ(pixel(215, 119), colour(9));
-    EXPECT_EQ(pixel(215, 60), colour(9));
+    EXPECT_EQ(pixel(214, 119), colour(9));
+    EXPECT_EQ(pixel(214, 60), colour(9));
 }
 
 TEST_F(MacViewWorldTest, ALoadedGameGetsTheRegionsAndMiniMapOfItsWorldAndTheRecordIsEmpty) {

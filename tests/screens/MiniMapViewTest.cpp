@@ -118,22 +118,24 @@ TEST_F(MiniMap, ThePictureAroundTheViewTileIsCopiedInTwoAcrossTheSeam) {
     EXPECT_EQ(At(0, 5), ByColumn(24, 0));
     EXPECT_EQ(At(112, 5), ByColumn(24 + 56, 0));
 
-    // Column 105: the left edge is column 79; the world's last column (pixels 214 and 215)
-    // stands beside column 0.
+    // Column 105: the left edge is column 79; the world's last column (its one pixel, 214;
+    // the picture ends at 215) stands beside column 0.
     Show(105, 30);
     EXPECT_EQ(fView->fFirstColumn, 79);
     EXPECT_EQ(At(0, 5), ByColumn(79, 0));
+    EXPECT_EQ(At(55, 5), ByColumn(106, 0));
     EXPECT_EQ(At(56, 5), ByColumn(107, 0));
-    EXPECT_EQ(At(57, 5), ByColumn(107, 0));
+    EXPECT_EQ(At(57, 5), ByColumn(0, 0));
     EXPECT_EQ(At(58, 5), ByColumn(0, 0));
+    EXPECT_EQ(At(59, 5), ByColumn(1, 0));
     EXPECT_EQ(At(112, 5), ByColumn(27, 0));
 
     // Column 10: the left edge wraps back to column 92.
     Show(10, 30);
     EXPECT_EQ(fView->fFirstColumn, 92);
     EXPECT_EQ(At(0, 5), ByColumn(92, 0));
-    EXPECT_EQ(At(31, 5), ByColumn(107, 0));
-    EXPECT_EQ(At(32, 5), ByColumn(0, 0));
+    EXPECT_EQ(At(30, 5), ByColumn(107, 0));
+    EXPECT_EQ(At(31, 5), ByColumn(0, 0));
 }
 
 TEST_F(MiniMap, NearTheTopAndBottomRowsTheFrameMovesInsteadOfThePicture) {

@@ -9,6 +9,7 @@
 #include <vector>
 #include <string>
 
+#include "BuiltTemplates.h"
 #include "ViewMgrTestSupport.h"
 #include "gfx/Pack.h"
 #include "gfx/PackFormat.h"
@@ -505,6 +506,67 @@ TEST_F(ViewMgrDeveloperTest, TheGreatPowerViewShowsPowerZerosNumbersUnclampedAnd
     EXPECT_EQ(name, "Westria");
     EXPECT_EQ(treasury, 123456);
     EXPECT_EQ(power->Cash(), 123456);
+    FreeCountryObject(0);
+}
+
+// Each window reads its title and labels from its list as the list counts its items, from 1:
+// the title is item 1, each field's label the item that names that field.
+TEST_F(ViewMgrDeveloperTest, EachWindowIsTitledAndEachFieldLabelledFromItsOwnItem) {
+    TestStrings strings({
+        {GameStringId(10023, 0), "Technologies"},
+        {GameStringId(10023, 1), "not the title"},
+        {GameStringId(10024, 0), "Great Power"},
+        {GameStringId(10024, 1), "Treasury"},
+        {GameStringId(10024, 2), "Merchant capacity"},
+        {GameStringId(10024, 3), "Transport capacity"},
+        {GameStringId(10024, 4), "Sales"},
+        {GameStringId(10024, 5), "Purchases"},
+        {GameStringId(10024, 6), "past the last label"},
+    });
+    SetCountryObject(0, new TGreatPower());
+    // The texts of a view by where they stand.
+    const auto textAt = [](TView* in, Point at) {
+        std::string text = "none";
+        for (TView* sub : Subviews(in)) {
+            auto* label = dynamic_cast<TStaticText*>(sub);
+            if (label && label->GetId() == kBlankId && label->GetLocation() == at) label->GetText(text);
+        }
+        return text;
+    };
+    const struct {
+        std::int16_t kind;
+        std::map<std::string, std::string> shown; // field tag ("" the title) to its text
+    } cases[] = {
+        {TViewMgr::kTechCheat, {{"", "Technologies"}}},
+        {TViewMgr::kPowerCheat,
+         {{"", "Great Power"},
+          {"trea", "Treasury"},
+          {"merc", "Merchant capacity"},
+          {"tcap", "Transport capacity"},
+          {"sale", "Sales"},
+          {"purc", "Purchases"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::map<std::string, std::string> seen;
+        fHeadless.loop().post([&] {
+            TWindow* window = Newest();
+            TView* cheater = nullptr;
+            for (TView* sub : Subviews(window))
+                if (dynamic_cast<TCheater*>(sub)) cheater = sub;
+            ASSERT_NE(cheater, nullptr);
+            for (const auto& [tag, text] : c.shown) {
+                if (tag.empty()) {
+                    seen[tag] = textAt(cheater, Point{0, 0});
+                } else if (TView* field = cheater->FindSubView(IdOf(tag))) {
+                    seen[tag] = textAt(cheater, Point{field->GetLocation().h + 32, field->GetLocation().v});
+                }
+            }
+        });
+        ClickLater("okay");
+        fVm->ShowCheatWindow(c.kind);
+        EXPECT_EQ(seen, c.shown);
+    }
     FreeCountryObject(0);
 }
 

@@ -490,6 +490,110 @@ TEST_F(GameTemplates, TheDeveloperAndHistoryTemplatesHoldTheViewsTheirCodeFinds)
     history->Free();
 }
 
+// The records of the game's template as "<depth> <class> <tag> h,v,w,h", shown views marked
+// " shown".
+std::vector<std::string> Records(const ViewTemplate& each) {
+    std::vector<std::string> lines;
+    for (const TemplateView& v : each.views)
+        lines.push_back(std::to_string(v.depth) + " " + v.className + " " + TagText(static_cast<std::int32_t>(v.tag)) +
+                        " " + std::to_string(v.h) + "," + std::to_string(v.v) + "," + std::to_string(v.width) + "," +
+                        std::to_string(v.height) + (v.shown ? " shown" : ""));
+    return lines;
+}
+
+const ViewTemplate* GameTemplate(std::int32_t number) {
+    const std::shared_ptr<const TemplateTableRead> library = CurrentTemplateLibrary();
+    if (!library) return nullptr;
+    for (const ViewTemplate& each : library->templates)
+        if (each.number == number) return &each;
+    return nullptr;
+}
+
+// The two help windows stand as their layouts give them: the briefing window's date line and
+// subject at the top beside the coat of arms, its page text across the lower part and the
+// links over it; the terrain help's tiles in the top corners, the place and the feature's
+// name between them, the explanation across the window and the features in two columns of six.
+TEST_F(GameTemplates, TheHelpWindowsStandAsTheirLayoutsGive) {
+    const struct {
+        std::int32_t number;
+        std::int16_t picture;
+        std::vector<std::string> views;
+    } cases[] = {
+        {3000,
+         3000,
+         {"0 THelpWindow WIND 100,100,390,315 shown", "1 THelpPicture DLOG 0,0,390,315 shown",
+          "2 TScrollView swin 21,146,363,163 shown", "2 TNoHiliteText nam1 15,187,244,15",
+          "2 TNoHiliteText nam2 15,204,244,15", "2 TNoHiliteText nam3 15,221,244,15",
+          "2 TNoHiliteText nam4 15,238,361,15", "2 TNoHiliteText nam5 15,255,361,15",
+          "2 TNoHiliteText prev 265,187,110,15", "2 TNoHiliteText next 265,204,110,15",
+          "2 TNoHiliteText more 265,221,110,15", "2 TStaticText titl 105,14,181,62 shown",
+          "2 TNoHiliteText togl 104,123,182,15", "2 TPicture coat 295,12,84,125 shown",
+          "2 TStaticText subj 105,81,181,31 shown"}},
+        {3005,
+         3005,
+         {"0 TFloatWindow WIND 100,100,390,300 shown", "1 TTerrainHelpPicture DLOG 0,0,390,300 shown",
+          "2 TDeluxeText info 9,91,373,57 shown", "2 TStaticText titl 85,11,219,45 shown",
+          "2 TNoHiliteText i00a 14,178,180,15", "2 TNoHiliteText i00b 14,195,180,15",
+          "2 TNoHiliteText i00c 14,212,180,15", "2 TNoHiliteText i00d 14,229,180,15",
+          "2 TNoHiliteText i00e 14,246,180,15", "2 TNoHiliteText i00f 14,263,180,15",
+          "2 TNoHiliteText i00g 198,178,180,15", "2 TNoHiliteText i00h 198,195,180,15",
+          "2 TNoHiliteText i00i 198,212,180,15", "2 TNoHiliteText i00j 198,229,180,15",
+          "2 TNoHiliteText i00k 198,246,180,15", "2 TNoHiliteText i00l 198,263,180,15",
+          "2 TLonelyTileView tile 11,12,64,64 shown", "2 TLonelyTileView til2 315,12,64,64 shown",
+          "2 TStaticText item 85,57,219,20 shown"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const ViewTemplate* each = GameTemplate(c.number);
+        ASSERT_NE(each, nullptr);
+        EXPECT_EQ(Records(*each), c.views);
+        const TemplateView& window = each->views[0];
+        EXPECT_EQ(window.windowKind, 8000);
+        EXPECT_EQ(window.floating, 1);
+        EXPECT_EQ(window.closeBox, 1);
+        EXPECT_EQ(window.modal, 0);
+        ASSERT_GE(each->views.size(), 2u);
+        EXPECT_EQ(each->views[1].picture, c.picture);
+    }
+}
+
+// Their links are underlined 9-point lines, each row in its own colour, left-aligned down the
+// left and right-aligned down the briefing's right; the terrain help's two columns match row
+// by row.
+TEST_F(GameTemplates, TheHelpWindowsLinksTakeTheirRowsStyles) {
+    const struct {
+        std::int32_t number;
+        const char* tag;
+        std::uint32_t colour;
+        std::int32_t justification;
+        const char* text;
+    } cases[] = {
+        {3000, "nam1", 9714716, 0, ""},        {3000, "nam2", 9387545, 0, ""},
+        {3000, "nam3", 1182696, 0, ""},        {3000, "nam4", 8468503, -2, ""},
+        {3000, "nam5", 9715228, -2, ""},       {3000, "prev", 8469784, -1, ""},
+        {3000, "next", 8929306, -1, ""},       {3000, "more", 9783329, -1, "Help Bookcase"},
+        {3000, "togl", 9714716, -1, "Show Topics"},
+        {3005, "i00a", 9714716, 0, ""},        {3005, "i00g", 9714716, 0, ""},
+        {3005, "i00b", 9387545, 0, ""},        {3005, "i00h", 9387545, 0, ""},
+        {3005, "i00c", 1182696, 0, ""},        {3005, "i00i", 1182696, 0, ""},
+        {3005, "i00d", 8468503, -2, ""},       {3005, "i00j", 8468503, -2, ""},
+        {3005, "i00e", 9715228, -2, ""},       {3005, "i00k", 9715228, -2, ""},
+        {3005, "i00f", 9715228, -2, ""},       {3005, "i00l", 9715228, -2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.number) + " " + c.tag);
+        const ViewTemplate* each = GameTemplate(c.number);
+        ASSERT_NE(each, nullptr);
+        const TemplateView* view = nullptr;
+        for (const TemplateView& v : each->views)
+            if (TagText(static_cast<std::int32_t>(v.tag)) == c.tag) view = &v;
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->text, (TemplateText{c.text, 3, 4, 9, c.colour, c.justification}));
+        EXPECT_EQ(view->eventNumber, 13);
+        EXPECT_EQ(view->enabled, 0);
+    }
+}
+
 // Every picture a template shows is in the picture pack, and so is the pressed picture of
 // each up-down picture button.
 TEST_F(GameTemplates, ThePicturesTheyShowAreInThePicturePack) {

@@ -81,6 +81,21 @@ TEST(TemplateSource, EverySettingIsReadAndSurvivesTheTable) {
     EXPECT_EQ(read.templates, parsed);
 }
 
+// A text's line break is written "\n" in the source (a backslash itself "\\") and travels
+// through the table as the line feed the text view breaks its lines at.
+TEST(TemplateSource, ALineBreakInATextIsWrittenAsAnEscapeAndSurvivesTheTable) {
+    const std::vector<ViewTemplate> parsed = Parse(
+        "template 3 BuildTemplatesGeneral\n"
+        "0 TStaticText \"titl\" 0 0 10 10 0 1 0 text \"Not Final \\nCombat Report \\\\ C:\\\\\" 3 5 14 0 1\n");
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0].views[0].text.text, "Not Final \nCombat Report \\ C:\\");
+    TemplateTableRead read;
+    std::string error;
+    ASSERT_TRUE(ReadTemplateTable(WriteTemplateTable(parsed), read, error)) << error;
+    EXPECT_TRUE(read.refused.empty());
+    EXPECT_EQ(read.templates, parsed);
+}
+
 TEST(TemplateSource, AMalformedLineIsRefusedNamingItsLine) {
     struct Case {
         const char* source;
@@ -98,6 +113,10 @@ TEST(TemplateSource, AMalformedLineIsRefusedNamingItsLine) {
         {"template 5 BuildTemplatesGeneral\n0 TView \"base\" 0 0 1 1 1 1 0 color -1 0\n", "line 2: a number is out of range"},
         {"template 5 BuildTemplatesGeneral\n0 TView \"base\" 0 0 1 1 1 1 0 cursor 1 1 cursor 1 0\n",
          "line 2: the setting cursor is given twice"},
+        {"template 5 BuildTemplatesGeneral\n0 TStaticText \"base\" 0 0 1 1 1 1 0 text \"one\\ttwo\" 0 0 0 0 0\n",
+         "line 2: a backslash in a text"},
+        {"template 5 BuildTemplatesGeneral\n0 TStaticText \"base\" 0 0 1 1 1 1 0 text \"ends in \\\" 0 0 0 0 0\n",
+         "line 2: a backslash in a text"},
         // The rules of the records, named by the template's line.
         {"template 5 BuildTemplatesGeneral\n0 TView \"base\" 0 0 1 1 1 1 0\n0 TView \"two \" 0 0 1 1 1 1 0\n",
          "line 1: template 5: view 2: the depth is out of order"},
@@ -143,10 +162,16 @@ TEST(TemplateRecords, ABadRecordIsRefusedByTheCheckAndByTheTableReader) {
              t.views[0].text.justification = 2;
          },
          "view 1: the justification"},
-        {"a text with a line break",
+        {"a text with a tab",
          [](ViewTemplate& t) {
              t.views[0].className = "TStaticText", t.views[0].settings = kSettingText;
-             t.views[0].text.text = "one\ntwo";
+             t.views[0].text.text = "one\ttwo";
+         },
+         "view 1: the text holds"},
+        {"a text with a carriage return",
+         [](ViewTemplate& t) {
+             t.views[0].className = "TStaticText", t.views[0].settings = kSettingText;
+             t.views[0].text.text = "one\r\ntwo";
          },
          "view 1: the text holds"},
         {"a picture number beyond 16 bits",

@@ -1131,5 +1131,48 @@ TEST(ScreenArt, EachDiplomacyMarkerShowsTheSymbolOfTheTreatyButtonThatMakesIt) {
         }
 }
 
+// The casualty book hangs each side's banner by its page: the right-hand page's great powers
+// (4086 + power) and minors (4041 + minor) hang from the right, the left-hand page's (4072 +
+// country) from the left, each side's cord and tassel on the page's outer edge, and a
+// country's banner shows the same cloth on either page.
+TEST(ScreenArt, TheCasualtyBooksBannersHangByTheirPageAndShowTheirCountry) {
+    constexpr int kWidth = 56, kHeight = 84;
+    // Brass and gold (the cord and the tassel) against the paper: red well above blue.
+    const auto brassIn = [](const Canvas& c, int x0, int x1) {
+        int count = 0;
+        for (int y = 12; y <= 45; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const auto& rgb = SourcePalette()[c.get(x, y)];
+                count += rgb.r - rgb.b > 85 ? 1 : 0;
+            }
+        return count;
+    };
+    // The cloth between the cross-bar's ends, above the swallow-tail.
+    const auto cloth = [](const Canvas& c) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 12; y <= 55; ++y)
+            for (int x = 13; x <= 43; ++x) pixels.push_back(c.get(x, y));
+        return pixels;
+    };
+    struct Banner {
+        int country, right, left; // the two pictures, 0 where a page has none
+    };
+    std::vector<Banner> banners;
+    for (int power = 0; power < 7; ++power) banners.push_back({power, 4086 + power, 4072 + power});
+    for (int minor = 7; minor <= 13; ++minor) banners.push_back({minor, 4041 + minor, 4072 + minor});
+    for (int minor = 14; minor <= 22; ++minor) banners.push_back({minor, 4041 + minor, 0});
+    for (const Banner& b : banners) {
+        SCOPED_TRACE("country " + std::to_string(b.country));
+        const Canvas right = DrawButton(b.right, "opaque", kWidth, kHeight);
+        EXPECT_GT(brassIn(right, 47, 55), 0) << b.right << ": the cord on the right";
+        EXPECT_EQ(brassIn(right, 0, 8), 0) << b.right << ": nothing on the left";
+        if (b.left == 0) continue;
+        const Canvas left = DrawButton(b.left, "opaque", kWidth, kHeight);
+        EXPECT_GT(brassIn(left, 0, 8), 0) << b.left << ": the cord on the left";
+        EXPECT_EQ(brassIn(left, 47, 55), 0) << b.left << ": nothing on the right";
+        EXPECT_EQ(cloth(right), cloth(left)) << b.right << " and " << b.left << " show one country";
+    }
+}
+
 } // namespace
 } // namespace kvtools

@@ -347,7 +347,7 @@ const std::vector<Swapped>& SwappedPictures() {
     static const std::vector<Swapped> swapped = {
         {2020, "DLOG", {9423, 9425, 9431}},
         {9480, "DLOG", {9515, 9516}},
-        {3000, "DLOG", {3000, 3001}},
+        {3000, "DLOG", {3001, 3002}},
         // The end-of-battle window: the victory or the defeat of the power that won or lost.
         {3821, "DLOG", {3821, 3822, 3823, 3824, 3825, 3826, 3827, 3835, 3836, 3837, 3838, 3839, 3840, 3841}},
         // The construction and expansion windows: the building's own picture (9250 + 5 x the

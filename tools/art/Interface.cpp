@@ -41,7 +41,7 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
     // save screen's slots, whose chosen line is pale, and the notice and warning windows'
     // texts and the briefing and help window's heading and subject, which are white. The
     // briefing window shows the page of the phase's kind (3000-3002) where its template puts
-    // 3002. The terrain help's heading and feature name are white too, and a technology's
+    // 3000. The terrain help's heading and feature name are white too, and a technology's
     // history writes its story white over the whole of its scroll view: a dark board there.
     const bool notice = r.number == 9421 || (r.number >= 9514 && r.number <= 9516);
     if (r.number == 2370)
@@ -61,7 +61,7 @@ bool DrawInterface(const ArtRequest& r, Canvas& out) {
             if (s.holder == "THighScoresPicture" && s.tag == "labl") return ground::Ink::Own;
             return slot ? ground::Ink::Either : notice || heading ? ground::Ink::Light : ground::Ink::Dark;
         },
-        r.number == 3000 || r.number == 3001 ? 3002 : 0);
+        r.number == 3001 || r.number == 3002 ? 3000 : 0);
     panel::Finish(img, r, out);
     if (r.number == 5000) LayDiplomacyTabs(r, out);
     for (const Caption& c : CaptionsOf(r.number, r.width, r.height)) Letter(out, r.palette, {c.x, c.y, c.w, c.h}, c.words);

@@ -135,11 +135,14 @@ void PaintBanner(Image& img, const gfx::PaletteTable& palette, int country, bool
     img.outline(style::kInk);
 }
 
-// Tall banners: 4048-4063 minors 7..22 on the right-hand page; 4072-4094 country
-// (number - 4072) on the left-hand page.
+// Tall banners of the casualty book. The right-hand page: 4086-4092 the great powers 0..6,
+// 4048-4063 the minors 7..22. The left-hand page: country (number - 4072), for the numbers
+// the right-hand page leaves it (4072-4085 and 4093-4094); its side is always a great power.
 bool DrawBanner(const ArtRequest& r, Canvas& out) {
-    const bool right = r.number <= 4063;
-    const int country = right ? r.number - 4048 + kGreatPowers : r.number - 4072;
+    const bool rightMinor = r.number <= 4063;
+    const bool rightGreat = r.number >= 4086 && r.number < 4086 + kGreatPowers;
+    const bool right = rightMinor || rightGreat;
+    const int country = rightMinor ? r.number - 4048 + kGreatPowers : rightGreat ? r.number - 4086 : r.number - 4072;
     Image img(r.width, r.height);
     Paper(img, r.number);
     Image banner(r.width, r.height);

@@ -3,8 +3,8 @@
 // peer had sent them (before and after the handshake). With the mode's bit 2, a crowd of
 // raw peers from three addresses comes and goes at a host as the input says, saying hello,
 // sending frames or nothing, while the host's clock runs: the host never hears more than
-// kNetHelloPlacesPerAddress connections of one address out at a time, and lets in no more
-// than its players.
+// kNetHelloPlacesPerAddress connections of one address out at a time, nor more than its
+// places hold beside its players, and lets in no more than its players.
 
 #include <cstddef>
 #include <cstdint>
@@ -122,9 +122,12 @@ void Crowd(kvfuzz::InputReader& input) {
             heard[each.address] += each.open && each.challenge && !each.welcomed ? 1 : 0;
             players += each.open && each.welcomed ? 1 : 0;
         }
+        std::size_t heardInAll = 0;
         for (const std::size_t count : heard) {
             if (count > plat::kNetHelloPlacesPerAddress) std::abort();
+            heardInAll += count;
         }
+        if (heardInAll + players - 1 > plat::kNetSessionPlaces) std::abort();
         if (players != host.players().size() || players > static_cast<std::size_t>(plat::kNetMaxPlayers)) std::abort();
     }
 }
@@ -157,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     } else {
-        raw->listen(7, 6, "fuzz");
+        raw->listen(7, 6, 6, "fuzz");
         machine.join("memory", 7, "pw");
         while (raw->poll(event)) {
             if (event.type == plat::NetLinkEvent::Type::kConnected) connection = event.connection;

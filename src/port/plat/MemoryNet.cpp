@@ -8,7 +8,8 @@ public:
         : network_(std::move(network)), address_(std::move(address)) {}
     ~MemoryLink() override { close(); }
 
-    bool listen(std::uint16_t port, std::size_t maxConnections, const std::string& sessionName) override {
+    bool listen(std::uint16_t port, std::size_t maxConnections, std::size_t maxPerAddress,
+                const std::string& sessionName) override {
         close();
         if (network_->listeners_.count(port) != 0) {
             error_ = "port in use";
@@ -17,6 +18,7 @@ public:
         network_->listeners_[port] = this;
         port_ = port;
         maxConnections_ = maxConnections;
+        maxPerAddress_ = maxPerAddress;
         sessionName_ = sessionName;
         return true;
     }
@@ -30,7 +32,8 @@ public:
             return true;
         }
         MemoryLink* server = found->second;
-        if (server->connectionCount() >= server->maxConnections_) {
+        if (server->connectionCount() >= server->maxConnections_ ||
+            server->connectionsFrom(address_) >= server->maxPerAddress_) {
             events_.push_back({NetLinkEvent::Type::kDisconnected, 0, {}, {}});
             return true;
         }
@@ -110,6 +113,19 @@ public:
         return count;
     }
 
+    // The connections whose other end is a link at that address.
+    std::size_t connectionsFrom(const std::string& address) const {
+        std::size_t count = 0;
+        for (const auto& [connection, endpoint] : network_->connections_) {
+            if (endpoint.owner != this) {
+                continue;
+            }
+            const auto other = network_->connections_.find(endpoint.otherConnection);
+            count += other != network_->connections_.end() && other->second.owner->address_ == address ? 1 : 0;
+        }
+        return count;
+    }
+
     std::deque<NetLinkEvent> events_;
 
 private:
@@ -117,6 +133,7 @@ private:
     std::string address_;
     std::uint16_t port_ = 0;
     std::size_t maxConnections_ = 0;
+    std::size_t maxPerAddress_ = 0;
     std::string sessionName_;
     std::string error_;
 };

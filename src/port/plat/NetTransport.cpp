@@ -1,6 +1,8 @@
 #include "port/plat/NetTransport.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace plat {
 
@@ -17,7 +19,7 @@ bool NetTransport::host(const std::string& sessionName, const std::string& passw
     ownKey_ = SigningPublicKey(credentials.secret);
     error_.clear();
     sessionName_ = sessionName.substr(0, kNetMaxSessionName);
-    if (!link_->listen(port, kNetSessionPlaces + kNetTurnAwayRoom, sessionName_)) {
+    if (!link_->listen(port, kNetSessionPlaces + kNetTurnAwayRoom, kNetLinkConnectionsPerAddress, sessionName_)) {
         return false;
     }
     passwordBytes_.assign(password.begin(), password.end());
@@ -39,6 +41,7 @@ bool NetTransport::join(const std::string& address, std::uint16_t port, const st
     passwordBytes_.assign(password.begin(), password.end());
     role_ = Role::kJoining;
     joinStartMs_ = nowMs();
+    heardOut_ = false;
     return true;
 }
 
@@ -177,45 +180,61 @@ void NetTransport::service() {
         }
     }
     expireHandshakes();
+    if (role_ == Role::kHost) {
+        hearWaiting();
+    }
 }
 
 void NetTransport::welcomeConnection(std::uint32_t connection, const std::string& address) {
-    const auto silentFromThere = std::count_if(peers_.begin(), peers_.end(), [&address](const auto& known) {
+    const auto awaiting = std::count_if(peers_.begin(), peers_.end(), [&address](const auto& known) {
         return known.second.id == 0 && known.second.address == address;
     });
-    if (static_cast<std::size_t>(silentFromThere) >= kNetHelloPlacesPerAddress) {
+    if (static_cast<std::size_t>(awaiting) >= kNetAwaitingPerAddress) {
         link_->disconnectNow(connection);
         return;
     }
-    if (peers_.size() >= kNetSessionPlaces) {
-        const std::uint32_t late = firstLate();
-        if (late == 0) {
-            link_->disconnectNow(connection);
-            return;
-        }
-        dropConnection(late, LinkClose::kNow);
-    }
     Peer peer;
-    peer.nonce = MakeNonce();
-    peer.connectedMs = nowMs();
+    peer.arrival = nextArrival_++;
+    peer.sinceMs = nowMs();
     peer.address = address;
     peers_[connection] = peer;
-    NetChallenge challenge;
-    challenge.nonce = peer.nonce;
-    link_->send(connection, EncodeChallenge(challenge));
 }
 
-std::uint32_t NetTransport::firstLate() const {
-    const std::uint64_t now = nowMs();
-    std::uint32_t first = 0;
-    std::uint64_t since = 0;
-    for (const auto& [connection, peer] : peers_) {
-        if (peer.id == 0 && now - peer.connectedMs >= kNetHelloPromptMs && (first == 0 || peer.connectedMs < since)) {
-            first = connection;
-            since = peer.connectedMs;
+void NetTransport::hearWaiting() {
+    for (;;) {
+        // Every player was heard out once: the places held are those heard out.
+        std::size_t held = 0;
+        std::map<std::string, std::size_t> awaitedFrom;
+        for (const auto& [connection, peer] : peers_) {
+            held += peer.heardOut ? 1 : 0;
+            awaitedFrom[peer.address] += peer.heardOut && peer.id == 0 ? 1 : 0;
         }
+        if (held >= kNetSessionPlaces) {
+            return;
+        }
+        std::map<std::uint32_t, Peer>::iterator next = peers_.end();
+        for (auto it = peers_.begin(); it != peers_.end(); ++it) {
+            const Peer& peer = it->second;
+            const std::size_t heard = awaitedFrom[peer.address];
+            if (peer.heardOut || heard >= kNetHelloPlacesPerAddress) {
+                continue;
+            }
+            const std::size_t nextHeard = next == peers_.end() ? 0 : awaitedFrom[next->second.address];
+            if (next == peers_.end() || heard < nextHeard || (heard == nextHeard && peer.arrival < next->second.arrival)) {
+                next = it;
+            }
+        }
+        if (next == peers_.end()) {
+            return;
+        }
+        Peer& peer = next->second;
+        peer.heardOut = true;
+        peer.sinceMs = nowMs();
+        peer.nonce = MakeNonce();
+        NetChallenge challenge;
+        challenge.nonce = peer.nonce;
+        link_->send(next->first, EncodeChallenge(challenge));
     }
-    return first;
 }
 
 void NetTransport::expireHandshakes() {
@@ -231,7 +250,7 @@ void NetTransport::expireHandshakes() {
     }
     std::vector<std::uint32_t> late;
     for (const auto& [connection, peer] : peers_) {
-        if (peer.id == 0 && now - peer.connectedMs >= handshakeLimitMs_) {
+        if (peer.id == 0 && now - peer.sinceMs >= handshakeLimitMs_) {
             late.push_back(connection);
         }
     }
@@ -276,9 +295,10 @@ void NetTransport::handleHostFrame(std::uint32_t connection, std::span<const std
     }
     Peer& peer = found->second;
     if (peer.id == 0) {
-        // The only frame a connection may send before it is let in is its hello.
+        // The only frame a connection may send before it is let in is its hello, and only
+        // once it has been heard out.
         const auto hello = DecodeHello(frame);
-        if (!hello || hello->magic != kNetMagic || hello->version != kNetProtocolVersion) {
+        if (!peer.heardOut || !hello || hello->magic != kNetMagic || hello->version != kNetProtocolVersion) {
             link_->send(connection, EncodeRefused(NetRefusal::kProtocol));
             dropConnection(connection, LinkClose::kAfterSent);
             return;
@@ -361,6 +381,12 @@ void NetTransport::handleClientFrame(std::span<const std::uint8_t> frame) {
             if (challenge->magic != kNetMagic || challenge->version != kNetProtocolVersion) {
                 lose("the host runs another version");
                 return;
+            }
+            // Heard out: the host has a place for this machine, which now has the limit
+            // again to be let in.
+            if (!heardOut_) {
+                heardOut_ = true;
+                joinStartMs_ = nowMs();
             }
             std::string password(passwordBytes_.begin(), passwordBytes_.end());
             const NetHello hello = MakeHello(challenge->nonce, password, credentials_);

@@ -16,8 +16,15 @@
 // anywhere. The host keeps each player's proof (its public key); its join check may then
 // still turn the machine away (a game that has begun takes back only its own players). A
 // full session makes room for a newcomer only when the host's room check names a player
-// to let go (one that holds no place in the game). Connections that never say hello hold
-// few places: a handful per address, and a late one goes when a newcomer needs its place.
+// to let go (one that holds no place in the game).
+//
+// The host hears a connection out (sends it the challenge) while the session has a place
+// for it and its address has fewer than kNetHelloPlacesPerAddress connections heard out;
+// any other connection waits its turn, unchallenged, and is heard out as soon as a place
+// frees, those of the address with the fewest heard out first, in order of coming. A
+// connection heard out keeps its place for the whole handshake limit: one that has said
+// nothing never takes the place of another, so a slow player is not pushed out, and
+// silent connections from one address hold at most kNetHelloPlacesPerAddress places.
 //
 // The transport runs over a link (a backend: ENet over UDP, or the in-memory network of
 // the tests) that moves whole frames between connections. service() must be called
@@ -40,9 +47,10 @@
 namespace plat {
 
 inline constexpr int kNetMaxPlayers = 7;
-// How long a connection may take to finish the handshake: the host lets go of one that has
-// not proved the password by then, and a joining machine gives up on a host that has not
-// let it in.
+// How long each step of the handshake may take: the host lets go of a connection it has not
+// heard out, or that has not proved the password since it was heard out, within the limit;
+// a joining machine gives up on a host that has not heard it out, or has not let it in since,
+// within the limit.
 inline constexpr std::uint64_t kNetHandshakeLimitMs = 5000;
 inline constexpr std::uint32_t kNetHostId = 1;
 // Connections a host takes beyond its players, for machines still in the handshake: a full
@@ -50,16 +58,19 @@ inline constexpr std::uint32_t kNetHostId = 1;
 inline constexpr std::size_t kNetHandshakeRoom = 4;
 // The places of the session: its players other than the host, and the handshake room.
 inline constexpr std::size_t kNetSessionPlaces = kNetMaxPlayers - 1 + kNetHandshakeRoom;
-// How many of those places, awaiting a hello, connections from one address may hold at once:
-// a further connection from that address is let go as it comes.
+// How many connections of one address the host hears out at once (has challenged, and
+// awaits their hello from).
 inline constexpr std::size_t kNetHelloPlacesPerAddress = 2;
-// A connection that has not said hello this long after it came is late: while every place
-// is held, the host lets go of the late one that came first to hear a newcomer out (a
-// player, who has said hello, keeps its place).
-inline constexpr std::uint64_t kNetHelloPromptMs = 1000;
-// The connections the link takes beyond the session's places: room for those the host is
-// letting go, so that they do not keep a newcomer from being heard.
-inline constexpr std::size_t kNetTurnAwayRoom = 24;
+// How many connections of one address the host keeps before their hello, heard out or
+// waiting their turn: a full game's players behind one address may all connect at once. A
+// further connection from that address is let go as it comes.
+inline constexpr std::size_t kNetAwaitingPerAddress = kNetMaxPlayers - 1;
+// The connections the link takes beyond the session's places: room for those waiting their
+// turn and those the host is letting go, enough that a handful of addresses cannot fill it.
+inline constexpr std::size_t kNetTurnAwayRoom = 54;
+// The connections the link takes from one address, whatever their state (the link's own
+// unfinished connection requests too): a full game's players and the handshake room.
+inline constexpr std::size_t kNetLinkConnectionsPerAddress = kNetSessionPlaces;
 
 // What a link reports: a connection came up, a frame arrived on it, or it went down (the
 // other side left, or went silent for longer than the link's time-out).
@@ -85,9 +96,11 @@ struct NetSessionInfo {
 class NetLink {
 public:
     virtual ~NetLink() = default;
-    // Accepts up to `maxConnections` connections on the port; the session name is what
-    // the link may advertise to machines looking for sessions.
-    virtual bool listen(std::uint16_t port, std::size_t maxConnections, const std::string& sessionName) = 0;
+    // Accepts up to `maxConnections` connections on the port, and no more than
+    // `maxPerAddress` of them from one address; the session name is what the link may
+    // advertise to machines looking for sessions.
+    virtual bool listen(std::uint16_t port, std::size_t maxConnections, std::size_t maxPerAddress,
+                        const std::string& sessionName) = 0;
     // Starts connecting to the address; kConnected or kDisconnected follows.
     virtual bool connect(const std::string& address, std::uint16_t port) = 0;
     virtual bool send(std::uint32_t connection, std::span<const std::uint8_t> frame) = 0;
@@ -181,10 +194,12 @@ public:
 private:
     enum class Role { kNone, kHost, kJoining, kClient };
     struct Peer {
-        std::uint32_t id = 0; // 0 until the handshake is done
+        std::uint32_t id = 0;  // 0 until the handshake is done
+        bool heardOut = false; // challenged (else waiting its turn)
         NetNonce nonce{};
         NetPlayerProof proof{};
-        std::uint64_t connectedMs = 0;
+        std::uint64_t arrival = 0; // the order of coming
+        std::uint64_t sinceMs = 0; // when it came; once heard out, when it was challenged
         std::string address;
     };
 
@@ -197,20 +212,23 @@ private:
     void lose(const std::string& reason);
     std::uint32_t connectionOf(std::uint32_t id) const;
     std::uint64_t nowMs() const { return clock_->nowMs(); }
-    // Lets go of connections that have taken too long over the handshake.
+    // Lets go of connections that have taken too long over their step of the handshake.
     void expireHandshakes();
-    // A connection came to the host: heard out (challenged) when its address holds fewer
-    // than kNetHelloPlacesPerAddress places awaiting a hello and a place is free (made free
-    // by letting go of a late connection if need be), else let go at once.
+    // A connection came to the host: kept, to be heard out in its turn, unless its address
+    // already has kNetAwaitingPerAddress connections before their hello (then let go at once).
     void welcomeConnection(std::uint32_t connection, const std::string& address);
-    // Of the connections late with their hello, the one that came first; 0 none.
-    std::uint32_t firstLate() const;
+    // Hears out waiting connections while the session has places for them: each time the
+    // one whose address has the fewest heard out (fewer than kNetHelloPlacesPerAddress),
+    // the first come among equals.
+    void hearWaiting();
 
     std::unique_ptr<NetLink> link_;
     SystemClock ownClock_;
     const Clock* clock_;
     std::uint64_t handshakeLimitMs_ = kNetHandshakeLimitMs;
-    std::uint64_t joinStartMs_ = 0;
+    std::uint64_t joinStartMs_ = 0; // when joining began; once heard out, when challenged
+    bool heardOut_ = false;
+    std::uint64_t nextArrival_ = 0;
     Role role_ = Role::kNone;
     std::uint32_t localId_ = 0;
     std::uint32_t nextId_ = 2;

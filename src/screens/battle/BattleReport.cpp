@@ -59,6 +59,12 @@ std::int16_t FlagPicture(std::int16_t country) {
                                  : static_cast<std::int16_t>(TBattleReportView::kFirstSideFlag + country);
 }
 
+// The right-hand page's banner of a side's country: a great power's or a minor's own.
+std::int16_t RightBanner(std::int16_t country) {
+    return static_cast<std::int16_t>(country > kMinorAbove ? TBattleReportView::kRightMinorBanner + country
+                                                           : TBattleReportView::kRightGreatBanner + country);
+}
+
 // Claims the tile and the rings around it that lie on the grid.
 void Claim(std::vector<std::uint8_t>& grid, std::int32_t tile) {
     HexSpiral around(tile);
@@ -410,7 +416,7 @@ void TBattleReportView::ShowDetails() {
     }
     FillDetailBook(*book, *left, *right, *report);
     leftFlag->SetPicture(static_cast<std::int16_t>(kBannerPicture + report->fSideA), false);
-    rightFlag->SetPicture(static_cast<std::int16_t>(kBannerPicture + report->fSideB), false);
+    rightFlag->SetPicture(RightBanner(report->fSideB), false);
     for (const auto& [view, title] : {std::pair{leftName, &report->fTitleA}, std::pair{rightName, &report->fTitleB}}) {
         SetDropShadowTextStyle(view, 0, 14, 4, 5);
         if (auto* text = dynamic_cast<TStaticText*>(view)) {

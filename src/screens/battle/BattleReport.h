@@ -53,7 +53,11 @@ public:
     static constexpr std::int32_t kBlinkPeriod = 15; // idle calls between two blinks
     static constexpr std::int16_t kFirstSideFlag = 4108;
     static constexpr std::int16_t kMinorFlag = 4400;
+    // The casualty book's banners: the left-hand page's, by country; the right-hand page's
+    // of a great power and of a minor nation, by country.
     static constexpr std::int16_t kBannerPicture = 4072;
+    static constexpr std::int16_t kRightGreatBanner = 4086;
+    static constexpr std::int16_t kRightMinorBanner = 4041;
     static constexpr std::int16_t kReportTextList = 10045;
     static constexpr std::int16_t kRaidTextList = 10044;
 

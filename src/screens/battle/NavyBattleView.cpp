@@ -137,8 +137,9 @@ void TTacNavyView::Draw(const Rect& area) {
         reach.top -= kAnimationRise; // a ship's animation reaches above its cell
         if (!reach.intersect(area).isEmpty()) DrawField(cell, area);
     }
-    if (fMoveUnit) DrawUnitSprite(*fMoveUnit, Rect{fMoveRect.left, fMoveRect.top + (fMoveRect.height() - kCellHeight),
-                                                   fMoveRect.right, fMoveRect.bottom});
+    if (fMoveUnit)
+        DrawMovingSprite(Rect{fMoveRect.left, fMoveRect.top + (fMoveRect.height() - kCellHeight), fMoveRect.right,
+                              fMoveRect.bottom});
     if (fHoverCell >= 0) DrawOutline(fHoverCell);
 }
 

@@ -405,7 +405,8 @@ void TTacticalBattleView::BeginMove(const TTacticalUnit& unit, int from, int to)
     fMoveFrom = from;
     fMoveRect = Rect{a.left, a.top - kSpriteRise, a.right, a.bottom};
     fMoveStep = Point{(b.left - a.left) / 3, (b.top - a.top) / 3};
-    fMoveFacesRight = b.left >= a.left;
+    // Side 0's figures face right and side 1's left; a step the other way turns the figure.
+    fMoveFacesRight = b.left != a.left ? b.left > a.left : (unit.fSide & 1) == 0;
 }
 
 void TTacticalBattleView::AnimateMove() {
@@ -457,9 +458,16 @@ void TTacticalBattleView::DrawAnimationFrame() {
 }
 
 void TTacticalBattleView::DrawUnitSprite(const TTacticalUnit& unit, const Rect& rect) {
+    DrawSpriteCell(unit.fKind, SheetRow(unit.fSide), rect);
+}
+
+void TTacticalBattleView::DrawMovingSprite(const Rect& rect) {
+    // The figures facing right are side 0's.
+    if (fMoveUnit) DrawSpriteCell(fMoveUnit->fKind, SheetRow(fMoveFacesRight ? 0 : 1), rect);
+}
+
+void TTacticalBattleView::DrawSpriteCell(int column, int row, const Rect& rect) {
     if (!fUnitSheet) return;
-    const int column = unit.fKind;
-    const int row = SheetRow(unit.fSide);
     const Rect source{column * fSpriteWidth, row * fSpriteHeight, (column + 1) * fSpriteWidth,
                       (row + 1) * fSpriteHeight};
     CopyWorldPart(*this, fUnitSheet, source, rect, true);
@@ -535,9 +543,7 @@ void TTacArmyView::Draw(const Rect& area) {
         reach.bottom += fGeometry.cellHeight;
         if (!reach.intersect(area).isEmpty()) DrawField(cell, area);
     }
-    if (fMoveUnit) {
-        DrawUnitSprite(*fMoveUnit, fMoveRect);
-    }
+    if (fMoveUnit) DrawMovingSprite(fMoveRect);
     if (fHoverCell >= 0) DrawOutline(fHoverCell);
 }
 
@@ -586,10 +592,10 @@ void TTacArmyView::DrawBars(int cell, const TTacticalUnit& unit) {
     const int x = (r.left + r.right) / 2 - kBarLeft;
     const int strength = std::max(unit.fStrength, 0) / 25 + 1;
     const int morale = std::max(unit.Morale(), 0) / 25 + 1;
-    // The shadow, then the two lines one pixel up and left: morale on the top row, strength
-    // on the two below.
+    // The strength's shadow, then the two lines one pixel up and left: morale on the top
+    // row, strength on the two below.
     PmForeColor(kBlack);
-    PaintSpan(x, r.bottom - 3, x + std::max(strength, morale), r.bottom);
+    PaintSpan(x, r.bottom - 3, x + strength, r.bottom);
     UseCode(kMoraleCode);
     PaintSpan(x - 1, r.bottom - 4, x - 1 + morale, r.bottom - 3);
     UseCode(kStrengthCode);

@@ -163,6 +163,10 @@ protected:
     virtual int SheetRow(int side) const { return side & 1; }
     // The unit's sprite from the unit sheet into the rectangle.
     void DrawUnitSprite(const TTacticalUnit& unit, const Rect& rect);
+    // The moving unit's sprite, facing the way it moves, into the rectangle.
+    void DrawMovingSprite(const Rect& rect);
+    // The sprite of the sheet's column and row into the rectangle.
+    void DrawSpriteCell(int column, int row, const Rect& rect);
     // The current frame of the animation this view plays.
     void DrawAnimationFrame();
     // The white outline with cut corners of the hovered cell.
@@ -184,6 +188,7 @@ protected:
     Rect fMoveRect{0, 0, 0, 0};
     Point fMoveStep{0, 0};
     int fMoveFrom = -1;
+    // The moving figure faces right (side 0's figures) or left (side 1's).
     bool fMoveFacesRight = true;
     std::int16_t fCursorCode = 0;
     int fAnimationCell = -1;

@@ -129,20 +129,16 @@ std::int16_t PowerOf(const TCity* city) {
     return city && city->Power() ? city->Power()->Id() : std::int16_t{-1};
 }
 
+// The panels' figures and labels in the shared text style of their size and colour, as
+// every other text of the building panels.
 void DrawNumber(std::int32_t value, std::int16_t x, std::int16_t y, std::int16_t size, std::int16_t colourCode) {
-    TextFont(0);
-    TextFace(0);
-    TextSize(size);
-    RGBForeColor(ColorCodeValue(colourCode));
+    UseTextStyle(0, size, colourCode);
     MoveTo(x, y);
     DrawString(std::to_string(value));
 }
 
 void DrawLabel(const std::string& text, std::int16_t x, std::int16_t y, std::int16_t size) {
-    TextFont(0);
-    TextFace(0);
-    TextSize(size);
-    RGBForeColor(ColorCodeValue(kNormalCode));
+    UseTextStyle(0, size, kNormalCode);
     MoveTo(x, y);
     DrawString(text);
 }

@@ -23,6 +23,8 @@ namespace {
 constexpr std::int32_t kAccept = MakeId("acce");
 constexpr std::int32_t kReject = MakeId("reje");
 constexpr Point kSheetPlace{55, 105};
+// The sound of the accept and reject buttons.
+constexpr std::int16_t kAnswerSound = 5000;
 constexpr Point kAway{2000, 2000};
 
 std::string Fill(const std::string& text, std::initializer_list<std::string> names) {
@@ -70,6 +72,8 @@ bool TDiploDeskPicture::ShowNextProposal(std::int16_t, std::int16_t proposer, st
         KV_NIL_POINTER();
         return false;
     }
+    for (TView* button : {accept, reject})
+        if (auto* picture = dynamic_cast<TPictureButton*>(button)) picture->SetClickSound(kAnswerSound);
     const std::string text = OfferText(proposer, code);
     TView* sheet = FindSubView(MakeId("shee"));
     TView* waiting = FindSubView(MakeId("wait"));

@@ -9,6 +9,8 @@
 
 KV_IMPLEMENT_CLASS(TMiniMapView, TControl)
 
+static_assert(TMiniMapView::kWorldWidth == TMacViewMgr::kMiniMapWidth, "the mini-map wraps where its picture ends");
+
 namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;

@@ -1,7 +1,7 @@
 #pragma once
 // TMiniMapView: the small overview of the whole world in the information panel of the map
 // screen. It shows the sprite-strip manager's political mini-map (two pixels per tile,
-// 216 by 120, wrapping east to west at x = 216) around the close-up map's top-left tile
+// 215 by 120, wrapping east to west at x = 215) around the close-up map's top-left tile
 // (the map manager's remembered view tile), with a white frame for the part the big map
 // shows. Near the top and bottom rows the picture stops and the frame moves instead.
 // Pressing and dragging inside it moves the frame; releasing the button scrolls the big
@@ -34,10 +34,11 @@ public:
     // Half the frame's size while the close-up map and while the overview map is shown.
     static constexpr Point kCloseUpFrame{9, 8};
     static constexpr Point kOverviewFrame{32, 28};
-    // The world of the picture: 108 columns and 60 rows of two pixels.
+    // The world of the picture: 108 columns and 60 rows of two pixels, wrapping at x 215
+    // (the last column shows one pixel).
     static constexpr std::int32_t kColumns = 108;
     static constexpr std::int32_t kRows = 60;
-    static constexpr std::int32_t kWorldWidth = 2 * kColumns;
+    static constexpr std::int32_t kWorldWidth = 2 * kColumns - 1;
 
     TMiniMapView() = default;
     TMiniMapView(const TMiniMapView& other) = default;

@@ -152,6 +152,8 @@ void TStatusPicture::FinishCreate(std::int32_t context) {
         flag->SetId(MakeId("pic0") + made);
         ++made;
     }
+    // Each tab's hover help is the title of its own statistic: the entry after it is the
+    // next tab's title, which would name the wrong statistic.
     for (int tab = 0; tab < kTabs; ++tab)
         if (TView* button = FindSubView(MakeId("tab0") + tab))
             SetViewHelpText(GetGameString(kTextList, static_cast<std::int16_t>(kFirstTitleEntry + tab)), button);

@@ -33,6 +33,14 @@ constexpr std::int32_t kBoxRow = 16;
 constexpr std::int32_t kBoxWidth = 200;
 constexpr Point kDoneSize{70, 20};
 
+// The title and the field labels are items of a list counted from 1: the title item 1, the
+// labels items 2 and on.
+constexpr std::int16_t kTitleItem = 1;
+
+std::string ListItem(std::int16_t list, std::int16_t item) {
+    return GetGameString(list, static_cast<std::int16_t>(item - 1));
+}
+
 TStaticText* AddText(TView* superview, Point location, Point size, const std::string& text) {
     auto* view = new TStaticText();
     view->IStaticText(superview, location, size, 0, 0, -1, 0);
@@ -47,7 +55,7 @@ TStaticText* AddText(TView* superview, Point location, Point size, const std::st
 void TCheater::ICheater(TView* superview, std::int16_t listId) {
     IView(0, superview, Point{0, 0}, kSize);
     fTitleList = listId;
-    AddText(this, Point{0, 0}, Point{128, 32}, GetGameString(listId, 1));
+    AddText(this, Point{0, 0}, Point{128, 32}, ListItem(listId, kTitleItem));
 }
 
 void TCheater::PlaceDone(Point location) {
@@ -60,7 +68,7 @@ void TCheater::AddNumberField(Point location, std::int16_t labelIndex, std::int3
     auto* field = new TNumberText();
     field->INumberText(this, location, Point{32, 22}, value, -30000, 3000);
     field->SetId(tag);
-    AddText(this, Point{location.h + 32, location.v}, Point{128, 24}, GetGameString(fTitleList, labelIndex));
+    AddText(this, Point{location.h + 32, location.v}, Point{128, 24}, ListItem(fTitleList, labelIndex));
 }
 
 void TCheater::CenterWindow(Point size) {

@@ -3,7 +3,8 @@
 // manager's ShowCheatWindow), and the developer window 15001 whose buttons pose them.
 //
 // A cheat view covers 640 x 480 from the window's corner and sets the window's frame
-// itself, centred on the screen. It has a title (entry 1 of its string list) and a "Done"
+// itself, centred on the screen. It has a title (item 1 of its string list, whose items
+// count from 1) and a "Done"
 // button that ends the pose. The technology view ticks and greys the box of each technology
 // the local power has bought or applies; the great-power view shows great power 0's
 // treasury and trade totals. Neither writes anything back into the game: ApplyChanges only
@@ -26,11 +27,12 @@ public:
 
     TCheater() = default;
 
-    // The view in the superview at (0, 0), its title from entry 1 of `listId`, the "Done"
+    // The view in the superview at (0, 0), its title from item 1 of `listId`, the "Done"
     // button.
     void ICheater(TView* superview, std::int16_t listId);
     // A number field (32 x 22, minimum -30000, maximum 3000: the value itself is shown as
-    // it is) with its label, entry `labelIndex` of the title list, 32 pixels to its right.
+    // it is) with its label, item `labelIndex` (2 and on) of the title list, 32 pixels to its
+    // right.
     void AddNumberField(Point location, std::int16_t labelIndex, std::int32_t value, std::int32_t tag);
     // The enclosing window's frame: that size centred on the 640 x 480 screen.
     void CenterWindow(Point size);

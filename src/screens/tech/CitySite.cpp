@@ -132,13 +132,12 @@ bool TCitySiteView::ShowsSite() {
 void TCitySiteView::DoScrollTo(std::int16_t column, std::int16_t row, std::int16_t flag) {
     std::int32_t c = column;
     std::int32_t r = row;
-    // Lower bounds first: a country narrower than the view keeps its left and top margin.
+    // Lower bounds first, so the upper ones win: a country narrower or shorter than the view
+    // stands in its lower right, with its margin of one tile on that side.
     if (c < fLowColumn) c = fLowColumn;
     if (c > fHighColumn) c = fHighColumn;
     if (r < fLowRow) r = fLowRow;
     if (r > fHighRow) r = fHighRow;
-    if (c < fLowColumn) c = fLowColumn;
-    if (r < fLowRow) r = fLowRow;
     TMapDialog::DoScrollTo(static_cast<std::int16_t>(c), static_cast<std::int16_t>(r), flag);
 }
 

@@ -58,6 +58,9 @@ constexpr std::int16_t kBookSound = 5102;
 constexpr std::int16_t kPageSound = 5104;
 constexpr std::int16_t kTradePhase = 7;
 constexpr std::int16_t kNegativeMoneyColour = 51;
+// The totals' heading: shadow and text colour codes, as the book's date line has them.
+constexpr std::int16_t kTotalsHeadingShadowCode = 4;
+constexpr std::int16_t kTotalsHeadingTextCode = 5;
 constexpr Point kLeftPagePlace{65, 89};
 constexpr Point kRightPagePlace{314, 89};
 constexpr Point kParked{1000, 1000};
@@ -327,18 +330,22 @@ void TTradeBidNationLine::MakeView(TView* superview, Point location) {
 void TTradeTotalsView::Draw(const Rect&) {
     const TGreatPower* power = GreatPowerCountry(fPower);
     if (!power) return;
-    const auto money = [](std::int32_t amount, std::int32_t v) {
+    // The figures stand in one column at x 128; the purchases and the net income, the two
+    // that are often negative, move 8 pixels left for their minus sign when they are.
+    const auto money = [](std::int32_t amount, std::int32_t v) { DrawTextAt(FormatMoney(amount), 128, v); };
+    const auto signedMoney = [](std::int32_t amount, std::int32_t v) {
         DrawTextAt(FormatMoney(amount), amount < 0 ? 120 : 128, v);
     };
-    UseTextStyle(0, 14, 5);
+    // The heading's shadow (colour code 4) one pixel right and down, then its text (code 5).
+    UseTextStyle(0, 14, kTotalsHeadingShadowCode);
     DrawTextAt(Entry(kTradeBookTextList, 23), 11, 19);
-    UseTextStyle(0, 14, 4);
+    UseTextStyle(0, 14, kTotalsHeadingTextCode);
     DrawTextAt(Entry(kTradeBookTextList, 23), 10, 18);
     UseTextStyle(0, 12, 3);
     DrawTextAt(Entry(kTradeBookTextList, 24), 8, 30);
     money(power->Sales(), 30);
     DrawTextAt(Entry(kTradeBookTextList, 25), 8, 46);
-    money(power->Purchases(), 46);
+    signedMoney(power->Purchases(), 46);
     DrawTextAt(Entry(kTradeBookTextList, 26), 8, 62);
     money(power->LedgerTotal(), 62);
     std::int32_t last = 62;
@@ -354,7 +361,7 @@ void TTradeTotalsView::Draw(const Rect&) {
     LineTo(static_cast<short>(fSize.h - 8), static_cast<short>(last + 4));
     const std::int32_t net = power->NetIncome();
     if (net < 0) TViewMgr::SetForeColorFor(kNegativeMoneyColour);
-    money(net, last + 16);
+    signedMoney(net, last + 16);
 }
 
 std::string TTradeOfferNationView::Text(std::int16_t nation, std::int16_t amount) {

@@ -46,6 +46,8 @@ constexpr std::int16_t kDeskTitleEntry = 13;
 constexpr std::int16_t kUnitsCaptionEntry = 29;
 // The reminder that an offer waits for an answer.
 constexpr std::int16_t kDecideFirstEntry = 30;
+// The size of the cargo space left while an offer is open.
+constexpr std::int16_t kOfferFigureSize = 14;
 // The sound of the accept and reject buttons.
 constexpr std::int16_t kAnswerSound = 5000;
 
@@ -57,6 +59,15 @@ TStaticText* TextIn(TView* in, std::int32_t tag) {
 
 void Help(TView* in, std::int32_t tag, const std::string& text) {
     if (TView* view = in ? in->FindSubView(tag) : nullptr) SetViewHelpText(text, view);
+}
+
+// The units field takes the keyboard with its whole text selected, so what is typed
+// replaces the number.
+void SelectPurchase(TNumberText& purchase) {
+    std::string text;
+    purchase.GetEditText(text);
+    purchase.BecomeTarget();
+    purchase.SetSelection(0, static_cast<std::int32_t>(text.size()), 0);
 }
 
 void Place(TView* in, std::int32_t tag, Point at) {
@@ -173,6 +184,7 @@ bool TOfferDeskPicture::ShowOffer(std::int16_t buyer, std::int16_t seller, std::
     TGreatPower* power = GreatPowerCountry(local);
     const std::int16_t capacity = power ? power->GetCargoCapacityLeft() : std::int16_t{0};
     if (auto* cargo = dynamic_cast<TNumberText*>(FindSubView(MakeId("mCap")))) {
+        SetDropShadowNumberStyle(cargo, 0, kOfferFigureSize, 5, 0);
         cargo->SetJustification(1, false);
         cargo->SetValue(capacity, 1);
     }
@@ -182,6 +194,8 @@ bool TOfferDeskPicture::ShowOffer(std::int16_t buyer, std::int16_t seller, std::
         purchase->SetJustification(1, false);
         purchase->SetValue(fMaximum, 1);
         purchase->SetEnable(true, true);
+        // The player types the units at once: the field takes the keys, its number selected.
+        SelectPurchase(*purchase);
     }
     if (auto* icon = dynamic_cast<TPicture*>(FindSubView(MakeId("icon"))))
         icon->SetPicture(static_cast<std::int16_t>(700 + commodity), true);
@@ -212,6 +226,7 @@ void TOfferDeskPicture::Decide(std::int32_t tag) {
         const std::string message =
             fCapacitySufficient ? Entry(16) : ExpandTextTemplate(Entry(17), {std::string_view(most)});
         if (viewMgr) viewMgr->ShowMessage(message);
+        if (purchase) SelectPurchase(*purchase);
         return;
     }
     if (tag == MakeId("reje")) units = 0;

@@ -169,11 +169,11 @@ int RunMachine(bool host, uint16_t port, int out) {
         game.local = 0;
         game.remote = (1 << 1) | (1 << 2);
     } else {
-        // The host may not listen yet: try again until let in.
+        // The host may not listen yet: try again until let in. A try ends by itself, let
+        // in or given up within the join's limits.
         while (!ready && std::chrono::steady_clock::now() < end) {
             if (!manager->JoinGame("127.0.0.1")) break;
-            ready = IdleUntil(*manager, std::min(end, std::chrono::steady_clock::now() + std::chrono::seconds(2)),
-                              [&] { return manager->IsClient() || manager->State() == kNetStateNone; }) &&
+            ready = IdleUntil(*manager, end, [&] { return manager->IsClient() || manager->State() == kNetStateNone; }) &&
                     manager->IsClient();
         }
         game.local = static_cast<int16_t>(manager->LocalPlayerId() - 1);

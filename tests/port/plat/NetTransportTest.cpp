@@ -38,9 +38,9 @@ struct Session {
     std::shared_ptr<plat::MemoryNetwork> network = plat::MemoryNetwork::Create();
     std::vector<std::unique_ptr<NetTransport>> machines;
 
-    // A machine timed by `clock` (null: the steady clock).
-    NetTransport& add(const plat::Clock* clock = nullptr) {
-        machines.push_back(std::make_unique<NetTransport>(network->makeLink(), clock));
+    // A machine timed by `clock` (null: the steady clock), at `address` (empty: its own).
+    NetTransport& add(const plat::Clock* clock = nullptr, const std::string& address = {}) {
+        machines.push_back(std::make_unique<NetTransport>(network->makeLink(address), clock));
         return *machines.back();
     }
     // Services every machine until nothing moves.
@@ -226,10 +226,12 @@ struct RawPeer {
     std::optional<plat::NetChallenge> challenge;
     std::optional<plat::NetRefusal> refused;
     bool welcomed = false;
+    bool cut = false;
     void poll() {
         plat::NetLinkEvent event;
         while (link->poll(event)) {
             if (event.type == plat::NetLinkEvent::Type::kConnected) connection = event.connection;
+            cut = cut || event.type == plat::NetLinkEvent::Type::kDisconnected;
             if (const auto asked = plat::DecodeChallenge(event.frame)) challenge = asked;
             if (const auto why = plat::DecodeRefused(event.frame)) refused = why;
             welcomed = welcomed || plat::DecodeWelcome(event.frame).has_value();
@@ -407,6 +409,7 @@ TEST(NetTransport, TheHostLetsGoOfAConnectionThatNeverFinishesTheHandshake) {
 // challenge) on its connection now.
 struct Squatter {
     std::unique_ptr<plat::NetLink> link;
+    std::string address;
     bool heardOut = false;
     void poll() {
         plat::NetLinkEvent event;
@@ -424,115 +427,246 @@ struct Squatter {
     }
 };
 
+// A host on a virtual clock, squatters at it, and the machines that come to it. A round
+// services the host, lets the squatters come back, services every machine until nothing
+// moves, checks that no address has more than kNetHelloPlacesPerAddress squatters heard out,
+// and moves the clock on by 100 ms.
+struct Siege {
+    Session session;
+    plat::VirtualClock clock{1000};
+    NetTransport* host = nullptr;
+    std::vector<Squatter> squatters;
+
+    Siege() {
+        host = &machine();
+        EXPECT_TRUE(host->host("Spring game", "tern", kPort));
+    }
+    NetTransport& machine(const std::string& address = {}) { return session.add(&clock, address); }
+    // `count` squatters from `address`, connecting now.
+    void squat(const std::string& address, int count) {
+        for (int i = 0; i < count; ++i) {
+            Squatter& squatter = squatters.emplace_back();
+            squatter.link = session.network->makeLink(address);
+            squatter.address = address;
+            EXPECT_TRUE(squatter.link->connect("memory", kPort));
+        }
+    }
+    bool everySquatterHeardOut() const {
+        return std::all_of(squatters.begin(), squatters.end(), [](const Squatter& s) { return s.heardOut; });
+    }
+    void round() {
+        host->service();
+        for (Squatter& squatter : squatters) squatter.poll();
+        session.settle();
+        for (const Squatter& squatter : squatters) {
+            const auto heard = std::count_if(squatters.begin(), squatters.end(), [&squatter](const Squatter& s) {
+                return s.heardOut && s.address == squatter.address;
+            });
+            EXPECT_LE(static_cast<std::size_t>(heard), plat::kNetHelloPlacesPerAddress) << squatter.address;
+        }
+        clock.advance(100);
+    }
+    // One try to join: rounds until it ends by itself (let in, or given up within the
+    // joining machine's limits); true when let in.
+    bool tryToJoin(NetTransport& joining) {
+        EXPECT_TRUE(joining.join("memory", kPort, "tern"));
+        // Guard only: a try ends by itself within the join's limits.
+        for (int guard = 0; guard < 1000; ++guard) {
+            round();
+            for (const NetEvent& event : Session::drain(joining)) {
+                if (event.type == NetEvent::Type::kJoined) return true;
+                if (event.type == NetEvent::Type::kSessionLost) return false;
+            }
+        }
+        ADD_FAILURE() << "the try did not end";
+        return false;
+    }
+};
+
 // A host, one player in its session, and nine connections from one hostile address that
 // never say hello and come back at once when let go. The host hears no more than
 // kNetHelloPlacesPerAddress of them out at a time, so an honest machine from another
-// address gets in at its first or second try (each try ends when it is let in or gives
-// up), and the player keeps its place.
+// address gets in at its first try, and the player keeps its place.
 TEST(NetTransport, SilentConnectionsFromOneAddressLockNoOneOut) {
-    Session session;
-    plat::VirtualClock clock(1000);
-    const auto machine = [&session, &clock]() -> NetTransport& { return session.add(&clock); };
-    NetTransport& host = machine();
-    ASSERT_TRUE(host.host("Spring game", "tern", kPort));
-    NetTransport& player = machine();
-    ASSERT_TRUE(player.join("memory", kPort, "tern"));
-    session.settle();
-    ASSERT_TRUE(player.inSession());
-    std::vector<Squatter> squatters(9);
-    for (Squatter& squatter : squatters) {
-        squatter.link = session.network->makeLink("10.0.0.66");
-        ASSERT_TRUE(squatter.link->connect("memory", kPort));
-    }
-    const auto round = [&] {
-        host.service();
-        for (Squatter& squatter : squatters) squatter.poll();
-        session.settle();
-        const auto heard = std::count_if(squatters.begin(), squatters.end(), [](const Squatter& s) { return s.heardOut; });
-        EXPECT_LE(static_cast<std::size_t>(heard), plat::kNetHelloPlacesPerAddress);
-        clock.advance(100);
-    };
-    for (int i = 0; i < 10; ++i) round(); // the squatters hold what they can
+    Siege siege;
+    NetTransport& player = siege.machine();
+    ASSERT_TRUE(siege.tryToJoin(player));
+    siege.squat("10.0.0.66", 9);
+    for (int i = 0; i < 10; ++i) siege.round(); // the squatters hold what they can
+    ASSERT_EQ(static_cast<std::size_t>(std::count_if(siege.squatters.begin(), siege.squatters.end(),
+                                                     [](const Squatter& s) { return s.heardOut; })),
+              plat::kNetHelloPlacesPerAddress);
 
-    NetTransport& honest = machine();
-    int tries = 0;
-    while (!honest.inSession() && tries < 2) {
-        ++tries;
-        ASSERT_TRUE(honest.join("memory", kPort, "tern"));
-        bool over = false;
-        // Guard only: a try ends by itself within the join's limit.
-        for (int guard = 0; guard < 1000 && !over; ++guard) {
-            round();
-            for (const NetEvent& event : Session::drain(honest)) {
-                over = over || event.type == NetEvent::Type::kJoined || event.type == NetEvent::Type::kSessionLost;
+    NetTransport& honest = siege.machine();
+    EXPECT_TRUE(siege.tryToJoin(honest));
+    EXPECT_TRUE(player.inSession());
+    EXPECT_EQ(siege.host->players(), (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
+// Machines behind one address (players behind one router, copies of the program on one
+// machine) all get in however their connections interleave at the host: those beyond
+// kNetHelloPlacesPerAddress wait their turn rather than being let go.
+TEST(NetTransport, HonestMachinesSharingAnAddressAllGetInHoweverTheyInterleave) {
+    struct Case {
+        const char* name;
+        int machines;
+        int hostPassesBetween; // the host's service passes between two machines' joins
+    };
+    const Case cases[] = {
+        {"three connecting in one pass of the host", 3, 0},
+        {"a full game connecting in one pass", plat::kNetMaxPlayers - 1, 0},
+        {"a full game, a pass apart", plat::kNetMaxPlayers - 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Siege siege;
+        std::vector<NetTransport*> joining;
+        for (int i = 0; i < c.machines; ++i) {
+            joining.push_back(&siege.machine("192.168.1.20"));
+            ASSERT_TRUE(joining.back()->join("memory", kPort, "tern"));
+            for (int pass = 0; pass < c.hostPassesBetween; ++pass) siege.host->service();
+        }
+        siege.session.settle();
+        for (NetTransport* machine : joining) {
+            EXPECT_TRUE(machine->inSession());
+        }
+        EXPECT_EQ(siege.host->players().size(), static_cast<std::size_t>(1 + c.machines));
+    }
+}
+
+// Two connections from a player's own address that never say hello and come back at once
+// when let go: the player, whenever it comes, waits its turn behind them, is heard out as
+// soon as one of them runs out of time, before it comes back, and gets in at its first try.
+TEST(NetTransport, TwoSilentConnectionsFromAPlayersOwnAddressDoNotKeepItOut) {
+    // How long after the silent ones were heard out the player comes.
+    for (const std::uint64_t after : {std::uint64_t{0}, std::uint64_t{2500}, plat::kNetHandshakeLimitMs - 100}) {
+        SCOPED_TRACE(after);
+        Siege siege;
+        siege.squat("10.0.0.7", 2);
+        siege.round();
+        ASSERT_TRUE(siege.everySquatterHeardOut());
+        const std::uint64_t heard = siege.clock.nowMs();
+        while (siege.clock.nowMs() < heard + after) siege.round();
+        NetTransport& player = siege.machine("10.0.0.7");
+        EXPECT_TRUE(siege.tryToJoin(player));
+        EXPECT_EQ(siege.host->players(), (std::vector<std::uint32_t>{1, 2}));
+    }
+}
+
+// A player in the session and nine silent connections from five other addresses, coming back
+// at once when let go, hold every place. A newcomer whose hello comes late, but within the
+// handshake limit after its challenge, waits its turn, is heard out as soon as a place frees
+// and is let in: no silent connection takes its place meanwhile. The player keeps its place.
+TEST(NetTransport, APlayerWhoseHelloComesLateGetsInBesideSilentConnectionsFromOtherAddresses) {
+    for (const std::uint64_t helloAfter : {std::uint64_t{0}, std::uint64_t{3000}, plat::kNetHandshakeLimitMs - 100}) {
+        SCOPED_TRACE(helloAfter);
+        Siege siege;
+        NetTransport& player = siege.machine();
+        ASSERT_TRUE(siege.tryToJoin(player));
+        for (const char* address : {"10.0.1.1", "10.0.1.2", "10.0.1.3", "10.0.1.4"}) siege.squat(address, 2);
+        siege.squat("10.0.1.5", 1);
+        siege.round();
+        ASSERT_TRUE(siege.everySquatterHeardOut()) << "every place is held";
+
+        RawPeer slow;
+        slow.link = siege.session.network->makeLink("10.0.2.1");
+        ASSERT_TRUE(slow.link->connect("memory", kPort));
+        std::optional<std::uint64_t> challenged;
+        bool said = false;
+        // Guard only: the host lets the newcomer in or goes within its limits.
+        for (int guard = 0; guard < 1000 && !slow.welcomed && !slow.cut; ++guard) {
+            siege.round();
+            slow.poll();
+            if (slow.challenge && !challenged) challenged = siege.clock.nowMs();
+            if (challenged && !said && siege.clock.nowMs() >= *challenged + helloAfter) {
+                slow.link->send(slow.connection, plat::EncodeHello(plat::MakeHello(slow.challenge->nonce, "tern", {})));
+                said = true;
             }
         }
-        ASSERT_TRUE(over);
+        EXPECT_TRUE(slow.welcomed);
+        EXPECT_FALSE(slow.cut);
+        EXPECT_TRUE(player.inSession());
+        EXPECT_EQ(siege.host->players(), (std::vector<std::uint32_t>{1, 2, 3}));
     }
-    EXPECT_TRUE(honest.inSession());
-    EXPECT_TRUE(player.inSession());
-    EXPECT_EQ(host.players(), (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
 // Every place of the session is held: five players and five silent connections, each from
-// an address of its own. A newcomer finds no place while the silent ones are fresh; once
-// they are late with their hello, the first of them makes way for the newcomer, and every
-// player and the other silent connections keep their places.
-TEST(NetTransport, ALateSilentConnectionMakesWayForANewcomerAndAPlayerKeepsItsPlace) {
-    Session session;
-    plat::VirtualClock clock(1000);
-    const auto machine = [&session, &clock]() -> NetTransport& { return session.add(&clock); };
-    NetTransport& host = machine();
-    ASSERT_TRUE(host.host("Spring game", "tern", kPort));
+// an address of its own. A newcomer waits its turn, still joining; when the first silent one
+// runs out of time the newcomer is heard out in its place and let in, and every player and
+// the other silent connections keep their places.
+TEST(NetTransport, WhenEveryPlaceIsHeldANewcomerWaitsForTheFirstToFree) {
+    Siege siege;
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(machine().join("memory", kPort, "tern"));
+        ASSERT_TRUE(siege.machine().join("memory", kPort, "tern"));
     }
-    session.settle();
-    ASSERT_EQ(host.players().size(), 6u);
+    siege.session.settle();
+    ASSERT_EQ(siege.host->players().size(), 6u);
     std::vector<MuteLink> mutes(plat::kNetSessionPlaces - 5);
     for (MuteLink& mute : mutes) {
-        mute.link = session.network->makeLink();
+        mute.link = siege.session.network->makeLink();
         ASSERT_TRUE(mute.link->connect("memory", kPort));
-        session.settle();
+        siege.session.settle();
         mute.poll();
-        clock.advance(10);
+        siege.clock.advance(10);
     }
-    NetTransport& newcomer = machine();
+    const std::uint64_t firstRunsOut = 1000 + plat::kNetHandshakeLimitMs;
+    NetTransport& newcomer = siege.machine();
     ASSERT_TRUE(newcomer.join("memory", kPort, "tern"));
-    session.settle();
-    EXPECT_FALSE(newcomer.inSession()) << "no place, and no connection late yet";
-    clock.advance(plat::kNetHelloPromptMs);
-    ASSERT_TRUE(newcomer.join("memory", kPort, "tern"));
-    session.settle();
+    while (siege.clock.nowMs() < firstRunsOut) {
+        siege.session.settle();
+        EXPECT_FALSE(newcomer.inSession());
+        ASSERT_TRUE(Session::drain(newcomer).empty()) << "still waiting at " << siege.clock.nowMs();
+        siege.clock.advance(10);
+    }
+    siege.session.settle();
     EXPECT_TRUE(newcomer.inSession());
-    EXPECT_EQ(host.players().size(), 7u);
+    EXPECT_EQ(siege.host->players().size(), 7u);
     for (std::size_t i = 0; i < mutes.size(); ++i) {
         mutes[i].poll();
         EXPECT_EQ(mutes[i].cut(), i == 0) << "silent connection " << i;
     }
 }
 
+// A joining machine gives up on a host that does not hear it out within the limit, or, once
+// heard out (challenged), does not let it in within the limit after that.
 TEST(NetTransport, AJoiningMachineGivesUpOnAHostThatNeverLetsItIn) {
-    Session session;
-    plat::VirtualClock clock;
-    MuteLink mute{session.network->makeLink(), {}};
-    ASSERT_TRUE(mute.link->listen(kPort, 6, "Silent game"));
-    session.machines.push_back(std::make_unique<NetTransport>(session.network->makeLink(), &clock));
-    NetTransport& joining = *session.machines.back();
-    joining.setHandshakeLimitMs(300);
-    ASSERT_TRUE(joining.join("memory", kPort, "tern"));
-    session.settle();
-    clock.advance(299);
-    session.settle();
-    EXPECT_TRUE(Session::drain(joining).empty());
-    clock.advance(1);
-    session.settle();
-    const auto events = Session::drain(joining);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].type, NetEvent::Type::kSessionLost);
-    EXPECT_FALSE(joining.inSession());
-    mute.poll();
-    EXPECT_TRUE(mute.cut());
+    struct Case {
+        const char* name;
+        std::optional<std::uint64_t> challengeAt; // after the join began
+        std::uint64_t givesUpAt;
+    };
+    const Case cases[] = {
+        {"never heard out", std::nullopt, 300},
+        {"heard out at once", 0, 300},
+        {"heard out at the last moment", 299, 599},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        plat::VirtualClock clock;
+        RawPeer silent;
+        silent.link = session.network->makeLink();
+        ASSERT_TRUE(silent.link->listen(kPort, 6, 6, "Silent game"));
+        session.machines.push_back(std::make_unique<NetTransport>(session.network->makeLink(), &clock));
+        NetTransport& joining = *session.machines.back();
+        joining.setHandshakeLimitMs(300);
+        ASSERT_TRUE(joining.join("memory", kPort, "tern"));
+        session.settle();
+        silent.poll();
+        for (std::uint64_t at = 0; at < c.givesUpAt; ++at) {
+            if (c.challengeAt == at) silent.link->send(silent.connection, plat::EncodeChallenge({}));
+            session.settle();
+            ASSERT_TRUE(Session::drain(joining).empty()) << "at " << at;
+            clock.advance(1);
+        }
+        session.settle();
+        const auto events = Session::drain(joining);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].type, NetEvent::Type::kSessionLost);
+        EXPECT_FALSE(joining.inSession());
+        silent.poll();
+        EXPECT_TRUE(silent.cut);
+    }
 }
 
 TEST(NetTransport, SessionsAreListed) {

@@ -235,6 +235,37 @@ TEST_F(BattleReportScreen, TheResultDecidesTheMarkerAndTheTextsFollowTheSideShow
     EXPECT_EQ(dynamic_cast<TPicture*>(fTree.Find("eflg"))->GetPictureId(), 4400);
 }
 
+// The casualty book hangs each side's banner on its page: side A's on the left-hand page
+// (4072 + country), side B's on the right-hand page, a great power's 4086 + power and a
+// minor's 4041 + minor, the right-hand page's own banners.
+TEST_F(BattleReportScreen, TheCasualtyBookHangsEachSidesBannerOnItsPage) {
+    ASSERT_NE(fView, nullptr);
+    const struct {
+        std::int8_t sideA, sideB;
+        std::int16_t left, right;
+    } cases[] = {
+        {kPlayer, 4, 4072 + kPlayer, 4086 + 4},
+        {kPlayer, 0, 4072 + kPlayer, 4086},
+        {4, kPlayer, 4076, 4086 + kPlayer},
+        {kPlayer, 9, 4072 + kPlayer, 4041 + 9},
+        {kPlayer, 22, 4072 + kPlayer, 4063},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sideA) + " against " + std::to_string(c.sideB));
+        Use({Land(c.sideA, c.sideB, 0)});
+        std::int16_t left = -1, right = -1;
+        fHeadless.loop().post([&] {
+            TWindow* window = gWindowList.front();
+            if (auto* picture = dynamic_cast<TPicture*>(window->FindSubView(IdOf("flgL")))) left = picture->GetPictureId();
+            if (auto* picture = dynamic_cast<TPicture*>(window->FindSubView(IdOf("flgR")))) right = picture->GetPictureId();
+            window->Dismiss(IdOf("okay"), 0);
+        });
+        Press("info");
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+    }
+}
+
 TEST_F(BattleReportScreen, TheCurrentMarkerAlternatesEveryFifteenIdleCalls) {
     ASSERT_NE(fView, nullptr);
     Use({Land(4, kPlayer, 1)}); // won: cells 0 and 1

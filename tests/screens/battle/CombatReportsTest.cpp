@@ -371,8 +371,8 @@ TEST_F(CombatReportWindows, TheStrategicReportWithoutLossesShowsItsThreeHeadings
 }
 
 // The report's title reads whole across the top of the page (written inside the closing
-// button it was cut to its first word and a half), and the button shows as a framed plate
-// with its word.
+// button it was cut to its first word and a half), in its two lines, "Extremely Not Final"
+// over "Combat Report", and the button shows as a framed plate with its word.
 TEST_F(CombatReportWindows, TheStrategicReportsTitleReadsWholeAndItsButtonShowsItsWord) {
     const auto inkIn = [this](int left, int top, int right, int bottom, int& first, int& last) {
         int ink = 0;
@@ -389,10 +389,23 @@ TEST_F(CombatReportWindows, TheStrategicReportsTitleReadsWholeAndItsButtonShowsI
     };
     const TestStrings strings{{{GameStringId(10071, 7), "Close"}}};
     int titleInk = 0, titleFirst = 0, titleLast = 0, wordInk = 0, wordFirst = 0, wordLast = 0;
+    // The title's lines: the ink's width of each run of rows with ink.
+    std::vector<int> lineWidths;
     bool framed = false;
     TStratReportRecord record;
     plat::PoseSteps steps(plat::Loop(), {[&] {
         titleInk = inkIn(fOrigin.h + 7, fOrigin.v + 5, fOrigin.h + 224, fOrigin.v + 53, titleFirst, titleLast);
+        int lineFirst = 0, lineLast = 0, lineTop = -1;
+        for (int y = fOrigin.v + 5; y <= fOrigin.v + 53; ++y) {
+            const bool ink = y < fOrigin.v + 53 && inkIn(fOrigin.h + 7, y, fOrigin.h + 224, y + 1, lineFirst, lineLast) > 0;
+            if (ink && lineTop < 0) lineTop = y;
+            if (!ink && lineTop >= 0) {
+                int first = 0, last = 0;
+                inkIn(fOrigin.h + 7, lineTop, fOrigin.h + 224, y, first, last);
+                lineWidths.push_back(last - first);
+                lineTop = -1;
+            }
+        }
         // Inside the button's frame (150, 323, 72 x 28), within its rim.
         const int left = fOrigin.h + 150, top = fOrigin.v + 323;
         wordInk = inkIn(left + 2, top + 2, left + 70, top + 26, wordFirst, wordLast);
@@ -401,7 +414,9 @@ TEST_F(CombatReportWindows, TheStrategicReportsTitleReadsWholeAndItsButtonShowsI
     }});
     fVm->ShowStrategicReport(record);
     EXPECT_GT(titleInk, 100);
-    EXPECT_GT(titleLast - titleFirst, 150) << "the title spans most of the page";
+    EXPECT_GT(titleLast - titleFirst, 100) << "the title spans the page";
+    ASSERT_EQ(lineWidths.size(), 2u) << "two lines";
+    EXPECT_GT(lineWidths[1], lineWidths[0] / 2) << "\"Combat Report\" on the second line, not a word alone";
     EXPECT_GT(wordInk, 20) << "the button's word";
     EXPECT_LT(wordLast - wordFirst, 60) << "the word fits inside the button";
     EXPECT_TRUE(framed);

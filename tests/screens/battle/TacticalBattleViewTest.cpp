@@ -270,6 +270,38 @@ TEST_F(TacticalBattleView, WithAnimatedMovesOffAUnitJumps) {
     EXPECT_FALSE(fView->MoveShown()) << "the move is over after its four steps";
 }
 
+// A step shows the figure facing the way it goes: side 0's figures (the sheet's first row)
+// face right and side 1's left, so a unit stepping against its side's facing turns.
+TEST_F(TacticalBattleView, AMovingFigureFacesTheWayItSteps) {
+    Show({kRegulars}, {kRegulars});
+    h.Sim().fPrefs[kPrefAnimatedMoves] = 1;
+    // Each case on rows of its own.
+    const struct {
+        const char* what;
+        bool defender;
+        int from, to;
+        std::uint8_t figure;
+    } cases[] = {
+        {"side 0 stepping right", false, Cell(2, 6), Cell(2, 7), kFigure0},
+        {"side 0 stepping left", false, Cell(4, 7), Cell(4, 6), kFigure1},
+        {"side 1 stepping left", true, Cell(6, 7), Cell(6, 6), kFigure1},
+        {"side 1 stepping right", true, Cell(8, 6), Cell(8, 7), kFigure0},
+        {"side 0 stepping down and right", false, Cell(10, 6), Cell(11, 6), kFigure0},
+        {"side 1 stepping down and left", true, Cell(12, 6), Cell(13, 5), kFigure1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTacticalUnit& unit = c.defender ? D(0) : A(0);
+        Put(unit, c.from);
+        fView->BeginMove(unit, c.from, c.to);
+        ASSERT_TRUE(fView->MoveShown());
+        Paint();
+        const Rect r = CellRect(c.from);
+        EXPECT_EQ(FieldPixel(r.left + 20, r.top - 15), c.figure);
+        fView->AnimateMove();
+    }
+}
+
 TEST_F(TacticalBattleView, TheCursorFollowsTheBattlesCodeAndOutlinesTheCellUnderIt) {
     Show({kRegulars}, {kRegulars, kRegulars}, false, true);
     side1->StartTurn();
@@ -365,7 +397,7 @@ TEST_F(TacticalBattleView, TheCurrentUnitHasItsCornersMarkedAndEveryUnitItsBars)
         int strength;
         int morale;
     };
-    for (const Case& c : {Case{100, 50}, Case{500, 500}, Case{0, 24}, Case{25, 0}}) {
+    for (const Case& c : {Case{100, 50}, Case{500, 500}, Case{0, 24}, Case{25, 0}, Case{50, 300}}) {
         A(0).fStrength = c.strength;
         ArmyA(0).fMorale = c.morale;
         Paint();
@@ -381,6 +413,9 @@ TEST_F(TacticalBattleView, TheCurrentUnitHasItsCornersMarkedAndEveryUnitItsBars)
         EXPECT_EQ(FieldPixel(x - 1 + strength - 1, r.bottom - 2), kStrengthColour);
         EXPECT_EQ(FieldPixel(x - 1 + strength, r.bottom - 2), kBlack) << "the shadow shows right of the line";
         EXPECT_EQ(FieldPixel(x + std::max(strength, morale), r.bottom - 2), kGround);
+        // The shadow is the strength's: as long as the strength line, whatever the morale.
+        EXPECT_EQ(FieldPixel(x - 1 + strength, r.bottom - 1), kBlack);
+        EXPECT_EQ(FieldPixel(x + strength, r.bottom - 1), kGround);
         // The four corners of the current unit's cell.
         for (const Point p : {Point{r.left, r.top}, Point{r.left + 5, r.top}, Point{r.left, r.top + 5},
                               Point{r.right - 1, r.top}, Point{r.right - 1, r.bottom - 6}, Point{r.left, r.bottom - 1}})

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
+#include "../PaintedWorlds.h"
 #include "CityScreenFixture.h"
+#include "economy/Tables.h"
 #include "framework/Cluster.h"
 #include "framework/NumberText.h"
 #include "framework/StaticText.h"
@@ -313,6 +316,52 @@ TEST_F(RecruitWindows, TheShipyardMarksAStockBelowTheNeed) {
     EXPECT_GT(pixels(26, 4), 0) << "fabric: stock 2, need 2";
     EXPECT_EQ(pixels(26, 2), 0);
     EXPECT_GT(pixels(66, 2), 0) << "lumber: stock 3, need 4";
+}
+
+// The shipyard's materials and the university's output are figures of the panel, drawn in
+// the shared text style of their size and colour as the panels' other texts are: each reads
+// exactly as the same figure written in that style.
+TEST_F(RecruitWindows, TheShipyardsAndUniversitysFiguresTakeThePanelsTextStyle) {
+    Stock({{kFabric, 2}, {kLumber, 3}}); // class 1 needs 2 fabric and 4 lumber
+    constexpr int kBoxWidth = 24, kAscent = 12, kDescent = 4;
+    const auto ink = static_cast<std::uint8_t>(ColorCodeValue(4) & 0xFF);
+    // The ink of a figure's box on the canvas, baseline at (x, y) of the panel.
+    const auto shown = [&](TView* panel, int x, int y) {
+        panel->ForceRedraw();
+        h.headless.drain();
+        const Point window = panel->GetWindow()->GetLocation();
+        std::vector<bool> mask;
+        for (int py = y - kAscent; py < y + kDescent; ++py)
+            for (int px = x; px < x + kBoxWidth; ++px) mask.push_back(Pixel(window.h + px, window.v + py) == ink);
+        return mask;
+    };
+    // The same figure written in the shared style of its size, colour code 4.
+    const auto written = [&](const std::string& figure, std::int16_t size) {
+        GWorldPtr world = MakeOffscreenWorld(8, Rect{0, 0, kBoxWidth, kAscent + kDescent});
+        DrawInWorld(world, [&] {
+            PmForeColor(255);
+            const Rect all{0, 0, kBoxWidth, kAscent + kDescent};
+            PaintRect(&all);
+            UseTextStyle(0, size, 4);
+            MoveTo(0, kAscent);
+            DrawString(figure);
+        });
+        const pixel::Surface image = SurfaceOf(world);
+        std::vector<bool> mask;
+        for (int py = 0; py < kAscent + kDescent; ++py)
+            for (int px = 0; px < kBoxWidth; ++px) mask.push_back(image.pixel(px, py) == ink);
+        DisposeGWorld(world);
+        return mask;
+    };
+    auto* yard = Panel<TShipyardView>(kShipyard);
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(shown(yard, 26 + 32, 178), written("2", 12)) << "the fabric needed";
+    EXPECT_EQ(shown(yard, 26 + 32, 230), written("2", 12)) << "the fabric in stock";
+    auto* university = Panel<TUniversityView>(kUniversity);
+    ASSERT_NE(university, nullptr);
+    ASSERT_EQ(university->SelectedRow(), 0) << "the miner, whose first good is coal";
+    const std::string coal = std::to_string(kOutputByLevel[kCoal][1]);
+    EXPECT_EQ(shown(university, 79, 289), written(coal, 12)) << "coal at level 1";
 }
 
 // --- the armory --------------------------------------------------------------------------
@@ -674,8 +723,10 @@ TEST_F(RecruitWindows, TheUniversitysOutputCaptionEndsBeforeTheLevelColumns) {
     h.headless.drain();
     const Point window = university->GetWindow()->GetLocation();
     const auto ink = static_cast<std::uint8_t>(ColorCodeValue(4) & 0xFF);
+    // The caption's line down to where the level headings' capitals begin (their baseline
+    // is 274).
     int left = 0, over = 0;
-    for (int y = 254; y < 266; ++y) {
+    for (int y = 254; y < 263; ++y) {
         for (int x = 15; x < 76; ++x) left += Pixel(window.h + x, window.v + y) == ink ? 1 : 0;
         for (int x = 76; x < 200; ++x) over += Pixel(window.h + x, window.v + y) == ink ? 1 : 0;
     }

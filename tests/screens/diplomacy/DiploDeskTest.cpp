@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../engine/EngineTestSupport.h"
 #include "../../framework/ViewTestSupport.h"
 #include "../BuiltTemplates.h"
 #include "economy/Country.h"
 #include "engine/SimMgr.h"
+#include "framework/SoundHook.h"
 #include "framework/StaticText.h"
+#include "framework/Window.h"
 #include "screens/diplomacy/DiploDesk.h"
 #include "services/GameObjects.h"
 #include "services/StringSource.h"
@@ -145,6 +149,42 @@ TEST_F(DiploDesk, AQuestionAfterTheWaitingSheetShowsTheProposalSheetWithItsButto
         std::string text;
         if (auto* prop = dynamic_cast<TStaticText*>(tree.Find("prop"))) prop->GetText(text);
         EXPECT_EQ(text, "q1 Brin Agria Agria Brin");
+    }
+}
+
+// Records every sound played through the framework's hook.
+class DeskSounds : public ISoundHook {
+public:
+    DeskSounds() { SetSoundHook(this); }
+    ~DeskSounds() override { SetSoundHook(nullptr); }
+    void PlaySound(std::int16_t sound, std::int32_t, std::int32_t) override { played.push_back(sound); }
+    std::vector<std::int16_t> played;
+};
+
+// A player answers an offer by clicking "acce" or "reje" on the desk on screen: the click
+// answers it with the desk's own sound, not the buttons' usual click.
+TEST_F(DiploDesk, AClickOnAnAnswerButtonAnswersWithTheDesksSound) {
+    DeskSounds sounds;
+    for (const char* answer : {"acce", "reje"}) {
+        SCOPED_TRACE(answer);
+        TWindow* window = MakeWindow(Point{0, 0}, Point{640, 480});
+        fTemplates.Factory().CreateViewIn(0, window, 8450, Point{0, 0});
+        window->Open();
+        fHeadless.drain();
+        auto* desk = dynamic_cast<TDiploDeskPicture*>(window->FindSubView(MakeId("main")));
+        ASSERT_NE(desk, nullptr);
+        // The sheet comes up where the offer puts it: the button's place is read then.
+        fHeadless.loop().post([&] {
+            TView* button = window->FindSubView(IdOf(answer));
+            Rect global;
+            button->RectToGlobal(Rect{0, 0, button->GetSize().h, button->GetSize().v}, global);
+            sounds.played.clear();
+            Click((global.left + global.right) / 2, (global.top + global.bottom) / 2);
+        });
+        EXPECT_EQ(desk->ShowNextProposal(0, kFirst, 302), std::string(answer) == "acce");
+        EXPECT_NE(std::find(sounds.played.begin(), sounds.played.end(), 5000), sounds.played.end());
+        EXPECT_EQ(std::find(sounds.played.begin(), sounds.played.end(), kClickSound), sounds.played.end());
+        window->Free();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,25 @@ TEST_F(StatusReports, ATabClickChoosesItOnceAndTheCurrentTabStaysSilent) {
     EXPECT_EQ(screen->fTab, 6);
     EXPECT_TRUE(tree.Find("tab6")->IsShown());
     EXPECT_FALSE(tree.Find("tab0")->IsShown());
+}
+
+// Each tab's hover help names the statistic it shows: the title the screen draws once that
+// tab is chosen, not the next tab's (the list holds the ten titles in a row, entry tab + 8).
+TEST_F(StatusReports, EachTabsHoverHelpNamesItsOwnStatistic) {
+    const Powers powers(-1);
+    std::map<std::int32_t, std::string> titles;
+    for (std::int16_t tab = 0; tab < 10; ++tab) titles[GameStringId(10071, static_cast<std::int16_t>(tab + 8))] = "title " + std::to_string(tab);
+    titles[GameStringId(10071, 18)] = "after the titles";
+    const TestStrings named(titles);
+    BuiltTemplates templates;
+    Tree tree(templates.Build(4300));
+    auto* screen = dynamic_cast<TStatusPicture*>(tree.Find("main"));
+    ASSERT_NE(screen, nullptr);
+    for (int tab = 0; tab < 10; ++tab) {
+        TView* button = screen->FindSubView(MakeId("tab0") + tab);
+        ASSERT_NE(button, nullptr) << tab;
+        EXPECT_EQ(button->GetHelpText(), "title " + std::to_string(tab)) << tab;
+    }
 }
 
 // --- the status buttons --------------------------------------------------------------------

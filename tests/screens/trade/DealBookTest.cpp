@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../engine/EngineTestSupport.h"
 #include "../city/CityScreenFixture.h"
 #include "ToolBarTexts.h"
 #include "economy/Country.h"
@@ -14,6 +15,7 @@
 #include "framework/StaticText.h"
 #include "framework/TextStyles.h"
 #include "framework/WorldMaker.h"
+#include "gfx/PaletteRoles.h"
 #include "gfx/Dib.h"
 #include "screens/trade/DealBook.h"
 #include "services/ResourceStringSource.h"
@@ -221,6 +223,127 @@ TEST_F(DealBook, TheMarketSwitchMovesThePagesAndSwapsThePictures) {
     EXPECT_EQ(Find(fWindow, "tsol")->GetLocation(), (Point{1000, 1000}));
     EXPECT_FALSE(date->IsShown());
     EXPECT_EQ(tabs->Selected(), -1);
+}
+
+// A view filled with one palette colour.
+class TPaintedView : public TView {
+public:
+    explicit TPaintedView(std::uint8_t colour) : fColour(colour) {}
+    void Draw(const Rect&) override {
+        PmForeColor(fColour);
+        const Rect all{0, 0, fSize.h, fSize.v};
+        PaintRect(&all);
+    }
+    std::uint8_t fColour;
+};
+
+// A power whose totals a test sets.
+class TotalsPower : public TGreatPower {
+public:
+    using TGreatPower::fCredit;
+    using TGreatPower::fDebtTurns;
+    using TGreatPower::fInterestPaid;
+    using TGreatPower::fInterestStep;
+    using TGreatPower::fLedger;
+    using TGreatPower::fPurchases;
+    using TGreatPower::fSales;
+};
+
+// The trade totals: each figure in its column (x 128); only the purchases and the net income
+// step 8 pixels left for their minus sign, so the interest (always owed, so negative) and a
+// negative ledger stay in the column. The heading is drawn in text colour code 5 over its
+// shadow in code 4, as the book's date line.
+TEST_F(DealBook, TheTotalsStandInTheirColumnAndOnlyPurchasesAndNetIncomeStepLeftWhenNegative) {
+    constexpr std::uint8_t kPaper = 7;
+    TestStrings strings({{GameStringId(kTradeBookTextList, 23), "Totals"}}); // the labels stay blank
+    MakePower<TotalsPower>(1);
+    auto& totals = static_cast<TotalsPower&>(*power);
+    const auto ledger = [&](std::int32_t amount) {
+        totals.fLedger = {};
+        totals.fLedger[0][kCoal] = amount;
+    };
+    struct Row {
+        int baseline;
+        int x; // where the figure starts
+    };
+    const struct {
+        const char* what;
+        std::int32_t sales, purchases, ledger;
+        std::int16_t debtTurns;
+        std::int32_t interest;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"no debt, a positive net income", 500, -300, -40, 0, 0, {{30, 128}, {46, 120}, {62, 128}, {78, 128}}},
+        {"nothing bought", 500, 0, 90, 0, 0, {{30, 128}, {46, 128}, {62, 128}, {78, 128}}},
+        {"in debt, a negative net income", 100, -300, 20, 3, 70,
+         {{30, 128}, {46, 120}, {62, 128}, {94, 128}, {110, 120}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        totals.fSales = c.sales;
+        totals.fPurchases = c.purchases;
+        ledger(c.ledger);
+        totals.fDebtTurns = c.debtTurns;
+        totals.fInterestPaid = c.interest;
+        totals.fInterestStep = 2;
+        totals.fCredit = 0;
+        auto* window = new TWindow();
+        window->IView(0, nullptr, {0, 0}, {640, 480}, 0, 0, 1);
+        window->SetTemplateWindow(2, 0, 0);
+        auto* paper = new TPaintedView(kPaper);
+        paper->IView(0, window, {0, 0}, {640, 480});
+        auto* view = new TTradeTotalsView();
+        view->IView(0, window, {100, 100}, {200, 150});
+        view->fPower = 0;
+        window->Open();
+        h.headless.drain();
+        // The leftmost ink right of the labels in the band of one line of figures.
+        const auto figureStart = [&](int baseline) {
+            for (int x = 100 + 100; x < 100 + 200; ++x)
+                for (int y = 100 + baseline - 9; y <= 100 + baseline; ++y)
+                    if (Pixel(x, y) != kPaper) return x - 100;
+            return -1;
+        };
+        for (const Row& row : c.rows) {
+            const int start = figureStart(row.baseline);
+            EXPECT_GE(start, row.x) << "the figure on line " << row.baseline;
+            EXPECT_LE(start, row.x + 3) << "the figure on line " << row.baseline;
+        }
+        // The heading: its leftmost ink is the text's, its rightmost the shadow's.
+        int left = -1, right = -1;
+        std::uint8_t leftInk = 0, rightInk = 0;
+        for (int x = 100; x < 100 + 120; ++x)
+            for (int y = 100 + 4; y <= 100 + 20; ++y)
+                if (const std::uint8_t p = Pixel(x, y); p != kPaper) {
+                    if (left < 0) left = x, leftInk = p;
+                    if (x >= right) right = x, rightInk = p;
+                }
+        ASSERT_GE(left, 0) << "the heading is drawn";
+        EXPECT_EQ(leftInk, gfx::palette_roles::kTextCodeIndex[5]) << "the heading's text";
+        EXPECT_EQ(rightInk, gfx::palette_roles::kTextCodeIndex[4]) << "the heading's shadow";
+        window->Free();
+    }
+}
+
+// The market's date line names the turn the tool bar beside it names: the same season and
+// the same calendar year (the game's first year plus the year index), not the year before.
+TEST_F(DealBook, TheMarketsDateLineNamesTheYearTheToolBarShows) {
+    TResourceStringSource strings(&fResources);
+    IStringSource* const previous = GetStringSource();
+    SetStringSource(&strings);
+    gSimMgr->fYear = 6;
+    gSimMgr->fSeason = 3;
+    TDealBookPicture* book = Open();
+    ASSERT_NE(book, nullptr);
+    book->HandleEvent(kTabEventBase, nullptr, nullptr);
+    auto* line = Find<TStaticText>(fWindow, "rtil");
+    auto* season = Find<TStaticText>(Find(fWindow, "tool"), "seas");
+    ASSERT_TRUE(line && season);
+    EXPECT_TRUE(line->IsShown());
+    const std::string year = std::to_string(kFirstCalendarYear + 6);
+    EXPECT_EQ(line->Text(), GetSeasonName(3) + " " + year);
+    EXPECT_EQ(season->Text(), GetSeasonName(3) + ", " + year);
+    SetStringSource(previous);
 }
 
 TEST_F(DealBook, TheCornersShowOnlyWherePagesLie) {

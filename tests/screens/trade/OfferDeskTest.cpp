@@ -15,6 +15,7 @@
 #include "engine/SimMgr.h"
 #include "framework/NumberText.h"
 #include "framework/SoundHook.h"
+#include "framework/TextStyles.h"
 #include "screens/MacViewMgr.h"
 #include "screens/ViewMgr.h"
 #include "screens/trade/DealBook.h"
@@ -248,6 +249,60 @@ TEST_F(OfferDesk, TheTradeBooksLinesShowTheNationsFlags) {
     EXPECT_GE(wholeFlags, 2) << "every nation bids: the page shows their flags";
     fWindow->Free();
     gMacViewMgr = previous;
+}
+
+// A new offer puts the keys in the units field with its number selected, so typing a number
+// replaces it; an amount out of range is told and selected again, so the next number typed
+// replaces it too. The player never clicks into the field or deletes what stands there.
+TEST_F(OfferDesk, TheUnitsFieldTakesWhatIsTypedAndAnAmountOutOfRangeIsSelectedAgain) {
+    ASSERT_GE(Capacity(), 4);
+    const struct {
+        const char* what;
+        std::vector<std::string> typed; // each followed by a click on "acce"
+        std::size_t messages;
+        int16_t units;
+    } cases[] = {
+        {"fewer units typed at once", {"3"}, 0, 3},
+        {"too many, then fewer", {"9", "2"}, 1, 2},
+        {"too many twice, then all", {"7", "12", "4"}, 2, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOfferDeskPicture* desk = Open();
+        ASSERT_NE(desk, nullptr);
+        fMarket.deals.clear();
+        fMessages->messages.clear();
+        desk->ShowOffer(0, 3, 4, 12, kWool);
+        h.headless.drain();
+        TView* accept = desk->FindSubView(MakeId("acce"));
+        ASSERT_NE(accept, nullptr);
+        Rect global;
+        accept->RectToGlobal(Rect{0, 0, accept->GetSize().h, accept->GetSize().v}, global);
+        const int x = (global.left + global.right) / 2, y = (global.top + global.bottom) / 2;
+        for (const std::string& text : c.typed) {
+            h.headless.backend().pushInput(plat::InputEvent::TextTyped(text));
+            h.headless.backend().pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseDown, x, y));
+            h.headless.backend().pushInput(plat::InputEvent::Mouse(plat::InputKind::MouseUp, x, y));
+            h.headless.drain();
+        }
+        EXPECT_EQ(fMessages->messages.size(), c.messages);
+        EXPECT_EQ(fMarket.deals, (std::vector<std::vector<int16_t>>{{0, 3, c.units, 12, kWool}}));
+        fWindow->Free();
+    }
+}
+
+// The cargo space left stands in 14 points while an offer is open; the desk is made with it
+// in 12.
+TEST_F(OfferDesk, AnOpenOfferShowsTheCargoSpaceLeftAtTheUnitsFieldsSize) {
+    TOfferDeskPicture* desk = Open();
+    ASSERT_NE(desk, nullptr);
+    auto* cargo = Find<TNumberText>(fWindow, "mCap");
+    ASSERT_NE(cargo, nullptr);
+    EXPECT_EQ(cargo->GetTextStyle().size, 12);
+    desk->ShowOffer(0, 3, 4, 12, kWool);
+    EXPECT_EQ(cargo->GetTextStyle().size, 14);
+    EXPECT_EQ(cargo->GetTextStyle().font, MakeTextStyle(0, 14, 0).font);
+    EXPECT_EQ(cargo->GetValue(), Capacity());
 }
 
 // Records every sound played through the framework's hook.

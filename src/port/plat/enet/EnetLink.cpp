@@ -26,7 +26,8 @@ public:
     explicit EnetLink(const EnetLinkOptions& options) : options_(options) {}
     ~EnetLink() override { close(); }
 
-    bool listen(std::uint16_t port, std::size_t maxConnections, const std::string& sessionName) override {
+    bool listen(std::uint16_t port, std::size_t maxConnections, std::size_t maxPerAddress,
+                const std::string& sessionName) override {
         close();
         if (!StartEnet()) {
             return fail("ENet could not start");
@@ -42,6 +43,9 @@ public:
             return fail("cannot listen on the port");
         }
         limitHost();
+        // ENet keeps a peer for every connection request, finished or not: one address holds
+        // no more of them than that.
+        host_->duplicatePeers = maxPerAddress;
         sessionName_ = sessionName;
         port_ = port;
         // The session probe socket; without it the session just cannot be listed.

@@ -1,10 +1,12 @@
 // The transport over real ENet sockets on 127.0.0.1: a host and two clients join, get
 // their ids, exchange and relay messages, keep the size cap; a silent client is reported
 // left, and a client that keeps servicing its socket stays; connections that never say
-// hello lock no one out. Each wait is bounded.
+// hello, and connection requests never finished, lock no one out. Each wait is for what it
+// awaits, with a bound as a guard.
 
 #include <gtest/gtest.h>
 
+#include <enet/enet.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,14 +88,20 @@ TEST(EnetTransport, TwoClientsOnLoopback) {
     EXPECT_EQ(b->localId(), 3u);
     EXPECT_EQ(a->sessionName(), "Loopback game");
 
-    // The session can be found on the local network (the host answers while it services
-    // its sockets, so the looking runs beside it).
-    auto looking = std::async(std::launch::async, [&] { return a->findSessions(port, 200); });
-    ServiceUntil({host.get(), b.get()}, [] { return false; }, std::chrono::milliseconds(250));
-    const auto sessions = looking.get();
-    ASSERT_TRUE(std::any_of(sessions.begin(), sessions.end(), [&](const plat::NetSessionInfo& s) {
-        return s.name == "Loopback game" && s.port == port;
-    }));
+    // The session can be found on the local network by another machine (the host answers
+    // while it services its sockets, so the looking runs beside it, every machine serviced
+    // until it is done). A busy machine may leave the host no time within one listing:
+    // looked for again until found.
+    auto looker = Machine();
+    const auto found = [&] {
+        auto looking = std::async(std::launch::async, [&] { return looker->findSessions(port, 200); });
+        ServiceUntil(all, [&] { return looking.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        const auto sessions = looking.get();
+        return std::any_of(sessions.begin(), sessions.end(), [&](const plat::NetSessionInfo& s) {
+            return s.name == "Loopback game" && s.port == port;
+        });
+    };
+    ASSERT_TRUE(ServiceUntil({}, found));
 
     Inbox atHost, atA, atB;
     const std::vector<std::uint8_t> big(plat::kNetMaxMessage, 5);
@@ -177,8 +185,8 @@ TEST(EnetTransport, AConnectionThatNeverSpeaksIsLetGo) {
 
 // A host with one player, and nine connections from another address of the loopback
 // (127.0.0.2) that never say hello and connect again as soon as they are let go. An honest
-// machine from 127.0.0.1 gets in at its first or second try, each try ending when it is let
-// in or gives up (the program's own limit), and the player keeps its place.
+// machine from 127.0.0.1 gets in at its first try (which ends when it is let in or gives up,
+// by the program's own limits), and the player keeps its place.
 TEST(EnetTransport, SilentConnectionsFromOneAddressLockNoOneOut) {
     const std::uint16_t port = static_cast<std::uint16_t>(Port() + 1001);
     auto host = Machine();
@@ -216,19 +224,54 @@ TEST(EnetTransport, SilentConnectionsFromOneAddressLockNoOneOut) {
 
     auto honest = Machine();
     Inbox atHonest;
-    int tries = 0;
-    while (!honest->inSession() && tries < 2) {
-        ++tries;
-        ASSERT_TRUE(honest->join("127.0.0.1", port, "tern"));
-        ASSERT_TRUE(ServiceUntil({host.get(), player.get(), honest.get()}, [&] {
-            squat();
-            atHonest.take(*honest);
-            return honest->inSession() || atHonest.count(NetEvent::Type::kSessionLost) >= static_cast<std::size_t>(tries);
-        }));
-    }
-    EXPECT_TRUE(honest->inSession()) << "tries: " << tries;
+    ASSERT_TRUE(honest->join("127.0.0.1", port, "tern"));
+    ASSERT_TRUE(ServiceUntil({host.get(), player.get(), honest.get()}, [&] {
+        squat();
+        atHonest.take(*honest);
+        return honest->inSession() || atHonest.count(NetEvent::Type::kSessionLost) > 0;
+    }));
+    EXPECT_TRUE(honest->inSession()) << honest->lastError();
     EXPECT_TRUE(player->inSession());
     EXPECT_EQ(host->players(), (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
+// A hostile address sends the host more connection requests than its link takes, from
+// fresh ports, and never finishes them (it never answers the host's acknowledgement). The
+// link keeps no more than kNetLinkConnectionsPerAddress of them, so an honest machine from
+// another address gets in at its first try.
+TEST(EnetTransport, UnfinishedConnectionRequestsFromOneAddressLockNoOneOut) {
+    const std::uint16_t port = static_cast<std::uint16_t>(Port() + 1002);
+    auto host = Machine();
+    ASSERT_TRUE(host->host("Flooded game", "tern", port));
+    ENetAddress target{};
+    ASSERT_EQ(enet_address_set_host_ip(&target, "127.0.0.1"), 0);
+    target.port = port;
+    constexpr std::size_t kBurst = plat::kNetSessionPlaces + plat::kNetTurnAwayRoom;
+    // Each burst from a host of its own that is never serviced again: nothing it is sent is
+    // answered.
+    std::vector<std::unique_ptr<ENetHost, void (*)(ENetHost*)>> flooders;
+    const auto burst = [&] {
+        ENetAddress own{};
+        ASSERT_EQ(enet_address_set_host_ip(&own, "127.0.0.2"), 0);
+        own.port = ENET_PORT_ANY;
+        flooders.emplace_back(enet_host_create(&own, kBurst, 1, 0, 0), enet_host_destroy);
+        ASSERT_NE(flooders.back(), nullptr);
+        for (std::size_t i = 0; i < kBurst; ++i) {
+            ASSERT_NE(enet_host_connect(flooders.back().get(), &target, 1, 0), nullptr);
+        }
+        enet_host_flush(flooders.back().get());
+    };
+    burst();
+    auto honest = Machine();
+    ASSERT_TRUE(honest->join("127.0.0.1", port, "tern"));
+    burst();
+    Inbox atHonest;
+    ASSERT_TRUE(ServiceUntil({host.get(), honest.get()}, [&] {
+        atHonest.take(*honest);
+        return honest->inSession() || atHonest.count(NetEvent::Type::kSessionLost) > 0;
+    }));
+    EXPECT_TRUE(honest->inSession()) << honest->lastError();
+    EXPECT_EQ(host->players(), (std::vector<std::uint32_t>{1, 2}));
 }
 
 } // namespace
