@@ -689,6 +689,9 @@ public:
     TObject* ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const override {
         return ::ReadAdviser(stream, kind, &power);
     }
+    void PlaceInteriorBid(TObject& minister) const override {
+        if (auto* foreign = dynamic_cast<TForeignMinister*>(&minister)) foreign->SetInteriorMinisterBid();
+    }
     void AllocateTransport(TObject& minister) const override {
         if (auto* interior = dynamic_cast<TInteriorMinister*>(&minister)) interior->AllocateTransport();
     }

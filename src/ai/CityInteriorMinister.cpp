@@ -586,8 +586,9 @@ void TCityInteriorMinister::HandleLabor() {
         }
         int32_t untrained = population != nullptr ? population->fAvailable.fUntrained : 0;
         const int32_t trained = population != nullptr ? population->fAvailable.fTrained : 0;
+        // Each new trainee leaves one untrained worker fewer to train from.
         for (int round = 0; round < 2; ++round) {
-            if (untrained - savedTrained - trainees >= 3) {
+            if (untrained - savedTrained >= 3) {
                 ++trainees;
                 --untrained;
             } else if (trained - savedExperts - experts >= 3) {

@@ -121,6 +121,7 @@ void TGreatPower::Init(int16_t id, int16_t kind) {
     fDiplomacyPolicy.fill(kNoPolicy);
     fActionFeesPaid.fill(0);
     fGrants.fill(-1);
+    fGrantsHandedOver.fill(false);
     fWarTargets.fill(0);
     fTurnDone = 1;
     fHistory.DeleteAll();
@@ -748,6 +749,7 @@ void TGreatPower::MoveStateInto(TGreatPower& computer) {
     computer.fDiplomacyPolicy = fDiplomacyPolicy;
     computer.fActionFeesPaid = fActionFeesPaid;
     computer.fGrants = fGrants;
+    computer.fGrantsHandedOver = fGrantsHandedOver;
     computer.fSupply = fSupply;
     computer.fTransport = fTransport;
     computer.fReservedCounts = fReservedCounts;

@@ -370,9 +370,10 @@ public:
     // the grants handed over end (a recurring one is made again while affordable), and a
     // grant to the power itself or to a country not in the game is refunded.
     virtual void ResetTurnPolicies();
-    // Passes on to the foreign minister's interior bid for the city; a power without a
-    // foreign minister (every power until the computer players exist) does nothing.
-    virtual void PlaceInteriorBid() {}
+    // Passes on to the foreign minister's bid for what the city's interior minister wants,
+    // when the power has a city and a foreign minister (a person's power has one as its
+    // adviser); otherwise nothing.
+    virtual void PlaceInteriorBid();
     // Hands this turn's grant to the country: its cash rises by the amount, the committed
     // total falls by it, and with an embassy between the two this power's relation toward
     // it rises by 2, 4, 6 or 10 for exactly 1000, 3000, 5000 or 10000 (0 for any other).
@@ -805,6 +806,9 @@ protected:
     int16_t fBuyBidCount = 0;
     std::array<int16_t, kCountryCount> fDiplomacyPolicy{};
     std::array<int16_t, kCountryCount> fGrants{};
+    // The grants this turn's resolution has handed over (Give) and the turn's end has not yet
+    // cleared (ResetTurnPolicies); not saved: both happen within one step of the game.
+    std::array<bool, kCountryCount> fGrantsHandedOver{};
     TCommodityShorts fSupply{};
     TCommodityShorts fTransport{};
     TCommodityShorts fReservedCounts{}; // always 0; kept in the saved record

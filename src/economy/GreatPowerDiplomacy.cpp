@@ -6,7 +6,7 @@
 // the action changes again before the diplomacy manager carried it out; an action set
 // without its fee (the computer's free consulates) refunds nothing. A grant is paid
 // when it is made (and counted in fCommittedGrants until the diplomacy manager hands it
-// over with Give); changing or dropping it refunds the old amount first.
+// over with Give); changing or dropping it before then refunds the old amount first.
 
 #include <algorithm>
 #include <array>
@@ -32,6 +32,9 @@ constexpr int16_t kRewardFiveTech = 15;
 constexpr int16_t kExpertsSecondValue = 3;
 // Notice codes up to this one are raised by one in the newspaper's diplomacy events.
 constexpr int16_t kHighestRaisedNewsCode = 22;
+// The kind of the foreign minister among a power's ministers (0 foreign, 1 interior, 2
+// defense).
+constexpr int16_t kForeignMinisterObject = 0;
 
 // The order in which the rewards earned are announced (reward 5 comes first, on its own
 // terms), those that go into effect as they are announced, and those that can be earned
@@ -142,6 +145,7 @@ int32_t TGreatPower::TakeBackActionFee(int16_t country) {
 void TGreatPower::ResetTurnPolicies() {
     fDiplomacyPolicy.fill(kNoPolicy);
     fActionFeesPaid.fill(0);
+    fGrantsHandedOver.fill(false);
     for (int16_t c = 0; c < kCountryCount; ++c) {
         int16_t& grant = fGrants[static_cast<size_t>(c)];
         const int16_t old = grant;
@@ -183,12 +187,20 @@ bool TGreatPower::Grant(int16_t country, int16_t value) {
     return accepted;
 }
 
+void TGreatPower::PlaceInteriorBid() {
+    if (fCity == nullptr) return;
+    TObject* foreign = MinisterObject(kForeignMinisterObject);
+    IComputerPlayers* players = Services().computerPlayers;
+    if (foreign != nullptr && players != nullptr) players->PlaceInteriorBid(*foreign);
+}
+
 void TGreatPower::Give(int16_t country) {
     if (!IsCountryId(country)) return;
     const int32_t amount = GrantAmount(fGrants[static_cast<size_t>(country)]);
     if (amount > 0) {
         if (TCountry* other = Country(country)) other->AddCash(amount);
         fCommittedGrants -= amount;
+        fGrantsHandedOver[static_cast<size_t>(country)] = true;
     }
     if (TDiplomacyMgr* diplomacy = DiplomacyMgr(); diplomacy != nullptr && diplomacy->GetContact(fId, country) == kContactEmbassy) {
         if (const int16_t rise = GrantRelationRise(amount); rise != 0) {
@@ -240,9 +252,10 @@ void TGreatPower::ImproveTradePolicyTo(int16_t country) {
 void TGreatPower::AdjustTradePolicyFor(int16_t country, int16_t code) {
     if (!IsCountryId(country) || country == fId) return;
     TCountry::AdjustTradePolicyFor(country, code);
-    // The grant is not handed over any more: its amount comes back.
+    // The grant is dropped. One still waiting to be handed over comes back; one the turn
+    // has already handed over (the country changed master as the turn went on) stays given.
     int16_t& grant = fGrants[static_cast<size_t>(country)];
-    const int32_t refund = GrantAmount(grant);
+    const int32_t refund = fGrantsHandedOver[static_cast<size_t>(country)] ? 0 : GrantAmount(grant);
     AddCash(refund);
     fCommittedGrants -= refund;
     grant = -1;

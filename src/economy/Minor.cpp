@@ -22,6 +22,7 @@
 #include "map/MapNews.h"
 #include "map/MapRecords.h"
 #include "map/Ocean.h"
+#include "map/Town.h"
 #include "map/Unit.h"
 
 KV_IMPLEMENT_CLASS(TMinor, TCountry)
@@ -714,7 +715,26 @@ void TMinor::TransferArmyTo(int16_t g) {
 }
 
 void TMinor::HandCapitalTo(int16_t g) {
-    if (gMapMgr == nullptr || !IsGreatPowerId(g) || gMapMgr->GetTile(fCapitalTile) == nullptr) return;
+    TGreatPower* power = GreatPowerCountry(g);
+    if (gMapMgr == nullptr || power == nullptr || gMapMgr->GetTile(fCapitalTile) == nullptr) return;
+    // The captured capital becomes a town of its conqueror, unnamed, with a port and a
+    // depot: what its tiles yield joins the conqueror's transport, and its port serves the
+    // sea link. A town the power kept on the tile from an earlier hold is taken up again.
+    TList* towns = power->Towns();
+    TTown* town = nullptr;
+    for (int32_t i = 1; towns != nullptr && i <= towns->GetCount() && town == nullptr; ++i) {
+        auto* listed = dynamic_cast<TTown*>(towns->At(i));
+        if (listed != nullptr && listed->Tile() == fCapitalTile) town = listed;
+    }
+    if (town == nullptr && towns != nullptr) {
+        town = new TTown();
+        town->Init("", static_cast<int16_t>(fCapitalTile), true, g);
+        towns->AddTail(town);
+    }
+    if (town != nullptr) {
+        town->SetPort(true);
+        town->SetDepot(true);
+    }
     SetTileSite(fCapitalTile, kCapturedCapitalSite);
     ShareTile(fCapitalTile);
 }

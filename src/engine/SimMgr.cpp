@@ -371,9 +371,19 @@ void TSimMgr::DoStartTurn() {
         LogTurnStart(fYear, season);
         return;
     }
-    ShowNotice(kNoticeGameOver, "", GetGameString(kTurnLimitTextList, 0));
+    // The game has run its course. The end is not the local ruler's defeat: every player
+    // is told the game is over and a new game follows. In a network game the host ends
+    // every machine's game together with its own (game control 'newg', carrying the turn
+    // it ended in); a client waits for that word here, and one that hears it before
+    // reaching this turn is told then.
+    ShowTurnLimitNotice();
+    if (IsClient()) {
+        return;
+    }
     EndGame();
 }
+
+void ShowTurnLimitNotice() { ShowNotice(kNoticeGameOver, "", GetGameString(kTurnLimitTextList, 0)); }
 
 void TSimMgr::DoTechnology() {
     fPhase = kPhNewspaper;

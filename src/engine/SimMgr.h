@@ -68,6 +68,8 @@ inline constexpr const char* kBadMapMessage = "Sorry kids, this map is bad.  Gen
 
 // The first turn that is not played: the game ends at its start.
 inline constexpr int16_t kLastTurn = 40;
+// Tells the player that the game has reached its last turn and is over (a notice).
+void ShowTurnLimitNotice();
 
 // Who plays each great power and the computer players' minister personalities; saved as
 // one 64-byte block (the fields in order, 32-bit and 16-bit numbers).

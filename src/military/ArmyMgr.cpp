@@ -540,8 +540,10 @@ void TArmyMgr::WakeLaterUnits(int16_t country) {
 
 int16_t TArmyMgr::NextProvinceWithIdleUnits(int16_t country) const {
     for (int16_t p = fSelectedProvince < 0 ? int16_t{0} : fSelectedProvince; p < kProvinceCount; ++p) {
+        // A friendly province is the country's own or an empire member's; a colony's units
+        // are not the country's to order.
         const int16_t owner = PhaseOwner(p);
-        const bool friendly = owner == country || (owner >= 0 && Controller(owner) == country);
+        const bool friendly = owner == country || IsEmpireMemberOf(owner, country);
         if (friendly && HasIdleMobileUnit(p)) return p;
     }
     return -1;

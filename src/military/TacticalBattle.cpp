@@ -695,8 +695,9 @@ void TTacticalBattle::BuildEarthworks(TTacticalUnit& engineer, int cell) {
         if (Neighbour(engineer.fCell, d) == cell) direction = d;
     }
     if (direction < 0) return;
-    // Each of the two cells gets the segment on their common side; the works count as
-    // earthworks for the fire rules.
+    // Each of the two cells gets the segment on their common side. The segments are the
+    // cells' works bits alone: the works level, which shelters from fire at a distance, is
+    // the earthworks a holding unit starts on.
     auto mark = [](TacticalGrid& g, int bit) {
         const bool had = (g.worksBits & kWorksSideBits) != 0;
         g.worksBits = static_cast<uint8_t>(g.worksBits | (1u << bit));
@@ -705,7 +706,6 @@ void TTacticalBattle::BuildEarthworks(TTacticalUnit& engineer, int cell) {
         } else {
             g.worksBits = static_cast<uint8_t>(g.worksBits | kWorksOneSegment);
         }
-        if (g.works == 0) g.works = 1;
     };
     mark(Cell(engineer.fCell), direction);
     mark(Cell(cell), (direction + 3) % kDirections);

@@ -89,6 +89,12 @@ void INetGame::GenerateWorld(const std::string& worldName) {
     }
 }
 
+void INetGame::QuitProgram() {
+    if (gApplication != nullptr) {
+        gApplication->DoMenuCommand(kCmdQuit);
+    }
+}
+
 void INetGame::StartWarDeclarations() {
     if (IDiplomacyMgr* diplomacy = Services().diplomacyMgr) {
         diplomacy->PostNextDiplomation();
@@ -615,12 +621,7 @@ void TMultiplayerMgr::FinishPhase() {
         SendStateOfTheNation(local);
         break;
     }
-    case kPhEndMilitarySync: {
-        NetMessage married = Make(kMsgLetsPretendWereMarried, 32, kNetToHost);
-        married.Put16(28, local);
-        Send(married, false);
-        break;
-    }
+    case kPhEndMilitarySync: SendReport(local); break;
     default:
         break;
     }
@@ -863,7 +864,12 @@ void TMultiplayerMgr::SendGameControl(int32_t code, int32_t value, int16_t slot)
     Send(control, loopBack);
 }
 
-void TMultiplayerMgr::SendNewGame() { SendGameControl(NetFourCC("newg"), 0, -2); }
+void TMultiplayerMgr::SendNewGame() {
+    // The argument is the turn the host's game ended in: a player whose own game has not
+    // yet reached the last turn learns from it that the game ran its course.
+    const ITurnEngine* engine = TurnEngine();
+    SendGameControl(kCtlNewGame, engine != nullptr ? engine->TurnNumber() : 0, -2);
+}
 
 void TMultiplayerMgr::SendSaveCopies() {
     if (IsHost()) SendGameControl(NetFourCC("save"), 0, -2);

@@ -83,6 +83,8 @@ public:
     virtual void CapitalSite(int16_t slot, int16_t& tile, std::string& provinceName) const;
     // This game ends and the program goes back to the title screen.
     virtual void ReturnToTitle();
+    // The program quits (the application's quit request, as the main window's close box).
+    virtual void QuitProgram();
     // The host starts carrying out the turn's war declarations; the last one sends the
     // go-ahead.
     virtual void StartWarDeclarations();

@@ -11,6 +11,7 @@
 #include "economy/GreatPower.h"
 #include "economy/Minor.h"
 #include "economy/TradeMgr.h"
+#include "engine/SimMgr.h"
 #include "map/MapMgr.h"
 #include "military/ArmyMgr.h"
 #include "military/BattleReport.h"
@@ -361,8 +362,16 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& message) {
             power->GameOver();
         }
     } else if (code == kCtlNewGame && !IsHost()) {
-        // The host drives this machine's game no more (it is refused from anyone else).
+        // The host drives this machine's game no more (it is refused from anyone else). When
+        // the host's game reached its last turn (the argument is the turn it ended in), a
+        // player whose own game has not got so far is told now that the game is over.
+        const ITurnEngine* engine = TurnEngine();
+        if (message.I32(28) >= kLastTurn && engine != nullptr && engine->TurnNumber() < kLastTurn) {
+            ShowTurnLimitNotice();
+        }
         LeaveForGameOfOwn();
+    } else if (code == kCtlQuit && !IsHost()) {
+        Game().QuitProgram();
     } else if (code == kCtlReport && IsHost()) {
         // A loaded game's player takes back its slot, once; the slot is claimed for the
         // session.

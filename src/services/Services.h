@@ -369,6 +369,9 @@ public:
     virtual TObject* ReadAdviser(TStream& /*stream*/, int16_t /*kind*/, TGreatPower& /*power*/) const {
         return nullptr;
     }
+    // A foreign minister (an adviser or the computer's) asks for what its city's interior
+    // minister wants; nothing when the object is no foreign minister.
+    virtual void PlaceInteriorBid(TObject& /*foreignMinister*/) const {}
     // The interior minister `minister` (a power's own or a person's adviser) makes the
     // power's first transport allotment once its capital is established.
     virtual void AllocateTransport(TObject& /*minister*/) const {}

@@ -191,6 +191,36 @@ TEST_F(CityMinisters, ACityOfFewerThanSevenWorkersRecruitsNobodyAndAsksForTwo) {
     EXPECT_EQ(minister->Wanted(kOrderNewPop), 4);
 }
 
+// Short of labour, the city trains workers in two rounds: a new trainee while the untrained
+// workers, less those the minister already wished to train, number three or more, each new
+// trainee leaving one untrained worker fewer.
+TEST_F(CityMinisters, ALaborShortageTrainsWhileThreeUntrainedWorkersStayBeyondTheWish) {
+    struct Case {
+        const char* what;
+        int16_t untrained;
+        int16_t wished;   // trainees wished before the shortage was seen
+        int16_t trainees; // the training order afterwards
+    };
+    const Case cases[] = {
+        {"four beyond the wish: two more", 7, 3, 5},
+        {"five free: two", 5, 0, 2},
+        {"three free: one", 3, 0, 1},
+        {"two free: none", 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        city->Order(kOrderTrained)->SetQuantity(0); // (gives back what the last case used)
+        SetWorkers(c.untrained, 0, 0);
+        city->SetStock(kPaper, 50);
+        power->SetCash(100000);
+        minister->SetWanted(kOrderTrained, c.wished);
+        minister->SetWanted(kOrderNewPop, 0);
+        minister->SetLaborShortage(6);
+        minister->HandleLabor();
+        EXPECT_EQ(city->Order(kOrderTrained)->Quantity(), c.trainees);
+    }
+}
+
 // Records the ships the shipyard launches.
 class LaunchedShips : public TEconomyHooks {
 public:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../economy/NationsGame.h"
@@ -57,8 +58,9 @@ class ForeignGame : public NationsGame {
 public:
     void TestBody() override {}
 
-    // The developer's set-up dialog chooses the personalities, as a developer would.
-    void Build() {
+    // The developer's set-up dialog chooses the personalities, as a developer would; the
+    // powers `alsoHuman` are played by people besides power 0.
+    void Build(const std::vector<int16_t>& alsoHuman = {}) {
         h.services.onOptionsDialog = [] {
             GameSetup setup = kDefaultSetup;
             for (int16_t g = 1; g < kFirstMinorId; ++g) setup.fForeignPersonality[g] = static_cast<int16_t>(g - 1);
@@ -66,7 +68,7 @@ public:
         };
         gDeveloperMode = true;
         h.headless.backend().setKeyDown(plat::kVkShift, true);
-        BuildLandedGame();
+        BuildLandedGame(alsoHuman);
         h.headless.backend().setKeyDown(plat::kVkShift, false);
         gDeveloperMode = false;
         h.services.onOptionsDialog = nullptr;
@@ -240,6 +242,35 @@ TEST_F(ForeignMinisters, TheWantedCommodityIsAskedOfTheBestRelatedPowerButNeverC
     Minister(asker).SetWanted(kSteel, 3);
     asker->PlaceInteriorBid();
     EXPECT_EQ(asked->GetTradeOrder(kSteel), 7) << "the computer offers what it has, ten at most";
+}
+
+// A game in which power 0, played by a person, has the computer players' ministers as its
+// advisers, and power 3 is played by a person too.
+class AdvisedPerson : public ForeignGame {
+protected:
+    AdvisedPerson() {
+        h.services.advisers = true;
+        Build({3});
+    }
+};
+
+// The turn's resolution has every great power place its interior bid: a person's power asks
+// through its foreign adviser for what is wanted, as the computer's minister does, and the
+// best-related power (a person's, which hears of it in its papers) is asked.
+TEST_F(AdvisedPerson, APersonsForeignAdviserAsksTheBestRelatedPowerForTheWantedCommodity) {
+    TGreatPower* person = GreatPowerCountry(0);
+    ASSERT_TRUE(person != nullptr && person->IsHuman());
+    auto* adviser = dynamic_cast<TForeignMinister*>(person->MinisterObject(kForeignMinisterKind));
+    ASSERT_NE(adviser, nullptr);
+    ASSERT_TRUE(GreatPowerCountry(3)->IsHuman());
+    for (int16_t g = 0; g < kFirstMinorId; ++g) Diplomacy().SetRelation(0, g, 100);
+    Diplomacy().SetRelation(0, 3, 200);
+    adviser->SetWanted(kSteel, 3);
+    h.services.TakeLog();
+    Diplomacy().ResolveTurn();
+    const CallLog log = h.services.TakeLog();
+    const std::string asked = "RecordShortageEvent 3 0 " + std::to_string(kSteel) + " 0";
+    EXPECT_NE(std::find(log.begin(), log.end(), asked), log.end()) << "power 3 is asked for steel";
 }
 
 // Power 5 borders power 2. Power 1 is allied with power 4, whose army is huge.

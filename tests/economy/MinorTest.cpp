@@ -577,6 +577,36 @@ TEST_F(Minors, AnInvitationIsAcceptedOnlyWithAHighRelationWellAboveEveryOtherPow
     }
 }
 
+// A power grants money to a minor and invites it in the same turn. The turn hands the grant
+// over, then the minor accepts and joins the power's empire: the grant stays given, so the
+// power is not paid back what the minor keeps and nothing stays committed; a rival's grant
+// to the minor, which that turn no longer hands over, comes back to the rival.
+TEST_F(Minors, AGrantHandedOverBeforeAnAcceptedInvitationStaysGiven) {
+    TGreatPower& inviter = AddPower(1);
+    TGreatPower& rival = AddPower(3);
+    TMinor& minor = AddMinor(7);
+    diplomacy->InitNewGame();
+    diplomacy->SetContact(kContactEmbassy, 1, 7);
+    diplomacy->SetRelation(7, 1, 255);
+    diplomacy->SetRelation(7, 3, 100);
+    for (TGreatPower* power : {&inviter, &rival}) {
+        power->SetCash(10000);
+        ASSERT_TRUE(power->Grant(7, 1000));
+    }
+    ASSERT_TRUE(inviter.SetDiplomacyPolicy(7, kInvite));
+    const int32_t minorCash = minor.Cash();
+
+    diplomacy->ResolveTurn();
+    ASSERT_EQ(minor.Overlord(), kEmpireBase + 1);
+    EXPECT_EQ(minor.Cash(), minorCash + 1000) << "only the inviter's grant was handed over";
+    EXPECT_EQ(inviter.Cash(), 9000);
+    EXPECT_EQ(inviter.CommittedGrants(), 0);
+    EXPECT_EQ(inviter.GrantTo(7), -1);
+    EXPECT_EQ(rival.Cash(), 10000);
+    EXPECT_EQ(rival.CommittedGrants(), 0);
+    EXPECT_EQ(rival.GrantTo(7), -1);
+}
+
 TEST_F(Minors, TreatyOffersAreSignedAtOnce) {
     TGreatPower& power = AddPower(3);
     TMinor& minor = AddMinor(12);

@@ -50,8 +50,8 @@ struct WarGame {
 void PrintTo(const WarGame& war, std::ostream* os) { *os << DescribeWorld(war.world) << " saved at turn " << war.saveTurn; }
 
 const WarGame kWarGames[] = {
-    {{60, false}, 8, "a war begun in turn 9 whose land battles take provinces"},
-    {{7, false}, 14, "a war whose land battles take a minor's provinces"},
+    {{42, false}, 7, "a war begun in turn 8 whose land battles take provinces"},
+    {{44, false}, 14, "a war whose land battles take a minor's provinces"},
     {{195, false}, 34, "a war begun late in the game"},
 };
 
@@ -116,9 +116,9 @@ std::string NavyMissionLinks() {
 
 // A computer power's navy mission keeps, from turn to turn, the task force it formed (it
 // frees it when its ships move on) and the ship it sent ahead: a game loaded into a fresh
-// game object finds them as the saved game left them. Seed 4 first has one in turn 32.
+// game object finds them as the saved game left them. Seed 1 first has one in turn 19.
 TEST(SavedNavyMissions, KeepTheirTaskForcesAndReconShips) {
-    const HeadlessWorld world{4, false};
+    const HeadlessWorld world{1, false};
     std::vector<uint8_t> saved;
     std::string links;
     {

@@ -13,6 +13,7 @@
 #include "EngineTestSupport.h"
 #include "services/GameObjects.h"
 #include "services/Preferences.h"
+#include "services/StringSource.h"
 #include "engine/SimMgr.h"
 #include "framework/Failure.h"
 #include "framework/Random.h"
@@ -412,6 +413,37 @@ TEST_F(SimGame, GameOverInsideAStepEndsTheGameThroughOnePostedRequest) {
         EXPECT_EQ(Sim().fNetMode, kNetSingle);
         EXPECT_EQ(CountryObject(3), nullptr);
         EXPECT_EQ(GameManager(GameManagerKind::kTrade), nullptr);
+    }
+}
+
+// The game reaches turn 40 and every player is told it is over. A single game and a network
+// game's host end at once, the host telling every machine to begin anew; a client's game
+// waits for that word, posting nothing, so that no machine ends before the host's game.
+TEST_F(SimGame, AtTheLastTurnTheGameEndsAndAClientWaitsForTheHostsEnd) {
+    TestStrings strings{{{GameStringId(10060, 0), "The age has passed."}}};
+    for (const TNetRole role : {kNetSingle, kNetHost, kNetClient}) {
+        SCOPED_TRACE(role);
+        SetRole(role);
+        NewGame();
+        const uint32_t serial = Sim().GameSerial();
+        Sim().fYear = 20;
+        Sim().fSeason = 1; // turn 39 is over
+        Sim().fPhase = kPhStartTurn;
+        const int posted = h.Step();
+        const CallLog log = s.TakeLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), "ShowNotice 3 \"\" \"The age has passed.\"");
+        EXPECT_EQ(std::count(log.begin(), log.end(), "SendNewGame"), role == kNetHost ? 1 : 0);
+        if (role == kNetClient) {
+            EXPECT_EQ(posted, 0);
+            EXPECT_EQ(Sim().GameSerial(), serial) << "the game waits for the host's word";
+            EXPECT_FALSE(Sim().IsEnding());
+            EXPECT_EQ(Sim().TurnNumber(), kLastTurn);
+        } else {
+            EXPECT_EQ(posted, 1) << "the new game's first step";
+            EXPECT_GT(Sim().GameSerial(), serial);
+            EXPECT_EQ(Sim().fPhase, kPhInitializeGame);
+        }
     }
 }
 

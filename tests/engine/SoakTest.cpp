@@ -3,7 +3,7 @@
 // seeds of each map in place of the few of a normal run, from KV_SOAK_FIRST_SEED=s (default
 // 101; with KV_SOAK_SEEDS=1, one game is replayed). Every seed is played whatever the others
 // did, and each game that broke is named on a line of its own. One seed (a generated world
-// at war from turn 9) gives the same saved game at turns 10, 20 and the last in two runs, in
+// at war from turn 8) gives the same saved game at turns 10, 20 and the last in two runs, in
 // a fresh process and after a save at turn 20 and a load into a fresh game object. Every few
 // turns a soak game is saved and played on to the next such turn, then the save is loaded
 // over the running game: it must save again to the same bytes and play those turns again as
@@ -53,12 +53,12 @@ namespace soak_test {
 namespace {
 
 // The seeds of a normal run on each map: 101 and 102 on the fixed map, whose games have no
-// war, and on generated worlds 7 and 60 (Halalal, Nordaal), at war from turns 17 and 9,
-// whose declarations, land battles and provinces taken a soak game must play again alike
-// after its round trips. KV_SOAK_SEEDS and KV_SOAK_FIRST_SEED ask for a run of others.
+// war, and on generated worlds 42 and 99 (Luncoral, Dagaral), at war from turns 8 and 18
+// (the second with three wars and a merchant raid), whose declarations, land battles and
+// provinces taken a soak game must play again alike after its round trips. KV_SOAK_SEEDS and KV_SOAK_FIRST_SEED ask for a run of others.
 constexpr uint32_t kFirstSeed = 101;
 constexpr uint32_t kFixedMapSeeds[] = {101, 102};
-constexpr uint32_t kWarSeeds[] = {7, 60};
+constexpr uint32_t kWarSeeds[] = {42, 99};
 // The turns between a soak game's save-load round trips.
 constexpr int kRoundTripTurns = 5;
 
@@ -252,10 +252,10 @@ TEST(SoakLedger, ARaidUndoesADealWithAMinorOnThePowersSideAlone) {
 
 // --- determinism ---------------------------------------------------------------------------
 
-// The generated world of seed 60 (Nordaal): a war from turn 9 with land battles that take
-// provinces, another from turn 32, so that the fingerprints at turns 10, 20 and the end
+// The generated world of seed 42 (Luncoral): a war from turn 8 with land battles that take
+// provinces, another from turn 39, so that the fingerprints at turns 10, 20 and the end
 // carry what wars do.
-constexpr HeadlessWorld kHashedWorld{60u, false};
+constexpr HeadlessWorld kHashedWorld{42u, false};
 
 // The saved game's fingerprints at turns 10, 20 and the end; whether a war had begun by
 // turn 10 goes to `warByTurnTen` when asked.

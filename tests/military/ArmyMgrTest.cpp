@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "../engine/EngineTestSupport.h"
+#include "../framework/MemoryStreamSupport.h"
 #include "ArmyFixture.h"
 #include "ReportTestWorld.h"
+#include "economy/Minor.h"
 #include "economy/Tables.h"
 #include "engine/SimMgr.h"
 #include "services/MapScreen.h"
@@ -22,6 +24,7 @@
 #include "framework/Random.h"
 #include "framework/Stream.h"
 #include "map/HexGeometry.h"
+#include "map/Town.h"
 #include "military/ArmyMgr.h"
 #include "port/plat/ByteBuffer.h"
 
@@ -274,6 +277,27 @@ TEST_F(ArmyMgrTest, HoldBackReleaseLaterAndTheNextProvinceWithIdleUnits) {
     EXPECT_FALSE(mgr.HasIdleMobileUnit(-1));
 }
 
+// "Next army" stops only where the player may order the units: the country's own provinces
+// and its empire members'. A colony's army is its own, however its overlord holds it.
+TEST_F(ArmyMgrTest, TheNextArmyPassesOverAColonysUnitsButNotAnEmpireMembers) {
+    struct Case {
+        const char* what;
+        int16_t overlordOfB;
+        int16_t next;
+    };
+    Soldier(kRegulars, kTarget, kPowerB);
+    Soldier(kMinuteMen, kHomeA, kPowerA); // class 0 never counts as movable
+    for (const Case& c : {Case{"a colony of A", static_cast<int16_t>(kColonyBase + kPowerA), -1},
+                          Case{"a member of A's empire", static_cast<int16_t>(kEmpireBase + kPowerA), kTarget},
+                          Case{"independent", kIndependent, -1}}) {
+        SCOPED_TRACE(c.what);
+        GreatPowerCountry(kPowerB)->SetOverlord(c.overlordOfB);
+        mgr.WakeLaterUnits(kPowerA); // as the map's "next" starts over
+        EXPECT_EQ(mgr.NextProvinceWithIdleUnits(kPowerA), c.next);
+        EXPECT_EQ(mgr.NextProvinceWithIdleUnits(kPowerB), kTarget) << "its own units stay its own";
+    }
+}
+
 // --- transport ------------------------------------------------------------------------------
 
 TEST_F(ArmyMgrTest, LongMoveIsRefusedWithoutEnoughTransportAndPaidExactlyWithIt) {
@@ -424,6 +448,81 @@ TEST_F(ArmyMgrTest, TakingACapitalMakesItsOwnerAColony) {
     mgr.DoPhase();
     EXPECT_EQ(Province(kTarget).fOwner, kPowerA);
     EXPECT_EQ(GreatPowerCountry(kPowerB)->Overlord(), kColonyBase + kPowerA);
+}
+
+// A tile of `province` on row 10 with the sea beside it on row 11.
+int16_t CoastalTile(WorldFixture& world, int16_t province, int column) {
+    const auto tile = static_cast<int16_t>(TileIndex(column, 10));
+    TileRec& land = *world.fMap.GetTile(tile);
+    ProvinceRec& rec = *world.fMap.GetProvince(province);
+    land.fTerrain = kTerrainOpen;
+    land.fProvince = province;
+    land.fOwner = rec.fOwner;
+    rec.fTiles[rec.fTileCount++] = tile;
+    TileRec& sea = *world.fMap.GetTile(TileIndex(column, 11));
+    sea.fTerrain = kTerrainSea;
+    sea.fOwner = kFirstSeaZoneOwner;
+    sea.fProvince = -1;
+    return tile;
+}
+
+// A minor's capital taken in the land phase becomes an unnamed town of its conqueror, with a
+// port and a depot: its river's fish reaches the conqueror's transport over the sea, and the
+// power's saved record carries the town.
+TEST_F(ArmyMgrTest, AMinorsCapitalTakenBecomesATownOfTheConqueror) {
+    constexpr int16_t kMinorId = 9;
+    TGreatPower& a = PowerA();
+    const int16_t home = CoastalTile(world, kHomeA, 5);
+    auto* town = new TTown();
+    town->Init("Home", home, true, kPowerA);
+    town->SetDepot(true);
+    a.Towns()->AddTail(town);
+    a.SetCapitalTile(home);
+
+    Province(kTarget, kMinorId, {kHomeA});
+    const int16_t capital = CoastalTile(world, kTarget, 40);
+    world.fMap.GetTile(capital)->fRiver = 1; // a port beside a river gathers one fish more
+    auto* minor = new TMinor();
+    minor->InitMinor(kMinorId);
+    FreeCountryObject(kMinorId);
+    SetCountryObject(kMinorId, minor);
+    minor->AddProvince(kTarget);
+    minor->SetCapitalTile(capital);
+    a.ComputeTransportSupply();
+    ASSERT_EQ(a.Supply(kFish), 0);
+
+    Soldier(kRegulars, kHomeA, kPowerA).SetOrder(kUnitMoving, kTarget);
+    mgr.DoPhase();
+    ASSERT_EQ(Province(kTarget).fOwner, kPowerA);
+    ASSERT_EQ(minor->Overlord(), kColonyBase + kPowerA);
+
+    ASSERT_EQ(a.Towns()->GetCount(), 2);
+    const auto& taken = dynamic_cast<const TTown&>(*a.Towns()->At(2));
+    EXPECT_EQ(taken.Tile(), capital);
+    EXPECT_STREQ(taken.Name(), "");
+    EXPECT_EQ(taken.Owner(), kPowerA);
+    EXPECT_TRUE(taken.HasPort());
+    EXPECT_TRUE(taken.HasDepot());
+    EXPECT_EQ(world.fMap.GetTile(capital)->fSite & 0x17, 0x17);
+    EXPECT_EQ(world.fMap.FindTown(capital), &taken);
+    a.ComputeTransportSupply();
+    EXPECT_TRUE(taken.IsConnected()) << "by sea, as the capital's port is open";
+    EXPECT_EQ(a.Supply(kFish), 1);
+
+    // The power's record with the new town reads back.
+    MemoryBlockStream block;
+    block.Open();
+    a.WriteTo(block.Stream());
+    TGreatPower copy;
+    copy.Init(kPowerA, 0);
+    MemoryBlockStream reread;
+    reread.Open(block.Written());
+    copy.ReadFrom(reread.Stream());
+    ASSERT_EQ(copy.Towns()->GetCount(), 2);
+    const auto& read = dynamic_cast<const TTown&>(*copy.Towns()->At(2));
+    EXPECT_EQ(read.Tile(), capital);
+    EXPECT_TRUE(read.HasPort() && read.HasDepot());
+    FreeCountryObject(kMinorId);
 }
 
 TEST_F(ArmyMgrTest, AMoveIntoAnEmpireMembersProvinceIsNoBattle) {

@@ -417,6 +417,55 @@ TEST_F(NavyPhaseTest, ARaidOnASaleIsReportedAndTheCapturedShipsChangeHands) {
     EXPECT_EQ(raider->fShips[0].ship->fExperience, 3 * (12 + 3 * 2 * lost) / 40);
 }
 
+// A raid that captures a shipment reports the cargo seized: the shipment's units when the
+// merchant ships lost carry more than it (two traders of 2 for 3 units), and what the
+// fleet still had room for when it ran short (one trader of 2 left for the same 3 units),
+// which is also what the raider's report entry and its goods count.
+TEST_F(NavyPhaseTest, ARaidReportsTheCargoSeizedNeverMoreThanTheShipment) {
+    struct Case {
+        const char* what;
+        int16_t traders;
+        int16_t seized;
+    };
+    for (const Case& c : {Case{"ships of more room than the shipment", 10, 3}, Case{"a fleet run short", 1, 2}}) {
+        SCOPED_TRACE(c.what);
+        TestStrings texts{{{GameStringId(kRaidTextList, 3), "Cargo seized: [1] [2]"},
+                           {GameStringId(kCommodityNameList, 3), "Coal"}}};
+        for (TShip* ship = gShipList; ship != nullptr; ship = gShipList) ship->Free();
+        Power(kOther).City()->fShipCounts[1] = 0;
+        Power(kOther).AddTradedAmount(3, static_cast<int16_t>(-Power(kOther).Traded(3)));
+        MerchantFleet(c.traders, 0);
+        auto* buyer = new TCountry();
+        buyer->Init(9);
+        FreeCountryObject(9);
+        SetCountryObject(9, buyer);
+        Power(kLocal).ClearTradeNotices();
+        Power(kLocal).AddTradeNotice(kTradeNoticeSold, 9, 3, 3, 40);
+        auto* raider = new TTaskForce(Zone(0), kOther);
+        for (int n = 0; n < 40; ++n) raider->AddShip(*Ship(kFrigate, 0, kOther, nullptr));
+        raider->fAggression = 2;
+        raider->OrderBlockade(port);
+        const std::size_t before = Reports().size();
+        for (uint32_t seed = 1; seed < 200 && Reports().size() == before; ++seed) {
+            SeedGameRandom(seed);
+            TRuntimeRandom probe = GameRandomGenerator();
+            probe.Next(); // the search
+            if (probe.Next() % 100 >= 50) continue; // no capture
+            navy.InterceptMerchants(1);
+        }
+        ASSERT_EQ(Reports().size(), before + 1);
+        const std::vector<BattleReportRec> reports = Reports();
+        const BattleReportRec& r = reports.back();
+        EXPECT_NE(r.fCasualtiesB.find("Cargo seized: " + std::to_string(c.seized) + " Coal"), std::string::npos)
+            << r.fCasualtiesB;
+        ASSERT_FALSE(r.fUnitsB.empty());
+        EXPECT_EQ(r.fUnitsB.back().fTag, kItemEntryTag);
+        EXPECT_EQ(r.fUnitsB.back().fStrength, c.seized);
+        EXPECT_EQ(Power(kOther).Traded(3), c.seized);
+        FreeCountryObject(9);
+    }
+}
+
 // A purchase found at the buyer's own port is undone: the money goes back, the seller has
 // its goods again and the buyer, a great power, no longer receives them.
 TEST_F(NavyPhaseTest, APurchaseUndoneAtTheBuyersPortMovesTheGoodsBackOnce) {

@@ -71,7 +71,24 @@ TEST(TacticalTables, MovementCostsByClassAndTerrain) {
     for (const Case& c : cases) EXPECT_EQ(TacticalMoveCost(c.unitClass, c.terrain), c.cost) << c.unitClass << "/" << c.terrain;
 }
 
-class TacticalRules : public TacticalTest {};
+class TacticalRules : public TacticalTest {
+protected:
+    // Side 0, a person's, digs: its engineer (its first unit, moving first) on C(7, 8) is
+    // clicked into C(7, 9). Its other units wait on row 11; side 1's regulars stand far off on
+    // C(3, 14). Both sides are people's.
+    void PersonsEngineerDigs(const std::vector<int16_t>& attackers, ITacticalView* view = nullptr) {
+        Make(attackers, {kRegulars}, true, true);
+        battle->SetView(view);
+        Put(A(0), C(7, 8));
+        for (int i = 1; i < static_cast<int>(attackers.size()); ++i) Put(A(i), C(11, 2 * i));
+        Put(D(0), C(3, 14));
+        A(0).fLevel = 1; // the engineer moves first
+        battle->StartBattle();
+        ASSERT_EQ(battle->CurrentUnit(), &A(0));
+        battle->ClickCell(C(7, 9));
+        ASSERT_EQ(battle->LastClickCode(), kTacClickEarthworks);
+    }
+};
 
 TEST_F(TacticalRules, AUnitMayNotSlipPastAnEnemyBesideItsPath) {
     Make({kRegulars}, {kRegulars});
@@ -468,7 +485,8 @@ TEST_F(TacticalRules, AnEngineerDigsEarthworksOnTheSideItSharesWithItsNeighbour)
     EXPECT_EQ(A(0).fMovesLeft, 0);
     EXPECT_EQ(battle->Cell(C(7, 8)).worksBits, 0x80 | (1 << 1));
     EXPECT_EQ(battle->Cell(C(7, 9)).worksBits, 0x80 | (1 << 4));
-    EXPECT_EQ(battle->Cell(C(7, 9)).works, 1);
+    EXPECT_EQ(battle->Cell(C(7, 8)).works, 0) << "segments are no earthworks";
+    EXPECT_EQ(battle->Cell(C(7, 9)).works, 0);
 }
 
 struct DiggingCase {
@@ -482,7 +500,7 @@ struct DiggingCase {
 TEST_F(TacticalRules, AnEngineerDiggingInStepsIntoTheEnemysFire) {
     const DiggingCase cases[] = {
         {"regulars beside the new cell", kRegulars, 10, 20, true},
-        {"regulars two cells off: the works shelter it", kRegulars, 11, 20, false},
+        {"regulars two cells off: its segments are no earthworks", kRegulars, 11, 20, true},
         {"guns fire over the works", kArtillery, 12, 20, true},
         {"no moves left: it digs and steps in all the same", kRegulars, 10, 0, true},
     };
@@ -507,17 +525,42 @@ TEST_F(TacticalRules, AnEngineerDiggingInStepsIntoTheEnemysFire) {
     }
 }
 
+// A person's engineer digs from its cell into the next: the segments mark the two cells, and
+// a unit standing on a dug cell later takes fire from afar in full, as in the open, where a
+// unit holding on earthworks takes 0.8 of it.
+TEST_F(TacticalRules, DugSegmentsGiveNoShelterFromFireAtADistance) {
+    PersonsEngineerDigs({kSappers, kRegulars});
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(A(0).fCell, C(7, 9));
+    for (const int cell : {C(7, 8), C(7, 9)}) {
+        EXPECT_NE(battle->Cell(cell).worksBits & 0x3F, 0) << cell;
+        EXPECT_EQ(battle->Cell(cell).works, 0) << cell;
+    }
+
+    struct Case {
+        const char* what;
+        int works; // of the cell the regulars stand on
+        int strength;
+    };
+    for (const Case& c : {Case{"on the dug cell", 0, 400}, Case{"on earthworks", 1, 420}}) {
+        SCOPED_TRACE(c.what);
+        battle->Cell(C(7, 8)).works = c.works;
+        Put(A(1), C(7, 8));
+        A(1).fStrength = 500;
+        Put(D(0), C(9, 9)); // two cells off the regulars, beside the engineer
+        D(0).fReady = 1;
+        battle->ResolveAttack(D(0), C(7, 8));
+        EXPECT_EQ(A(1).fStrength, c.strength);
+    }
+}
+
 TEST_F(TacticalRules, MarchesAfterAPersonsEngineerDugInAreStillAnimated) {
     ViewLog view;
-    Make({kSappers}, {kRegulars}, true, true);
-    battle->SetView(&view);
-    Put(A(0), C(7, 8));
-    Put(D(0), C(3, 14));
-    A(0).fLevel = 1; // the engineer moves first
-    battle->StartBattle();
-    ASSERT_EQ(battle->CurrentUnit(), &A(0));
-    battle->ClickCell(C(7, 9));
-    ASSERT_EQ(battle->LastClickCode(), kTacClickEarthworks);
+    PersonsEngineerDigs({kSappers}, &view);
+    if (HasFatalFailure()) {
+        battle->SetView(nullptr);
+        return;
+    }
     EXPECT_EQ(view.steps, 0);
     battle->NextMove();
     ASSERT_EQ(battle->CurrentUnit(), &D(0));

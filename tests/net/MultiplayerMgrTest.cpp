@@ -31,12 +31,14 @@ struct FakeGame : INetGame {
     int nextPhases = 0;
     int titles = 0;
     int declarations = 0;
+    int quits = 0;
     bool HasCountry(int16_t slot) const override { return (existing & (1 << slot)) != 0; }
     bool IsPlayedRemotely(int16_t slot) const override { return (remote & (1 << slot)) != 0; }
     int16_t LocalSlot() const override { return local; }
     void PostNextPhase() override { ++nextPhases; }
     void ReturnToTitle() override { ++titles; }
     void StartWarDeclarations() override { ++declarations; }
+    void QuitProgram() override { ++quits; }
     void CapitalSite(int16_t, int16_t& tile, std::string& name) const override {
         tile = 100;
         name = "Capital";
@@ -267,6 +269,34 @@ TEST_F(MultiplayerSync, ClientsGoBackToTheTitleWhenTheHostLeaves) {
 
 // A client may end no other machine's phase: a go-ahead or a mind trick from a client is
 // refused everywhere, and a report speaks only for the sender's own slot.
+// A client's report of the military work names the phase it reports, beside its slot.
+TEST_F(MultiplayerSync, AClientsReportOfTheMilitaryWorkNamesItsPhase) {
+    Start(1);
+    Client(1).manager->BeginPhase(21, 13);
+    Client(1).manager->FinishPhase();
+    std::vector<NetMessage> arrived;
+    for (int i = 0; i < 5; ++i) {
+        Client(1).manager->NetMgr()->Service();
+        Host().manager->NetMgr()->Service();
+        while (auto message = Host().manager->NetMgr()->Receive()) arrived.push_back(*message);
+    }
+    const auto report = std::find_if(arrived.begin(), arrived.end(),
+                                     [](const NetMessage& m) { return m.kind() == kMsgLetsPretendWereMarried; });
+    ASSERT_NE(report, arrived.end());
+    EXPECT_EQ(report->I16(24), 21);
+    EXPECT_EQ(report->I16(28), 1);
+}
+
+// The host's 'quit' ends the program on every client; the host itself goes on.
+TEST_F(MultiplayerSync, TheHostsQuitEndsTheProgramOnEveryClient) {
+    Start(2);
+    Host().manager->SendGameControl(kCtlQuit, 0, -2);
+    Settle();
+    EXPECT_EQ(Client(1).game.quits, 1);
+    EXPECT_EQ(Client(2).game.quits, 1);
+    EXPECT_EQ(Host().game.quits, 0);
+}
+
 TEST_F(MultiplayerSync, ClientsCannotSpeakForOthers) {
     Start(2);
     BeginEverywhere(21, 13);

@@ -22,6 +22,7 @@
 #include "services/GameObjects.h"
 #include "services/MapDrawing.h"
 #include "services/Services.h"
+#include "services/StringSource.h"
 
 namespace net_client_game_test {
 
@@ -104,6 +105,58 @@ protected:
     IMapDrawing* keptDrawing_ = nullptr;
     int16_t keptLocal_ = -1;
 };
+
+// The host's game reached its last turn and sends every machine to a game of its own
+// ('newg', carrying the turn its game ended in). A player whose own game is not yet there is
+// told then that the game is over; one told at its own last turn, or whose host began anew
+// for another reason, is not told again. Either way the machine leaves for a new game.
+TEST_F(NetClientGame, APlayerNotYetAtTheLastTurnIsToldWhenTheHostsGameEnds) {
+    struct OwnGame : HeldGame {
+        void ReturnToTitle() override { ++started; }
+        int started = 0;
+    };
+    struct Case {
+        const char* what;
+        int16_t hostTurn;
+        int16_t clientTurn;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a turn behind the host's end", kLastTurn, kLastTurn - 1, true},
+        {"at the last turn already", kLastTurn, kLastTurn, false},
+        {"the host began anew mid-game", 12, 12, false},
+    };
+    // The turn of the running game, which both machines share here.
+    const auto setTurn = [](int16_t turn) {
+        gSimMgr->fYear = static_cast<int16_t>((turn + 1) / 2);
+        gSimMgr->fSeason = turn % 2 != 0 ? int16_t{1} : int16_t{3};
+        ASSERT_EQ(gSimMgr->TurnNumber(), turn);
+    };
+    const std::string notice = "ShowNotice 3 \"\" \"" + GetGameString(10060, 0) + "\"";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!client_->IsClient()) { // back in the session for the next case
+            ASSERT_TRUE(client_->JoinGame("memory"));
+            ASSERT_TRUE(Until([this] { return client_->IsClient(); }));
+            clientId_ = client_->LocalPlayerId();
+            host_->SetSlotHolder(kOwn, clientId_);
+            gSimMgr->fNetMode = kNetClient;
+        }
+        OwnGame own;
+        client_->SetGame(&own);
+        host_->SetMessagePumping(false);
+        setTurn(c.hostTurn);
+        game_.h.services.TakeLog();
+        host_->SendNewGame();
+        setTurn(c.clientTurn);
+        ASSERT_TRUE(Until([this] { return client_->State() == kNetStateNone; }));
+        EXPECT_EQ(own.started, 1) << "a game of its own begins";
+        const CallLog log = game_.h.services.TakeLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), notice), c.told ? 1 : 0);
+        host_->SetMessagePumping(true);
+        client_->SetGame(nullptr);
+    }
+}
 
 // 'rege' rebuilds the country regions at a client (the host draws its own).
 TEST_F(NetClientGame, TheHostsRegionsCodeRebuildsTheCountryRegions) {

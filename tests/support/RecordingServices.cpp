@@ -229,4 +229,8 @@ TObject* RecordingServices::ReadAdviser(TStream& stream, int16_t kind, TGreatPow
     return advisers ? ComputerPlayerAnswers().ReadAdviser(stream, kind, power) : nullptr;
 }
 
+void RecordingServices::PlaceInteriorBid(TObject& foreignMinister) const {
+    ComputerPlayerAnswers().PlaceInteriorBid(foreignMinister);
+}
+
 void RecordingServices::AllocateTransport(TObject& minister) const { ComputerPlayerAnswers().AllocateTransport(minister); }

@@ -360,6 +360,7 @@ public:
     // without the computer players), so its saved record holds no minister.
     TObject* NewAdviser(int16_t kind, TGreatPower& power) const override;
     TObject* ReadAdviser(TStream& stream, int16_t kind, TGreatPower& power) const override;
+    void PlaceInteriorBid(TObject& foreignMinister) const override;
     bool advisers = false;
     // A power's interior minister allots the transport as in the game.
     void AllocateTransport(TObject& minister) const override;

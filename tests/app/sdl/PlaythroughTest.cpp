@@ -222,8 +222,7 @@ TEST_F(PlaythroughHeadless, AShortGameIsPlayedThroughTheScreensWithASaveAndALoad
 // map at the first difficulty whose attack is beaten back and answered in the same land
 // phase by the enemy's attack on the person's capital, fought on the field as well (the
 // capital lost, the game ends); the whole game of a generated world at the first difficulty
-// whose fleet, once a computer power has warships (from about turn 30), declares the war on it,
-// seeks its fleet out in its home waters and fights it there, the battle's report read. Each
+// with a war from turn 9 in which the fleets meet, the reports of their battles read. Each
 // ends as the game allows, tallies clean.
 struct SweepSeed {
     std::uint32_t seed;
@@ -278,7 +277,7 @@ TEST_P(PlaythroughSeeds, AShortGameOfTheSeedEndsAsTheGameAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Sweep, PlaythroughSeeds,
                          ::testing::Values(SweepSeed{4, false, true, 5, 0}, SweepSeed{3, true, false}, SweepSeed{27, false, false},
-                                           SweepSeed{30, true, false, 0, 0, 2}, SweepSeed{8, false, false, 0, 0, 0, 1}),
+                                           SweepSeed{30, true, false, 0, 0, 2}, SweepSeed{18, false, false, 0, 0, 0, 1}),
                          [](const auto& info) {
                              return "Seed" + std::to_string(info.param.seed) + (info.param.fixedMap ? "Fixed" : "") +
                                     (info.param.turns == 0 ? "Whole" : "");
