@@ -169,12 +169,10 @@ TTaskForce* TNavyMgr::TaskForceAt(int32_t index) const {
 
 void TNavyMgr::DeleteAllTaskForces() {
     TNavyScope scope(*this);
-    for (TShip* s = gShipList; s != nullptr; s = s->fNext) s->fTaskForce = nullptr;
-    while (fTaskForces != nullptr) {
-        TTaskForce* force = fTaskForces;
-        force->fShips.clear();
-        force->Free();
-    }
+    // Each listed force lets its own ships go as it is freed. A ship of a force kept off the
+    // list (one a computer's mission forms) stays in that force, which its owner frees
+    // later: the ship must still leave it if it is freed first.
+    while (fTaskForces != nullptr) fTaskForces->Free();
     if (gOcean != nullptr) gOcean->SelectZoneFleet(nullptr);
 }
 

@@ -42,6 +42,24 @@ TEST_F(TaskForceTest, ShipsAreListedByLineAndOnceOnly) {
     EXPECT_EQ(liner->fTaskForce, nullptr);
 }
 
+// When a game ends the ocean goes first and every listed force with it; a force its owner
+// keeps off the list (a computer's mission forms one) keeps its ships, each of which still
+// leaves it when it is freed, so that the owner frees the force whole afterwards.
+TEST_F(TaskForceTest, AForceKeptOffTheListStillLosesEachShipFreedAfterTheListedAreGone) {
+    TTaskForce* kept = TwoShipForce();
+    auto* listed = new TTaskForce(Zone(2), kLocal);
+    listed->AddShip(*Ship(kFrigate, 2, kLocal, "Listed"));
+    ASSERT_EQ(navy.AddTaskForce(listed), 1);
+
+    navy.DeleteAllTaskForces();
+    EXPECT_EQ(navy.TaskForceCount(), 0);
+    ASSERT_EQ(kept->ShipCount(), 2);
+    for (const ShipListNode& node : kept->fShips) EXPECT_EQ(node.ship->fTaskForce, kept) << node.ship->fName;
+    kept->fShips[1].ship->Free();
+    EXPECT_EQ(kept->ShipCount(), 1);
+    kept->Free();
+}
+
 TEST_F(TaskForceTest, AnOrderWithNoShipSelectedFreesTheTaskForce) {
     TTaskForce* force = TwoShipForce();
     for (ShipListNode& node : force->fShips) node.selected = 0;
