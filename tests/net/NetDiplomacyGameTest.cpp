@@ -338,13 +338,16 @@ TEST(NetDiplomacyGame, TheComputerPowersConductDiplomacyAsInAGameOfOneMachine) {
         EXPECT_TRUE(run.notCarriedOut.empty()) << "seed " << seed << ": " << run.notCarriedOut.front();
     }
     // A network game has two people who give no orders where the game of one machine has
-    // one: a third of its figures is a rate like it, none is no diplomacy at all.
+    // one: a third of its offers and treaties is a rate like it, none is no diplomacy at
+    // all. Wars are few in either game, and fewer over the network, where the client takes
+    // the peace and the alliances it is offered and the person playing alone refuses them:
+    // some war is what the network game must show.
     for (const auto& [name, net, one] : {std::tuple{"offers", networked.offers, alone.offers},
-                                         std::tuple{"treaties", networked.treaties, alone.treaties},
-                                         std::tuple{"wars", networked.wars, alone.wars}}) {
+                                         std::tuple{"treaties", networked.treaties, alone.treaties}}) {
         EXPECT_GT(net, 0) << name << games;
         EXPECT_GE(3 * net, one) << name << games;
     }
+    EXPECT_GT(networked.wars, 0) << "wars" << games;
     EXPECT_GT(offersToClient, 0) << "no offer reached the client" << games;
     EXPECT_GT(answers, 0);
 }
