@@ -284,6 +284,29 @@ TEST_F(NewWorldScreen, TheWorldGeneratorTurnsTheGlobeThroughTheGamesWorldHooks) 
     SetWorldHooks(&previous);
 }
 
+// In a network game "okay" makes the nation's name, an empty one too, both the host's local
+// name and its confirmed name: the host plays under it from then on.
+TEST_F(NewWorldScreen, OkayInANetworkGameMakesTheNationsNameTheHostsName) {
+    auto* network = new TMultiplayerMgr();
+    network->SetLocalName("Rosamund of the connection screen");
+    TObject* previous = ProgramManager(ProgramManagerKind::kMultiplayer);
+    SetProgramManager(ProgramManagerKind::kMultiplayer, network);
+    fGame.h.Sim().fNetMode = kNetHost;
+    for (const std::string typed : {"Freedonia", ""}) {
+        SCOPED_TRACE("\"" + typed + "\"");
+        dynamic_cast<TEditText*>(fTree.Find("coun"))->SetEditText(typed, false);
+        fScreen->SetCountry(4);
+        Click("okay");
+        fGame.h.headless.drain();
+        EXPECT_EQ(network->LocalName(), typed);
+        EXPECT_EQ(network->ConfirmedName(), typed);
+        EXPECT_EQ(network->HostSlot(), 4);
+    }
+    fGame.h.Sim().fNetMode = kNetSingle;
+    SetProgramManager(ProgramManagerKind::kMultiplayer, previous);
+    network->Free();
+}
+
 TEST_F(NewWorldScreen, AGenerationThatFailsLeavesNoScreenGenerating) {
     FailingWorldFactory failing;
     TGameFactory* previous = SetGameFactory(&failing);
