@@ -24,6 +24,7 @@
 #include "host/DisplayMgr.h"
 #include "map/MapMgr.h"
 #include "net/MultiplayerMgr.h"
+#include "screens/MacViewMgr.h"
 #include "screens/setup/MapPreviewView.h"
 #include "screens/setup/RadioText.h"
 #include "services/GameObjects.h"
@@ -282,6 +283,23 @@ TEST_F(NewWorldScreen, TheWorldGeneratorTurnsTheGlobeThroughTheGamesWorldHooks) 
     WorldHooks().AdvanceGlobe(); // outside a generation: nobody's globe turns
     EXPECT_EQ(Globe(), 4561);
     SetWorldHooks(&previous);
+}
+
+// The political mini-map of a world being made turns the globe on, once it is drawn.
+TEST_F(NewWorldScreen, DrawingTheMiniMapTurnsTheGlobe) {
+    auto* sprites = new TMacViewMgr();
+    sprites->BuildTileArtStrip();
+    gGeneratingSetupScreen = fScreen;
+    fScreen->fLastTick = TickCount();
+    fScreen->fGlobeFrame = 0;
+    fGame.h.headless.advance(16);
+    sprites->BuildPoliticalMiniMap();
+    EXPECT_EQ(Globe(), 4561);
+    gGeneratingSetupScreen = nullptr;
+    fGame.h.headless.advance(16);
+    sprites->BuildPoliticalMiniMap(); // no world being made: nobody's globe turns
+    EXPECT_EQ(Globe(), 4561);
+    sprites->Free();
 }
 
 // In a network game "okay" makes the nation's name, an empty one too, both the host's local
