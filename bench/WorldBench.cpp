@@ -1,5 +1,6 @@
 // Speed of world creation: a whole new world from a name (generation, specials,
-// provinces, sea zones and the map bits), and the generator alone.
+// provinces, sea zones and the map bits), the generator alone, and the generator on names
+// whose layouts need very many tries for one country.
 
 #include "framework/Random.h"
 #include "map/MapMgr.h"
@@ -62,5 +63,21 @@ void BM_MakeWorld(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MakeWorld)->Unit(benchmark::kMillisecond);
+
+// A country is tried until it fits: names whose layouts need 140,889, 398,293 and 2,775,248
+// tries for one minor.
+void BM_MakeWorldWithManyTries(benchmark::State& state) {
+    static const char* const names[] = {"World 10286781", "448868494", "585539839"};
+    BenchWorld world;
+    const char* name = names[state.range(0)];
+    for (auto _ : state) {
+        world.map.ClearWorld();
+        TMapMaker maker(world.map);
+        maker.MakeWorld(name);
+        benchmark::DoNotOptimize(maker.fZoneCount);
+    }
+    state.SetLabel(name);
+}
+BENCHMARK(BM_MakeWorldWithManyTries)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

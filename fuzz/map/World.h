@@ -33,10 +33,13 @@ public:
     }
 
     // Reads the input as the record of `object` (gMapMgr or gOcean) and checks it as
-    // described at the top of this file.
-    void Read(TObject& object, std::vector<std::uint8_t>& saved, const std::uint8_t* data, std::size_t size) {
+    // described at the top of this file; `taken` checks further what a taken record gave.
+    template <class Taken = void (*)()>
+    void Read(TObject& object, std::vector<std::uint8_t>& saved, const std::uint8_t* data, std::size_t size,
+              Taken taken = [] {}) {
         if (saved.empty()) saved = SavedRecord(object);
         if (ReadRecord(object, data, size)) {
+            taken();
             if (!ReadRecord(object, saved.data(), saved.size())) std::abort(); // the first record no longer reads
         } else if (SavedRecord(object) != saved) {
             std::abort(); // a refused record changed the object

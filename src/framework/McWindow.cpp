@@ -134,7 +134,9 @@ CMcWindow* CMcWindow::Create(TWindow* window) {
     options.client = Rect::FromSize(location.h, location.v, size.h, size.v);
     options.insets = InsetsOf(host->fDecoration);
     options.kind = window->fWindowKind;
-    options.alwaysOnTop = window->fFloating != 0;
+    // Every window's host stands with the always-on-top ones, floating or not, so that a
+    // new window opens in front of every window before it, a floating one included.
+    options.alwaysOnTop = true;
     options.sink = host;
     host->AttachHost(plat::Hosts().create(options));
     return host;

@@ -10,8 +10,9 @@
 //   5            caption, close box and sizing frame
 //   48, 8000     a tool window's caption, with a close box when the window asks for one
 //   others (16)  none, and the kind is reported as unsupported
-// A floating window's host stays in front of every other host. The host is made hidden
-// at the front, with the window's location and size as its client area.
+// Every host, of a floating window or not, stands among the always-on-top hosts and is
+// made hidden at their front, so a new window opens in front of every window before it;
+// its client area is the window's location and size.
 //
 // It paints the decoration and the window's tree, turns mouse events in the client area
 // into the window's HandleMouseDown / HandleMouseUp and the mouse tracker's calls, a

@@ -58,8 +58,9 @@ public:
     // Leaves gWindowList.
     ~TWindow() override;
 
-    // The template's settings: the window kind, the floating flag (the host stays in front
-    // of every other host) and the close-box flag (kinds 48 and 8000 get a close box).
+    // The template's settings: the window kind, the floating flag (kept; every window's
+    // host opens in front of all before it, floating or not) and the close-box flag (kinds
+    // 48 and 8000 get a close box).
     void SetTemplateWindow(std::int16_t kind, std::int32_t floating, std::int32_t closeBox);
     std::int16_t GetWindowKindValue() const { return fWindowKind; }
     bool IsFloating() const { return fFloating != 0; }

@@ -322,6 +322,8 @@ void TMapMgr::ReadFrom(TStream& stream) {
     const std::int32_t averageValue = stream.ReadLong();
     std::string worldName;
     stream.ReadCString(worldName);
+    if (worldName.size() > kSavedWorldNameLimit)
+        worldName.resize(kSavedWorldNameLimit);
     const std::int32_t fixedMap = stream.ReadLong();
     if (!TileOnMap(viewTile))
         RefuseRecord();

@@ -13,6 +13,7 @@
 #include "map/MapRecords.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     static constexpr int kSavedTileSize = 40;
     static constexpr int kSavedProvinceSize = 168;
     static constexpr int kSavedTileBlockSize = HexGrid::kTiles * kSavedTileSize; // 259,200
+    // Characters of the world name that a saved record gives back (a longer one is cut).
+    static constexpr std::size_t kSavedWorldNameLimit = 32;
     // Bytes of the province name field of the "scenario" dump.
     static constexpr int kScenarioNameSize = 32;
     static constexpr int kScenarioFileSize =
@@ -67,7 +70,7 @@ public:
     // Reads the saved record. Every count and index in it is checked; a bad record
     // stops with a stream failure (kStreamParameterError) and a short one with the
     // stream's own failure. Nothing of this map manager changes unless the whole
-    // record was read and found good.
+    // record was read and found good. The world name is cut to kSavedWorldNameLimit.
     void ReadFrom(TStream& stream) override;
     void Free() override;
     // What the record has no room for, in the saved game's supplement (MapUnits.cpp): the

@@ -148,20 +148,8 @@ void TMapMaker::ZonesFromSeeds(const std::vector<ZoneSeed>& seeds) {
         frontier.swap(next);
     }
 
-    // Sea that no seed reached (a lake closed off by the borders) becomes a zone of its
-    // own, so that every sea tile belongs to a zone.
-    for (int tile = 0; tile < kTiles && count < kMaxSeaZones; ++tile) {
-        if (zone[static_cast<std::size_t>(tile)] != kUnassigned)
-            continue;
-        const int lake = count++;
-        FloodFrom(tile, [this](int t, int d) { return Neighbour(t, d); }, [&](int t) {
-            if (zone[static_cast<std::size_t>(t)] != kUnassigned)
-                return false;
-            zone[static_cast<std::size_t>(t)] = lake;
-            return true;
-        });
-    }
-
+    // Sea that no zone reached (a lake closed off by the borders) belongs to no zone, and a
+    // coast on it is no site for a port.
     for (int tile = 0; tile < kTiles; ++tile) {
         const int z = zone[static_cast<std::size_t>(tile)];
         if (z >= 0)

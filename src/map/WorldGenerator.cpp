@@ -9,6 +9,8 @@
 #include "map/WorldHooks.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -328,45 +330,131 @@ bool TMapMaker::PlaceCountries() {
     fGroupCounter = 0;
     fRegionCounter = 0;
 
+    // Each country is tried again until it grows to its full size. A try that fails leaves
+    // the grid as it was but may have given numbers to countries, so a country can be left
+    // with no place at all: then the layout is given up (below), as it is after
+    // fPlacementTries tries.
     for (int g = kFirstGreatPower; g <= kLastGreatPower; ++g) {
-        bool placed = false;
-        for (int attempt = 0; attempt < kPlacementTries && !placed; ++attempt) {
+        for (int tries = 1;; ++tries) {
             RemoveCountry(g);
             const int cell = DrawSeaCell();
             if (cell < 0)
                 return false;
-            placed = GrowCountry(cell, kGreatPowerCells, g, kHexNW) == kGreatPowerCells;
+            if (GrowCountry(cell, kGreatPowerCells, g, kHexNW) == kGreatPowerCells)
+                break;
+            if (tries >= fPlacementTries)
+                return false;
         }
-        if (!placed)
-            return false;
     }
 
     for (int m = kFirstMinorNation; m <= kLastCountry; ++m) {
         const int quadrant = (m - kFirstMinorNation) / 4;
-        bool placed = false;
-        for (int attempt = 0; attempt < kPlacementTries && !placed; ++attempt) {
+        bool judged = false;
+        for (int tries = 1;; ++tries) {
             RemoveCountry(m);
-            int cell = 0;
-            for (int pick = 0; pick < 4; ++pick) {
-                int column = 0, row = 0;
-                RandomCoarseCell(column, row);
-                row = row / 2 + (quadrant > 1 ? 7 : 0);
-                column = column / 2 + ((quadrant & 1) ? 13 : 0);
-                cell = row * kCoarseColumns + column;
-                bool nextToLand = false;
-                for (int d = 0; d < 6 && !nextToLand; ++d) {
-                    const int n = CoarseNeighbour(cell, d);
-                    nextToLand = n >= 0 && fCells[static_cast<std::size_t>(n)] != kCellSea;
-                }
-                if (nextToLand)
-                    break;
+            if (GrowCountry(MinorStartCell(quadrant), kMinorCells, m, kHexNW) == kMinorCells)
+                break;
+            if (tries >= fPlacementTries)
+                return false;
+            // Once the minor has a region number its tries change nothing but its own
+            // cells, so whether it can fit anywhere is settled for good: a minor that cannot
+            // would be tried for ever.
+            if (!judged && tries >= kTriesBeforeJudging && fLandmass[static_cast<std::size_t>(m)] >= 0) {
+                judged = true;
+                RemoveCountry(m);
+                if (!MinorMayFit(m, quadrant))
+                    return false;
             }
-            placed = GrowCountry(cell, kMinorCells, m, kHexNW) == kMinorCells;
         }
-        if (!placed)
+    }
+    return true;
+}
+
+int TMapMaker::MinorStartCell(int quadrant) {
+    // Up to four picks in the quadrant; the first beside land is taken, else the fourth.
+    int cell = 0;
+    for (int pick = 0; pick < 4; ++pick) {
+        int column = 0, row = 0;
+        RandomCoarseCell(column, row);
+        cell = MinorQuadrantCell(quadrant, column / 2, row / 2);
+        bool nextToLand = false;
+        for (int d = 0; d < 6 && !nextToLand; ++d) {
+            const int n = CoarseNeighbour(cell, d);
+            nextToLand = n >= 0 && fCells[static_cast<std::size_t>(n)] != kCellSea;
+        }
+        if (nextToLand)
+            break;
+    }
+    return cell;
+}
+
+int TMapMaker::MinorQuadrantCell(int quadrant, int column, int row) {
+    return (row + (quadrant > 1 ? 7 : 0)) * kCoarseColumns + column + ((quadrant & 1) ? 13 : 0);
+}
+
+bool TMapMaker::MinorMayTake(int cell, int minor) const {
+    if (cell < 0 || cell >= kCoarseCells)
+        return false;
+    const int row = cell / kCoarseColumns;
+    if (row == 0 || row == kCoarseRows - 1 || fCells[static_cast<std::size_t>(cell)] != kCellSea)
+        return false;
+    const std::int8_t own = fLandmass[static_cast<std::size_t>(minor)];
+    for (int d = 0; d < 6; ++d) {
+        const int n = CoarseNeighbour(cell, d);
+        const int other = n >= 0 ? fCells[static_cast<std::size_t>(n)] : kCellSea;
+        if (IsCountry(other) && fLandmass[static_cast<std::size_t>(other)] != own)
             return false;
     }
     return true;
+}
+
+bool TMapMaker::MinorMayFit(int minor, int quadrant) {
+    int budget = kFitSteps;
+    const GrowthEnd full = [](int placed) { return placed == kMinorCells; };
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 14; ++column)
+            if (SomeGrowth(MinorQuadrantCell(quadrant, column, row), kMinorCells, minor, kHexNW, budget, full))
+                return true;
+    return false;
+}
+
+bool TMapMaker::SomeGrowth(int cell, int count, int minor, int blockedDirection, int& budget,
+                           const GrowthEnd& then) {
+    if (--budget < 0)
+        return true; // more ways than are worth weighing: taken to fit
+    if (count <= 0 || !MinorMayTake(cell, minor))
+        return then(0);
+    fCells[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(minor);
+    GrowthStep step{cell, minor, count, {}, {}, 0};
+    for (int d = 0; d < 6; ++d) {
+        step.neighbour[static_cast<std::size_t>(d)] = CoarseNeighbour(cell, d);
+        step.open[static_cast<std::size_t>(d)] = step.neighbour[static_cast<std::size_t>(d)] >= 0 && d != blockedDirection;
+        step.openCount += step.open[static_cast<std::size_t>(d)] ? 1 : 0;
+    }
+    const bool found = SomeGrowthLoop(step, count - 1, budget, then);
+    fCells[static_cast<std::size_t>(cell)] = kCellSea;
+    return found;
+}
+
+bool TMapMaker::SomeGrowthLoop(const GrowthStep& step, int remaining, int& budget, const GrowthEnd& then) {
+    if (remaining <= 0 || step.openCount <= 0)
+        return then(step.count - remaining);
+    // A pick whose cell cannot be taken only closes a direction. The picks that grow: every
+    // open direction, and direction 0 even when closed (a draw of 0 picks it).
+    for (int pick = 0; pick < 6; ++pick) {
+        const int n = step.neighbour[static_cast<std::size_t>(pick)];
+        if ((!step.open[static_cast<std::size_t>(pick)] && pick != 0) || !MinorMayTake(n, step.minor))
+            continue;
+        GrowthStep next = step;
+        next.open[static_cast<std::size_t>(pick)] = false;
+        --next.openCount;
+        if (SomeGrowth(n, remaining, step.minor, pick, budget,
+                       [&](int placed) { return SomeGrowthLoop(next, remaining - placed, budget, then); }))
+            return true;
+    }
+    // Or the picks close directions until none is left (counted here whether or not that
+    // many closing picks are to be had, so that no way is missed).
+    return then(step.count - remaining);
 }
 
 int TMapMaker::GrowCountry(int cell, int count, int country, int blockedDirection) {
@@ -713,29 +801,32 @@ void TMapMaker::LayDesertBands() {
         if (budget <= 0)
             return;
     }
-    // The bands: the budget is looked at only before each sweep over k = 0..10, and a sweep
-    // once begun lays all its rows, so the last sweep may go over the budget.
+    // The bands, while the budget lasts: it is looked at before each k, and both rows of
+    // that k are laid. A sweep that ends with budget left is followed by another; one that
+    // turns nothing ends the bands.
     while (budget > 0) {
         int turned = 0;
-        for (int k = 0; k <= 10; ++k) {
+        for (int k = 0; k <= 10 && budget > 0; ++k) {
             const int chance = 5 * (std::abs(5 + 2 * k - 7) + 12);
+            int rows = 0;
             for (int row : {25 - 2 * k, 35 + 2 * k})
-                turned += DesertRowWide(row, chance);
+                rows += DesertRowWide(row, chance);
+            turned += rows;
+            budget -= rows;
         }
-        budget -= turned;
-        if (turned == 0) // nothing left to turn into desert
+        if (turned == 0)
             break;
     }
 }
 
 namespace {
 
+// One trial of a desert chance in percent: a draw mod 100 below the chance (so a chance of
+// 100 or more always succeeds, and still takes its draw).
+bool DesertChance(int chance) { return MapRandomMod(100) < chance; }
+
 // Tiles of a row walked east from the one after its first sea tile, round to the tile
 // before it; empty when the row has no sea.
-// One trial of a desert chance in percent: a chance of 100 or more always succeeds and
-// takes no draw.
-bool DesertChance(int chance) { return chance >= 100 || MapRandomMod(100) < chance; }
-
 template <class Visit> void WalkRowFromSea(const std::vector<TileRec>& tiles, int row, Visit visit) {
     int firstSea = -1;
     for (int c = 0; c < kColumns && firstSea < 0; ++c)

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,8 +82,14 @@ public:
     static constexpr int kGreatPowerCells = 8;
     static constexpr int kMinorCells = 4;
 
-    // Bounds of the loops that retry until a random choice works out.
-    static constexpr int kPlacementTries = 500; // placements of one country
+    // Bounds of the loops that retry until a random choice works out. A country is tried
+    // until it fits, however long that takes, unless it can be seen never to fit; only
+    // beyond kPlacementTries tries (several seconds of work) is its layout given up all the
+    // same. kTriesBeforeJudging: failed tries of a minor before it is asked whether it can
+    // fit at all.
+    static constexpr int kPlacementTries = 1 << 24;
+    static constexpr int kTriesBeforeJudging = 1000;
+    static constexpr int kFitSteps = 1 << 20;
     static constexpr int kLayoutTries = 100;    // coarse layouts of all countries
     static constexpr int kWorldTries = 20;      // whole worlds, until all have port sites
     static constexpr int kDrawTries = 65536;    // draws for a tile before searching for one
@@ -123,6 +130,8 @@ public:
     std::vector<MakerSegment> fSegments;
     // Whole worlds made by the last MakeWorld.
     int fWorldsMade = 0;
+    // Tries of one country before its layout is given up.
+    int fPlacementTries = kPlacementTries;
 
     // ---- The whole generation ---------------------------------------------------------
     // Generates terrain, rivers, owners, provinces, landmasses and sea zones into the
@@ -150,14 +159,14 @@ public:
     // grid of fSeedColumns x fSeedRows.
     std::vector<ZoneSeed> ZoneSeeds();
     // The zones of a generated world from its seeds: each seed that finds an unassigned sea
-    // tile on its walk numbers a zone there, the zones flood the sea, and sea that no zone
-    // reached becomes a zone of its own; sets the sea tiles' owner codes and fZoneCount.
+    // tile on its walk numbers a zone there and the zones flood the sea; sets the sea tiles'
+    // owner codes (kOwnerNone for sea that no zone reached) and fZoneCount.
     void ZonesFromSeeds(const std::vector<ZoneSeed>& seeds);
 
     // ---- Passes -----------------------------------------------------------------------
     virtual void RandomCoarseCell(int& column, int& row);
-    // Lays all countries out on the coarse grid; false when some country found no place
-    // within kPlacementTries.
+    // Lays all countries out on the coarse grid; false when some country cannot fit or
+    // found no place within fPlacementTries tries.
     virtual bool PlaceCountries();
     virtual int GrowCountry(int cell, int count, int country, int blockedDirection);
     virtual bool JoinGreatPowerGroup(int cell, int country);
@@ -167,12 +176,13 @@ public:
     virtual void SmoothBorders();
     virtual int MountainRange(int tile, int length, int direction);
     // Deserts: the polar rows while their chance is above 90, then sweeps of the bands
-    // while the budget of 250 tiles lasts (a sweep begun is finished).
+    // while the budget of 250 tiles lasts (looked at after each row of the polar rows and
+    // after each pair of band rows).
     virtual void LayDesertBands();
     // Walks the row east from the tile after its first sea tile, round to the tile before
     // it, and turns each open tile into desert with the chance in percent (one draw per
-    // open tile; a chance of 100 or more always turns it and draws nothing). Nothing when
-    // the row has no sea. Answers the tiles turned.
+    // open tile; a chance of 100 or more always turns it). Nothing when the row has no sea.
+    // Answers the tiles turned.
     virtual int DesertRow(int row, int chance);
     // DesertRow, and each tile turned also turns its open NW and SW neighbours with the
     // same chance.
@@ -189,6 +199,14 @@ public:
     virtual void RoughenCellBorder(int cell, int own, int east, int southWest, int southEast);
     virtual int CoarseCellTiles(int cell) const;
     void RotateSeam();
+    // A cell `minor` may take once it has a region number: sea, off the top and bottom
+    // rows, with only countries of its region beside it.
+    bool MinorMayTake(int cell, int minor) const;
+    // False when `minor` of `quadrant`, which has a region number and no cells, can never
+    // grow to its size: from no start its picks can give does any course of draws let
+    // GrowCountry place all its cells. True when the ways are too many to weigh
+    // (kFitSteps). The grid is left as it was.
+    bool MinorMayFit(int minor, int quadrant);
 
 protected:
     TMapMgr& fMap;
@@ -214,6 +232,25 @@ private:
     bool EveryCountryCoastal() const;
     void RemoveCountry(int country);
     int DrawSeaCell();
+    // The cell a minor of `quadrant` (0 top left, 1 top right, 2 bottom left, 3 bottom
+    // right) starts from: four picks of which the first beside land is taken, else the last.
+    int MinorStartCell(int quadrant);
+    // The cell at (column 0..13, row 0..7) of a quadrant.
+    static int MinorQuadrantCell(int quadrant, int column, int row);
+    // The ways GrowCountry (cell, count, minor, blocked direction) can go, each followed by
+    // `then` (the cells placed; true: what was looked for is found). The grid is left as it
+    // was.
+    using GrowthEnd = std::function<bool(int placed)>;
+    struct GrowthStep {
+        int cell;
+        int minor;
+        int count;
+        std::array<int, 6> neighbour;
+        std::array<bool, 6> open;
+        int openCount;
+    };
+    bool SomeGrowth(int cell, int count, int minor, int blockedDirection, int& budget, const GrowthEnd& then);
+    bool SomeGrowthLoop(const GrowthStep& step, int remaining, int& budget, const GrowthEnd& then);
     void GiveRegionNumbers();
 
     // The sea-zone pass, step by step.

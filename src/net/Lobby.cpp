@@ -111,9 +111,9 @@ bool TMultiplayerMgr::JoinSession(const std::string& address) {
 
 void TMultiplayerMgr::SetHostChoice(int16_t slot, const std::string& countryName) {
     fHostSlot = static_cast<int8_t>(ValidSlot(slot) ? slot : -1);
-    if (!countryName.empty()) {
-        fConfirmedName = countryName;
-    }
+    // The host plays under its nation's name from here on, an empty one as well: its lobby
+    // row and the messages it types carry it.
+    SetLocalName(countryName);
 }
 
 // --- the lobby -------------------------------------------------------------------------------

@@ -205,7 +205,8 @@ public:
     void Dehumanize(int16_t slot);
     // Sends `text` (cut to kTypedMessageLimit) to the player of every slot in `slots`.
     void SendTypedMessage(const std::string& text, int32_t slots);
-    // What the new-world screen of a host chose: its slot and its country name.
+    // What the new-world screen of a host chose: its slot, and its country's name, which
+    // becomes both its local name and its confirmed name.
     void SetHostChoice(int16_t slot, const std::string& countryName);
     void SetGameName(const std::string& name) { fGameName = name; }
     const std::string& GameName() const { return fGameName; }

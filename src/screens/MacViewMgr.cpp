@@ -9,6 +9,7 @@
 #include "services/Services.h"
 #include "screens/ViewMgr.h"
 #include "screens/map/OceanDialog.h"
+#include "screens/setup/SetupScreens.h"
 #include "framework/Random.h"
 #include "framework/ScrollView.h"
 #include "framework/ViewFactory.h"
@@ -475,6 +476,8 @@ void TMacViewMgr::BuildPoliticalMiniMap() {
     }
     std::memcpy(bits.baseAddr, work.data(), work.size());
     PmForeColor(255);
+    // A world made on the new-world screen: its globe turns on.
+    if (gGeneratingSetupScreen) gGeneratingSetupScreen->AdvanceGlobe();
     fMiniMapWorld->dib->FlipVertical();
     if (gMapMgr) gMapMgr->fMiniMapDrawn = 1;
 }

@@ -319,13 +319,15 @@ private:
             MixWritten(hash, [&units, i](TStream& stream) { static_cast<TObject*>(units.At(i))->WriteTo(stream); });
     }
 
-    // The rest of the shared state: every great power's civilians (each unit's record),
-    // every power's diplomacy actions, grants and trade policies, the market (prices, each
-    // commodity's counts, orders and offers, its deals) and the council tables after every
-    // go-ahead; every country's army (each unit's record), the navies (the roster the host
-    // sends) and the diplomacy matrices after the go-aheads that follow the host's rosters
-    // and matrices (the kick-off and the end of the military work: in between, a client's
-    // own moves and the host's diplomacy and trade change them first on one machine). Not
+    // The rest of the shared state: every power's diplomacy actions, grants and trade
+    // policies, the market (prices, each commodity's counts, orders and offers, its deals)
+    // and the council tables after every go-ahead; every country's army (each unit's
+    // record), every great power's civilians (each unit's record), the navies (the roster
+    // the host sends) and the diplomacy matrices after the go-aheads that follow the host's
+    // rosters and matrices (the kick-off and the end of the military work: in between, a
+    // client's own moves and the host's diplomacy and trade change them first on one
+    // machine, and a computer power's civilian made at the start of a turn reaches the
+    // clients with the host's civilian roster at its end). Not
     // compared: the market's largest offer of each country, which the host raises at the end
     // of its trade, after it has sent the market.
     static std::string Parts(int goAhead) {
@@ -380,8 +382,10 @@ private:
                 MixUnits(armies, country->Army());
             }
             if (auto* power = dynamic_cast<TGreatPower*>(country)) {
-                mix(civilians, power->Civilians().GetCount());
-                MixUnits(civilians, power->Civilians());
+                if (afterHostsRosters) {
+                    mix(civilians, power->Civilians().GetCount());
+                    MixUnits(civilians, power->Civilians());
+                }
                 for (std::int16_t c = 0; c < kCountryCount; ++c) {
                     mix(policies, power->DiplomacyPolicy(c));
                     mix(policies, power->GrantTo(c));

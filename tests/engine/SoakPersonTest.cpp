@@ -178,9 +178,13 @@ int16_t PowerThatAnswered(const MarketRounds& rounds) {
 constexpr int16_t kPerson = 0;
 
 // A person at difficulty 0 asks for food every turn; the powers asked sell what they added for
-// it, and the ledger finds nothing wrong with the market.
+// it, and the ledger finds nothing wrong with the market. On the world of seed 107 powers
+// answer in three rounds of the sixteen turns (seed 101's world, as the generator now makes
+// it, gives none).
+constexpr uint32_t kAnsweredSeed = 107;
+
 TEST(SoakPersonLedger, ComputerPowersSellWhatAPersonAskedForAndTheLedgerAgrees) {
-    HeadlessGame game(HeadlessWorld{kFirstSeed, false});
+    HeadlessGame game(HeadlessWorld{kAnsweredSeed, false});
     game.PlayedByPerson(kPerson, 0);
     MarketRounds rounds;
     int answered = 0;

@@ -140,14 +140,21 @@ TEST_F(WindowTest, DecorationIsPaintedAroundTheClientAreaInWoodAndBrass) {
     EXPECT_EQ(Pixel(box.x - 3, box.y - 3), rgb(216, 176, 64));
 }
 
-TEST_F(WindowTest, FloatingWindowsStayInFrontOfOrdinaryOnes) {
+// Every new window opens in front of all before it, floating ones too (a window opened from
+// a floating briefing is not hidden behind it), and a floating one opened later in front of
+// it in turn.
+TEST_F(WindowTest, ANewWindowOpensInFrontOfEveryWindowBeforeIt) {
     TWindow* floating = MakeWindow({0, 0}, {50, 50});
     floating->SetTemplateWindow(2, 1, 0);
     floating->Open();
     TWindow* later = MakeWindow({0, 0}, {50, 50});
     later->Open();
-    EXPECT_EQ(Hosts().zOrder(), (std::vector<plat::HostId>{HostOf(later), HostOf(floating)}));
-    EXPECT_EQ(Hosts().hitTest({10, 10}), HostOf(floating));
+    EXPECT_EQ(Hosts().zOrder(), (std::vector<plat::HostId>{HostOf(floating), HostOf(later)}));
+    EXPECT_EQ(Hosts().hitTest({10, 10}), HostOf(later));
+    TWindow* floatingLater = MakeWindow({0, 0}, {50, 50});
+    floatingLater->SetTemplateWindow(2, 1, 0);
+    floatingLater->Open();
+    EXPECT_EQ(Hosts().hitTest({10, 10}), HostOf(floatingLater));
 }
 
 // --- opening and closing -----------------------------------------------------------------

@@ -394,14 +394,15 @@ TEST_F(MapMgrTest, SavedLayoutOfOneTileAndOneProvince) {
 TEST_F(MapMgrTest, WorldWrittenAndReadBackIsTheSame) {
     TMapMgr map;
     FillWorld(map);
-    map.fWorldName = "A world whose name runs well past thirty-two characters";
+    map.fWorldName = "A world name of 32 characters.ok";
+    ASSERT_EQ(map.fWorldName.size(), TMapMgr::kSavedWorldNameLimit);
     const Bytes saved = Save(map);
 
     TMapMgr loaded;
     loaded.fMiniMapDrawn = 1;
     Load(loaded, saved);
     EXPECT_EQ(Save(loaded), saved) << "the blocks read back write out the same bytes";
-    EXPECT_EQ(loaded.fWorldName, map.fWorldName) << "a long world name comes back whole";
+    EXPECT_EQ(loaded.fWorldName, map.fWorldName) << "a world name of the limit comes back whole";
     EXPECT_EQ(loaded.fViewTile, 1234);
     EXPECT_EQ(loaded.fWorldMade, 1);
     EXPECT_EQ(loaded.fMaskActive, 0);
@@ -424,6 +425,34 @@ TEST_F(MapMgrTest, WorldWrittenAndReadBackIsTheSame) {
     TMapMgr cleared;
     cleared.ClearWorld();
     EXPECT_EQ(Save(empty), Save(cleared));
+}
+
+// A world name is written whole (a typed one may be long) and cut to 32 characters when it
+// is read back; the rest of the record reads as written.
+TEST_F(MapMgrTest, ALongWorldNameIsCutWhenReadBack) {
+    struct Case {
+        std::string name;
+        std::string read;
+    };
+    const std::string long40 = "A world whose name runs past thirty-two";
+    const Case cases[] = {
+        {"", ""},
+        {"Oro", "Oro"},
+        {long40 + "!", long40.substr(0, 32)},
+        {std::string(300, 'w'), std::string(32, 'w')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMapMgr map;
+        FillWorld(map);
+        map.fWorldName = c.name;
+        const Bytes saved = Save(map);
+        TMapMgr loaded;
+        Load(loaded, saved);
+        EXPECT_EQ(loaded.fWorldName, c.read);
+        loaded.fWorldName = c.name;
+        EXPECT_EQ(Save(loaded), saved) << "everything after the name is read as written";
+    }
 }
 
 TEST_F(MapMgrTest, BadRecordsAreRefusedAndChangeNothing) {

@@ -4,12 +4,14 @@
 #include "WorldTestSupport.h"
 
 #include "framework/Failure.h"
+#include "map/HexGeometry.h"
 #include "map/Rivers.h"
 #include "map/WorldGenerator.h"
 #include "port/plat/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -129,6 +131,14 @@ std::vector<std::string> WorldProblems(TMapMgr& map, TOcean& ocean, const std::s
         if (!sites[static_cast<std::size_t>(c)])
             fail("country " + std::to_string(c) + " has no port site");
 
+    // The desert bands stop once their budget of 250 tiles is used: the last pair of rows
+    // may go over it, but nowhere near the whole land.
+    int deserts = 0;
+    for (const TileRec& t : map.fTiles)
+        deserts += t.fTerrain == kTerrainDesert ? 1 : 0;
+    if (deserts >= 500)
+        fail(std::to_string(deserts) + " desert tiles");
+
     // No land in the top and bottom coarse rows (tile rows 0..2 and 57..59 stay sea even
     // after the borders move by a tile).
     std::vector<int> zoneSize(static_cast<std::size_t>(ocean.fZoneCount), 0);
@@ -145,7 +155,17 @@ std::vector<std::string> WorldProblems(TMapMgr& map, TOcean& ocean, const std::s
                 fail("river at tile " + std::to_string(tile) + " reaches no sea");
             continue;
         }
-        // Every sea tile in a zone.
+        // Every sea tile in a zone, but for sea that no zone reached: none of it lies beside
+        // a zone's sea.
+        if (t.fOwner == kOwnerNone) {
+            for (int d = 0; d < 6; ++d) {
+                const int n = HexStep(tile, d, false);
+                if (n >= 0 && map.fTiles[static_cast<std::size_t>(n)].fTerrain == kTerrainSea &&
+                    map.fTiles[static_cast<std::size_t>(n)].fOwner != kOwnerNone)
+                    fail("sea tile " + std::to_string(tile) + " in no zone beside a zone");
+            }
+            continue;
+        }
         const int zone = SeaZoneNumber(t.fOwner);
         if (zone < 0 || zone >= ocean.fZoneCount) {
             fail("sea tile " + std::to_string(tile) + " in no zone");
@@ -168,16 +188,20 @@ std::vector<std::string> WorldProblems(TMapMgr& map, TOcean& ocean, const std::s
 
 // The tile block of three worlds, pinned after the invariants were checked on them; the
 // passes they depend on are checked against results worked out by hand below and in
-// WorldCreationTest.cpp.
+// WorldCreationTest.cpp. They were pinned again when the desert bands came to stop once
+// their budget is used (they had turned more than a thousand tiles each; now 304, 329 and
+// 284) and every desert chance came to take its draw. Their layouts need no more than 62
+// tries for a country and leave no sea out of the zones, so the placement and the sea
+// zones did not change them.
 TEST(WorldGeneratorGolden, TileBlocksHashToFixedValues) {
     struct Case {
         const char* name;
         std::uint64_t hash;
     };
     const Case cases[] = {
-        {"Aldermere", 0x1036f2009735ea82ull},
-        {"Tidewater", 0x8c0a92ef887d439dull},
-        {"x@^>MRc", 0x7673dbda5dc1fa1full},
+        {"Aldermere", 0x194afb41e4702e68ull},
+        {"Tidewater", 0x55a3426ba3a81807ull},
+        {"x@^>MRc", 0x948e82d6edb791a7ull},
     };
     for (const Case& c : cases) {
         GeneratedWorld world(c.name);
@@ -228,9 +252,90 @@ TEST(WorldGeneratorInvariants, SpecialNamesTurnMostLandIntoOneTerrain) {
     }
 }
 
-// ---- Bounds ------------------------------------------------------------------------------------
+// ---- Placing the countries -----------------------------------------------------------------
 
 namespace {
+
+// The placement of the countries as its rule reads, with no bound: each great power on a
+// drawn sea cell, each minor from its four picks, tried until it grows to its size. It
+// counts the most tries one country took.
+class UnboundedPlacementMaker : public TMapMaker {
+public:
+    using TMapMaker::TMapMaker;
+    int fMostTries = 0;
+
+    bool PlaceCountries() override {
+        fCells.fill(kCellSea);
+        fLandmass.fill(-1);
+        fGroupMembers.fill(0);
+        fGroupCounter = 0;
+        fRegionCounter = 0;
+        for (int g = 0; g <= 6; ++g)
+            TryUntilGrown(g, kGreatPowerCells, [&] {
+                int cell = 0;
+                do
+                    cell = MapRandomMod(kCoarseCells);
+                while (fCells[static_cast<std::size_t>(cell)] != kCellSea);
+                return cell;
+            });
+        for (int m = 7; m <= 22; ++m) {
+            const int quadrant = (m - 7) / 4;
+            TryUntilGrown(m, kMinorCells, [&] {
+                int cell = 0;
+                for (int pick = 0; pick < 4; ++pick) {
+                    int column = 0, row = 0;
+                    RandomCoarseCell(column, row);
+                    cell = (row / 2 + (quadrant > 1 ? 7 : 0)) * kCoarseColumns + column / 2 + (quadrant % 2 == 1 ? 13 : 0);
+                    bool nextToLand = false;
+                    for (int d = 0; d < 6; ++d) {
+                        const int n = CoarseNeighbour(cell, d);
+                        nextToLand = nextToLand || (n >= 0 && fCells[static_cast<std::size_t>(n)] != kCellSea);
+                    }
+                    if (nextToLand)
+                        break;
+                }
+                return cell;
+            });
+        }
+        return true;
+    }
+
+private:
+    template <class Start> void TryUntilGrown(int country, int size, Start start) {
+        for (int tries = 1;; ++tries) {
+            for (std::uint8_t& cell : fCells)
+                if (cell == country)
+                    cell = kCellSea;
+            if (GrowCountry(start(), size, country, 5) == size) {
+                fMostTries = std::max(fMostTries, tries);
+                return;
+            }
+        }
+    }
+};
+
+// A generator that counts, layout by layout, the tries of each country.
+class TryCountingMaker : public TMapMaker {
+public:
+    using TMapMaker::TMapMaker;
+    std::vector<std::array<int, 23>> fTries; // one row a layout
+
+    bool PlaceCountries() override {
+        fTries.emplace_back();
+        fTries.back().fill(0);
+        return TMapMaker::PlaceCountries();
+    }
+    int GrowCountry(int cell, int count, int country, int blockedDirection) override {
+        if (fDepth++ == 0)
+            ++fTries.back()[static_cast<std::size_t>(country)];
+        const int placed = TMapMaker::GrowCountry(cell, count, country, blockedDirection);
+        --fDepth;
+        return placed;
+    }
+
+private:
+    int fDepth = 0;
+};
 
 // A generator whose countries never fit anywhere.
 class NoRoomMaker : public TMapMaker {
@@ -262,15 +367,100 @@ public:
 
 } // namespace
 
+// Names whose layouts need far more than a few hundred tries for one minor (the minor and
+// its tries in the comment) make the world that trying without a bound makes.
+TEST(WorldGeneratorPlacement, ACountryIsTriedUntilItFits) {
+    const char* const names[] = {
+        "World 10358052", // minor 22: 2,111 tries
+        "World 12163584", // minor 15: 2,806 tries
+        "World 12789185", // minor 18: 42,279 tries
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::uint64_t unbounded = 0;
+        {
+            TestWorldHooks hooks;
+            WorldFixture world;
+            UnboundedPlacementMaker maker(world.fMap);
+            maker.MakeWorld(name);
+            EXPECT_GT(maker.fMostTries, 2000);
+            unbounded = TileBlockHash(world.fMap);
+        }
+        TestWorldHooks hooks;
+        WorldFixture world;
+        TMapMaker maker(world.fMap);
+        maker.MakeWorld(name);
+        EXPECT_EQ(TileBlockHash(world.fMap), unbounded);
+    }
+}
+
+// In its twelfth layout minor 22 of this name takes a region number that no start of its
+// quadrant can grow with: tried without end it would never fit. Its layout is given up once
+// the minor is seen to fit nowhere, and the next one makes the world.
+TEST(WorldGeneratorPlacement, AMinorThatCanNeverFitGivesUpItsLayout) {
+    TestWorldHooks hooks;
+    WorldFixture world;
+    TryCountingMaker maker(world.fMap);
+    maker.MakeWorld("World 2462809");
+    ASSERT_GE(maker.fTries.size(), 13u);
+    EXPECT_EQ(maker.fTries[11][22], TMapMaker::kTriesBeforeJudging);
+    std::array<int, 23> tiles{};
+    for (const TileRec& t : world.fMap.fTiles)
+        if (t.fOwner < 23)
+            ++tiles[t.fOwner];
+    for (int country = 0; country < 23; ++country)
+        EXPECT_GT(tiles[static_cast<std::size_t>(country)], 0) << country;
+}
+
+// Whether a minor with a region number can grow to its four cells from a start in its
+// quadrant (the bottom right one, rows 7 to 14 and columns 13 to 26, for minor 22). Rows 7
+// to 11 are a country's all round the world, so when the country is of another region the
+// minor may take no cell of row 12 beside it, and row 13 is a ring of cells it may take;
+// but a cell grown from another cannot grow straight on, so a row gives it three at most.
+TEST(WorldGeneratorPlacement, AMinorMayFitWhereSomeGrowthGivesItAllItsCells) {
+    struct Case {
+        const char* what;
+        std::int8_t countryRegion;   // the region of the country of rows 7 to 11
+        std::vector<int> seaInRow11; // columns of row 11 left to the sea
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a row of cells alone", 1, {}, false},
+        {"a row with a cell of row 12 above a start", 1, {18, 19}, true},
+        {"a row with a cell of row 12 that no start's growth reaches", 1, {5, 6}, false},
+        {"the country of the minor's region", 3, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorldHooks hooks;
+        WorldFixture world;
+        PassMaker maker(world.fMap);
+        maker.fCells.fill(TMapMaker::kCellSea);
+        maker.fLandmass.fill(-1);
+        for (int cell = 7 * TMapMaker::kCoarseColumns; cell < 12 * TMapMaker::kCoarseColumns; ++cell)
+            maker.fCells[static_cast<std::size_t>(cell)] = 0;
+        for (int column : c.seaInRow11)
+            maker.fCells[static_cast<std::size_t>(11 * TMapMaker::kCoarseColumns + column)] = TMapMaker::kCellSea;
+        maker.fLandmass[0] = c.countryRegion;
+        maker.fLandmass[22] = 3;
+        const auto before = maker.fCells;
+        EXPECT_EQ(maker.MinorMayFit(22, 3), c.fits);
+        EXPECT_EQ(maker.fCells, before) << "the grid is left as it was";
+    }
+}
+
+// Beyond its bound of tries a country's layout is given up all the same, and after the
+// bounded number of layouts and worlds the generator stops with a failure.
 TEST(WorldGeneratorBounds, ANameWhoseCountriesNeverFitEndsWithAFailure) {
     plat::RecordingMessageBoxes boxes;
     plat::SetMessageBoxService(&boxes);
     TestWorldHooks hooks;
     WorldFixture world;
     NoRoomMaker maker(world.fMap);
+    maker.fPlacementTries = 3;
     EXPECT_THROW(maker.MakeWorld("Nowhere"), TFailure);
     EXPECT_EQ(maker.fWorldsMade, TMapMaker::kWorldTries);
-    EXPECT_EQ(maker.fGrowCalls, TMapMaker::kWorldTries * TMapMaker::kLayoutTries * TMapMaker::kPlacementTries);
+    EXPECT_EQ(maker.fGrowCalls, TMapMaker::kWorldTries * TMapMaker::kLayoutTries * 3);
     plat::SetMessageBoxService(nullptr);
 }
 
@@ -411,6 +601,34 @@ TEST(WorldGeneratorSeaZones, SeedsWalkTheirRingsAndZonesFloodTheSea) {
     }
 }
 
+// Sea that no zone reaches (a lake closed off by land) stays in no zone, and a coast on it is
+// no site for a port: country 7, whose only coast lies on a lake, has none, and the world
+// would be made again; country 8 has a port site on the zone's sea.
+TEST(WorldGeneratorSeaZones, SeaThatNoZoneReachesIsNoSiteForAPort) {
+    TestWorldHooks hooks;
+    WorldFixture world;
+    TMapMgr& map = world.fMap;
+    PassMaker maker(map);
+    PaintLand(map, 0, 0, 30, HexGrid::kColumns, 7, 0);
+    PaintLand(map, 30, 0, HexGrid::kRows, HexGrid::kColumns, 8, 1);
+    PaintSea(map, 10, 20, 12, 23, kOwnerNone); // the lake
+    PaintSea(map, 40, 50, 43, 61, kOwnerNone); // the sea a zone is seeded in
+
+    maker.ZonesFromSeeds({{41, 55}});
+
+    EXPECT_EQ(maker.fZoneCount, 1);
+    for (int tile = 0; tile < HexGrid::kTiles; ++tile) {
+        const TileRec& t = map.fTiles[static_cast<std::size_t>(tile)];
+        if (t.fTerrain != kTerrainSea)
+            continue;
+        const int row = tile / HexGrid::kColumns;
+        EXPECT_EQ(t.fOwner, row < 30 ? kOwnerNone : kFirstSeaOwnerCode) << "row " << row;
+    }
+    const auto sites = maker.PortSites();
+    EXPECT_FALSE(sites[7]);
+    EXPECT_TRUE(sites[8]);
+}
+
 // A world of sea on which the desert passes run one by one.
 class WorldGeneratorDeserts : public ::testing::Test {
 protected:
@@ -421,13 +639,13 @@ protected:
     PassMaker maker{map};
 };
 
-// Open land lies only in rows whose chance is 100 or more, so every open tile there turns and
-// no draw is taken. The polar row 0 (chance 120) takes 100 of the 250 tiles. The band sweep
-// then lays rows 15 and 45 (k = 5, chance 100: 60 each, 30 left), row 13 (k = 6, chance 110:
-// 60 and (12, 40), the open NW neighbour of (13, 40); the budget is used up) and still the
-// rest of that sweep: row 47 (k = 6) and row 11 (k = 7, chance 120) with (10, 40), the open
-// NW neighbour of (11, 40). The budget is then below 0, so no second sweep follows.
-TEST_F(WorldGeneratorDeserts, TheBudgetIsLookedAtOnlyBetweenSweeps) {
+// Open land lies only in rows whose chance is 100 or more, so every open tile there turns,
+// each with its draw. The polar row 0 (chance 120) takes 100 of the 250 tiles. The budget of
+// the bands is looked at before each k, and both rows of a k are laid: rows 15 and 45 (k = 5,
+// chance 100: 60 each, 30 left), then row 13 (k = 6, chance 110: 60, and (12, 40), the open
+// NW neighbour of (13, 40)) and row 47 (60). The budget is used up: row 11 (k = 7, chance
+// 120) and (10, 40) beside it stay open.
+TEST_F(WorldGeneratorDeserts, TheBandsEndOnceTheBudgetIsUsedUp) {
     PaintLand(map, 0, 1, 1, 101, 0, 0);
     for (int row : {15, 45, 13, 47, 11})
         PaintLand(map, row, 10, row + 1, 70, 0, 0);
@@ -442,9 +660,14 @@ TEST_F(WorldGeneratorDeserts, TheBudgetIsLookedAtOnlyBetweenSweeps) {
         desert += t.fTerrain == kTerrainDesert ? 1 : 0;
         open += t.fTerrain == kTerrainOpen ? 1 : 0;
     }
-    EXPECT_EQ(desert, 100 + 5 * 60 + 2);
-    EXPECT_EQ(open, 0);
-    EXPECT_EQ(gMapRandomSeed, 77u); // no draw at a chance of 100 or more
+    EXPECT_EQ(desert, 100 + 4 * 60 + 1);
+    EXPECT_EQ(open, 60 + 1);
+    for (int column = 10; column < 70; ++column)
+        EXPECT_EQ(map.fTiles[static_cast<std::size_t>(TileIndex(column, 11))].fTerrain, kTerrainOpen) << column;
+    std::uint32_t reference = 77;
+    for (int draw = 0; draw < desert; ++draw)
+        NextDraw(reference);
+    EXPECT_EQ(gMapRandomSeed, reference) << "a draw for every tile turned, at a chance of 100 or more too";
 }
 
 // Below 100 each open tile of the walk takes one draw, turning when the draw mod 100 is below

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/SimMgr.h"
@@ -35,6 +36,11 @@ struct FakeGame : INetGame {
     void PostNextPhase() override { ++nextPhases; }
     void ReturnToTitle() override {}
     void StartWarDeclarations() override {}
+    // The typed messages shown: sender and text.
+    std::vector<std::pair<std::string, std::string>> typed;
+    void ShowTypedMessage(int16_t, const std::string& sender, const std::string& text) override {
+        typed.emplace_back(sender, text);
+    }
 };
 
 // What a lobby screen was told.
@@ -364,6 +370,25 @@ TEST_F(Lobby, TypedMessagesGoOnlyToOtherPlayersOfTheChosenSlots) {
     const std::vector<std::pair<int32_t, std::string>> expected = {
         {1, std::string(255, 'x')}, {2, std::string(255, 'x')}, {2, "to two"}};
     EXPECT_EQ(sent, expected);
+}
+
+// The host's new-world screen named its nation (SetHostChoice): the host plays under that
+// name from then on, not under the connection screen's, and its first message reaches the
+// other players headed with it. An empty name is taken as it is.
+TEST_F(Lobby, TheHostPlaysUnderTheNationNameItChose) {
+    Start(1, 0); // the host "Hosta" chose slot 0 and the nation "Hostland"
+    Client(1).manager->RequestSlot(1);
+    Settle();
+    Host().manager->SendTypedMessage("Greetings", 0b10);
+    Settle();
+    const std::vector<std::pair<std::string, std::string>> shown = {{"Hostland", "Greetings"}};
+    EXPECT_EQ(Client(1).game.typed, shown);
+    EXPECT_EQ(Host().manager->LocalName(), "Hostland");
+    EXPECT_EQ(Host().manager->ConfirmedName(), "Hostland");
+
+    Host().manager->SetHostChoice(0, "");
+    EXPECT_EQ(Host().manager->LocalName(), "");
+    EXPECT_EQ(Host().manager->ConfirmedName(), "");
 }
 
 // --- the connection screen's operations ----------------------------------------------------------------

@@ -37,7 +37,9 @@ constexpr int16_t kHostSlot = 0;
 constexpr int16_t kClientSlot = 1;
 // Each world is played from the first turn's map to this turn's.
 constexpr int16_t kLastTurn = 39;
-constexpr uint32_t kSeeds[] = {1, 3, 7, 8, 14, 16, 18, 20};
+// Worlds among whose networked games wars arise: those of seeds 17 and 22 (in place of 18 and
+// 20, whose worlds as the generator makes them now, like the six others, bring none).
+constexpr uint32_t kSeeds[] = {1, 3, 7, 8, 14, 16, 17, 22};
 
 TGreatPower* Power(int16_t slot) { return dynamic_cast<TGreatPower*>(GreatPowerObject(slot)); }
 

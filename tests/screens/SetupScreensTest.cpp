@@ -24,6 +24,7 @@
 #include "host/DisplayMgr.h"
 #include "map/MapMgr.h"
 #include "net/MultiplayerMgr.h"
+#include "screens/MacViewMgr.h"
 #include "screens/setup/MapPreviewView.h"
 #include "screens/setup/RadioText.h"
 #include "services/GameObjects.h"
@@ -282,6 +283,46 @@ TEST_F(NewWorldScreen, TheWorldGeneratorTurnsTheGlobeThroughTheGamesWorldHooks) 
     WorldHooks().AdvanceGlobe(); // outside a generation: nobody's globe turns
     EXPECT_EQ(Globe(), 4561);
     SetWorldHooks(&previous);
+}
+
+// The political mini-map of a world being made turns the globe on, once it is drawn.
+TEST_F(NewWorldScreen, DrawingTheMiniMapTurnsTheGlobe) {
+    auto* sprites = new TMacViewMgr();
+    sprites->BuildTileArtStrip();
+    gGeneratingSetupScreen = fScreen;
+    fScreen->fLastTick = TickCount();
+    fScreen->fGlobeFrame = 0;
+    fGame.h.headless.advance(16);
+    sprites->BuildPoliticalMiniMap();
+    EXPECT_EQ(Globe(), 4561);
+    gGeneratingSetupScreen = nullptr;
+    fGame.h.headless.advance(16);
+    sprites->BuildPoliticalMiniMap(); // no world being made: nobody's globe turns
+    EXPECT_EQ(Globe(), 4561);
+    sprites->Free();
+}
+
+// In a network game "okay" makes the nation's name, an empty one too, both the host's local
+// name and its confirmed name: the host plays under it from then on.
+TEST_F(NewWorldScreen, OkayInANetworkGameMakesTheNationsNameTheHostsName) {
+    auto* network = new TMultiplayerMgr();
+    network->SetLocalName("Rosamund of the connection screen");
+    TObject* previous = ProgramManager(ProgramManagerKind::kMultiplayer);
+    SetProgramManager(ProgramManagerKind::kMultiplayer, network);
+    fGame.h.Sim().fNetMode = kNetHost;
+    for (const std::string typed : {"Freedonia", ""}) {
+        SCOPED_TRACE("\"" + typed + "\"");
+        dynamic_cast<TEditText*>(fTree.Find("coun"))->SetEditText(typed, false);
+        fScreen->SetCountry(4);
+        Click("okay");
+        fGame.h.headless.drain();
+        EXPECT_EQ(network->LocalName(), typed);
+        EXPECT_EQ(network->ConfirmedName(), typed);
+        EXPECT_EQ(network->HostSlot(), 4);
+    }
+    fGame.h.Sim().fNetMode = kNetSingle;
+    SetProgramManager(ProgramManagerKind::kMultiplayer, previous);
+    network->Free();
 }
 
 TEST_F(NewWorldScreen, AGenerationThatFailsLeavesNoScreenGenerating) {

@@ -29,6 +29,25 @@ constexpr std::int16_t kTotalFiguresHelp = 1;
 constexpr std::int16_t kRowFiguresHelp = 4;
 constexpr std::int16_t kNoBuilding = -1;
 
+// The entry of the title of an industrial good's group: cotton and wool, timber, coal and
+// iron, horses, oil, fabric, lumber, steel, fuel, and clothing, furniture and hardware.
+std::int16_t GroupTitleEntry(std::int16_t commodity) {
+    switch (commodity) {
+    case kCotton:
+    case kWool: return 7;
+    case kTimber: return 8;
+    case kCoal:
+    case kIron: return 9;
+    case kHorses: return 10;
+    case kOil: return 11;
+    case kFabric: return 12;
+    case kLumber: return 13;
+    case kSteel: return 14;
+    case kFuel: return 15;
+    default: return 16; // clothing, furniture and hardware
+    }
+}
+
 // The building that works a commodity up, and what it makes of it.
 struct Consumer {
     std::int16_t building;
@@ -101,9 +120,10 @@ std::string RowHelp(std::int16_t k, const TGreatPower& power, std::int16_t& mark
         const std::int16_t* needs = city ? city->FoodNeedsNet() : nullptr;
         return name + Spaced("Workers need:  ") + std::to_string(needs ? needs[k] : 0);
     }
+    // An industrial good's row is named by the title of its group.
     std::int32_t stock = city ? city->Stock(k) : 0;
     if (k == kCotton && city) stock += city->Stock(kWool);
-    std::string help = name + Spaced("Warehouse:  ") + std::to_string(stock);
+    std::string help = GetGameString(kTransportTextList, GroupTitleEntry(k)) + Spaced("Warehouse:  ") + std::to_string(stock);
     const Consumer consumer = ConsumerOf(k);
     if (consumer.building == kNoBuilding) return help;
     const std::int32_t level = city ? city->GetBuildingLevel(consumer.building) : 0;

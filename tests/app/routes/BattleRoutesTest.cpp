@@ -52,8 +52,9 @@ TEST_F(BattleRoutes, AWarDeclaredAndAnArmyMarchedBringTheLandBattleFoughtOnTheFi
     int turnAfter = 0;
     std::int16_t local = -1;
     const std::string failure = Play([&](ScreenPlayer& person) {
-        // The seed gives a great power with a land border and a neighbour to march on.
-        PlayChoices choices(2);
+        // The seed gives a great power with a land border and a neighbour to march on, and a
+        // field where the person's units come within reach of the enemy's.
+        PlayChoices choices(11);
         StartAGameToItsFirstMap(person, choices, log);
         checked = ChooseLandBattlesOnScreen(person);
         landBattlesOn = gSimMgr->fPrefs[kPrefTacticalLandBattles] != 0;
@@ -270,7 +271,7 @@ TEST_P(FarFromTheEnemy, AnArmyIsBroughtToTheBorderOverTheTurnsAndAttacks) {
     EXPECT_EQ(battle.reportPlace, march.target) << "the battle report shows the battle fought";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FarFromTheEnemy, ::testing::Values(3u, 8u));
+INSTANTIATE_TEST_SUITE_P(Seeds, FarFromTheEnemy, ::testing::Values(8u, 12u));
 
 } // namespace
 

@@ -132,7 +132,7 @@ TEST_P(DiplomacyRoutes, APlayerVisitsEveryPanelGivesTradeOrdersReadsTheBooksAndA
 
 // Worlds whose computer players make the person an offer within the three turns.
 INSTANTIATE_TEST_SUITE_P(Worlds, DiplomacyRoutes,
-                         ::testing::Values(RouteRun{2, 1000000, true}, RouteRun{2, 6000000, false}));
+                         ::testing::Values(RouteRun{15, 5000000, true}, RouteRun{15, 1000000, false}));
 
 // The person clicks a button only when its label, as the screen draws it, says what the
 // template's label says: each treaty reads its own word, and a click asked for by another

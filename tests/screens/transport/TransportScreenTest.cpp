@@ -277,5 +277,32 @@ TEST_F(TransportScreen, AnInputRowMarksWhatItsBuildingLacks) {
     EXPECT_EQ(Row(main, "hors")->fMark, -1) << "no building works horses up";
 }
 
+// An industrial good's row is named in its hover text by the title of its group; the rows of
+// food, gems and gold by their good.
+TEST_F(TransportScreen, ARowsHoverTextNamesItsGroupOrItsGood) {
+    city->SetBuildingLevel(kSteelMill, 2);
+    Stock({{kCoal, 3}});
+    TView* main = OpenFilledScreen();
+    struct Case {
+        const char* row;
+        const char* begins;
+    };
+    const Case cases[] = {
+        {"cott", "Fibres    Warehouse:"}, {"timb", "Timber    Warehouse:"},
+        {"coal", "Minerals    Warehouse:  3    Steel: takes  4"}, {"iron", "Minerals    Warehouse:"},
+        {"hors", "Horses    Warehouse:"},         {"oil ", "Oil    Warehouse:"},
+        {"fabr", "Fabric    Warehouse:"},         {"lumb", "Lumber    Warehouse:"},
+        {"stee", "Steel    Warehouse:"},          {"fuel", "Fuel    Warehouse:"},
+        {"clot", "Finished Goods    Warehouse:"}, {"furn", "Finished Goods    Warehouse:"},
+        {"hard", "Finished Goods    Warehouse:"}, {"grai", "Grain    Workers need:"},
+        {"fish", "Fish    Workers need:"},        {"gems", "Gems    "},
+    };
+    for (const Case& c : cases) {
+        TTransportPicture* row = Row(main, c.row);
+        ASSERT_NE(row, nullptr) << c.row;
+        EXPECT_EQ(row->GetHelpText().rfind(c.begins, 0), 0u) << c.row << ": " << row->GetHelpText();
+    }
+}
+
 } // namespace
 } // namespace transport_test
