@@ -50,9 +50,9 @@ struct WarGame {
 void PrintTo(const WarGame& war, std::ostream* os) { *os << DescribeWorld(war.world) << " saved at turn " << war.saveTurn; }
 
 const WarGame kWarGames[] = {
-    {{42, false}, 7, "a war begun in turn 8 whose land battles take provinces"},
-    {{44, false}, 14, "a war whose land battles take a minor's provinces"},
-    {{195, false}, 34, "a war begun late in the game"},
+    {{80, false}, 8, "a war begun in turn 9 whose land battles take provinces"},
+    {{178, false}, 11, "a war begun in turn 12 whose land battles take three provinces"},
+    {{16, false}, 34, "wars begun late in the game"},
 };
 
 // The unbroken game of a war game, played once for the suite's tests.

@@ -281,7 +281,7 @@ class SoakPersonPlantedFault : public ::testing::TestWithParam<PlantedRequestFau
 
 TEST_P(SoakPersonPlantedFault, IsFoundByTheLedger) {
     const PlantedRequestFault& fault = GetParam();
-    HeadlessGame game(HeadlessWorld{kFirstSeed, false});
+    HeadlessGame game(HeadlessWorld{kAnsweredSeed, false});
     game.PlayedByPerson(kPerson, 0);
     game.CheckEveryPhase(true);
     ASSERT_TRUE(game.Start());
@@ -300,7 +300,7 @@ TEST_P(SoakPersonPlantedFault, IsFoundByTheLedger) {
         if (!ended) return;
         says = fault.plant(rounds);
         if (says.empty()) return;
-        where = "seed " + std::to_string(kFirstSeed) + " (" + WorldNameOf(kFirstSeed) + ") turn " + std::to_string(game.Turn()) +
+        where = "seed " + std::to_string(kAnsweredSeed) + " (" + WorldNameOf(kAnsweredSeed) + ") turn " + std::to_string(game.Turn()) +
                 " phase " + std::to_string(kPhEverybodyDoTrade) + ": ledger: ";
     };
     EXPECT_FALSE(game.PlayToEnd());

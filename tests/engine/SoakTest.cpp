@@ -53,12 +53,12 @@ namespace soak_test {
 namespace {
 
 // The seeds of a normal run on each map: 101 and 102 on the fixed map, whose games have no
-// war, and on generated worlds 42 and 99 (Luncoral, Dagaral), at war from turns 8 and 18
-// (the second with three wars and a merchant raid), whose declarations, land battles and
+// war, and on generated worlds 125 and 186 (Oshalal, Lunmaral), at war from turns 9 and 19
+// (the second with two wars, five land battles and three provinces taken), whose declarations, land battles and
 // provinces taken a soak game must play again alike after its round trips. KV_SOAK_SEEDS and KV_SOAK_FIRST_SEED ask for a run of others.
 constexpr uint32_t kFirstSeed = 101;
 constexpr uint32_t kFixedMapSeeds[] = {101, 102};
-constexpr uint32_t kWarSeeds[] = {42, 99};
+constexpr uint32_t kWarSeeds[] = {125, 186};
 // The turns between a soak game's save-load round trips.
 constexpr int kRoundTripTurns = 5;
 
@@ -252,10 +252,9 @@ TEST(SoakLedger, ARaidUndoesADealWithAMinorOnThePowersSideAlone) {
 
 // --- determinism ---------------------------------------------------------------------------
 
-// The generated world of seed 42 (Luncoral): a war from turn 8 with land battles that take
-// provinces, another from turn 39, so that the fingerprints at turns 10, 20 and the end
-// carry what wars do.
-constexpr HeadlessWorld kHashedWorld{42u, false};
+// The generated world of seed 80 (Alfenal): a war from turn 9 with land battles that take
+// provinces, so that the fingerprints at turns 10, 20 and the end carry what wars do.
+constexpr HeadlessWorld kHashedWorld{80u, false};
 
 // The saved game's fingerprints at turns 10, 20 and the end; whether a war had begun by
 // turn 10 goes to `warByTurnTen` when asked.
