@@ -156,6 +156,10 @@ void TTechMgr::DrawReleaseTurns() {
 
 void TTechMgr::Purchase(int16_t tech, int16_t power) {
     if (TGreatPower* country = GreatPowerCountry(power)) country->AddCash(-At(kTechTable, tech).price);
+    Acquire(tech, power);
+}
+
+void TTechMgr::Acquire(int16_t tech, int16_t power) {
     At(At(fRecord.fTechState, power), tech) = kTechBought;
     At(At(fRecord.fAcquiredYear, power), tech) = YearIndex();
 }
@@ -168,10 +172,16 @@ void TTechMgr::ReleaseTechs() {
         At(fRecord.fTechReleased, t) = 1;
         if (INewsMgr* news = Services().newsMgr) news->RecordMiscEvent(kTechReleasedNewsEvent, t + 100, true);
         for (int16_t p = 0; p < kTechPowerCount; ++p) {
-            // A power played at another machine buys there (a client's copy of another's
-            // power does none of the host's work).
             const TGreatPower* power = GreatPowerCountry(p);
-            if (power != nullptr && !power->IsHuman() && !power->IsRemote()) Purchase(t, p);
+            if (power == nullptr || power->IsHuman()) continue;
+            if (!power->IsRemote()) {
+                Purchase(t, p);
+            } else if (const IMultiplayerMgr* network = Services().multiplayerMgr; network != nullptr && network->SlotHolder(p) == 0) {
+                // A client's copy of a power the host's computer plays takes the technology
+                // as the host's does; the host charges for it. A copy of a power a person
+                // plays elsewhere waits for that person's purchases.
+                Acquire(t, p);
+            }
         }
     }
 }

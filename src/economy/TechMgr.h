@@ -158,6 +158,8 @@ public:
 private:
     // The power pays and the technology waits, in the current year.
     void Purchase(int16_t tech, int16_t power);
+    // The technology waits for the power, in the current year, unpaid.
+    void Acquire(int16_t tech, int16_t power);
     void SetDevLimits(int16_t power, std::initializer_list<TCommodity> commodities, int16_t limit);
     void OpenCivKind(int16_t power, int16_t kind);
     void OpenShipClass(int16_t power, int16_t shipClass);

@@ -30,13 +30,18 @@ void WritePack(const std::string& path, const gfx::PackWriter& writer) {
 }
 
 // A data pack holding the view templates of the built game's data pack, so that the main
-// window can be built.
-void WriteDataPack(const std::string& path) {
+// window can be built, and the other tables of it named.
+void WriteDataPack(const std::string& path, const std::vector<std::string>& tables) {
     gfx::Pack built;
     ASSERT_TRUE(built.open(std::string(KV_GAME_DIR) + "/data.kpk")) << built.error();
+    gfx::PackWriter writer;
+    for (const std::string& name : tables) {
+        const std::span<const std::uint8_t> table = built.find(gfx::PackType::Table, name);
+        ASSERT_NE(table.data(), nullptr) << name;
+        ASSERT_TRUE(writer.add(gfx::PackType::Table, name, table)) << writer.error();
+    }
     const std::span<const std::uint8_t> templates = built.find(gfx::PackType::Table, kTemplateTableName);
     ASSERT_NE(templates.data(), nullptr);
-    gfx::PackWriter writer;
     ASSERT_TRUE(writer.add(gfx::PackType::Table, kTemplateTableName, templates)) << writer.error();
     WritePack(path, writer);
 }
@@ -160,7 +165,7 @@ void TestProgram::AddLanguage(const TestLanguage& language, bool withPacks) {
     ASSERT_TRUE(pictures.add(gfx::PackType::Bitmap, 950, BitmapBlob(kTestSplashWidth, kTestSplashHeight, SplashPixel)))
         << pictures.error();
     WritePack(game.File(language.pictures), pictures);
-    WriteDataPack(game.File(language.data));
+    WriteDataPack(game.File(language.data), language.dataTables);
     AddEmptyPack(language.sounds);
 }
 

@@ -33,6 +33,9 @@ struct TestLanguage {
     std::string data = "data.kpk";
     std::string strings; // empty: the language library itself
     std::string sounds = "sounds.kpk";
+    // Tables of the built game's data pack that the data pack holds beside the view
+    // templates (the newspaper's "news.tab" and "news.tex", say).
+    std::vector<std::string> dataTables;
 };
 
 inline TestLanguage Lang(std::string file, std::string name, std::string pictures, std::string data = "data.kpk") {

@@ -8,7 +8,9 @@
 // a fourth, hostile process joins the lobby without taking a great power, claims the
 // computer's powers and sets their money and writes news for others; it must change
 // nothing of the honest players' game, is let go when the game begins, and is not let in
-// again.
+// again. In the war game the host's power makes war on the first client's: provinces change
+// hands, the client's capital falls, a minor comes under the host's power, the papers tell of
+// it, and the client, whose power the computer takes on, leaves for a game of its own.
 
 #include <gtest/gtest.h>
 
@@ -20,9 +22,13 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,21 +38,27 @@
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
+#include "economy/TechMgr.h"
 #include "economy/TradeMgr.h"
+#include "engine/NewsMgr.h"
 #include "engine/SimMgr.h"
 #include "map/MapMgr.h"
+#include "map/Unit.h"
 #include "military/NavyMgr.h"
+#include "framework/StaticText.h"
 #include "framework/Stream.h"
 #include "framework/Window.h"
 #include "net/MultiplayerMgr.h"
 #include "net/NetMgr.h"
 #include "port/plat/ByteBuffer.h"
+#include "port/plat/DebugLog.h"
 #include "port/plat/NetTransport.h"
 #include "port/plat/enet/EnetLink.h"
 #include "services/GameObjects.h"
 #include "services/ScreenNumbers.h"
 #include "services/Services.h"
 #include "services/TurnEngine.h"
+#include "screens/setup/MapPreviewView.h"
 #include "support/HeadlessGame.h"
 #include "support/LoopbackPort.h"
 
@@ -62,6 +74,9 @@ using plat::InputKind;
 // sanitised build on a busy machine: a process that has not finished within its limit is
 // ended by its alarm (and the case fails).
 constexpr int kTurns = 3;
+// The war game's turns: time for the host's army to take the first client's capital and a
+// minor's, and for the others to play on after the first client has gone.
+constexpr int kWarTurns = 12;
 constexpr unsigned kProcessSeconds = 250;
 constexpr auto kRunLimit = std::chrono::seconds(220);
 
@@ -69,11 +84,107 @@ constexpr auto kRunLimit = std::chrono::seconds(220);
 constexpr std::int16_t kClientSlots[2] = {3, 5};
 // The cash the hostile process asks for every power.
 constexpr std::int32_t kStolenCash = 1'999'999'999;
+// The army the host's power raises for its war: cuirassiers, enough to take a capital after
+// a few provinces on the way.
+constexpr std::int16_t kCuirassier = 5;
+constexpr int kWarArmy = 20;
+// The newspaper's stories of a war: a war declared or suffered, a battle on land or at sea.
+constexpr std::int32_t kWarStories[] = {-100, -101, -25, -26, -27, -28};
 
 enum class Role { kHost, kFirstClient, kSecondClient };
 
 // Exit codes of a machine's process.
-enum MachineExit : int { kDone = 0, kNoStart = 2, kNoSession = 3, kNoLobby = 4, kOutOfTime = 5 };
+enum MachineExit : int {
+    kDone = 0,
+    kNoStart = 2,
+    kNoSession = 3,
+    kNoLobby = 4,
+    kOutOfTime = 5,
+    kNoWar = 6,     // the host found no two great powers its army could march between
+    kReleased = 7,  // the client left the session for a game of its own
+};
+
+// What a game of the three machines is.
+struct GameSetup {
+    int killInTurn = 0;   // > 0: the first client's process ends once that turn has begun
+    bool hostile = false; // a hostile fourth process joins the lobby
+    // The host's power makes war on the first client's, and the second client's stands by
+    // (see WarSides); the host picks them on the new-world screen.
+    bool war = false;
+    int Turns() const { return war ? kWarTurns : kTurns; }
+};
+
+// The great powers of the war game: the host's (the attacker), the first client's (the
+// victim) and the second client's (a bystander).
+struct WarSides {
+    std::int16_t attacker = -1;
+    std::int16_t victim = -1;
+    std::int16_t bystander = -1;
+};
+
+// The file of the war game's sides the host leaves for the clients (beside its own file).
+std::string SidesFile(const std::string& out) { return out.substr(0, out.rfind('/')) + "/sides"; }
+
+std::int16_t ProvinceOwner(std::int16_t province) {
+    const ProvinceRec* rec = gMapMgr != nullptr ? gMapMgr->GetProvince(province) : nullptr;
+    return rec != nullptr ? rec->fOwner : -1;
+}
+
+// The shortest way over land from a province where `start` holds to one where `goal` holds,
+// through provinces where `passable` holds: the provinces in order, the start first; empty
+// when there is none.
+std::vector<std::int16_t> LandPath(const std::function<bool(std::int16_t)>& start, const std::function<bool(std::int16_t)>& goal,
+                                   const std::function<bool(std::int16_t)>& passable) {
+    std::map<std::int16_t, std::int16_t> from;
+    std::deque<std::int16_t> open;
+    for (std::int16_t p = 0; p < kProvinceCount; ++p) {
+        if (gMapMgr->GetProvince(p) != nullptr && start(p)) {
+            from[p] = -1;
+            open.push_back(p);
+        }
+    }
+    while (!open.empty()) {
+        const std::int16_t here = open.front();
+        open.pop_front();
+        if (goal(here) && from[here] != -1) {
+            std::vector<std::int16_t> path;
+            for (std::int16_t p = here; p != -1; p = from[p]) path.insert(path.begin(), p);
+            return path;
+        }
+        const ProvinceRec* rec = gMapMgr->GetProvince(here);
+        for (int i = 0; i < rec->fNeighbourCount && i < kProvinceNeighbourSlots; ++i) {
+            const std::int16_t next = rec->fNeighbours[i];
+            if (next < 0 || from.contains(next) || gMapMgr->GetProvince(next) == nullptr || !passable(next)) continue;
+            from[next] = here;
+            open.push_back(next);
+        }
+    }
+    return {};
+}
+
+// On the generated world: the two great powers with the shortest way over land from the
+// first's provinces into the second's, and the first other great power; none when no great
+// power can reach another over land.
+std::optional<WarSides> ChooseWarSides() {
+    std::optional<WarSides> best;
+    std::size_t shortest = SIZE_MAX;
+    for (std::int16_t a = 0; a < kGreatPowerCount; ++a) {
+        for (std::int16_t v = 0; v < kGreatPowerCount; ++v) {
+            if (a == v) continue;
+            const std::vector<std::int16_t> path = LandPath([a](std::int16_t p) { return ProvinceOwner(p) == a; },
+                                                            [v](std::int16_t p) { return ProvinceOwner(p) == v; },
+                                                            [a](std::int16_t p) { return ProvinceOwner(p) != a; });
+            if (path.empty() || path.size() >= shortest) continue;
+            shortest = path.size();
+            best = WarSides{a, v, -1};
+        }
+    }
+    if (best) {
+        for (std::int16_t s = 0; s < kGreatPowerCount && best->bystander < 0; ++s)
+            if (s != best->attacker && s != best->victim) best->bystander = s;
+    }
+    return best;
+}
 
 // This process's network games go over ENet on 127.0.0.1.
 void UseEnetOnLoopback() {
@@ -111,22 +222,32 @@ std::string HostileDoneFile(const std::string& hostOut) {
 // One copy of the program, run inside a child process.
 class Machine : public TestProgram {
 public:
-    Machine(Role role, std::uint16_t port, std::string out, bool hostile = false)
-        : fRole(role), fPort(port), fOut(std::move(out)), fHostileJoins(hostile) {}
+    Machine(Role role, std::uint16_t port, std::string out, const GameSetup& setup)
+        : fRole(role), fPort(port), fOut(std::move(out)), fSetup(setup) {}
 
-    int Run(int killInTurn) {
+    int Run() {
+        // What the machine logs (its refusals among it) goes to its own file.
+        if (std::freopen((fOut + ".log").c_str(), "w", stderr) != nullptr) {
+            std::setvbuf(stderr, nullptr, _IOLBF, 0); // the process ends without flushing
+            plat::SetDebugLog(true);
+        }
         UseEnetOnLoopback();
-        AddLanguage({}, true);
+        TestLanguage language;
+        // The papers print their stories.
+        language.dataTables = {"news.tab", "news.tex"};
+        AddLanguage(language, true);
         Store("ENGLISH", 0);
         if (!Start({"/nologo"})) return kNoStart;
         NetSettings().port = fPort;
         headless.drain();
         fEnd = std::chrono::steady_clock::now() + kRunLimit;
-        if (!(fRole == Role::kHost ? Host() : Join())) return kNoSession;
+        if (fRole == Role::kHost ? !Host() : !Join()) return fSetup.war && fRole == Role::kHost && !fSides ? kNoWar : kNoSession;
         if (!Lobby()) return kNoLobby;
         // Every person's power is played by automated turns from here on.
         gAutoTurnCount = 999;
-        return Play(killInTurn);
+        const int code = Play();
+        WriteTallies();
+        return code;
     }
 
 private:
@@ -172,8 +293,18 @@ private:
         return done();
     }
 
+    // Clicks the view at its point (h, v).
+    void ClickIn(TView* view, int h, int v) {
+        TWindow* window = view->GetWindow();
+        Point global;
+        view->PointToGlobal(h, v, global);
+        Click(window->GetLocation().h + global.h, window->GetLocation().v + global.v);
+    }
+
     // The title's network choice, the connection screen's random world (its name offered
-    // and taken), the new-world screen's "okay": the lobby.
+    // and taken), the new-world screen's "okay": the lobby. For the war game the host first
+    // picks the sides on the world shown (another world while this one has none), clicks
+    // its power on the world's picture and leaves the sides for the clients.
     bool Host() {
         Click(530, 330);
         if (Screen() != 1509 || Manager() == nullptr) return false;
@@ -182,6 +313,23 @@ private:
         Click(510, 300);
         headless.backend().setPlayer({});
         if (Screen() != 1501 || !Manager()->IsHost()) return false;
+        if (fSetup.war) {
+            // A guard only: almost every world has two great powers a march apart.
+            for (int world = 0; world < 20 && !(fSides = ChooseWarSides()); ++world) {
+                if (TView* globe = Root()->FindSubView(MakeId("glob"))) ClickIn(globe, 4, 4);
+            }
+            auto* preview = dynamic_cast<TMapPreviewView*>(Root()->FindSubView(MakeId("map ")));
+            if (!fSides || preview == nullptr) return false;
+            for (int tile = 0; tile < TMapPreviewView::kTiles; ++tile) {
+                if (gMapMgr->GetTile(tile)->fOwner != fSides->attacker) continue;
+                const int block = TMapPreviewView::kBlock;
+                ClickIn(preview, tile % TMapPreviewView::kColumns * block + block / 2,
+                        tile / TMapPreviewView::kColumns * block + block / 2);
+                break;
+            }
+            std::ofstream(SidesFile(fOut) + ".part") << fSides->attacker << ' ' << fSides->victim << ' ' << fSides->bystander << '\n';
+            std::filesystem::rename(SidesFile(fOut) + ".part", SidesFile(fOut));
+        }
         Click(460, 437);
         return Screen() == kScreenLobby;
     }
@@ -208,23 +356,44 @@ private:
         return inLobby;
     }
 
+    // The slot of the first or second client.
+    std::int16_t ClientSlot(int client) const {
+        if (!fSides) return kClientSlots[client];
+        return client == 0 ? fSides->victim : fSides->bystander;
+    }
+
     // In the lobby: a client asks for its slot; the host begins once both clients hold
-    // theirs.
+    // theirs. In the war game a client takes the slot of its side, from the host's file.
     bool Lobby() {
         TMultiplayerMgr* manager = Manager();
         manager->SetGame(&fGame);
         if (fRole == Role::kHost) {
+            if (fSides) {
+                // The host announces its power to itself first: it holds the power it clicked.
+                const auto holds = [manager] {
+                    for (std::int16_t slot = 0; slot < kGreatPowerCount; ++slot)
+                        if (manager->SlotHolder(slot) == manager->LocalPlayerId()) return slot;
+                    return std::int16_t{-1};
+                };
+                if (!StepUntil([&holds] { return holds() >= 0; }) || holds() != fSides->attacker) return false;
+            }
             // The hostile process, when there is one, is in the session too before the start.
-            const std::size_t players = fHostileJoins ? 4 : 3;
-            const bool ready = StepUntil([manager, players] {
-                return manager->SlotHolder(kClientSlots[0]) != 0 && manager->SlotHolder(kClientSlots[1]) != 0 &&
+            const std::size_t players = fSetup.hostile ? 4 : 3;
+            const bool ready = StepUntil([this, manager, players] {
+                return manager->SlotHolder(ClientSlot(0)) != 0 && manager->SlotHolder(ClientSlot(1)) != 0 &&
                        manager->NetMgr()->Transport()->players().size() >= players;
             });
             if (!ready) return false;
             manager->StartGame();
             return true;
         }
-        const std::int16_t slot = kClientSlots[fRole == Role::kFirstClient ? 0 : 1];
+        if (fSetup.war) {
+            if (!StepUntil([this] { return std::filesystem::exists(SidesFile(fOut)); })) return false;
+            WarSides sides;
+            std::ifstream(SidesFile(fOut)) >> sides.attacker >> sides.victim >> sides.bystander;
+            fSides = sides;
+        }
+        const std::int16_t slot = ClientSlot(fRole == Role::kFirstClient ? 0 : 1);
         // The host's game options first (the slot table), then the request.
         const auto anyHeld = [manager] {
             for (std::int16_t s = 0; s < 7; ++s)
@@ -236,28 +405,42 @@ private:
         return StepUntil([manager, slot] { return manager->SlotHolder(slot) == manager->LocalPlayerId(); });
     }
 
-    // Plays until turn kTurns + 1 begins; after every go-ahead (the manager's phase going
-    // back to none) a line "turn phase hash" goes to the machine's file.
-    int Play(int killInTurn) {
+    // Plays until the turn after the last begins; after every go-ahead (the manager's phase
+    // going back to none) a line "turn phase hash" goes to the machine's file. The host of
+    // the war game gives its power's orders at each turn on the map; a client the host sends
+    // to a game of its own stops there.
+    int Play() {
         TMultiplayerMgr* manager = Manager();
+        const bool client = manager->IsClient();
         while (TimeLeft() && !headless.loop().quitRequested()) {
-            if (gSimMgr != nullptr && gSimMgr->TurnNumber() > kTurns) {
+            if (client && !manager->IsClient()) return Released();
+            if (gSimMgr != nullptr && gSimMgr->TurnNumber() > fSetup.Turns()) {
                 // The host stays until the clients have had the last go-ahead: it leaves
                 // when they do (a client whose host leaves goes back to the title).
                 if (manager->IsHost()) {
                     // Who plays the first client's power at the end.
+                    const std::int16_t first = ClientSlot(0);
                     std::ofstream end(fOut + ".end");
-                    end << "slot " << kClientSlots[0] << " held by " << (manager->SlotHolder(kClientSlots[0]) != 0 ? "a player" : "nobody")
-                        << ", played " << (INetGame().IsPlayedRemotely(kClientSlots[0]) ? "remotely" : "here") << '\n';
+                    end << "slot " << first << " held by " << (manager->SlotHolder(first) != 0 ? "a player" : "nobody")
+                        << ", played " << (INetGame().IsPlayedRemotely(first) ? "remotely" : "here") << '\n';
                     // With a hostile process, the game stays up until that process has
                     // tried to come back in: on a busy machine it may get there only after
                     // the last turn, and a host already gone would answer nothing.
-                    if (fHostileJoins) StepUntil([this] { return std::filesystem::exists(HostileDoneFile(fOut)); });
+                    if (fSetup.hostile) StepUntil([this] { return std::filesystem::exists(HostileDoneFile(fOut)); });
                     StepUntil([manager] { return manager->NetMgr()->Transport()->players().size() == 1; });
                 }
                 return kDone;
             }
-            if (killInTurn > 0 && gSimMgr != nullptr && gSimMgr->TurnNumber() >= killInTurn) ::raise(SIGKILL);
+            if (gSimMgr != nullptr) {
+                const std::int16_t turn = gSimMgr->TurnNumber();
+                if (fSetup.killInTurn > 0 && fRole == Role::kFirstClient && turn >= fSetup.killInTurn) ::raise(SIGKILL);
+                if (fSides && manager->IsHost() && gSimMgr->fPhase == kPhWaitingToEndTurn && fOrdersTurn != turn) {
+                    fOrdersTurn = turn;
+                    GiveWarOrders();
+                }
+                if (client) fLastTurn = turn;
+            }
+            if (client && fSides && !fWatching && OwnPowerLost()) Watch();
             Step();
         }
         std::ofstream out(fOut, std::ios::app);
@@ -266,13 +449,153 @@ private:
         return kOutOfTime;
     }
 
+    // The host sent this client to a game of its own: out of the session, it goes to the
+    // title. Its file says in which turn it left, whether its player was shown that the
+    // power was lost (the high scores) and whether the title came.
+    int Released() {
+        const bool title = StepUntil([this] { return Screen() == kScreenTitle; });
+        std::ofstream released(fOut + ".released");
+        released << "left in turn " << fLastTurn << (title ? ", at the title" : ", not at the title") << '\n';
+        for (const std::string& notice : fNotices) released << "told: " << notice << '\n';
+        return kReleased;
+    }
+
+    // This machine's power has lost its capital.
+    static bool OwnPowerLost() {
+        const auto* own = gSimMgr != nullptr ? dynamic_cast<const TGreatPower*>(GreatPowerObject(gSimMgr->fLocalPower)) : nullptr;
+        return own != nullptr && own->IsOusted();
+    }
+
+    // The person at the beaten client's machine plays no more automated turns: the screens
+    // and notices show, and each notice is read (its text kept) and answered.
+    void Watch() {
+        fWatching = true;
+        gAutoTurnCount = 0;
+        headless.backend().setPlayer([this] {
+            TWindow* window = PosedWith(MakeId("info"));
+            if (window == nullptr) return;
+            if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeId("info")))) {
+                std::string text;
+                info->GetText(text);
+                fNotices.push_back(text);
+            }
+            Answer(MakeId("info"), MakeId("okay"));
+        });
+    }
+
+    // The host's power at its turn on the map in the war game, as its player would order
+    // it: at the first turn it raises an army on its border, then marches it a province a
+    // turn to the victim's capital and on to the nearest minor's, declaring war on every
+    // country on the way before it attacks it.
+    void GiveWarOrders() {
+        const std::int16_t us = fSides->attacker;
+        auto* own = dynamic_cast<TGreatPower*>(GreatPowerObject(us));
+        TDiplomacyMgr* diplomacy = DiplomacyMgr();
+        if (own == nullptr || diplomacy == nullptr || gMapMgr == nullptr) return;
+        // The army is where it was sent when the province is ours (else it came back).
+        if (fArmyTo >= 0 && ProvinceOwner(fArmyTo) == us) fArmyAt = fArmyTo;
+        fArmyTo = -1;
+        std::vector<std::int16_t> path;
+        for (; fGoal < 2; ++fGoal) {
+            const std::int16_t goal = Goal();
+            if (goal < 0 || ProvinceOwner(goal) == us) continue;
+            const auto atGoal = [goal](std::int16_t p) { return p == goal; };
+            path = fArmyAt >= 0 ? LandPath([this](std::int16_t p) { return p == fArmyAt; }, atGoal, [](std::int16_t) { return true; })
+                                : LandPath([us](std::int16_t p) { return ProvinceOwner(p) == us; }, atGoal,
+                                           [us](std::int16_t p) { return ProvinceOwner(p) != us; });
+            if (!path.empty()) break; // this goal stays until it is taken
+        }
+        if (path.size() < 2) return;
+        if (fArmyAt < 0) {
+            fArmyAt = path.front();
+            for (int n = 0; n < kWarArmy; ++n) (new TMilitaryUnit())->Init(kCuirassier, fArmyAt, us, 0);
+        }
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            const std::int16_t owner = ProvinceOwner(path[i]);
+            if (owner != us && owner < kCountryCount && !diplomacy->IsAtWar(us, owner)) own->SetDiplomacyPolicy(owner, kDeclareWar);
+        }
+        const std::int16_t next = path[1];
+        const std::int16_t holder = ProvinceOwner(next);
+        if (holder != us && holder < kCountryCount && !diplomacy->IsAtWar(us, holder)) return; // the war first
+        for (TMilitaryUnit* unit = gMapMgr->FirstUnitInProvince(fArmyAt); unit != nullptr; unit = unit->NextInProvince()) {
+            if (unit->Owner() == us && unit->GetClass() != 0) unit->SetOrder(kUnitMoving, next);
+        }
+        fArmyTo = next;
+    }
+
+    // The province of the war's goal: the victim's capital (fGoal 0), then the capital of the
+    // minor nearest the army, chosen once (fGoal 1); -1 none.
+    std::int16_t Goal() {
+        if (fGoal == 0) {
+            const auto* victim = dynamic_cast<const TCountry*>(CountryObject(fSides->victim));
+            return victim != nullptr ? victim->GetCapitalProvince() : -1;
+        }
+        if (fMinorCapital < 0 && fArmyAt >= 0) {
+            const std::vector<std::int16_t> way = LandPath(
+                [this](std::int16_t p) { return p == fArmyAt; },
+                [](std::int16_t p) {
+                    const std::int16_t owner = ProvinceOwner(p);
+                    const auto* minor = owner >= kFirstMinorId ? dynamic_cast<const TCountry*>(CountryObject(owner)) : nullptr;
+                    return minor != nullptr && minor->GetCapitalProvince() == p;
+                },
+                [](std::int16_t) { return true; });
+            if (!way.empty()) fMinorCapital = way.back();
+        }
+        return fMinorCapital;
+    }
+
     void RecordHash() {
-        if (gSimMgr->TurnNumber() > kTurns) return; // the host waiting for the clients to leave
+        if (gSimMgr->TurnNumber() > fSetup.Turns()) return; // the host waiting for the clients to leave
         std::ofstream out(fOut, std::ios::app);
         ++fRecorded;
         out << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << SharedState() << Parts(fRecorded) << std::endl;
         std::ofstream cash(fOut + ".cash", std::ios::app);
         cash << "turn " << gSimMgr->TurnNumber() << " go-ahead " << fRecorded << Cash() << std::endl;
+        CountEvents();
+    }
+
+    // What changed since the last go-ahead: the provinces that changed hands, the great
+    // powers that became colonies (their capitals fell), the minors that changed masters;
+    // and, once a turn, the stories of war in this machine's own paper.
+    void CountEvents() {
+        std::vector<int> owners;
+        std::vector<int> overlords;
+        for (std::int16_t p = 0; p < kProvinceCount; ++p) owners.push_back(ProvinceOwner(p));
+        for (int id = 0; id < kCountryCount; ++id) {
+            const auto* country = dynamic_cast<const TCountry*>(CountryObject(id));
+            overlords.push_back(country != nullptr ? country->Overlord() : -2);
+        }
+        if (!fOwners.empty()) {
+            for (std::size_t p = 0; p < owners.size(); ++p) fTally.owners += owners[p] != fOwners[p] ? 1 : 0;
+            for (int id = 0; id < kCountryCount; ++id) {
+                const int was = fOverlords[static_cast<std::size_t>(id)];
+                const int now = overlords[static_cast<std::size_t>(id)];
+                if (now == was) continue;
+                if (id >= kFirstMinorId) ++fTally.masters;
+                if (id < kFirstMinorId && now >= kColonyBase && now < kEmpireBase) ++fTally.capitals;
+            }
+        }
+        fOwners = owners;
+        fOverlords = overlords;
+        // The paper is built at the start of a turn; the turn's first go-ahead ends its map.
+        const auto* news = dynamic_cast<const TNewsMgr*>(Services().newsMgr);
+        const std::int16_t local = gSimMgr->fLocalPower;
+        if (fRecorded % 4 != 2 || news == nullptr || local < 0 || local >= kNewsPowers) return;
+        for (int column = 0; column < kNewsColumns; ++column) {
+            for (int row = 0; row < kNewsRows; ++row) {
+                const std::int32_t key = news->Slot(local, column, row).record.key;
+                if (std::find(std::begin(kWarStories), std::end(kWarStories), key) != std::end(kWarStories)) ++fTally.stories;
+            }
+        }
+    }
+
+    // The events counted, as one line "owners n capitals n masters n stories n", and the
+    // failures reported on this machine, a line each.
+    void WriteTallies() {
+        std::ofstream out(fOut + ".tally");
+        out << "owners " << fTally.owners << " capitals " << fTally.capitals << " masters " << fTally.masters << " stories "
+            << fTally.stories << '\n';
+        for (const plat::MessageBoxRequest& box : Boxes()) out << "box: " << box.text << '\n';
     }
 
     // What every machine holds of the tiles and provinces (of the fields their news
@@ -298,9 +621,25 @@ private:
                                                  std::int64_t{rec->fTurnStamp}, std::int64_t{rec->fMarks}, std::int64_t{rec->fCapitalTile}})
                         mix(provinces, v);
                     for (const std::int16_t counter : rec->fDevelopCounters) mix(provinces, counter);
+                    for (const char c : rec->fName) mix(provinces, c);
                 }
         }
-        return " tiles " + std::to_string(tiles) + " provinces " + std::to_string(provinces);
+        // Each country: its overlord, capital, name (a colony takes its master's title) and its
+        // provinces. (The great powers' trade policies are among the policies below; the
+        // minors' are the host's own: no message carries them.)
+        std::uint64_t countries = 1469598103934665603ull;
+        for (int id = 0; id < kCountryCount; ++id) {
+            const auto* country = dynamic_cast<const TCountry*>(CountryObject(id));
+            mix(countries, country != nullptr ? 1 : 0);
+            if (country == nullptr) continue;
+            mix(countries, country->Overlord());
+            mix(countries, country->CapitalTile());
+            for (const char c : country->GetName()) mix(countries, c);
+            std::vector<std::int32_t> held = country->Provinces().Values();
+            std::sort(held.begin(), held.end()); // in the order they came, which may differ
+            for (const std::int32_t province : held) mix(countries, province);
+        }
+        return " tiles " + std::to_string(tiles) + " provinces " + std::to_string(provinces) + " countries " + std::to_string(countries);
     }
 
     // What `write` puts into a stream, hashed into `hash`.
@@ -320,16 +659,15 @@ private:
     }
 
     // The rest of the shared state: every power's diplomacy actions, grants and trade
-    // policies, the market (prices, each commodity's counts, orders and offers, its deals)
-    // and the council tables after every go-ahead; every country's army (each unit's
-    // record), every great power's civilians (each unit's record), the navies (the roster
-    // the host sends) and the diplomacy matrices after the go-aheads that follow the host's
-    // rosters and matrices (the kick-off and the end of the military work: in between, a
-    // client's own moves and the host's diplomacy and trade change them first on one
-    // machine, and a computer power's civilian made at the start of a turn reaches the
-    // clients with the host's civilian roster at its end). Not
-    // compared: the market's largest offer of each country, which the host raises at the end
-    // of its trade, after it has sent the market.
+    // policies, the market (prices, each commodity's counts, orders and offers, its deals),
+    // the council tables and every great power's technologies after every go-ahead; every
+    // country's army and every great power's civilians (each unit's record), the navies (the
+    // roster the host sends), the diplomacy matrices and the turn's battle reports after the
+    // go-aheads that follow the host's rosters, matrices and reports (the kick-off and the end
+    // of the military work: in between, a client's own moves, the host's diplomacy and trade
+    // and the units each city makes change them first on one machine, and the next rosters
+    // bring them to the others). Not compared: the market's largest offer of each country,
+    // which the host raises at the end of its trade, after it has sent the market.
     static std::string Parts(int goAhead) {
         const auto fresh = [] { return std::uint64_t{1469598103934665603ull}; };
         const auto mix = [](std::uint64_t& hash, std::int64_t value) { hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull; };
@@ -396,9 +734,25 @@ private:
         if (TTradeMgr* market = TradeMgr()) {
             for (std::int16_t c = 0; c < kTradedCommodityCount; ++c) mix(trade, market->GetPrice(c));
         }
+        std::uint64_t techs = fresh(), reports = fresh();
+        if (const TTechMgr* technologies = TechMgr()) {
+            for (std::int16_t power = 0; power < kTechPowerCount; ++power)
+                for (std::int16_t t = 0; t < kTechCount; ++t) mix(techs, technologies->State(t, power));
+        }
+        if (const IArmyMgr* army = Services().armyMgr; army != nullptr && afterHostsRosters) {
+            mix(reports, army->BattleReportCount());
+            for (std::int32_t at = 1; at <= army->BattleReportCount(); ++at) {
+                TBattleReportNews report;
+                if (!army->BattleReportAt(at, report)) continue;
+                for (const std::int64_t v : {std::int64_t{report.firstCountry}, std::int64_t{report.secondCountry},
+                                             std::int64_t{report.landFlag}, std::int64_t{report.navalKind}, std::int64_t{report.site}})
+                    mix(reports, v);
+            }
+        }
         return " matrices " + std::to_string(matrices) + " policies " + std::to_string(policies) + " armies " +
                std::to_string(armies) + " civilians " + std::to_string(civilians) + " prices " + std::to_string(trade) +
-               " navies " + std::to_string(navies) + " market " + std::to_string(market) + " council " + std::to_string(council);
+               " navies " + std::to_string(navies) + " market " + std::to_string(market) + " council " + std::to_string(council) +
+               " techs " + std::to_string(techs) + " reports " + std::to_string(reports);
     }
 
     // Each great power's accounts as "cash/fingerprint" (the fingerprint over every field
@@ -430,20 +784,41 @@ private:
     Role fRole;
     std::uint16_t fPort;
     std::string fOut;
-    bool fHostileJoins = false;
+    GameSetup fSetup;
+    std::optional<WarSides> fSides; // the war game's
     std::chrono::steady_clock::time_point fEnd;
     int fRecorded = 0;
+    // The host's war: the turn it last gave orders in, the goal (0 the victim's capital, 1 a
+    // minor's, 2 none left), where its army stands and where it was sent (-1 none).
+    std::int16_t fOrdersTurn = -1;
+    int fGoal = 0;
+    std::int16_t fArmyAt = -1;
+    std::int16_t fArmyTo = -1;
+    std::int16_t fMinorCapital = -1;
+    // A client's last turn in the session; whether its person watches (its power lost), and
+    // the texts of the notices shown since.
+    std::int16_t fLastTurn = 0;
+    bool fWatching = false;
+    std::vector<std::string> fNotices;
+    struct {
+        int owners = 0;
+        int capitals = 0;
+        int masters = 0;
+        int stories = 0;
+    } fTally;
+    std::vector<int> fOwners;
+    std::vector<int> fOverlords;
     HashingGame fGame{[this] { RecordHash(); }};
 };
 
-pid_t StartMachine(Role role, std::uint16_t port, const std::string& out, int killInTurn = 0, bool hostile = false) {
+pid_t StartMachine(Role role, std::uint16_t port, const std::string& out, const GameSetup& setup) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::alarm(kProcessSeconds);
         int code = kNoStart;
         {
-            Machine machine(role, port, out, hostile);
-            code = machine.Run(killInTurn);
+            Machine machine(role, port, out, setup);
+            code = machine.Run();
         }
         ::_exit(code);
     }
@@ -561,16 +936,19 @@ std::string Contents(const std::string& path) {
 
 struct Game {
     int exits[3] = {-1, -1, -1};
-    std::string logs[3];   // what every machine agrees on, a line per go-ahead
-    std::string cash[3];   // each great power's cash as the machine holds it, a line per go-ahead
-    std::string hostEnd;   // who plays the first client's power when the host is done
+    std::string logs[3];     // what every machine agrees on, a line per go-ahead
+    std::string cash[3];     // each great power's cash as the machine holds it, a line per go-ahead
+    std::string tallies[3];  // the events each machine saw, and the failures it reported
+    std::string debugLogs[3]; // what each machine logged
+    std::string hostEnd;     // who plays the first client's power when the host is done
+    std::string sides;       // the war game's sides: attacker, victim, bystander
+    std::string released;    // how the first client left the session, when the host let it go
     int hostileExit = -1;
-    std::string hostile;   // what the hostile process saw, a line each
+    std::string hostile;     // what the hostile process saw, a line each
 };
 
-// The host and the two clients play; `killInTurn` > 0 ends the first client's process once
-// that turn has begun; with `hostile` the hostile process joins them.
-Game PlayThreeMachines(int killInTurn = 0, bool hostile = false) {
+// The host and the two clients play the game of `setup`.
+Game PlayThreeMachines(const GameSetup& setup) {
     TempFolder temp;
     // KV_DEBUG_NETGAME names a folder that keeps the machines' files (a second run there appends).
     const char* keep = std::getenv("KV_DEBUG_NETGAME");
@@ -579,11 +957,13 @@ Game PlayThreeMachines(int killInTurn = 0, bool hostile = false) {
     Game game;
     const std::uint16_t port = FreePortPair();
     if (port == 0) return game;
-    const pid_t host = StartMachine(Role::kHost, port, names[0], 0, hostile);
-    const pid_t first = StartMachine(Role::kFirstClient, port, names[1], killInTurn);
-    const pid_t second = StartMachine(Role::kSecondClient, port, names[2]);
+    std::filesystem::remove(SidesFile(names[0]));
+    std::filesystem::remove(names[1] + ".released");
+    const pid_t host = StartMachine(Role::kHost, port, names[0], setup);
+    const pid_t first = StartMachine(Role::kFirstClient, port, names[1], setup);
+    const pid_t second = StartMachine(Role::kSecondClient, port, names[2], setup);
     pid_t fourth = -1;
-    if (hostile) {
+    if (setup.hostile) {
         std::filesystem::remove(HostileDoneFile(names[0]));
         fourth = ::fork();
         if (fourth == 0) {
@@ -596,9 +976,13 @@ Game PlayThreeMachines(int killInTurn = 0, bool hostile = false) {
         game.exits[m] = ExitCode(pids[m]);
         game.logs[m] = Contents(names[m]);
         game.cash[m] = Contents(names[m] + ".cash");
+        game.tallies[m] = Contents(names[m] + ".tally");
+        game.debugLogs[m] = Contents(names[m] + ".log");
     }
     game.hostEnd = Contents(names[0] + ".end");
-    if (hostile) {
+    game.sides = Contents(SidesFile(names[0]));
+    game.released = Contents(names[1] + ".released");
+    if (setup.hostile) {
         game.hostileExit = ExitCode(fourth);
         game.hostile = Contents(folder + "/hostile");
     }
@@ -609,7 +993,7 @@ Game PlayThreeMachines(int killInTurn = 0, bool hostile = false) {
 // not let in again, and the game of the three honest machines goes on as ever: every turn
 // played, the same state everywhere, no power's money touched.
 TEST(NetworkGame, ThreeMachinesAgreeAfterEveryGoAheadWhateverAHostileFourthSends) {
-    const Game game = PlayThreeMachines(0, true);
+    const Game game = PlayThreeMachines({.hostile = true});
     for (int m = 0; m < 3; ++m) EXPECT_EQ(game.exits[m], kDone) << "machine " << m << "\n" << game.logs[m];
     // The kick-off's go-ahead, then four a turn (the players' turn, diplomacy, trade, the
     // end of the military work).
@@ -623,6 +1007,66 @@ TEST(NetworkGame, ThreeMachinesAgreeAfterEveryGoAheadWhateverAHostileFourthSends
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(game.cash[m].find(' ' + std::to_string(kStolenCash) + '/'), std::string::npos) << game.cash[m];
     }
+}
+
+// The first line where a client's file differs from the host's, "" when none does (a
+// client's shorter file is compared as far as it goes, when `prefix`).
+std::string FirstDifference(const std::string& host, const std::string& client, bool prefix = false) {
+    std::istringstream a(host);
+    std::istringstream b(client);
+    std::string lineA;
+    std::string lineB;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreB && (prefix || !moreA)) return "";
+        if (!moreA || !moreB || lineA != lineB) {
+            return "line " + std::to_string(line) + ":\n  host:   " + (moreA ? lineA : "(none)") + "\n  client: " + (moreB ? lineB : "(none)");
+        }
+    }
+}
+
+// A count of a machine's tally line ("owners n capitals n masters n stories n").
+int TallyOf(const std::string& tally, const std::string& name) {
+    std::istringstream words(tally.substr(0, tally.find('\n')));
+    std::string word;
+    int value = 0;
+    while (words >> word >> value)
+        if (word == name) return value;
+    return -1;
+}
+
+// The war game: the host's power raises an army at its border with the first client's land
+// and marches it to that power's capital, then to the nearest minor's. At every go-ahead
+// every machine holds the same world (the first client as long as it plays); provinces
+// changed hands, the first client's capital fell, a minor came under the host's power, and
+// every machine's paper told of the war. The beaten client was shown its power lost, left
+// the session and came to its title; the others played on, and no machine refused a message
+// or a deal of the host's, or reported a failure.
+TEST(NetworkGame, AWarChangesTheSameWorldEverywhereAndTheBeatenClientLeavesForAGameOfItsOwn) {
+    const Game game = PlayThreeMachines({.war = true});
+    ASSERT_EQ(game.exits[0], kDone) << game.logs[0] << game.debugLogs[0];
+    std::istringstream sides(game.sides);
+    std::int16_t attacker = -1;
+    std::int16_t victim = -1;
+    sides >> attacker >> victim;
+    SCOPED_TRACE("the host's power " + std::to_string(attacker) + " at war with the first client's " + std::to_string(victim));
+    EXPECT_EQ(game.exits[1], kReleased) << game.logs[1] << game.debugLogs[1];
+    EXPECT_EQ(game.exits[2], kDone) << game.logs[2] << game.debugLogs[2];
+    EXPECT_EQ(std::count(game.logs[0].begin(), game.logs[0].end(), '\n'), 1 + 4 * kWarTurns) << game.logs[0];
+    EXPECT_EQ(FirstDifference(game.logs[0], game.logs[2]), "");
+    EXPECT_FALSE(game.logs[1].empty());
+    EXPECT_EQ(FirstDifference(game.logs[0], game.logs[1], true), "");
+    for (const char* kind : {"owners", "capitals", "masters"}) EXPECT_GT(TallyOf(game.tallies[0], kind), 0) << kind << ": " << game.tallies[0];
+    for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE("machine " + std::to_string(m));
+        EXPECT_GT(TallyOf(game.tallies[m], "stories"), 0) << game.tallies[m];
+        EXPECT_EQ(game.tallies[m].find("box: "), std::string::npos) << game.tallies[m];
+        // Nothing another machine sent was refused: no message, and no deal of the host's.
+        EXPECT_EQ(game.debugLogs[m].find("refused"), std::string::npos) << game.debugLogs[m];
+    }
+    EXPECT_NE(game.released.find(", at the title\ntold: I'm afraid we are no longer in power."), std::string::npos) << game.released;
+    EXPECT_EQ(game.hostEnd, "slot " + std::to_string(victim) + " held by nobody, played here\n");
 }
 
 // Column `slot` of a machine's accounts lines ("turn t go-ahead n a0 .. a6"): one a line.
@@ -647,7 +1091,7 @@ std::vector<std::string> CashOf(const std::string& lines, int slot) {
 // the host's cleared orders, stay apart until the next statement; the other powers'
 // accounts go to no client, so a client's copy of them is not compared.)
 TEST(NetworkGame, EachPersonsPowerHasTheSameAccountsOnTheHostAndOnItsPlayersMachine) {
-    const Game game = PlayThreeMachines();
+    const Game game = PlayThreeMachines({});
     for (int m = 0; m < 3; ++m) ASSERT_EQ(game.exits[m], kDone) << "machine " << m << "\n" << game.logs[m];
     for (int client = 0; client < 2; ++client) {
         const int slot = kClientSlots[client];
@@ -670,7 +1114,7 @@ TEST(NetworkGame, EachPersonsPowerHasTheSameAccountsOnTheHostAndOnItsPlayersMach
 // A client's process killed in turn 2: the computer takes its power, the game goes on,
 // the host and the other client still agree.
 TEST(NetworkGame, AClientKilledInTurnTwoIsPlayedByTheComputerAndTheOthersGoOn) {
-    const Game game = PlayThreeMachines(2);
+    const Game game = PlayThreeMachines({.killInTurn = 2});
     EXPECT_EQ(game.exits[0], kDone) << game.logs[0];
     EXPECT_EQ(game.exits[2], kDone) << game.logs[2];
     EXPECT_EQ(std::count(game.logs[0].begin(), game.logs[0].end(), '\n'), 1 + 4 * kTurns) << game.logs[0];

@@ -171,28 +171,44 @@ TEST_F(TechTest, ReleaseMakesComputerPowersBuyAndTellsTheNews) {
     EXPECT_NE(std::find(log.begin(), log.end(), "RecordMiscEvent 999 104 1"), log.end());
 }
 
-// A power played at another machine (a client's copy of the host's computer power) buys
-// there: here it is neither charged nor given the technology.
-TEST_F(TechTest, ACopyOfAPowerPlayedElsewhereBuysNothingAtARelease) {
+// A client's copies of the powers played elsewhere at a release: the copy of a power the
+// host's computer plays (no player holds its slot) takes the technology as the host's does,
+// without paying (its money is the host's business); the copy of a power a person plays at
+// another machine gets nothing (that person buys there).
+TEST_F(TechTest, AClientsCopyOfTheHostsComputerPowerTakesAReleaseUnpaidAndAPersonsNothing) {
     struct CopyOfAPower : TGreatPower {
         bool IsRemote() const override { return true; }
     };
-    auto* copy = new CopyOfAPower();
-    copy->Init(3, 0);
-    FreeCountryObject(3);
-    SetCountryObject(3, copy);
-    TGreatPower& computer = Power(0);
-    copy->SetCash(100);
-    computer.SetCash(100);
-    tech.ScheduleTechs(99);
-    const int16_t turn = tech.ReleaseTurn(4);
-    h.Sim().fYear = static_cast<int16_t>(turn / 2);
-    h.Sim().fSeason = 2;
-    ASSERT_EQ(h.Sim().TurnNumber(), turn);
-    tech.ReleaseTechs();
-    EXPECT_EQ(copy->Cash(), 100);
-    EXPECT_EQ(tech.State(4, 3), kTechNotOwned);
-    EXPECT_EQ(computer.Cash(), 100 - 1500);
+    const struct {
+        const char* what;
+        int32_t player; // the slot's holder; 0 none
+        TTechState state;
+    } cases[] = {
+        {"the host's computer power", 0, kTechBought},
+        {"a person's power at another machine", 77, kTechNotOwned},
+    };
+    h.Sim().fNetMode = kNetClient;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* copy = new CopyOfAPower();
+        copy->Init(3, 0);
+        FreeCountryObject(3);
+        SetCountryObject(3, copy);
+        h.services.slotHolders.fill(0);
+        h.services.slotHolders[3] = c.player;
+        copy->SetCash(100);
+        tech = TTechMgr();
+        tech.ScheduleTechs(99);
+        const int16_t turn = tech.ReleaseTurn(4);
+        h.Sim().fYear = static_cast<int16_t>(turn / 2);
+        h.Sim().fSeason = 2;
+        ASSERT_EQ(h.Sim().TurnNumber(), turn);
+        tech.ReleaseTechs();
+        EXPECT_EQ(copy->Cash(), 100);
+        EXPECT_EQ(tech.State(4, 3), c.state);
+        EXPECT_EQ(tech.Record().fAcquiredYear[3][4], c.state == kTechBought ? h.Sim().fYear : 0);
+    }
+    h.Sim().fNetMode = kNetSingle;
 }
 
 TEST_F(TechTest, BuyThenUnbuyInTheSameTurnCostsNothing) {

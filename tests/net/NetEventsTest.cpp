@@ -18,6 +18,7 @@
 #include "economy/Country.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
+#include "economy/Minor.h"
 #include "economy/TradeMgr.h"
 #include "economy/TurnStartEvent.h"
 #include "engine/NewsMgr.h"
@@ -331,6 +332,21 @@ TEST_F(NetEvents, EachEventOfTheHostReachesTheClientAsTheHostHasIt) {
          [this] { TradeMgr()->ExecuteDeal(kClientSlot, minor_, 0, 50, kCoal, false, false); },
          [] { EXPECT_EQ(Power(kClientSlot)->TradeNoticeCount(kCoal), 1); },
          [] { EXPECT_EQ(Power(kClientSlot)->TradeNoticeCount(kCoal), 1); }},
+        // The client's copy of the minor knows nothing of the minor's coal (the host keeps
+        // the minors' stocks): the host's deal stands there all the same.
+        {"a deal the client's power got from a minor",
+         [this] { TradeMgr()->ExecuteDeal(kClientSlot, minor_, 5, 50, kCoal, true, false); },
+         [] { EXPECT_EQ(Power(kClientSlot)->Traded(kCoal), 5); },
+         [] {
+             EXPECT_EQ(Power(kClientSlot)->Traded(kCoal), 5);
+             EXPECT_EQ(Power(kClientSlot)->TradeNoticeCount(kCoal), 1);
+         },
+         [this] {
+             auto* minor = dynamic_cast<TMinor*>(CountryAt(minor_));
+             ASSERT_NE(minor, nullptr);
+             minor->SetStock(kCoal, gSimMgr->IsHost() ? 20 : 0);
+             ASSERT_EQ(Power(kClientSlot)->Traded(kCoal), 0);
+         }},
     };
     for (const EventCase& event : events) Carry(event, true);
 }
