@@ -573,12 +573,13 @@ bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_
                             bool clearOrder, bool fromNetwork) {
     TCountry* buyerCountry = IsCountryId(buyer) ? Country(buyer) : nullptr;
     TCountry* sellerCountry = IsCountryId(seller) ? Country(seller) : nullptr;
-    // A client takes the host's deal as the host made it: its copies of the other countries
-    // do not hold what they have left to sell (the host keeps it).
-    const bool hostsDeal = fromNetwork && TurnEngine() != nullptr && TurnEngine()->IsClient();
+    // A client's copies of the other countries do not hold what they have left to sell (the
+    // host keeps it): the host checks the client's own answers when they reach it, and a deal
+    // the host sends is taken as the host made it.
+    const bool hostChecks = TurnEngine() != nullptr && TurnEngine()->IsClient();
     const bool good = buyerCountry != nullptr && sellerCountry != nullptr && buyer != seller &&
                       IsTradedCommodity(commodity) && price >= 0 && price <= INT16_MAX &&
-                      (hostsDeal || units <= sellerCountry->GetAmtUnsold(commodity));
+                      (hostChecks || units <= sellerCountry->GetAmtUnsold(commodity));
     if (!good) {
         plat::DebugLog("TTradeMgr::ExecuteDeal: refused an inconsistent deal (buyer %d, seller %d, %d units "
                        "of %d at %d)\n",

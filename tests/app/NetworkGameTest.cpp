@@ -1115,8 +1115,8 @@ TEST(NetworkGame, EachPersonsPowerHasTheSameAccountsOnTheHostAndOnItsPlayersMach
 // the host and the other client still agree.
 TEST(NetworkGame, AClientKilledInTurnTwoIsPlayedByTheComputerAndTheOthersGoOn) {
     const Game game = PlayThreeMachines({.killInTurn = 2});
-    EXPECT_EQ(game.exits[0], kDone) << game.logs[0];
-    EXPECT_EQ(game.exits[2], kDone) << game.logs[2];
+    EXPECT_EQ(game.exits[0], kDone) << game.logs[0] << game.debugLogs[0];
+    EXPECT_EQ(game.exits[2], kDone) << game.logs[2] << game.debugLogs[2] << game.released;
     EXPECT_EQ(std::count(game.logs[0].begin(), game.logs[0].end(), '\n'), 1 + 4 * kTurns) << game.logs[0];
     EXPECT_EQ(game.logs[2], game.logs[0]);
     EXPECT_EQ(game.hostEnd, "slot 3 held by nobody, played here\n");

@@ -401,6 +401,33 @@ TEST_F(NetEvents, TheStateOfTheClientsNationReachesTheHost) {
           false);
 }
 
+// The client's player answers the host's offer of a minor's coal: the answer goes to the
+// host, which books it, though the client's copy of the minor holds none of it (the host
+// keeps the minors' stocks). Refused at the client as more than the seller has, the answer
+// never left it, and the host's trade waited for it for ever.
+TEST_F(NetEvents, TheClientsAnswerToAnOfferReachesTheHostWhateverItsCopyOfTheSellerHolds) {
+    const struct {
+        const char* name;
+        int16_t units; // 0: refused
+    } answers[] = {{"the offer taken", 5}, {"the offer refused", 0}};
+    for (const auto& answer : answers) {
+        Carry({answer.name,
+               [this, &answer] { EXPECT_TRUE(TradeMgr()->ExecuteDeal(kClientSlot, minor_, answer.units, 50, kCoal, false, false)); },
+               nullptr,
+               [&answer] {
+                   EXPECT_EQ(Power(kClientSlot)->Traded(kCoal), answer.units);
+                   EXPECT_EQ(Power(kClientSlot)->TradeNoticeCount(kCoal), 1);
+               },
+               [this] {
+                   auto* minor = dynamic_cast<TMinor*>(CountryAt(minor_));
+                   ASSERT_NE(minor, nullptr);
+                   minor->SetStock(kCoal, gSimMgr->IsHost() ? 20 : 0);
+                   if (gSimMgr->IsHost()) host_->SendTradeOffer(kClientSlot, minor_, 5, 50, kCoal);
+               }},
+              false);
+    }
+}
+
 } // namespace
 
 } // namespace net_events_test
