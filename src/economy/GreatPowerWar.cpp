@@ -455,20 +455,30 @@ bool TGreatPower::WouldAcceptPeace(int16_t country) {
     return PeaceThreshold() < ratio;
 }
 
+namespace {
+// The person playing `power` at this machine answers a question of war. A power played at
+// another machine (the host's stand-in for a client's power) is not asked here, where the
+// question would go to the person at the host: no message carries it to that power's
+// player, and the answer is no, as during automated turns.
+bool PlayerSaysYes(const TGreatPower& power, int16_t minor, int16_t aggressor, int16_t question) {
+    return !power.IsRemote() && AskWarQuestion(power.Id(), minor, aggressor, question);
+}
+} // namespace
+
 void TGreatPower::ConsiderWarOfIntervention(int16_t aggressor, int16_t minor) {
     const TDiplomacyMgr* diplomacy = DiplomacyMgr();
     if (diplomacy == nullptr || !diplomacy->IsAtWar(fId, aggressor)) {
-        if (AskWarQuestion(fId, minor, aggressor, kQuestionIntervene)) DeclareWarOn(aggressor, kCauseIntervention, minor);
+        if (PlayerSaysYes(*this, minor, aggressor, kQuestionIntervene)) DeclareWarOn(aggressor, kCauseIntervention, minor);
         return;
     }
-    if (!AskWarQuestion(fId, minor, aggressor, kQuestionTakeMinor)) return;
+    if (!PlayerSaysYes(*this, minor, aggressor, kQuestionTakeMinor)) return;
     TCountry* defended = Country(minor);
     if (defended != nullptr && defended->Master() != fId) defended->ChangeOverlord(fId, kJoinEmpire);
 }
 
 void TGreatPower::ConsiderWarOfAlliance(int16_t first, int16_t second, int16_t side) {
     const auto question = static_cast<int16_t>(kQuestionHonourAlliance + side);
-    if (AskWarQuestion(fId, first, second, question)) {
+    if (PlayerSaysYes(*this, first, second, question)) {
         if (side != 0) {
             DeclareWarOn(first, kCauseHonorAlliance, second);
         } else {

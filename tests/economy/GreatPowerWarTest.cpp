@@ -196,6 +196,46 @@ TEST_F(WarTest, ThePlayerDecidesAnIntervention) {
     EXPECT_NE(Status(0, 1), kStatusWar);
 }
 
+// The host's stand-in for a power a person plays at another machine: its questions of war
+// are not put to the person at the host, and it answers no.
+TEST_F(WarTest, APowerPlayedElsewhereIsNotAskedHereAndAnswersNo) {
+    struct PlayedElsewhere : TGreatPower {
+        bool IsRemote() const override { return true; }
+    };
+    const auto elsewhere = [](int16_t id) -> TGreatPower& {
+        auto* power = new PlayedElsewhere();
+        power->Init(id, 1);
+        FreeCountryObject(id);
+        SetCountryObject(id, power);
+        return *power;
+    };
+    const auto asked = [this] {
+        return std::any_of(s.log.begin(), s.log.end(), [](const std::string& line) { return line.starts_with("AskProposal"); });
+    };
+    s.proposalAnswer = true;
+
+    TGreatPower& protector = elsewhere(0);
+    Real(1);
+    FreshMinor(13);
+    NewGame();
+    s.TakeLog();
+    protector.ConsiderWarOfIntervention(1, 13);
+    EXPECT_FALSE(asked()) << "the intervention was asked here";
+    EXPECT_NE(Status(0, 1), kStatusWar);
+    EXPECT_EQ(Country(13)->Overlord(), kIndependent);
+
+    TGreatPower& ally = elsewhere(2);
+    Real(1);
+    Real(3);
+    NewGame();
+    manager->SetStatus(2, 1, kStatusAlliance, 0);
+    s.TakeLog();
+    ally.ConsiderWarOfAlliance(1, 3, 0);
+    EXPECT_FALSE(asked()) << "the ally's call was asked here";
+    EXPECT_NE(Status(2, 3), kStatusWar);
+    EXPECT_EQ(Status(2, 1), kStatusNone) << "the call not honoured ends the alliance";
+}
+
 TEST_F(WarTest, ThePlayerHonoursAnAllianceOrCancelsIt) {
     // Power 3 attacked power 1; human power 2 is allied with both.
     const struct {
