@@ -59,6 +59,9 @@ PlaythroughOptions RunOptions() {
         if (value == "full") {
             options.turns = 0;
             options.everyRouteEveryTurn = false;
+            // The whole game's person, on the same world: seed 2's person declares war on a
+            // neighbour that takes its capital in turn 19, before the save halfway.
+            options.seed = 1;
         } else if (const int turns = std::atoi(asked); turns > 0) {
             options.turns = turns;
         }
