@@ -434,7 +434,11 @@ private:
             if (gSimMgr != nullptr) {
                 const std::int16_t turn = gSimMgr->TurnNumber();
                 if (fSetup.killInTurn > 0 && fRole == Role::kFirstClient && turn >= fSetup.killInTurn) ::raise(SIGKILL);
-                if (fSides && manager->IsHost() && gSimMgr->fPhase == kPhWaitingToEndTurn && fOrdersTurn != turn) {
+                // The host's person gives its orders while its turn on the map is open: once
+                // it has ended the turn (the machines synchronising), a change of policy would
+                // miss the overtures already sent, as no person can make it then.
+                if (fSides && manager->IsHost() && gSimMgr->fPhase == kPhWaitingToEndTurn && manager->CurrentPhase() < 0 &&
+                    fOrdersTurn != turn) {
                     fOrdersTurn = turn;
                     GiveWarOrders();
                 }
@@ -658,15 +662,17 @@ private:
             MixWritten(hash, [&units, i](TStream& stream) { static_cast<TObject*>(units.At(i))->WriteTo(stream); });
     }
 
-    // The rest of the shared state: every power's diplomacy actions, grants and trade
-    // policies, the market (prices, each commodity's counts, orders and offers, its deals),
+    // The rest of the shared state: every power's diplomacy actions and grants, the market (prices, each commodity's counts, orders and offers, its deals),
     // the council tables and every great power's technologies after every go-ahead; every
     // country's army and every great power's civilians (each unit's record), the navies (the
     // roster the host sends), the diplomacy matrices and the turn's battle reports after the
     // go-aheads that follow the host's rosters, matrices and reports (the kick-off and the end
     // of the military work: in between, a client's own moves, the host's diplomacy and trade
     // and the units each city makes change them first on one machine, and the next rosters
-    // bring them to the others). Not compared: the market's largest offer of each country,
+    // bring them to the others); the trade policies after the go-aheads that follow the
+    // host's overtures (the kick-off and each turn's first: a computer power that goes to war
+    // in the war declarations sets its terms of trade with its enemies on the host, and the
+    // next overtures bring them). Not compared: the market's largest offer of each country,
     // which the host raises at the end of its trade, after it has sent the market.
     static std::string Parts(int goAhead) {
         const auto fresh = [] { return std::uint64_t{1469598103934665603ull}; };
@@ -674,6 +680,7 @@ private:
         std::uint64_t matrices = fresh(), policies = fresh(), armies = fresh(), civilians = fresh(), trade = fresh();
         std::uint64_t navies = fresh(), market = fresh(), council = fresh();
         const bool afterHostsRosters = goAhead % 4 == 1; // the kick-off's (1), then each turn's last
+        const bool afterHostsOvertures = goAhead == 1 || goAhead % 4 == 2; // the kick-off's, then each turn's first
         if (gNavyMgr != nullptr && afterHostsRosters) {
             MixWritten(navies, [](TStream& stream) { gNavyMgr->WriteRoster(stream, -1); });
         }
@@ -727,7 +734,7 @@ private:
                 for (std::int16_t c = 0; c < kCountryCount; ++c) {
                     mix(policies, power->DiplomacyPolicy(c));
                     mix(policies, power->GrantTo(c));
-                    mix(policies, power->TradePolicyTo(c));
+                    if (afterHostsOvertures) mix(policies, power->TradePolicyTo(c));
                 }
             }
         }
