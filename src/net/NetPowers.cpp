@@ -166,11 +166,6 @@ void TRemoteGreatPower::GameOver() {
     }
 }
 
-void TRemoteGreatPower::ChangeOverlord(int16_t g, int16_t how) {
-    // The host's overlord change (kind 40) is taken here as it is: nothing is sent from a
-    // client, and the master's player hears of it from the host.
-    TGreatPower::ChangeOverlord(g, how);
-}
 int16_t TRemoteGreatPower::StillBuyingItem(int16_t) { HostOnly(__LINE__); }
 int16_t TRemoteGreatPower::ConsiderDeal(int16_t, int16_t, int32_t, int16_t) { HostOnly(__LINE__); }
 void TRemoteGreatPower::ReceiveOffer(int16_t, int16_t) { HostOnly(__LINE__); }

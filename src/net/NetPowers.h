@@ -96,9 +96,8 @@ public:
     void DoMoneyLenders() override {}
     // A minor joining its empire: the defence is planned where the power is run.
     void MemberJoined(int16_t /*country*/) override {}
-
-    // The host's change of its overlord, taken as it is (sending nothing).
-    void ChangeOverlord(int16_t g, int16_t how) override;
+    // (ChangeOverlord is the great power's own: the host's change of its overlord is taken
+    // as it is, and a client sends nothing of it.)
 
     // The host's alone: each is a failure report (the ones with a value return 0).
     int16_t StillBuyingItem(int16_t commodity) override;

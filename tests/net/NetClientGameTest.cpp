@@ -48,16 +48,7 @@ protected:
         gSimMgr->fNetMode = kNetClient;
         gSimMgr->fLocalPower = kOwn;
         Services().multiplayerMgr = client_;
-        for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
-            if (GreatPowerObject(slot) == nullptr) continue;
-            if (slot == kOwn) {
-                Become<TClientGreatPower>(slot, 1);
-                gSimMgr->fPlayerType[slot] = kPlayerHuman;
-            } else {
-                Become<TRemoteGreatPower>(slot, 0);
-                gSimMgr->fPlayerType[slot] = kPlayerRemote;
-            }
-        }
+        HoldPowersAsClient(kOwn);
         client_->SetSlotHolder(kOwn, clientId_);
     }
     void TearDown() override {
@@ -67,6 +58,16 @@ protected:
     }
 
     static TGreatPower* Power(int16_t slot) { return dynamic_cast<TGreatPower*>(GreatPowerObject(slot)); }
+
+    // A client the host sent to a game of its own joins the session again, holding its slot.
+    void BackInTheSession() {
+        if (client_->IsClient()) return;
+        ASSERT_TRUE(client_->JoinGame("memory"));
+        ASSERT_TRUE(Until([this] { return client_->IsClient(); }));
+        clientId_ = client_->LocalPlayerId();
+        host_->SetSlotHolder(kOwn, clientId_);
+        gSimMgr->fNetMode = kNetClient;
+    }
 
     // The message as the host sent it, handled at the client.
     void AtClient(NetMessage message) {
@@ -135,13 +136,7 @@ TEST_F(NetClientGame, APlayerNotYetAtTheLastTurnIsToldWhenTheHostsGameEnds) {
     const std::string notice = "ShowNotice 3 \"\" \"" + GetGameString(10060, 0) + "\"";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!client_->IsClient()) { // back in the session for the next case
-            ASSERT_TRUE(client_->JoinGame("memory"));
-            ASSERT_TRUE(Until([this] { return client_->IsClient(); }));
-            clientId_ = client_->LocalPlayerId();
-            host_->SetSlotHolder(kOwn, clientId_);
-            gSimMgr->fNetMode = kNetClient;
-        }
+        ASSERT_NO_FATAL_FAILURE(BackInTheSession()); // for the next case
         OwnGame own;
         client_->SetGame(&own);
         host_->SetMessagePumping(false);
@@ -199,13 +194,7 @@ TEST_F(NetClientGame, TheHostsNewGameCodeSendsThisMachineToAGameOfItsOwn) {
     ASSERT_EQ(Services().viewMgr, &game_.h.services);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!client_->IsClient()) { // back in the session for the next case
-            ASSERT_TRUE(client_->JoinGame("memory"));
-            ASSERT_TRUE(Until([this] { return client_->IsClient(); }));
-            clientId_ = client_->LocalPlayerId();
-            host_->SetSlotHolder(kOwn, clientId_);
-            gSimMgr->fNetMode = kNetClient;
-        }
+        ASSERT_NO_FATAL_FAILURE(BackInTheSession()); // for the next case
         OwnGame own;
         client_->SetGame(&own);
         if (c.ousted) Power(kOwn)->ChangeOverlord(2, 0);

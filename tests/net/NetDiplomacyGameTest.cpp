@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../support/HeadlessGame.h"
+#include "NetGameFixture.h"
 #include "economy/City.h"
 #include "economy/DiplomacyMgr.h"
 #include "economy/GreatPower.h"
@@ -241,17 +242,6 @@ struct NetworkedRun {
     std::vector<std::string> notCarriedOut;
 };
 
-template <class T> void Become(int16_t slot, int16_t kind, int32_t playerType) {
-    auto* old = Power(slot);
-    ASSERT_NE(old, nullptr);
-    auto* made = new T();
-    made->InitGreatPower(slot, kind);
-    old->MoveStateInto(*made);
-    SetCountryObject(slot, made);
-    old->Free();
-    gSimMgr->fPlayerType[slot] = playerType;
-}
-
 NetworkedRun PlayNetworked(uint32_t seed) {
     NetworkedRun run;
     HeadlessGame game(seed, WorldNameOf(seed));
@@ -298,7 +288,8 @@ NetworkedRun PlayNetworked(uint32_t seed) {
     Services().multiplayerMgr = host;
     gSimMgr->fNetMode = kNetHost;
     gSimMgr->fLocalPower = kHostSlot;
-    Become<TProxyGreatPower>(kClientSlot, 1, kPlayerRemoteHuman);
+    Become<TProxyGreatPower>(kClientSlot, 1);
+    gSimMgr->fPlayerType[kClientSlot] = kPlayerRemoteHuman;
 
     ScriptedClient player(*client);
     player.EndTurn();

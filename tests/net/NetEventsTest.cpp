@@ -154,16 +154,7 @@ protected:
         gSimMgr->fNetMode = kNetClient;
         gSimMgr->fLocalPower = kClientSlot;
         Services().multiplayerMgr = client_;
-        for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
-            if (GreatPowerObject(slot) == nullptr) continue;
-            if (slot == kClientSlot) {
-                Become<TClientGreatPower>(slot, 1);
-                gSimMgr->fPlayerType[slot] = kPlayerHuman;
-            } else {
-                Become<TRemoteGreatPower>(slot, 0);
-                gSimMgr->fPlayerType[slot] = kPlayerRemote;
-            }
-        }
+        HoldPowersAsClient(kClientSlot);
         client_->SetSlotHolder(kHostSlot, host_->LocalPlayerId());
         client_->SetSlotHolder(kClientSlot, clientId_);
         return true;

@@ -20,6 +20,17 @@
 #include "services/GameObjects.h"
 #include "port/plat/MemoryNet.h"
 
+// The power of `slot` becomes one of class T, with everything it held.
+template <class T> void Become(int16_t slot, int16_t kind) {
+    auto* old = dynamic_cast<TGreatPower*>(GreatPowerObject(slot));
+    ASSERT_NE(old, nullptr);
+    auto* made = new T();
+    made->InitGreatPower(slot, kind);
+    old->MoveStateInto(*made);
+    SetCountryObject(slot, made);
+    old->Free();
+}
+
 // The running game, with the phase machine held where it is when a machine is told to go
 // on (tests step the machines themselves).
 struct HeldGame : INetGame {
@@ -60,16 +71,19 @@ protected:
         plat::SetNetLinkFactory(nullptr);
     }
 
-    // The power of `slot` becomes one of class T, with everything it held.
-    template <class T>
-    static void Become(int16_t slot, int16_t kind) {
-        auto* old = dynamic_cast<TGreatPower*>(GreatPowerObject(slot));
-        ASSERT_NE(old, nullptr);
-        auto* made = new T();
-        made->InitGreatPower(slot, kind);
-        old->MoveStateInto(*made);
-        SetCountryObject(slot, made);
-        old->Free();
+    // The great powers as a client holds them: `own` its player's, every other a copy of the
+    // host's.
+    static void HoldPowersAsClient(int16_t own) {
+        for (int16_t slot = 0; slot < kGreatPowerCount; ++slot) {
+            if (GreatPowerObject(slot) == nullptr) continue;
+            if (slot == own) {
+                Become<TClientGreatPower>(slot, 1);
+                gSimMgr->fPlayerType[slot] = kPlayerHuman;
+            } else {
+                Become<TRemoteGreatPower>(slot, 0);
+                gSimMgr->fPlayerType[slot] = kPlayerRemote;
+            }
+        }
     }
 
     // The game becomes the host's copy of a network game: this machine hosts it, slot 1 is
