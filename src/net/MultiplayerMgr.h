@@ -311,8 +311,7 @@ public:
     // host: its merchant ships, warehouse, this turn's trade orders and its policies. It is
     // also this machine's report of the phase.
     void SendStateOfTheNation(int16_t slot);
-    // Kind 2: the diplomacy matrices to every player, as a 16-bit hunk against the copy
-    // last sent (whole the first time).
+    // Kind 2: the diplomacy matrices to every player, whole, as a 16-bit hunk.
     void SendDiplomacyMatrices();
     // Kind 11: every country's capital tile (-1 none), capital province name and display
     // name, to every player.
@@ -436,7 +435,6 @@ private:
     NetOfferedDeal fOffered[kGreatPowerCount];
     int32_t fClaimedSlots = 0;
     std::map<int32_t, int32_t> fBrokenStreams; // by sender id
-    std::vector<int16_t> fMatricesSent;        // the diplomacy matrices last sent
     struct TypedMessage {
         int16_t slot;
         std::string sender;

@@ -516,12 +516,15 @@ void TMultiplayerMgr::SendDiplomacyMatrices() {
     }
     std::vector<int16_t> current(TDiplomacyMgr::kMatrixValues);
     diplomacy->CopyMatrices(std::span<int16_t, TDiplomacyMgr::kMatrixValues>(current));
-    NetMessage hunk = MakeShortHunk(current, fMatricesSent, static_cast<int16_t>(fCurrentPhase));
+    // Whole every time, never as the changes since the last matrices sent: a client changes
+    // its own copy as the host's news reaches it (a minor that joins an empire takes its
+    // master's relations and contacts there), and an element the host has since set back to
+    // the value it last sent would be missing from a list of changes and stay wrong there.
+    NetMessage hunk = MakeShortHunk(current, {}, static_cast<int16_t>(fCurrentPhase));
     hunk.Put8(32, 0); // the diplomacy matrices
     hunk.Put32(16, kNetTimeTag);
     hunk.setSlot(static_cast<uint8_t>(Game().LocalSlot()));
     Send(hunk, false);
-    fMatricesSent = std::move(current);
 }
 
 void TMultiplayerMgr::SendAllOvertures() {

@@ -1,6 +1,5 @@
-// Senders on a real game: the diplomacy matrices go whole the first time and then as the
-// list of what changed since the copy last sent; a received hunk that does not fit changes
-// nothing.
+// Senders on a real game: the diplomacy matrices go whole every time; a received hunk that
+// does not fit changes nothing.
 
 #include <gtest/gtest.h>
 
@@ -22,46 +21,44 @@ protected:
     std::vector<NetMessage> ArrivedAtClient() { return Arrived(client_); }
 };
 
-TEST_F(NetSenders, TheMatricesGoWholeThenAsTheirChanges) {
+TEST_F(NetSenders, TheMatricesGoWholeEveryTimeAndPutRightAClientsOwnChanges) {
     TDiplomacyMgr& diplomacy = *DiplomacyMgr();
+    const int16_t old = diplomacy.Relation(2, 9);
     host_->SendDiplomacyMatrices();
-    std::vector<NetMessage> arrived = ArrivedAtClient();
+    ASSERT_EQ(ArrivedAtClient().size(), 1u);
+
+    // The host's relation changes and comes back to the value it last sent, while the
+    // client's copy took another on its own (as a minor joining an empire takes its master's
+    // relations): the next matrices still carry the host's value, and the client takes it.
+    diplomacy.SetRelation(2, 9, static_cast<int16_t>(old + 7));
+    ASSERT_NE(diplomacy.Relation(2, 9), old);
+    diplomacy.SetRelation(2, 9, old);
+    host_->SendDiplomacyMatrices();
+    const std::vector<NetMessage> arrived = ArrivedAtClient();
     ASSERT_EQ(arrived.size(), 1u);
     EXPECT_EQ(arrived[0].size(), kNetHunkHeadSize + 2 * TDiplomacyMgr::kMatrixValues);
     EXPECT_EQ(arrived[0].U8(33), kHunkRaw);
-
-    const int16_t old = diplomacy.Relation(2, 9);
-    diplomacy.SetRelation(2, 9, static_cast<int16_t>(old + 7));
-    const int16_t changed = diplomacy.Relation(2, 9);
-    ASSERT_NE(changed, old);
-    host_->SendDiplomacyMatrices();
-    arrived = ArrivedAtClient();
-    ASSERT_EQ(arrived.size(), 1u);
-    const NetMessage delta = arrived[0];
-    EXPECT_EQ(delta.U8(33), kHunkShorts);
-    EXPECT_EQ(CheckMessage(delta.bytes(), true), NetRefusal::kNone);
-
-    // Nothing changed: an empty list.
-    host_->SendDiplomacyMatrices();
-    arrived = ArrivedAtClient();
-    ASSERT_EQ(arrived.size(), 1u);
-    EXPECT_EQ(arrived[0].size(), kNetHunkHeadSize);
-
-    // The client takes the change; the rest stays.
-    diplomacy.SetRelation(2, 9, old);
+    EXPECT_EQ(CheckMessage(arrived[0].bytes(), true), NetRefusal::kNone);
     const uint64_t before = Hash();
-    client_->HandleMessage(delta);
-    EXPECT_EQ(diplomacy.Relation(2, 9), changed);
-    diplomacy.SetRelation(2, 9, old);
+    diplomacy.SetRelation(2, 9, static_cast<int16_t>(old + 7));
+    ASSERT_NE(Hash(), before);
+    client_->HandleMessage(arrived[0]);
+    EXPECT_EQ(diplomacy.Relation(2, 9), old);
     EXPECT_EQ(Hash(), before);
 
-    // A hunk with an index past the matrices changes nothing.
-    NetMessage bad = delta;
+    // A list of changes with an index past the matrices changes nothing.
+    std::vector<int16_t> current(TDiplomacyMgr::kMatrixValues);
+    diplomacy.CopyMatrices(std::span<int16_t, TDiplomacyMgr::kMatrixValues>(current));
+    std::vector<int16_t> previous = current;
+    previous[0] = static_cast<int16_t>(previous[0] + 1);
+    NetMessage bad = MakeShortHunk(current, previous, 21);
+    ASSERT_EQ(bad.U8(33), kHunkShorts);
     bad.Put16(kNetHunkHeadSize, static_cast<int16_t>(TDiplomacyMgr::kMatrixValues));
     client_->HandleMessage(bad);
     EXPECT_EQ(Hash(), before);
-    // Nor does one from a client.
-    NetMessage fromClient = delta;
+    // Nor do the matrices from a client.
+    NetMessage fromClient = arrived[0];
+    fromClient.Put16(kNetHunkHeadSize + 2 * (2 * 23 + 9), static_cast<int16_t>(old + 7));
     fromClient.setSender(client_->LocalPlayerId());
     host_->HandleMessage(fromClient);
     EXPECT_EQ(Hash(), before);
