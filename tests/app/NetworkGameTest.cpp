@@ -186,6 +186,12 @@ std::optional<WarSides> ChooseWarSides() {
     return best;
 }
 
+// The password of the machines' session, this test process's own (set before the machines
+// are started): a machine of another test process that picked the same free port (between
+// the check and its host's listening there) is turned away from this session rather than
+// taking a place in it.
+std::string gSessionPassword;
+
 // This process's network games go over ENet on 127.0.0.1.
 void UseEnetOnLoopback() {
     plat::SetNetLinkFactory([] {
@@ -219,6 +225,11 @@ std::string HostileDoneFile(const std::string& hostOut) {
     return hostOut.substr(0, hostOut.rfind('/')) + "/hostile.done";
 }
 
+// The file the hostile process leaves once it has sent its claims from inside the lobby.
+std::string HostileClaimedFile(const std::string& hostOut) {
+    return hostOut.substr(0, hostOut.rfind('/')) + "/hostile.claimed";
+}
+
 // One copy of the program, run inside a child process.
 class Machine : public TestProgram {
 public:
@@ -239,6 +250,7 @@ public:
         Store("ENGLISH", 0);
         if (!Start({"/nologo"})) return kNoStart;
         NetSettings().port = fPort;
+        NetSettings().password = gSessionPassword;
         headless.drain();
         fEnd = std::chrono::steady_clock::now() + kRunLimit;
         if (fRole == Role::kHost ? !Host() : !Join()) return fSetup.war && fRole == Role::kHost && !fSides ? kNoWar : kNoSession;
@@ -377,11 +389,16 @@ private:
                 };
                 if (!StepUntil([&holds] { return holds() >= 0; }) || holds() != fSides->attacker) return false;
             }
-            // The hostile process, when there is one, is in the session too before the start.
-            const std::size_t players = fSetup.hostile ? 4 : 3;
-            const bool ready = StepUntil([this, manager, players] {
+            // The hostile process, when there is one, has sent its claims from inside the
+            // session before the start (or given up, and the test tells why). A count of the
+            // session's players is not enough: on a busy machine the host could count a
+            // connection the hostile process has not yet seen let in (or already gave up on),
+            // start, and close the session before that process is in.
+            const bool ready = StepUntil([this, manager] {
+                const bool hostileDone = !fSetup.hostile || std::filesystem::exists(HostileClaimedFile(fOut)) ||
+                                         std::filesystem::exists(HostileDoneFile(fOut));
                 return manager->SlotHolder(ClientSlot(0)) != 0 && manager->SlotHolder(ClientSlot(1)) != 0 &&
-                       manager->NetMgr()->Transport()->players().size() >= players;
+                       manager->NetMgr()->Transport()->players().size() >= 3 && hostileDone;
             });
             if (!ready) return false;
             manager->StartGame();
@@ -857,6 +874,7 @@ int RunHostile(std::uint16_t port, const std::string& out) {
     } done{out + ".done"};
     UseEnetOnLoopback();
     NetSettings().port = port;
+    NetSettings().password = gSessionPassword;
     const auto end = std::chrono::steady_clock::now() + kRunLimit;
     const auto idleUntil = [end](TMultiplayerMgr& manager, const std::function<bool()>& done) {
         while (std::chrono::steady_clock::now() < end) {
@@ -872,19 +890,22 @@ int RunHostile(std::uint16_t port, const std::string& out) {
     manager->Initialize(0);
     manager->SetGame(&game);
     manager->SetLocalName("Hostile");
+    std::string refusals; // why each attempt to join failed
     const auto join = [&] {
         while (std::chrono::steady_clock::now() < end) {
             if (!manager->JoinGame("127.0.0.1")) return false;
             if (idleUntil(*manager, [manager] { return manager->IsClient() || manager->State() == kNetStateNone; }) &&
                 manager->IsClient())
                 return true;
-            if (manager->NetMgr()->Transport()->lastError() == "the game has begun") return false;
+            const std::string error = manager->NetMgr()->Transport()->lastError();
+            refusals += " [" + error + "]";
+            if (error == "the game has begun") return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         return false;
     };
     if (!join()) {
-        file << "could not join the lobby\n";
+        file << "could not join the lobby:" << refusals << '\n';
         manager->Free();
         return kNoSession;
     }
@@ -918,6 +939,7 @@ int RunHostile(std::uint16_t port, const std::string& out) {
         toEveryone(treaty);
     }
     file << "claimed every power\n";
+    std::ofstream{out + ".claimed"};
     if (idleUntil(*manager, [manager] { return manager->State() == kNetStateNone; })) {
         file << (game.goAheads == 0 ? "let go at the start\n" : "let go after the start\n");
     }
@@ -964,6 +986,7 @@ Game PlayThreeMachines(const GameSetup& setup) {
     Game game;
     const std::uint16_t port = FreePortPair();
     if (port == 0) return game;
+    gSessionPassword = "game of " + std::to_string(::getpid());
     std::filesystem::remove(SidesFile(names[0]));
     std::filesystem::remove(names[1] + ".released");
     const pid_t host = StartMachine(Role::kHost, port, names[0], setup);
@@ -972,6 +995,7 @@ Game PlayThreeMachines(const GameSetup& setup) {
     pid_t fourth = -1;
     if (setup.hostile) {
         std::filesystem::remove(HostileDoneFile(names[0]));
+        std::filesystem::remove(HostileClaimedFile(names[0]));
         fourth = ::fork();
         if (fourth == 0) {
             ::alarm(kProcessSeconds);
