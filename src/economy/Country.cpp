@@ -379,7 +379,7 @@ void TCountry::SetTradePolicyOf(int16_t c, int16_t value) {
 
 void TCountry::ChangeOverlord(int16_t g, int16_t how) {
     if (!IsGreatPowerId(g) || g == fId) return;
-    if (TurnEngine() != nullptr && TurnEngine()->IsHost()) {
+    if (RunningAsHost()) {
         if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) {
             multiplayer->SendChangeMaster(fId, g, how);
         }
@@ -392,7 +392,7 @@ void TCountry::ChangeOverlord(int16_t g, int16_t how) {
     if (IsGreatPower() && TurnEngine() != nullptr) TurnEngine()->DecrementGreatPowerCount();
     // The master hears of it at the machine that plays it: a client takes the change from
     // the host, which sends the notice to the master's player itself.
-    const bool client = TurnEngine() != nullptr && TurnEngine()->IsClient();
+    const bool client = RunningAsClient();
     if (TCountry* master = Country(g); master != nullptr && !client) master->AddDiplomacyNotice(fId, kCameUnderNotice);
     switch (how) {
     case kBecomeColony: BecomeColonyOf(g); break;

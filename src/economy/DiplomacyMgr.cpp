@@ -107,9 +107,6 @@ void RecordNews(int16_t kind, int16_t a, int16_t b) {
     }
 }
 
-bool IsNetworkClient() { return TurnEngine() != nullptr && TurnEngine()->IsClient(); }
-bool IsNetworkHost() { return TurnEngine() != nullptr && TurnEngine()->IsHost(); }
-
 std::string NameOf(int c) { return CountryDisplayName(c); }
 
 // --- the saved record -----------------------------------------------------------------------
@@ -306,7 +303,7 @@ void TDiplomacyMgr::ReadSupplement(TStream& stream) {
 // --- the turn -----------------------------------------------------------------------------------
 
 void TDiplomacyMgr::ResolveTurn() {
-    if (!IsNetworkClient()) {
+    if (!RunningAsClient()) {
         for (int i = kFirstMinorId - 1; i >= 0; --i) {
             TGreatPower* power = GreatPowerCountry(i);
             if (power != nullptr && !power->IsHuman()) power->DoForeignPolicy();
@@ -369,7 +366,7 @@ void TDiplomacyMgr::QueueWarDeclaration(int16_t aggressor, int16_t victim) {
 void TDiplomacyMgr::PopPendingWar() {
     const auto* first = static_cast<const PendingWar*>(fPendingWars.First());
     if (first == nullptr) {
-        if (IsNetworkHost()) {
+        if (RunningAsHost()) {
             if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) multiplayer->SendGoAhead();
         } else if (TurnEngine() != nullptr) {
             TurnEngine()->PostNextPhase();
@@ -415,7 +412,7 @@ void TDiplomacyMgr::UpdateMinorPreferences() {
     for (int i = 0; i < kFirstMinorId; ++i) {
         if (TGreatPower* power = GreatPowerCountry(i)) power->ClearReceivedOffers();
     }
-    if (IsNetworkClient()) return;
+    if (RunningAsClient()) return;
 
     for (int m = kFirstMinorId; m < kCountryCount; ++m) {
         if (!Exists(m)) continue;
@@ -517,7 +514,7 @@ void TDiplomacyMgr::RandomProvinceValues() {
 }
 
 void TDiplomacyMgr::CountCouncilVotes() {
-    if (IsNetworkClient()) return;
+    if (RunningAsClient()) return;
     fCouncilWinner = -1;
     if (fProvinceWeight[0] == 0) RandomProvinceValues();
     int16_t b = -1;
@@ -603,7 +600,7 @@ void TDiplomacyMgr::CountCouncilVotes() {
     fVotes2 = static_cast<int16_t>(votes[1]);
     fAbstentions = static_cast<int16_t>(owned - votes[0] - votes[1]);
     fCouncilWinner = CouncilWinnerOf(b, c, votes[0], votes[1], owned);
-    if (IsNetworkHost()) {
+    if (RunningAsHost()) {
         if (IMultiplayerMgr* multiplayer = Services().multiplayerMgr) multiplayer->SendGubernatorialCouncil();
     }
 }

@@ -291,7 +291,7 @@ void TGreatPower::AnswerOffers() {
 void TGreatPower::AgreeToOffer(int32_t index) {
     if (index < 1 || index > fReceivedOffers.GetCount()) return;
     const TDiplomacyRecord offer = ReceivedOfferAt(index - 1);
-    const bool client = TurnEngine() != nullptr && TurnEngine()->IsClient();
+    const bool client = RunningAsClient();
     if (offer.code != kPerilousInvite || client) {
         AcceptOffer(index);
         return;

@@ -186,7 +186,7 @@ void TransferProvince(int16_t province, int16_t newOwner) {
     if (TCountry* old = Country(oldOwner)) old->RemoveProvince(province);
     if (TCountry* owner = Country(newOwner)) {
         owner->AddProvince(province);
-        if (IsGreatPowerId(newOwner) && !(TurnEngine() != nullptr && TurnEngine()->IsClient())) {
+        if (IsGreatPowerId(newOwner) && !RunningAsClient()) {
             owner->AddDiplomacyNotice(oldOwner, kProvinceTakenNotice);
         }
     }

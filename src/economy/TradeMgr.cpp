@@ -556,7 +556,7 @@ void TTradeMgr::FinishResolution() {
     ClearGreatPowerOrders();
     RaiseMostOffered();
     GameServices& services = Services();
-    if (TurnEngine() != nullptr && TurnEngine()->IsHost() && services.multiplayerMgr != nullptr) {
+    if (RunningAsHost() && services.multiplayerMgr != nullptr) {
         services.multiplayerMgr->SendGoAhead();
     } else if (TurnEngine() != nullptr) {
         TurnEngine()->PostNextPhase();
@@ -576,7 +576,7 @@ bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_
     // A client's copies of the other countries do not hold what they have left to sell (the
     // host keeps it): the host checks the client's own answers when they reach it, and a deal
     // the host sends is taken as the host made it.
-    const bool hostChecks = TurnEngine() != nullptr && TurnEngine()->IsClient();
+    const bool hostChecks = RunningAsClient();
     const bool good = buyerCountry != nullptr && sellerCountry != nullptr && buyer != seller &&
                       IsTradedCommodity(commodity) && price >= 0 && price <= INT16_MAX &&
                       (hostChecks || units <= sellerCountry->GetAmtUnsold(commodity));

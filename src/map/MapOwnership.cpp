@@ -139,10 +139,10 @@ void TMapMgr::TransferProvince(int province, int owner) {
     TCountry* winner = Country(owner);
     if (winner != nullptr) winner->AddProvince(id);
     if (IArmyMgr* army = Services().armyMgr) army->SetProvinceOwner(id, static_cast<int16_t>(owner));
-    const bool client = TurnEngine() != nullptr && TurnEngine()->IsClient();
+    const bool client = RunningAsClient();
     if (winner != nullptr && winner->IsGreatPower() && !client)
         winner->AddDiplomacyNotice(static_cast<int16_t>(oldOwner), kProvinceTakenNotice);
-    if (TurnEngine() != nullptr && TurnEngine()->IsHost()) {
+    if (RunningAsHost()) {
         if (IMultiplayerMgr* network = Services().multiplayerMgr)
             network->SendChangeProvinceOwner(id, static_cast<int16_t>(owner));
     }

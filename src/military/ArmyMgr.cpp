@@ -191,7 +191,7 @@ bool TArmyMgr::BattleReportAt(int32_t position, TBattleReportNews& report) const
 // --- the land phase ----------------------------------------------------------------------
 
 void TArmyMgr::DoPhase() {
-    if (TurnEngine() != nullptr && TurnEngine()->IsClient()) {
+    if (RunningAsClient()) {
         TurnEngine()->PostNextPhase();
         return;
     }

@@ -21,6 +21,16 @@ std::function<uint32_t()>& SecondsSource() {
 
 ITurnEngine* TurnEngine() { return gTurnEngineSource != nullptr ? gTurnEngineSource() : nullptr; }
 
+bool RunningAsClient() {
+    const ITurnEngine* engine = TurnEngine();
+    return engine != nullptr && engine->IsClient();
+}
+
+bool RunningAsHost() {
+    const ITurnEngine* engine = TurnEngine();
+    return engine != nullptr && engine->IsHost();
+}
+
 uint32_t RunningGameGroup() {
     const ITurnEngine* engine = TurnEngine();
     return engine != nullptr ? engine->GameSerial() : 0;

@@ -98,6 +98,10 @@ public:
 
 // The turn engine of the running game; null while there is none.
 ITurnEngine* TurnEngine();
+// Whether the running game is a network game played here as a client (its host holds the
+// shared state and sends what changes) or as the host; false while there is no running game.
+bool RunningAsClient();
+bool RunningAsHost();
 // The loop group (plat::EventLoop::postInGroup) that what the running game posts for itself
 // joins: its phase steps and the commands of its chains (the declarations of war, the
 // market's deals, a tactical battle's moves). It is the game's serial number, so everything
