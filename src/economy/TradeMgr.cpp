@@ -576,10 +576,10 @@ bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_
     // A client's copies of the other countries do not hold what they have left to sell (the
     // host keeps it): the host checks the client's own answers when they reach it, and a deal
     // the host sends is taken as the host made it.
-    const bool hostChecks = RunningAsClient();
+    const bool client = RunningAsClient();
     const bool good = buyerCountry != nullptr && sellerCountry != nullptr && buyer != seller &&
                       IsTradedCommodity(commodity) && price >= 0 && price <= INT16_MAX &&
-                      (hostChecks || units <= sellerCountry->GetAmtUnsold(commodity));
+                      (client || units <= sellerCountry->GetAmtUnsold(commodity));
     if (!good) {
         plat::DebugLog("TTradeMgr::ExecuteDeal: refused an inconsistent deal (buyer %d, seller %d, %d units "
                        "of %d at %d)\n",
@@ -588,12 +588,12 @@ bool TTradeMgr::ExecuteDeal(int16_t buyer, int16_t seller, int16_t units, int32_
     }
     // A client leaves the deal to the host, which carries out every deal and tells everyone.
     IMultiplayerMgr* network = Services().multiplayerMgr;
-    if (TurnEngine() != nullptr && network != nullptr) {
-        if (TurnEngine()->IsClient() && !fromNetwork) {
+    if (network != nullptr) {
+        if (client && !fromNetwork) {
             network->SendDealResults(true, buyer, seller, units, price, commodity, clearOrder);
             return true;
         }
-        if (TurnEngine()->IsHost()) network->SendDealResults(false, buyer, seller, units, price, commodity, clearOrder);
+        if (RunningAsHost()) network->SendDealResults(false, buyer, seller, units, price, commodity, clearOrder);
     }
     TGreatPower* buyingPower = GreatPowerAt(buyer);
     TGreatPower* sellingPower = GreatPowerAt(seller);
