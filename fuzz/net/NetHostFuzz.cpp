@@ -52,9 +52,13 @@ using kvfuzz::HeldSteps;
 using netfuzz::Put;
 using netfuzz::PutWritten;
 
-// The running game, with the phase machine held where it is.
+// The running game, with the phase machine held where it is; so is the host's own work that
+// the last player's report of a phase sets off (the turn's diplomacy, its declarations of
+// war): it changes every country, and it is the host's doing, not the sender's.
 struct HeldGame : INetGame {
     void PostNextPhase() override {}
+    void ResolveDiplomacy() override {}
+    void StartWarDeclarations() override {}
     void ReturnToTitle() override {}
     void TellPlayer(const std::string&) override {}
     void ShowTypedMessage(int16_t, const std::string&, const std::string&) override {}
